@@ -1,0 +1,79 @@
+#include "platform/base/testing/TestEnvironment.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+
+namespace base::testing {
+
+namespace {
+
+    std::vector<std::function<void()>>& setUps()
+    {
+        static std::vector<std::function<void()>> list;
+        return list;
+    }
+
+    std::filesystem::path gHome;
+
+    class FreshEnvironment : public ::testing::EmptyTestEventListener {
+        void OnTestStart(const ::testing::TestInfo&) override
+        {
+            auto base = std::filesystem::temp_directory_path() / "tallibo-tests";
+            std::filesystem::create_directories(base);
+            std::string pattern = (base / "home-XXXXXX").string();
+            if (!mkdtemp(pattern.data()))
+                std::abort();
+            gHome = pattern;
+            setenv("TALLIBO_HOME", gHome.c_str(), 1);
+            setTimeZone("UTC");
+            Clock::set(Date(kTestEpoch));
+            for (auto& setUp : setUps())
+                setUp();
+        }
+
+        void OnTestEnd(const ::testing::TestInfo& info) override
+        {
+            std::error_code error;
+            if (info.result() && info.result()->Passed() && Paths::environment("TALLIBO_KEEP_HOME").empty())
+                std::filesystem::remove_all(gHome, error);
+        }
+    };
+
+}  // namespace
+
+bool addPerTestSetUp(std::function<void()> setUp)
+{
+    setUps().push_back(std::move(setUp));
+    return true;
+}
+
+void installTestEnvironment()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironment);
+}
+
+std::filesystem::path testHome() { return gHome; }
+
+std::filesystem::path snapshotFolder()
+{
+    auto root = Paths::environment("TALLIBO_TEST_BINARY_DIR");
+    std::filesystem::path folder = root.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(root);
+    folder /= "snapshots";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void setTimeZone(const char* zone)
+{
+    setenv("TZ", zone, 1);
+    tzset();
+}
+
+}  // namespace base::testing

@@ -1,0 +1,13 @@
+// The main of every test program. Before each test: a fresh, empty home folder (TALLIBO_HOME),
+// the time zone UTC, and the clock fixed at 2026-01-15 12:00:00 UTC. Layers add their own
+// per-test set-up (instant animations, say) through base::testing::addPerTestSetUp.
+#include "platform/base/testing/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    base::testing::installTestEnvironment();
+    return RUN_ALL_TESTS();
+}

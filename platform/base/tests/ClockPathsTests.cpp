@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
+
+namespace {
+
+TEST(Clock, TestsStartAtTheFixedEpochAndAdvance)
+{
+    EXPECT_EQ(base::Clock::now().timeIntervalSince1970(), base::testing::kTestEpoch);
+    base::Clock::advance(90.5);
+    EXPECT_EQ(base::Date::now().timeIntervalSince1970(), base::testing::kTestEpoch + 90.5);
+}
+
+TEST(Clock, SystemClockMovesAndAdvanceOffsetsIt)
+{
+    base::Clock::useSystemClock();
+    auto before = base::Clock::now();
+    base::Clock::advance(3600);
+    auto after = base::Clock::now();
+    EXPECT_GE(after.timeIntervalSinceDate(before), 3600);
+    EXPECT_LT(after.timeIntervalSinceDate(before), 3660);
+    base::Clock::useSystemClock();
+}
+
+TEST(Paths, HomeFollowsTheEnvironmentInOrder)
+{
+    auto testHome = base::testing::testHome();
+    EXPECT_EQ(base::Paths::home(), testHome);
+    EXPECT_EQ(base::Paths::documents(), testHome / "Documents");
+    EXPECT_TRUE(std::filesystem::is_directory(testHome / "Documents"));
+
+    unsetenv("TALLIBO_HOME");
+    setenv("XDG_DATA_HOME", (testHome / "xdg").c_str(), 1);
+    EXPECT_EQ(base::Paths::home(), testHome / "xdg" / "tallibo");
+
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", (testHome / "user").c_str(), 1);
+    EXPECT_EQ(base::Paths::home(), testHome / "user" / ".local" / "share" / "tallibo");
+    setenv("TALLIBO_HOME", testHome.c_str(), 1);
+}
+
+}  // namespace
