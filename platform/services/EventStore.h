@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Date.h"
+#include "platform/base/Status.h"
+
+namespace services {
+
+enum class RecurrenceFrequency { Daily, Weekly, Monthly, Yearly };
+
+// How an event repeats: every `interval` days/weeks/months/years, optionally on given days of
+// the month (1..31), until an optional end.
+struct RecurrenceRule {
+    RecurrenceFrequency frequency = RecurrenceFrequency::Daily;
+    int interval = 1;
+    std::vector<int> daysOfMonth;
+    std::optional<base::Date> until;
+};
+
+// One calendar event. `identifier` is empty until the event is saved.
+struct CalendarEvent {
+    std::string identifier;
+    std::string calendarIdentifier;
+    std::string title;
+    std::string notes;
+    base::Date startDate;
+    base::Date endDate;
+    std::optional<double> alarmOffset;  // seconds relative to the start (negative = before)
+    std::optional<RecurrenceRule> recurrence;
+};
+
+enum class EventSpan { ThisEvent, FutureEvents };
+
+enum class CalendarAuthorization { NotDetermined, Denied, Authorized };
+
+// The calendar store: events with one alarm and an optional recurrence, kept in the user's
+// default calendar. The real store is an iCalendar file in the home folder; tests install a fake
+// through setShared(). Any thread; calls are serialised inside.
+class EventStore {
+public:
+    virtual ~EventStore() = default;
+
+    // The installed store (the iCalendar store unless a test installed another).
+    static EventStore& shared();
+    static void setShared(std::shared_ptr<EventStore> store);
+
+    virtual CalendarAuthorization authorizationStatus() const = 0;
+    // Asks for access once; the answer is kept. `completion(granted)` is called on the main queue.
+    virtual void requestAccess(std::function<void(bool granted)> completion) = 0;
+
+    virtual std::string defaultCalendarIdentifier() const = 0;
+
+    // Saves (inserts or replaces) the event; on success fills `event.identifier`.
+    [[nodiscard]] virtual base::Status saveEvent(CalendarEvent& event, EventSpan span) = 0;
+    virtual std::optional<CalendarEvent> eventWithIdentifier(const std::string& identifier) const = 0;
+    [[nodiscard]] virtual base::Status removeEvent(const std::string& identifier, EventSpan span) = 0;
+};
+
+}  // namespace services
