@@ -1,0 +1,125 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/Status.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/data/Object.h"
+#include "platform/data/Store.h"
+
+namespace data {
+
+namespace detail {
+class Statement;
+}
+
+// The one place where objects of a store live and change. Unsaved inserts, changes and
+// deletions are seen at once by every fetch, count and sum of this context; save() makes them
+// permanent, rollback() forgets them.
+//
+//     auto context = data::Context::make(store);
+//     auto account = context->insertNewObject("Account");
+//     account->setValue("name", "Home");
+//     base::Status error;
+//     auto request = data::FetchRequest::make("Expense");
+//     request->setPredicate(data::Predicate::format("date >= %@ and date < %@ and account = %@",
+//                                                   {start, end, account}));
+//     request->setSortDescriptors({{"date", false}});
+//     auto rows = context->executeFetchEx(*request, error);   // empty, error filled, on failure
+//     if (auto status = context->save(); !status) ...
+//
+// Threads: any. One recursive lock guards every call on the context and on its objects;
+// performAndWait(f) runs f under it (nesting is fine), perform(f) runs f later, in order, on
+// the context's own thread. Owns its objects' rows; returned objects stay valid as long as
+// the caller holds them. A store has at most one context.
+class Context : public std::enable_shared_from_this<Context> {
+public:
+    // Requires: no other context was made for `store`.
+    static std::shared_ptr<Context> make(std::shared_ptr<Store> store);
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    const std::shared_ptr<Store>& store() const { return store_; }
+    const Model& model() const { return *model_; }
+
+    // A new object with the entity's default values, unsaved. Requires: the model has the entity.
+    std::shared_ptr<Object> insertNewObject(std::string_view entityName);
+    // Marks the object deleted, removes it from fetches and clears to-one relationships that
+    // point at it. Deleting a deleted object does nothing.
+    void deleteObject(const std::shared_ptr<Object>& object);
+
+    // The matching objects; on failure (an invalid predicate, an unknown key, the store failing)
+    // an empty result with the error in `error`. `error` is set to ok on success.
+    [[nodiscard]] std::vector<std::shared_ptr<Object>> executeFetchEx(const FetchRequest& request, base::Status& error);
+    // The same for dictionary results: the request's propertiesToFetch, grouped and distinct as
+    // it says. A request with only expressions and no group-by gives exactly one dictionary.
+    [[nodiscard]] std::vector<Dictionary> executeDictionaryFetchEx(const FetchRequest& request, base::Status& error);
+    // How many objects the request would fetch; std::nullopt with `error` filled on failure.
+    [[nodiscard]] std::optional<std::int64_t> countForFetchRequest(const FetchRequest& request, base::Status& error);
+
+    bool hasChanges() const;
+
+    // Writes every unsaved change to the store file. On failure (a required attribute unset, the
+    // disk) the status says why and the changes stay pending: a later save may succeed, and
+    // rollback() returns to the last saved state. With no changes it does nothing.
+    [[nodiscard]] base::Status save();
+    // Forgets every unsaved change: objects read their saved values again, objects inserted since
+    // are marked deleted, deleted ones come back.
+    void rollback();
+
+    void performAndWait(const std::function<void()>& work);
+    void perform(std::function<void()> work);
+
+    struct Private;
+    Context(const Private&, std::shared_ptr<Store> store);
+
+private:
+    friend class Object;
+    using Key = std::int64_t;
+
+    struct EntityState;
+    EntityState& stateFor(const Entity& entity);
+    std::shared_ptr<Object> materialize(const Entity& entity, detail::Statement& row);
+    std::shared_ptr<Object> objectWithKey(const Entity& entity, Key key);
+    std::vector<std::shared_ptr<Object>> objectsPointingAt(const Object& object, const Relationship& toMany);
+    base::Status beginIfNeeded();
+    void writeAttribute(Object& object, int index, Value value);
+    void writeToOne(Object& object, int index, Key key);
+    void markUpdated(Object& object);
+    void reloadLiveObjects();
+    base::Status validateForSave() const;
+    void runQueue();
+
+    const std::shared_ptr<Store> store_;
+    const std::shared_ptr<const Model> model_;
+
+    // Guarded by mutex_.
+    mutable std::recursive_mutex mutex_;
+    std::unordered_map<const Entity*, std::unique_ptr<EntityState>> entities_;
+    std::set<std::shared_ptr<Object>> inserted_;
+    std::set<std::shared_ptr<Object>> updated_;
+    std::set<std::shared_ptr<Object>> deleted_;
+    bool inTransaction_ = false;
+
+    // Guarded by queueMutex_: the work of perform(), run in order on worker_.
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::deque<std::function<void()>> queue_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace data

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/base/Status.h"
+#include "platform/data/Model.h"
+
+namespace data {
+
+namespace detail {
+class Connection;
+}
+
+enum class Overwrite { No, Yes };
+
+// One SQLite file holding the rows of a Model: a table per entity, a column per attribute and
+// per to-one relationship (with an index), in WAL mode. The schema version is the file's
+// `PRAGMA user_version`:
+// - a new file is created at the model's version;
+// - an older file is brought forward in one transaction (missing tables and columns are added,
+//   new columns get the attribute's default), keeping every row;
+// - a newer file, a file that is not a store, or a damaged or unreadable file is refused with an
+//   error; the file is left as it was, and nothing is created in its place.
+//
+//     base::Status error;
+//     auto store = data::Store::open(base::Paths::documents() / "PurseApp.sqlite", model, error);
+//     if (!store) { /* error.message() says why */ }
+//     auto context = data::Context::make(store);
+//
+// Threads: open() and copySnapshot() from any thread. The store's connections are used only by
+// its one Context, under that context's lock.
+class Store {
+public:
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Requires: `model` has been finished. On failure answers nullptr and fills `error`.
+    [[nodiscard]] static std::shared_ptr<Store> open(const std::filesystem::path& path,
+        std::shared_ptr<const Model> model, base::Status& error);
+
+    const std::filesystem::path& path() const { return path_; }
+    const std::shared_ptr<const Model>& model() const { return model_; }
+
+    // Writes a consistent copy of the committed data (unsaved changes of the context are not in
+    // it) to `path`, through SQLite's online backup; safe while the context writes and saves.
+    // The copy is written to a temporary name, then renamed into place. On failure `path` is
+    // left as it was and the status says why; with Overwrite::No an existing `path` is a failure.
+    // Requires: `path` is not the store's own file. Any thread.
+    [[nodiscard]] base::Status copySnapshot(const std::filesystem::path& path, Overwrite overwrite) const;
+
+    // For the context (see detail/Connection.h).
+    detail::Connection& writer() { return *writer_; }
+    detail::Connection& reader() { return *reader_; }
+
+    struct Private;
+    Store(const Private&, std::filesystem::path path, std::shared_ptr<const Model> model);
+
+private:
+    const std::filesystem::path path_;
+    const std::shared_ptr<const Model> model_;
+    std::unique_ptr<detail::Connection> writer_;  // the context's: pending changes live in its transaction
+    std::unique_ptr<detail::Connection> reader_;  // committed data only
+};
+
+}  // namespace data
