@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+#include "platform/services/EventStore.h"
+
+namespace services {
+
+// The real calendar store: one iCalendar file, "Calendar/Tallibo.ics" in the home folder, that
+// any calendar program can read. Each operation reads the file afresh and writes it back whole
+// (temporary file, then rename), so edits made by another program are kept. Times are kept to the
+// second, in UTC. A file that cannot be parsed is never overwritten: saves and removals fail.
+//
+// The event handed out by eventWithIdentifier() stands for its whole series and starts at the
+// series' first occurrence. Saving replaces the series under either span. Removing with
+// EventSpan::ThisEvent drops only that first occurrence (the series then starts at its next one,
+// or goes when there is none); EventSpan::FutureEvents removes the series.
+//
+// Access: on this platform nobody else guards the calendar, so the store asks the optional
+// prompt given at construction (no prompt grants) the first time, and keeps the answer in
+// "Calendar/Access" for later runs. Saving needs access. Any thread; calls are serialised.
+class IcsEventStore : public EventStore {
+public:
+    using AccessPrompt = std::function<bool()>;
+
+    static constexpr const char* kCalendarIdentifier = "Tallibo";
+
+    explicit IcsEventStore(AccessPrompt prompt = {});
+
+    static std::filesystem::path calendarFile();
+
+    // Every event of the file, ordered by start. Used to find alarms that fall due.
+    std::vector<CalendarEvent> events() const;
+
+    CalendarAuthorization authorizationStatus() const override;
+    void requestAccess(std::function<void(bool granted)> completion) override;
+    std::string defaultCalendarIdentifier() const override;
+    [[nodiscard]] base::Status saveEvent(CalendarEvent& event, EventSpan span) override;
+    std::optional<CalendarEvent> eventWithIdentifier(const std::string& identifier) const override;
+    [[nodiscard]] base::Status removeEvent(const std::string& identifier, EventSpan span) override;
+
+private:
+    const AccessPrompt prompt_;
+    mutable std::mutex mutex_;  // serialises every read-modify-write of the file
+};
+
+// The start of every occurrence of `event` in [from, to), in order; at most `limit` of them.
+// A one-off event has at most one. Used to schedule alarms of repeating events.
+std::vector<base::Date> occurrenceStarts(const CalendarEvent& event, base::Date from, base::Date to,
+                                         size_t limit = 1000);
+
+}  // namespace services

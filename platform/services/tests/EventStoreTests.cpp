@@ -1,0 +1,266 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <libical/ical.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
+#include "platform/services/FakeEventStore.h"
+#include "platform/services/IcsEventStore.h"
+#include "platform/services/detail/Files.h"
+
+using namespace services;
+
+namespace {
+
+constexpr double kDay = 86400;
+const base::Date kMarch14 {1773446400.0 + 9 * 3600};  // 2026-03-14 09:00 UTC
+
+CalendarEvent bimonthlyReminder()
+{
+    CalendarEvent event;
+    event.title = "Rent";
+    event.notes = "flat- by Tallibo";
+    event.startDate = kMarch14;
+    event.endDate = kMarch14;
+    event.alarmOffset = -7200;
+    event.recurrence = RecurrenceRule {RecurrenceFrequency::Monthly, 1, {1, 15}, base::Date(kMarch14.timeIntervalSince1970() + 365 * kDay)};
+    return event;
+}
+
+void grantAccess(IcsEventStore& store)
+{
+    bool answered = false;
+    store.requestAccess([&](bool granted) { answered = granted; });
+    EXPECT_TRUE(answered);
+}
+
+std::string describe(const CalendarEvent& event)
+{
+    std::string text = event.title + " | " + event.notes + " | " + std::to_string(static_cast<long long>(event.startDate.timeIntervalSince1970()))
+        + ".." + std::to_string(static_cast<long long>(event.endDate.timeIntervalSince1970()));
+    if (event.alarmOffset)
+        text += " | alarm " + std::to_string(static_cast<int>(*event.alarmOffset));
+    if (event.recurrence) {
+        text += " | every " + std::to_string(event.recurrence->interval) + " freq " + std::to_string(static_cast<int>(event.recurrence->frequency)) + " days";
+        for (int day : event.recurrence->daysOfMonth)
+            text += " " + std::to_string(day);
+        if (event.recurrence->until)
+            text += " until " + std::to_string(static_cast<long long>(event.recurrence->until->timeIntervalSince1970()));
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(IcsEventStore, BimonthlyReminderRoundTripsAndParsesAsICalendar)
+{
+    IcsEventStore store;
+    grantAccess(store);
+    auto event = bimonthlyReminder();
+    ASSERT_TRUE(store.saveEvent(event, EventSpan::ThisEvent));
+    ASSERT_FALSE(event.identifier.empty());
+    EXPECT_EQ(event.calendarIdentifier, store.defaultCalendarIdentifier());
+
+    // A second store reads the file afresh: nothing is kept only in memory.
+    IcsEventStore reopened;
+    auto found = reopened.eventWithIdentifier(event.identifier);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(describe(*found), describe(event));
+
+    // The file is plain iCalendar: one VEVENT with the rule and a display alarm two hours before.
+    auto text = detail::readFile(IcsEventStore::calendarFile());
+    ASSERT_TRUE(text);
+    icalcomponent* calendar = icalparser_parse_string(text->c_str());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(icalcomponent_isa(calendar), ICAL_VCALENDAR_COMPONENT);
+    EXPECT_EQ(icalcomponent_count_components(calendar, ICAL_VEVENT_COMPONENT), 1);
+    auto* vevent = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+    EXPECT_STREQ(icalcomponent_get_uid(vevent), event.identifier.c_str());
+    auto rule = icalproperty_get_rrule(icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY));
+    char* ruleText = icalrecurrencetype_as_string_r(&rule);
+    EXPECT_STREQ(ruleText, "FREQ=MONTHLY;UNTIL=20270314T090000Z;BYMONTHDAY=1,15");
+    icalmemory_free_buffer(ruleText);
+    auto* alarm = icalcomponent_get_first_component(vevent, ICAL_VALARM_COMPONENT);
+    ASSERT_NE(alarm, nullptr);
+    auto trigger = icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
+    EXPECT_EQ(icaldurationtype_as_int(trigger.duration), -7200);
+    EXPECT_EQ(icalcomponent_count_errors(calendar), 0);
+    icalcomponent_free(calendar);
+
+    ASSERT_TRUE(reopened.removeEvent(event.identifier, EventSpan::FutureEvents));
+    EXPECT_FALSE(store.eventWithIdentifier(event.identifier));
+    EXPECT_FALSE(reopened.removeEvent(event.identifier, EventSpan::FutureEvents)) << "a second removal finds nothing";
+}
+
+TEST(IcsEventStore, SavingAgainReplacesTheEventAndKeepsOthers)
+{
+    IcsEventStore store;
+    grantAccess(store);
+    auto first = bimonthlyReminder();
+    auto second = bimonthlyReminder();
+    second.title = "Salary";
+    second.recurrence.reset();
+    second.alarmOffset.reset();
+    ASSERT_TRUE(store.saveEvent(first, EventSpan::ThisEvent));
+    ASSERT_TRUE(store.saveEvent(second, EventSpan::ThisEvent));
+    EXPECT_NE(first.identifier, second.identifier);
+
+    first.title = "Rent (new flat)";
+    first.alarmOffset = 0;
+    ASSERT_TRUE(store.saveEvent(first, EventSpan::FutureEvents));
+    auto events = store.events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(store.eventWithIdentifier(first.identifier)->title, "Rent (new flat)");
+    EXPECT_EQ(store.eventWithIdentifier(first.identifier)->alarmOffset, 0.0);
+    EXPECT_EQ(describe(*store.eventWithIdentifier(second.identifier)), describe(second));
+}
+
+TEST(IcsEventStore, RemovingThisOccurrenceMovesTheSeriesOn)
+{
+    IcsEventStore store;
+    grantAccess(store);
+    auto event = bimonthlyReminder();  // 14 March, then 15 March, 1 April ...
+    event.recurrence->daysOfMonth = {15};
+    event.startDate = event.endDate = base::Date(kMarch14.timeIntervalSince1970() + kDay);  // 15 March
+    ASSERT_TRUE(store.saveEvent(event, EventSpan::ThisEvent));
+
+    ASSERT_TRUE(store.removeEvent(event.identifier, EventSpan::ThisEvent));
+    auto moved = store.eventWithIdentifier(event.identifier);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->startDate.timeIntervalSince1970(), 1776243600.0) << "15 April 09:00 UTC";
+    EXPECT_EQ(moved->endDate, moved->startDate);
+
+    // A one-off event has no next occurrence, so removing "this" removes it.
+    auto once = bimonthlyReminder();
+    once.recurrence.reset();
+    ASSERT_TRUE(store.saveEvent(once, EventSpan::ThisEvent));
+    ASSERT_TRUE(store.removeEvent(once.identifier, EventSpan::ThisEvent));
+    EXPECT_FALSE(store.eventWithIdentifier(once.identifier));
+}
+
+TEST(IcsEventStore, RefusesBadEventsAndMissingAccess)
+{
+    IcsEventStore undecided;
+    auto event = bimonthlyReminder();
+    EXPECT_FALSE(undecided.saveEvent(event, EventSpan::ThisEvent)) << "no access asked for yet";
+    EXPECT_TRUE(event.identifier.empty());
+
+    IcsEventStore store;
+    grantAccess(store);
+    struct Case {
+        const char* name;
+        std::function<void(CalendarEvent&)> spoil;
+    } cases[] = {
+        {"ends before it starts", [](CalendarEvent& e) { e.endDate = e.startDate.dateByAddingTimeInterval(-1); }},
+        {"interval 0", [](CalendarEvent& e) { e.recurrence->interval = 0; }},
+        {"day 32", [](CalendarEvent& e) { e.recurrence->daysOfMonth = {1, 32}; }},
+        {"day 0", [](CalendarEvent& e) { e.recurrence->daysOfMonth = {0}; }},
+    };
+    for (const auto& c : cases) {
+        auto bad = bimonthlyReminder();
+        c.spoil(bad);
+        EXPECT_FALSE(store.saveEvent(bad, EventSpan::ThisEvent)) << c.name;
+        EXPECT_TRUE(bad.identifier.empty()) << c.name;
+    }
+    EXPECT_TRUE(store.events().empty());
+    EXPECT_FALSE(store.removeEvent("", EventSpan::ThisEvent));
+}
+
+TEST(IcsEventStore, AccessAnswerIsAskedOnceAndKept)
+{
+    int asked = 0;
+    IcsEventStore refusing([&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(refusing.authorizationStatus(), CalendarAuthorization::NotDetermined);
+    bool answer = true;
+    refusing.requestAccess([&](bool granted) { answer = granted; });
+    EXPECT_FALSE(answer);
+    refusing.requestAccess([&](bool granted) { answer = granted; });
+    EXPECT_EQ(asked, 1);
+
+    // A later run (a new store with a prompt that would grant) keeps the refusal.
+    IcsEventStore later([] { return true; });
+    EXPECT_EQ(later.authorizationStatus(), CalendarAuthorization::Denied);
+    auto event = bimonthlyReminder();
+    EXPECT_FALSE(later.saveEvent(event, EventSpan::ThisEvent));
+}
+
+TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
+{
+    IcsEventStore store;
+    grantAccess(store);
+    auto kept = bimonthlyReminder();
+    ASSERT_TRUE(store.saveEvent(kept, EventSpan::ThisEvent));
+    auto before = detail::readFile(IcsEventStore::calendarFile());
+
+    detail::setRenameFailsForTesting(true);
+    auto lost = bimonthlyReminder();
+    auto status = store.saveEvent(lost, EventSpan::ThisEvent);
+    auto removal = store.removeEvent(kept.identifier, EventSpan::FutureEvents);
+    detail::setRenameFailsForTesting(false);
+    EXPECT_FALSE(status);
+    EXPECT_TRUE(lost.identifier.empty()) << "a failed save hands out no identifier";
+    EXPECT_FALSE(removal);
+    EXPECT_EQ(detail::readFile(IcsEventStore::calendarFile()), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base::Paths::calendar()), {}), 2) << "no temporaries left";
+
+    // A file some other program spoiled is never overwritten.
+    std::ofstream(IcsEventStore::calendarFile(), std::ios::trunc) << "not a calendar at all";
+    auto other = bimonthlyReminder();
+    EXPECT_FALSE(store.saveEvent(other, EventSpan::ThisEvent));
+    EXPECT_EQ(detail::readFile(IcsEventStore::calendarFile()), "not a calendar at all");
+}
+
+TEST(IcsEventStore, OccurrencesFollowTheRule)
+{
+    auto event = bimonthlyReminder();  // from 14 March 09:00 on days 1 and 15
+    auto starts = occurrenceStarts(event, kMarch14, base::Date(kMarch14.timeIntervalSince1970() + 40 * kDay));
+    std::string text;
+    for (auto start : starts)
+        text += std::to_string(static_cast<long long>(start.timeIntervalSinceDate(kMarch14) / 3600)) + "h ";
+    // The start counts even though the 14th is not in the rule; then 15 March, 1 April, 15 April.
+    EXPECT_EQ(text, "0h 24h 432h 768h ");
+
+    event.recurrence.reset();
+    EXPECT_EQ(occurrenceStarts(event, kMarch14, kMarch14.dateByAddingTimeInterval(1)).size(), 1u);
+    EXPECT_TRUE(occurrenceStarts(event, kMarch14.dateByAddingTimeInterval(1), kMarch14.dateByAddingTimeInterval(9)).empty());
+}
+
+TEST(FakeEventStore, AnswersAsToldAndFailsOnRequest)
+{
+    FakeEventStore refusing(FakeEventStore::Answer::Refuse);
+    bool answer = true;
+    refusing.requestAccess([&](bool granted) { answer = granted; });
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(refusing.authorizationStatus(), CalendarAuthorization::Denied);
+    auto event = bimonthlyReminder();
+    EXPECT_FALSE(refusing.saveEvent(event, EventSpan::ThisEvent));
+
+    FakeEventStore store;
+    store.decideAccess();
+    ASSERT_TRUE(store.saveEvent(event, EventSpan::ThisEvent));
+    EXPECT_EQ(describe(*store.eventWithIdentifier(event.identifier)), describe(event));
+    store.setFailsSaves(true);
+    auto failing = bimonthlyReminder();
+    EXPECT_FALSE(store.saveEvent(failing, EventSpan::FutureEvents));
+    EXPECT_TRUE(failing.identifier.empty());
+    ASSERT_TRUE(store.removeEvent(event.identifier, EventSpan::FutureEvents));
+    EXPECT_FALSE(store.removeEvent(event.identifier, EventSpan::ThisEvent));
+    ASSERT_EQ(store.removals().size(), 2u);
+    EXPECT_EQ(store.removals()[0].span, EventSpan::FutureEvents);
+    EXPECT_EQ(store.saveSpans(), std::vector<EventSpan> {EventSpan::ThisEvent});
+    EXPECT_TRUE(store.events().empty());
+}
+
+TEST(EventStore, SharedStoreCanBeReplaced)
+{
+    auto fake = std::make_shared<FakeEventStore>();
+    EventStore::setShared(fake);
+    EXPECT_EQ(&EventStore::shared(), fake.get());
+    EventStore::setShared(std::make_shared<IcsEventStore>());
+    EXPECT_EQ(EventStore::shared().defaultCalendarIdentifier(), IcsEventStore::kCalendarIdentifier);
+}
