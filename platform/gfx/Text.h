@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/FontDescription.h"
+#include "platform/gfx/Geometry.h"
+
+namespace gfx {
+
+enum class TextAlignment { Left, Center, Right, Justified };
+
+// Where lines may break when text is wider than its box.
+enum class TextWrapping {
+    Word,       // between words; a word longer than a line is broken between characters
+    Character,  // between any two characters
+};
+
+// Where text that does not fit is cut and marked with "…". With None, extra text is clipped.
+enum class Truncation { None, Head, Middle, Tail };
+
+// How to set a piece of text: font, colour, alignment, wrapping, line limits and shrinking. A value.
+struct TextStyle {
+    FontDescription font;
+    Color color = Color::black();
+    TextAlignment alignment = TextAlignment::Left;
+    TextWrapping wrapping = TextWrapping::Word;
+    Truncation truncation = Truncation::None;
+    int maximumLines = 1;         // 0 means no limit
+    double lineSpacing = 0;       // extra points between lines
+    double minimumScaleFactor = 0;  // 0 keeps the font size; 0.5 lets the font shrink to half to make text fit
+
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
+};
+
+// The outcome of laying out text in a box.
+struct TextMetrics {
+    Size size;                // the box the text actually takes, at most the given width
+    double fontScale = 1;     // the factor the font was shrunk by (1 when it was not)
+    int lineCount = 0;        // lines shown
+    bool isTruncated = false; // some text is hidden (clipped or replaced by "…")
+};
+
+// Lays out `text` (UTF-8) no wider than `maxSize.width` and, when the style allows several lines, no taller than
+// `maxSize.height` (use a large number such as 1e6 for "unbounded"). Lines beyond `maximumLines` or the height
+// are dropped. When the text still does not fit and `minimumScaleFactor` is between 0 and 1, the font shrinks
+// (down to that factor of its size) until it does: a one-line text shrinks to fit the width, a text of several
+// lines to fit the height. Whatever remains too long is truncated as the style says.
+// Context::drawText lays out text by the same rules, so the two always agree. Main thread.
+TextMetrics measureText(std::string_view text, const TextStyle& style, Size maxSize);
+
+}  // namespace gfx
