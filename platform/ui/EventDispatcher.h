@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Touch.h"
+
+namespace ui {
+
+class View;
+class Window;
+
+// Delivers the host's input to the windows of Screen::main():
+// - touches: a touch that begins goes to the topmost visible window that hits the point, and to
+//   the view hit-tested there; its gesture recognizers (on that view and its ancestors) see it
+//   first, the view gets touchesBegan… unless a recognizer that cancels touches has taken it.
+//   Later phases of the same finger go to the same window and view. Timestamps come from
+//   base::Clock.
+// - wheel scrolling: to the innermost view under the pointer, bubbling up the responder chain.
+// - keys and text: to the key window's first responder.
+// Main thread only.
+class EventDispatcher {
+public:
+    // `point` is in screen coordinates; `finger` tells simultaneous touches apart (the mouse is 0).
+    static void touch(TouchPhase phase, Point point, int finger = 0);
+    // Cancels every touch in progress (the host lost the pointer).
+    static void cancelAllTouches();
+    static bool isTouching();
+
+    // Returns whether some responder handled it.
+    static bool scrollWheel(Point point, double dx, double dy);
+    static bool keyDown(const KeyEvent& event);
+    // False when there is no first responder.
+    static bool insertText(const std::string& text);
+    static bool deleteBackward();
+
+    // For the run loop: recognizers waiting for a deadline (long presses, tap timeouts).
+    static std::optional<base::Date> nextDeadline();
+    static void fireDeadlines(base::Date now);
+};
+
+}  // namespace ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/base/Date.h"
+
+namespace ui {
+
+class Window;
+
+// The main thread's loop, run by the host (the SDL window or the headless driver): each turn
+// runs what is due at base::Clock::now() and tells the host what to redraw and when to come back.
+// Nothing here sleeps or waits; the host sleeps until nextDeadline() or until woken
+// (base::Dispatch's wake-up hook, input events). Main thread only.
+class RunLoop {
+public:
+    static constexpr double kFrameInterval = 1.0 / 60;
+
+    static RunLoop& main();
+
+    // One turn:
+    // 1. the main queue's due work (base::Dispatch), 2. gesture deadlines (long presses),
+    // 3. animations and their completions, 4. pending layout of every visible window.
+    // Returns the visible windows that need redrawing, bottom first; the host draws them (with
+    // ui::Renderer) and clears their flag.
+    std::vector<std::shared_ptr<Window>> runOnce();
+
+    // When the next turn has work: now when work waits, the next frame while animations run,
+    // else the earliest timer, delayed call or gesture deadline; nothing when only input can
+    // bring work. Endless animations (spinners) count unless the animator is instant.
+    std::optional<base::Date> nextDeadline() const;
+
+    // True when nothing is due now or later apart from endless animations; the headless driver
+    // pumps until this holds.
+    bool isIdle() const;
+
+    // Whether any visible window waits for layout or redrawing.
+    bool hasDirtyWindows() const;
+
+private:
+    RunLoop() = default;
+    std::optional<base::Date> deadline(bool includeEndless) const;
+};
+
+}  // namespace ui

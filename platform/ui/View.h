@@ -1,0 +1,280 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Responder.h"
+
+namespace gfx {
+class Context;
+}
+
+namespace ui {
+
+class GestureRecognizer;
+class Window;
+
+// How a view follows its superview's size changes (combine with |). Flexible parts take up the
+// change in proportion to their size; without any flexible part the view keeps its distance to
+// the top left corner.
+enum class AutoresizingMask : unsigned {
+    None = 0,
+    FlexibleLeftMargin = 1,
+    FlexibleWidth = 2,
+    FlexibleRightMargin = 4,
+    FlexibleTopMargin = 8,
+    FlexibleHeight = 16,
+    FlexibleBottomMargin = 32,
+};
+constexpr AutoresizingMask operator|(AutoresizingMask a, AutoresizingMask b)
+{
+    return AutoresizingMask(unsigned(a) | unsigned(b));
+}
+constexpr bool contains(AutoresizingMask mask, AutoresizingMask part) { return (unsigned(mask) & unsigned(part)) != 0; }
+
+// How content drawn at a natural size (an image) is placed in the bounds. Stored here for the
+// views that draw such content; Redraw asks for a redraw when the bounds change size.
+enum class ContentMode {
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Redraw,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
+// A rectangle on screen that draws itself and handles touches, and the node of the view tree.
+//
+// Geometry: `center` (in the superview's coordinates), `bounds` (own coordinates: the origin is
+// what shows at the top left corner, the size is the view's size) and `transform` (applied about
+// the centre) are stored; `frame` is derived from them (the bounding box in the superview).
+//
+// Passes: setters store state and mark what is stale (setNeedsLayout, setNeedsDisplay); the run
+// loop then lays out (layoutSubviews sets the frames of direct subviews) and draws (ui::Renderer
+// paints background, layer style, draw() and then the subviews). Never call layoutSubviews or
+// draw yourself.
+//
+// Ownership: a view owns its subviews; superview() and window() are plain non-owning pointers,
+// valid while the view is in the tree. Views are always made with std::make_shared (they hand out
+// shared_from_this). Main thread only.
+class View : public Responder {
+public:
+    explicit View(const Rect& frame = {});
+    ~View() override;
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    std::shared_ptr<View> sharedView() { return std::static_pointer_cast<View>(shared_from_this()); }
+
+    // Geometry. While an animation block runs (ui::Animator) these changes are animated.
+    Rect frame() const;
+    void setFrame(const Rect& frame);
+    Rect bounds() const { return bounds_; }
+    void setBounds(const Rect& bounds);
+    Point center() const { return center_; }
+    void setCenter(Point center);
+    const AffineTransform& transform() const { return transform_; }
+    void setTransform(const AffineTransform& transform);
+
+    // Appearance.
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha);
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden);
+    Color backgroundColor() const { return backgroundColor_; }  // clear by default
+    void setBackgroundColor(Color color);
+    bool clipsToBounds() const { return clipsToBounds_; }
+    void setClipsToBounds(bool clips);
+    ContentMode contentMode() const { return contentMode_; }
+    void setContentMode(ContentMode mode);
+    // The tint of template images and control accents: this view's own, else the superview's,
+    // else the system blue.
+    Color tintColor() const;
+    void setTintColor(std::optional<Color> color);
+    Layer& layer() { return layer_; }
+    const Layer& layer() const { return layer_; }
+
+    // Interaction. Hidden views, views with alpha below 0.01 and views with interaction off get
+    // no touches, and neither do their subviews.
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled);
+
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    // This view or the first descendant (depth first, subviews in order) with `tag`.
+    View* viewWithTag(int tag);
+
+    // Hierarchy. Adding a view that has another superview moves it.
+    View* superview() const { return superview_; }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    Window* window() const;
+    void addSubview(std::shared_ptr<View> view);
+    void insertSubview(std::shared_ptr<View> view, std::size_t index);  // index past the end appends
+    void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);
+    void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
+    void removeFromSuperview();
+    void removeAllSubviews();
+    void bringSubviewToFront(const View* subview);
+    void sendSubviewToBack(const View* subview);
+    // True for the view itself too.
+    bool isDescendantOfView(const View* view) const;
+
+    // Layout.
+    void setNeedsLayout();
+    // Runs pending layout of this view and its subtree now (used inside animation blocks so that
+    // the new frames are animated).
+    void layoutIfNeeded();
+    bool needsLayout() const { return needsLayout_; }
+    AutoresizingMask autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(AutoresizingMask mask) { autoresizingMask_ = mask; }
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool autoresizes) { autoresizesSubviews_ = autoresizes; }
+    // The size this view would like within `size`; the default is its current size.
+    virtual Size sizeThatFits(Size size) const;
+    // Resizes the view to sizeThatFits(current size), keeping its top left corner.
+    void sizeToFit();
+    // The part of the view covered by the window's status bar and home indicator areas.
+    EdgeInsets safeAreaInsets() const;
+
+    // Drawing.
+    void setNeedsDisplay();
+
+    // Coordinates. `view` nullptr means the window's coordinates. Both views must share a window
+    // (or a common ancestor). Points go through every transform on the way.
+    Point convertPoint(Point point, const View* toView) const;
+    Point convertPointFromView(Point point, const View* fromView) const;
+    Rect convertRect(const Rect& rect, const View* toView) const;  // bounding box of the converted corners
+    Rect convertRectFromView(const Rect& rect, const View* fromView) const;
+
+    // Hit-testing, with `point` in this view's bounds coordinates. hitTest answers the deepest
+    // visible, interactive descendant (front-most first) whose pointInside holds, or this view,
+    // or nothing.
+    virtual View* hitTest(Point point);
+    virtual bool pointInside(Point point) const;
+
+    // Gesture recognizers attached to this view; the view owns them.
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+    // Asked before a recognizer that sees a touch on this view begins; controls refuse the
+    // single-tap recognizers of their ancestors so that their own actions win.
+    virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer);
+
+    // Resigns the first responder if it is this view or inside it. With `force` false a
+    // first responder may refuse. Returns whether none is left inside.
+    bool endEditing(bool force);
+
+    // Accessibility: the identifier is for tests to find a view; the label is what the view says
+    // (controls return their text).
+    const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+    void setAccessibilityIdentifier(std::string identifier) { accessibilityIdentifier_ = std::move(identifier); }
+    virtual std::string accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+
+    // The controller whose root view this is; it becomes the view's next responder. Set by view
+    // controllers.
+    void setOwningController(std::weak_ptr<Responder> controller) { owningController_ = std::move(controller); }
+    Responder* owningController() const { return owningController_.lock().get(); }
+    Responder* nextResponder() const override;
+
+    // What the renderer draws while animations run: the model values with the running animations
+    // applied. Equal to the model values otherwise.
+    struct Presentation {
+        Point center;
+        Rect bounds;
+        AffineTransform transform;
+        double alpha = 1;
+        Color backgroundColor;
+    };
+    Presentation presentation() const;
+    bool isAnimating() const { return animatedProperties_ != 0; }
+    // Interaction during a running animation is off unless the animation allowed it.
+    bool isInteractionBlockedByAnimation() const { return animationBlocksInteraction_; }
+
+    // Paints the view's own content over its background, in bounds coordinates, with `dirty` the
+    // area that needs it. Changes no state. The default draws nothing.
+    virtual void draw(gfx::Context& context, const Rect& dirty);
+
+protected:
+    // Sets the frames of direct subviews from the bounds. The default does nothing; autoresizing
+    // has already been applied when the bounds changed size.
+    virtual void layoutSubviews() {}
+
+    // Hierarchy hooks. Build subviews in the constructor, not here.
+    virtual void willMoveToSuperview(View* newSuperview) { (void)newSuperview; }
+    virtual void didMoveToSuperview() {}
+    virtual void willMoveToWindow(Window* newWindow) { (void)newWindow; }
+    virtual void didMoveToWindow() {}
+    virtual void didAddSubview(View& subview) { (void)subview; }
+    virtual void willRemoveSubview(View& subview) { (void)subview; }
+    virtual void tintColorDidChange() {}
+    virtual void hiddenDidChange() {}
+
+    // Whether touches may land on this view at all (controls answer false while disabled).
+    virtual bool acceptsTouches() const { return true; }
+
+    Window* responderWindow() const override { return window(); }
+
+private:
+    friend class Animator;
+    friend class Window;
+
+    enum class AnimatedProperty : unsigned { Center = 1, Bounds = 2, Transform = 4, Alpha = 8, BackgroundColor = 16 };
+
+    void insertAt(std::shared_ptr<View> view, std::size_t index);
+    void detachFromSuperview();
+    void moveToWindow(Window* oldWindow, Window* newWindow);
+    void notifyWillMoveToWindow(Window* newWindow);
+    void notifyDidMoveToWindow();
+    void notifyTintColorDidChange();
+    void boundsSizeDidChange(Size oldSize);
+    void autoresize(Size oldSuperSize, Size newSuperSize);
+    std::size_t indexOf(const View* subview) const;
+    AffineTransform transformToSuperview() const;
+    AffineTransform transformToAncestor(const View* ancestor) const;  // nullptr: to the top of the tree
+
+    // Model values.
+    Point center_;
+    Rect bounds_;
+    AffineTransform transform_;
+    double alpha_ = 1;
+    bool hidden_ = false;
+    Color backgroundColor_ = Color::clear();
+    bool clipsToBounds_ = false;
+    ContentMode contentMode_ = ContentMode::ScaleToFill;
+    std::optional<Color> tintColor_;
+    bool userInteractionEnabled_ = true;
+    int tag_ = 0;
+    AutoresizingMask autoresizingMask_ = AutoresizingMask::None;
+    bool autoresizesSubviews_ = true;
+    bool needsLayout_ = true;
+    std::string accessibilityIdentifier_;
+    std::string accessibilityLabel_;
+
+    // Tree.
+    View* superview_ = nullptr;
+    std::vector<std::shared_ptr<View>> subviews_;
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
+    std::weak_ptr<Responder> owningController_;
+
+    // Animation state, kept by ui::Animator.
+    unsigned animatedProperties_ = 0;  // AnimatedProperty bits with a running animation
+    bool animationBlocksInteraction_ = false;
+    Presentation presentation_;
+
+    Layer layer_;  // last: it refers back to this view
+};
+
+}  // namespace ui

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// Window levels: windows are drawn bottom to top by level (then by the order they became
+// visible) and touches go to the topmost visible window that a point hits. Any double is a
+// valid level.
+using WindowLevel = double;
+inline constexpr WindowLevel kWindowLevelNormal = 0;
+inline constexpr WindowLevel kWindowLevelStatusBar = 1000;
+inline constexpr WindowLevel kWindowLevelAlert = 2000;
+
+// The root of a view tree on the screen. A window is listed on the screen (Screen::windows())
+// while it is visible, and the screen keeps it alive for that time; a hidden window is dropped
+// from the list. One visible window is the key window: it gets keyboard events through its first
+// responder.
+//
+// The root view controller slot: view controllers (a later layer) call setRootViewController
+// with the controller and its view; the window shows that view filling its bounds and keeps the
+// controller alive. Main thread only.
+class Window : public View {
+public:
+    // A window covering the main screen.
+    Window();
+    explicit Window(const Rect& frame);
+    ~Window() override;
+
+    WindowLevel windowLevel() const { return level_; }
+    void setWindowLevel(WindowLevel level);
+
+    // Shows the window and makes it the key window.
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+
+    // The root view controller (a ui::ViewController of the controllers layer, held here as a
+    // Responder) and its view. The view replaces the previous root view, fills the window and
+    // follows its size. Either may be empty.
+    void setRootViewController(std::shared_ptr<Responder> controller, std::shared_ptr<View> view);
+    Responder* rootViewController() const { return rootViewController_.get(); }
+    std::shared_ptr<Responder> sharedRootViewController() const { return rootViewController_; }
+    View* rootView() const { return rootView_.get(); }
+
+    Responder* firstResponder() const { return firstResponder_.lock().get(); }
+
+    // Redraw bookkeeping for the host: set by setNeedsDisplay anywhere in the tree, by layout and
+    // by running animations.
+    bool needsRedraw() const { return needsRedraw_; }
+    void setNeedsRedraw() { needsRedraw_ = true; }
+    void clearNeedsRedraw() { needsRedraw_ = false; }
+
+protected:
+    virtual void becomeKeyWindow() {}
+    virtual void resignKeyWindow() {}
+    void hiddenDidChange() override;
+
+private:
+    friend class Responder;
+    friend class Screen;
+
+    WindowLevel level_ = kWindowLevelNormal;
+    std::shared_ptr<Responder> rootViewController_;
+    std::shared_ptr<View> rootView_;
+    std::weak_ptr<Responder> firstResponder_;
+    bool needsRedraw_ = true;
+};
+
+}  // namespace ui
