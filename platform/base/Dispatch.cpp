@@ -1,0 +1,26 @@
+#include "platform/base/Dispatch.h"
+
+#include <algorithm>
+#include <thread>
+
+#include <unistd.h>
+
+namespace base {
+
+MainQueue& Dispatch::main()
+{
+    static auto* queue = new MainQueue;
+    return *queue;
+}
+
+GlobalQueue& Dispatch::global()
+{
+    // A few threads: enough for saving and exporting side by side, few enough to leave the
+    // machine to the window.
+    static GlobalQueue queue(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
+    return queue;
+}
+
+bool Dispatch::isMainThread() { return gettid() == getpid(); }
+
+}  // namespace base

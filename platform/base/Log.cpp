@@ -1,0 +1,77 @@
+#include "platform/base/Log.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+
+namespace base {
+
+namespace {
+
+    // Never destroyed, so that code running during exit (destructors of other statics) can still log.
+    std::mutex& logMutex()
+    {
+        static auto* mutex = new std::mutex;
+        return *mutex;
+    }
+
+    std::atomic<bool> gEchoes { true };
+
+    // "2026-01-15 12:00:00.000" in UTC.
+    std::string timestamp()
+    {
+        double seconds = Clock::now().timeIntervalSince1970();
+        double whole = std::floor(seconds);
+        auto time = static_cast<std::time_t>(whole);
+        int millis = static_cast<int>((seconds - whole) * 1000);
+        std::tm parts {};
+        gmtime_r(&time, &parts);
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", parts.tm_year + 1900,
+            parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis);
+        return buffer;
+    }
+
+    void writeAll(int fd, const std::string& text)
+    {
+        std::size_t written = 0;
+        while (written < text.size()) {
+            ssize_t result = ::write(fd, text.data() + written, text.size() - written);
+            if (result < 0 && errno == EINTR)
+                continue;
+            if (result <= 0)
+                return;
+            written += static_cast<std::size_t>(result);
+        }
+    }
+
+}  // namespace
+
+void Log::line(std::string_view text)
+{
+    std::string line = timestamp() + " " + std::string(text) + "\n";
+    auto path = Paths::logs() / std::string(fileName());
+
+    std::lock_guard lock(logMutex());
+    if (gEchoes.load())
+        writeAll(STDERR_FILENO, line);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;  // nowhere to report it but standard error, which already has the line
+    writeAll(fd, line);
+    ::close(fd);
+}
+
+void Log::setEchoesToStandardError(bool echoes) { gEchoes.store(echoes); }
+
+}  // namespace base

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
+
+namespace {
+
+std::vector<std::string> logLines()
+{
+    std::ifstream file(base::Paths::logs() / std::string(base::Log::fileName()));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Log, LinesAreStampedWithTheClockAndAppendedToTheLogFile)
+{
+    base::Log::setEchoesToStandardError(false);
+    base::log("first");
+    base::Clock::advance(61.25);
+    base::Log::line("second line");
+    base::Log::setEchoesToStandardError(true);
+
+    auto lines = logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "2026-01-15 12:00:00.000 first");
+    EXPECT_EQ(lines[1], "2026-01-15 12:01:01.250 second line");
+}
+
+TEST(Log, LinesFromManyThreadsNeverInterleave)
+{
+    base::Log::setEchoesToStandardError(false);
+    constexpr int kThreads = 4;
+    constexpr int kLinesEach = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLinesEach; ++i)
+                base::log("thread " + std::to_string(t) + " line " + std::to_string(i) + std::string(50, 'x'));
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    base::Log::setEchoesToStandardError(true);
+
+    auto lines = logLines();
+    ASSERT_EQ(lines.size(), std::size_t(kThreads * kLinesEach));
+    std::set<std::string> seen;
+    for (const auto& line : lines) {
+        auto text = line.substr(std::string("2026-01-15 12:00:00.000 ").size());
+        EXPECT_TRUE(text.starts_with("thread ") && text.ends_with(std::string(50, 'x'))) << line;
+        seen.insert(text);
+    }
+    EXPECT_EQ(seen.size(), lines.size());
+}
+
+}  // namespace
