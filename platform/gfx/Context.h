@@ -121,10 +121,14 @@ private:
     struct State {
         double alpha = 1;
         std::optional<Shadow> shadow;
+        bool degenerate = false;  // a singular transform is in effect: nothing drawn shows
     };
+    // Runs `draw` (which paints on the cairo context it is given) under the current shadow, if any.
+    // `userBounds` must hold everything `draw` paints.
     template<typename DrawFunction>
-    void drawWithShadow(DrawFunction&& draw);
-    void drawShadow(_cairo* target, const Shadow& shadow);
+    void drawWithShadow(const Rect& userBounds, DrawFunction&& draw);
+    template<typename DrawFunction>
+    void drawShadow(const Rect& userBounds, DrawFunction& draw);
 
     _cairo* cairo_ = nullptr;
     double scale_ = 1;

@@ -1,0 +1,17 @@
+#pragma once
+
+// Box blur of an 8-bit alpha mask, for drop shadows. For gfx only.
+
+#include <cstdint>
+
+namespace gfx::detail {
+
+// Blurs the `width` × `height` mask in place with three passes of a box of 2·radius+1 pixels in each direction,
+// which comes close to a Gaussian of standard deviation sqrt(radius·(radius+1)). Pixels outside the mask count
+// as 0. Rows are `stride` bytes apart. A radius of 0 leaves the mask as it is.
+void boxBlur(std::uint8_t* pixels, int width, int height, int stride, int radius);
+
+// The box radius in pixels that approximates a Gaussian of standard deviation `sigma` pixels.
+int boxRadiusForSigma(double sigma);
+
+}  // namespace gfx::detail
