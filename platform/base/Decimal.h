@@ -22,7 +22,10 @@ enum class RoundingMode {
 // `multiplying`, `dividing`) return std::nullopt on overflow or division by zero; the operators
 // are for app code that adds amounts of money, and on overflow they set the result's
 // `isOverflow()` flag, which sticks through later arithmetic and prints as "NaN", so it is
-// never mistaken for a number. Nothing ever wraps.
+// never mistaken for a number (division by zero sets it too). Nothing ever wraps.
+//
+// A value's magnitude stays below 10^38; results of arithmetic are rounded half-even to 38
+// significant digits, and digits below 10^-128 are rounded away.
 class Decimal {
 public:
     static constexpr int kMaxDigits = 38;
@@ -74,6 +77,10 @@ public:
     std::strong_ordering operator<=>(const Decimal& other) const;
 
 private:
+    // Requires: `mantissa` has no trailing zero digit (or is zero with exponent 0) and fits 38 digits.
+    static Decimal fromParts(unsigned __int128 mantissa, int exponent, bool negative);
+    static Decimal overflowed();
+
     unsigned __int128 mantissa_ = 0;
     int exponent_ = 0;  // value = mantissa × 10^exponent
     bool negative_ = false;
