@@ -39,6 +39,8 @@ struct TextMetrics {
     double fontScale = 1;     // the factor the font was shrunk by (1 when it was not)
     int lineCount = 0;        // lines shown
     bool isTruncated = false; // some text is hidden (clipped or replaced by "…")
+
+    friend bool operator==(const TextMetrics&, const TextMetrics&) = default;
 };
 
 // Lays out `text` (UTF-8) no wider than `maxSize.width` and, when the style allows several lines, no taller than

@@ -202,3 +202,11 @@ TextLayout::~TextLayout()
 }
 
 }  // namespace gfx::detail
+
+// fontconfig keeps its font patterns linked by offsets rather than pointers, so the leak checker of sanitizer
+// builds cannot see that they are still reachable and reports them at exit. The hook lives here, with the
+// code that brings fontconfig in, so every program that sets text gets it; it names fontconfig only.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Text.h"
+#include "platform/gfx/tests/PixelTesting.h"
+
+namespace {
+
+using gfx::Color;
+using gfx::Rect;
+using gfx::Size;
+using gfx::TextStyle;
+using gfx::Truncation;
+
+constexpr Size kUnbounded{1e6, 1e6};
+constexpr const char* kSentence = "The quick brown fox jumps over the lazy dog again and again";
+
+TextStyle style(double size = 17, int lines = 1)
+{
+    TextStyle s;
+    s.font.family = "Lato";
+    s.font.size = size;
+    s.maximumLines = lines;
+    return s;
+}
+
+// The columns of `bitmap` (at row range y0..y1) that hold any ink.
+std::pair<int, int> inkColumns(const gfx::Bitmap& bitmap, int y0, int y1)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < bitmap.pixelWidth(); ++x)
+        for (int y = y0; y < y1; ++y)
+            if (bitmap.pixel(x, y).a > 0.3) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+TEST(Text, MeasuresByFontSizeAndWeight)
+{
+    auto small = gfx::measureText("Balance 1,234.50", style(12), kUnbounded);
+    auto large = gfx::measureText("Balance 1,234.50", style(24), kUnbounded);
+    EXPECT_GT(small.size.width, 40);
+    EXPECT_NEAR(large.size.width / small.size.width, 2, 0.05);
+    EXPECT_NEAR(large.size.height / small.size.height, 2, 0.1);
+    EXPECT_EQ(small.lineCount, 1);
+    EXPECT_FALSE(small.isTruncated);
+
+    TextStyle heavy = style(24);
+    heavy.font.weight = gfx::FontWeight::Black;
+    EXPECT_GT(gfx::measureText("Balance 1,234.50", heavy, kUnbounded).size.width, large.size.width);
+    EXPECT_EQ(gfx::measureText("", style(), kUnbounded).size.width, 0);
+}
+
+TEST(Text, WrapsWithinWidthAndLimitsLines)
+{
+    double oneLine = gfx::measureText(kSentence, style(), kUnbounded).size.height;
+    auto wrapped = gfx::measureText(kSentence, style(17, 0), {120, 1e6});
+    EXPECT_GT(wrapped.lineCount, 3);
+    EXPECT_LE(wrapped.size.width, 120);
+    EXPECT_NEAR(wrapped.size.height, oneLine * wrapped.lineCount, 1);
+    EXPECT_FALSE(wrapped.isTruncated);
+
+    auto twoLines = gfx::measureText(kSentence, style(17, 2), {120, 1e6});
+    EXPECT_EQ(twoLines.lineCount, 2);
+    EXPECT_TRUE(twoLines.isTruncated);
+    EXPECT_NEAR(twoLines.size.height, 2 * oneLine, 1);
+
+    // The box's height limits lines as well.
+    auto shortBox = gfx::measureText(kSentence, style(17, 0), {120, oneLine * 3 + 1});
+    EXPECT_EQ(shortBox.lineCount, 3);
+
+    TextStyle spaced = style(17, 2);
+    spaced.lineSpacing = 10;
+    EXPECT_NEAR(gfx::measureText(kSentence, spaced, {120, 1e6}).size.height, 2 * oneLine + 10, 1);
+
+    // Breaking between characters fills each line further than breaking between words.
+    TextStyle byCharacter = style(17, 0);
+    byCharacter.wrapping = gfx::TextWrapping::Character;
+    EXPECT_LE(gfx::measureText(kSentence, byCharacter, {120, 1e6}).lineCount, wrapped.lineCount);
+}
+
+TEST(Text, TruncatesWithAnEllipsis)
+{
+    for (Truncation truncation : {Truncation::Head, Truncation::Middle, Truncation::Tail}) {
+        TextStyle s = style();
+        s.truncation = truncation;
+        auto metrics = gfx::measureText(kSentence, s, {100, 30});
+        EXPECT_TRUE(metrics.isTruncated) << int(truncation);
+        EXPECT_LE(metrics.size.width, 100) << int(truncation);
+        EXPECT_EQ(metrics.lineCount, 1) << int(truncation);
+    }
+    TextStyle fits = style();
+    fits.truncation = Truncation::Tail;
+    EXPECT_FALSE(gfx::measureText("Food", fits, {100, 30}).isTruncated);
+}
+
+TEST(Text, ShrinksToFitDownToTheMinimumScale)
+{
+    double natural = gfx::measureText("Entertainment", style(20), kUnbounded).size.width;
+    TextStyle shrinking = style(20);
+    shrinking.minimumScaleFactor = 0.5;
+    shrinking.truncation = Truncation::Tail;
+
+    auto shrunk = gfx::measureText("Entertainment", shrinking, {natural * 0.7, 40});
+    EXPECT_LT(shrunk.fontScale, 0.75);
+    EXPECT_GT(shrunk.fontScale, 0.6);
+    EXPECT_LE(shrunk.size.width, natural * 0.7);
+    EXPECT_FALSE(shrunk.isTruncated);
+
+    auto atMinimum = gfx::measureText("Entertainment", shrinking, {natural * 0.3, 40});
+    EXPECT_DOUBLE_EQ(atMinimum.fontScale, 0.5);
+    EXPECT_TRUE(atMinimum.isTruncated) << "below the minimum scale the text is cut instead";
+
+    auto roomy = gfx::measureText("Entertainment", shrinking, {natural + 5, 40});
+    EXPECT_EQ(roomy.fontScale, 1);
+}
+
+TEST(Text, DrawsAlignedInItsColourAsMeasured)
+{
+    gfx::Bitmap bitmap(200, 90);
+    gfx::TextMetrics drawn;
+    {
+        gfx::Context context(bitmap);
+        TextStyle left = style(20);
+        left.color = Color::red();
+        drawn = context.drawText("Rent", Rect(0, 0, 200, 30), left);
+        TextStyle centred = left;
+        centred.alignment = gfx::TextAlignment::Center;
+        context.drawText("Rent", Rect(0, 30, 200, 30), centred);
+        TextStyle right = left;
+        right.alignment = gfx::TextAlignment::Right;
+        right.color = Color::blue();
+        context.drawText("Rent", Rect(0, 60, 200, 30), right);
+    }
+    EXPECT_EQ(drawn, gfx::measureText("Rent", style(20), {200, 30}));
+
+    auto [leftStart, leftEnd] = inkColumns(bitmap, 0, 30);
+    auto [centreStart, centreEnd] = inkColumns(bitmap, 30, 60);
+    auto [rightStart, rightEnd] = inkColumns(bitmap, 60, 90);
+    EXPECT_LT(leftStart, 4);
+    EXPECT_NEAR(leftEnd - leftStart, drawn.size.width, 4);
+    EXPECT_NEAR((centreStart + centreEnd) / 2.0, 100, 3);
+    EXPECT_GT(rightEnd, 195);
+
+    // Some pixel of each word is solid in the text colour.
+    bool solidRed = false, solidBlue = false;
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 90; ++y) {
+            solidRed = solidRed || gfx::testing::colorNear(bitmap.pixel(x, y), Color::red(), 0.02);
+            solidBlue = solidBlue || gfx::testing::colorNear(bitmap.pixel(x, y), Color::blue(), 0.02);
+        }
+    EXPECT_TRUE(solidRed);
+    EXPECT_TRUE(solidBlue);
+}
+
+TEST(Text, DrawsOnlyTheLinesThatFit)
+{
+    gfx::Bitmap bitmap(120, 200);
+    TextStyle twoLines = style(17, 2);
+    gfx::TextMetrics metrics;
+    {
+        gfx::Context context(bitmap);
+        metrics = context.drawText(kSentence, Rect(0, 0, 120, 200), twoLines);
+    }
+    ASSERT_EQ(metrics.lineCount, 2);
+    int lowestInk = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (bitmap.pixel(x, y).a > 0.3)
+                lowestInk = y;
+    EXPECT_LE(lowestInk, metrics.size.height);
+    EXPECT_GT(lowestInk, metrics.size.height / 2);
+}
+
+TEST(Text, FontMetricsAddUp)
+{
+    gfx::FontDescription font{"Noto Sans", gfx::FontWeight::Regular, 20, false};
+    auto metrics = gfx::fontMetrics(font);
+    EXPECT_GT(metrics.ascent, 15);
+    EXPECT_GT(metrics.descent, 3);
+    EXPECT_NEAR(metrics.ascent + metrics.descent, metrics.lineHeight, 0.5);
+    EXPECT_NEAR(gfx::fontMetrics(font.withSize(40)).lineHeight, 2 * metrics.lineHeight, 0.5);
+}
+
+}  // namespace
