@@ -83,7 +83,9 @@ public:
     void performAndWait(const std::function<void()>& work);
     void perform(std::function<void()> work);
 
-    struct Private;
+    struct Private {
+        explicit Private() = default;
+    };
     Context(const Private&, std::shared_ptr<Store> store);
 
 private:
@@ -113,6 +115,7 @@ private:
     std::set<std::shared_ptr<Object>> updated_;
     std::set<std::shared_ptr<Object>> deleted_;
     bool inTransaction_ = false;
+    base::Status writeError_;  // a write that failed since the last save or rollback
 
     // Guarded by queueMutex_: the work of perform(), run in order on worker_.
     std::mutex queueMutex_;

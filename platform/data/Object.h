@@ -65,7 +65,9 @@ public:
     std::vector<std::shared_ptr<Object>> objects(std::string_view key) const;  // to-many, oldest first
 
     // Made by Context only.
-    struct Private;
+    struct Private {
+        explicit Private() = default;
+    };
     Object(const Private&, std::shared_ptr<const Model> model, const Entity& entity, std::weak_ptr<Context> context,
         std::int64_t id);
 

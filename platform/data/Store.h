@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -50,9 +51,12 @@ public:
     // Requires: `path` is not the store's own file. Any thread.
     [[nodiscard]] base::Status copySnapshot(const std::filesystem::path& path, Overwrite overwrite) const;
 
-    // For the context (see detail/Connection.h).
+    // For the context (see detail/Connection.h). attachContext() answers false when the store
+    // already has its context.
     detail::Connection& writer() { return *writer_; }
     detail::Connection& reader() { return *reader_; }
+    bool attachContext() { return !hasContext_.exchange(true); }
+    void detachContext() { hasContext_ = false; }
 
     struct Private;
     Store(const Private&, std::filesystem::path path, std::shared_ptr<const Model> model);
@@ -62,6 +66,7 @@ private:
     const std::shared_ptr<const Model> model_;
     std::unique_ptr<detail::Connection> writer_;  // the context's: pending changes live in its transaction
     std::unique_ptr<detail::Connection> reader_;  // committed data only
+    std::atomic<bool> hasContext_{false};
 };
 
 }  // namespace data

@@ -1,0 +1,526 @@
+#include "platform/data/Context.h"
+
+#include <cassert>
+
+#include "platform/data/detail/Coercion.h"
+#include "platform/data/detail/Connection.h"
+#include "platform/data/detail/QueryBuilder.h"
+
+namespace data {
+
+using detail::Connection;
+using detail::quoteName;
+using detail::Statement;
+
+// What the context keeps per entity: its live objects and its prepared SQL texts.
+struct Context::EntityState {
+    explicit EntityState(const Entity& entity)
+        : entity(entity)
+    {
+        const std::string table = quoteName(entity.name());
+        selectByKey = "SELECT " + detail::objectColumns(entity) + " FROM " + table + " AS t0 WHERE t0.\"_id\" = ?";
+        std::string columns, values;
+        for (const auto& attribute : entity.attributes()) {
+            columns += (columns.empty() ? "" : ", ") + quoteName(attribute.name);
+            values += values.empty() ? "?" : ", ?";
+            updates.push_back("UPDATE " + table + " SET " + quoteName(attribute.name) + " = ? WHERE \"_id\" = ?");
+        }
+        for (const auto* relationship : entity.toOneRelationships()) {
+            columns += (columns.empty() ? "" : ", ") + quoteName(relationship->name);
+            values += values.empty() ? "?" : ", ?";
+            updates.push_back("UPDATE " + table + " SET " + quoteName(relationship->name) + " = ? WHERE \"_id\" = ?");
+        }
+        insert = columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                 : "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")";
+        remove = "DELETE FROM " + table + " WHERE \"_id\" = ?";
+    }
+
+    const Entity& entity;
+    std::string selectByKey;
+    std::string insert;
+    std::string remove;
+    std::vector<std::string> updates;  // per attribute, then per to-one relationship
+
+    std::unordered_map<Key, std::weak_ptr<Object>> live;      // the identity map
+    std::unordered_map<Key, std::shared_ptr<Object>> pendingDeleted;  // deleted, not saved yet
+    std::size_t sweepAt = 4096;  // when `live` grows past this, forget expired entries
+};
+
+namespace {
+
+bool run(Connection& connection, const std::string& sql, const std::vector<Value>& parameters, base::Status& error)
+{
+    auto statement = connection.prepare(sql, error);
+    if (!statement.isValid())
+        return false;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        statement.bind(static_cast<int>(i + 1), parameters[i]);
+    if (statement.step() == Statement::Step::Error) {
+        error = base::Status::error(connection.lastError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// MARK: Life
+
+Context::Context(const Private&, std::shared_ptr<Store> store)
+    : store_(std::move(store))
+    , model_(store_->model())
+{
+}
+
+std::shared_ptr<Context> Context::make(std::shared_ptr<Store> store)
+{
+    assert(store);
+    [[maybe_unused]] bool attached = store->attachContext();
+    assert(attached && "a store has one context");
+    return std::make_shared<Context>(Private{}, std::move(store));
+}
+
+Context::~Context()
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueChanged_.notify_all();
+    if (worker_.joinable()) {
+        if (worker_.get_id() == std::this_thread::get_id())
+            worker_.detach();
+        else
+            worker_.join();
+    }
+    if (inTransaction_)
+        (void)store_->writer().execute("ROLLBACK");
+    store_->detachContext();
+}
+
+Context::EntityState& Context::stateFor(const Entity& entity)
+{
+    auto& state = entities_[&entity];
+    if (!state)
+        state = std::make_unique<EntityState>(entity);
+    return *state;
+}
+
+// MARK: Objects
+
+std::shared_ptr<Object> Context::materialize(const Entity& entity, Statement& row)
+{
+    auto& state = stateFor(entity);
+    Key key = row.integer(0);
+    auto& slot = state.live[key];
+    if (auto existing = slot.lock())
+        return existing;
+    if (auto deleted = state.pendingDeleted.find(key); deleted != state.pendingDeleted.end()) {
+        state.live.erase(key);
+        return deleted->second;  // a fetch of committed rows may still meet a row deleted since
+    }
+    auto object = std::make_shared<Object>(Object::Private{}, model_, entity, weak_from_this(), key);
+    int column = 1;
+    object->values_.reserve(entity.attributes().size());
+    for (const auto& attribute : entity.attributes())
+        object->values_.push_back(detail::readColumn(row, column++, attribute.type));
+    object->toOnes_.reserve(entity.toOneRelationships().size());
+    for (std::size_t i = 0; i < entity.toOneRelationships().size(); ++i, ++column)
+        object->toOnes_.push_back(row.isNull(column) ? 0 : row.integer(column));
+    slot = object;
+    if (state.live.size() > state.sweepAt) {
+        std::erase_if(state.live, [](const auto& entry) { return entry.second.expired(); });
+        state.sweepAt = std::max<std::size_t>(4096, state.live.size() * 2);
+    }
+    return object;
+}
+
+std::shared_ptr<Object> Context::objectWithKey(const Entity& entity, Key key)
+{
+    if (key == 0)
+        return nullptr;
+    auto& state = stateFor(entity);
+    if (auto found = state.live.find(key); found != state.live.end()) {
+        if (auto object = found->second.lock())
+            return object;
+    }
+    base::Status error;
+    auto statement = store_->writer().prepare(state.selectByKey, error);
+    if (!statement.isValid())
+        return nullptr;
+    statement.bind(1, Value(key));
+    if (statement.step() != Statement::Step::Row)
+        return nullptr;
+    return materialize(entity, statement);
+}
+
+std::vector<std::shared_ptr<Object>> Context::objectsPointingAt(const Object& object, const Relationship& toMany)
+{
+    std::vector<std::shared_ptr<Object>> result;
+    const Entity* destination = model_->entity(toMany.destination);
+    const std::string sql = "SELECT " + detail::objectColumns(*destination) + " FROM " + quoteName(destination->name())
+        + " AS t0 WHERE t0." + quoteName(toMany.inverse) + " = ? ORDER BY t0.\"_id\"";
+    base::Status error;
+    auto statement = store_->writer().prepare(sql, error);
+    if (!statement.isValid())
+        return result;
+    statement.bind(1, Value(object.id()));
+    while (statement.step() == Statement::Step::Row)
+        result.push_back(materialize(*destination, statement));
+    return result;
+}
+
+std::shared_ptr<Object> Context::insertNewObject(std::string_view entityName)
+{
+    std::lock_guard lock(mutex_);
+    const Entity* entity = model_->entity(entityName);
+    assert(entity && "insert of an entity the model does not have");
+    if (!entity)
+        return nullptr;
+    auto& state = stateFor(*entity);
+    base::Status error = beginIfNeeded();
+    std::vector<Value> values;
+    for (const auto& attribute : entity->attributes())
+        values.push_back(attribute.defaultValue);
+    values.resize(values.size() + entity->toOneRelationships().size());
+    if (!error || !run(store_->writer(), state.insert, values, error)) {
+        writeError_ = base::Status::error("cannot insert a " + entity->name() + ": " + error.message());
+        return nullptr;
+    }
+    Key key = store_->writer().lastInsertKey();
+    auto object = std::make_shared<Object>(Object::Private{}, model_, *entity, weak_from_this(), key);
+    object->values_.assign(values.begin(), values.begin() + static_cast<long>(entity->attributes().size()));
+    object->toOnes_.assign(entity->toOneRelationships().size(), 0);
+    object->isInserted_ = true;
+    state.live[key] = object;
+    inserted_.insert(object);
+    return object;
+}
+
+void Context::deleteObject(const std::shared_ptr<Object>& object)
+{
+    std::lock_guard lock(mutex_);
+    if (!object || object->isDeleted_ || object->context_.lock().get() != this)
+        return;
+    base::Status error = beginIfNeeded();
+    if (!error || !run(store_->writer(), stateFor(object->entity()).remove, {Value(object->id())}, error)) {
+        writeError_ = base::Status::error("cannot delete a " + object->entityName() + ": " + error.message());
+        return;
+    }
+    // Nullify every to-one relationship that points at the object, in the rows and in the
+    // live objects.
+    for (const auto& entity : model_->entities()) {
+        const auto& toOnes = entity->toOneRelationships();
+        for (std::size_t i = 0; i < toOnes.size(); ++i) {
+            if (toOnes[i]->destination != object->entityName())
+                continue;
+            auto& state = stateFor(*entity);
+            const std::string sql = "UPDATE " + quoteName(entity->name()) + " SET " + quoteName(toOnes[i]->name)
+                + " = NULL WHERE " + quoteName(toOnes[i]->name) + " = ?";
+            if (!run(store_->writer(), sql, {Value(object->id())}, error))
+                writeError_ = error;
+            for (auto& [key, weak] : state.live) {
+                auto pointing = weak.lock();
+                if (pointing && pointing->toOnes_[i] == object->id()) {
+                    pointing->toOnes_[i] = 0;
+                    markUpdated(*pointing);
+                }
+            }
+        }
+    }
+    auto& state = stateFor(object->entity());
+    state.live.erase(object->id());
+    object->isDeleted_ = true;
+    updated_.erase(object);
+    if (object->isInserted_) {
+        inserted_.erase(object);  // never saved: it simply goes
+        return;
+    }
+    deleted_.insert(object);
+    state.pendingDeleted[object->id()] = object;
+}
+
+void Context::writeAttribute(Object& object, int index, Value value)
+{
+    if (object.isDeleted_)
+        return;
+    const auto& state = stateFor(object.entity());
+    base::Status error = beginIfNeeded();
+    if (!error || !run(store_->writer(), state.updates[static_cast<std::size_t>(index)], {value, Value(object.id())}, error)) {
+        writeError_ = base::Status::error("cannot change a " + object.entityName() + ": " + error.message());
+        return;
+    }
+    object.values_[static_cast<std::size_t>(index)] = std::move(value);
+    markUpdated(object);
+}
+
+void Context::writeToOne(Object& object, int index, Key key)
+{
+    if (object.isDeleted_)
+        return;
+    const auto& state = stateFor(object.entity());
+    std::size_t statement = object.entity().attributes().size() + static_cast<std::size_t>(index);
+    base::Status error = beginIfNeeded();
+    Value keyValue = key == 0 ? Value() : Value(key);
+    if (!error || !run(store_->writer(), state.updates[statement], {keyValue, Value(object.id())}, error)) {
+        writeError_ = base::Status::error("cannot change a " + object.entityName() + ": " + error.message());
+        return;
+    }
+    object.toOnes_[static_cast<std::size_t>(index)] = key;
+    markUpdated(object);
+}
+
+void Context::markUpdated(Object& object)
+{
+    if (!object.isInserted_ && !object.isDeleted_)
+        updated_.insert(object.shared_from_this());
+}
+
+// MARK: Fetching
+
+std::vector<std::shared_ptr<Object>> Context::executeFetchEx(const FetchRequest& request, base::Status& error)
+{
+    std::lock_guard lock(mutex_);
+    error = base::Status::ok();
+    detail::Query query;
+    if (auto status = detail::buildObjectQuery(*model_, request, query); !status) {
+        error = status;
+        return {};
+    }
+    const Entity& entity = *model_->entity(request.entityName());
+    Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
+    auto statement = connection.prepare(query.sql, error);
+    if (!statement.isValid())
+        return {};
+    for (std::size_t i = 0; i < query.parameters.size(); ++i)
+        statement.bind(static_cast<int>(i + 1), query.parameters[i]);
+    std::vector<std::shared_ptr<Object>> result;
+    while (true) {
+        auto step = statement.step();
+        if (step == Statement::Step::Done)
+            return result;
+        if (step == Statement::Step::Error) {
+            error = base::Status::error("fetch of " + entity.name() + " failed: " + connection.lastError());
+            return {};
+        }
+        result.push_back(materialize(entity, statement));
+    }
+}
+
+std::vector<Dictionary> Context::executeDictionaryFetchEx(const FetchRequest& request, base::Status& error)
+{
+    std::lock_guard lock(mutex_);
+    error = base::Status::ok();
+    detail::Query query;
+    std::vector<detail::ResultColumn> columns;
+    if (auto status = detail::buildDictionaryQuery(*model_, request, query, columns); !status) {
+        error = status;
+        return {};
+    }
+    Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
+    auto statement = connection.prepare(query.sql, error);
+    if (!statement.isValid())
+        return {};
+    for (std::size_t i = 0; i < query.parameters.size(); ++i)
+        statement.bind(static_cast<int>(i + 1), query.parameters[i]);
+    std::vector<Dictionary> result;
+    while (true) {
+        auto step = statement.step();
+        if (step == Statement::Step::Done)
+            return result;
+        if (step == Statement::Step::Error) {
+            error = base::Status::error("fetch of " + request.entityName() + " failed: " + connection.lastError());
+            return {};
+        }
+        Dictionary row;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            row.emplace(columns[i].name, detail::readColumn(statement, static_cast<int>(i), columns[i].type));
+        result.push_back(std::move(row));
+    }
+}
+
+std::optional<std::int64_t> Context::countForFetchRequest(const FetchRequest& request, base::Status& error)
+{
+    std::lock_guard lock(mutex_);
+    error = base::Status::ok();
+    detail::Query query;
+    if (auto status = detail::buildCountQuery(*model_, request, query); !status) {
+        error = status;
+        return std::nullopt;
+    }
+    Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
+    auto statement = connection.prepare(query.sql, error);
+    if (!statement.isValid())
+        return std::nullopt;
+    for (std::size_t i = 0; i < query.parameters.size(); ++i)
+        statement.bind(static_cast<int>(i + 1), query.parameters[i]);
+    if (statement.step() != Statement::Step::Row) {
+        error = base::Status::error("count of " + request.entityName() + " failed: " + connection.lastError());
+        return std::nullopt;
+    }
+    return statement.integer(0);
+}
+
+// MARK: Saving
+
+bool Context::hasChanges() const
+{
+    std::lock_guard lock(mutex_);
+    return !inserted_.empty() || !updated_.empty() || !deleted_.empty();
+}
+
+base::Status Context::beginIfNeeded()
+{
+    if (inTransaction_)
+        return {};
+    auto status = store_->writer().execute("BEGIN IMMEDIATE");
+    if (status)
+        inTransaction_ = true;
+    return status;
+}
+
+base::Status Context::validateForSave() const
+{
+    auto check = [](const std::shared_ptr<Object>& object) -> base::Status {
+        const auto& attributes = object->entity().attributes();
+        for (std::size_t i = 0; i < attributes.size(); ++i) {
+            if (attributes[i].optionality == Optionality::Required && object->values_[i].isNull())
+                return base::Status::error(
+                    "cannot save: " + object->entityName() + "." + attributes[i].name + " is required but not set");
+        }
+        return {};
+    };
+    for (const auto& object : inserted_) {
+        if (auto status = check(object); !status)
+            return status;
+    }
+    for (const auto& object : updated_) {
+        if (auto status = check(object); !status)
+            return status;
+    }
+    return {};
+}
+
+base::Status Context::save()
+{
+    std::lock_guard lock(mutex_);
+    if (!inTransaction_ && inserted_.empty() && updated_.empty() && deleted_.empty())
+        return {};
+    if (!writeError_)
+        return base::Status::error(writeError_.message() + "; roll back to continue");
+    if (auto status = validateForSave(); !status)
+        return status;
+    if (auto status = store_->writer().execute("COMMIT"); !status) {
+        if (store_->writer().isInTransaction())
+            return base::Status::error("cannot save: " + status.message());
+        // SQLite gave the transaction up on its own, and the pending changes with it. Say so,
+        // and bring the objects back to what the file holds, rather than keep changes that no
+        // later save could write.
+        inTransaction_ = false;
+        rollback();
+        return base::Status::error("cannot save: " + status.message() + "; the unsaved changes were discarded");
+    }
+    inTransaction_ = false;
+    for (const auto& object : inserted_)
+        object->isInserted_ = false;
+    inserted_.clear();
+    updated_.clear();
+    deleted_.clear();
+    for (auto& [entity, state] : entities_)
+        state->pendingDeleted.clear();
+    return {};
+}
+
+void Context::rollback()
+{
+    std::lock_guard lock(mutex_);
+    if (inTransaction_) {
+        (void)store_->writer().execute("ROLLBACK");
+        inTransaction_ = false;
+    }
+    for (const auto& object : deleted_) {
+        object->isDeleted_ = false;
+        stateFor(object->entity()).live[object->id()] = object;
+    }
+    for (const auto& object : inserted_) {
+        object->isDeleted_ = true;
+        object->isInserted_ = false;
+        stateFor(object->entity()).live.erase(object->id());
+    }
+    for (auto& [entity, state] : entities_)
+        state->pendingDeleted.clear();
+    inserted_.clear();
+    updated_.clear();
+    deleted_.clear();
+    writeError_ = base::Status::ok();
+    reloadLiveObjects();
+}
+
+// Reads every live object's row again. A row that is gone (possible only after an outside
+// change) leaves its object deleted.
+void Context::reloadLiveObjects()
+{
+    for (auto& [entity, state] : entities_) {
+        std::vector<Key> gone;
+        for (auto& [key, weak] : state->live) {
+            auto object = weak.lock();
+            if (!object)
+                continue;
+            base::Status error;
+            auto statement = store_->writer().prepare(state->selectByKey, error);
+            if (!statement.isValid())
+                continue;
+            statement.bind(1, Value(key));
+            if (statement.step() != Statement::Step::Row) {
+                object->isDeleted_ = true;
+                gone.push_back(key);
+                continue;
+            }
+            int column = 1;
+            for (std::size_t i = 0; i < entity->attributes().size(); ++i)
+                object->values_[i] = detail::readColumn(statement, column++, entity->attributes()[i].type);
+            for (std::size_t i = 0; i < entity->toOneRelationships().size(); ++i, ++column)
+                object->toOnes_[i] = statement.isNull(column) ? 0 : statement.integer(column);
+        }
+        for (Key key : gone)
+            state->live.erase(key);
+    }
+}
+
+// MARK: Threads
+
+void Context::performAndWait(const std::function<void()>& work)
+{
+    std::lock_guard lock(mutex_);
+    work();
+}
+
+void Context::perform(std::function<void()> work)
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(std::move(work));
+        if (!worker_.joinable())
+            worker_ = std::thread([this] { runQueue(); });
+    }
+    queueChanged_.notify_one();
+}
+
+// The worker runs queued work in order and, when the context goes, finishes what is queued.
+void Context::runQueue()
+{
+    while (true) {
+        std::function<void()> work;
+        {
+            std::unique_lock lock(queueMutex_);
+            queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            work = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        performAndWait(work);
+    }
+}
+
+}  // namespace data

@@ -1,0 +1,249 @@
+#include "platform/data/Store.h"
+
+#include <cassert>
+#include <cstdio>
+#include <set>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "platform/data/detail/Connection.h"
+
+namespace data {
+
+using detail::Connection;
+using detail::quoteName;
+
+struct Store::Private { };
+
+namespace {
+
+const char* columnType(AttributeType type)
+{
+    switch (type) {
+    case AttributeType::Text:
+    case AttributeType::Decimal:  // exact text: a number affinity would turn it into a double
+        return "TEXT";
+    case AttributeType::Integer:
+    case AttributeType::Boolean:
+        return "INTEGER";
+    case AttributeType::Date:
+    case AttributeType::Double:
+        return "REAL";
+    case AttributeType::Binary:
+        return "BLOB";
+    }
+    return "BLOB";
+}
+
+// Reads a single integer or text answer, such as a pragma's.
+base::Status queryOne(Connection& connection, const std::string& sql, std::string& answer)
+{
+    base::Status error;
+    auto statement = connection.prepare(sql, error);
+    if (!statement.isValid())
+        return error;
+    auto step = statement.step();
+    if (step == detail::Statement::Step::Error)
+        return base::Status::error(connection.lastError());
+    answer = step == detail::Statement::Step::Row ? std::string(statement.text(0)) : std::string();
+    return {};
+}
+
+std::set<std::string> existingNames(Connection& connection, const std::string& sql, base::Status& error)
+{
+    std::set<std::string> names;
+    auto statement = connection.prepare(sql, error);
+    if (!statement.isValid())
+        return names;
+    while (true) {
+        auto step = statement.step();
+        if (step == detail::Statement::Step::Error) {
+            error = base::Status::error(connection.lastError());
+            break;
+        }
+        if (step == detail::Statement::Step::Done)
+            break;
+        names.insert(std::string(statement.text(0)));
+    }
+    return names;
+}
+
+// Brings the schema to the model: creates missing tables, adds missing columns (filling them
+// with the attribute's default) and indexes. Rows are never touched otherwise. Runs inside the
+// caller's transaction.
+base::Status applySchema(Connection& connection, const Model& model)
+{
+    base::Status error;
+    auto tables = existingNames(connection, "SELECT name FROM sqlite_schema WHERE type = 'table'", error);
+    if (!error)
+        return error;
+    for (const auto& entity : model.entities()) {
+        const std::string table = quoteName(entity->name());
+        if (!tables.count(entity->name())) {
+            if (auto status = connection.execute("CREATE TABLE " + table + " (\"_id\" INTEGER PRIMARY KEY)"); !status)
+                return status;
+        }
+        auto columns = existingNames(connection, "SELECT name FROM pragma_table_info(" + quoteName(entity->name()) + ")", error);
+        if (!error)
+            return error;
+        for (const auto& attribute : entity->attributes()) {
+            if (columns.count(attribute.name))
+                continue;
+            auto status = connection.execute(
+                "ALTER TABLE " + table + " ADD COLUMN " + quoteName(attribute.name) + " " + columnType(attribute.type));
+            if (!status)
+                return status;
+            if (attribute.defaultValue.isNull())
+                continue;
+            auto fill = connection.prepare("UPDATE " + table + " SET " + quoteName(attribute.name) + " = ?", error);
+            if (!fill.isValid())
+                return error;
+            fill.bind(1, attribute.defaultValue);
+            if (fill.step() == detail::Statement::Step::Error)
+                return base::Status::error(connection.lastError());
+        }
+        for (const auto* relationship : entity->toOneRelationships()) {
+            if (!columns.count(relationship->name)) {
+                auto status = connection.execute(
+                    "ALTER TABLE " + table + " ADD COLUMN " + quoteName(relationship->name) + " INTEGER");
+                if (!status)
+                    return status;
+            }
+            auto status = connection.execute("CREATE INDEX IF NOT EXISTS "
+                + quoteName(entity->name() + "_" + relationship->name + "_index") + " ON " + table + " ("
+                + quoteName(relationship->name) + ")");
+            if (!status)
+                return status;
+        }
+    }
+    return connection.execute("PRAGMA user_version = " + std::to_string(model.version()));
+}
+
+// Steps 1-4 of opening: WAL, a quick check of the file, the version, the schema.
+base::Status prepareFile(Connection& connection, const Model& model, const std::string& path)
+{
+    std::string answer;
+    // 1. WAL mode. A file that is not a database fails here, before anything is written.
+    if (auto status = queryOne(connection, "PRAGMA journal_mode = WAL", answer); !status)
+        return base::Status::error("cannot open store " + path + ": " + status.message());
+    if (answer != "wal")
+        return base::Status::error("cannot open store " + path + ": WAL mode refused (" + answer + ")");
+    // 2. Damage inside the file.
+    if (auto status = queryOne(connection, "PRAGMA quick_check(1)", answer); !status || answer != "ok")
+        return base::Status::error("store " + path + " is damaged: " + (status ? answer : status.message()));
+    // 3. The version.
+    if (auto status = queryOne(connection, "PRAGMA user_version", answer); !status)
+        return base::Status::error("cannot read store " + path + ": " + status.message());
+    int version = std::atoi(answer.c_str());
+    if (version > model.version())
+        return base::Status::error("store " + path + " was written by a newer version (schema " + std::to_string(version)
+            + ", this program knows " + std::to_string(model.version()) + ")");
+    if (version == model.version())
+        return {};
+    if (version == 0) {
+        if (auto status = queryOne(connection, "SELECT count(*) FROM sqlite_schema", answer); !status)
+            return status;
+        if (answer != "0")
+            return base::Status::error("cannot open store " + path + ": the file holds a database of something else");
+    }
+    // 4. Create, or bring forward, in one transaction.
+    detail::Transaction transaction(connection);
+    if (!transaction.status())
+        return base::Status::error("cannot update store " + path + ": " + transaction.status().message());
+    if (auto status = applySchema(connection, model); !status)
+        return base::Status::error("cannot update store " + path + ": " + status.message());
+    if (auto status = transaction.commit(); !status)
+        return base::Status::error("cannot update store " + path + ": " + status.message());
+    return {};
+}
+
+bool syncFile(const std::filesystem::path& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+Store::Store(const Private&, std::filesystem::path path, std::shared_ptr<const Model> model)
+    : path_(std::move(path))
+    , model_(std::move(model))
+{
+}
+
+Store::~Store() = default;
+
+std::shared_ptr<Store> Store::open(const std::filesystem::path& path, std::shared_ptr<const Model> model,
+    base::Status& error)
+{
+    assert(model);
+    std::error_code code;
+    // An existing empty file is what a lost store looks like; it is not quietly made a new one.
+    if (std::filesystem::exists(path, code) && std::filesystem::file_size(path, code) == 0 && !code) {
+        error = base::Status::error("cannot open store " + path.string() + ": the file is empty");
+        return nullptr;
+    }
+    auto store = std::make_shared<Store>(Private{}, path, model);
+    store->writer_ = Connection::open(path, Connection::Mode::ReadWrite, error);
+    if (!store->writer_)
+        return nullptr;
+    if (auto status = prepareFile(*store->writer_, *model, path.string()); !status) {
+        error = status;
+        return nullptr;
+    }
+    store->reader_ = Connection::open(path, Connection::Mode::ReadOnly, error);
+    if (!store->reader_)
+        return nullptr;
+    error = base::Status::ok();
+    return store;
+}
+
+base::Status Store::copySnapshot(const std::filesystem::path& path, Overwrite overwrite) const
+{
+    std::error_code code;
+    if (overwrite == Overwrite::No && std::filesystem::exists(path, code))
+        return base::Status::error("cannot copy the store to " + path.string() + ": the file exists");
+    const std::filesystem::path temporary = path.string() + ".partial";
+    std::filesystem::remove(temporary, code);
+    auto fail = [&](const std::string& reason) {
+        std::filesystem::remove(temporary, code);
+        return base::Status::error("cannot copy the store to " + path.string() + ": " + reason);
+    };
+
+    base::Status error;
+    auto source = Connection::open(path_, Connection::Mode::ReadOnly, error);
+    if (!source)
+        return fail(error.message());
+    {
+        auto destination = Connection::open(temporary, Connection::Mode::ReadWrite, error);
+        if (!destination)
+            return fail(error.message());
+        // One step copies every page under one read transaction: a consistent view of the
+        // last commit, whatever the context writes meanwhile.
+        sqlite3_backup* backup = sqlite3_backup_init(destination->handle(), "main", source->handle(), "main");
+        if (!backup)
+            return fail(destination->lastError());
+        int result = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (result != SQLITE_DONE)
+            return fail(sqlite3_errstr(result));
+        // The copy is one self-contained file.
+        if (auto status = destination->execute("PRAGMA journal_mode = DELETE"); !status)
+            return fail(status.message());
+    }
+    if (!syncFile(temporary))
+        return fail("cannot flush the copy");
+    std::filesystem::rename(temporary, path, code);
+    if (code)
+        return fail(code.message());
+    return {};
+}
+
+}  // namespace data

@@ -1,0 +1,156 @@
+#include "platform/data/detail/Coercion.h"
+
+#include <cmath>
+
+#include "platform/data/detail/Connection.h"
+
+namespace data::detail {
+
+namespace {
+
+std::optional<std::int64_t> wholeNumber(double value)
+{
+    if (!std::isfinite(value) || std::trunc(value) != value || std::fabs(value) > 9.0e18)
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
+std::optional<base::Decimal> decimalOf(const Value& value)
+{
+    if (auto* decimal = value.decimal())
+        return *decimal;
+    if (auto* integer = value.integer())
+        return base::Decimal(*integer);
+    if (auto* boolean = value.boolean())
+        return base::Decimal(*boolean ? 1 : 0);
+    if (auto* real = value.real())
+        return base::Decimal::fromDouble(*real);
+    return std::nullopt;
+}
+
+std::optional<double> doubleOf(const Value& value)
+{
+    if (auto* real = value.real())
+        return *real;
+    if (auto* integer = value.integer())
+        return static_cast<double>(*integer);
+    if (auto* boolean = value.boolean())
+        return *boolean ? 1.0 : 0.0;
+    if (auto* decimal = value.decimal())
+        return decimal->toDouble();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Value> toAttributeValue(const Value& value, AttributeType type)
+{
+    if (value.isNull())
+        return Value();
+    switch (type) {
+    case AttributeType::Text:
+        if (value.text())
+            return value;
+        return std::nullopt;
+    case AttributeType::Integer: {
+        if (value.integer())
+            return value;
+        if (auto* boolean = value.boolean())
+            return Value(std::int64_t(*boolean ? 1 : 0));
+        if (auto* real = value.real()) {
+            if (auto whole = wholeNumber(*real))
+                return Value(*whole);
+        }
+        if (auto* decimal = value.decimal()) {
+            if (auto whole = wholeNumber(decimal->toDouble()); whole && base::Decimal(*whole) == *decimal)
+                return Value(*whole);
+        }
+        return std::nullopt;
+    }
+    case AttributeType::Decimal:
+        if (auto decimal = decimalOf(value))
+            return Value(*decimal);
+        return std::nullopt;
+    case AttributeType::Date:
+        if (value.date())
+            return value;
+        return std::nullopt;
+    case AttributeType::Boolean:
+        if (value.boolean())
+            return value;
+        if (auto* integer = value.integer())
+            return Value(*integer != 0);
+        return std::nullopt;
+    case AttributeType::Double:
+        if (auto real = doubleOf(value))
+            return Value(*real);
+        return std::nullopt;
+    case AttributeType::Binary:
+        if (value.bytes())
+            return value;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Value> toComparable(const Value& value, AttributeType type)
+{
+    if (value.isNull())
+        return Value();
+    switch (type) {
+    case AttributeType::Integer:
+    case AttributeType::Boolean:
+    case AttributeType::Double:
+        if (value.integer() || value.real())
+            return value;
+        if (auto* boolean = value.boolean())
+            return Value(std::int64_t(*boolean ? 1 : 0));
+        if (auto* decimal = value.decimal())
+            return Value(decimal->toDouble());
+        return std::nullopt;
+    case AttributeType::Decimal:
+        if (auto* text = value.text()) {
+            if (auto decimal = base::Decimal::fromString(*text))
+                return Value(*decimal);
+            return std::nullopt;
+        }
+        return toAttributeValue(value, type);
+    case AttributeType::Date:
+        if (value.date())
+            return value;
+        if (auto seconds = doubleOf(value); seconds && !value.decimal())
+            return Value(base::Date(*seconds));
+        return std::nullopt;
+    case AttributeType::Text:
+    case AttributeType::Binary:
+        return toAttributeValue(value, type);
+    }
+    return std::nullopt;
+}
+
+Value readColumn(const Statement& statement, int column, AttributeType type)
+{
+    if (statement.isNull(column))
+        return Value();
+    switch (type) {
+    case AttributeType::Text:
+        return Value(std::string(statement.text(column)));
+    case AttributeType::Integer:
+        return Value(statement.integer(column));
+    case AttributeType::Decimal:
+        if (auto decimal = base::Decimal::fromString(statement.text(column)))
+            return Value(*decimal);
+        return Value();
+    case AttributeType::Date:
+        return Value(base::Date(statement.real(column)));
+    case AttributeType::Boolean:
+        return Value(statement.integer(column) != 0);
+    case AttributeType::Double:
+        return Value(statement.real(column));
+    case AttributeType::Binary:
+        return Value(statement.bytes(column));
+    }
+    return Value();
+}
+
+}  // namespace data::detail

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/data/Model.h"
+#include "platform/data/Value.h"
+
+namespace data::detail {
+
+class Statement;
+
+// The value in the attribute's own type, for storing: integers, doubles, booleans and decimals
+// convert to each other (a double or decimal becomes an integer only when it is whole), texts
+// stay texts, dates stay dates. Null stays null. std::nullopt when it does not convert.
+std::optional<Value> toAttributeValue(const Value& value, AttributeType type);
+
+// A predicate constant made comparable with a column of the attribute's type: numbers stay
+// numbers for integer and double columns, become decimals for decimal columns, dates (or
+// seconds) for date columns. std::nullopt when the two can never be compared.
+std::optional<Value> toComparable(const Value& value, AttributeType type);
+
+// Reads one column written in the attribute's storage form.
+Value readColumn(const Statement& statement, int column, AttributeType type);
+
+}  // namespace data::detail

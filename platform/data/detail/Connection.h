@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/base/Status.h"
+#include "platform/data/Value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace data::detail {
+
+class Connection;
+
+// A prepared statement in use. Finalizes itself, or, when it was borrowed from the connection's
+// cache, resets itself and goes back. Values are bound from data::Value in their storage form:
+// booleans as 0/1, decimals as their exact text, dates as seconds, objects as their row key.
+class Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    ~Statement();
+
+    bool isValid() const { return statement_ != nullptr; }
+
+    // Requires: `value` is not an array. Parameters count from 1.
+    void bind(int index, const Value& value);
+
+    enum class Step { Row, Done, Error };
+    Step step();
+
+    int columnCount() const;
+    bool isNull(int column) const;
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string_view text(int column) const;
+    Bytes bytes(int column) const;
+
+private:
+    friend class Connection;
+    Statement(Connection* connection, sqlite3_stmt* statement, bool* busyFlag);
+
+    Connection* connection_;
+    sqlite3_stmt* statement_;
+    bool* busyFlag_;  // the cache slot's flag, or nullptr for an uncached statement
+};
+
+// One SQLite connection with the store's SQL functions registered:
+// - collation "tallibo_decimal": orders decimal texts by value;
+// - aggregate "tallibo_decimal_sum(x)": the exact sum of decimal texts, as text, "0" over no rows;
+// - "tallibo_text_match(operator, options, a, b)": the predicate's text operators (see TextMatch.h).
+// Not thread-safe: its owner serialises every call.
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    [[nodiscard]] static std::unique_ptr<Connection> open(const std::filesystem::path& path, Mode mode,
+        base::Status& error);
+    ~Connection();
+
+    // Runs SQL without parameters (schema statements, transactions, pragmas).
+    [[nodiscard]] base::Status execute(std::string_view sql);
+    // A statement for `sql`, from the cache when it is free. Invalid (with `error` filled) when
+    // SQLite refuses the text.
+    [[nodiscard]] Statement prepare(const std::string& sql, base::Status& error);
+
+    bool isInTransaction() const;
+    std::int64_t lastInsertKey() const;
+    std::string lastError() const;
+    sqlite3* handle() { return db_; }
+
+private:
+    explicit Connection(sqlite3* db);
+
+    struct CachedStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool busy = false;
+    };
+
+    sqlite3* db_;
+    std::unordered_map<std::string, CachedStatement> cache_;
+};
+
+// Rolls back unless committed. Requires: no transaction is open on the connection.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    const base::Status& status() const { return status_; }  // whether BEGIN succeeded
+    [[nodiscard]] base::Status commit();
+
+private:
+    Connection& connection_;
+    base::Status status_;
+    bool open_ = false;
+};
+
+// Quotes a name taken from the model for use in SQL: "name".
+std::string quoteName(std::string_view name);
+
+}  // namespace data::detail
