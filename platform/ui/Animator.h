@@ -35,7 +35,7 @@ constexpr AnimationOptions operator|(AnimationOptions a, AnimationOptions b)
 // to the new one over the duration. Changing a property that is already animating replaces that
 // animation. Completions are called exactly once, from the run loop, never from inside the call
 // that started the animation: `finished` is true when the animation ran to its end, false when
-// all of its properties were taken over by a newer animation or removed.
+// any of its properties was taken over by a newer animation or removed.
 //
 // Time comes from base::Clock; the run loop advances animations (tick) and asks for frames at
 // 60 Hz while any run. setInstant(true) makes every animation end at once (tests use it); the
@@ -91,6 +91,11 @@ public:
     static void willChange(View& view, unsigned property);
     // Drops the running animations of `view` (it is being destroyed).
     static void forgetView(View& view);
+    // Called by ui::Layer when an animation is added, so that the animator advances it.
+    static void trackLayerAnimations(View& view);
+
+    // The animation state kept in each view; defined and used only in Animator.cpp.
+    struct ViewAccess;
 };
 
 }  // namespace ui

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/base/Date.h"
 
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
@@ -8,6 +11,7 @@
 
 namespace ui {
 
+class GestureRecognizer;
 class View;
 class Window;
 
@@ -38,6 +42,13 @@ public:
     // For the run loop: recognizers waiting for a deadline (long presses, tap timeouts).
     static std::optional<base::Date> nextDeadline();
     static void fireDeadlines(base::Date now);
+
+    // For gesture recognizers: one has begun or recognized (the others it excludes fail, the
+    // view's touches may be cancelled), or one has failed (those waiting on it go on).
+    static void gestureDidRecognize(GestureRecognizer& recognizer);
+    static void gestureDidFail(GestureRecognizer& recognizer);
+    // Drops all touch state (tests start from a clean slate).
+    static void reset();
 };
 
 }  // namespace ui

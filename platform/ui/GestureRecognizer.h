@@ -91,6 +91,8 @@ public:
     void resetIfFinished();
     bool isFinished() const;
     bool canPrevent(const GestureRecognizer& other) const;
+    bool shouldReceiveTouch(const Touch& touch);
+    bool requiresFailureOf(const GestureRecognizer& other) const;
 
 protected:
     virtual void touchesBegan(const TouchSet& touches) { (void)touches; }
@@ -123,6 +125,7 @@ private:
     std::weak_ptr<GestureRecognizerDelegate> delegate_;
     std::vector<std::weak_ptr<GestureRecognizer>> requiredToFail_;
     TouchSet touches_;
+    Point lastLocation_;  // window coordinates, kept after the touches are gone
     std::optional<base::Date> deadline_;
 };
 

@@ -99,9 +99,11 @@ public:
     std::optional<double> presentationValue(std::string_view keyPath, base::Date now) const;
     std::optional<double> presentationValue(std::string_view keyPath) const;
 
-    // For the animator: ends the finished animations as of `now` (calls their completions) and
-    // tells whether any animation still needs frames.
-    bool advanceAnimations(base::Date now);
+    // For the animator: removes the animations that have ended by `now` (all finite ones when
+    // animations are instant) and returns their completions for the caller to run.
+    std::vector<std::function<void(bool)>> takeFinishedAnimations(base::Date now);
+    bool hasFiniteAnimations() const;
+    bool hasEndlessAnimations() const;
 
 private:
     struct Running {

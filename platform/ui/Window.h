@@ -62,6 +62,7 @@ protected:
 private:
     friend class Responder;
     friend class Screen;
+    friend class View;
 
     WindowLevel level_ = kWindowLevelNormal;
     std::shared_ptr<Responder> rootViewController_;

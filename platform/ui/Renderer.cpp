@@ -1,0 +1,183 @@
+#include "platform/ui/Renderer.h"
+
+#include <cmath>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+    constexpr double kInvisibleAlpha = 0.01;
+
+    struct Style {
+        View::Presentation shown;
+        double opacity = 1;
+        double extraRotation = 0;
+        double extraScale = 1;
+    };
+
+    Style styleOf(const View& view)
+    {
+        Style style {view.presentation()};
+        style.opacity = view.layer().presentationValue("opacity").value_or(style.shown.alpha);
+        style.extraRotation = view.layer().presentationValue("transform.rotation").value_or(0);
+        style.extraScale = view.layer().presentationValue("transform.scale").value_or(1);
+        return style;
+    }
+
+    gfx::Path roundedPath(const Layer& layer, const Rect& rect, double inset)
+    {
+        Rect box = rect.insetBy(inset, inset);
+        double radius = std::max(0.0, layer.cornerRadius() - inset);
+        if (radius <= 0)
+            return gfx::Path::rect(box);
+        auto corner = [&](CornerMask mask) { return contains(layer.maskedCorners(), mask) ? radius : 0.0; };
+        return gfx::Path::roundedRect(box,
+            gfx::CornerRadii {corner(CornerMask::MinXMinY), corner(CornerMask::MaxXMinY), corner(CornerMask::MaxXMaxY),
+                corner(CornerMask::MinXMaxY)});
+    }
+
+    std::optional<gfx::Shadow> shadowOf(const Layer& layer)
+    {
+        if (layer.shadowOpacity() <= 0)
+            return std::nullopt;
+        return gfx::Shadow {layer.shadowColor(), layer.shadowOffset(), layer.shadowRadius(), layer.shadowOpacity()};
+    }
+
+    // Draws only the shadow of `shape`: the shape itself is clipped away, so what lies under it
+    // (the view's own background, drawn next) decides how the inside looks.
+    void drawShapeShadow(gfx::Context& context, const gfx::Path& shape, const gfx::Shadow& shadow)
+    {
+        Rect reach = shape.boundingBox().insetBy(-(shadow.blurRadius * 3 + std::abs(shadow.offset.width) + 2),
+            -(shadow.blurRadius * 3 + std::abs(shadow.offset.height) + 2));
+        gfx::Path outside = gfx::Path::rect(reach);
+        outside.addPath(shape);
+        gfx::Context::SavedState saved(context);
+        context.clipToPath(outside, gfx::FillRule::EvenOdd);
+        context.setShadow(shadow);
+        context.fillPath(shape, shadow.color.withAlpha(1));
+    }
+
+    template<typename Draw>
+    void drawOffscreen(gfx::Context& context, double alpha, const std::optional<gfx::Shadow>& shadow, Draw&& draw)
+    {
+        gfx::AffineTransform toDevice = context.transform();
+        Rect area = toDevice.apply(context.clipBounds()).integral();
+        if (area.isEmpty())
+            return;
+        auto image = gfx::Bitmap::withPointSize(area.size, context.scale());
+        {
+            gfx::Context offscreen(image);
+            offscreen.translate(-area.x(), -area.y());
+            offscreen.concat(toDevice);
+            draw(offscreen);
+        }
+        auto back = toDevice.inverted();
+        if (!back)
+            return;
+        gfx::Context::SavedState saved(context);
+        context.concat(*back);
+        if (shadow)
+            context.setShadow(*shadow);
+        context.drawImage(image, area, alpha);
+    }
+
+    void drawTree(View& view, gfx::Context& context, bool placeInSuperview);
+
+    // Background, content, subviews and border of a view, in its bounds coordinates.
+    void drawBody(View& view, const Style& style, gfx::Context& context, bool shadowDrawn)
+    {
+        const Layer& layer = view.layer();
+        const Rect& bounds = style.shown.bounds;
+        gfx::Path shape = roundedPath(layer, bounds, 0);
+        if (layer.mask())
+            context.clipToPath(*layer.mask());
+        if (!shadowDrawn) {
+            if (auto shadow = shadowOf(layer)) {
+                gfx::Path shadowShape = layer.shadowPath() ? *layer.shadowPath() : shape;
+                drawShapeShadow(context, shadowShape, *shadow);
+            }
+        }
+        if (!style.shown.backgroundColor.isClear())
+            context.fillPath(shape, style.shown.backgroundColor);
+        {
+            gfx::Context::SavedState saved(context);
+            if (view.clipsToBounds())
+                context.clipToPath(shape);
+            view.draw(context, bounds);
+            for (auto& subview : view.subviews())
+                drawTree(*subview, context, true);
+        }
+        if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
+            gfx::StrokeStyle stroke;
+            stroke.lineWidth = layer.borderWidth();
+            context.strokePath(roundedPath(layer, bounds, layer.borderWidth() / 2), layer.borderColor(), stroke);
+        }
+    }
+
+    void drawTree(View& view, gfx::Context& context, bool placeInSuperview)
+    {
+        if (view.isHidden())
+            return;
+        Style style = styleOf(view);
+        if (style.opacity < kInvisibleAlpha)
+            return;
+        gfx::Context::SavedState saved(context);
+        const Rect& bounds = style.shown.bounds;
+        if (placeInSuperview) {
+            context.translate(style.shown.center.x, style.shown.center.y);
+            context.concat(style.shown.transform);
+            if (style.extraRotation != 0)
+                context.rotate(style.extraRotation);
+            if (style.extraScale != 1)
+                context.scaleBy(style.extraScale, style.extraScale);
+            context.translate(-bounds.width() / 2, -bounds.height() / 2);
+        }
+        context.translate(-bounds.x(), -bounds.y());
+        if (view.clipsToBounds() && view.layer().cornerRadius() <= 0)
+            context.clipToRect(bounds);
+
+        const Layer& layer = view.layer();
+        bool shapeShadow = layer.shadowPath() || !style.shown.backgroundColor.isClear();
+        auto shadow = shadowOf(layer);
+        // A view with a see-through alpha and subviews fades as one picture, and a shadow with no
+        // shape to follow takes the outline of everything the view draws: both go through an
+        // offscreen image.
+        bool group = (style.opacity < 1 && !view.subviews().empty()) || (shadow && !shapeShadow);
+        if (group) {
+            drawOffscreen(context, style.opacity, shapeShadow ? std::nullopt : shadow,
+                [&](gfx::Context& offscreen) { drawBody(view, style, offscreen, !shapeShadow); });
+            return;
+        }
+        if (style.opacity < 1)
+            context.setAlpha(style.opacity);
+        drawBody(view, style, context, false);
+    }
+
+}  // namespace
+
+void Renderer::drawView(View& view, gfx::Context& context) { drawTree(view, context, false); }
+
+void Renderer::drawWindow(Window& window, gfx::Context& context)
+{
+    gfx::Context::SavedState saved(context);
+    Rect frame = window.frame();
+    context.translate(frame.x(), frame.y());
+    drawTree(window, context, false);
+}
+
+void Renderer::drawScreen(gfx::Context& context)
+{
+    auto windows = Screen::main().windows();
+    for (auto& window : windows) {
+        drawWindow(*window, context);
+        window->clearNeedsRedraw();
+    }
+}
+
+}  // namespace ui

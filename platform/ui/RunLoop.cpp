@@ -1,0 +1,68 @@
+#include "platform/ui/RunLoop.h"
+
+#include <algorithm>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/EventDispatcher.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+RunLoop& RunLoop::main()
+{
+    static RunLoop loop;
+    return loop;
+}
+
+std::vector<std::shared_ptr<Window>> RunLoop::runOnce()
+{
+    base::Dispatch::main().runPending();
+
+    base::Date now = base::Clock::now();
+    EventDispatcher::fireDeadlines(now);
+    Animator::tick(now);
+
+    // Layout after the animations' completions, which often change the tree.
+    auto windows = Screen::main().windows();
+    for (auto& window : windows)
+        window->layoutIfNeeded();
+
+    std::vector<std::shared_ptr<Window>> dirty;
+    for (auto& window : Screen::main().windows()) {
+        if (window->needsRedraw())
+            dirty.push_back(window);
+    }
+    return dirty;
+}
+
+std::optional<base::Date> RunLoop::deadline(bool includeEndless) const
+{
+    base::Date now = base::Clock::now();
+    if (Animator::hasPendingCompletions())
+        return now;
+    std::optional<base::Date> earliest;
+    auto consider = [&](std::optional<base::Date> candidate) {
+        if (candidate && (!earliest || *candidate < *earliest))
+            earliest = candidate;
+    };
+    consider(base::Dispatch::main().nextDeadline());
+    consider(EventDispatcher::nextDeadline());
+    if (Animator::needsFrames(includeEndless))
+        consider(now.dateByAddingTimeInterval(kFrameInterval));
+    return earliest;
+}
+
+std::optional<base::Date> RunLoop::nextDeadline() const { return deadline(true); }
+
+bool RunLoop::isIdle() const { return !deadline(false); }
+
+bool RunLoop::hasDirtyWindows() const
+{
+    const auto& windows = Screen::main().windows();
+    return std::any_of(windows.begin(), windows.end(), [](const auto& window) { return window->needsRedraw(); });
+}
+
+}  // namespace ui

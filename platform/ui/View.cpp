@@ -1,0 +1,589 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/ui/Animator.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+    constexpr double kMinimumHitAlpha = 0.01;
+    constexpr Color kSystemBlue = Color::fromRGBA8(0, 122, 255);
+
+    // Spreads `change` over the flexible parts of one axis in proportion to their sizes (equally
+    // when they are all zero). Returns the new margin before, size and margin after.
+    struct AxisParts {
+        double before, size, after;
+    };
+    AxisParts resizeAxis(AxisParts parts, double change, bool flexBefore, bool flexSize, bool flexAfter)
+    {
+        double flexibleTotal = (flexBefore ? parts.before : 0) + (flexSize ? parts.size : 0) + (flexAfter ? parts.after : 0);
+        int flexibleCount = int(flexBefore) + int(flexSize) + int(flexAfter);
+        if (flexibleCount == 0)
+            return parts;
+        auto share = [&](bool flexible, double part) {
+            if (!flexible)
+                return 0.0;
+            return flexibleTotal > 0 ? change * part / flexibleTotal : change / flexibleCount;
+        };
+        return {parts.before + share(flexBefore, parts.before), parts.size + share(flexSize, parts.size),
+            parts.after + share(flexAfter, parts.after)};
+    }
+
+}  // namespace
+
+View::View(const Rect& frame)
+    : center_(frame.center())
+    , bounds_(Rect({0, 0}, frame.size))
+    , layer_(*this)
+{
+    presentation_ = {center_, bounds_, transform_, alpha_, backgroundColor_};
+}
+
+View::~View()
+{
+    Animator::forgetView(*this);
+    for (auto& subview : subviews_)
+        subview->superview_ = nullptr;
+    for (auto& recognizer : recognizers_)
+        recognizer->attach(nullptr);
+}
+
+// ---- Geometry ----
+
+Rect View::frame() const
+{
+    Rect local(-bounds_.width() / 2, -bounds_.height() / 2, bounds_.width(), bounds_.height());
+    if (!transform_.isIdentity())
+        local = transform_.apply(local);
+    return local.offsetBy(center_.x, center_.y);
+}
+
+void View::setFrame(const Rect& frame)
+{
+    Rect standard = frame.standardized();
+    setCenter(standard.center());
+    setBounds(Rect(bounds_.origin, standard.size));
+}
+
+void View::setBounds(const Rect& bounds)
+{
+    if (bounds == bounds_)
+        return;
+    if (Animator::isCollecting())
+        Animator::willChange(*this, unsigned(AnimatedProperty::Bounds));
+    Size oldSize = bounds_.size;
+    bounds_ = bounds;
+    if (!(oldSize == bounds_.size))
+        boundsSizeDidChange(oldSize);
+    setNeedsDisplay();
+}
+
+void View::setCenter(Point center)
+{
+    if (center == center_)
+        return;
+    if (Animator::isCollecting())
+        Animator::willChange(*this, unsigned(AnimatedProperty::Center));
+    center_ = center;
+    setNeedsDisplay();
+}
+
+void View::setTransform(const AffineTransform& transform)
+{
+    if (transform == transform_)
+        return;
+    if (Animator::isCollecting())
+        Animator::willChange(*this, unsigned(AnimatedProperty::Transform));
+    transform_ = transform;
+    setNeedsDisplay();
+}
+
+void View::boundsSizeDidChange(Size oldSize)
+{
+    if (autoresizesSubviews_) {
+        for (auto& subview : subviews_)
+            subview->autoresize(oldSize, bounds_.size);
+    }
+    setNeedsLayout();
+}
+
+void View::autoresize(Size oldSuperSize, Size newSuperSize)
+{
+    if (autoresizingMask_ == AutoresizingMask::None)
+        return;
+    Rect old = frame();
+    auto m = autoresizingMask_;
+    AxisParts x = resizeAxis({old.minX(), old.width(), oldSuperSize.width - old.maxX()},
+        newSuperSize.width - oldSuperSize.width, contains(m, AutoresizingMask::FlexibleLeftMargin),
+        contains(m, AutoresizingMask::FlexibleWidth), contains(m, AutoresizingMask::FlexibleRightMargin));
+    AxisParts y = resizeAxis({old.minY(), old.height(), oldSuperSize.height - old.maxY()},
+        newSuperSize.height - oldSuperSize.height, contains(m, AutoresizingMask::FlexibleTopMargin),
+        contains(m, AutoresizingMask::FlexibleHeight), contains(m, AutoresizingMask::FlexibleBottomMargin));
+    setFrame(Rect(x.before, y.before, std::max(0.0, x.size), std::max(0.0, y.size)));
+}
+
+// ---- Appearance ----
+
+void View::setAlpha(double alpha)
+{
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == alpha_)
+        return;
+    if (Animator::isCollecting())
+        Animator::willChange(*this, unsigned(AnimatedProperty::Alpha));
+    alpha_ = alpha;
+    setNeedsDisplay();
+}
+
+void View::setHidden(bool hidden)
+{
+    if (hidden == hidden_)
+        return;
+    hidden_ = hidden;
+    setNeedsDisplay();
+    hiddenDidChange();
+}
+
+void View::setBackgroundColor(Color color)
+{
+    if (color == backgroundColor_)
+        return;
+    if (Animator::isCollecting())
+        Animator::willChange(*this, unsigned(AnimatedProperty::BackgroundColor));
+    backgroundColor_ = color;
+    setNeedsDisplay();
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    clipsToBounds_ = clips;
+    setNeedsDisplay();
+}
+
+void View::setContentMode(ContentMode mode)
+{
+    contentMode_ = mode;
+    setNeedsDisplay();
+}
+
+Color View::tintColor() const
+{
+    for (const View* view = this; view; view = view->superview_) {
+        if (view->tintColor_)
+            return *view->tintColor_;
+    }
+    return kSystemBlue;
+}
+
+void View::setTintColor(std::optional<Color> color)
+{
+    if (color == tintColor_)
+        return;
+    tintColor_ = color;
+    notifyTintColorDidChange();
+}
+
+void View::notifyTintColorDidChange()
+{
+    tintColorDidChange();
+    setNeedsDisplay();
+    for (auto& subview : subviews_) {
+        if (!subview->tintColor_)
+            subview->notifyTintColorDidChange();
+    }
+}
+
+void View::setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+
+View* View::viewWithTag(int tag)
+{
+    if (tag_ == tag)
+        return this;
+    for (auto& subview : subviews_) {
+        if (View* found = subview->viewWithTag(tag))
+            return found;
+    }
+    return nullptr;
+}
+
+// ---- Hierarchy ----
+
+Window* View::window() const
+{
+    const View* root = this;
+    while (root->superview_)
+        root = root->superview_;
+    return dynamic_cast<Window*>(const_cast<View*>(root));
+}
+
+void View::addSubview(std::shared_ptr<View> view) { insertAt(std::move(view), subviews_.size()); }
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index)
+{
+    insertAt(std::move(view), std::min(index, subviews_.size()));
+}
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling)
+{
+    std::size_t index = indexOf(sibling);
+    insertAt(std::move(view), index == subviews_.size() ? index : index + 1);
+}
+
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling)
+{
+    insertAt(std::move(view), indexOf(sibling));
+}
+
+std::size_t View::indexOf(const View* subview) const
+{
+    auto found = std::find_if(
+        subviews_.begin(), subviews_.end(), [subview](const auto& candidate) { return candidate.get() == subview; });
+    return std::size_t(found - subviews_.begin());
+}
+
+void View::insertAt(std::shared_ptr<View> view, std::size_t index)
+{
+    assert(view && view.get() != this && !isDescendantOfView(view.get()));
+    if (!view || view.get() == this || isDescendantOfView(view.get()))
+        return;
+
+    // A move within the same superview only changes the order.
+    if (view->superview_ == this) {
+        std::size_t current = indexOf(view.get());
+        subviews_.erase(subviews_.begin() + std::ptrdiff_t(current));
+        if (index > current)
+            --index;
+        subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
+        setNeedsDisplay();
+        return;
+    }
+
+    Window* oldWindow = view->window();
+    Window* newWindow = window();
+    view->willMoveToSuperview(this);
+    if (oldWindow != newWindow)
+        view->notifyWillMoveToWindow(newWindow);
+    if (view->superview_) {
+        View* oldSuperview = view->superview_;
+        oldSuperview->willRemoveSubview(*view);
+        oldSuperview->subviews_.erase(oldSuperview->subviews_.begin() + std::ptrdiff_t(oldSuperview->indexOf(view.get())));
+        oldSuperview->setNeedsDisplay();
+    }
+    View& added = *view;
+    subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
+    added.superview_ = this;
+    added.didMoveToSuperview();
+    if (oldWindow != newWindow)
+        added.notifyDidMoveToWindow();
+    if (!added.tintColor_)
+        added.notifyTintColorDidChange();
+    didAddSubview(added);
+    added.setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void View::removeFromSuperview()
+{
+    if (!superview_)
+        return;
+    auto self = sharedView();  // the superview holds the last reference, perhaps
+    View* oldSuperview = superview_;
+    Window* oldWindow = window();
+    oldSuperview->willRemoveSubview(*this);
+    willMoveToSuperview(nullptr);
+    if (oldWindow)
+        notifyWillMoveToWindow(nullptr);
+    oldSuperview->subviews_.erase(oldSuperview->subviews_.begin() + std::ptrdiff_t(oldSuperview->indexOf(this)));
+    superview_ = nullptr;
+    oldSuperview->setNeedsDisplay();
+    didMoveToSuperview();
+    if (oldWindow)
+        notifyDidMoveToWindow();
+}
+
+void View::removeAllSubviews()
+{
+    auto copy = subviews_;
+    for (auto& subview : copy)
+        subview->removeFromSuperview();
+}
+
+void View::bringSubviewToFront(const View* subview)
+{
+    std::size_t index = indexOf(subview);
+    if (index == subviews_.size())
+        return;
+    auto moved = subviews_[index];
+    subviews_.erase(subviews_.begin() + std::ptrdiff_t(index));
+    subviews_.push_back(std::move(moved));
+    setNeedsDisplay();
+}
+
+void View::sendSubviewToBack(const View* subview)
+{
+    std::size_t index = indexOf(subview);
+    if (index == subviews_.size())
+        return;
+    auto moved = subviews_[index];
+    subviews_.erase(subviews_.begin() + std::ptrdiff_t(index));
+    subviews_.insert(subviews_.begin(), std::move(moved));
+    setNeedsDisplay();
+}
+
+bool View::isDescendantOfView(const View* view) const
+{
+    for (const View* current = this; current; current = current->superview_) {
+        if (current == view)
+            return true;
+    }
+    return false;
+}
+
+void View::notifyWillMoveToWindow(Window* newWindow)
+{
+    // A first responder that leaves its window stops being one.
+    if (Window* oldWindow = window(); oldWindow && oldWindow->firstResponder() == this) {
+        oldWindow->firstResponder_.reset();
+        didResignFirstResponder();
+    }
+    willMoveToWindow(newWindow);
+    for (auto& subview : subviews_)
+        subview->notifyWillMoveToWindow(newWindow);
+}
+
+void View::notifyDidMoveToWindow()
+{
+    didMoveToWindow();
+    for (auto& subview : subviews_)
+        subview->notifyDidMoveToWindow();
+}
+
+// ---- Layout and drawing ----
+
+void View::setNeedsLayout()
+{
+    needsLayout_ = true;
+    if (Window* owner = window())
+        owner->setNeedsRedraw();
+}
+
+void View::layoutIfNeeded()
+{
+    if (needsLayout_) {
+        needsLayout_ = false;
+        layoutSubviews();
+        setNeedsDisplay();
+    }
+    // Layout of a subview may change the list (a view that rebuilds its content).
+    auto children = subviews_;
+    for (auto& subview : children)
+        subview->layoutIfNeeded();
+}
+
+Size View::sizeThatFits(Size) const { return bounds_.size; }
+
+void View::sizeToFit()
+{
+    Size size = sizeThatFits(bounds_.size);
+    Rect current = frame();
+    setFrame(Rect(current.origin, size));
+}
+
+EdgeInsets View::safeAreaInsets() const
+{
+    Window* owner = window();
+    if (!owner)
+        return {};
+    EdgeInsets screenInsets = Screen::main().safeAreaInsets();
+    Rect safe = owner->bounds().inset(screenInsets);
+    Rect mine = convertRect(bounds_, nullptr);
+    return {std::max(0.0, safe.minY() - mine.minY()), std::max(0.0, safe.minX() - mine.minX()),
+        std::max(0.0, mine.maxY() - safe.maxY()), std::max(0.0, mine.maxX() - safe.maxX())};
+}
+
+void View::setNeedsDisplay()
+{
+    if (Window* owner = window())
+        owner->setNeedsRedraw();
+}
+
+void View::draw(gfx::Context&, const Rect&) {}
+
+// ---- Coordinates ----
+
+AffineTransform View::transformToSuperview() const
+{
+    return AffineTransform::makeTranslation(-bounds_.x() - bounds_.width() / 2, -bounds_.y() - bounds_.height() / 2)
+        .concat(transform_)
+        .concat(AffineTransform::makeTranslation(center_.x, center_.y));
+}
+
+AffineTransform View::transformToAncestor(const View* ancestor) const
+{
+    AffineTransform result;
+    for (const View* view = this; view != ancestor && view->superview_; view = view->superview_)
+        result = result.concat(view->transformToSuperview());
+    return result;
+}
+
+namespace {
+
+    // Maps a view's bounds coordinates to the screen: through every superview, and through the
+    // window's own frame when the tree hangs in a window.
+    AffineTransform toScreen(const View& view, AffineTransform toRoot)
+    {
+        const View* root = &view;
+        while (root->superview())
+            root = root->superview();
+        if (dynamic_cast<const Window*>(root))
+            toRoot = toRoot.concat(AffineTransform::makeTranslation(root->frame().x() - root->bounds().x(),
+                root->frame().y() - root->bounds().y()));
+        return toRoot;
+    }
+
+}  // namespace
+
+Point View::convertPoint(Point point, const View* toView) const
+{
+    if (toView == this)
+        return point;
+    if (!toView)
+        return transformToAncestor(nullptr).apply(point);
+    Point onScreen = toScreen(*this, transformToAncestor(nullptr)).apply(point);
+    auto back = toScreen(*toView, toView->transformToAncestor(nullptr)).inverted();
+    return back ? back->apply(onScreen) : onScreen;
+}
+
+Point View::convertPointFromView(Point point, const View* fromView) const
+{
+    if (fromView)
+        return fromView->convertPoint(point, this);
+    auto back = transformToAncestor(nullptr).inverted();
+    return back ? back->apply(point) : point;
+}
+
+namespace {
+
+    template<typename Convert>
+    Rect convertCorners(const Rect& rect, Convert&& convert)
+    {
+        Point corners[] = {rect.origin, {rect.maxX(), rect.minY()}, {rect.minX(), rect.maxY()}, {rect.maxX(), rect.maxY()}};
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        for (Point corner : corners) {
+            Point p = convert(corner);
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        return Rect(minX, minY, maxX - minX, maxY - minY);
+    }
+
+}  // namespace
+
+Rect View::convertRect(const Rect& rect, const View* toView) const
+{
+    return convertCorners(rect, [&](Point p) { return convertPoint(p, toView); });
+}
+
+Rect View::convertRectFromView(const Rect& rect, const View* fromView) const
+{
+    return convertCorners(rect, [&](Point p) { return convertPointFromView(p, fromView); });
+}
+
+// ---- Hit-testing ----
+
+View* View::hitTest(Point point)
+{
+    if (hidden_ || !userInteractionEnabled_ || alpha_ < kMinimumHitAlpha || !acceptsTouches()
+        || animationBlocksInteraction_)
+        return nullptr;
+    if (!pointInside(point))
+        return nullptr;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        auto toSubview = (*it)->transformToSuperview().inverted();
+        if (!toSubview)
+            continue;
+        if (View* hit = (*it)->hitTest(toSubview->apply(point)))
+            return hit;
+    }
+    return this;
+}
+
+bool View::pointInside(Point point) const { return bounds_.contains(point); }
+
+// ---- Gestures ----
+
+void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
+{
+    if (!recognizer)
+        return;
+    if (View* previous = recognizer->view())
+        previous->removeGestureRecognizer(recognizer.get());
+    recognizer->attach(this);
+    recognizers_.push_back(std::move(recognizer));
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
+{
+    auto found = std::find_if(recognizers_.begin(), recognizers_.end(),
+        [recognizer](const auto& candidate) { return candidate.get() == recognizer; });
+    if (found == recognizers_.end())
+        return;
+    (*found)->attach(nullptr);
+    recognizers_.erase(found);
+}
+
+bool View::gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
+
+// ---- Responder ----
+
+bool View::endEditing(bool force)
+{
+    Window* owner = window();
+    if (!owner)
+        return true;
+    auto* first = dynamic_cast<View*>(owner->firstResponder());
+    if (!first || !first->isDescendantOfView(this))
+        return true;
+    if (force) {
+        owner->firstResponder_.reset();
+        first->didResignFirstResponder();
+        return true;
+    }
+    return first->resignFirstResponder();
+}
+
+Responder* View::nextResponder() const
+{
+    if (auto controller = owningController_.lock())
+        return controller.get();
+    return superview_;
+}
+
+View::Presentation View::presentation() const
+{
+    Presentation shown {center_, bounds_, transform_, alpha_, backgroundColor_};
+    if (animatedProperties_ == 0)
+        return shown;
+    if (animatedProperties_ & unsigned(AnimatedProperty::Center))
+        shown.center = presentation_.center;
+    if (animatedProperties_ & unsigned(AnimatedProperty::Bounds))
+        shown.bounds = presentation_.bounds;
+    if (animatedProperties_ & unsigned(AnimatedProperty::Transform))
+        shown.transform = presentation_.transform;
+    if (animatedProperties_ & unsigned(AnimatedProperty::Alpha))
+        shown.alpha = presentation_.alpha;
+    if (animatedProperties_ & unsigned(AnimatedProperty::BackgroundColor))
+        shown.backgroundColor = presentation_.backgroundColor;
+    return shown;
+}
+
+}  // namespace ui

@@ -1,0 +1,69 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/Screen.h"
+
+namespace ui {
+
+Window::Window()
+    : Window(Screen::main().bounds())
+{
+}
+
+Window::Window(const Rect& frame)
+    : View(frame)
+{
+    // A window is hidden until it is shown (makeKeyAndVisible or setHidden(false)); no hook
+    // runs for that, the screen has not seen it yet.
+    hidden_ = true;
+}
+
+Window::~Window() = default;
+
+void Window::setWindowLevel(WindowLevel level)
+{
+    if (level == level_)
+        return;
+    level_ = level;
+    Screen::main().windowLevelDidChange(*this);
+    setNeedsRedraw();
+}
+
+void Window::makeKeyAndVisible()
+{
+    setHidden(false);
+    makeKeyWindow();
+}
+
+void Window::makeKeyWindow()
+{
+    if (isHidden())
+        return;
+    Screen::main().makeKey(this);
+}
+
+bool Window::isKeyWindow() const { return Screen::main().keyWindow() == this; }
+
+void Window::setRootViewController(std::shared_ptr<Responder> controller, std::shared_ptr<View> view)
+{
+    if (rootView_ && rootView_ != view && rootView_->superview() == this)
+        rootView_->removeFromSuperview();
+    rootViewController_ = std::move(controller);
+    rootView_ = std::move(view);
+    if (!rootView_)
+        return;
+    rootView_->setFrame(bounds());
+    rootView_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+    if (rootView_->superview() != this)
+        addSubview(rootView_);
+    setNeedsLayout();
+}
+
+void Window::hiddenDidChange()
+{
+    if (isHidden())
+        Screen::main().windowDidHide(*this);
+    else
+        Screen::main().windowDidShow(*this);
+}
+
+}  // namespace ui
