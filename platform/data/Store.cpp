@@ -52,12 +52,15 @@ base::Status queryOne(Connection& connection, const std::string& sql, std::strin
     return {};
 }
 
-std::set<std::string> existingNames(Connection& connection, const std::string& sql, base::Status& error)
+std::set<std::string> existingNames(Connection& connection, const std::string& sql, base::Status& error,
+    const Value& parameter = {})
 {
     std::set<std::string> names;
     auto statement = connection.prepare(sql, error);
     if (!statement.isValid())
         return names;
+    if (!parameter.isNull())
+        statement.bind(1, parameter);
     while (true) {
         auto step = statement.step();
         if (step == detail::Statement::Step::Error) {
@@ -86,7 +89,7 @@ base::Status applySchema(Connection& connection, const Model& model)
             if (auto status = connection.execute("CREATE TABLE " + table + " (\"_id\" INTEGER PRIMARY KEY)"); !status)
                 return status;
         }
-        auto columns = existingNames(connection, "SELECT name FROM pragma_table_info(" + quoteName(entity->name()) + ")", error);
+        auto columns = existingNames(connection, "SELECT name FROM pragma_table_info(?)", error, entity->name());
         if (!error)
             return error;
         for (const auto& attribute : entity->attributes()) {
