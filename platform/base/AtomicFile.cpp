@@ -1,0 +1,111 @@
+#include "platform/base/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace base {
+
+namespace {
+
+    std::mutex gHookMutex;
+    std::shared_ptr<const AtomicFile::BeforeRename> gBeforeRename;  // guarded by gHookMutex
+    std::atomic<unsigned> gTemporaryCounter { 0 };
+
+    Status failure(const char* what, const std::filesystem::path& path, int error)
+    {
+        return Status::error(std::string(what) + " " + path.string() + ": " + std::strerror(error));
+    }
+
+    // A hidden name beside `path`, unique within this machine's processes.
+    std::filesystem::path temporaryFor(const std::filesystem::path& path)
+    {
+        auto name = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-"
+            + std::to_string(gTemporaryCounter.fetch_add(1));
+        return path.parent_path() / name;
+    }
+
+    Status writeAll(int fd, std::string_view contents, const std::filesystem::path& path)
+    {
+        std::size_t written = 0;
+        while (written < contents.size()) {
+            ssize_t result = ::write(fd, contents.data() + written, contents.size() - written);
+            if (result < 0 && errno == EINTR)
+                continue;
+            if (result < 0)
+                return failure("Could not write", path, errno);
+            written += static_cast<std::size_t>(result);
+        }
+        return Status::ok();
+    }
+
+    Status writeTemporary(const std::filesystem::path& temporary, std::string_view contents, std::filesystem::perms permissions)
+    {
+        auto mode = static_cast<mode_t>(permissions & std::filesystem::perms::mask);
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0)
+            return failure("Could not create", temporary, errno);
+        Status status = writeAll(fd, contents, temporary);
+        if (status && ::fchmod(fd, mode) != 0)  // the umask may have taken bits away
+            status = failure("Could not set the permissions of", temporary, errno);
+        if (status && ::fsync(fd) != 0)
+            status = failure("Could not flush", temporary, errno);
+        if (::close(fd) != 0 && status)
+            status = failure("Could not close", temporary, errno);
+        return status;
+    }
+
+    void syncFolder(const std::filesystem::path& folder)
+    {
+        int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return;  // the rename has happened; only its durability across a power cut is at stake
+        ::fsync(fd);
+        ::close(fd);
+    }
+
+}  // namespace
+
+Status AtomicFile::write(const std::filesystem::path& path, std::string_view contents, std::filesystem::perms permissions)
+{
+    auto temporary = temporaryFor(path);
+    if (auto status = writeTemporary(temporary, contents, permissions); !status) {
+        ::unlink(temporary.c_str());
+        return status;
+    }
+
+    std::shared_ptr<const BeforeRename> hook;
+    {
+        std::lock_guard lock(gHookMutex);
+        hook = gBeforeRename;
+    }
+    if (hook) {
+        if (auto status = (*hook)(temporary, path); !status) {
+            ::unlink(temporary.c_str());
+            return status;
+        }
+    }
+
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        auto status = failure("Could not replace", path, errno);
+        ::unlink(temporary.c_str());
+        return status;
+    }
+    syncFolder(path.parent_path());
+    return Status::ok();
+}
+
+void AtomicFile::setBeforeRenameForTesting(BeforeRename hook)
+{
+    std::lock_guard lock(gHookMutex);
+    gBeforeRename = hook ? std::make_shared<const BeforeRename>(std::move(hook)) : nullptr;
+}
+
+}  // namespace base

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "platform/base/Status.h"
+
+namespace base {
+
+// Writes files whole, so that a reader (or a crash) sees either the old file or the new one and
+// never half of each: the contents go to a temporary file beside the target, are flushed to disk,
+// and the temporary is renamed over the target. Any thread.
+class AtomicFile {
+public:
+    // Writes `contents` to `path` with the permissions `permissions`. On failure `path` is left as
+    // it was, the temporary is removed, and the status says what failed.
+    // Requires: the folder of `path` exists.
+    static Status write(const std::filesystem::path& path, std::string_view contents,
+        std::filesystem::perms permissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Test seam: when set, called with the flushed temporary and the target just before the rename.
+    // An error status makes write() stop there and fail, as a crash at that moment would. Pass an
+    // empty function to remove it.
+    using BeforeRename = std::function<Status(const std::filesystem::path& temporary, const std::filesystem::path& target)>;
+    static void setBeforeRenameForTesting(BeforeRename hook);
+};
+
+}  // namespace base

@@ -1,0 +1,423 @@
+#include "platform/base/Defaults.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
+
+namespace base {
+
+namespace {
+
+    // The shared objects by file. Never destroyed: background work may still use them while the
+    // program exits.
+    Defaults& sharedFor(const std::filesystem::path& file)
+    {
+        static auto* mutex = new std::mutex;
+        static auto* objects = new std::map<std::filesystem::path, std::unique_ptr<Defaults>>;
+        std::lock_guard lock(*mutex);
+        auto& object = (*objects)[file];
+        if (!object)
+            object = std::make_unique<Defaults>(file);
+        return *object;
+    }
+
+    std::string plainFileName(std::string_view name)
+    {
+        std::string result(name);
+        for (auto& c : result) {
+            if (c == '/' || c == '\0')
+                c = '_';
+        }
+        if (result.empty() || result == "." || result == "..")
+            result = "_" + result;
+        return result;
+    }
+
+    std::string_view trimmedStart(std::string_view text)
+    {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+            text.remove_prefix(1);
+        return text;
+    }
+
+    // Like a settings store reads a text as a flag: "YES", "true" and numbers other than 0 are true.
+    bool textAsBool(std::string_view text)
+    {
+        text = trimmedStart(text);
+        if (text.empty())
+            return false;
+        char first = text.front();
+        if (first == 'Y' || first == 'y' || first == 'T' || first == 't')
+            return true;
+        if (first == '+' || first == '-')
+            text.remove_prefix(1);
+        while (!text.empty() && text.front() == '0')
+            text.remove_prefix(1);
+        return !text.empty() && text.front() >= '1' && text.front() <= '9';
+    }
+
+    // The number at the start of `text` ("12abc" is 12), or 0.
+    template <typename Number>
+    Number leadingNumber(std::string_view text)
+    {
+        text = trimmedStart(text);
+        if (text.starts_with('+'))
+            text.remove_prefix(1);
+        Number number {};
+        std::from_chars(text.data(), text.data() + text.size(), number);
+        return number;
+    }
+
+    std::int64_t doubleAsInteger(double number)
+    {
+        if (std::isnan(number))
+            return 0;
+        if (number >= 9.2233720368547758e18)
+            return std::numeric_limits<std::int64_t>::max();
+        if (number <= -9.2233720368547758e18)
+            return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(number);
+    }
+
+    std::string doubleAsText(double number)
+    {
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+        return std::string(buffer, result.ptr);
+    }
+
+    // "20260115-120000", for the name of a file put aside.
+    std::string fileTimestamp()
+    {
+        auto time = static_cast<std::time_t>(std::floor(Clock::now().timeIntervalSince1970()));
+        std::tm parts {};
+        gmtime_r(&time, &parts);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &parts);
+        return buffer;
+    }
+
+    // An advisory lock on "<file>.lock", held for the life of the object. Without the lock file
+    // (a read-only folder, say) it holds nothing, and the write that follows reports the problem.
+    class FileLock {
+    public:
+        explicit FileLock(const std::filesystem::path& file)
+        {
+            auto path = file;
+            path += ".lock";
+            fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd_ < 0)
+                return;
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) { }
+        }
+        ~FileLock()
+        {
+            if (fd_ >= 0)
+                ::close(fd_);  // releases the lock
+        }
+        FileLock(const FileLock&) = delete;
+        FileLock& operator=(const FileLock&) = delete;
+
+    private:
+        int fd_ = -1;
+    };
+
+}  // namespace
+
+Defaults& Defaults::standard() { return sharedFor(Paths::preferences() / "standard.json"); }
+
+Defaults& Defaults::suite(std::string_view name) { return sharedFor(Paths::shared() / (plainFileName(name) + ".json")); }
+
+Defaults::Defaults(std::filesystem::path file)
+    : file_(std::move(file))
+{
+    std::lock_guard lock(mutex_);
+    refreshIfChanged();
+}
+
+Defaults::~Defaults()
+{
+    std::lock_guard lock(mutex_);
+    if (!pending_.empty())
+        synchronizeLocked();
+}
+
+std::optional<Value> Defaults::lookUp(std::string_view key) const
+{
+    std::lock_guard lock(mutex_);
+    refreshIfChanged();
+    auto found = values_.find(key);
+    if (found == values_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<Value> Defaults::objectForKey(std::string_view key) const { return lookUp(key); }
+
+std::optional<std::string> Defaults::stringForKey(std::string_view key) const
+{
+    auto value = lookUp(key);
+    if (!value)
+        return std::nullopt;
+    switch (value->type()) {
+    case Value::Type::Text:
+        return *value->text();
+    case Value::Type::Integer:
+        return std::to_string(*value->toInteger());
+    case Value::Type::Double:
+        return doubleAsText(*value->toDouble());
+    case Value::Type::Bool:
+        return *value->toBool() ? "1" : "0";
+    case Value::Type::Decimal:
+        return value->toDecimal()->toString();
+    default:
+        return std::nullopt;
+    }
+}
+
+bool Defaults::boolForKey(std::string_view key) const
+{
+    auto value = lookUp(key);
+    if (!value)
+        return false;
+    switch (value->type()) {
+    case Value::Type::Bool:
+        return *value->toBool();
+    case Value::Type::Integer:
+    case Value::Type::Double:
+        return *value->toDouble() != 0;
+    case Value::Type::Decimal:
+        return !value->toDecimal()->isZero();
+    case Value::Type::Text:
+        return textAsBool(*value->text());
+    default:
+        return false;
+    }
+}
+
+std::int64_t Defaults::integerForKey(std::string_view key) const
+{
+    auto value = lookUp(key);
+    if (!value)
+        return 0;
+    switch (value->type()) {
+    case Value::Type::Bool:
+        return *value->toBool() ? 1 : 0;
+    case Value::Type::Integer:
+        return *value->toInteger();
+    case Value::Type::Double:
+        return doubleAsInteger(*value->toDouble());
+    case Value::Type::Decimal:
+        return doubleAsInteger(value->toDecimal()->toDouble());
+    case Value::Type::Text:
+        return leadingNumber<std::int64_t>(*value->text());
+    default:
+        return 0;
+    }
+}
+
+double Defaults::doubleForKey(std::string_view key) const
+{
+    auto value = lookUp(key);
+    if (!value)
+        return 0;
+    switch (value->type()) {
+    case Value::Type::Bool:
+        return *value->toBool() ? 1 : 0;
+    case Value::Type::Integer:
+    case Value::Type::Double:
+        return *value->toDouble();
+    case Value::Type::Decimal:
+        return value->toDecimal()->toDouble();
+    case Value::Type::Text:
+        return leadingNumber<double>(*value->text());
+    default:
+        return 0;
+    }
+}
+
+std::optional<Date> Defaults::dateForKey(std::string_view key) const
+{
+    auto value = lookUp(key);
+    return value ? value->toDate() : std::nullopt;
+}
+
+std::optional<Value::Data> Defaults::dataForKey(std::string_view key) const
+{
+    auto value = lookUp(key);
+    if (!value || !value->data())
+        return std::nullopt;
+    return *value->data();
+}
+
+std::optional<Value::Array> Defaults::arrayForKey(std::string_view key) const
+{
+    auto value = lookUp(key);
+    if (!value || !value->array())
+        return std::nullopt;
+    return *value->array();
+}
+
+std::optional<Value::Dictionary> Defaults::dictionaryForKey(std::string_view key) const
+{
+    auto value = lookUp(key);
+    if (!value || !value->dictionary())
+        return std::nullopt;
+    return *value->dictionary();
+}
+
+void Defaults::setObject(Value value, std::string_view key)
+{
+    if (value.isNull()) {
+        removeObjectForKey(key);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    refreshIfChanged();
+    values_.insert_or_assign(std::string(key), value);
+    pending_.insert_or_assign(std::string(key), std::move(value));
+}
+
+void Defaults::removeObjectForKey(std::string_view key)
+{
+    std::lock_guard lock(mutex_);
+    refreshIfChanged();
+    if (auto found = values_.find(key); found != values_.end())
+        values_.erase(found);
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+}
+
+bool Defaults::synchronize()
+{
+    std::lock_guard lock(mutex_);
+    return synchronizeLocked();
+}
+
+Status Defaults::loadStatus() const
+{
+    std::lock_guard lock(mutex_);
+    return loadStatus_;
+}
+
+bool Defaults::synchronizeLocked()
+{
+    // Other objects on this file, here or in another program, merge and write one at a time, so
+    // that none of them writes over changes it has not read.
+    FileLock fileLock(file_);
+    refreshIfChanged();
+    if (pending_.empty() && !rewriteNeeded_)
+        return true;
+
+    auto status = AtomicFile::write(file_, Value(values_).toJSON(2) + "\n");
+    if (!status) {
+        log("Could not save the settings " + file_.string() + ": " + status.message());
+        return false;
+    }
+    pending_.clear();
+    rewriteNeeded_ = false;
+    struct stat info {};
+    if (::stat(file_.c_str(), &info) == 0)
+        stamp_ = { true, info.st_dev, info.st_ino, info.st_size,
+            std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
+    else
+        stamp_ = {};  // read again next time
+    return true;
+}
+
+void Defaults::refreshIfChanged() const
+{
+    // The stamp comes from the open file itself, so it always describes the bytes read below:
+    // writers replace the file by renaming, they never change it in place.
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    FileStamp stamp;
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0)
+        stamp = { true, info.st_dev, info.st_ino, info.st_size,
+            std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
+    if (stamp == stamp_) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+
+    std::string contents;
+    bool readFailed = false;
+    if (fd >= 0) {
+        char buffer[8192];
+        for (;;) {
+            ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                readFailed = true;
+            if (count <= 0)
+                break;
+            contents.append(buffer, static_cast<std::size_t>(count));
+        }
+        ::close(fd);
+    }
+    if (readFailed) {
+        log("Could not read the settings " + file_.string() + "; keeping the values already loaded");
+        return;  // stamp_ unchanged: try again on the next read
+    }
+
+    Value::Dictionary fromFile;
+    if (stamp.exists) {
+        auto parsed = Value::fromJSON(contents);
+        if (!parsed || !parsed->dictionary()) {
+            setAside(parsed ? "it holds a " + std::string(parsed->typeName()) + ", not a dictionary" : "it is not valid JSON",
+                stamp);
+            return;
+        }
+        fromFile = *parsed->dictionary();
+    }
+    stamp_ = stamp;
+    values_ = std::move(fromFile);
+    for (const auto& [key, change] : pending_) {
+        if (change)
+            values_.insert_or_assign(key, *change);
+        else if (auto found = values_.find(key); found != values_.end())
+            values_.erase(found);
+    }
+}
+
+void Defaults::setAside(const std::string& problem, const FileStamp& stamp) const
+{
+    auto aside = file_;
+    aside += ".corrupt-" + fileTimestamp();
+    for (int attempt = 2; std::filesystem::exists(aside); ++attempt) {
+        aside = file_;
+        aside += ".corrupt-" + fileTimestamp() + "-" + std::to_string(attempt);
+    }
+    std::error_code error;
+    std::filesystem::rename(file_, aside, error);
+    if (error) {
+        loadStatus_ = Status::error("The settings file " + file_.string() + " could not be read (" + problem
+            + ") nor moved aside: " + error.message());
+        log(loadStatus_.message());
+        stamp_ = stamp;  // don't try again until the file changes
+        return;
+    }
+    loadStatus_ = Status::error(
+        "The settings file " + file_.string() + " could not be read (" + problem + "); it was moved to " + aside.string());
+    log(loadStatus_.message());
+    // Keep what this object already holds, and write it out on the next synchronize().
+    stamp_ = {};
+    rewriteNeeded_ = !values_.empty();
+}
+
+}  // namespace base

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Status.h"
+#include "platform/base/Value.h"
+
+namespace base {
+
+// A store of small settings: keys mapped to base::Value, kept in one JSON file. The standard store
+// lives in Paths::preferences()/"standard.json"; a named suite, shared by the app and its widget,
+// in Paths::shared()/"<suite name>.json".
+//
+// Changes are kept in memory until synchronize(), which merges them into what is on disk and
+// writes the file whole (temporary file, then rename; mode 0600). Objects on one file, in one
+// program or several, synchronize one at a time under an advisory lock on "<file>.lock". Reads answer from memory but
+// notice when the file was replaced since it was last read, so a second Defaults object on the
+// same file, in this program or another, sees what the first synchronized; changes not yet
+// synchronized win over what is on disk.
+//
+// A file that cannot be read as a dictionary is never silently emptied: it is renamed aside to
+// "<file>.corrupt-<yyyyMMdd-HHmmss>", the problem is logged and kept in loadStatus(), and the next
+// synchronize() writes a fresh file (keeping whatever this object already knew).
+//
+// Missing keys answer false, 0, 0.0 or nullopt. The scalar getters convert as settings stores
+// usually do: a text "YES", "true" or "1" reads as the bool true, "12" as the integer 12; a
+// number reads as text. The other getters are strict about type.
+//
+// Every member is safe from any thread.
+class Defaults {
+public:
+    // The shared objects; they live until the program ends, so synchronize() after changing them.
+    static Defaults& standard();
+    // Requires: `name` is a plain file name (no '/', not "." or ".."); others are made into one.
+    static Defaults& suite(std::string_view name);
+
+    // An object of your own on `file`. Its destructor writes changes not yet synchronized.
+    explicit Defaults(std::filesystem::path file);
+    ~Defaults();
+    Defaults(const Defaults&) = delete;
+    Defaults& operator=(const Defaults&) = delete;
+
+    const std::filesystem::path& file() const { return file_; }
+
+    std::optional<Value> objectForKey(std::string_view key) const;
+    std::optional<std::string> stringForKey(std::string_view key) const;
+    bool boolForKey(std::string_view key) const;
+    std::int64_t integerForKey(std::string_view key) const;
+    double doubleForKey(std::string_view key) const;
+    std::optional<Date> dateForKey(std::string_view key) const;
+    std::optional<Value::Data> dataForKey(std::string_view key) const;
+    std::optional<Value::Array> arrayForKey(std::string_view key) const;
+    std::optional<Value::Dictionary> dictionaryForKey(std::string_view key) const;
+
+    // Setting null removes the key.
+    void setObject(Value value, std::string_view key);
+    void setBool(bool value, std::string_view key) { setObject(Value(value), key); }
+    void setInteger(std::int64_t value, std::string_view key) { setObject(Value(value), key); }
+    void setDouble(double value, std::string_view key) { setObject(Value(value), key); }
+    void removeObjectForKey(std::string_view key);
+
+    // Merges the changes into the file and reads in what others wrote. Returns false when the file
+    // could not be written (the failure is logged; the changes stay pending for the next call).
+    bool synchronize();
+
+    // Ok, or what was wrong with the file when it was last read and where it was put aside.
+    Status loadStatus() const;
+
+private:
+    struct FileStamp {
+        bool exists = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+
+    std::optional<Value> lookUp(std::string_view key) const;  // takes mutex_
+    void refreshIfChanged() const;                             // mutex_ held
+    void setAside(const std::string& problem, const FileStamp& stamp) const;  // mutex_ held
+    bool synchronizeLocked();                                  // mutex_ held
+
+    const std::filesystem::path file_;
+
+    // Guarded by mutex_. Mutable because reads may pick up a newer file.
+    mutable std::mutex mutex_;
+    mutable Value::Dictionary values_;  // the file as last read, with pending_ applied
+    mutable std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: removed
+    mutable FileStamp stamp_;            // of the file values_ came from
+    mutable bool rewriteNeeded_ = false;  // the file was set aside: write even without changes
+    mutable Status loadStatus_;
+};
+
+}  // namespace base

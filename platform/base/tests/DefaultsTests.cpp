@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
+
+namespace {
+
+using base::Defaults;
+using base::Value;
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& contents)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+}
+
+// Every file in `folder`, sorted, for comparing whole listings.
+std::string listing(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const auto& name : names)
+        text += (text.empty() ? "" : " ") + name;
+    return text;
+}
+
+std::filesystem::path standardFile() { return base::Paths::preferences() / "standard.json"; }
+
+class DefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { base::Log::setEchoesToStandardError(false); }
+    void TearDown() override
+    {
+        base::AtomicFile::setBeforeRenameForTesting({});
+        base::Log::setEchoesToStandardError(true);
+    }
+};
+
+TEST_F(DefaultsTest, ValuesOfEveryTypeSurviveAReload)
+{
+    Value::Dictionary dictionary { { "name", "Cash" }, { "order", Value::Array { 3, 1, 2 } } };
+    {
+        Defaults defaults(standardFile());
+        defaults.setObject("Dark", "kAppThemeName");
+        defaults.setBool(true, "AccountNegativeTransfer");
+        defaults.setInteger(-7, "count");
+        defaults.setDouble(0.25, "ratio");
+        defaults.setObject(base::Date(1768478400.5), "kInstallDate");
+        defaults.setObject(Value::Data { 0, 1, 254, 255 }, "kUsageData");
+        defaults.setObject(Value::Array { "a", 2 }, "array");
+        defaults.setObject(dictionary, "dictionary");
+        EXPECT_TRUE(defaults.synchronize());
+    }
+    Defaults reopened(standardFile());
+    EXPECT_TRUE(reopened.loadStatus().isOk());
+    EXPECT_EQ(reopened.stringForKey("kAppThemeName"), "Dark");
+    EXPECT_TRUE(reopened.boolForKey("AccountNegativeTransfer"));
+    EXPECT_EQ(reopened.integerForKey("count"), -7);
+    EXPECT_EQ(reopened.doubleForKey("ratio"), 0.25);
+    EXPECT_EQ(reopened.dateForKey("kInstallDate"), base::Date(1768478400.5));
+    EXPECT_EQ(reopened.dataForKey("kUsageData"), (Value::Data { 0, 1, 254, 255 }));
+    EXPECT_EQ(reopened.arrayForKey("array"), (Value::Array { "a", 2 }));
+    EXPECT_EQ(reopened.dictionaryForKey("dictionary"), dictionary);
+
+    // Settings may hold the passcode: the file is for its owner only.
+    struct stat info {};
+    ASSERT_EQ(::stat(standardFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(DefaultsTest, MissingKeysAndRemovedKeysAnswerDefaults)
+{
+    Defaults defaults(standardFile());
+    defaults.setInteger(5, "count");
+    defaults.setObject("x", "text");
+    ASSERT_TRUE(defaults.synchronize());
+    defaults.removeObjectForKey("count");
+    defaults.setObject(Value(), "text");  // null removes too
+    ASSERT_TRUE(defaults.synchronize());
+
+    Defaults reopened(standardFile());
+    EXPECT_EQ(reopened.objectForKey("count"), std::nullopt);
+    EXPECT_EQ(reopened.integerForKey("count"), 0);
+    EXPECT_FALSE(reopened.boolForKey("text"));
+    EXPECT_EQ(reopened.stringForKey("text"), std::nullopt);
+    EXPECT_EQ(reopened.doubleForKey("never"), 0.0);
+    EXPECT_EQ(reopened.arrayForKey("never"), std::nullopt);
+}
+
+TEST_F(DefaultsTest, ScalarGettersConvertLikeASettingsStore)
+{
+    struct Case {
+        Value stored;
+        bool asBool;
+        std::int64_t asInteger;
+        double asDouble;
+        std::optional<std::string> asString;
+    };
+    const Case cases[] = {
+        { "YES", true, 0, 0, "YES" },
+        { "No", false, 0, 0, "No" },
+        { "true", true, 0, 0, "true" },
+        { " 12abc", true, 12, 12, " 12abc" },
+        { "-0.5", false, 0, -0.5, "-0.5" },
+        { "007", true, 7, 7, "007" },
+        { "", false, 0, 0, "" },
+        { true, true, 1, 1, "1" },
+        { 0, false, 0, 0, "0" },
+        { 3, true, 3, 3, "3" },
+        { 2.75, true, 2, 2.75, "2.75" },
+        { -2.75, true, -2, -2.75, "-2.75" },
+        { 1e300, true, INT64_MAX, 1e300, "1e+300" },  // saturates instead of overflowing
+        { *base::Decimal::fromString("12.50"), true, 12, 12.5, "12.5" },
+        { base::Date(5), false, 0, 0, std::nullopt },
+        { Value::Array { 1 }, false, 0, 0, std::nullopt },
+    };
+    Defaults defaults(standardFile());
+    for (const auto& c : cases) {
+        defaults.setObject(c.stored, "key");
+        auto label = c.stored.toJSON();
+        EXPECT_EQ(defaults.boolForKey("key"), c.asBool) << label;
+        EXPECT_EQ(defaults.integerForKey("key"), c.asInteger) << label;
+        EXPECT_EQ(defaults.doubleForKey("key"), c.asDouble) << label;
+        EXPECT_EQ(defaults.stringForKey("key"), c.asString) << label;
+    }
+}
+
+TEST_F(DefaultsTest, SecondObjectOnTheSameFileSeesWhatTheFirstSynchronized)
+{
+    Defaults app(standardFile());
+    Defaults widget(standardFile());
+    app.setObject("one", "a");
+    EXPECT_EQ(widget.objectForKey("a"), std::nullopt) << "not synchronized yet";
+    ASSERT_TRUE(app.synchronize());
+    EXPECT_EQ(widget.stringForKey("a"), "one");
+
+    // Both change things; a change not yet synchronized wins over the file, and synchronizing
+    // merges instead of writing over the other's keys.
+    widget.setObject("widget", "b");
+    widget.setObject("widget's", "shared");
+    app.setObject("app's", "shared");
+    ASSERT_TRUE(widget.synchronize());
+    EXPECT_EQ(app.stringForKey("b"), "widget");
+    EXPECT_EQ(app.stringForKey("shared"), "app's");
+    app.removeObjectForKey("a");
+    ASSERT_TRUE(app.synchronize());
+
+    EXPECT_EQ(widget.objectForKey("a"), std::nullopt);
+    EXPECT_EQ(widget.stringForKey("shared"), "app's");
+    Defaults third(standardFile());
+    EXPECT_EQ(Value::fromJSON(readFile(standardFile())),
+        Value(Value::Dictionary { { "b", "widget" }, { "shared", "app's" } }));
+}
+
+TEST_F(DefaultsTest, FailedRenameLeavesThePreviousFileAndKeepsTheChangesPending)
+{
+    Defaults defaults(standardFile());
+    defaults.setObject("old", "key");
+    ASSERT_TRUE(defaults.synchronize());
+    auto before = readFile(standardFile());
+
+    // The "crash" strikes between writing the temporary and renaming it.
+    std::filesystem::path seenTemporary;
+    base::AtomicFile::setBeforeRenameForTesting([&](const auto& temporary, const auto&) {
+        seenTemporary = temporary;
+        EXPECT_NE(readFile(temporary).find("new"), std::string::npos) << "the temporary holds the new contents";
+        return base::Status::error("simulated crash");
+    });
+    defaults.setObject("new", "key");
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_EQ(readFile(standardFile()), before);
+    EXPECT_EQ(listing(base::Paths::preferences()), "standard.json standard.json.lock") << "no temporary left behind";
+    EXPECT_EQ(Defaults(standardFile()).stringForKey("key"), "old");
+    EXPECT_EQ(seenTemporary.parent_path(), base::Paths::preferences());
+
+    base::AtomicFile::setBeforeRenameForTesting({});
+    EXPECT_TRUE(defaults.synchronize()) << "the change was still pending";
+    EXPECT_EQ(Defaults(standardFile()).stringForKey("key"), "new");
+}
+
+TEST_F(DefaultsTest, TemporaryLeftByACrashedWriterIsIgnored)
+{
+    {
+        Defaults defaults(standardFile());
+        defaults.setObject("old", "key");
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    // What a writer that died before its rename leaves: a half-written temporary.
+    writeFile(base::Paths::preferences() / ".standard.json.tmp-99999-0", "{\"key\": \"ne");
+    Defaults reopened(standardFile());
+    EXPECT_TRUE(reopened.loadStatus().isOk());
+    EXPECT_EQ(reopened.stringForKey("key"), "old");
+}
+
+TEST_F(DefaultsTest, CorruptFileIsSetAsideAndReported)
+{
+    std::string valid;
+    {
+        Defaults defaults(standardFile());
+        defaults.setObject("Dark", "kAppThemeName");
+        defaults.setObject(Value::Array { 1, 2 }, "list");
+        ASSERT_TRUE(defaults.synchronize());
+        valid = readFile(standardFile());
+    }
+    ASSERT_EQ(valid.back(), '\n');
+
+    // Every truncation of a saved file (the last newline is optional), and files that are JSON
+    // but no dictionary.
+    std::vector<std::string> corrupt { "[1, 2]", "\"text\"", "null", "{\"a\": {\"$date\": \"x\"}}", "\xff\xfe" };
+    for (std::size_t length = 0; length + 1 < valid.size(); ++length)
+        corrupt.push_back(valid.substr(0, length));
+
+    auto aside = base::Paths::preferences() / "standard.json.corrupt-20260115-120000";
+    for (const auto& contents : corrupt) {
+        std::filesystem::remove_all(base::Paths::preferences());
+        writeFile(standardFile(), contents);
+
+        Defaults defaults(standardFile());
+        auto status = defaults.loadStatus();
+        EXPECT_FALSE(status.isOk()) << contents;
+        EXPECT_NE(status.message().find(aside.string()), std::string::npos) << status.message();
+        EXPECT_EQ(readFile(aside), contents) << "the bad file is kept as it was";
+        EXPECT_FALSE(std::filesystem::exists(standardFile())) << contents;
+        EXPECT_EQ(defaults.objectForKey("kAppThemeName"), std::nullopt);
+
+        defaults.setBool(true, "fresh");
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_TRUE(Defaults(standardFile()).boolForKey("fresh")) << contents;
+    }
+
+    auto logText = readFile(base::Paths::logs() / std::string(base::Log::fileName()));
+    EXPECT_NE(logText.find("could not be read (it is not valid JSON); it was moved to " + aside.string()),
+        std::string::npos);
+    EXPECT_NE(logText.find("could not be read (it holds a array, not a dictionary)"), std::string::npos);
+}
+
+TEST_F(DefaultsTest, FileCorruptedUnderALiveObjectLosesNothingItHeld)
+{
+    Defaults defaults(standardFile());
+    defaults.setObject("Dark", "kAppThemeName");
+    ASSERT_TRUE(defaults.synchronize());
+
+    writeFile(standardFile(), "{ garbage");
+    EXPECT_EQ(defaults.stringForKey("kAppThemeName"), "Dark");
+    EXPECT_FALSE(defaults.loadStatus().isOk());
+    // A second corrupt copy in the same second gets its own name.
+    writeFile(standardFile(), "more garbage");
+    EXPECT_EQ(defaults.stringForKey("kAppThemeName"), "Dark");
+    EXPECT_EQ(listing(base::Paths::preferences()),
+        "standard.json.corrupt-20260115-120000 standard.json.corrupt-20260115-120000-2 standard.json.lock");
+
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(Defaults(standardFile()).stringForKey("kAppThemeName"), "Dark");
+}
+
+TEST_F(DefaultsTest, OwnedObjectWritesPendingChangesWhenDestroyed)
+{
+    {
+        Defaults defaults(standardFile());
+        defaults.setInteger(3, "count");
+    }
+    EXPECT_EQ(Defaults(standardFile()).integerForKey("count"), 3);
+}
+
+TEST_F(DefaultsTest, StandardAndSuitesAreSharedObjectsOnTheirOwnFiles)
+{
+    auto& standard = Defaults::standard();
+    auto& suite = Defaults::suite("group.com.vorlix.tallibo");
+    EXPECT_EQ(&standard, &Defaults::standard());
+    EXPECT_EQ(&suite, &Defaults::suite("group.com.vorlix.tallibo"));
+    EXPECT_NE(&suite, &Defaults::suite("other"));
+    EXPECT_EQ(standard.file(), base::Paths::home() / "Preferences" / "standard.json");
+    EXPECT_EQ(suite.file(), base::Paths::home() / "Shared" / "group.com.vorlix.tallibo.json");
+
+    suite.setObject(Value::Dictionary { { "15/01/2026", Value::Array { Value::Data { 1, 2 } } } }, "todayExpenseDict");
+    ASSERT_TRUE(suite.synchronize());
+    EXPECT_EQ(standard.objectForKey("todayExpenseDict"), std::nullopt);
+    // What the widget does: its own object on the suite's file.
+    Defaults widget(suite.file());
+    auto today = widget.dictionaryForKey("todayExpenseDict");
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->at("15/01/2026"), (Value::Array { Value::Data { 1, 2 } }));
+
+    // A suite name never leads out of the shared folder.
+    for (const char* name : { "../standard", "..", "a/b", "" })
+        EXPECT_EQ(Defaults::suite(name).file().parent_path(), base::Paths::shared()) << name;
+}
+
+TEST_F(DefaultsTest, ConcurrentWritersOnOneFileLoseNoKeys)
+{
+    // Two objects on one file (as the app and the widget), each used from two threads.
+    Defaults first(standardFile());
+    Defaults second(standardFile());
+    constexpr int kKeysPerThread = 25;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            Defaults& defaults = t % 2 ? first : second;
+            for (int i = 0; i < kKeysPerThread; ++i) {
+                defaults.setInteger(i, "t" + std::to_string(t) + "-" + std::to_string(i));
+                EXPECT_TRUE(defaults.synchronize());
+                (void)defaults.integerForKey("t0-0");
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+
+    auto stored = Value::fromJSON(readFile(standardFile()));
+    ASSERT_TRUE(stored && stored->dictionary());
+    EXPECT_EQ(stored->dictionary()->size(), 4u * kKeysPerThread);
+    EXPECT_EQ(first.integerForKey("t2-24"), 24);
+}
+
+}  // namespace
