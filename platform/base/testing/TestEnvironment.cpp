@@ -9,6 +9,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
+#include "platform/base/TimeZone.h"
 
 namespace base::testing {
 
@@ -74,6 +75,8 @@ void setTimeZone(const char* zone)
 {
     setenv("TZ", zone, 1);
     tzset();
+    // Calendars and date formatters follow ICU's default zone, which reads TZ only once.
+    base::TimeZone::setDevice(zone);
 }
 
 }  // namespace base::testing

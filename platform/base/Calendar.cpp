@@ -1,0 +1,241 @@
+#include "platform/base/Calendar.h"
+
+#include <mutex>
+
+#include <unicode/gregocal.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+namespace base {
+
+namespace {
+
+    constexpr double kMillisecondsPerSecond = 1000.0;
+
+    UDate toUDate(Date date) { return date.timeIntervalSince1970() * kMillisecondsPerSecond; }
+    Date fromUDate(UDate date) { return Date(date / kMillisecondsPerSecond); }
+
+    std::unique_ptr<icu::Calendar> makeGregorian(const TimeZone& zone)
+    {
+        const auto& id = zone.identifier();
+        auto* icuZone = icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id));
+        UErrorCode status = U_ZERO_ERROR;
+        auto calendar = std::make_unique<icu::GregorianCalendar>(icuZone, icu::Locale::getRoot(), status);
+        calendar->setFirstDayOfWeek(UCAL_SUNDAY);
+        calendar->setMinimalDaysInFirstWeek(1);
+        // A wall time that occurs twice means its first occurrence, so a day starts at its first
+        // midnight; a skipped one moves forward by the gap.
+        calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+        calendar->setSkippedWallTimeOption(UCAL_WALLTIME_LAST);
+        return calendar;
+    }
+
+    void resetTimeOfDay(icu::Calendar& calendar)
+    {
+        calendar.set(UCAL_HOUR_OF_DAY, 0);
+        calendar.set(UCAL_MINUTE, 0);
+        calendar.set(UCAL_SECOND, 0);
+        calendar.set(UCAL_MILLISECOND, 0);
+    }
+
+    // ICU's add() keeps whichever occurrence of a repeated wall time lies nearer; reading the fields
+    // and setting them again applies the calendar's own rule for repeated and skipped times.
+    void resolveWallClockAgain(icu::Calendar& calendar, UErrorCode& status)
+    {
+        int year = calendar.get(UCAL_EXTENDED_YEAR, status);
+        int dayOfYear = calendar.get(UCAL_DAY_OF_YEAR, status);
+        int millisecondsInDay = calendar.get(UCAL_MILLISECONDS_IN_DAY, status);
+        calendar.clear();
+        calendar.set(UCAL_EXTENDED_YEAR, year);
+        calendar.set(UCAL_DAY_OF_YEAR, dayOfYear);
+        calendar.set(UCAL_MILLISECONDS_IN_DAY, millisecondsInDay);
+    }
+
+    UCalendarDateFields fieldOf(CalendarUnit unit)
+    {
+        switch (unit) {
+        case CalendarUnit::Second:
+            return UCAL_SECOND;
+        case CalendarUnit::Minute:
+            return UCAL_MINUTE;
+        case CalendarUnit::Hour:
+            return UCAL_HOUR_OF_DAY;
+        case CalendarUnit::Day:
+            return UCAL_DATE;
+        case CalendarUnit::Week:
+            return UCAL_WEEK_OF_YEAR;
+        case CalendarUnit::Month:
+            return UCAL_MONTH;
+        case CalendarUnit::Year:
+            return UCAL_YEAR;
+        }
+        return UCAL_DATE;
+    }
+
+}  // namespace
+
+struct Calendar::Impl {
+    std::mutex mutex;
+    std::unique_ptr<icu::Calendar> calendar;  // guarded by mutex: ICU calendars change as they compute
+
+    // Runs `work` on the ICU calendar set to `date`, under the lock.
+    template<typename Work>
+    auto at(Date date, Work work)
+    {
+        std::lock_guard lock(mutex);
+        UErrorCode status = U_ZERO_ERROR;
+        calendar->setTime(toUDate(date), status);
+        return work(*calendar);
+    }
+
+    // Runs `change` on the calendar set to `date` and answers the moment it leads to.
+    template<typename Change>
+    Date changed(Date date, Change change)
+    {
+        return at(date, [&](icu::Calendar& calendar) {
+            UErrorCode status = U_ZERO_ERROR;
+            change(calendar, status);
+            UDate result = calendar.getTime(status);
+            return U_SUCCESS(status) ? fromUDate(result) : date;
+        });
+    }
+};
+
+Calendar::Calendar(TimeZone zone)
+    : zone_(std::move(zone))
+    , impl_(std::make_unique<Impl>())
+{
+    impl_->calendar = makeGregorian(zone_);
+}
+
+Calendar::Calendar(const Calendar& other)
+    : Calendar(other.zone_)
+{
+}
+
+Calendar& Calendar::operator=(const Calendar& other)
+{
+    if (this != &other) {
+        zone_ = other.zone_;
+        std::lock_guard lock(impl_->mutex);
+        impl_->calendar = makeGregorian(zone_);
+    }
+    return *this;
+}
+
+Calendar::~Calendar() = default;
+
+DateComponents Calendar::components(Date date) const
+{
+    return impl_->at(date, [](icu::Calendar& calendar) {
+        UErrorCode status = U_ZERO_ERROR;
+        DateComponents result;
+        result.year = calendar.get(UCAL_YEAR, status);
+        result.month = calendar.get(UCAL_MONTH, status) + 1;
+        result.day = calendar.get(UCAL_DATE, status);
+        result.hour = calendar.get(UCAL_HOUR_OF_DAY, status);
+        result.minute = calendar.get(UCAL_MINUTE, status);
+        result.second = calendar.get(UCAL_SECOND, status);
+        result.weekday = calendar.get(UCAL_DAY_OF_WEEK, status);
+        return result;
+    });
+}
+
+Date Calendar::date(const DateComponents& components) const
+{
+    std::lock_guard lock(impl_->mutex);
+    auto& calendar = *impl_->calendar;
+    calendar.clear();
+    calendar.set(components.year, components.month - 1, components.day, components.hour, components.minute,
+        components.second);
+    UErrorCode status = U_ZERO_ERROR;
+    UDate result = calendar.getTime(status);
+    return U_SUCCESS(status) ? fromUDate(result) : Date();
+}
+
+Date Calendar::date(int year, int month, int day, int hour, int minute, int second) const
+{
+    return date(DateComponents { year, month, day, hour, minute, second, 0 });
+}
+
+Date Calendar::adding(CalendarUnit unit, int amount, Date date) const
+{
+    bool keepsWallClock = unit != CalendarUnit::Second && unit != CalendarUnit::Minute && unit != CalendarUnit::Hour;
+    return impl_->changed(date, [&](icu::Calendar& calendar, UErrorCode& status) {
+        calendar.add(fieldOf(unit), amount, status);
+        if (keepsWallClock)
+            resolveWallClockAgain(calendar, status);
+    });
+}
+
+Date Calendar::startOfDay(Date date) const
+{
+    return impl_->changed(date, [](icu::Calendar& calendar, UErrorCode&) { resetTimeOfDay(calendar); });
+}
+
+Date Calendar::startOfWeek(Date date) const
+{
+    return impl_->changed(date, [](icu::Calendar& calendar, UErrorCode& status) {
+        int weekday = calendar.get(UCAL_DAY_OF_WEEK, status);
+        calendar.add(UCAL_DATE, UCAL_SUNDAY - weekday, status);
+        resetTimeOfDay(calendar);
+    });
+}
+
+Date Calendar::startOfMonth(Date date) const
+{
+    return impl_->changed(date, [](icu::Calendar& calendar, UErrorCode&) {
+        calendar.set(UCAL_DATE, 1);
+        resetTimeOfDay(calendar);
+    });
+}
+
+Date Calendar::startOfYear(Date date) const
+{
+    return impl_->changed(date, [](icu::Calendar& calendar, UErrorCode&) {
+        calendar.set(UCAL_DAY_OF_YEAR, 1);
+        resetTimeOfDay(calendar);
+    });
+}
+
+int Calendar::daysInMonth(Date date) const
+{
+    return impl_->at(date, [](icu::Calendar& calendar) {
+        UErrorCode status = U_ZERO_ERROR;
+        return calendar.getActualMaximum(UCAL_DATE, status);
+    });
+}
+
+bool Calendar::isSameDay(Date left, Date right) const
+{
+    auto a = components(left);
+    auto b = components(right);
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+int Calendar::daysBetween(Date start, Date end) const
+{
+    return impl_->at(start, [&](icu::Calendar& calendar) {
+        UErrorCode status = U_ZERO_ERROR;
+        int days = calendar.fieldDifference(toUDate(end), UCAL_DATE, status);
+        return U_SUCCESS(status) ? days : 0;
+    });
+}
+
+int Calendar::weekOfYear(Date date) const
+{
+    return impl_->at(date, [](icu::Calendar& calendar) {
+        UErrorCode status = U_ZERO_ERROR;
+        return calendar.get(UCAL_WEEK_OF_YEAR, status);
+    });
+}
+
+int Calendar::yearForWeekOfYear(Date date) const
+{
+    return impl_->at(date, [](icu::Calendar& calendar) {
+        UErrorCode status = U_ZERO_ERROR;
+        return calendar.get(UCAL_YEAR_WOY, status);
+    });
+}
+
+}  // namespace base
