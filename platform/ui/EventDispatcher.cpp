@@ -148,6 +148,9 @@ namespace {
         }
         std::vector<std::shared_ptr<GestureRecognizer>> receiving;
         for (auto& recognizer : candidates) {
+            // One that finished outside any touch sequence (disabled meanwhile) starts afresh.
+            if (recognizer->isFinished() && !isActive(recognizer.get()))
+                recognizer->resetIfFinished();
             if (recognizer->isFinished())
                 continue;
             if (!recognizer->shouldReceiveTouch(*touch))

@@ -119,7 +119,7 @@ Point PanGestureRecognizer::velocityInView(const View* view) const
     const Sample& last = samples_.back();
     const Sample* first = &samples_.front();
     for (const auto& sample : samples_) {
-        if (last.time.timeIntervalSinceDate(sample.time) <= kVelocityWindow) {
+        if (last.time.timeIntervalSinceDate(sample.time) <= kVelocityWindow + 1e-9) {
             first = &sample;
             break;
         }
