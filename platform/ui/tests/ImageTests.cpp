@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "platform/base/testing/TestEnvironment.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/tests/PixelTesting.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageTable.h"
+
+namespace {
+
+using gfx::testing::colorNear;
+using ui::Color;
+using ui::ImageRenderingMode;
+using ui::Rect;
+
+// Points the resources at a fresh folder of the test's own (useTestResources returns its images/ subfolder)
+// and back at the real ones afterwards.
+class Image : public ::testing::Test {
+protected:
+    std::filesystem::path useTestResources()
+    {
+        auto resources = base::testing::testHome() / "resources";
+        std::filesystem::create_directories(resources / "images");
+        setenv("TALLIBO_RESOURCES", resources.c_str(), 1);
+        return resources / "images";
+    }
+    void TearDown() override { unsetenv("TALLIBO_RESOURCES"); }
+};
+
+void writeSolidPng(const std::filesystem::path& file, int width, int height, Color color)
+{
+    gfx::Bitmap bitmap(width, height);
+    bitmap.fill(color);
+    ASSERT_TRUE(bitmap.writePNG(file).isOk());
+}
+
+bool anyPixelNear(const gfx::Bitmap& bitmap, Color color)
+{
+    for (int y = 0; y < bitmap.pixelHeight(); ++y)
+        for (int x = 0; x < bitmap.pixelWidth(); ++x)
+            if (colorNear(bitmap.pixel(x, y), color, 0.02))
+                return true;
+    return false;
+}
+
+TEST_F(Image, PngsComeFromResourcesSharpestFirst)
+{
+    auto images = useTestResources();
+    writeSolidPng(images / "pngTestIcon.png", 10, 10, Color::red());
+    writeSolidPng(images / "pngTestIcon@2x.png", 20, 20, Color::green());
+    writeSolidPng(images / "pngTestPlain.png", 7, 3, Color::blue());
+
+    auto icon = ui::Image::named("pngTestIcon.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->scale(), 2);
+    EXPECT_EQ(icon->size(), (ui::Size{10, 10}));
+    EXPECT_EQ(ui::Image::named("pngTestIcon"), icon) << "with or without .png, one cached image";
+    EXPECT_FALSE(icon->isGlyph());
+
+    auto plain = ui::Image::named("pngTestPlain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->scale(), 1);
+    EXPECT_EQ(plain->size(), (ui::Size{7, 3}));
+
+    EXPECT_FALSE(ui::Image::named("pngTestMissing"));
+    // Names never reach outside the images folder.
+    writeSolidPng(images.parent_path() / "outside.png", 2, 2, Color::red());
+    EXPECT_FALSE(ui::Image::named("../outside"));
+}
+
+TEST_F(Image, GlyphImagesDrawTintedOrInTheirOwnColour)
+{
+    useTestResources();  // no PNGs: the icon-font table answers
+    auto check = ui::Image::named("tick_white.png");
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check->isGlyph());
+    EXPECT_EQ(check->size(), (ui::Size{24, 24}));
+    EXPECT_EQ(check->renderingMode(), ImageRenderingMode::Automatic);
+
+    auto templated = check->imageWithRenderingMode(ImageRenderingMode::AlwaysTemplate);
+    EXPECT_EQ(templated->renderingMode(), ImageRenderingMode::AlwaysTemplate);
+    EXPECT_EQ(templated->size(), check->size());
+    EXPECT_EQ(check->renderingMode(), ImageRenderingMode::Automatic) << "the original is unchanged";
+
+    gfx::Bitmap tinted(48, 48);
+    gfx::Bitmap original(48, 48);
+    {
+        gfx::Context context(tinted);
+        templated->draw(context, Rect(0, 0, 48, 48), Color::fromRGBA8(0xe5, 0x5b, 0x17));
+    }
+    {
+        gfx::Context context(original);
+        check->draw(context, Rect(0, 0, 48, 48), std::nullopt);
+    }
+    EXPECT_TRUE(anyPixelNear(tinted, Color::fromRGBA8(0xe5, 0x5b, 0x17)));
+    EXPECT_TRUE(anyPixelNear(original, Color::white())) << "tick_white has its own colour";
+    EXPECT_TRUE(colorNear(tinted.pixel(0, 0), Color::clear())) << "only the glyph's shape is painted";
+
+    // The glyph sits centred in the rect: its ink is balanced around the middle.
+    int inkLeft = 48, inkRight = -1, inkTop = 48, inkBottom = -1;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            if (tinted.pixel(x, y).a > 0.5) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+    ASSERT_GE(inkRight, 0);
+    EXPECT_NEAR((inkLeft + inkRight) / 2.0, 24, 3);
+    EXPECT_NEAR((inkTop + inkBottom) / 2.0, 24, 4);
+}
+
+TEST_F(Image, PngDrawsAsOriginalOrTemplate)
+{
+    auto images = useTestResources();
+    writeSolidPng(images / "pngTestSquare.png", 4, 4, Color::blue());
+    auto square = ui::Image::named("pngTestSquare");
+    ASSERT_TRUE(square);
+    gfx::Bitmap bitmap(20, 10);
+    {
+        gfx::Context context(bitmap);
+        square->draw(context, Rect(0, 0, 10, 10), std::nullopt);
+        square->draw(context, Rect(10, 0, 10, 10), Color::green(), 0.5);
+    }
+    EXPECT_TRUE(colorNear(bitmap.pixel(5, 5), Color::blue()));
+    EXPECT_TRUE(colorNear(bitmap.pixel(15, 5), Color::green().withAlpha(0.5)));
+}
+
+TEST(ImageTable, EveryGlyphIsInTheIconFont)
+{
+    // The font package lists its glyphs by name and codepoint; a typo in the table would draw a blank box.
+    std::ifstream names("/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss");
+    ASSERT_TRUE(names) << "the icon font package is installed by scripts/install-deps";
+    std::set<char32_t> codepoints;
+    std::regex entry(R"re("[a-z0-9_]+":\s*([0-9a-f]{4,5}),)re");
+    std::string line;
+    while (std::getline(names, line)) {
+        std::smatch match;
+        if (std::regex_search(line, match, entry))
+            codepoints.insert(static_cast<char32_t>(std::stoul(match[1], nullptr, 16)));
+    }
+    ASSERT_GT(codepoints.size(), 500u);
+    std::set<std::string_view> seen;
+    for (const ui::GlyphImageEntry& glyph : ui::glyphImageTable()) {
+        EXPECT_TRUE(codepoints.count(glyph.codepoint)) << glyph.name;
+        EXPECT_TRUE(seen.insert(glyph.name).second) << glyph.name << " is listed twice";
+        EXPECT_GT(glyph.pointSize, 0) << glyph.name;
+    }
+}
+
+}  // namespace
