@@ -1,0 +1,238 @@
+#include "store/AccountManager.h"
+
+#include <functional>
+
+#include "platform/base/Clock.h"
+#include "store/AccountReorderTable.h"
+#include "store/AccountTable.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/RecurringTemplateStore.h"
+#include "store/RowStamps.h"
+#include "store/StoreContext.h"
+#include "store/detail/Fetch.h"
+#include "store/detail/NewUUID.h"
+#include "store/detail/UnitOfWork.h"
+
+using store::detail::fetchFirst;
+using store::detail::fetchObjects;
+
+namespace {
+
+// Saves a freshly inserted account; on failure the insert is undone and nothing is answered.
+std::shared_ptr<AccountRecord> insertAccount(const std::function<void(AccountRecord&)>& fill)
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return nullptr;
+    std::shared_ptr<AccountRecord> account;
+    context->performAndWait([&] {
+        store::detail::UnitOfWork unit(context);
+        account = context->insertNewObject("Account");
+        fill(*account);
+        if (!unit.commit().isOk())
+            account = nullptr;
+    });
+    return account;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<AccountRecord>> AccountManager::getAccountList() const
+{
+    return AccountTable().getAll();
+}
+
+std::vector<std::shared_ptr<AccountRecord>> AccountManager::getAccountOrder() const
+{
+    auto records = AccountReorderTable().getAll();
+    if (!records)
+        return {};
+    auto accounts = convertAccountsToDict(getAccountList());
+    std::vector<std::shared_ptr<AccountRecord>> ordered;
+    for (const auto& record : *records) {
+        auto found = accounts.find(record.accountId);
+        if (found != accounts.end())
+            ordered.push_back(found->second);
+    }
+    return ordered;
+}
+
+std::map<std::string, std::shared_ptr<AccountRecord>> AccountManager::convertAccountsToDict(
+    const std::vector<std::shared_ptr<AccountRecord>>& accounts) const
+{
+    std::map<std::string, std::shared_ptr<AccountRecord>> byId;
+    for (const auto& account : accounts)
+        byId[account->text("accountId")] = account;
+    return byId;
+}
+
+std::shared_ptr<AccountRecord> AccountManager::getDefaultAccount() const
+{
+    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("(isDefault == 1)"), {{"name", true}});
+}
+
+bool AccountManager::isAccountWithName(const std::string& name) const
+{
+    return getAccountForAccountName(name) != nullptr;
+}
+
+bool AccountManager::isExists(const std::string& accountId) const
+{
+    return AccountTable().isExists(accountId);
+}
+
+std::shared_ptr<AccountRecord> AccountManager::getAccountForAccountName(const std::string& name) const
+{
+    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("(name == %@)", {name}));
+}
+
+std::shared_ptr<AccountRecord> AccountManager::getAccount(const std::string& accountId) const
+{
+    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("accountId == [c] %@", {accountId}));
+}
+
+std::shared_ptr<AccountRecord> AccountManager::getAccount(const std::string& accountId, const std::string& unixTimeStamp) const
+{
+    return fetchFirst(StoreContext::get(), "Account",
+        data::Predicate::format("accountId == [c] %@ AND unixTimeStamp == [c] %@", {accountId, unixTimeStamp}));
+}
+
+std::shared_ptr<AccountRecord> AccountManager::createDefaultHomeAccount() const
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return nullptr;
+    std::shared_ptr<AccountRecord> account;
+    context->performAndWait([&] {
+        account = context->insertNewObject("Account");
+        account->setValue("name", "Home");
+        account->setValue("currencyCode", "USD");
+        account->setValue("creationDate", base::Clock::now());
+        account->setValue("isDefault", 1);
+        account->setValue("accountId", "Home" + store::detail::newUUIDText());
+        account->setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
+        account->setValue("modifiedTime", RowStamps::modifiedTimeNow());
+    });
+    return account;
+}
+
+std::shared_ptr<AccountRecord> AccountManager::addAccountWithName(const std::string& name, base::Date creationDate,
+    const std::string& currencyCode, std::int64_t isDefault) const
+{
+    return insertAccount([&](AccountRecord& account) {
+        account.setValue("name", name);
+        account.setValue("currencyCode", currencyCode);
+        account.setValue("isDefault", isDefault);
+        account.setValue("creationDate", creationDate);
+        account.setValue("accountId", name + store::detail::newUUIDText());
+        account.setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
+        account.setValue("modifiedTime", RowStamps::modifiedTimeNow());
+    });
+}
+
+std::shared_ptr<AccountRecord> AccountManager::addAccountWithName(const std::string& name, base::Date creationDate,
+    const std::string& currencyCode, std::int64_t isDefault, const std::string& unixTimeStamp,
+    const std::string& modifiedTime, const std::string& accountId) const
+{
+    return insertAccount([&](AccountRecord& account) {
+        account.setValue("name", name);
+        account.setValue("currencyCode", currencyCode);
+        account.setValue("isDefault", isDefault);
+        account.setValue("creationDate", creationDate);
+        account.setValue("accountId", accountId);
+        account.setValue("unixTimeStamp", unixTimeStamp);
+        account.setValue("modifiedTime", modifiedTime);
+    });
+}
+
+std::shared_ptr<AccountRecord> AccountManager::addAccountId(const std::string& accountId) const
+{
+    return insertAccount([&](AccountRecord& account) { account.setValue("accountId", accountId); });
+}
+
+base::Status AccountManager::saveContext() const
+{
+    return store::detail::saveOrRollBack(StoreContext::get());
+}
+
+base::Status AccountManager::saveAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    if (!account)
+        return base::Status::error("No account to save");
+    return store::detail::saveOrRollBack(account->context());
+}
+
+base::Status AccountManager::renameAccount(const std::shared_ptr<AccountRecord>& account, const std::string& name) const
+{
+    if (!account)
+        return base::Status::error("No account to rename");
+    if (auto context = account->context()) {
+        context->performAndWait([&] {
+            account->setValue("name", name);
+            account->setValue("modifiedTime", RowStamps::modifiedTimeNow());
+        });
+    }
+    return saveAccount(account);
+}
+
+void AccountManager::emptyAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    auto context = account->context();
+    auto byAccount = data::Predicate::format("account = %@", {account});
+    account->setValue("creationDate", base::Clock::now());
+    for (const auto& income : fetchObjects(context, "Income", byAccount))
+        IncomeControl().deleteIncome(income);
+    for (const auto& expense : fetchObjects(context, "Expense", byAccount))
+        ExpenseControl().deleteExpense(expense);
+    for (const auto& recurring : fetchObjects(context, "RecurringTransactions", byAccount))
+        RecurringTemplateStore::deleteRecurringTransaction(recurring);
+    for (const auto& transfer : RecurringTemplateStore::recurringAccountTransfersForAccount(account))
+        RecurringTemplateStore::deleteRecurringAccountTransfer(transfer);
+    // With every row gone the totals are exactly zero, whatever the cache held before.
+    account->setValue("totalIncome", base::Decimal());
+    account->setValue("totalExpense", base::Decimal());
+}
+
+base::Status AccountManager::resetAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return base::Status::error("No account to reset");
+    base::Status status;
+    context->performAndWait([&] {
+        emptyAccount(account);
+        status = store::detail::saveOrRollBack(context);
+    });
+    return status;
+}
+
+base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return base::Status::error("No account to delete");
+    base::Status status;
+    context->performAndWait([&] {
+        emptyAccount(account);
+        context->deleteObject(account);
+        status = store::detail::saveOrRollBack(context);
+    });
+    return status;
+}
+
+base::Status AccountManager::updateAccountBalance() const
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return base::Status::error("The store has no context");
+    base::Status status;
+    context->performAndWait([&] {
+        for (const auto& account : getAccountList()) {
+            account->setValue("totalIncome", IncomeControl().getIncomeTotalForAccount(account));
+            account->setValue("totalExpense", ExpenseControl().getExpenseTotalForAccount(account));
+        }
+        status = store::detail::saveOrRollBack(context);
+    });
+    return status;
+}

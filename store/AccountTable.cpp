@@ -1,0 +1,66 @@
+#include "store/AccountTable.h"
+
+#include "store/RowStamps.h"
+#include "store/StoreContext.h"
+#include "store/detail/Fetch.h"
+#include "store/detail/NewUUID.h"
+#include "store/detail/UnitOfWork.h"
+
+using store::detail::fetchFirst;
+using store::detail::fetchObjects;
+
+std::vector<std::shared_ptr<AccountRecord>> AccountTable::getAll() const
+{
+    return fetchObjects(StoreContext::get(), "Account", std::nullopt, {{"name", true}});
+}
+
+std::shared_ptr<AccountRecord> AccountTable::get(const std::string& accountId) const
+{
+    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("(accountId == %@)", {accountId}));
+}
+
+bool AccountTable::isExists(const std::string& accountId) const
+{
+    return get(accountId) != nullptr;
+}
+
+std::shared_ptr<AccountRecord> AccountTable::add(const NewAccount& newAccount) const
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return nullptr;
+    std::shared_ptr<AccountRecord> account;
+    context->performAndWait([&] {
+        store::detail::UnitOfWork unit(context);
+        account = context->insertNewObject("Account");
+        account->setValue("name", newAccount.name);
+        account->setValue("currencyCode", newAccount.currencyCode);
+        account->setValue("isDefault", newAccount.isDefault);
+        account->setValue("creationDate", newAccount.creationDate);
+        account->setValue("accountId", newAccount.name + store::detail::newUUIDText());
+        account->setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
+        account->setValue("modifiedTime", RowStamps::modifiedTimeNow());
+        if (!unit.commit().isOk())
+            account = nullptr;
+    });
+    return account;
+}
+
+base::Status AccountTable::saveContext() const
+{
+    return store::detail::saveOrRollBack(StoreContext::get());
+}
+
+base::Status AccountTable::remove(const std::shared_ptr<AccountRecord>& account) const
+{
+    auto context = StoreContext::get();
+    if (!context || !account)
+        return base::Status::error("No account to remove");
+    base::Status status;
+    context->performAndWait([&] {
+        if (auto row = get(account->text("accountId")))
+            context->deleteObject(row);
+        status = store::detail::saveOrRollBack(context);
+    });
+    return status;
+}

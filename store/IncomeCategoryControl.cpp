@@ -1,0 +1,98 @@
+#include "store/IncomeCategoryControl.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "store/detail/CategoryTable.h"
+#include "store/detail/Fetch.h"
+#include "store/detail/UnitOfWork.h"
+
+namespace {
+
+const store::detail::CategoryTable& table()
+{
+    static const store::detail::CategoryTable shared(store::detail::CategoryKind::Income);
+    return shared;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<IncomeCategory>> IncomeCategoryControl::getIncomeCategoryFromContext(const std::shared_ptr<data::Context>& context) const
+{
+    return table().rows(context);
+}
+
+std::optional<std::vector<IncomeCategoryData>> IncomeCategoryControl::getAll() const
+{
+    return table().groups();
+}
+
+std::shared_ptr<IncomeCategory> IncomeCategoryControl::get(std::string_view name) const
+{
+    return table().get(name);
+}
+
+bool IncomeCategoryControl::isCategoryAlreadyExists(std::string_view name, const std::shared_ptr<data::Context>& context) const
+{
+    return table().exists(name, context);
+}
+
+base::Status IncomeCategoryControl::add(IncomeSubCategoryData& record, const std::string& group) const
+{
+    return table().add(record, group);
+}
+
+std::optional<IncomeSubCategoryData> IncomeCategoryControl::update(IncomeSubCategoryData record, const std::string& group) const
+{
+    return table().update(std::move(record), group);
+}
+
+void IncomeCategoryControl::remove(const IncomeSubCategoryData& record) const
+{
+    table().remove(record);
+}
+
+base::Status IncomeCategoryControl::updateCategoryWithArray(const std::vector<IncomeCategoryData>& groups) const
+{
+    return table().merge(groups);
+}
+
+std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    return getTopIncomeCategoryForAccount(account, base::Clock::now(), 3);
+}
+
+std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(const std::shared_ptr<AccountRecord>& account, base::Date date) const
+{
+    return getTopIncomeCategoryForAccount(account, date, 3);
+}
+
+std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(const std::shared_ptr<AccountRecord>& account, base::Date date,
+    int dayWeekMonthYearFlag) const
+{
+    return table().top(account, date, dayWeekMonthYearFlag, false);
+}
+
+base::Status IncomeCategoryControl::saveContext(const std::shared_ptr<data::Context>& context) const
+{
+    return store::detail::saveOrRollBack(context);
+}
+
+void IncomeCategoryControl::createDefaultsForContext(const std::shared_ptr<data::Context>& context) const
+{
+    table().createDefaults(context);
+}
+
+void IncomeCategoryControl::deleteIncomeCategory(const std::shared_ptr<IncomeCategory>& row) const
+{
+    auto context = row ? row->context() : nullptr;
+    if (!context)
+        return;
+    base::log("context= " + std::string(row->entityName()));
+    context->deleteObject(row);
+}
+
+std::shared_ptr<IncomeCategory> IncomeCategoryControl::addIncomeCategoryWithName(const std::string& name, const std::string& unixTimeStamp,
+    const std::string& modifiedTime, const std::string& uuid, const std::shared_ptr<data::Context>& context) const
+{
+    return table().addRow(name, unixTimeStamp, modifiedTime, uuid, context);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// IncomeData is declared with its twin.
+#include "store/ExpenseData.h"

@@ -1,0 +1,337 @@
+#include "store/IncomeExpDBInterface.h"
+
+#include "store/AccountManager.h"
+#include "store/RecurringTemplateStore.h"
+#include "store/StoreContext.h"
+#include "store/StoreEvents.h"
+#include "store/VXDateTimeUtils.h"
+#include "store/detail/CategoryTable.h"
+#include "store/detail/FrequentTable.h"
+#include "store/detail/TransactionRows.h"
+#include "store/detail/UnitOfWork.h"
+
+using store::detail::CategoryKind;
+using store::detail::TransactionKind;
+using store::detail::UnitOfWork;
+
+namespace {
+
+const TransactionKind& kindOf(CategoryKind kind)
+{
+    return kind == CategoryKind::Income ? store::detail::kIncomeKind : store::detail::kExpenseKind;
+}
+
+// A "Bi-Monthly" repetition falls on the 1st and the 15th; started on another day, only its
+// template is stored and the recurring engine books the first occurrence when it comes.
+bool isOffCycleBiMonthly(const std::string& recurringType, base::Date date)
+{
+    if (recurringType != "Bi-Monthly")
+        return false;
+    int day = VXDateTimeUtils().getDayFromDate(date);
+    return day != 1 && day != 15;
+}
+
+std::shared_ptr<RecurringTransactions> templateFromRecord(const TransactionData& record)
+{
+    RecurringTemplateStore::TemplateValues values;
+    values.transactionType = record.transactionType_;
+    values.amount = record.amount_.value_or(base::Decimal());
+    values.category = record.category_;
+    values.startDate = record.date_;
+    values.recurringType = record.recurringType_;
+    values.endDate = record.recurringUntil_;
+    values.notification = record.notification_;
+    values.comments = record.comments_;
+    values.expired = record.expired_;
+    values.lastRecurrDate = record.lastRecurringDate_;
+    return RecurringTemplateStore::addRecurringTransaction(values, record.accounts_);
+}
+
+bool saveTransaction(CategoryKind kind, const TransactionData& record)
+{
+    if (!record.amount_ || record.amount_->isZero() || !record.accounts_)
+        return false;
+    auto context = StoreContext::get();
+    if (!context)
+        return false;
+    bool saved = false;
+    bool booked = false;
+    context->performAndWait([&] {
+        UnitOfWork unit(context);
+        std::shared_ptr<RecurringTransactions> recurring;
+        if (record.isRecurring_) {
+            recurring = templateFromRecord(record);
+            unit.track(recurring, services::EventSpan::FutureEvents);
+        }
+        if (!isOffCycleBiMonthly(record.recurringType_, record.date_)) {
+            auto row = store::detail::TransactionRows(kindOf(kind))
+                           .add(record.amount_, record.category_, record.date_, record.notification_,
+                               record.comments_, recurring, record.accounts_, std::nullopt);
+            unit.track(row);
+            store::detail::FrequentTable(kind).raiseCount(record.category_);
+            booked = true;
+        }
+        saved = unit.commit().isOk();
+    });
+    if (saved && booked)
+        StoreEvents::refreshRecentQueueForAccount(record.accounts_);
+    return saved;
+}
+
+bool updateTransaction(const std::shared_ptr<data::Object>& row)
+{
+    auto context = row ? row->context() : nullptr;
+    if (!context || !store::detail::saveOrRollBack(context).isOk())
+        return false;
+    StoreEvents::refreshRecentQueueForAccount(row->object("account"));
+    return AccountManager().updateAccountBalance().isOk();
+}
+
+std::shared_ptr<RecurringTransactions> templateFromRow(const char* transactionType,
+    const std::shared_ptr<data::Object>& row, const std::string& recurringType, const std::string& notification)
+{
+    if (!row)
+        return nullptr;
+    RecurringTemplateStore::TemplateValues values;
+    values.transactionType = transactionType;
+    values.amount = row->decimal("amount");
+    values.category = row->text("category");
+    values.startDate = row->date("date");
+    values.recurringType = recurringType;
+    if (auto current = row->object("recurring")) {
+        if (auto end = current->valueForKey("endDate").date())
+            values.endDate = *end;
+    }
+    values.notification = notification;
+    values.comments = row->text("comments");
+    values.lastRecurrDate = row->date("date");
+    return RecurringTemplateStore::addRecurringTransaction(values, row->object("account"));
+}
+
+// Books one leg inside the caller's unit of work; false when the account is unknown.
+bool addLeg(CategoryKind kind, UnitOfWork& unit, const std::shared_ptr<AccountRecord>& account,
+    const base::Decimal& amount, const std::string& category, base::Date date, const std::string& notification,
+    const std::string& comments)
+{
+    if (!account)
+        return false;
+    auto row = store::detail::TransactionRows(kindOf(kind))
+                   .add(amount, category, date, notification, comments, nullptr, account, std::nullopt);
+    unit.track(row);
+    return row != nullptr;
+}
+
+bool bookLeg(CategoryKind kind, const std::string& accountName, const base::Decimal& amount,
+    const std::string& category, base::Date date, const std::string& recurringType, const std::string& notification,
+    const std::string& comments)
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return false;
+    std::shared_ptr<AccountRecord> account;
+    bool saved = false;
+    context->performAndWait([&] {
+        UnitOfWork unit(context);
+        if (!isOffCycleBiMonthly(recurringType, date)) {
+            account = AccountManager().getAccountForAccountName(accountName);
+            if (!addLeg(kind, unit, account, amount, category, date, notification, comments))
+                return;
+        }
+        saved = unit.commit().isOk();
+    });
+    if (saved && account)
+        StoreEvents::refreshRecentQueueForAccount(account);
+    return saved;
+}
+
+TransactionData recordFromRow(const std::shared_ptr<data::Object>& row, TransactionData record)
+{
+    if (!row)
+        return record;
+    record.accounts_ = row->object("account");
+    record.amount_ = row->decimal("amount");
+    record.category_ = row->text("category");
+    record.date_ = row->date("date");
+    record.notification_ = row->text("notification");
+    record.comments_ = row->text("comments");
+    record.lastRecurringDate_ = row->date("date");
+    auto recurring = row->object("recurring");
+    record.isRecurring_ = recurring != nullptr;
+    record.recurringType_ = recurring ? recurring->text("recurringType") : "None";
+    if (recurring) {
+        if (auto end = recurring->valueForKey("endDate").date())
+            record.recurringUntil_ = *end;
+        record.expired_ = recurring->integer("expired") != 0;
+    }
+    return record;
+}
+
+bool saveNewCategory(CategoryKind kind, const std::string& name, std::int64_t iconIdx)
+{
+    SubCategoryData record;
+    record.name_ = name;
+    record.iconIdx_ = iconIdx;
+    record.isDelete_ = 0;
+    return store::detail::CategoryTable(kind).add(record, "Others").isOk();
+}
+
+}  // namespace
+
+bool IncomeExpDBInterface::saveExpense(const ExpenseData& record) const
+{
+    return saveTransaction(CategoryKind::Expense, record);
+}
+
+bool IncomeExpDBInterface::saveIncome(const IncomeData& record) const
+{
+    return saveTransaction(CategoryKind::Income, record);
+}
+
+bool IncomeExpDBInterface::updateExpense(const std::shared_ptr<Expense>& row) const
+{
+    return updateTransaction(row);
+}
+
+bool IncomeExpDBInterface::updateIncome(const std::shared_ptr<Income>& row) const
+{
+    return updateTransaction(row);
+}
+
+bool IncomeExpDBInterface::updateAccountBalances() const
+{
+    return AccountManager().updateAccountBalance().isOk();
+}
+
+std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addExpenseRecurring(const ExpenseData& record) const
+{
+    return templateFromRecord(record);
+}
+
+std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addIncomeRecurring(const IncomeData& record) const
+{
+    return templateFromRecord(record);
+}
+
+std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringExpense(const std::shared_ptr<Expense>& row,
+    const std::string& recurringType, const std::string& notification) const
+{
+    return templateFromRow("Expense", row, recurringType, notification);
+}
+
+std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringIncome(const std::shared_ptr<Income>& row,
+    const std::string& recurringType, const std::string& notification) const
+{
+    return templateFromRow("Income", row, recurringType, notification);
+}
+
+bool IncomeExpDBInterface::debitAmountFromAccount(const std::string& accountName, const base::Decimal& amount,
+    const std::string& category, base::Date startDate, const std::string& recurringType,
+    const std::string& notification, const std::string& comments) const
+{
+    return bookLeg(CategoryKind::Expense, accountName, amount, category, startDate, recurringType, notification, comments);
+}
+
+bool IncomeExpDBInterface::creditAmountToAccount(const std::string& accountName, const base::Decimal& amount,
+    const std::string& category, base::Date startDate, const std::string& recurringType,
+    const std::string& notification, const std::string& comments) const
+{
+    return bookLeg(CategoryKind::Income, accountName, amount, category, startDate, recurringType, notification, comments);
+}
+
+bool IncomeExpDBInterface::bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,
+    const base::Decimal& amount, const std::string& category, base::Date startDate, const std::string& recurringType,
+    std::optional<base::Date> endDate, const std::string& notification, const std::string& comments) const
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return false;
+    AccountManager accounts;
+    auto from = accounts.getAccountForAccountName(fromAccountName);
+    auto to = accounts.getAccountForAccountName(toAccountName);
+    if (!from || !to)
+        return false;
+    bool saved = false;
+    bool booked = false;
+    context->performAndWait([&] {
+        UnitOfWork unit(context);
+        if (recurringType != "None") {
+            auto transfer = addRecurringAccountTransfer(fromAccountName, toAccountName, amount, startDate,
+                recurringType, endDate, notification, comments, false, startDate);
+            unit.track(transfer);
+        }
+        if (!isOffCycleBiMonthly(recurringType, startDate)) {
+            if (!addLeg(CategoryKind::Expense, unit, from, amount, category, startDate, notification, comments))
+                return;
+            if (!addLeg(CategoryKind::Income, unit, to, amount, category, startDate, notification, comments))
+                return;
+            booked = true;
+        }
+        saved = unit.commit().isOk();
+    });
+    if (saved && booked) {
+        StoreEvents::refreshRecentQueueForAccount(from);
+        StoreEvents::refreshRecentQueueForAccount(to);
+    }
+    return saved;
+}
+
+bool IncomeExpDBInterface::canAccountTransfer(const std::string& fromAccountName, const base::Decimal& amount) const
+{
+    return RecurringTemplateStore::isAllowAccountTransfer(fromAccountName, amount);
+}
+
+std::shared_ptr<RecurringAccountTransfer> IncomeExpDBInterface::addRecurringAccountTransfer(
+    const std::string& fromAccountName, const std::string& toAccountName, const base::Decimal& amount,
+    base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
+    const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate) const
+{
+    AccountManager accounts;
+    auto from = accounts.getAccountForAccountName(fromAccountName);
+    auto to = accounts.getAccountForAccountName(toAccountName);
+    if (!from || !to)
+        return nullptr;
+    RecurringTemplateStore::TemplateValues values;
+    values.amount = amount;
+    values.startDate = startDate;
+    values.recurringType = recurringType;
+    values.endDate = endDate;
+    values.notification = notification;
+    values.comments = comments;
+    values.expired = expired;
+    values.lastRecurrDate = lastRecurrDate;
+    return RecurringTemplateStore::addRecurringAccountTransfer(values, from, to);
+}
+
+bool IncomeExpDBInterface::isExpenseCategoryExist(const std::string& name) const
+{
+    return store::detail::CategoryTable(CategoryKind::Expense).exists(name, StoreContext::get());
+}
+
+bool IncomeExpDBInterface::isIncomeCategoryExist(const std::string& name) const
+{
+    return store::detail::CategoryTable(CategoryKind::Income).exists(name, StoreContext::get());
+}
+
+bool IncomeExpDBInterface::saveNewExpenseCategory(const std::string& name, std::int64_t iconIdx) const
+{
+    return saveNewCategory(CategoryKind::Expense, name, iconIdx);
+}
+
+bool IncomeExpDBInterface::saveNewIncomeCategory(const std::string& name, std::int64_t iconIdx) const
+{
+    return saveNewCategory(CategoryKind::Income, name, iconIdx);
+}
+
+ExpenseData IncomeExpDBInterface::getExpense(const std::shared_ptr<Expense>& row) const
+{
+    ExpenseData record;
+    static_cast<TransactionData&>(record) = recordFromRow(row, record);
+    return record;
+}
+
+IncomeData IncomeExpDBInterface::getIncome(const std::shared_ptr<Income>& row) const
+{
+    IncomeData record;
+    static_cast<TransactionData&>(record) = recordFromRow(row, record);
+    return record;
+}

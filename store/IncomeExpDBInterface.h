@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/Date.h"
+#include "platform/base/Decimal.h"
+#include "store/ExpenseData.h"
+#include "store/PurseAppModel.h"
+
+// The one entry through which the add and edit screens store transactions: a new income or
+// expense with its repeating template, reminder, category counter and recent-transactions
+// queue; an edited row with the balances recomputed; the two legs of a transfer; repeating
+// templates; the transfer permission; and new user categories in the group "Others".
+//
+// Each operation that writes is one unit of work on the app context: it is saved whole, or, when
+// the save fails, rolled back with the calendar events it made removed, and the answer says so.
+// Made per use; holds nothing; any thread.
+class IncomeExpDBInterface {
+public:
+    // Saves a new expense. Answers false, storing nothing, when the amount is missing or 0, the
+    // record has no account, or the save failed. A repeating record gets its template first; a
+    // "Bi-Monthly" one dated on a day other than the 1st or the 15th stores only the template
+    // (the recurring engine books its occurrences). Otherwise the row is inserted (with the
+    // template, or with its own reminder event when one-off), the category's use counter is
+    // raised, everything is saved together and the account's recent queue refreshed.
+    [[nodiscard]] bool saveExpense(const ExpenseData& record) const;
+    [[nodiscard]] bool saveIncome(const IncomeData& record) const;
+
+    // Saves an edited row, refreshes its account's recent queue and recomputes the cached totals
+    // of every account. Answers whether both saves succeeded.
+    [[nodiscard]] bool updateExpense(const std::shared_ptr<Expense>& row) const;
+    [[nodiscard]] bool updateIncome(const std::shared_ptr<Income>& row) const;
+    // Recomputes every account's cached totals and saves.
+    [[nodiscard]] bool updateAccountBalances() const;
+
+    // The repeating template of a record (inserted, not saved).
+    std::shared_ptr<RecurringTransactions> addExpenseRecurring(const ExpenseData& record) const;
+    std::shared_ptr<RecurringTransactions> addIncomeRecurring(const IncomeData& record) const;
+    // A new template for an existing row (inserted, not saved): the row's amount, category,
+    // comments and account, its date as start and last occurrence, the end date of the row's
+    // current template (none without), not expired.
+    std::shared_ptr<RecurringTransactions> addRecurringExpense(const std::shared_ptr<Expense>& row,
+        const std::string& recurringType, const std::string& notification) const;
+    std::shared_ptr<RecurringTransactions> addRecurringIncome(const std::shared_ptr<Income>& row,
+        const std::string& recurringType, const std::string& notification) const;
+
+    // One leg of a transfer, saved on its own: an expense in the source account (debit) or an
+    // income in the target account (credit), as a one-off row. A "Bi-Monthly" leg dated on a day
+    // other than the 1st or the 15th books nothing and only saves. Answers false when the
+    // account name is unknown or the save failed. Prefer bookAccountTransfer for a whole transfer.
+    [[nodiscard]] bool debitAmountFromAccount(const std::string& accountName, const base::Decimal& amount,
+        const std::string& category, base::Date startDate, const std::string& recurringType,
+        const std::string& notification, const std::string& comments) const;
+    [[nodiscard]] bool creditAmountToAccount(const std::string& accountName, const base::Decimal& amount,
+        const std::string& category, base::Date startDate, const std::string& recurringType,
+        const std::string& notification, const std::string& comments) const;
+
+    // A whole transfer as one unit of work: for a repeating transfer (recurringType other than
+    // "None") its template (not expired, last occurrence the start date), then the debit leg in
+    // the source account and the credit leg in the target account, saved together or not at all.
+    // A "Bi-Monthly" transfer dated on a day other than the 1st or the 15th stores only its
+    // template. Answers false, booking nothing, when either account name is unknown or the save
+    // failed.
+    [[nodiscard]] bool bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,
+        const base::Decimal& amount, const std::string& category, base::Date startDate,
+        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+        const std::string& comments) const;
+
+    // May the source account give the amount (see RecurringTemplateStore::isAllowAccountTransfer).
+    bool canAccountTransfer(const std::string& fromAccountName, const base::Decimal& amount) const;
+
+    // A repeating transfer template between the two named accounts (inserted, not saved);
+    // nothing when either name is unknown.
+    std::shared_ptr<RecurringAccountTransfer> addRecurringAccountTransfer(const std::string& fromAccountName,
+        const std::string& toAccountName, const base::Decimal& amount, base::Date startDate,
+        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+        const std::string& comments, bool expired, base::Date lastRecurrDate) const;
+
+    bool isExpenseCategoryExist(const std::string& name) const;
+    bool isIncomeCategoryExist(const std::string& name) const;
+    // Stores a category in the group "Others" (isDelete 0) and saves.
+    [[nodiscard]] bool saveNewExpenseCategory(const std::string& name, std::int64_t iconIdx) const;
+    [[nodiscard]] bool saveNewIncomeCategory(const std::string& name, std::int64_t iconIdx) const;
+
+    // A stored row read back into a record.
+    ExpenseData getExpense(const std::shared_ptr<Expense>& row) const;
+    IncomeData getIncome(const std::shared_ptr<Income>& row) const;
+};

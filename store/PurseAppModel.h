@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/data/Model.h"
+#include "platform/data/Object.h"
+
+// The entity classes of the bookkeeping store. They have no behaviour of their own: each is a
+// live row of the object store, read and written by attribute name. The account entity is named
+// "Account"; every other class shares its entity's name.
+using AccountRecord = data::Object;
+using Income = data::Object;
+using Expense = data::Object;
+using ExpenseCategory = data::Object;
+using IncomeCategory = data::Object;
+using FrequentExpenseCategoryRecord = data::Object;
+using FrequentIncomeCategoryRecord = data::Object;
+using AccountOrderRecord = data::Object;
+using UserDetails = data::Object;
+using RecurringTransactions = data::Object;
+using RecurringAccountTransfer = data::Object;
+
+// The data model "PurseApp": accounts, incomes and expenses, the category tables and their use
+// counters, the account order, the user-details row and the two recurring template entities.
+// Built once and shared read-only; any thread.
+class PurseAppModel {
+public:
+    static constexpr int kVersion = 1;
+
+    // The shared, finished model.
+    static std::shared_ptr<const data::Model> model();
+    // Declares the entities into a model that is not finished yet (tests extend it).
+    static void addEntities(data::Model& model);
+};

@@ -1,0 +1,165 @@
+#include "store/RecurringTemplateStore.h"
+
+#include "platform/base/Clock.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/ReminderOffsets.h"
+#include "store/RowStamps.h"
+#include "store/StorePreferences.h"
+#include "store/VXDateTimeUtils.h"
+#include "store/VlxEventKit.h"
+#include "store/detail/Fetch.h"
+
+namespace {
+
+// Makes and saves a template's event; answers its identifier, or "None" when there is no
+// calendar access or the calendar refuses it.
+std::string makeTemplateEvent(const std::string& title, const RecurringTemplateStore::TemplateValues& values,
+    std::optional<services::RecurrenceRule> rule)
+{
+    auto eventKit = VlxEventKit::sharedManager();
+    if (!eventKit)
+        return "None";
+    auto event = eventKit->getNewEventForDefaultStore();
+    event.startDate = values.startDate;
+    event.endDate = values.startDate;
+    event.title = title;
+    event.notes = values.comments + "- by Tallibo";
+    event.alarmOffset = ReminderOffsets::durationForNotification(values.notification);
+    event.recurrence = std::move(rule);
+    if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
+        return "None";
+    return event.identifier;
+}
+
+void setCommonValues(data::Object& row, const RecurringTemplateStore::TemplateValues& values)
+{
+    row.setValue("amount", values.amount);
+    row.setValue("startDate", values.startDate);
+    row.setValue("recurringType", values.recurringType);
+    row.setValue("endDate", values.endDate ? data::Value(*values.endDate) : data::Value());
+    row.setValue("comments", values.comments);
+    row.setValue("expired", values.expired ? 1 : 0);
+    row.setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
+    row.setValue("modifiedTime", RowStamps::modifiedTimeNow());
+}
+
+}  // namespace
+
+std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTransaction(const TemplateValues& values,
+    const std::shared_ptr<AccountRecord>& account)
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return nullptr;
+    std::shared_ptr<RecurringTransactions> recurring;
+    context->performAndWait([&] {
+        recurring = context->insertNewObject("RecurringTransactions");
+        setCommonValues(*recurring, values);
+        recurring->setValue("transactionType", values.transactionType);
+        recurring->setValue("category", values.category);
+        recurring->setValue("lastReccurDate", values.lastRecurrDate);
+        recurring->setValue("account", account);
+        recurring->setValue("notification", "None");
+        if (values.notification != "None") {
+            auto rule = recurrenceRuleForRecurringType(values.recurringType, values.endDate);
+            recurring->setValue("notification", makeTemplateEvent(values.category, values, std::move(rule)));
+        }
+    });
+    return recurring;
+}
+
+void RecurringTemplateStore::deleteRecurringTransaction(const std::shared_ptr<RecurringTransactions>& recurring)
+{
+    auto context = recurring ? recurring->context() : nullptr;
+    if (!context)
+        return;
+    context->performAndWait([&] {
+        auto notification = recurring->text("notification");
+        if (!notification.empty() && notification != "None") {
+            if (auto eventKit = VlxEventKit::sharedManager())
+                eventKit->deleteEventWithIdentifier(notification, services::EventSpan::FutureEvents);
+        }
+        context->deleteObject(recurring);
+    });
+}
+
+std::shared_ptr<RecurringAccountTransfer> RecurringTemplateStore::addRecurringAccountTransfer(
+    const TemplateValues& values, const std::shared_ptr<AccountRecord>& fromAccount,
+    const std::shared_ptr<AccountRecord>& toAccount)
+{
+    auto context = fromAccount ? fromAccount->context() : nullptr;
+    if (!context || !toAccount)
+        return nullptr;
+    std::shared_ptr<RecurringAccountTransfer> transfer;
+    context->performAndWait([&] {
+        transfer = context->insertNewObject("RecurringAccountTransfer");
+        setCommonValues(*transfer, values);
+        transfer->setValue("lastRecurringDate", values.lastRecurrDate);
+        transfer->setValue("fromAccount", fromAccount);
+        transfer->setValue("toAccount", toAccount);
+        transfer->setValue("notification", "None");
+        if (values.notification != "None")
+            transfer->setValue("notification", makeTemplateEvent("Account Transfer", values, std::nullopt));
+    });
+    return transfer;
+}
+
+std::vector<std::shared_ptr<RecurringAccountTransfer>> RecurringTemplateStore::recurringAccountTransfersForAccount(
+    const std::shared_ptr<AccountRecord>& account)
+{
+    auto context = account ? account->context() : nullptr;
+    return store::detail::fetchObjects(context, "RecurringAccountTransfer",
+        data::Predicate::format("fromAccount = %@ OR toAccount = %@", {account, account}), {{"startDate", false}});
+}
+
+void RecurringTemplateStore::deleteRecurringAccountTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer)
+{
+    if (auto context = transfer ? transfer->context() : nullptr)
+        context->deleteObject(transfer);
+}
+
+bool RecurringTemplateStore::isAllowAccountTransfer(const std::string& accountName, const base::Decimal& amount)
+{
+    if (StorePreferences::isNegativeAccountTransferAllowed())
+        return true;
+    auto account = AccountManager().getAccountForAccountName(accountName);
+    if (!account)
+        return false;
+    auto balance = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account) - amount;
+    return !balance.rounded(0, base::RoundingMode::Down).isNegative();
+}
+
+std::optional<services::RecurrenceRule> RecurringTemplateStore::recurrenceRuleForRecurringType(
+    std::string_view recurringType, std::optional<base::Date> until)
+{
+    using services::RecurrenceFrequency;
+    struct RuleOf {
+        std::string_view type;
+        RecurrenceFrequency frequency;
+        int interval;
+    };
+    static constexpr RuleOf kRules[] = {
+        {"Daily", RecurrenceFrequency::Daily, 1},
+        {"Weekly", RecurrenceFrequency::Weekly, 1},
+        {"Bi-Weekly", RecurrenceFrequency::Daily, 15},
+        {"Fortnightly", RecurrenceFrequency::Daily, 14},
+        {"Monthly", RecurrenceFrequency::Monthly, 1},
+        {"Quarterly", RecurrenceFrequency::Monthly, 3},
+        {"Bi-Monthly", RecurrenceFrequency::Monthly, 1},
+        {"Yearly", RecurrenceFrequency::Yearly, 1},
+    };
+    for (const auto& rule : kRules) {
+        if (rule.type != recurringType)
+            continue;
+        services::RecurrenceRule result;
+        result.frequency = rule.frequency;
+        result.interval = rule.interval;
+        if (recurringType == "Bi-Monthly")
+            result.daysOfMonth = {1, 15};
+        result.until = until ? *until : VXDateTimeUtils().addYears(12, base::Clock::now());
+        return result;
+    }
+    return std::nullopt;
+}

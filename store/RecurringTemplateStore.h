@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Date.h"
+#include "platform/base/Decimal.h"
+#include "platform/services/EventStore.h"
+#include "store/PurseAppModel.h"
+
+// The store side of the repeating templates: inserting and deleting "RecurringTransactions" and
+// "RecurringAccountTransfer" rows with their calendar events, finding an account's transfer
+// templates, and the permission test of a transfer. The recurring subsystem builds its template
+// classes on these; the write facade and the account store call them directly. Stateless; any
+// thread. Nothing here saves: the caller saves.
+class RecurringTemplateStore {
+public:
+    struct TemplateValues {
+        std::string transactionType;  // "Income" or "Expense"; unused for transfers
+        base::Decimal amount;
+        std::string category;  // unused for transfers
+        base::Date startDate;
+        std::string recurringType;
+        std::optional<base::Date> endDate;  // nothing: no end
+        std::string notification;          // reminder-offset text, or "None"
+        std::string comments;
+        bool expired = false;
+        base::Date lastRecurrDate;
+    };
+
+    // Inserts a "RecurringTransactions" row into the account's context with these values and
+    // both stamps. A reminder other than "None" gets one repeating calendar event (start and end
+    // at the start date, title the category, notes the comments + "- by Tallibo", one alarm, the
+    // repeat type's rule until the end date or 12 years from now); `notification` holds its
+    // identifier, or "None" without calendar access. Nothing when the account has no context.
+    static std::shared_ptr<RecurringTransactions> addRecurringTransaction(const TemplateValues& values,
+        const std::shared_ptr<AccountRecord>& account);
+
+    // Removes the template's event with its future occurrences, then deletes the template.
+    static void deleteRecurringTransaction(const std::shared_ptr<RecurringTransactions>& recurring);
+
+    // Inserts a "RecurringAccountTransfer" row into the source account's context, with one
+    // calendar event without recurrence when a reminder is asked for (title "Account Transfer").
+    static std::shared_ptr<RecurringAccountTransfer> addRecurringAccountTransfer(const TemplateValues& values,
+        const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount);
+
+    // The transfer templates the account gives or receives, newest start first.
+    static std::vector<std::shared_ptr<RecurringAccountTransfer>> recurringAccountTransfersForAccount(
+        const std::shared_ptr<AccountRecord>& account);
+
+    // Deletes the transfer template; its calendar event stays.
+    static void deleteRecurringAccountTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer);
+
+    // May the account of that name give the amount: yes when negative transfers are allowed
+    // ("AccountNegativeTransfer"), else when the whole-number part of its income total minus its
+    // expense total minus the amount is not negative. An unknown account may not.
+    static bool isAllowAccountTransfer(const std::string& accountName, const base::Decimal& amount);
+
+    // The calendar rule of a repeat type, or nothing for "None" and unknown texts. Ends at
+    // `until`, or 12 years from now.
+    static std::optional<services::RecurrenceRule> recurrenceRuleForRecurringType(std::string_view recurringType,
+        std::optional<base::Date> until);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/base/Date.h"
+
+// The two text stamps every inserted row carries. Pure functions; any thread.
+//  - unixTimeStamp: floor(seconds since 1970 × 100000) written as a plain integer ("%lli"),
+//    i.e. the whole seconds followed by the first five decimals; a 10-microsecond resolution.
+//  - modifiedTime: the seconds since 1970 rounded to a whole number ("%.0f").
+class RowStamps {
+public:
+    static std::string unixTimeStamp(base::Date date);
+    static std::string modifiedTime(base::Date date);
+
+    // Both stamps from the clock, read once for each as inserts do.
+    static std::string unixTimeStampNow();
+    static std::string modifiedTimeNow();
+};

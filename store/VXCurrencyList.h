@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One currency of the table. The field names are the record's keys.
+struct CurrencyRecord {
+    std::string CurrencyName;    // English name
+    std::string CurrencySymbol;  // symbol as shown
+    std::string CurrencyCode;    // ISO 4217 code, the lookup key (not unique: "XAF", "ZAR")
+    std::string LocaleId;        // locale id for formatting amounts, passed on unchanged
+
+    bool operator==(const CurrencyRecord&) const = default;
+};
+
+// The fixed table of the currencies an account can use: "US Dollar" first, the other 108 sorted
+// by name in plain byte order. Built once, never changed afterwards, so it may be read from any
+// thread.
+class VXCurrencyList {
+public:
+    static VXCurrencyList& sharedManager();
+
+    const std::vector<CurrencyRecord>& currencyArr_() const { return records_; }
+
+    // The first record, in table order, whose code equals `code` exactly (letter case counts).
+    std::optional<CurrencyRecord> getCurrencyRecForCode(std::string_view code) const;
+
+    VXCurrencyList(const VXCurrencyList&) = delete;
+    VXCurrencyList& operator=(const VXCurrencyList&) = delete;
+
+private:
+    VXCurrencyList();
+
+    std::vector<CurrencyRecord> records_;
+};

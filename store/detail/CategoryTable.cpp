@@ -1,0 +1,294 @@
+#include "store/detail/CategoryTable.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "platform/base/Log.h"
+#include "store/RowStamps.h"
+#include "store/StoreContext.h"
+#include "store/VXDateTimeUtils.h"
+#include "store/detail/Fetch.h"
+#include "store/detail/NewUUID.h"
+#include "store/detail/TransactionRows.h"
+#include "store/detail/UnitOfWork.h"
+
+namespace store::detail {
+
+namespace {
+
+const char* entityOf(CategoryKind kind)
+{
+    return kind == CategoryKind::Income ? "IncomeCategory" : "ExpenseCategory";
+}
+
+data::Value optionalInteger(const std::optional<std::int64_t>& value)
+{
+    return value ? data::Value(*value) : data::Value();
+}
+
+std::optional<std::int64_t> integerOrNothing(const data::Object& row, std::string_view key)
+{
+    auto value = row.valueForKey(key);
+    if (auto integer = value.integer())
+        return *integer;
+    return std::nullopt;
+}
+
+// The period of a top-category list: 3 financial year, 2 month, 1 week (each capped at now),
+// 0 the whole day; any other flag the date's day up to the date itself.
+std::pair<base::Date, base::Date> topPeriod(base::Date date, int flag)
+{
+    VXDateTimeUtils utils;
+    auto capped = ValidateWithCurrentDate::Yes;
+    PeriodBounds bounds;
+    switch (flag) {
+    case 3:
+        bounds = utils.getFinancialYearStartEndForDate(date, capped);
+        break;
+    case 2:
+        bounds = utils.getMonthStartEndForDate(date, capped);
+        break;
+    case 1:
+        bounds = utils.getWeekStartDateAndEndDateForDate(date, capped);
+        break;
+    case 0: {
+        auto start = utils.stripTimeFromDate(date);
+        return {start, utils.stripTimeFromDate(utils.addDays(1, start))};
+    }
+    default:
+        return {utils.stripTimeFromDate(date), date};
+    }
+    return {bounds.startDate, bounds.endDate};
+}
+
+}  // namespace
+
+SubCategoryData recordFromRow(const data::Object& row)
+{
+    SubCategoryData record;
+    record.name_ = row.text("name");
+    record.recordUUID_ = row.text("recordUUID");
+    record.iconIdx_ = integerOrNothing(row, "iconIdx");
+    record.modifiedTime_ = row.text("modifiedTime");
+    record.unixTimeStamp_ = row.text("unixTimeStamp");
+    record.isDelete_ = integerOrNothing(row, "isDelete");
+    return record;
+}
+
+CategoryTable::CategoryTable(CategoryKind kind)
+    : kind_(kind)
+    , entity_(entityOf(kind))
+{
+}
+
+std::vector<CategoryTable::ObjectPtr> CategoryTable::rows(const std::shared_ptr<data::Context>& context) const
+{
+    return fetchObjects(context, entity_, std::nullopt, {{"name", true}});
+}
+
+std::optional<std::vector<CategoryGroupData>> CategoryTable::groups() const
+{
+    auto rows = fetchObjects(StoreContext::get(), entity_, std::nullopt, {{"category", true}, {"name", true}});
+    if (rows.empty())
+        return std::nullopt;
+    // The rows come sorted by group, so each group is one run of equal group names.
+    std::vector<CategoryGroupData> groups;
+    for (const auto& row : rows) {
+        auto group = row->text("category");
+        if (groups.empty() || groups.back().category_ != group)
+            groups.push_back({group, {}});
+        if (kind_ == CategoryKind::Expense && row->valueForKey("isDelete").isNull())
+            base::log("subcat " + row->text("name") + ", (null)");
+        groups.back().subCategories_.push_back(recordFromRow(*row));
+    }
+    return groups;
+}
+
+CategoryTable::ObjectPtr CategoryTable::get(std::string_view name) const
+{
+    return fetchFirst(StoreContext::get(), entity_, data::Predicate::format("name == %@", {name}));
+}
+
+bool CategoryTable::exists(std::string_view name, const std::shared_ptr<data::Context>& context) const
+{
+    return fetchFirst(context, entity_, data::Predicate::format("name == %@", {name})) != nullptr;
+}
+
+CategoryTable::ObjectPtr CategoryTable::insert(SubCategoryData& record, const std::string& group) const
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return nullptr;
+    if (!record.iconIdx_)
+        record.iconIdx_ = 0;
+    ObjectPtr row;
+    context->performAndWait([&] {
+        row = context->insertNewObject(entity_);
+        row->setValue("category", group);
+        row->setValue("name", record.name_);
+        row->setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
+        row->setValue("modifiedTime", RowStamps::modifiedTimeNow());
+        row->setValue("recordUUID", newUUIDText());
+        row->setValue("iconIdx", *record.iconIdx_);
+        row->setValue("isDelete", optionalInteger(record.isDelete_));
+    });
+    return row;
+}
+
+base::Status CategoryTable::add(SubCategoryData& record, const std::string& group) const
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return base::Status::error("The store has no context");
+    base::Status status;
+    context->performAndWait([&] {
+        insert(record, group);
+        status = saveOrRollBack(context);
+    });
+    return status;
+}
+
+bool CategoryTable::overwrite(SubCategoryData& record, const std::string& group) const
+{
+    auto row = get(record.name_);
+    if (!row)
+        return false;
+    if (record.recordUUID_.empty())
+        record.recordUUID_ = row->text("recordUUID");
+    if (record.modifiedTime_.empty())
+        record.modifiedTime_ = row->text("modifiedTime");
+    if (record.unixTimeStamp_.empty())
+        record.unixTimeStamp_ = row->text("unixTimeStamp");
+    row->setValue("category", group);
+    row->setValue("name", record.name_);
+    row->setValue("modifiedTime", record.modifiedTime_);
+    row->setValue("iconIdx", optionalInteger(record.iconIdx_));
+    row->setValue("recordUUID", record.recordUUID_);
+    row->setValue("unixTimeStamp", record.unixTimeStamp_);
+    row->setValue("isDelete", optionalInteger(record.isDelete_));
+    return true;
+}
+
+std::optional<SubCategoryData> CategoryTable::update(SubCategoryData record, const std::string& group) const
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return std::nullopt;
+    std::optional<SubCategoryData> result;
+    context->performAndWait([&] {
+        if (!overwrite(record, group))
+            return;
+        if (!saveOrRollBack(context).isOk())
+            return;
+        if (auto row = get(record.name_))
+            result = recordFromRow(*row);
+    });
+    return result;
+}
+
+void CategoryTable::remove(const SubCategoryData& record) const
+{
+    auto row = get(record.name_);
+    if (auto context = row ? row->context() : nullptr)
+        context->deleteObject(row);
+}
+
+base::Status CategoryTable::merge(const std::vector<CategoryGroupData>& groups) const
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return base::Status::error("The store has no context");
+    base::Status status;
+    context->performAndWait([&] {
+        UnitOfWork unit(context);
+        // Names present before the merge are updated; all others are added, so a name given
+        // twice that the table lacks is added twice.
+        std::set<std::string, std::less<>> existing;
+        for (const auto& row : rows(context))
+            existing.insert(row->text("name"));
+        for (const auto& group : groups) {
+            for (auto record : group.subCategories_) {
+                if (existing.contains(record.name_))
+                    overwrite(record, group.category_);
+                else
+                    insert(record, group.category_);
+            }
+        }
+        status = unit.commit();
+    });
+    return status;
+}
+
+std::vector<TopReportRecord> CategoryTable::top(const ObjectPtr& account, base::Date date, int flag, bool withIcons) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return {};
+    auto [start, end] = topPeriod(date, flag);
+    const auto& kind = kind_ == CategoryKind::Income ? kIncomeKind : kExpenseKind;
+    auto transactions = TransactionRows(kind).fetch(context,
+        data::Predicate::format("date >= %@ and date < %@ and account = %@", {start, end, account}), {});
+    std::map<std::string, base::Decimal, std::less<>> totals;
+    for (const auto& transaction : transactions)
+        totals[transaction->text("category")] += transaction->decimal("amount");
+
+    std::vector<TopReportRecord> records;
+    std::set<std::string, std::less<>> listed;
+    for (const auto& row : rows(context)) {
+        auto name = row->text("name");
+        // One record per name, even when the table holds the name twice.
+        if (!listed.insert(name).second)
+            continue;
+        auto found = totals.find(name);
+        if (found == totals.end() || found->second.isZero())
+            continue;
+        records.push_back({name, found->second, withIcons ? row->integer("iconIdx") : 0});
+    }
+    std::stable_sort(records.begin(), records.end(),
+        [](const TopReportRecord& a, const TopReportRecord& b) { return a.value_ > b.value_; });
+    return records;
+}
+
+void CategoryTable::createDefaults(const std::shared_ptr<data::Context>& context) const
+{
+    static const char* const kIncomeNames[] = {"Rental Income", "Retirement Plan", "Incentive Stock Options", "Stocks",
+        "Salary", "Interest", "Contract", "Freelance"};
+    static const char* const kExpenseNames[] = {"Apparel", "Groceries", "Insurance", "Medical", "Other", "Coffee",
+        "Breakfast", "Lunch", "Fuel", "Mobile Bill", "Electric Bill"};
+    if (!context)
+        return;
+    context->performAndWait([&] {
+        auto insertNamed = [&](const char* name) {
+            auto row = context->insertNewObject(entity_);
+            row->setValue("name", name);
+            row->setValue("recordUUID", newUUIDText());
+        };
+        if (kind_ == CategoryKind::Income) {
+            for (auto name : kIncomeNames)
+                insertNamed(name);
+        } else {
+            for (auto name : kExpenseNames)
+                insertNamed(name);
+        }
+        (void)saveOrRollBack(context);
+    });
+}
+
+CategoryTable::ObjectPtr CategoryTable::addRow(const std::string& name, const std::string& unixTimeStamp,
+    const std::string& modifiedTime, const std::string& uuid, const std::shared_ptr<data::Context>& context) const
+{
+    if (!context)
+        return nullptr;
+    ObjectPtr row;
+    context->performAndWait([&] {
+        row = context->insertNewObject(entity_);
+        row->setValue("name", name);
+        row->setValue("unixTimeStamp", unixTimeStamp);
+        row->setValue("modifiedTime", modifiedTime);
+        row->setValue("recordUUID", uuid);
+    });
+    return row;
+}
+
+}  // namespace store::detail

@@ -1,0 +1,167 @@
+#include "store/detail/TransactionRows.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "store/ReminderOffsets.h"
+#include "store/RowStamps.h"
+#include "store/VXDateTimeUtils.h"
+#include "store/VlxEventKit.h"
+
+namespace store::detail {
+
+base::Date startOfTomorrow()
+{
+    VXDateTimeUtils utils;
+    return utils.addDays(1, utils.stripTimeFromDate(base::Clock::now()));
+}
+
+bool countsInBalance(base::Date date)
+{
+    return date < startOfTomorrow();
+}
+
+namespace {
+
+// Makes the reminder event of a one-off row and answers its identifier, or "None" when there is
+// no calendar access or the calendar refuses the event.
+std::string makeReminder(const std::string& notification, const std::string& category, const std::string& comments,
+    base::Date date)
+{
+    auto eventKit = VlxEventKit::sharedManager();
+    if (!eventKit)
+        return "None";
+    auto event = eventKit->getNewEventForDefaultStore();
+    event.startDate = date;
+    event.endDate = date;
+    event.title = category;
+    event.notes = comments + "- by Tallibo";
+    event.alarmOffset = ReminderOffsets::durationForNotification(notification);
+    if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
+        return "None";
+    return event.identifier;
+}
+
+}  // namespace
+
+std::vector<TransactionRows::ObjectPtr> TransactionRows::fetch(const std::shared_ptr<data::Context>& context,
+    const data::Predicate& predicate, const std::vector<data::SortDescriptor>& sort) const
+{
+    if (!context)
+        return {};
+    data::FetchRequest request {std::string(kind_.entity)};
+    request.setPredicate(predicate);
+    request.setSortDescriptors(sort);
+    base::Status error;
+    auto rows = context->executeFetchEx(request, error);
+    if (!error.isOk())
+        base::log("Fetch of " + std::string(kind_.entity) + " failed: " + error.message());
+    return rows;
+}
+
+base::Decimal TransactionRows::sum(const ObjectPtr& account, const data::Predicate& predicate) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return {};
+    data::FetchRequest request {std::string(kind_.entity)};
+    request.setPredicate(predicate);
+    request.setPropertiesToFetch({{std::string(kind_.sumName), data::Expression::sum("amount")}});
+    base::Status error;
+    auto results = context->executeDictionaryFetchEx(request, error);
+    if (!error.isOk() || results.empty()) {
+        base::log("Sum of " + std::string(kind_.entity) + " failed: " + error.message());
+        return {};
+    }
+    auto found = results.front().find(kind_.sumName);
+    if (found == results.front().end() || !found->second.decimal())
+        return {};
+    return *found->second.decimal();
+}
+
+base::Decimal TransactionRows::totalForCategory(std::string_view category, const ObjectPtr& account, base::Date start,
+    base::Date end) const
+{
+    return sum(account,
+        data::Predicate::format("date >= %@ and date < %@ and account = %@ and category = %@",
+            {start, end, account, category}));
+}
+
+base::Decimal TransactionRows::amountForCategory(std::string_view category, const ObjectPtr& account) const
+{
+    return sum(account, data::Predicate::format("account = %@ and category = %@", {account, category}));
+}
+
+TransactionRows::ObjectPtr TransactionRows::newestForCategory(std::string_view category, const ObjectPtr& account) const
+{
+    auto context = account ? account->context() : nullptr;
+    auto rows = fetch(context, data::Predicate::format("account = %@ and category = %@", {account, category}),
+        {{"date", false}});
+    return rows.empty() ? nullptr : rows.front();
+}
+
+base::Decimal TransactionRows::totalForAccount(const ObjectPtr& account) const
+{
+    return sum(account, data::Predicate::format("date < %@ AND account = %@", {startOfTomorrow(), account}));
+}
+
+std::vector<TransactionRows::ObjectPtr> TransactionRows::recentForAccount(const ObjectPtr& account, std::size_t limit) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return {};
+    data::FetchRequest request {std::string(kind_.entity)};
+    request.setPredicate(data::Predicate::format("account = %@ AND date <= %@", {account, base::Clock::now()}));
+    request.setSortDescriptors({{"date", false}});
+    request.setFetchLimit(limit);
+    base::Status error;
+    return context->executeFetchEx(request, error);
+}
+
+TransactionRows::ObjectPtr TransactionRows::add(const std::optional<base::Decimal>& amount, const std::string& category,
+    base::Date date, const std::string& notification, const std::string& comments, const ObjectPtr& recurring,
+    const ObjectPtr& account, const std::optional<RowStampTexts>& stamps) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!amount || !context)
+        return nullptr;
+    ObjectPtr row;
+    context->performAndWait([&] {
+        row = context->insertNewObject(kind_.entity);
+        if (countsInBalance(date))
+            account->setValue(kind_.totalKey, account->decimal(kind_.totalKey) + *amount);
+        row->setValue("amount", *amount);
+        row->setValue("category", category);
+        row->setValue("date", date);
+        row->setValue("comments", comments);
+        row->setValue("account", account);
+        row->setValue("recurring", recurring);
+        row->setValue("creationDate", base::Clock::now());
+        row->setValue("notification", "None");
+        row->setValue("unixTimeStamp", stamps ? stamps->unixTimeStamp : RowStamps::unixTimeStampNow());
+        row->setValue("modifiedTime", stamps ? stamps->modifiedTime : RowStamps::modifiedTimeNow());
+        // A row of a repeating template has no event of its own: the template carries one.
+        if (!recurring && notification != "None")
+            row->setValue("notification", makeReminder(notification, category, comments, date));
+    });
+    return row;
+}
+
+void TransactionRows::remove(const ObjectPtr& row) const
+{
+    auto context = row ? row->context() : nullptr;
+    if (!context)
+        return;
+    context->performAndWait([&] {
+        auto notification = row->text("notification");
+        if (!notification.empty() && notification != "None") {
+            if (auto eventKit = VlxEventKit::sharedManager())
+                eventKit->deleteEventWithIdentifier(notification);
+        }
+        auto account = row->object("account");
+        if (account && countsInBalance(row->date("date")))
+            account->setValue(kind_.totalKey, account->decimal(kind_.totalKey) - row->decimal("amount"));
+        context->deleteObject(row);
+    });
+}
+
+}  // namespace store::detail

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
+#include "platform/data/Context.h"
+#include "platform/data/Store.h"
+#include "platform/services/FakeEventStore.h"
+#include "store/PurseAppModel.h"
+#include "store/StoreContext.h"
+#include "store/VXDateTimeUtils.h"
+#include "store/VlxEventKit.h"
+
+namespace storetest {
+
+inline base::Decimal dec(const char* text)
+{
+    return base::Decimal::fromString(text).value();
+}
+
+// A local date-time in the process time zone.
+inline base::Date at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return VXDateTimeUtils().dateWithYear(year, month, day, hour, minute, second);
+}
+
+// The PurseApp model plus one test entity, "Poison", whose required attribute makes every save
+// fail while an unfinished Poison row is pending.
+inline std::shared_ptr<const data::Model> modelWithPoison()
+{
+    static const std::shared_ptr<const data::Model> shared = [] {
+        auto model = std::make_shared<data::Model>(PurseAppModel::kVersion);
+        PurseAppModel::addEntities(*model);
+        model->addEntity("Poison").attribute("mustBeSet", data::AttributeType::Text, data::Optionality::Required);
+        EXPECT_TRUE(model->finish().isOk());
+        return model;
+    }();
+    return shared;
+}
+
+// A fresh store in the test's home folder, installed as the app context, with an in-memory
+// calendar that grants access.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        calendar = std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Grant);
+        services::EventStore::setShared(calendar);
+        VlxEventKit::resetForTesting();
+        base::Status error;
+        auto path = base::Paths::documents() / "PurseApp.sqlite";
+        std::filesystem::create_directories(path.parent_path());
+        auto store = data::Store::open(path, modelWithPoison(), error);
+        ASSERT_TRUE(store) << error.message();
+        context = data::Context::make(store);
+        StoreContext::set(context);
+    }
+
+    void TearDown() override
+    {
+        StoreContext::set(nullptr);
+        VlxEventKit::resetForTesting();
+    }
+
+    // Leaves a row pending that no save accepts, so the next save fails.
+    void poisonNextSave() { context->insertNewObject("Poison"); }
+
+    std::shared_ptr<data::Object> makeAccount(const std::string& name, std::int64_t isDefault = 0)
+    {
+        auto account = context->insertNewObject("Account");
+        account->setValue("name", name);
+        account->setValue("accountId", name + "-id");
+        account->setValue("currencyCode", "USD");
+        account->setValue("isDefault", isDefault);
+        EXPECT_TRUE(context->save().isOk());
+        return account;
+    }
+
+    std::size_t countOf(const char* entity)
+    {
+        data::FetchRequest request {entity};
+        base::Status error;
+        auto count = context->countForFetchRequest(request, error);
+        EXPECT_TRUE(error.isOk()) << error.message();
+        return static_cast<std::size_t>(count.value_or(0));
+    }
+
+    std::shared_ptr<services::FakeEventStore> calendar;
+    std::shared_ptr<data::Context> context;
+};
+
+}  // namespace storetest
