@@ -102,6 +102,8 @@ public:
     const Data* data() const { return std::get_if<Data>(&storage_); }
     const Array* array() const { return std::get_if<Array>(&storage_); }
     const Dictionary* dictionary() const { return std::get_if<Dictionary>(&storage_); }
+    Array* array() { return std::get_if<Array>(&storage_); }
+    Dictionary* dictionary() { return std::get_if<Dictionary>(&storage_); }
 
     // The member `key` of a dictionary, or nullptr (no such member, or not a dictionary).
     const Value* member(std::string_view key) const;
