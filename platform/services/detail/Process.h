@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Status.h"
+
+namespace services::detail {
+
+// Starts `arguments[0]` (looked up in PATH) with the arguments as given, never through a shell,
+// and does not wait for it; the child is reaped in the background. Fails when it cannot start.
+// Requires: `arguments` is not empty.
+[[nodiscard]] base::Status spawnDetached(const std::vector<std::string>& arguments);
+
+// Runs the program, writes `input` to its standard input, closes it and waits up to `timeout`
+// seconds for the program to end (it is killed after that). Ok only when it exits with status 0.
+// Requires: `arguments` is not empty.
+[[nodiscard]] base::Status runWithInput(const std::vector<std::string>& arguments, std::string_view input,
+                                        double timeout = 60);
+
+}  // namespace services::detail

@@ -1,0 +1,194 @@
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "FakeCloud.h"
+#include "platform/services/DriveClient.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/SignInClient.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/services/detail/Files.h"
+
+using namespace services;
+
+namespace {
+
+class Drive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cloud.configureSettings();
+        // An account whose refresh token the server does not know: nothing can be authorized.
+        user = std::make_shared<SignInUser>();
+        user->authorizer = std::make_shared<OAuthAuthorizer>("", base::Date(0), "unknown");
+        drive.setAuthorizer(user->authorizer);
+    }
+    void TearDown() override { ServiceSettings::reset(); }
+
+    std::string names(const std::vector<DriveFile>& files)
+    {
+        std::string text;
+        for (const auto& file : files)
+            text += (text.empty() ? "" : ", ") + file.name;
+        return text;
+    }
+
+    fake::Cloud cloud;
+    std::shared_ptr<SignInUser> user;
+    DriveClient drive;
+};
+
+}  // namespace
+
+TEST(DriveQuery, EscapesBackslashAndQuote)
+{
+    struct Case {
+        const char* text;
+        const char* escaped;
+    } cases[] = {
+        {"TalliboBackup", "TalliboBackup"},
+        {"Ana's backups", "Ana\\'s backups"},
+        {"back\\slash", "back\\\\slash"},
+        {"\\'", "\\\\\\'"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DriveClient::escapeQueryText(c.text), c.escaped) << c.text;
+}
+
+TEST(HttpBodies, UrlEncodingAndForms)
+{
+    EXPECT_EQ(urlEncode("a b&c=d/é'~"), "a%20b%26c%3Dd%2F%C3%A9%27~");
+    HttpRequest request;
+    request.setFormBody({{"q", "name = 'x'"}, {"empty", ""}});
+    EXPECT_EQ(request.body, "q=name%20%3D%20%27x%27&empty=");
+    EXPECT_EQ(request.contentType, "application/x-www-form-urlencoded");
+}
+
+TEST_F(Drive, UnauthorizedDriveRequestsFailUntilSignedIn)
+{
+    DriveClient anonymous;
+    EXPECT_FALSE(anonymous.listFilesAndWait("trashed = false").status);
+    // The authorizer's refresh token is unknown to the server: the request cannot be authorized.
+    auto result = drive.listFilesAndWait("trashed = false");
+    EXPECT_FALSE(result.status);
+}
+
+class SignedInDrive : public Drive {
+protected:
+    void SetUp() override
+    {
+        Drive::SetUp();
+        // Signs in through the whole flow, as the user would.
+        SignInOutcome outcome;
+        {
+            fake::Browser browser;
+            SignInClient client;
+            outcome = client.signInAndWait("");
+        }
+        ASSERT_FALSE(outcome.error) << outcome.error->message;
+        user = outcome.user;
+        drive.setAuthorizer(user->authorizer);
+    }
+};
+
+TEST_F(SignedInDrive, FolderUploadListDownloadDelete)
+{
+    // 1. The backup folder does not exist yet, so it is created in the root.
+    std::string folderQuery = "name = 'TalliboBackup' and mimeType = '" + std::string(DriveClient::kFolderMimeType)
+        + "' and trashed = false and 'root' in parents";
+    auto found = drive.listAllFilesAndWait(folderQuery);
+    ASSERT_TRUE(found.status) << found.status.message();
+    EXPECT_TRUE(found.value.empty());
+    auto folder = drive.createFolderAndWait("TalliboBackup");
+    ASSERT_TRUE(folder.status) << folder.status.message();
+    EXPECT_EQ(folder.value.mimeType, DriveClient::kFolderMimeType);
+    EXPECT_EQ(names(drive.listAllFilesAndWait(folderQuery).value), "TalliboBackup");
+
+    // 2. Three uploads with bytes that are not text: the listing pages two at a time.
+    std::string archive("PK\x03\x04\x00\xff\r\n--not-a-boundary\r\n", 26);
+    for (const char* name : {"TalliboBackup 01-Jan-2026 10:00.tbk", "TalliboBackup 08-Jan-2026 10:00.tbk",
+                             "TalliboBackup 15-Jan-2026 10:00.tbk"}) {
+        auto uploaded = drive.uploadFileAndWait(name, "application/tallibobackup", folder.value.identifier, archive);
+        ASSERT_TRUE(uploaded.status) << uploaded.status.message();
+        EXPECT_EQ(uploaded.value.parents, std::vector<std::string> {folder.value.identifier});
+    }
+    auto inFolder = "'" + DriveClient::escapeQueryText(folder.value.identifier) + "' in parents and trashed = false";
+    auto firstPage = drive.listFilesAndWait(inFolder);
+    ASSERT_TRUE(firstPage.status);
+    EXPECT_EQ(firstPage.value.files.size(), 2u);
+    EXPECT_FALSE(firstPage.value.nextPageToken.empty());
+    auto all = drive.listAllFilesAndWait(inFolder);
+    ASSERT_TRUE(all.status);
+    EXPECT_EQ(names(all.value), "TalliboBackup 01-Jan-2026 10:00.tbk, TalliboBackup 08-Jan-2026 10:00.tbk, "
+                                "TalliboBackup 15-Jan-2026 10:00.tbk");
+    EXPECT_EQ(all.value[0].mimeType, "application/tallibobackup");
+
+    // 3. Download gives the bytes back intact; delete removes exactly that file.
+    auto content = drive.downloadFileAndWait(all.value[1].identifier);
+    ASSERT_TRUE(content.status);
+    EXPECT_EQ(content.value, archive);
+    ASSERT_TRUE(drive.deleteFileAndWait(all.value[0].identifier));
+    EXPECT_EQ(names(drive.listAllFilesAndWait(inFolder).value),
+              "TalliboBackup 08-Jan-2026 10:00.tbk, TalliboBackup 15-Jan-2026 10:00.tbk");
+    EXPECT_FALSE(drive.deleteFileAndWait(all.value[0].identifier)) << "a second delete finds nothing";
+    EXPECT_FALSE(drive.downloadFileAndWait("no-such-file").status);
+}
+
+TEST_F(SignedInDrive, QueryWithAQuoteReachesTheServerIntact)
+{
+    cloud.addFile({"", "Ana's backup", "text/csv", "root", "a,b"});
+    cloud.addFile({"", "Anas backup", "text/csv", "root", "c,d"});
+    auto query = "name = '" + DriveClient::escapeQueryText("Ana's backup") + "' and trashed = false";
+    auto result = drive.listAllFilesAndWait(query);
+    ASSERT_TRUE(result.status) << result.status.message();
+    EXPECT_EQ(names(result.value), "Ana's backup");
+    EXPECT_EQ(cloud.lastQuery(), "name = 'Ana\\'s backup' and trashed = false");
+}
+
+TEST_F(SignedInDrive, RefusedAccessTokenIsRenewedOnce)
+{
+    cloud.expireAccessTokens();
+    auto result = drive.listFilesAndWait("trashed = false");
+    EXPECT_TRUE(result.status) << result.status.message();
+}
+
+TEST_F(SignedInDrive, HttpErrorsAndTimeoutsAreErrors)
+{
+    HttpRequest broken;
+    broken.url = cloud.address() + "/broken";
+    auto answer = HttpClient::perform(broken);
+    EXPECT_FALSE(answer.status);
+    EXPECT_EQ(answer.response.statusCode, 503);
+    EXPECT_EQ(answer.response.body, "down for maintenance");
+
+    HttpRequest slow;
+    slow.url = cloud.address() + "/slow";
+    slow.timeout = 0.3;
+    auto late = HttpClient::perform(slow);
+    EXPECT_FALSE(late.status);
+    EXPECT_NE(late.status.message().find("timed out"), std::string::npos) << late.status.message();
+
+    HttpRequest nobody;
+    nobody.url = "http://127.0.0.1:1/";
+    EXPECT_FALSE(HttpClient::perform(nobody).status);
+
+    // The drive reports the same failures as errors, retries or not.
+    drive.setTimeout(0.3);
+    ServiceSettings::set(ServiceSettings::Setting::DriveUrl, cloud.address() + "/broken");
+    EXPECT_FALSE(drive.listFilesAndWait("trashed = false").status);
+    drive.setRetriesFailedRequests(true);
+    EXPECT_FALSE(drive.downloadFileAndWait("x").status);
+    ServiceSettings::set(ServiceSettings::Setting::DriveUrl, "http://127.0.0.1:1");
+    EXPECT_FALSE(drive.deleteFileAndWait("x"));
+}
+
+TEST(HttpClient, RefusesSchemesOtherThanHttp)
+{
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/"}) {
+        HttpRequest request;
+        request.url = url;
+        EXPECT_FALSE(HttpClient::perform(request).status) << url;
+    }
+}

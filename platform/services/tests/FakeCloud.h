@@ -1,0 +1,111 @@
+#pragma once
+
+// A fake authorization server and cloud drive on 127.0.0.1 for the sign-in and drive tests.
+// It checks what a real service would check (client id and secret, PKCE verifier, redirect,
+// bearer tokens) and keeps its files in memory.
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+#include "platform/services/HttpClient.h"
+#include "platform/services/UrlOpener.h"
+
+namespace fake {
+
+struct File {
+    std::string id;
+    std::string name;
+    std::string mimeType;
+    std::string parent;
+    std::string content;
+};
+
+class Cloud {
+public:
+    static constexpr const char* kClientId = "client-id-for-tests";
+    static constexpr const char* kClientSecret = "client-secret-never-logged";
+    static constexpr const char* kCode = "authorization-code-never-logged";
+    static constexpr int kPageSize = 2;
+
+    Cloud();
+    ~Cloud();
+
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // Points every ServiceSettings address at this server, with the test client id and secret.
+    void configureSettings() const;
+
+    // What the server handed out or was told, for the tests to check.
+    std::vector<std::string> issuedSecrets() const;
+    std::vector<std::string> revokedTokens() const;
+    std::string lastQuery() const;
+    std::map<std::string, std::string> lastAuthorizationParameters() const;
+    std::vector<File> files() const;
+    int tokenRequests() const { return tokenRequests_; }
+
+    void addFile(File file);
+    void setForgesState(bool forges) { forgesState_ = forges; }
+    void setDeniesAccess(bool denies) { deniesAccess_ = denies; }
+    void expireAccessTokens();  // every access token handed out so far stops working
+
+private:
+    bool isAuthorized(const httplib::Request& request) const;
+    void installAccountRoutes();
+    void installDriveRoutes();
+    std::string issueAccessToken();  // mutex_ held
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<bool> forgesState_ = false;
+    std::atomic<bool> deniesAccess_ = false;
+    std::atomic<int> tokenRequests_ = 0;
+
+    // Guarded by mutex_.
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> authorization_;  // parameters of the last authorization request
+    std::vector<std::string> accessTokens_;
+    std::vector<std::string> refreshTokens_;
+    std::vector<std::string> revoked_;
+    std::vector<std::string> issued_;
+    std::vector<File> files_;
+    std::string lastQuery_;
+    int nextId_ = 1;
+};
+
+// Stands in for the system browser while it lives (through UrlOpener's launcher): follows the
+// authorization page's redirect back to the loopback listener, as a browser does once the user
+// approves. Joins its visits when it goes.
+class Browser {
+public:
+    Browser()
+    {
+        services::UrlOpener::setLauncher([this](const std::vector<std::string>& arguments) {
+            opened.push_back(arguments);
+            visits_.emplace_back([url = arguments.back()] {
+                services::HttpRequest request;
+                request.url = url;
+                (void)services::HttpClient::perform(request);
+            });
+            return base::Status::ok();
+        });
+    }
+    ~Browser()
+    {
+        for (auto& visit : visits_)
+            visit.join();
+        services::UrlOpener::setLauncher({});
+    }
+
+    std::vector<std::vector<std::string>> opened;
+
+private:
+    std::vector<std::thread> visits_;
+};
+
+}  // namespace fake

@@ -1,0 +1,184 @@
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "FakeCloud.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/SignInClient.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/services/detail/Files.h"
+
+using namespace services;
+
+namespace {
+
+class SignIn : public ::testing::Test {
+protected:
+    void SetUp() override { cloud.configureSettings(); }
+    void TearDown() override
+    {
+        ServiceSettings::reset();
+        // Nothing secret may reach any log file, whatever the test did.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(base::Paths::logs())) {
+            auto text = detail::readFile(entry.path()).value_or("");
+            for (const auto& secret : cloud.issuedSecrets())
+                EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << entry.path();
+        }
+    }
+
+    fake::Cloud cloud;
+};
+
+}  // namespace
+
+TEST_F(SignIn, FullFlowRestoreAndSignOut)
+{
+    SignInClient client;
+    EXPECT_FALSE(client.hasPreviousSignIn());
+    {
+        fake::Browser browser;
+        auto outcome = client.signInAndWait("ana@example.com");
+        ASSERT_FALSE(outcome.error) << outcome.error->message;
+        ASSERT_TRUE(outcome.user);
+        EXPECT_EQ(outcome.user->email, "ana@example.com");
+        EXPECT_EQ(outcome.user->name, "Ana Lima");
+        EXPECT_EQ(client.currentUser(), outcome.user);
+        ASSERT_EQ(browser.opened.size(), 1u);
+        EXPECT_EQ(browser.opened[0].size(), 2u);
+        EXPECT_EQ(browser.opened[0][0], "xdg-open");
+    }
+    auto request = cloud.lastAuthorizationParameters();
+    EXPECT_EQ(request["client_id"], fake::Cloud::kClientId);
+    EXPECT_EQ(request["code_challenge_method"], "S256");
+    EXPECT_EQ(request["login_hint"], "ana@example.com");
+    EXPECT_NE(request["scope"].find(SignInClient::kDriveFileScope), std::string::npos);
+    EXPECT_TRUE(request["redirect_uri"].starts_with("http://127.0.0.1:")) << request["redirect_uri"];
+    EXPECT_GE(request["state"].size(), 32u);
+
+    // The stored sign-in is private to the user and holds no access token.
+    struct stat info {};
+    ASSERT_EQ(::stat(SignInClient::tokenFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+    auto stored = detail::readFile(SignInClient::tokenFile()).value_or("");
+    EXPECT_EQ(stored.find("access-token"), std::string::npos);
+
+    // A later run restores silently from the refresh token.
+    SignInClient later;
+    EXPECT_TRUE(later.hasPreviousSignIn());
+    auto restored = later.restorePreviousSignInAndWait();
+    ASSERT_FALSE(restored.error) << restored.error->message;
+    EXPECT_EQ(restored.user->email, "ana@example.com");
+
+    // The authorizer renews an expired access token by itself.
+    HttpRequest profile;
+    profile.url = cloud.address() + "/userinfo";
+    base::Clock::advance(2 * 3600);
+    int before = cloud.tokenRequests();
+    ASSERT_TRUE(restored.user->authorizer->authorize(profile));
+    EXPECT_EQ(cloud.tokenRequests(), before + 1);
+    EXPECT_TRUE(HttpClient::perform(profile).status);
+
+    // Signing out revokes the refresh token and forgets it; a restore then finds nothing.
+    ASSERT_TRUE(later.signOutAndWait());
+    EXPECT_FALSE(later.currentUser());
+    EXPECT_FALSE(std::filesystem::exists(SignInClient::tokenFile()));
+    ASSERT_EQ(cloud.revokedTokens().size(), 1u);
+    EXPECT_TRUE(cloud.revokedTokens()[0].starts_with("refresh-token-"));
+    auto afterSignOut = later.restorePreviousSignInAndWait();
+    ASSERT_TRUE(afterSignOut.error);
+    EXPECT_EQ(afterSignOut.error->code, SignInErrorCode::NoPreviousSignIn);
+}
+
+TEST_F(SignIn, AnswersThatMustNotSignIn)
+{
+    struct Case {
+        const char* name;
+        bool forgesState;
+        bool deniesAccess;
+        SignInErrorCode expected;
+    } cases[] = {
+        {"an answer with another state is refused", true, false, SignInErrorCode::Failed},
+        {"the user refuses in the browser", false, true, SignInErrorCode::Cancelled},
+    };
+    for (const auto& c : cases) {
+        cloud.setForgesState(c.forgesState);
+        cloud.setDeniesAccess(c.deniesAccess);
+        SignInClient client;
+        int tokenRequests = cloud.tokenRequests();
+        {
+            fake::Browser browser;
+            auto outcome = client.signInAndWait("");
+            ASSERT_TRUE(outcome.error) << c.name;
+            EXPECT_EQ(outcome.error->code, c.expected) << c.name;
+            EXPECT_FALSE(outcome.user) << c.name;
+        }
+        EXPECT_EQ(cloud.tokenRequests(), tokenRequests) << c.name << ": no code may be exchanged";
+        EXPECT_FALSE(client.currentUser()) << c.name;
+        EXPECT_FALSE(client.hasPreviousSignIn()) << c.name;
+    }
+}
+
+TEST_F(SignIn, BrowserThatNeverAnswersOrCancelEndsTheWait)
+{
+    UrlOpener::setLauncher([](const std::vector<std::string>&) { return base::Status::ok(); });
+    SignInClient client;
+    client.setBrowserTimeout(0.3);
+    auto outcome = client.signInAndWait("");
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, SignInErrorCode::Cancelled);
+
+    client.setBrowserTimeout(60);
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        client.cancelSignIn();
+    });
+    auto started = std::chrono::steady_clock::now();
+    outcome = client.signInAndWait("");
+    canceller.join();
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, SignInErrorCode::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    UrlOpener::setLauncher({});
+}
+
+TEST_F(SignIn, RestoreDistinguishesRevokedFromUnreachable)
+{
+    SignInClient client;
+    EXPECT_EQ(client.restorePreviousSignInAndWait().error->code, SignInErrorCode::NoPreviousSignIn);
+
+    // A refresh token the service no longer knows is forgotten.
+    ASSERT_TRUE(detail::writeFileAtomically(SignInClient::tokenFile(), R"({"refresh_token":"revoked-elsewhere","email":"a@b.c"})", 0600));
+    auto outcome = client.restorePreviousSignInAndWait();
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, SignInErrorCode::NoPreviousSignIn);
+    EXPECT_FALSE(client.hasPreviousSignIn());
+
+    // An unreachable service is a failure for now; the stored sign-in stays for next time.
+    ASSERT_TRUE(detail::writeFileAtomically(SignInClient::tokenFile(), R"({"refresh_token":"kept","email":"a@b.c"})", 0600));
+    ServiceSettings::set(ServiceSettings::Setting::SignInTokenUrl, "http://127.0.0.1:1/token");
+    outcome = client.restorePreviousSignInAndWait();
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, SignInErrorCode::Failed);
+    EXPECT_TRUE(client.hasPreviousSignIn());
+}
+
+TEST_F(SignIn, NoClientIdMeansNoBrowser)
+{
+    ServiceSettings::set(ServiceSettings::Setting::SignInClientId, "");
+    int opened = 0;
+    UrlOpener::setLauncher([&](const std::vector<std::string>&) {
+        ++opened;
+        return base::Status::ok();
+    });
+    SignInClient client;
+    auto outcome = client.signInAndWait("");
+    UrlOpener::setLauncher({});
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, SignInErrorCode::Failed);
+    EXPECT_EQ(opened, 0);
+}
