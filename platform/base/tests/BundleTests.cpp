@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "platform/base/Bundle.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
+
+namespace {
+
+void writeFile(const std::filesystem::path& path, const std::string& contents)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Points the resources folder at a fresh folder inside the test's home.
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override { useResources("resources"); }
+    void TearDown() override { unsetenv("TALLIBO_RESOURCES"); }
+
+    void useResources(const char* name)
+    {
+        resources = base::testing::testHome() / name;
+        std::filesystem::create_directories(resources);
+        setenv("TALLIBO_RESOURCES", resources.c_str(), 1);
+    }
+
+    std::filesystem::path resources;
+};
+
+using BundleTest = ResourcesTest;
+
+TEST_F(BundleTest, FindsResourcesInTheFolderThenItsSubfoldersInNameOrder)
+{
+    writeFile(resources / "theme_colors.json", "{}");
+    writeFile(resources / "sounds" / "click.wav", "");
+    writeFile(resources / "images" / "icon.png", "images");
+    writeFile(resources / "zzz" / "icon.png", "zzz");
+    writeFile(resources / "icon.png", "top");
+    writeFile(resources / "zzz" / "only.png", "");
+    writeFile(resources / "interfaces" / "RootViewCtrl.json", "{}");
+    std::filesystem::create_directories(resources / "folder.json");  // a folder is no resource
+
+    struct Case {
+        const char* name;
+        const char* type;
+        std::optional<std::filesystem::path> found;
+    };
+    const Case cases[] = {
+        { "theme_colors", "json", resources / "theme_colors.json" },
+        { "theme_colors", ".json", resources / "theme_colors.json" },
+        { "theme_colors.json", "", resources / "theme_colors.json" },
+        { "click", "wav", resources / "sounds" / "click.wav" },
+        { "icon", "png", resources / "icon.png" },
+        { "only", "png", resources / "zzz" / "only.png" },
+        { "interfaces/RootViewCtrl", "json", resources / "interfaces" / "RootViewCtrl.json" },
+        { "theme_colors", "txt", std::nullopt },
+        { "missing", "wav", std::nullopt },
+        { "folder", "json", std::nullopt },
+        { "", "json", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(base::Bundle::pathForResource(c.name, c.type), c.found) << c.name << " " << c.type;
+
+    std::filesystem::remove(resources / "icon.png");
+    EXPECT_EQ(base::Bundle::pathForResource("icon", "png"), resources / "images" / "icon.png");
+}
+
+TEST_F(BundleTest, NamesThatLeadOutsideTheResourcesFindNothing)
+{
+    writeFile(base::testing::testHome() / "secret.json", "{}");
+    writeFile(resources / "images" / "x.png", "");
+    for (const char* name : { "../secret", "images/../../secret", "/etc/hostname", ".." })
+        EXPECT_EQ(base::Bundle::pathForResource(name, "json"), std::nullopt) << name;
+    EXPECT_EQ(base::Bundle::pathForResource("x", "/../../secret.json"), std::nullopt);
+}
+
+TEST(Bundle, VersionMatchesTheProjectVersion)
+{
+    auto cmakeLists = std::filesystem::path(TALLIBO_RESOURCES_DIR).parent_path() / "CMakeLists.txt";
+    std::smatch match;
+    auto text = readFile(cmakeLists);
+    ASSERT_TRUE(std::regex_search(text, match, std::regex(R"(project\(\w+ VERSION ([0-9.]+))"))) << cmakeLists;
+    EXPECT_EQ(base::Bundle::shortVersion(), match[1].str());
+    EXPECT_EQ(base::Bundle::bundleVersion(), match[1].str());
+}
+
+using LocalizationTest = ResourcesTest;
+
+TEST_F(LocalizationTest, TextsComeFromTheTableOrStayEnglish)
+{
+    EXPECT_EQ(base::L("Expense"), "Expense") << "no table at all";
+
+    useResources("translated");
+    writeFile(resources / "Localizable.json",
+        R"({"Expense": "Dépense", "Income": "Revenu", "v %@": "version %@", "Broken": 5})");
+    const std::pair<const char*, const char*> cases[] = {
+        { "Expense", "Dépense" },
+        { "v %@", "version %@" },
+        { "Transfer", "Transfer" },  // not in the table
+        { "Broken", "Broken" },      // not a text in the table
+        { "", "" },
+    };
+    for (const auto& [english, shown] : cases)
+        EXPECT_EQ(base::L(english), shown) << english;
+}
+
+TEST_F(LocalizationTest, UnreadableTableLeavesTextsInEnglishAndIsLogged)
+{
+    base::Log::setEchoesToStandardError(false);
+    useResources("corrupt");
+    writeFile(resources / "Localizable.json", R"({"Expense": "Dépense")");
+    EXPECT_EQ(base::L("Expense"), "Expense");
+    EXPECT_EQ(base::L("Income"), "Income");
+    base::Log::setEchoesToStandardError(true);
+
+    auto logText = readFile(base::Paths::logs() / std::string(base::Log::fileName()));
+    EXPECT_NE(logText.find("The text table " + (resources / "Localizable.json").string() + " is not a JSON object"),
+        std::string::npos);
+    EXPECT_EQ(logText.find("is not a JSON object", logText.find("is not a JSON object") + 1), std::string::npos)
+        << "logged once, not on every lookup";
+}
+
+}  // namespace
