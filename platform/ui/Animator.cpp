@@ -74,11 +74,16 @@ namespace {
         std::vector<std::pair<Animator::Completion, bool>> pendingCompletions;
     };
 
+    // Never destroyed: views held by other statics (the screen's windows) still reach it while the
+    // program exits.
     State& state()
     {
-        static State instance;
-        return instance;
+        static State* instance = new State;
+        return *instance;
     }
+
+    // Clock readings are seconds since 1970 in doubles, good to about a microsecond.
+    constexpr double kTimeTolerance = 1e-6;
 
     constexpr Property kCenter = 1, kBounds = 2, kTransform = 4, kAlpha = 8, kBackgroundColor = 16;
 
@@ -277,7 +282,7 @@ namespace {
     double groupProgress(const Group& group, base::Date now, bool& done)
     {
         double elapsed = now.timeIntervalSinceDate(group.start) - group.delay;
-        if (state().instant || elapsed >= group.duration) {
+        if (state().instant || elapsed >= group.duration - kTimeTolerance) {
             done = true;
             return 1;
         }
@@ -404,7 +409,7 @@ void Animator::tick(base::Date now)
     // 2. Value animations (their steps may start or cancel others, so work on a copy).
     auto values = s.values;
     for (auto& value : values) {
-        bool done = s.instant || now.timeIntervalSinceDate(value.start) >= value.duration;
+        bool done = s.instant || now.timeIntervalSinceDate(value.start) >= value.duration - kTimeTolerance;
         double fraction = done || value.duration <= 0 ? 1 : now.timeIntervalSinceDate(value.start) / value.duration;
         auto alive = std::find_if(s.values.begin(), s.values.end(), [&](const auto& v) { return v.id == value.id; });
         if (alive == s.values.end())

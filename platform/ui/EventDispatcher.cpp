@@ -27,10 +27,11 @@ namespace {
         int lastTapCount = 0;
     };
 
+    // Never destroyed, like the animator's state: windows may outlive static destruction order.
     State& state()
     {
-        static State instance;
-        return instance;
+        static State* instance = new State;
+        return *instance;
     }
 
     Point windowPoint(const Window& window, Point screenPoint)

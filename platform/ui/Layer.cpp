@@ -180,7 +180,7 @@ std::vector<std::function<void(bool)>> Layer::takeFinishedAnimations(base::Date 
         const BasicAnimation& animation = it->second.animation;
         bool ended = !isEndless(animation)
             && (Animator::isInstant()
-                || now.timeIntervalSinceDate(it->second.start) >= passDuration(animation) * animation.repeatCount);
+                || now.timeIntervalSinceDate(it->second.start) >= passDuration(animation) * animation.repeatCount - 1e-6);
         if (!ended) {
             ++it;
             continue;
