@@ -66,17 +66,21 @@ std::string toText(__int128 mantissa, int scale)
 {
     bool negative = mantissa < 0;
     unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(mantissa) : mantissa;
-    std::string digits;
+    // Digits from the right, with the point after `scale` of them and at least one before it.
+    char buffer[64];
+    char* end = buffer + sizeof buffer;
+    char* cursor = end;
+    int written = 0;
     do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        if (scale > 0 && written == scale)
+            *--cursor = '.';
+        *--cursor = static_cast<char>('0' + static_cast<int>(magnitude % 10));
         magnitude /= 10;
-    } while (magnitude != 0);
-    if (scale > 0) {
-        if (static_cast<int>(digits.size()) <= scale)
-            digits.insert(0, static_cast<std::size_t>(scale - digits.size() + 1), '0');
-        digits.insert(digits.size() - scale, ".");
-    }
-    return negative ? "-" + digits : digits;
+        ++written;
+    } while (magnitude != 0 || written <= scale);
+    if (negative)
+        *--cursor = '-';
+    return std::string(cursor, end);
 }
 
 }  // namespace
