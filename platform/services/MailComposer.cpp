@@ -1,0 +1,216 @@
+#include "platform/services/MailComposer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <sstream>
+
+#include <sodium.h>
+#include <unistd.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/detail/Files.h"
+#include "platform/services/detail/Process.h"
+
+namespace services {
+
+namespace {
+
+    constexpr size_t kLineLength = 76;
+
+    std::string base64(std::string_view data)
+    {
+        if (sodium_init() < 0)
+            return {};
+        std::string text(sodium_base64_ENCODED_LEN(data.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+        sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                          sodium_base64_VARIANT_ORIGINAL);
+        text.resize(text.find('\0'));
+        return text;
+    }
+
+    std::string base64Lines(std::string_view data)
+    {
+        auto text = base64(data);
+        std::string lines;
+        for (size_t at = 0; at < text.size(); at += kLineLength)
+            lines += text.substr(at, kLineLength) + "\r\n";
+        return lines;
+    }
+
+    bool isPlainAscii(std::string_view text)
+    {
+        return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7f; });
+    }
+
+    std::string withoutLineBreaks(std::string text)
+    {
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return text;
+    }
+
+    // A header text: as it is when plain ASCII, else one RFC 2047 encoded word per chunk.
+    std::string headerText(const std::string& text)
+    {
+        auto clean = withoutLineBreaks(text);
+        if (isPlainAscii(clean))
+            return clean;
+        // Encoded words stay short (at most 75 characters), split between whole characters.
+        std::string words;
+        size_t start = 0;
+        while (start < clean.size()) {
+            size_t end = std::min(start + 45, clean.size());
+            while (end < clean.size() && (static_cast<unsigned char>(clean[end]) & 0xC0) == 0x80)
+                --end;
+            words += (words.empty() ? "" : " ") + std::string("=?UTF-8?B?") + base64(clean.substr(start, end - start)) + "?=";
+            start = end;
+        }
+        return words;
+    }
+
+    bool isAddress(const std::string& address)
+    {
+        auto at = address.find('@');
+        return at != std::string::npos && at > 0 && at + 1 < address.size() && address.front() != '-'
+            && std::all_of(address.begin(), address.end(), [](unsigned char c) {
+                   return c > 0x20 && c < 0x7f && c != '<' && c != '>' && c != ',' && c != '"' && c != '\\';
+               });
+    }
+
+    bool isMimeType(const std::string& type)
+    {
+        auto slash = type.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == type.size())
+            return false;
+        return std::all_of(type.begin(), type.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '/' || c == '.' || c == '+' || c == '-' || c == '_';
+        });
+    }
+
+    // The file-name parameters of an attachment: quoted when plain, RFC 2231 encoded otherwise.
+    std::string fileNameParameter(const char* name, std::string fileName)
+    {
+        fileName = std::filesystem::path(withoutLineBreaks(fileName)).filename().string();
+        if (fileName.empty())
+            fileName = "attachment";
+        bool plain = isPlainAscii(fileName) && fileName.find_first_of("\"\\") == std::string::npos;
+        if (plain)
+            return std::string(name) + "=\"" + fileName + "\"";
+        std::string encoded;
+        static const char* kHex = "0123456789ABCDEF";
+        for (unsigned char c : fileName) {
+            if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
+                encoded += static_cast<char>(c);
+            } else {
+                encoded += '%';
+                encoded += kHex[c >> 4];
+                encoded += kHex[c & 15];
+            }
+        }
+        return std::string(name) + "*=UTF-8''" + encoded;
+    }
+
+    std::string dateHeader()
+    {
+        auto seconds = static_cast<time_t>(base::Clock::now().timeIntervalSince1970());
+        std::tm utc {};
+        gmtime_r(&seconds, &utc);
+        char text[64];
+        std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &utc);
+        return text;
+    }
+
+    std::string senderAddress()
+    {
+        auto user = base::Paths::environment("USER");
+        if (user.empty() || !isAddress(user + "@localhost"))
+            user = "tallibo";
+        char host[256] = {};
+        if (::gethostname(host, sizeof host - 1) != 0 || !isAddress(user + "@" + host))
+            return user + "@localhost";
+        return user + "@" + host;
+    }
+
+    std::vector<std::string> commandArguments(const std::string& command)
+    {
+        std::vector<std::string> arguments;
+        std::istringstream words(command);
+        for (std::string word; words >> word;)
+            arguments.push_back(word);
+        return arguments;
+    }
+
+    MailOutcome saveToOutbox(const std::string& message, const std::string& reason)
+    {
+        auto seconds = static_cast<long long>(base::Clock::now().timeIntervalSince1970());
+        auto file = base::Paths::outbox() / ("Message-" + std::to_string(seconds) + "-" + detail::makeUuid().substr(0, 8) + ".eml");
+        if (auto status = detail::writeFileAtomically(file, message, 0600); !status)
+            return {MailComposeResult::Failed, "The message could not be saved: " + status.message(), {}};
+        return {MailComposeResult::Saved, reason + " The message was saved as " + file.string() + ".", file};
+    }
+
+}  // namespace
+
+void MailComposer::addAttachmentData(std::string data, std::string mimeType, std::string fileName)
+{
+    attachments_.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
+}
+
+std::string MailComposer::mimeMessage() const
+{
+    std::string boundary = "tallibo-mixed-" + detail::makeUuid();
+    std::vector<std::string> to;
+    for (const auto& recipient : recipients_)
+        to.push_back(withoutLineBreaks(recipient));
+
+    std::string message;
+    message += "From: " + senderAddress() + "\r\n";
+    if (!to.empty()) {
+        message += "To: ";
+        for (size_t i = 0; i < to.size(); ++i)
+            message += (i ? ", " : "") + to[i];
+        message += "\r\n";
+    }
+    message += "Subject: " + headerText(subject_) + "\r\n";
+    message += "Date: " + dateHeader() + "\r\n";
+    message += "Message-ID: <" + detail::makeUuid() + "@tallibo>\r\n";
+    message += "MIME-Version: 1.0\r\n";
+    message += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+
+    message += "--" + boundary + "\r\n";
+    message += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+    message += base64Lines(body_);
+    for (const auto& attachment : attachments_) {
+        auto type = isMimeType(attachment.mimeType) ? attachment.mimeType : std::string("application/octet-stream");
+        message += "--" + boundary + "\r\n";
+        message += "Content-Type: " + type + "; " + fileNameParameter("name", attachment.fileName) + "\r\n";
+        message += "Content-Disposition: attachment; " + fileNameParameter("filename", attachment.fileName) + "\r\n";
+        message += "Content-Transfer-Encoding: base64\r\n\r\n";
+        message += base64Lines(attachment.data);
+    }
+    message += "--" + boundary + "--\r\n";
+    return message;
+}
+
+MailOutcome MailComposer::send() const
+{
+    for (const auto& recipient : recipients_) {
+        if (!isAddress(recipient))
+            return {MailComposeResult::Failed, "\"" + withoutLineBreaks(recipient) + "\" is not an e-mail address", {}};
+    }
+    auto message = mimeMessage();
+    auto command = commandArguments(ServiceSettings::value(ServiceSettings::Setting::SendmailCommand));
+    if (command.empty())
+        return saveToOutbox(message, "No mail command is set up.");
+    if (recipients_.empty())
+        return saveToOutbox(message, "The message has no recipient yet.");
+    command.push_back("--");
+    command.insert(command.end(), recipients_.begin(), recipients_.end());
+    if (auto status = detail::runWithInput(command, message); !status)
+        return {MailComposeResult::Failed, "The message could not be sent: " + status.message(), {}};
+    return {MailComposeResult::Sent, "The message was sent", {}};
+}
+
+}  // namespace services
