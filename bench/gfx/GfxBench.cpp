@@ -22,4 +22,4 @@ void redrawSampleScreen(benchmark::State& state)
 }
 BENCHMARK(redrawSampleScreen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

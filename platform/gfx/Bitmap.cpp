@@ -10,23 +10,23 @@
 namespace gfx {
 namespace {
 
-cairo_surface_t* toArgb32(cairo_surface_t* source)
-{
-    if (cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32)
-        return source;
-    int width = cairo_image_surface_get_width(source);
-    int height = cairo_image_surface_get_height(source);
-    cairo_surface_t* converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(converted);
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(source);
-    return converted;
-}
+    cairo_surface_t* toArgb32(cairo_surface_t* source)
+    {
+        if (cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32)
+            return source;
+        int width = cairo_image_surface_get_width(source);
+        int height = cairo_image_surface_get_height(source);
+        cairo_surface_t* converted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(converted);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(source);
+        return converted;
+    }
 
-}  // namespace
+} // namespace
 
 Bitmap::Bitmap(_cairo_surface* surface, double scale)
     : surface_(surface)
@@ -151,7 +151,7 @@ Color Bitmap::pixel(int x, int y) const
     if (alpha == 0)
         return Color::clear();
     auto channel = [&](int shift) { return std::min(1.0, ((value >> shift) & 0xff) / 255.0 / alpha); };
-    return {channel(16), channel(8), channel(0), alpha};
+    return { channel(16), channel(8), channel(0), alpha };
 }
 
 Color Bitmap::colorAt(Point p) const
@@ -168,4 +168,4 @@ void Bitmap::fill(Color color)
     cairo_destroy(cr);
 }
 
-}  // namespace gfx
+} // namespace gfx

@@ -44,7 +44,7 @@ public:
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
     double scale() const { return scale_; }
-    Size size() const { return {width_ / scale_, height_ / scale_}; }  // in points
+    Size size() const { return { width_ / scale_, height_ / scale_ }; } // in points
     int stride() const;
     std::uint32_t* row(int y);
     const std::uint32_t* row(int y) const;
@@ -63,10 +63,10 @@ public:
 private:
     Bitmap(_cairo_surface* surface, double scale);
 
-    _cairo_surface* surface_ = nullptr;  // owned reference
+    _cairo_surface* surface_ = nullptr; // owned reference
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1;
 };
 
-}  // namespace gfx
+} // namespace gfx

@@ -7,23 +7,23 @@
 namespace gfx {
 namespace {
 
-std::optional<int> hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return std::nullopt;
-}
+    std::optional<int> hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return std::nullopt;
+    }
 
-int to8Bits(double component)
-{
-    return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255));
-}
+    int to8Bits(double component)
+    {
+        return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255));
+    }
 
-}  // namespace
+} // namespace
 
 Color Color::fromHSB(double hue, double saturation, double brightness, double alpha)
 {
@@ -36,12 +36,18 @@ Color Color::fromHSB(double hue, double saturation, double brightness, double al
     double t = brightness * (1 - saturation * (1 - fraction));
     double v = brightness;
     switch (index) {
-    case 0: return {v, t, p, alpha};
-    case 1: return {q, v, p, alpha};
-    case 2: return {p, v, t, alpha};
-    case 3: return {p, q, v, alpha};
-    case 4: return {t, p, v, alpha};
-    default: return {v, p, q, alpha};
+    case 0:
+        return { v, t, p, alpha };
+    case 1:
+        return { q, v, p, alpha };
+    case 2:
+        return { p, v, t, alpha };
+    case 3:
+        return { p, q, v, alpha };
+    case 4:
+        return { t, p, v, alpha };
+    default:
+        return { v, p, q, alpha };
     }
 }
 
@@ -51,7 +57,7 @@ std::optional<Color> Color::fromHex(std::string_view text)
         text.remove_prefix(1);
     if (text.size() != 6 && text.size() != 8)
         return std::nullopt;
-    int components[4] = {0, 0, 0, 255};
+    int components[4] = { 0, 0, 0, 255 };
     for (size_t i = 0; i < text.size(); i += 2) {
         auto high = hexDigit(text[i]);
         auto low = hexDigit(text[i + 1]);
@@ -75,8 +81,8 @@ std::string Color::hexString() const
 Color Color::adjustedBrightness(double factor) const
 {
     // To HSB and back, so that the hue and saturation stay put while the brightness moves.
-    double maximum = std::max({r, g, b});
-    double minimum = std::min({r, g, b});
+    double maximum = std::max({ r, g, b });
+    double minimum = std::min({ r, g, b });
     double delta = maximum - minimum;
     double hue = 0;
     if (delta > 0) {
@@ -93,4 +99,4 @@ Color Color::adjustedBrightness(double factor) const
     return fromHSB(hue, saturation, brightness, a);
 }
 
-}  // namespace gfx
+} // namespace gfx

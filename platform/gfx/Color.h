@@ -16,14 +16,14 @@ struct Color {
 
     static constexpr Color rgb(double red, double green, double blue, double alpha = 1)
     {
-        return {red, green, blue, alpha};
+        return { red, green, blue, alpha };
     }
     // Components from 0 to 255, e.g. fromRGBA8(244, 24, 24).
     static constexpr Color fromRGBA8(int red, int green, int blue, int alpha = 255)
     {
-        return {red / 255.0, green / 255.0, blue / 255.0, alpha / 255.0};
+        return { red / 255.0, green / 255.0, blue / 255.0, alpha / 255.0 };
     }
-    static constexpr Color withWhite(double white, double alpha = 1) { return {white, white, white, alpha}; }
+    static constexpr Color withWhite(double white, double alpha = 1) { return { white, white, white, alpha }; }
     // Hue, saturation and brightness from 0 to 1; a hue outside 0..1 wraps around.
     static Color fromHSB(double hue, double saturation, double brightness, double alpha = 1);
 
@@ -33,20 +33,20 @@ struct Color {
     // "#RRGGBB" for an opaque colour, else "#RRGGBBAA", in upper case; each component rounded to 8 bits.
     std::string hexString() const;
 
-    static constexpr Color black() { return {0, 0, 0, 1}; }
-    static constexpr Color white() { return {1, 1, 1, 1}; }
-    static constexpr Color clear() { return {0, 0, 0, 0}; }
-    static constexpr Color red() { return {1, 0, 0, 1}; }
-    static constexpr Color green() { return {0, 1, 0, 1}; }
-    static constexpr Color blue() { return {0, 0, 1, 1}; }
-    static constexpr Color yellow() { return {1, 1, 0, 1}; }
-    static constexpr Color orange() { return {1, 0.5, 0, 1}; }
-    static constexpr Color gray() { return {0.5, 0.5, 0.5, 1}; }
-    static constexpr Color lightGray() { return {2.0 / 3, 2.0 / 3, 2.0 / 3, 1}; }
-    static constexpr Color darkGray() { return {1.0 / 3, 1.0 / 3, 1.0 / 3, 1}; }
-    static constexpr Color systemOrange() { return {1, 149 / 255.0, 0, 1}; }
+    static constexpr Color black() { return { 0, 0, 0, 1 }; }
+    static constexpr Color white() { return { 1, 1, 1, 1 }; }
+    static constexpr Color clear() { return { 0, 0, 0, 0 }; }
+    static constexpr Color red() { return { 1, 0, 0, 1 }; }
+    static constexpr Color green() { return { 0, 1, 0, 1 }; }
+    static constexpr Color blue() { return { 0, 0, 1, 1 }; }
+    static constexpr Color yellow() { return { 1, 1, 0, 1 }; }
+    static constexpr Color orange() { return { 1, 0.5, 0, 1 }; }
+    static constexpr Color gray() { return { 0.5, 0.5, 0.5, 1 }; }
+    static constexpr Color lightGray() { return { 2.0 / 3, 2.0 / 3, 2.0 / 3, 1 }; }
+    static constexpr Color darkGray() { return { 1.0 / 3, 1.0 / 3, 1.0 / 3, 1 }; }
+    static constexpr Color systemOrange() { return { 1, 149 / 255.0, 0, 1 }; }
 
-    constexpr Color withAlpha(double alpha) const { return {r, g, b, alpha}; }
+    constexpr Color withAlpha(double alpha) const { return { r, g, b, alpha }; }
     // The same hue and saturation with the brightness (HSB) multiplied by `factor` and kept within 0..1:
     // 0.8 darkens by a fifth, 1.2 lightens. Alpha is kept.
     Color adjustedBrightness(double factor) const;
@@ -57,4 +57,4 @@ struct Color {
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
-}  // namespace gfx
+} // namespace gfx

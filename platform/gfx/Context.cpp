@@ -14,110 +14,129 @@
 namespace gfx {
 namespace {
 
-void appendPath(cairo_t* cr, const Path& path)
-{
-    cairo_new_path(cr);
-    for (const Path::Element& e : path.elements()) {
-        switch (e.verb) {
-        case Path::Verb::MoveTo: cairo_move_to(cr, e.points[0].x, e.points[0].y); break;
-        case Path::Verb::LineTo: cairo_line_to(cr, e.points[0].x, e.points[0].y); break;
-        case Path::Verb::QuadTo: {
-            // Raise the quadratic to a cubic with the same shape.
-            double x0, y0;
-            cairo_get_current_point(cr, &x0, &y0);
-            Point c = e.points[0], end = e.points[1];
-            cairo_curve_to(cr, x0 + 2.0 / 3 * (c.x - x0), y0 + 2.0 / 3 * (c.y - y0), end.x + 2.0 / 3 * (c.x - end.x),
-                end.y + 2.0 / 3 * (c.y - end.y), end.x, end.y);
+    void appendPath(cairo_t* cr, const Path& path)
+    {
+        cairo_new_path(cr);
+        for (const Path::Element& e : path.elements()) {
+            switch (e.verb) {
+            case Path::Verb::MoveTo:
+                cairo_move_to(cr, e.points[0].x, e.points[0].y);
+                break;
+            case Path::Verb::LineTo:
+                cairo_line_to(cr, e.points[0].x, e.points[0].y);
+                break;
+            case Path::Verb::QuadTo: {
+                // Raise the quadratic to a cubic with the same shape.
+                double x0, y0;
+                cairo_get_current_point(cr, &x0, &y0);
+                Point c = e.points[0], end = e.points[1];
+                cairo_curve_to(cr, x0 + 2.0 / 3 * (c.x - x0), y0 + 2.0 / 3 * (c.y - y0),
+                    end.x + 2.0 / 3 * (c.x - end.x), end.y + 2.0 / 3 * (c.y - end.y), end.x, end.y);
+                break;
+            }
+            case Path::Verb::CubicTo:
+                cairo_curve_to(
+                    cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x, e.points[2].y);
+                break;
+            case Path::Verb::Close:
+                cairo_close_path(cr);
+                break;
+            }
+        }
+    }
+
+    void applyStroke(cairo_t* cr, const StrokeStyle& style)
+    {
+        cairo_set_line_width(cr, style.lineWidth);
+        switch (style.cap) {
+        case LineCap::Butt:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            break;
+        case LineCap::Round:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            break;
+        case LineCap::Square:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
             break;
         }
-        case Path::Verb::CubicTo:
-            cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x, e.points[2].y);
+        switch (style.join) {
+        case LineJoin::Miter:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
             break;
-        case Path::Verb::Close: cairo_close_path(cr); break;
+        case LineJoin::Round:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            break;
+        case LineJoin::Bevel:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+            break;
         }
+        cairo_set_miter_limit(cr, style.miterLimit);
+        // cairo refuses dash lists that are all zero or negative; such a list draws a solid line.
+        bool usableDashes = std::any_of(style.dashes.begin(), style.dashes.end(), [](double d) { return d > 0; })
+            && std::none_of(style.dashes.begin(), style.dashes.end(), [](double d) { return d < 0; });
+        if (usableDashes)
+            cairo_set_dash(cr, style.dashes.data(), static_cast<int>(style.dashes.size()), style.dashPhase);
+        else
+            cairo_set_dash(cr, nullptr, 0, 0);
     }
-}
 
-void applyStroke(cairo_t* cr, const StrokeStyle& style)
-{
-    cairo_set_line_width(cr, style.lineWidth);
-    switch (style.cap) {
-    case LineCap::Butt: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
-    case LineCap::Round: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
-    case LineCap::Square: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
+    void setColor(cairo_t* cr, Color color, double alpha)
+    {
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * alpha);
     }
-    switch (style.join) {
-    case LineJoin::Miter: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
-    case LineJoin::Round: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
-    case LineJoin::Bevel: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
+
+    cairo_fill_rule_t toCairo(FillRule rule)
+    {
+        return rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
     }
-    cairo_set_miter_limit(cr, style.miterLimit);
-    // cairo refuses dash lists that are all zero or negative; such a list draws a solid line.
-    bool usableDashes = std::any_of(style.dashes.begin(), style.dashes.end(), [](double d) { return d > 0; })
-        && std::none_of(style.dashes.begin(), style.dashes.end(), [](double d) { return d < 0; });
-    if (usableDashes)
-        cairo_set_dash(cr, style.dashes.data(), static_cast<int>(style.dashes.size()), style.dashPhase);
-    else
-        cairo_set_dash(cr, nullptr, 0, 0);
-}
 
-void setColor(cairo_t* cr, Color color, double alpha)
-{
-    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * alpha);
-}
+    cairo_pattern_t* makeGradientPattern(cairo_pattern_t* pattern, const Gradient& gradient, double alpha)
+    {
+        for (const Gradient::Stop& stop : gradient.stops)
+            cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), stop.color.r, stop.color.g,
+                stop.color.b, stop.color.a * alpha);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        return pattern;
+    }
 
-cairo_fill_rule_t toCairo(FillRule rule)
-{
-    return rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
-}
+    // A pattern that maps `image` onto `rect` in user space.
+    cairo_pattern_t* makeImagePattern(const Bitmap& image, const Rect& rect)
+    {
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
+        cairo_matrix_t matrix;
+        cairo_matrix_init_scale(&matrix, image.pixelWidth() / rect.width(), image.pixelHeight() / rect.height());
+        cairo_matrix_translate(&matrix, -rect.x(), -rect.y());
+        cairo_pattern_set_matrix(pattern, &matrix);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        return pattern;
+    }
 
-cairo_pattern_t* makeGradientPattern(cairo_pattern_t* pattern, const Gradient& gradient, double alpha)
-{
-    for (const Gradient::Stop& stop : gradient.stops)
-        cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), stop.color.r, stop.color.g,
-            stop.color.b, stop.color.a * alpha);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    return pattern;
-}
+    // The device-space bounding box of a user-space rectangle.
+    Rect userToDevice(cairo_t* cr, const Rect& r)
+    {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        return AffineTransform { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 }.apply(r);
+    }
 
-// A pattern that maps `image` onto `rect` in user space.
-cairo_pattern_t* makeImagePattern(const Bitmap& image, const Rect& rect)
-{
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
-    cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, image.pixelWidth() / rect.width(), image.pixelHeight() / rect.height());
-    cairo_matrix_translate(&matrix, -rect.x(), -rect.y());
-    cairo_pattern_set_matrix(pattern, &matrix);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    return pattern;
-}
+    Rect deviceClip(cairo_t* cr)
+    {
+        double x1, y1, x2, y2;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_restore(cr);
+        return Rect(x1, y1, x2 - x1, y2 - y1);
+    }
 
-// The device-space bounding box of a user-space rectangle.
-Rect userToDevice(cairo_t* cr, const Rect& r)
-{
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    return AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}.apply(r);
-}
+    bool isImageRectUsable(const Bitmap& image, const Rect& rect)
+    {
+        return image.pixelWidth() > 0 && image.pixelHeight() > 0 && rect.width() != 0 && rect.height() != 0
+            && std::isfinite(rect.width()) && std::isfinite(rect.height());
+    }
 
-Rect deviceClip(cairo_t* cr)
-{
-    double x1, y1, x2, y2;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    cairo_restore(cr);
-    return Rect(x1, y1, x2 - x1, y2 - y1);
-}
-
-bool isImageRectUsable(const Bitmap& image, const Rect& rect)
-{
-    return image.pixelWidth() > 0 && image.pixelHeight() > 0 && rect.width() != 0 && rect.height() != 0
-        && std::isfinite(rect.width()) && std::isfinite(rect.height());
-}
-
-}  // namespace
+} // namespace
 
 Context::Context(Bitmap& bitmap)
     : cairo_(cairo_create(bitmap.surface()))
@@ -170,7 +189,7 @@ void Context::concat(const AffineTransform& t)
         states_.back().degenerate = true;
         return;
     }
-    cairo_matrix_t matrix{t.a, t.b, t.c, t.d, t.tx, t.ty};
+    cairo_matrix_t matrix { t.a, t.b, t.c, t.d, t.tx, t.ty };
     cairo_transform(cairo_, &matrix);
 }
 
@@ -178,7 +197,8 @@ AffineTransform Context::transform() const
 {
     cairo_matrix_t m;
     cairo_get_matrix(cairo_, &m);
-    return AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}.concat(AffineTransform::makeScale(1 / scale_, 1 / scale_));
+    return AffineTransform { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 }.concat(
+        AffineTransform::makeScale(1 / scale_, 1 / scale_));
 }
 
 void Context::clipToRect(const Rect& rect)
@@ -222,8 +242,7 @@ void Context::clearShadow()
     states_.back().shadow.reset();
 }
 
-template<typename DrawFunction>
-void Context::drawWithShadow(const Rect& userBounds, DrawFunction&& draw)
+template <typename DrawFunction> void Context::drawWithShadow(const Rect& userBounds, DrawFunction&& draw)
 {
     const State& state = states_.back();
     if (state.degenerate || state.alpha <= 0)
@@ -233,8 +252,7 @@ void Context::drawWithShadow(const Rect& userBounds, DrawFunction&& draw)
     draw(cairo_);
 }
 
-template<typename DrawFunction>
-void Context::drawShadow(const Rect& userBounds, DrawFunction& draw)
+template <typename DrawFunction> void Context::drawShadow(const Rect& userBounds, DrawFunction& draw)
 {
     // 1. Where the shadow lands, in device pixels: the shape's box moved by the offset and grown by the blur,
     //    cut to the clip.
@@ -304,7 +322,7 @@ void Context::strokePath(const Path& path, Color color, const StrokeStyle& style
         return;
     double alpha = states_.back().alpha;
     // Miter joins may reach out up to miterLimit half-widths from the outline.
-    double reach = style.lineWidth / 2 * std::max({1.0, style.miterLimit, 1.5});
+    double reach = style.lineWidth / 2 * std::max({ 1.0, style.miterLimit, 1.5 });
     drawWithShadow(path.boundingBox().insetBy(-reach, -reach), [&](cairo_t* cr) {
         appendPath(cr, path);
         applyStroke(cr, style);
@@ -336,10 +354,10 @@ void Context::drawRadialGradient(
     const State& state = states_.back();
     if (state.degenerate || gradient.stops.empty())
         return;
-    cairo_pattern_t* pattern = makeGradientPattern(
-        cairo_pattern_create_radial(startCenter.x, startCenter.y, std::max(0.0, startRadius), endCenter.x, endCenter.y,
-            std::max(0.0, endRadius)),
-        gradient, state.alpha);
+    cairo_pattern_t* pattern
+        = makeGradientPattern(cairo_pattern_create_radial(startCenter.x, startCenter.y, std::max(0.0, startRadius),
+                                  endCenter.x, endCenter.y, std::max(0.0, endRadius)),
+            gradient, state.alpha);
     cairo_set_source(cairo_, pattern);
     cairo_paint(cairo_);
     cairo_pattern_destroy(pattern);
@@ -367,7 +385,7 @@ TextMetrics Context::drawText(std::string_view text, const Rect& rect, const Tex
     if (text.empty() || style.color.a <= 0)
         return layout.metrics();
     double alpha = states_.back().alpha;
-    Rect bounds(rect.origin, {std::max(rect.width(), layout.metrics().size.width), layout.metrics().size.height});
+    Rect bounds(rect.origin, { std::max(rect.width(), layout.metrics().size.width), layout.metrics().size.height });
     drawWithShadow(bounds, [&](cairo_t* cr) {
         setColor(cr, style.color, alpha);
         PangoLayoutIter* iter = pango_layout_get_iter(layout.layout());
@@ -422,4 +440,4 @@ void Context::drawTemplateImage(const Bitmap& image, const Rect& rect, Color tin
     });
 }
 
-}  // namespace gfx
+} // namespace gfx

@@ -27,7 +27,7 @@ struct StrokeStyle {
     LineCap cap = LineCap::Butt;
     LineJoin join = LineJoin::Miter;
     double miterLimit = 10;
-    std::vector<double> dashes;  // on, off, on, ... lengths in points; empty for a solid line
+    std::vector<double> dashes; // on, off, on, ... lengths in points; empty for a solid line
     double dashPhase = 0;
 
     friend bool operator==(const StrokeStyle&, const StrokeStyle&) = default;
@@ -69,7 +69,7 @@ public:
     // Transforms apply to what is drawn afterwards, the newest step first (like nested coordinate systems).
     void translate(double dx, double dy);
     void scaleBy(double sx, double sy);
-    void rotate(double angle);  // radians; positive turns clockwise on screen
+    void rotate(double angle); // radians; positive turns clockwise on screen
     void concat(const AffineTransform& transform);
     // The transform from the current user space to points of the bitmap.
     AffineTransform transform() const;
@@ -99,8 +99,8 @@ public:
     // limit it to a shape. The end colours extend beyond the two points.
     void drawLinearGradient(const Gradient& gradient, Point start, Point end);
     // Colours run from the circle (startCenter, startRadius) to (endCenter, endRadius).
-    void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
-        double endRadius);
+    void drawRadialGradient(
+        const Gradient& gradient, Point startCenter, double startRadius, Point endCenter, double endRadius);
     // Fills `path` with a linear gradient; shorthand for clip + drawLinearGradient that also casts the shadow.
     void fillPath(const Path& path, const Gradient& gradient, Point start, Point end);
 
@@ -121,18 +121,16 @@ private:
     struct State {
         double alpha = 1;
         std::optional<Shadow> shadow;
-        bool degenerate = false;  // a singular transform is in effect: nothing drawn shows
+        bool degenerate = false; // a singular transform is in effect: nothing drawn shows
     };
     // Runs `draw` (which paints on the cairo context it is given) under the current shadow, if any.
     // `userBounds` must hold everything `draw` paints.
-    template<typename DrawFunction>
-    void drawWithShadow(const Rect& userBounds, DrawFunction&& draw);
-    template<typename DrawFunction>
-    void drawShadow(const Rect& userBounds, DrawFunction& draw);
+    template <typename DrawFunction> void drawWithShadow(const Rect& userBounds, DrawFunction&& draw);
+    template <typename DrawFunction> void drawShadow(const Rect& userBounds, DrawFunction& draw);
 
     _cairo* cairo_ = nullptr;
     double scale_ = 1;
-    std::vector<State> states_{State{}};  // back() is the current state
+    std::vector<State> states_ { State {} }; // back() is the current state
 };
 
-}  // namespace gfx
+} // namespace gfx

@@ -21,7 +21,7 @@ enum class FontWeight {
 // out at 72 points per inch of our coordinate space, so a 17-point font is 17 units high in a Context. A value;
 // any thread.
 struct FontDescription {
-    std::string family = "Noto Sans";  // a fontconfig family name
+    std::string family = "Noto Sans"; // a fontconfig family name
     FontWeight weight = FontWeight::Regular;
     double size = 17;
     bool italic = false;
@@ -47,4 +47,4 @@ struct FontMetrics {
 // Measures `font`. Main thread (text layout shares one font map).
 FontMetrics fontMetrics(const FontDescription& font);
 
-}  // namespace gfx
+} // namespace gfx

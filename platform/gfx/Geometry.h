@@ -13,10 +13,10 @@ struct Point {
     double x = 0;
     double y = 0;
 
-    constexpr Point offsetBy(double dx, double dy) const { return {x + dx, y + dy}; }
-    friend constexpr Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
-    friend constexpr Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-    friend constexpr Point operator*(Point a, double factor) { return {a.x * factor, a.y * factor}; }
+    constexpr Point offsetBy(double dx, double dy) const { return { x + dx, y + dy }; }
+    friend constexpr Point operator+(Point a, Point b) { return { a.x + b.x, a.y + b.y }; }
+    friend constexpr Point operator-(Point a, Point b) { return { a.x - b.x, a.y - b.y }; }
+    friend constexpr Point operator*(Point a, double factor) { return { a.x * factor, a.y * factor }; }
     friend constexpr bool operator==(Point, Point) = default;
 };
 
@@ -24,7 +24,7 @@ struct Size {
     double width = 0;
     double height = 0;
 
-    friend constexpr Size operator*(Size a, double factor) { return {a.width * factor, a.height * factor}; }
+    friend constexpr Size operator*(Size a, double factor) { return { a.width * factor, a.height * factor }; }
     friend constexpr bool operator==(Size, Size) = default;
 };
 
@@ -52,8 +52,8 @@ struct Rect {
     {
     }
     constexpr Rect(double x, double y, double width, double height)
-        : origin{x, y}
-        , size{width, height}
+        : origin { x, y }
+        , size { width, height }
     {
     }
     static constexpr Rect fromPoints(Point a, Point b)
@@ -72,7 +72,7 @@ struct Rect {
     constexpr double minY() const { return std::min(origin.y, origin.y + size.height); }
     constexpr double maxY() const { return std::max(origin.y, origin.y + size.height); }
     constexpr double midY() const { return origin.y + size.height / 2; }
-    constexpr Point center() const { return {midX(), midY()}; }
+    constexpr Point center() const { return { midX(), midY() }; }
 
     constexpr bool isEmpty() const { return size.width == 0 || size.height == 0; }
 
@@ -145,4 +145,4 @@ struct Rect {
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
-}  // namespace gfx
+} // namespace gfx

@@ -18,7 +18,7 @@ struct Gradient {
     std::vector<Stop> stops;
 
     // Two colours from one end to the other.
-    static Gradient between(Color start, Color end) { return {{{0, start}, {1, end}}}; }
+    static Gradient between(Color start, Color end) { return { { { 0, start }, { 1, end } } }; }
 
     friend bool operator==(const Gradient&, const Gradient&) = default;
 };
@@ -29,11 +29,11 @@ struct Gradient {
 // rotation, only by its scale.
 struct Shadow {
     Color color = Color::black();
-    Size offset = {0, -3};
+    Size offset = { 0, -3 };
     double blurRadius = 3;
     double opacity = 1;
 
     friend bool operator==(const Shadow&, const Shadow&) = default;
 };
 
-}  // namespace gfx
+} // namespace gfx

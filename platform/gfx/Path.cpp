@@ -7,77 +7,77 @@
 namespace gfx {
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
-// Control-point distance of a cubic Bézier that follows a quarter circle of radius 1.
-constexpr double kQuarterArcKappa = 0.5522847498307936;
-// Straight pieces per curve when flattening for hit-testing; ample for shapes the size of a screen.
-constexpr int kFlattenSteps = 24;
+    constexpr double kTwoPi = 2 * std::numbers::pi;
+    // Control-point distance of a cubic Bézier that follows a quarter circle of radius 1.
+    constexpr double kQuarterArcKappa = 0.5522847498307936;
+    // Straight pieces per curve when flattening for hit-testing; ample for shapes the size of a screen.
+    constexpr int kFlattenSteps = 24;
 
-Point pointOnCircle(Point center, double radius, double angle)
-{
-    return {center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
-}
-
-Point quadAt(Point p0, Point p1, Point p2, double t)
-{
-    double u = 1 - t;
-    return {u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y};
-}
-
-Point cubicAt(Point p0, Point p1, Point p2, Point p3, double t)
-{
-    double u = 1 - t;
-    double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
-}
-
-// The parameters in (0, 1) at which one coordinate of a cubic Bézier has a turning point.
-std::vector<double> cubicExtremes(double p0, double p1, double p2, double p3)
-{
-    // The derivative is a quadratic a·t² + b·t + c.
-    double a = -p0 + 3 * p1 - 3 * p2 + p3;
-    double b = 2 * (p0 - 2 * p1 + p2);
-    double c = p1 - p0;
-    std::vector<double> roots;
-    if (std::abs(a) < 1e-12) {
-        if (std::abs(b) > 1e-12)
-            roots.push_back(-c / b);
-    } else {
-        double discriminant = b * b - 4 * a * c;
-        if (discriminant >= 0) {
-            double root = std::sqrt(discriminant);
-            roots.push_back((-b + root) / (2 * a));
-            roots.push_back((-b - root) / (2 * a));
-        }
-    }
-    std::erase_if(roots, [](double t) { return !(t > 0 && t < 1); });
-    return roots;
-}
-
-struct Bounds {
-    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-    void add(Point p)
+    Point pointOnCircle(Point center, double radius, double angle)
     {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
+        return { center.x + radius * std::cos(angle), center.y + radius * std::sin(angle) };
     }
-};
 
-// Adds the winding contribution of the edge a→b for a ray from `p` towards +x.
-void addCrossing(Point a, Point b, Point p, int& winding, int& crossings)
-{
-    if ((a.y <= p.y) == (b.y <= p.y))
-        return;
-    double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-    if (x <= p.x)
-        return;
-    ++crossings;
-    winding += b.y > a.y ? 1 : -1;
-}
+    Point quadAt(Point p0, Point p1, Point p2, double t)
+    {
+        double u = 1 - t;
+        return { u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y };
+    }
 
-}  // namespace
+    Point cubicAt(Point p0, Point p1, Point p2, Point p3, double t)
+    {
+        double u = 1 - t;
+        double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        return { a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y };
+    }
+
+    // The parameters in (0, 1) at which one coordinate of a cubic Bézier has a turning point.
+    std::vector<double> cubicExtremes(double p0, double p1, double p2, double p3)
+    {
+        // The derivative is a quadratic a·t² + b·t + c.
+        double a = -p0 + 3 * p1 - 3 * p2 + p3;
+        double b = 2 * (p0 - 2 * p1 + p2);
+        double c = p1 - p0;
+        std::vector<double> roots;
+        if (std::abs(a) < 1e-12) {
+            if (std::abs(b) > 1e-12)
+                roots.push_back(-c / b);
+        } else {
+            double discriminant = b * b - 4 * a * c;
+            if (discriminant >= 0) {
+                double root = std::sqrt(discriminant);
+                roots.push_back((-b + root) / (2 * a));
+                roots.push_back((-b - root) / (2 * a));
+            }
+        }
+        std::erase_if(roots, [](double t) { return !(t > 0 && t < 1); });
+        return roots;
+    }
+
+    struct Bounds {
+        double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        void add(Point p)
+        {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    };
+
+    // Adds the winding contribution of the edge a→b for a ray from `p` towards +x.
+    void addCrossing(Point a, Point b, Point p, int& winding, int& crossings)
+    {
+        if ((a.y <= p.y) == (b.y <= p.y))
+            return;
+        double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+        if (x <= p.x)
+            return;
+        ++crossings;
+        winding += b.y > a.y ? 1 : -1;
+    }
+
+} // namespace
 
 bool operator==(const Path::Element& a, const Path::Element& b)
 {
@@ -112,7 +112,7 @@ Path Path::roundedRect(const Rect& r, const CornerRadii& radii)
 
 void Path::moveTo(Point p)
 {
-    elements_.push_back({Verb::MoveTo, {p, {}, {}}});
+    elements_.push_back({ Verb::MoveTo, { p, {}, {} } });
     subpathStart_ = p;
 }
 
@@ -122,21 +122,21 @@ void Path::lineTo(Point p)
         moveTo(p);
         return;
     }
-    elements_.push_back({Verb::LineTo, {p, {}, {}}});
+    elements_.push_back({ Verb::LineTo, { p, {}, {} } });
 }
 
 void Path::quadTo(Point control, Point end)
 {
     if (!currentPoint())
         moveTo(control);
-    elements_.push_back({Verb::QuadTo, {control, end, {}}});
+    elements_.push_back({ Verb::QuadTo, { control, end, {} } });
 }
 
 void Path::cubicTo(Point control1, Point control2, Point end)
 {
     if (!currentPoint())
         moveTo(control1);
-    elements_.push_back({Verb::CubicTo, {control1, control2, end}});
+    elements_.push_back({ Verb::CubicTo, { control1, control2, end } });
 }
 
 void Path::addArc(Point center, double radius, double startAngle, double endAngle, ArcDirection direction)
@@ -169,9 +169,9 @@ void Path::addArc(Point center, double radius, double startAngle, double endAngl
         double next = angle + step;
         Point from = pointOnCircle(center, radius, angle);
         Point to = pointOnCircle(center, radius, next);
-        Point control1 = {from.x - handle * std::sin(angle), from.y + handle * std::cos(angle)};
-        Point control2 = {to.x + handle * std::sin(next), to.y - handle * std::cos(next)};
-        elements_.push_back({Verb::CubicTo, {control1, control2, to}});
+        Point control1 = { from.x - handle * std::sin(angle), from.y + handle * std::cos(angle) };
+        Point control2 = { to.x + handle * std::sin(next), to.y - handle * std::cos(next) };
+        elements_.push_back({ Verb::CubicTo, { control1, control2, to } });
         angle = next;
     }
 }
@@ -180,16 +180,16 @@ void Path::close()
 {
     if (elements_.empty() || elements_.back().verb == Verb::Close)
         return;
-    elements_.push_back({Verb::Close, {}});
+    elements_.push_back({ Verb::Close, {} });
 }
 
 void Path::addRect(const Rect& r)
 {
     Rect s = r.standardized();
-    moveTo({s.minX(), s.minY()});
-    lineTo({s.maxX(), s.minY()});
-    lineTo({s.maxX(), s.maxY()});
-    lineTo({s.minX(), s.maxY()});
+    moveTo({ s.minX(), s.minY() });
+    lineTo({ s.maxX(), s.minY() });
+    lineTo({ s.maxX(), s.maxY() });
+    lineTo({ s.minX(), s.maxY() });
     close();
 }
 
@@ -200,11 +200,11 @@ void Path::addOval(const Rect& r)
     double kx = rx * kQuarterArcKappa, ky = ry * kQuarterArcKappa;
     Point c = s.center();
     // Clockwise on screen from the rightmost point.
-    moveTo({c.x + rx, c.y});
-    cubicTo({c.x + rx, c.y + ky}, {c.x + kx, c.y + ry}, {c.x, c.y + ry});
-    cubicTo({c.x - kx, c.y + ry}, {c.x - rx, c.y + ky}, {c.x - rx, c.y});
-    cubicTo({c.x - rx, c.y - ky}, {c.x - kx, c.y - ry}, {c.x, c.y - ry});
-    cubicTo({c.x + kx, c.y - ry}, {c.x + rx, c.y - ky}, {c.x + rx, c.y});
+    moveTo({ c.x + rx, c.y });
+    cubicTo({ c.x + rx, c.y + ky }, { c.x + kx, c.y + ry }, { c.x, c.y + ry });
+    cubicTo({ c.x - kx, c.y + ry }, { c.x - rx, c.y + ky }, { c.x - rx, c.y });
+    cubicTo({ c.x - rx, c.y - ky }, { c.x - kx, c.y - ry }, { c.x, c.y - ry });
+    cubicTo({ c.x + kx, c.y - ry }, { c.x + rx, c.y - ky }, { c.x + rx, c.y });
     close();
 }
 
@@ -218,21 +218,22 @@ void Path::addRoundedRect(const Rect& r, const CornerRadii& radii)
     constexpr double k = kQuarterArcKappa;
     double left = s.minX(), top = s.minY(), right = s.maxX(), bottom = s.maxY();
 
-    moveTo({left + topLeft, top});
-    lineTo({right - topRight, top});
+    moveTo({ left + topLeft, top });
+    lineTo({ right - topRight, top });
     if (topRight > 0)
-        cubicTo({right - topRight + topRight * k, top}, {right, top + topRight - topRight * k}, {right, top + topRight});
-    lineTo({right, bottom - bottomRight});
+        cubicTo({ right - topRight + topRight * k, top }, { right, top + topRight - topRight * k },
+            { right, top + topRight });
+    lineTo({ right, bottom - bottomRight });
     if (bottomRight > 0)
-        cubicTo({right, bottom - bottomRight + bottomRight * k}, {right - bottomRight + bottomRight * k, bottom},
-            {right - bottomRight, bottom});
-    lineTo({left + bottomLeft, bottom});
+        cubicTo({ right, bottom - bottomRight + bottomRight * k }, { right - bottomRight + bottomRight * k, bottom },
+            { right - bottomRight, bottom });
+    lineTo({ left + bottomLeft, bottom });
     if (bottomLeft > 0)
-        cubicTo({left + bottomLeft - bottomLeft * k, bottom}, {left, bottom - bottomLeft + bottomLeft * k},
-            {left, bottom - bottomLeft});
-    lineTo({left, top + topLeft});
+        cubicTo({ left + bottomLeft - bottomLeft * k, bottom }, { left, bottom - bottomLeft + bottomLeft * k },
+            { left, bottom - bottomLeft });
+    lineTo({ left, top + topLeft });
     if (topLeft > 0)
-        cubicTo({left, top + topLeft - topLeft * k}, {left + topLeft - topLeft * k, top}, {left + topLeft, top});
+        cubicTo({ left, top + topLeft - topLeft * k }, { left + topLeft - topLeft * k, top }, { left + topLeft, top });
     close();
 }
 
@@ -250,10 +251,14 @@ std::optional<Point> Path::currentPoint() const
     const Element& last = elements_.back();
     switch (last.verb) {
     case Verb::MoveTo:
-    case Verb::LineTo: return last.points[0];
-    case Verb::QuadTo: return last.points[1];
-    case Verb::CubicTo: return last.points[2];
-    case Verb::Close: return subpathStart_;
+    case Verb::LineTo:
+        return last.points[0];
+    case Verb::QuadTo:
+        return last.points[1];
+    case Verb::CubicTo:
+        return last.points[2];
+    case Verb::Close:
+        return subpathStart_;
     }
     return std::nullopt;
 }
@@ -297,7 +302,9 @@ Rect Path::boundingBox() const
             bounds.add(current);
             break;
         }
-        case Verb::Close: current = start; break;
+        case Verb::Close:
+            current = start;
+            break;
         }
     }
     if (bounds.left > bounds.right)
@@ -372,4 +379,4 @@ Path Path::transformed(const AffineTransform& transform) const
     return result;
 }
 
-}  // namespace gfx
+} // namespace gfx

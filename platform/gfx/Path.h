@@ -21,7 +21,7 @@ struct CornerRadii {
     double bottomRight = 0;
     double bottomLeft = 0;
 
-    static constexpr CornerRadii all(double radius) { return {radius, radius, radius, radius}; }
+    static constexpr CornerRadii all(double radius) { return { radius, radius, radius, radius }; }
     friend constexpr bool operator==(const CornerRadii&, const CornerRadii&) = default;
 };
 
@@ -33,7 +33,7 @@ public:
     enum class Verb { MoveTo, LineTo, QuadTo, CubicTo, Close };
     struct Element {
         Verb verb;
-        Point points[3];  // MoveTo/LineTo: 1 point; QuadTo: control, end; CubicTo: control1, control2, end
+        Point points[3]; // MoveTo/LineTo: 1 point; QuadTo: control, end; CubicTo: control1, control2, end
         friend bool operator==(const Element&, const Element&);
     };
 
@@ -85,4 +85,4 @@ private:
     Point subpathStart_;
 };
 
-}  // namespace gfx
+} // namespace gfx

@@ -16,14 +16,15 @@ FontMetrics fontMetrics(const FontDescription& font)
     // Measured from a one-line layout so that the numbers match how lines are set.
     TextStyle style;
     style.font = font;
-    detail::TextLayout layout("X", style, {0, 0});
+    detail::TextLayout layout("X", style, { 0, 0 });
     PangoLayoutIter* iter = pango_layout_get_iter(layout.layout());
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(iter, nullptr, &logical);
     double baseline = pango_layout_iter_get_baseline(iter) / double(PANGO_SCALE);
     pango_layout_iter_free(iter);
     double height = logical.height / double(PANGO_SCALE);
-    return {baseline - logical.y / double(PANGO_SCALE), height - (baseline - logical.y / double(PANGO_SCALE)), height};
+    return { baseline - logical.y / double(PANGO_SCALE), height - (baseline - logical.y / double(PANGO_SCALE)),
+        height };
 }
 
-}  // namespace gfx
+} // namespace gfx

@@ -12,8 +12,8 @@ enum class TextAlignment { Left, Center, Right, Justified };
 
 // Where lines may break when text is wider than its box.
 enum class TextWrapping {
-    Word,       // between words; a word longer than a line is broken between characters
-    Character,  // between any two characters
+    Word, // between words; a word longer than a line is broken between characters
+    Character, // between any two characters
 };
 
 // Where text that does not fit is cut and marked with "…". With None, extra text is clipped.
@@ -26,18 +26,18 @@ struct TextStyle {
     TextAlignment alignment = TextAlignment::Left;
     TextWrapping wrapping = TextWrapping::Word;
     Truncation truncation = Truncation::None;
-    int maximumLines = 1;         // 0 means no limit
-    double lineSpacing = 0;       // extra points between lines
-    double minimumScaleFactor = 0;  // 0 keeps the font size; 0.5 lets the font shrink to half to make text fit
+    int maximumLines = 1; // 0 means no limit
+    double lineSpacing = 0; // extra points between lines
+    double minimumScaleFactor = 0; // 0 keeps the font size; 0.5 lets the font shrink to half to make text fit
 
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 // The outcome of laying out text in a box.
 struct TextMetrics {
-    Size size;                // the box the text actually takes, at most the given width
-    double fontScale = 1;     // the factor the font was shrunk by (1 when it was not)
-    int lineCount = 0;        // lines shown
+    Size size; // the box the text actually takes, at most the given width
+    double fontScale = 1; // the factor the font was shrunk by (1 when it was not)
+    int lineCount = 0; // lines shown
     bool isTruncated = false; // some text is hidden (clipped or replaced by "…")
 
     friend bool operator==(const TextMetrics&, const TextMetrics&) = default;
@@ -51,4 +51,4 @@ struct TextMetrics {
 // Context::drawText lays out text by the same rules, so the two always agree. Main thread.
 TextMetrics measureText(std::string_view text, const TextStyle& style, Size maxSize);
 
-}  // namespace gfx
+} // namespace gfx

@@ -9,4 +9,4 @@ namespace ui {
 
 using Color = gfx::Color;
 
-}  // namespace ui
+} // namespace ui

@@ -9,47 +9,47 @@
 namespace ui {
 namespace {
 
-using gfx::FontWeight;
+    using gfx::FontWeight;
 
-constexpr std::string_view kSystemName = "System";
+    constexpr std::string_view kSystemName = "System";
 
-constexpr std::array<std::pair<FontWeight, std::string_view>, 9> kWeightNames{{
-    {FontWeight::Thin, "Thin"},
-    {FontWeight::UltraLight, "UltraLight"},
-    {FontWeight::Light, "Light"},
-    {FontWeight::Regular, "Regular"},
-    {FontWeight::Medium, "Medium"},
-    {FontWeight::Semibold, "Semibold"},
-    {FontWeight::Bold, "Bold"},
-    {FontWeight::Heavy, "Heavy"},
-    {FontWeight::Black, "Black"},
-}};
+    constexpr std::array<std::pair<FontWeight, std::string_view>, 9> kWeightNames { {
+        { FontWeight::Thin, "Thin" },
+        { FontWeight::UltraLight, "UltraLight" },
+        { FontWeight::Light, "Light" },
+        { FontWeight::Regular, "Regular" },
+        { FontWeight::Medium, "Medium" },
+        { FontWeight::Semibold, "Semibold" },
+        { FontWeight::Bold, "Bold" },
+        { FontWeight::Heavy, "Heavy" },
+        { FontWeight::Black, "Black" },
+    } };
 
-std::string systemName(FontWeight weight)
-{
-    if (weight == FontWeight::Regular)
+    std::string systemName(FontWeight weight)
+    {
+        if (weight == FontWeight::Regular)
+            return std::string(kSystemName);
+        for (const auto& [known, name] : kWeightNames)
+            if (known == weight)
+                return std::string(kSystemName) + "-" + std::string(name);
         return std::string(kSystemName);
-    for (const auto& [known, name] : kWeightNames)
-        if (known == weight)
-            return std::string(kSystemName) + "-" + std::string(name);
-    return std::string(kSystemName);
-}
+    }
 
-// The weight of a system font name ("System", "System-Bold" ...), or nothing for any other name.
-std::optional<FontWeight> systemWeight(std::string_view name)
-{
-    if (name == kSystemName)
-        return FontWeight::Regular;
-    if (!name.starts_with(kSystemName) || name.size() <= kSystemName.size() + 1 || name[kSystemName.size()] != '-')
+    // The weight of a system font name ("System", "System-Bold" ...), or nothing for any other name.
+    std::optional<FontWeight> systemWeight(std::string_view name)
+    {
+        if (name == kSystemName)
+            return FontWeight::Regular;
+        if (!name.starts_with(kSystemName) || name.size() <= kSystemName.size() + 1 || name[kSystemName.size()] != '-')
+            return std::nullopt;
+        std::string_view suffix = name.substr(kSystemName.size() + 1);
+        for (const auto& [weight, weightName] : kWeightNames)
+            if (weightName == suffix)
+                return weight;
         return std::nullopt;
-    std::string_view suffix = name.substr(kSystemName.size() + 1);
-    for (const auto& [weight, weightName] : kWeightNames)
-        if (weightName == suffix)
-            return weight;
-    return std::nullopt;
-}
+    }
 
-}  // namespace
+} // namespace
 
 Font::Font(std::string name, gfx::FontDescription description)
     : name_(std::move(name))
@@ -60,7 +60,7 @@ Font::Font(std::string name, gfx::FontDescription description)
 Font Font::named(std::string_view name, double size)
 {
     if (const FontTableEntry* entry = findFontEntry(name))
-        return Font(std::string(name), {std::string(entry->family), entry->weight, size, entry->italic});
+        return Font(std::string(name), { std::string(entry->family), entry->weight, size, entry->italic });
     if (auto weight = systemWeight(name))
         return systemFontOfSize(size, *weight);
     return systemFontOfSize(size);
@@ -73,7 +73,7 @@ bool Font::isKnownName(std::string_view name)
 
 Font Font::systemFontOfSize(double size, gfx::FontWeight weight)
 {
-    return Font(systemName(weight), {std::string(kSystemFontFamily), weight, size, false});
+    return Font(systemName(weight), { std::string(kSystemFontFamily), weight, size, false });
 }
 
 Font Font::boldSystemFontOfSize(double size)
@@ -101,4 +101,4 @@ double Font::lineHeight() const
     return gfx::fontMetrics(description_).lineHeight;
 }
 
-}  // namespace ui
+} // namespace ui

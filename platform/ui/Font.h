@@ -31,7 +31,7 @@ public:
 
     // Vertical measures in points. Main thread.
     double ascender() const;
-    double descender() const;  // positive: the distance below the baseline
+    double descender() const; // positive: the distance below the baseline
     double lineHeight() const;
 
     friend bool operator==(const Font&, const Font&) = default;
@@ -43,4 +43,4 @@ private:
     gfx::FontDescription description_;
 };
 
-}  // namespace ui
+} // namespace ui

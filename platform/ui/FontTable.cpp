@@ -6,26 +6,26 @@
 namespace ui {
 namespace {
 
-using gfx::FontWeight;
+    using gfx::FontWeight;
 
-// The design's fonts and the Lato face that stands in for each, weight for weight. fontconfig reports Lato's
-// faces as Hairline 100, Thin 200, Light 300, Regular 400, Medium 500, Semibold 600, Bold 700, Heavy 800 and
-// Black 900, so "Lato Thin" is weight UltraLight here.
-constexpr std::array kFonts = {
-    FontTableEntry{"Avenir-Light", "Lato", FontWeight::Light},
-    FontTableEntry{"Avenir-Book", "Lato", FontWeight::Regular},
-    FontTableEntry{"Avenir-Roman", "Lato", FontWeight::Regular},
-    FontTableEntry{"Avenir-Medium", "Lato", FontWeight::Medium},
-    FontTableEntry{"Avenir-Heavy", "Lato", FontWeight::Heavy},
-    FontTableEntry{"Avenir-Black", "Lato", FontWeight::Black},
-    FontTableEntry{"HelveticaNeue-Thin", "Lato", FontWeight::UltraLight},
-    FontTableEntry{"HelveticaNeue-Light", "Lato", FontWeight::Light},
-    FontTableEntry{"HelveticaNeue", "Lato", FontWeight::Regular},
-    FontTableEntry{"HelveticaNeue-Medium", "Lato", FontWeight::Medium},
-    FontTableEntry{"HelveticaNeue-Bold", "Lato", FontWeight::Bold},
-};
+    // The design's fonts and the Lato face that stands in for each, weight for weight. fontconfig reports Lato's
+    // faces as Hairline 100, Thin 200, Light 300, Regular 400, Medium 500, Semibold 600, Bold 700, Heavy 800 and
+    // Black 900, so "Lato Thin" is weight UltraLight here.
+    constexpr std::array kFonts = {
+        FontTableEntry { "Avenir-Light", "Lato", FontWeight::Light },
+        FontTableEntry { "Avenir-Book", "Lato", FontWeight::Regular },
+        FontTableEntry { "Avenir-Roman", "Lato", FontWeight::Regular },
+        FontTableEntry { "Avenir-Medium", "Lato", FontWeight::Medium },
+        FontTableEntry { "Avenir-Heavy", "Lato", FontWeight::Heavy },
+        FontTableEntry { "Avenir-Black", "Lato", FontWeight::Black },
+        FontTableEntry { "HelveticaNeue-Thin", "Lato", FontWeight::UltraLight },
+        FontTableEntry { "HelveticaNeue-Light", "Lato", FontWeight::Light },
+        FontTableEntry { "HelveticaNeue", "Lato", FontWeight::Regular },
+        FontTableEntry { "HelveticaNeue-Medium", "Lato", FontWeight::Medium },
+        FontTableEntry { "HelveticaNeue-Bold", "Lato", FontWeight::Bold },
+    };
 
-}  // namespace
+} // namespace
 
 std::span<const FontTableEntry> fontTable()
 {
@@ -38,4 +38,4 @@ const FontTableEntry* findFontEntry(std::string_view name)
     return it == kFonts.end() ? nullptr : &*it;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -9,8 +9,8 @@ namespace ui {
 
 // One font name of the designs and the installed face that draws it.
 struct FontTableEntry {
-    std::string_view name;    // as the designs write it, e.g. "Avenir-Medium"
-    std::string_view family;  // fontconfig family, e.g. "Lato"
+    std::string_view name; // as the designs write it, e.g. "Avenir-Medium"
+    std::string_view family; // fontconfig family, e.g. "Lato"
     gfx::FontWeight weight;
     bool italic = false;
 };
@@ -23,4 +23,4 @@ const FontTableEntry* findFontEntry(std::string_view name);
 // The family that draws the system font.
 inline constexpr std::string_view kSystemFontFamily = "Noto Sans";
 
-}  // namespace ui
+} // namespace ui

@@ -13,4 +13,4 @@ using Rect = gfx::Rect;
 using EdgeInsets = gfx::EdgeInsets;
 using AffineTransform = gfx::AffineTransform;
 
-}  // namespace ui
+} // namespace ui

@@ -12,63 +12,63 @@
 namespace ui {
 namespace {
 
-std::string_view withoutPngSuffix(std::string_view name)
-{
-    constexpr std::string_view kSuffix = ".png";
-    if (name.size() > kSuffix.size() && name.ends_with(kSuffix))
-        name.remove_suffix(kSuffix.size());
-    return name;
-}
-
-std::string utf8(char32_t codepoint)
-{
-    std::string text;
-    if (codepoint < 0x80) {
-        text += static_cast<char>(codepoint);
-    } else if (codepoint < 0x800) {
-        text += static_cast<char>(0xc0 | (codepoint >> 6));
-        text += static_cast<char>(0x80 | (codepoint & 0x3f));
-    } else if (codepoint < 0x10000) {
-        text += static_cast<char>(0xe0 | (codepoint >> 12));
-        text += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (codepoint & 0x3f));
-    } else {
-        text += static_cast<char>(0xf0 | (codepoint >> 18));
-        text += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3f));
-        text += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (codepoint & 0x3f));
+    std::string_view withoutPngSuffix(std::string_view name)
+    {
+        constexpr std::string_view kSuffix = ".png";
+        if (name.size() > kSuffix.size() && name.ends_with(kSuffix))
+            name.remove_suffix(kSuffix.size());
+        return name;
     }
-    return text;
-}
 
-// The PNG for `name` in the resources' images folder, the sharpest variant first.
-std::shared_ptr<const gfx::Bitmap> loadNamedPng(std::string_view name)
-{
-    // A name with a slash or a parent step would reach outside the images folder.
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
+    std::string utf8(char32_t codepoint)
+    {
+        std::string text;
+        if (codepoint < 0x80) {
+            text += static_cast<char>(codepoint);
+        } else if (codepoint < 0x800) {
+            text += static_cast<char>(0xc0 | (codepoint >> 6));
+            text += static_cast<char>(0x80 | (codepoint & 0x3f));
+        } else if (codepoint < 0x10000) {
+            text += static_cast<char>(0xe0 | (codepoint >> 12));
+            text += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3f));
+            text += static_cast<char>(0x80 | (codepoint & 0x3f));
+        } else {
+            text += static_cast<char>(0xf0 | (codepoint >> 18));
+            text += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3f));
+            text += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3f));
+            text += static_cast<char>(0x80 | (codepoint & 0x3f));
+        }
+        return text;
+    }
+
+    // The PNG for `name` in the resources' images folder, the sharpest variant first.
+    std::shared_ptr<const gfx::Bitmap> loadNamedPng(std::string_view name)
+    {
+        // A name with a slash or a parent step would reach outside the images folder.
+        if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
+            return nullptr;
+        std::filesystem::path folder = base::Paths::resources() / "images";
+        struct Variant {
+            const char* suffix;
+            double scale;
+        };
+        for (Variant variant : { Variant { "@3x.png", 3 }, Variant { "@2x.png", 2 }, Variant { ".png", 1 } }) {
+            auto file = folder / (std::string(name) + variant.suffix);
+            if (!std::filesystem::exists(file))
+                continue;
+            if (auto bitmap = gfx::Bitmap::loadPNG(file, variant.scale))
+                return std::make_shared<const gfx::Bitmap>(std::move(*bitmap));
+        }
         return nullptr;
-    std::filesystem::path folder = base::Paths::resources() / "images";
-    struct Variant {
-        const char* suffix;
-        double scale;
-    };
-    for (Variant variant : {Variant{"@3x.png", 3}, Variant{"@2x.png", 2}, Variant{".png", 1}}) {
-        auto file = folder / (std::string(name) + variant.suffix);
-        if (!std::filesystem::exists(file))
-            continue;
-        if (auto bitmap = gfx::Bitmap::loadPNG(file, variant.scale))
-            return std::make_shared<const gfx::Bitmap>(std::move(*bitmap));
     }
-    return nullptr;
-}
 
-std::unordered_map<std::string, std::shared_ptr<Image>>& cache()
-{
-    static std::unordered_map<std::string, std::shared_ptr<Image>> images;
-    return images;
-}
+    std::unordered_map<std::string, std::shared_ptr<Image>>& cache()
+    {
+        static std::unordered_map<std::string, std::shared_ptr<Image>> images;
+        return images;
+    }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<Image> Image::named(std::string_view name)
 {
@@ -81,8 +81,8 @@ std::shared_ptr<Image> Image::named(std::string_view name)
         image = fromBitmap(std::move(bitmap));
     } else if (const GlyphImageEntry* entry = findGlyphImage(key)) {
         image = std::shared_ptr<Image>(new Image());
-        image->glyph_ = Glyph{entry->codepoint, entry->color};
-        image->size_ = {entry->pointSize, entry->pointSize};
+        image->glyph_ = Glyph { entry->codepoint, entry->color };
+        image->size_ = { entry->pointSize, entry->pointSize };
     } else {
         return nullptr;
     }
@@ -131,14 +131,14 @@ void Image::draw(gfx::Context& context, const Rect& rect, std::optional<Color> t
         return;
     // The glyph fills the image's square em box; drawn at the rect's height, centred in the rect.
     gfx::TextStyle style;
-    style.font = {std::string(kIconFontFamily), gfx::FontWeight::Regular, rect.height(), false};
+    style.font = { std::string(kIconFontFamily), gfx::FontWeight::Regular, rect.height(), false };
     style.color = tint.value_or(glyph_->color.value_or(Color::black()));
     style.alignment = gfx::TextAlignment::Center;
     std::string text = utf8(glyph_->codepoint);
-    double lineHeight = gfx::measureText(text, style, {rect.width(), 1e6}).size.height;
+    double lineHeight = gfx::measureText(text, style, { rect.width(), 1e6 }).size.height;
     gfx::Context::SavedState saved(context);
     context.setAlpha(alpha);
     context.drawText(text, Rect(rect.x(), rect.midY() - lineHeight / 2, rect.width(), lineHeight), style);
 }
 
-}  // namespace ui
+} // namespace ui

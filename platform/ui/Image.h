@@ -11,14 +11,14 @@
 namespace gfx {
 class Bitmap;
 class Context;
-}  // namespace gfx
+} // namespace gfx
 
 namespace ui {
 
 enum class ImageRenderingMode {
-    Automatic,       // the drawing view decides; an image view draws it as it is
-    AlwaysOriginal,  // its own colours
-    AlwaysTemplate,  // only its shape, painted in the tint colour
+    Automatic, // the drawing view decides; an image view draws it as it is
+    AlwaysOriginal, // its own colours
+    AlwaysTemplate, // only its shape, painted in the tint colour
 };
 
 // An immutable picture: a PNG (at scale 1, 2 or 3) or a glyph of the icon font, with a size in points and a
@@ -31,11 +31,11 @@ public:
     // Nothing when neither exists. Images are cached by name.
     static std::shared_ptr<Image> named(std::string_view name);
     // Wraps pixels made in code (their scale becomes the image's scale).
-    static std::shared_ptr<Image> fromBitmap(std::shared_ptr<const gfx::Bitmap> bitmap,
-        ImageRenderingMode mode = ImageRenderingMode::Automatic);
+    static std::shared_ptr<Image> fromBitmap(
+        std::shared_ptr<const gfx::Bitmap> bitmap, ImageRenderingMode mode = ImageRenderingMode::Automatic);
 
-    Size size() const { return size_; }  // in points
-    double scale() const;                // 1 for glyph images
+    Size size() const { return size_; } // in points
+    double scale() const; // 1 for glyph images
     ImageRenderingMode renderingMode() const { return mode_; }
     bool isGlyph() const { return glyph_.has_value(); }
     // The same picture with another rendering mode.
@@ -62,4 +62,4 @@ private:
     ImageRenderingMode mode_ = ImageRenderingMode::Automatic;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -10,10 +10,10 @@ namespace ui {
 
 // A named image drawn from a glyph of the icon font instead of a PNG file.
 struct GlyphImageEntry {
-    std::string_view name;           // the image name without ".png", e.g. "rightArrow"
-    char32_t codepoint;              // the glyph in the icon font
-    double pointSize = 24;           // the image is pointSize × pointSize points
-    std::optional<gfx::Color> color = std::nullopt;  // its own colour when drawn as an original; black when none
+    std::string_view name; // the image name without ".png", e.g. "rightArrow"
+    char32_t codepoint; // the glyph in the icon font
+    double pointSize = 24; // the image is pointSize × pointSize points
+    std::optional<gfx::Color> color = std::nullopt; // its own colour when drawn as an original; black when none
 };
 
 std::span<const GlyphImageEntry> glyphImageTable();
@@ -23,4 +23,4 @@ const GlyphImageEntry* findGlyphImage(std::string_view name);
 // The family of the icon font.
 inline constexpr std::string_view kIconFontFamily = "Material Icons";
 
-}  // namespace ui
+} // namespace ui

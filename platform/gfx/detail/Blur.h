@@ -14,4 +14,4 @@ void boxBlur(std::uint8_t* pixels, int width, int height, int stride, int radius
 // The box radius in pixels that approximates a Gaussian of standard deviation `sigma` pixels.
 int boxRadiusForSigma(double sigma);
 
-}  // namespace gfx::detail
+} // namespace gfx::detail

@@ -10,137 +10,148 @@
 namespace gfx::detail {
 namespace {
 
-// Steps of the search for the largest font scale that fits; 8 halvings resolve it to well under 1 %.
-constexpr int kShrinkSearchSteps = 8;
+    // Steps of the search for the largest font scale that fits; 8 halvings resolve it to well under 1 %.
+    constexpr int kShrinkSearchSteps = 8;
 
-// One pango context per thread (pango's font maps are per thread). Text is set at 72 units per inch, so font
-// sizes are in our points, with unhinted metrics and unrounded glyph positions: the layout of a text is then
-// the same at every scale and on every surface.
-PangoContext* sharedContext()
-{
-    thread_local PangoContext* context = [] {
-        PangoFontMap* fontMap = pango_cairo_font_map_get_default();
-        PangoContext* created = pango_font_map_create_context(fontMap);
-        pango_cairo_context_set_resolution(created, 72);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(created, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(created, FALSE);
-        return created;
-    }();
-    return context;
-}
-
-int toPango(double points)
-{
-    return static_cast<int>(std::lround(points * PANGO_SCALE));
-}
-
-bool hasWidthLimit(Size maxSize)
-{
-    return std::isfinite(maxSize.width) && maxSize.width > 0 && maxSize.width < 1e6;
-}
-
-PangoLayout* newLayout(std::string_view text, const TextStyle& style, double fontScale, Size maxSize)
-{
-    PangoLayout* layout = pango_layout_new(sharedContext());
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    PangoFontDescription* font = makePangoFont(style.font.withSize(style.font.size * fontScale));
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    if (hasWidthLimit(maxSize))
-        pango_layout_set_width(layout, toPango(maxSize.width));
-    pango_layout_set_wrap(layout, style.wrapping == TextWrapping::Character ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-    switch (style.alignment) {
-    case TextAlignment::Left: pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT); break;
-    case TextAlignment::Center: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;
-    case TextAlignment::Right: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
-    case TextAlignment::Justified:
-        pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
-        pango_layout_set_justify(layout, TRUE);
-        break;
+    // One pango context per thread (pango's font maps are per thread). Text is set at 72 units per inch, so font
+    // sizes are in our points, with unhinted metrics and unrounded glyph positions: the layout of a text is then
+    // the same at every scale and on every surface.
+    PangoContext* sharedContext()
+    {
+        thread_local PangoContext* context = [] {
+            PangoFontMap* fontMap = pango_cairo_font_map_get_default();
+            PangoContext* created = pango_font_map_create_context(fontMap);
+            pango_cairo_context_set_resolution(created, 72);
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+            cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+            pango_cairo_context_set_font_options(created, options);
+            cairo_font_options_destroy(options);
+            pango_context_set_round_glyph_positions(created, FALSE);
+            return created;
+        }();
+        return context;
     }
-    pango_layout_set_spacing(layout, toPango(style.lineSpacing));
-    return layout;
-}
 
-// How many lines of `layout` fit: at most `maximumLines` (0 = any) and, unless the text is limited to one
-// line, only lines whose bottom lies within `maxHeight`. At least one line is always shown.
-int linesThatFit(PangoLayout* layout, int maximumLines, double maxHeight)
-{
-    int count = pango_layout_get_line_count(layout);
-    int limit = maximumLines > 0 ? std::min(count, maximumLines) : count;
-    if (maximumLines == 1)
-        return std::min(limit, 1);
-    PangoLayoutIter* iter = pango_layout_get_iter(layout);
-    int fitting = 0;
-    do {
-        if (fitting >= limit)
-            break;
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        if (fitting > 0 && (logical.y + logical.height) / double(PANGO_SCALE) > maxHeight + 1e-6)
-            break;
-        ++fitting;
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
-    return std::max(fitting, std::min(count, 1));
-}
+    int toPango(double points)
+    {
+        return static_cast<int>(std::lround(points * PANGO_SCALE));
+    }
 
-// Whether the text set at `fontScale` shows whole, without clipping or truncation.
-bool fitsAt(std::string_view text, const TextStyle& style, double fontScale, Size maxSize)
-{
-    PangoLayout* layout;
-    bool fits;
-    if (style.maximumLines == 1) {
-        // One line: the unwrapped text must be no wider than the box.
-        layout = newLayout(text, style, fontScale, {0, 0});
-        PangoRectangle logical;
-        pango_layout_get_extents(layout, nullptr, &logical);
-        fits = !hasWidthLimit(maxSize) || logical.width <= toPango(maxSize.width);
-        fits = fits && pango_layout_get_line_count(layout) <= 1;
-    } else {
-        layout = newLayout(text, style, fontScale, maxSize);
+    bool hasWidthLimit(Size maxSize)
+    {
+        return std::isfinite(maxSize.width) && maxSize.width > 0 && maxSize.width < 1e6;
+    }
+
+    PangoLayout* newLayout(std::string_view text, const TextStyle& style, double fontScale, Size maxSize)
+    {
+        PangoLayout* layout = pango_layout_new(sharedContext());
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        PangoFontDescription* font = makePangoFont(style.font.withSize(style.font.size * fontScale));
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+        if (hasWidthLimit(maxSize))
+            pango_layout_set_width(layout, toPango(maxSize.width));
+        pango_layout_set_wrap(
+            layout, style.wrapping == TextWrapping::Character ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        switch (style.alignment) {
+        case TextAlignment::Left:
+            pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+            break;
+        case TextAlignment::Center:
+            pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+            break;
+        case TextAlignment::Right:
+            pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+            break;
+        case TextAlignment::Justified:
+            pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+            pango_layout_set_justify(layout, TRUE);
+            break;
+        }
+        pango_layout_set_spacing(layout, toPango(style.lineSpacing));
+        return layout;
+    }
+
+    // How many lines of `layout` fit: at most `maximumLines` (0 = any) and, unless the text is limited to one
+    // line, only lines whose bottom lies within `maxHeight`. At least one line is always shown.
+    int linesThatFit(PangoLayout* layout, int maximumLines, double maxHeight)
+    {
         int count = pango_layout_get_line_count(layout);
-        fits = linesThatFit(layout, style.maximumLines, maxSize.height) == count;
+        int limit = maximumLines > 0 ? std::min(count, maximumLines) : count;
+        if (maximumLines == 1)
+            return std::min(limit, 1);
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        int fitting = 0;
+        do {
+            if (fitting >= limit)
+                break;
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            if (fitting > 0 && (logical.y + logical.height) / double(PANGO_SCALE) > maxHeight + 1e-6)
+                break;
+            ++fitting;
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        return std::max(fitting, std::min(count, 1));
     }
-    g_object_unref(layout);
-    return fits;
-}
 
-double shrinkScale(std::string_view text, const TextStyle& style, Size maxSize)
-{
-    double minimum = style.minimumScaleFactor;
-    if (!(minimum > 0 && minimum < 1) || fitsAt(text, style, 1, maxSize))
-        return 1;
-    if (!fitsAt(text, style, minimum, maxSize))
-        return minimum;
-    double low = minimum, high = 1;  // fits at low, not at high
-    for (int i = 0; i < kShrinkSearchSteps; ++i) {
-        double middle = (low + high) / 2;
-        if (fitsAt(text, style, middle, maxSize))
-            low = middle;
-        else
-            high = middle;
+    // Whether the text set at `fontScale` shows whole, without clipping or truncation.
+    bool fitsAt(std::string_view text, const TextStyle& style, double fontScale, Size maxSize)
+    {
+        PangoLayout* layout;
+        bool fits;
+        if (style.maximumLines == 1) {
+            // One line: the unwrapped text must be no wider than the box.
+            layout = newLayout(text, style, fontScale, { 0, 0 });
+            PangoRectangle logical;
+            pango_layout_get_extents(layout, nullptr, &logical);
+            fits = !hasWidthLimit(maxSize) || logical.width <= toPango(maxSize.width);
+            fits = fits && pango_layout_get_line_count(layout) <= 1;
+        } else {
+            layout = newLayout(text, style, fontScale, maxSize);
+            int count = pango_layout_get_line_count(layout);
+            fits = linesThatFit(layout, style.maximumLines, maxSize.height) == count;
+        }
+        g_object_unref(layout);
+        return fits;
     }
-    return low;
-}
 
-PangoEllipsizeMode ellipsizeMode(Truncation truncation)
-{
-    switch (truncation) {
-    case Truncation::Head: return PANGO_ELLIPSIZE_START;
-    case Truncation::Middle: return PANGO_ELLIPSIZE_MIDDLE;
-    case Truncation::Tail: return PANGO_ELLIPSIZE_END;
-    case Truncation::None: break;
+    double shrinkScale(std::string_view text, const TextStyle& style, Size maxSize)
+    {
+        double minimum = style.minimumScaleFactor;
+        if (!(minimum > 0 && minimum < 1) || fitsAt(text, style, 1, maxSize))
+            return 1;
+        if (!fitsAt(text, style, minimum, maxSize))
+            return minimum;
+        double low = minimum, high = 1; // fits at low, not at high
+        for (int i = 0; i < kShrinkSearchSteps; ++i) {
+            double middle = (low + high) / 2;
+            if (fitsAt(text, style, middle, maxSize))
+                low = middle;
+            else
+                high = middle;
+        }
+        return low;
     }
-    return PANGO_ELLIPSIZE_NONE;
-}
 
-}  // namespace
+    PangoEllipsizeMode ellipsizeMode(Truncation truncation)
+    {
+        switch (truncation) {
+        case Truncation::Head:
+            return PANGO_ELLIPSIZE_START;
+        case Truncation::Middle:
+            return PANGO_ELLIPSIZE_MIDDLE;
+        case Truncation::Tail:
+            return PANGO_ELLIPSIZE_END;
+        case Truncation::None:
+            break;
+        }
+        return PANGO_ELLIPSIZE_NONE;
+    }
+
+} // namespace
 
 PangoFontDescription* makePangoFont(const FontDescription& font)
 {
@@ -192,7 +203,7 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, Size maxSi
     pango_layout_iter_free(iter);
     if (hasWidthLimit(maxSize))
         width = std::min(width, maxSize.width);
-    metrics_.size = {width, bottom};
+    metrics_.size = { width, bottom };
 }
 
 TextLayout::~TextLayout()
@@ -201,7 +212,7 @@ TextLayout::~TextLayout()
         g_object_unref(layout_);
 }
 
-}  // namespace gfx::detail
+} // namespace gfx::detail
 
 // fontconfig keeps its font patterns linked by offsets rather than pointers, so the leak checker of sanitizer
 // builds cannot see that they are still reachable and reports them at exit. The hook lives here, with the

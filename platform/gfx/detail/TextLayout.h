@@ -32,4 +32,4 @@ private:
 // A new pango font description for `font`; the caller frees it with pango_font_description_free.
 _PangoFontDescription* makePangoFont(const FontDescription& font);
 
-}  // namespace gfx::detail
+} // namespace gfx::detail

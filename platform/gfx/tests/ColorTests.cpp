@@ -14,11 +14,11 @@ TEST(Color, ReadsHexTexts)
         const char* text;
         Color color;
     } cases[] = {
-        {"#FF0000", Color::red()},
-        {"00ff00", Color::green()},
-        {"#e55b17", Color::fromRGBA8(0xe5, 0x5b, 0x17)},
-        {"#0000FF80", Color::fromRGBA8(0, 0, 255, 128)},  // the last pair is alpha
-        {"FFFFFF00", Color::rgb(1, 1, 1, 0)},
+        { "#FF0000", Color::red() },
+        { "00ff00", Color::green() },
+        { "#e55b17", Color::fromRGBA8(0xe5, 0x5b, 0x17) },
+        { "#0000FF80", Color::fromRGBA8(0, 0, 255, 128) }, // the last pair is alpha
+        { "FFFFFF00", Color::rgb(1, 1, 1, 0) },
     };
     for (const auto& c : cases) {
         auto color = Color::fromHex(c.text);
@@ -30,13 +30,13 @@ TEST(Color, ReadsHexTexts)
 
 TEST(Color, RefusesMalformedHexTexts)
 {
-    for (const char* text : {"", "#", "#FFF", "12345", "#1234567", "#GG0000", "##FF0000", "FF 000", "#FF00000000"})
+    for (const char* text : { "", "#", "#FFF", "12345", "#1234567", "#GG0000", "##FF0000", "FF 000", "#FF00000000" })
         EXPECT_FALSE(Color::fromHex(text)) << '"' << text << '"';
 }
 
 TEST(Color, HexStringRoundTrips)
 {
-    for (const char* text : {"#000000", "#E55B17", "#12345678", "#FFFFFF"}) {
+    for (const char* text : { "#000000", "#E55B17", "#12345678", "#FFFFFF" }) {
         auto color = Color::fromHex(text);
         ASSERT_TRUE(color) << text;
         EXPECT_EQ(color->hexString(), text);
@@ -59,15 +59,15 @@ TEST(Color, FromHueSaturationBrightness)
         double h, s, v;
         Color color;
     } cases[] = {
-        {0, 1, 1, Color::red()},
-        {1.0 / 3, 1, 1, Color::green()},
-        {2.0 / 3, 1, 1, Color::blue()},
-        {1, 1, 1, Color::red()},  // the hue wraps around
-        {0.5, 0, 0.91, Color::withWhite(0.91)},
-        {1.0 / 12, 1, 1, Color::rgb(1, 0.5, 0)},
+        { 0, 1, 1, Color::red() },
+        { 1.0 / 3, 1, 1, Color::green() },
+        { 2.0 / 3, 1, 1, Color::blue() },
+        { 1, 1, 1, Color::red() }, // the hue wraps around
+        { 0.5, 0, 0.91, Color::withWhite(0.91) },
+        { 1.0 / 12, 1, 1, Color::rgb(1, 0.5, 0) },
     };
     for (const auto& c : cases)
         EXPECT_TRUE(colorNear(Color::fromHSB(c.h, c.s, c.v), c.color, 1e-9)) << c.h << " " << c.s << " " << c.v;
 }
 
-}  // namespace
+} // namespace

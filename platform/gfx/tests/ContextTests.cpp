@@ -22,7 +22,7 @@ using gfx::testing::colorNear;
 
 TEST(Context, FillsInPointsAtTheBitmapScale)
 {
-    Bitmap bitmap = Bitmap::withPointSize({20, 10}, 2);
+    Bitmap bitmap = Bitmap::withPointSize({ 20, 10 }, 2);
     EXPECT_EQ(bitmap.pixelWidth(), 40);
     EXPECT_EQ(bitmap.pixelHeight(), 20);
     {
@@ -34,7 +34,7 @@ TEST(Context, FillsInPointsAtTheBitmapScale)
     EXPECT_TRUE(colorNear(bitmap.pixel(10, 5), Color::red()));
     EXPECT_TRUE(colorNear(bitmap.pixel(19, 5), Color::red()));
     EXPECT_TRUE(colorNear(bitmap.pixel(20, 5), Color::clear()));
-    EXPECT_TRUE(colorNear(bitmap.colorAt({7, 9.9}), Color::red()));
+    EXPECT_TRUE(colorNear(bitmap.colorAt({ 7, 9.9 }), Color::red()));
 }
 
 TEST(Context, BlendsTranslucentColoursAndGlobalAlpha)
@@ -46,7 +46,7 @@ TEST(Context, BlendsTranslucentColoursAndGlobalAlpha)
     {
         Context::SavedState saved(context);
         context.setAlpha(0.5);
-        context.setAlpha(0.5);  // alphas multiply
+        context.setAlpha(0.5); // alphas multiply
         EXPECT_DOUBLE_EQ(context.alpha(), 0.25);
         context.fillRect(Rect(5, 0, 5, 10), Color::black());
     }
@@ -61,16 +61,16 @@ TEST(Context, StrokesWithWidthDashesAndCaps)
     {
         Context context(bitmap);
         Path line;
-        line.moveTo({0, 5});
-        line.lineTo({40, 5});
+        line.moveTo({ 0, 5 });
+        line.lineTo({ 40, 5 });
         gfx::StrokeStyle dashed;
         dashed.lineWidth = 4;
-        dashed.dashes = {5, 5};
+        dashed.dashes = { 5, 5 };
         context.strokePath(line, Color::green(), dashed);
 
         Path stub;
-        stub.moveTo({10, 15});
-        stub.lineTo({20, 15});
+        stub.moveTo({ 10, 15 });
+        stub.lineTo({ 20, 15 });
         gfx::StrokeStyle roundCaps;
         roundCaps.lineWidth = 6;
         roundCaps.cap = gfx::LineCap::Round;
@@ -116,7 +116,7 @@ TEST(Context, TransformsNestAndSingularOnesDrawNothing)
         context.scaleBy(2, 1);
         // (0..5, 0..2) → scaled (0..10, 0..2) → turned to (-2..0, 0..10) → moved to (18..20, 20..30).
         context.fillRect(Rect(0, 0, 5, 2), Color::red());
-        gfx::Point mapped = context.transform().apply(Point{5, 0});
+        gfx::Point mapped = context.transform().apply(Point { 5, 0 });
         EXPECT_NEAR(mapped.x, 20, 1e-9);
         EXPECT_NEAR(mapped.y, 30, 1e-9);
     }
@@ -141,7 +141,7 @@ TEST(Context, LinearAndRadialGradients)
     {
         Context::SavedState saved(context);
         context.clipToRect(Rect(0, 0, 101, 20));
-        context.drawLinearGradient(gfx::Gradient::between(Color::red(), Color::blue()), {0, 0}, {100, 0});
+        context.drawLinearGradient(gfx::Gradient::between(Color::red(), Color::blue()), { 0, 0 }, { 100, 0 });
     }
     EXPECT_TRUE(colorNear(bitmap.pixel(0, 10), Color::rgb(1, 0, 0), 0.02));
     EXPECT_TRUE(colorNear(bitmap.pixel(50, 10), Color::rgb(0.5, 0, 0.5), 0.02));
@@ -151,8 +151,8 @@ TEST(Context, LinearAndRadialGradients)
     {
         Context::SavedState saved(context);
         context.clipToRect(Rect(0, 20, 40, 20));
-        gfx::Gradient gradient{{{0, Color::white()}, {1, Color::black()}}};
-        context.drawRadialGradient(gradient, {20, 30}, 0, {20, 30}, 10);
+        gfx::Gradient gradient { { { 0, Color::white() }, { 1, Color::black() } } };
+        context.drawRadialGradient(gradient, { 20, 30 }, 0, { 20, 30 }, 10);
     }
     EXPECT_TRUE(colorNear(bitmap.pixel(20, 30), Color::white(), 0.08));
     EXPECT_TRUE(colorNear(bitmap.pixel(25, 30), Color::withWhite(0.5), 0.08));
@@ -166,9 +166,9 @@ TEST(Context, ShadowsAreOffsetAndBlurred)
     Context context(bitmap);
     {
         Context::SavedState saved(context);
-        context.setShadow({Color::black(), {0, 10}, 0, 0.5});  // hard shadow, half opacity
+        context.setShadow({ Color::black(), { 0, 10 }, 0, 0.5 }); // hard shadow, half opacity
         context.fillRect(Rect(10, 5, 10, 10), Color::red());
-        context.setShadow({Color::black(), {0, 0}, 8, 1});
+        context.setShadow({ Color::black(), { 0, 0 }, 8, 1 });
         context.fillRect(Rect(35, 20, 10, 20), Color::blue());
     }
     // Hard shadow: exactly the square moved down by 10, at half strength, under the shape itself.
@@ -227,7 +227,7 @@ TEST(Bitmap, PngRoundTripAndUnreadableFiles)
     auto loaded = Bitmap::loadPNG(path, 2);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->pixelWidth(), 8);
-    EXPECT_EQ(loaded->size(), (gfx::Size{4, 2}));
+    EXPECT_EQ(loaded->size(), (gfx::Size { 4, 2 }));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(loaded->row(y)[x], bitmap.row(y)[x]) << x << ", " << y;
@@ -253,4 +253,4 @@ TEST(Bitmap, DrawsIntoBorrowedMemory)
     EXPECT_EQ(pixels[16 * 2], 0u);
 }
 
-}  // namespace
+} // namespace

@@ -35,4 +35,4 @@ inline ::testing::AssertionResult colorNear(Color actual, Color expected, double
     return ::testing::AssertionFailure() << describe(actual) << " is not " << describe(expected);
 }
 
-}  // namespace gfx::testing
+} // namespace gfx::testing

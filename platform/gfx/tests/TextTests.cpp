@@ -13,7 +13,7 @@ using gfx::Size;
 using gfx::TextStyle;
 using gfx::Truncation;
 
-constexpr Size kUnbounded{1e6, 1e6};
+constexpr Size kUnbounded { 1e6, 1e6 };
 constexpr const char* kSentence = "The quick brown fox jumps over the lazy dog again and again";
 
 TextStyle style(double size = 17, int lines = 1)
@@ -37,7 +37,7 @@ std::pair<int, int> inkColumns(const gfx::Bitmap& bitmap, int y0, int y1)
                 last = x;
                 break;
             }
-    return {first, last};
+    return { first, last };
 }
 
 TEST(Text, MeasuresByFontSizeAndWeight)
@@ -59,44 +59,44 @@ TEST(Text, MeasuresByFontSizeAndWeight)
 TEST(Text, WrapsWithinWidthAndLimitsLines)
 {
     double oneLine = gfx::measureText(kSentence, style(), kUnbounded).size.height;
-    auto wrapped = gfx::measureText(kSentence, style(17, 0), {120, 1e6});
+    auto wrapped = gfx::measureText(kSentence, style(17, 0), { 120, 1e6 });
     EXPECT_GT(wrapped.lineCount, 3);
     EXPECT_LE(wrapped.size.width, 120);
     EXPECT_NEAR(wrapped.size.height, oneLine * wrapped.lineCount, 1);
     EXPECT_FALSE(wrapped.isTruncated);
 
-    auto twoLines = gfx::measureText(kSentence, style(17, 2), {120, 1e6});
+    auto twoLines = gfx::measureText(kSentence, style(17, 2), { 120, 1e6 });
     EXPECT_EQ(twoLines.lineCount, 2);
     EXPECT_TRUE(twoLines.isTruncated);
     EXPECT_NEAR(twoLines.size.height, 2 * oneLine, 1);
 
     // The box's height limits lines as well.
-    auto shortBox = gfx::measureText(kSentence, style(17, 0), {120, oneLine * 3 + 1});
+    auto shortBox = gfx::measureText(kSentence, style(17, 0), { 120, oneLine * 3 + 1 });
     EXPECT_EQ(shortBox.lineCount, 3);
 
     TextStyle spaced = style(17, 2);
     spaced.lineSpacing = 10;
-    EXPECT_NEAR(gfx::measureText(kSentence, spaced, {120, 1e6}).size.height, 2 * oneLine + 10, 1);
+    EXPECT_NEAR(gfx::measureText(kSentence, spaced, { 120, 1e6 }).size.height, 2 * oneLine + 10, 1);
 
     // Breaking between characters fills each line further than breaking between words.
     TextStyle byCharacter = style(17, 0);
     byCharacter.wrapping = gfx::TextWrapping::Character;
-    EXPECT_LE(gfx::measureText(kSentence, byCharacter, {120, 1e6}).lineCount, wrapped.lineCount);
+    EXPECT_LE(gfx::measureText(kSentence, byCharacter, { 120, 1e6 }).lineCount, wrapped.lineCount);
 }
 
 TEST(Text, TruncatesWithAnEllipsis)
 {
-    for (Truncation truncation : {Truncation::Head, Truncation::Middle, Truncation::Tail}) {
+    for (Truncation truncation : { Truncation::Head, Truncation::Middle, Truncation::Tail }) {
         TextStyle s = style();
         s.truncation = truncation;
-        auto metrics = gfx::measureText(kSentence, s, {100, 30});
+        auto metrics = gfx::measureText(kSentence, s, { 100, 30 });
         EXPECT_TRUE(metrics.isTruncated) << int(truncation);
         EXPECT_LE(metrics.size.width, 100) << int(truncation);
         EXPECT_EQ(metrics.lineCount, 1) << int(truncation);
     }
     TextStyle fits = style();
     fits.truncation = Truncation::Tail;
-    EXPECT_FALSE(gfx::measureText("Food", fits, {100, 30}).isTruncated);
+    EXPECT_FALSE(gfx::measureText("Food", fits, { 100, 30 }).isTruncated);
 }
 
 TEST(Text, ShrinksToFitDownToTheMinimumScale)
@@ -106,17 +106,17 @@ TEST(Text, ShrinksToFitDownToTheMinimumScale)
     shrinking.minimumScaleFactor = 0.5;
     shrinking.truncation = Truncation::Tail;
 
-    auto shrunk = gfx::measureText("Entertainment", shrinking, {natural * 0.7, 40});
+    auto shrunk = gfx::measureText("Entertainment", shrinking, { natural * 0.7, 40 });
     EXPECT_LT(shrunk.fontScale, 0.75);
     EXPECT_GT(shrunk.fontScale, 0.6);
     EXPECT_LE(shrunk.size.width, natural * 0.7);
     EXPECT_FALSE(shrunk.isTruncated);
 
-    auto atMinimum = gfx::measureText("Entertainment", shrinking, {natural * 0.3, 40});
+    auto atMinimum = gfx::measureText("Entertainment", shrinking, { natural * 0.3, 40 });
     EXPECT_DOUBLE_EQ(atMinimum.fontScale, 0.5);
     EXPECT_TRUE(atMinimum.isTruncated) << "below the minimum scale the text is cut instead";
 
-    auto roomy = gfx::measureText("Entertainment", shrinking, {natural + 5, 40});
+    auto roomy = gfx::measureText("Entertainment", shrinking, { natural + 5, 40 });
     EXPECT_EQ(roomy.fontScale, 1);
 }
 
@@ -137,7 +137,7 @@ TEST(Text, DrawsAlignedInItsColourAsMeasured)
         right.color = Color::blue();
         context.drawText("Rent", Rect(0, 60, 200, 30), right);
     }
-    EXPECT_EQ(drawn, gfx::measureText("Rent", style(20), {200, 30}));
+    EXPECT_EQ(drawn, gfx::measureText("Rent", style(20), { 200, 30 }));
 
     auto [leftStart, leftEnd] = inkColumns(bitmap, 0, 30);
     auto [centreStart, centreEnd] = inkColumns(bitmap, 30, 60);
@@ -179,7 +179,7 @@ TEST(Text, DrawsOnlyTheLinesThatFit)
 
 TEST(Text, FontMetricsAddUp)
 {
-    gfx::FontDescription font{"Noto Sans", gfx::FontWeight::Regular, 20, false};
+    gfx::FontDescription font { "Noto Sans", gfx::FontWeight::Regular, 20, false };
     auto metrics = gfx::fontMetrics(font);
     EXPECT_GT(metrics.ascent, 15);
     EXPECT_GT(metrics.descent, 3);
@@ -187,4 +187,4 @@ TEST(Text, FontMetricsAddUp)
     EXPECT_NEAR(gfx::fontMetrics(font.withSize(40)).lineHeight, 2 * metrics.lineHeight, 0.5);
 }
 
-}  // namespace
+} // namespace

@@ -15,17 +15,17 @@ TEST(Font, DesignNamesMapToLatoWeightForWeight)
         const char* name;
         FontWeight weight;
     } cases[] = {
-        {"Avenir-Light", FontWeight::Light},
-        {"Avenir-Book", FontWeight::Regular},
-        {"Avenir-Roman", FontWeight::Regular},
-        {"Avenir-Medium", FontWeight::Medium},
-        {"Avenir-Heavy", FontWeight::Heavy},
-        {"Avenir-Black", FontWeight::Black},
-        {"HelveticaNeue-Thin", FontWeight::UltraLight},  // the face fontconfig calls "Lato Thin"
-        {"HelveticaNeue-Light", FontWeight::Light},
-        {"HelveticaNeue", FontWeight::Regular},
-        {"HelveticaNeue-Medium", FontWeight::Medium},
-        {"HelveticaNeue-Bold", FontWeight::Bold},
+        { "Avenir-Light", FontWeight::Light },
+        { "Avenir-Book", FontWeight::Regular },
+        { "Avenir-Roman", FontWeight::Regular },
+        { "Avenir-Medium", FontWeight::Medium },
+        { "Avenir-Heavy", FontWeight::Heavy },
+        { "Avenir-Black", FontWeight::Black },
+        { "HelveticaNeue-Thin", FontWeight::UltraLight }, // the face fontconfig calls "Lato Thin"
+        { "HelveticaNeue-Light", FontWeight::Light },
+        { "HelveticaNeue", FontWeight::Regular },
+        { "HelveticaNeue-Medium", FontWeight::Medium },
+        { "HelveticaNeue-Bold", FontWeight::Bold },
     };
     for (const auto& c : cases) {
         Font font = Font::named(c.name, 17);
@@ -53,7 +53,7 @@ TEST(Font, SystemFontsAndUnknownNames)
     EXPECT_EQ(Font::named(Font::systemFontOfSize(12, FontWeight::Light).name(), 12),
         Font::systemFontOfSize(12, FontWeight::Light));
 
-    for (const char* unknown : {"Avenir-Nonexistent", "", "System-", "System-Fat", "avenir-book"}) {
+    for (const char* unknown : { "Avenir-Nonexistent", "", "System-", "System-Fat", "avenir-book" }) {
         EXPECT_FALSE(Font::isKnownName(unknown)) << unknown;
         EXPECT_EQ(Font::named(unknown, 13), Font::systemFontOfSize(13)) << unknown;
     }
@@ -65,7 +65,7 @@ TEST(Font, FacesAreInstalledAndDiffer)
     auto width = [](const Font& font) {
         gfx::TextStyle style;
         style.font = font.description();
-        return gfx::measureText("Groceries and Household 1234567890", style, {1e6, 1e6}).size.width;
+        return gfx::measureText("Groceries and Household 1234567890", style, { 1e6, 1e6 }).size.width;
     };
     double light = width(Font::named("Avenir-Light", 20));
     double book = width(Font::named("Avenir-Book", 20));
@@ -81,4 +81,4 @@ TEST(Font, FacesAreInstalledAndDiffer)
     EXPECT_GE(font.lineHeight(), font.ascender() + font.descender() - 0.5);
 }
 
-}  // namespace
+} // namespace

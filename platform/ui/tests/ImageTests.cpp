@@ -60,14 +60,14 @@ TEST_F(Image, PngsComeFromResourcesSharpestFirst)
     auto icon = ui::Image::named("pngTestIcon.png");
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->scale(), 2);
-    EXPECT_EQ(icon->size(), (ui::Size{10, 10}));
+    EXPECT_EQ(icon->size(), (ui::Size { 10, 10 }));
     EXPECT_EQ(ui::Image::named("pngTestIcon"), icon) << "with or without .png, one cached image";
     EXPECT_FALSE(icon->isGlyph());
 
     auto plain = ui::Image::named("pngTestPlain");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->scale(), 1);
-    EXPECT_EQ(plain->size(), (ui::Size{7, 3}));
+    EXPECT_EQ(plain->size(), (ui::Size { 7, 3 }));
 
     EXPECT_FALSE(ui::Image::named("pngTestMissing"));
     // Names never reach outside the images folder.
@@ -77,11 +77,11 @@ TEST_F(Image, PngsComeFromResourcesSharpestFirst)
 
 TEST_F(Image, GlyphImagesDrawTintedOrInTheirOwnColour)
 {
-    useTestResources();  // no PNGs: the icon-font table answers
+    useTestResources(); // no PNGs: the icon-font table answers
     auto check = ui::Image::named("tick_white.png");
     ASSERT_TRUE(check);
     EXPECT_TRUE(check->isGlyph());
-    EXPECT_EQ(check->size(), (ui::Size{24, 24}));
+    EXPECT_EQ(check->size(), (ui::Size { 24, 24 }));
     EXPECT_EQ(check->renderingMode(), ImageRenderingMode::Automatic);
 
     auto templated = check->imageWithRenderingMode(ImageRenderingMode::AlwaysTemplate);
@@ -156,4 +156,4 @@ TEST(ImageTable, EveryGlyphIsInTheIconFont)
     }
 }
 
-}  // namespace
+} // namespace
