@@ -3,10 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/Defaults.h"
 #include "platform/base/Paths.h"
-#include "platform/services/detail/Files.h"
-
-#include <nlohmann/json.hpp>
 
 namespace services {
 
@@ -44,18 +42,6 @@ namespace {
     std::mutex gMutex;
     std::map<ServiceSettings::Setting, std::string> gValues;  // guarded by gMutex
 
-    // The text under `key` in the standard defaults file, if any.
-    std::optional<std::string> standardDefault(const char* key)
-    {
-        auto text = detail::readFile(base::Paths::preferences() / "standard.json");
-        if (!text)
-            return std::nullopt;
-        auto json = nlohmann::json::parse(*text, nullptr, false);
-        if (!json.is_object() || !json.contains(key) || !json[key].is_string())
-            return std::nullopt;
-        return json[key].get<std::string>();
-    }
-
 }  // namespace
 
 std::string ServiceSettings::value(Setting setting)
@@ -68,7 +54,7 @@ std::string ServiceSettings::value(Setting setting)
     const auto& known = entry(setting);
     if (auto fromEnvironment = base::Paths::environment(known.environment); !fromEnvironment.empty())
         return fromEnvironment;
-    if (auto fromDefaults = standardDefault(known.defaultsKey); fromDefaults && !fromDefaults->empty())
+    if (auto fromDefaults = base::Defaults::standard().stringForKey(known.defaultsKey); fromDefaults && !fromDefaults->empty())
         return *fromDefaults;
     return known.fallback;
 }

@@ -6,6 +6,7 @@
 #include <sodium.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/ServiceSettings.h"
@@ -22,8 +23,10 @@ namespace {
 
     using Setting = ServiceSettings::Setting;
 
+    // Every failure is logged here, in plain words; messages never carry a token or code.
     SignInOutcome failure(SignInErrorCode code, std::string message)
     {
+        base::Log::line("Sign-in (" + std::to_string(static_cast<int>(code)) + "): " + message);
         return {nullptr, SignInError {code, std::move(message)}};
     }
 
@@ -256,7 +259,7 @@ SignInOutcome SignInClient::finishSignIn(const std::string& accessToken, double 
 
 void SignInClient::signIn(std::string loginHint, Completion completion)
 {
-    detail::runInBackground([this, loginHint = std::move(loginHint), completion = std::move(completion)]() mutable {
+    detail::runOnOwnThread([this, loginHint = std::move(loginHint), completion = std::move(completion)]() mutable {
         auto outcome = signInAndWait(loginHint);
         detail::runOnMainQueue([completion = std::move(completion), outcome = std::move(outcome)]() mutable {
             if (completion)
@@ -291,8 +294,10 @@ base::Status SignInClient::signOutAndWait()
     request.setFormBody({{"token", token}});
     request.timeout = 30;
     auto result = HttpClient::perform(request);
-    if (!result.status)
+    if (!result.status) {
+        base::Log::line("Sign-out: the service could not be told: " + result.status.message());
         return base::Status::error("Signed out here, but the service could not be told: " + result.status.message());
+    }
     return base::Status::ok();
 }
 

@@ -2,17 +2,23 @@
 
 #include <thread>
 
+#include "platform/base/Dispatch.h"
+
 namespace services::detail {
 
-// FIXME: runs the work at once on the calling thread until the main queue of base::Dispatch exists.
 void runOnMainQueue(std::function<void()> work)
 {
     if (work)
-        work();
+        base::Dispatch::main().async(std::move(work));
 }
 
-// FIXME: a thread of its own until the global queue of base::Dispatch exists.
 void runInBackground(std::function<void()> work)
+{
+    if (work)
+        base::Dispatch::global().async(std::move(work));
+}
+
+void runOnOwnThread(std::function<void()> work)
 {
     if (work)
         std::thread(std::move(work)).detach();

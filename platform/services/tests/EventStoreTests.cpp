@@ -4,6 +4,7 @@
 #include <libical/ical.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/FakeEventStore.h"
@@ -33,6 +34,8 @@ void grantAccess(IcsEventStore& store)
 {
     bool answered = false;
     store.requestAccess([&](bool granted) { answered = granted; });
+    EXPECT_FALSE(answered) << "the answer comes on the main queue";
+    base::Dispatch::main().runUntilIdle();
     EXPECT_TRUE(answered);
 }
 
@@ -178,8 +181,12 @@ TEST(IcsEventStore, AccessAnswerIsAskedOnceAndKept)
     EXPECT_EQ(refusing.authorizationStatus(), CalendarAuthorization::NotDetermined);
     bool answer = true;
     refusing.requestAccess([&](bool granted) { answer = granted; });
+    base::Dispatch::main().runUntilIdle();
     EXPECT_FALSE(answer);
+    answer = true;
     refusing.requestAccess([&](bool granted) { answer = granted; });
+    base::Dispatch::main().runUntilIdle();
+    EXPECT_FALSE(answer);
     EXPECT_EQ(asked, 1);
 
     // A later run (a new store with a prompt that would grant) keeps the refusal.

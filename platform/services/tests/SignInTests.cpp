@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -6,7 +7,9 @@
 
 #include "FakeCloud.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Paths.h"
+#include "platform/services/DriveClient.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/SignInClient.h"
@@ -181,4 +184,38 @@ TEST_F(SignIn, NoClientIdMeansNoBrowser)
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, SignInErrorCode::Failed);
     EXPECT_EQ(opened, 0);
+}
+
+TEST_F(SignIn, AsyncFormsAnswerOnTheMainQueue)
+{
+    // Pumps the main queue until `done`, as the app's run loop would.
+    auto pumpUntil = [](const bool& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            base::Dispatch::main().runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done;
+    };
+    SignInClient client;
+    fake::Browser browser;
+    bool signedIn = false;
+    std::thread::id answeredOn;
+    client.signIn("", [&](SignInOutcome outcome) {
+        signedIn = outcome.user != nullptr;
+        answeredOn = std::this_thread::get_id();
+    });
+    ASSERT_TRUE(pumpUntil(signedIn));
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+
+    DriveClient drive;
+    drive.setAuthorizer(client.currentUser()->authorizer);
+    bool listed = false;
+    drive.listFiles("trashed = false", [&](DriveResult<DriveFileList> result) { listed = result.status.isOk(); });
+    ASSERT_TRUE(pumpUntil(listed));
+
+    bool signedOut = false;
+    client.signOut([&](base::Status status) { signedOut = status.isOk(); });
+    ASSERT_TRUE(pumpUntil(signedOut));
+    EXPECT_FALSE(client.hasPreviousSignIn());
 }
