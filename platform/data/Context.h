@@ -55,7 +55,9 @@ public:
     const std::shared_ptr<Store>& store() const { return store_; }
     const Model& model() const { return *model_; }
 
-    // A new object with the entity's default values, unsaved. Requires: the model has the entity.
+    // A new object with the entity's default values, unsaved; nullptr when the store cannot be
+    // written (another program holds it, the disk), and the next save() then reports why.
+    // Requires: the model has the entity.
     std::shared_ptr<Object> insertNewObject(std::string_view entityName);
     // Marks the object deleted, removes it from fetches and clears to-one relationships that
     // point at it. Deleting a deleted object does nothing.

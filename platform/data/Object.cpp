@@ -9,15 +9,10 @@
 
 namespace data {
 
-namespace {
-
-// Holds the context (if it is still there) and its lock for the length of one call.
-struct Access {
+struct Object::Access {
     std::shared_ptr<Context> context;
     std::unique_lock<std::recursive_mutex> lock;
 };
-
-}  // namespace
 
 Object::Object(const Private&, std::shared_ptr<const Model> model, const Entity& entity, std::weak_ptr<Context> context,
     std::int64_t id)
@@ -32,26 +27,29 @@ const std::string& Object::entityName() const { return entity_->name(); }
 
 std::shared_ptr<Context> Object::context() const { return context_.lock(); }
 
-#define TALLIBO_ACCESS                                \
-    Access access{context_.lock(), {}};               \
-    if (access.context)                               \
-        access.lock = std::unique_lock(access.context->mutex_)
+Object::Access Object::access() const
+{
+    Access result{context_.lock(), {}};
+    if (result.context)
+        result.lock = std::unique_lock(result.context->mutex_);
+    return result;
+}
 
 bool Object::isDeleted() const
 {
-    TALLIBO_ACCESS;
+    auto access = this->access();
     return isDeleted_;
 }
 
 bool Object::isInserted() const
 {
-    TALLIBO_ACCESS;
+    auto access = this->access();
     return isInserted_;
 }
 
 Value Object::valueForKey(std::string_view key) const
 {
-    TALLIBO_ACCESS;
+    auto access = this->access();
     if (int index = entity_->attributeIndex(key); index >= 0)
         return values_[static_cast<std::size_t>(index)];
     const Relationship* relationship = entity_->findRelationship(key);
@@ -81,7 +79,7 @@ Value Object::valueForKeyPath(std::string_view keyPath) const
 
 void Object::setValue(std::string_view key, Value value)
 {
-    TALLIBO_ACCESS;
+    auto access = this->access();
     if (!access.context || isDeleted_)
         return;
     if (int index = entity_->attributeIndex(key); index >= 0) {
@@ -158,7 +156,7 @@ Bytes Object::bytes(std::string_view key) const
 
 std::shared_ptr<Object> Object::object(std::string_view key) const
 {
-    TALLIBO_ACCESS;
+    auto access = this->access();
     int index = entity_->toOneIndex(key);
     assert(index >= 0 && "object(): not a to-one relationship");
     if (index < 0 || !access.context)
@@ -170,14 +168,12 @@ std::shared_ptr<Object> Object::object(std::string_view key) const
 
 std::vector<std::shared_ptr<Object>> Object::objects(std::string_view key) const
 {
-    TALLIBO_ACCESS;
+    auto access = this->access();
     const Relationship* relationship = entity_->findRelationship(key);
     assert(relationship && relationship->isToMany && "objects(): not a to-many relationship");
     if (!relationship || !relationship->isToMany || !access.context || isDeleted_)
         return {};
     return access.context->objectsPointingAt(*this, *relationship);
 }
-
-#undef TALLIBO_ACCESS
 
 }  // namespace data

@@ -74,6 +74,10 @@ public:
 private:
     friend class Context;
 
+    // The context (while it lives) and its lock, held for the length of one call.
+    struct Access;
+    Access access() const;
+
     const std::shared_ptr<const Model> model_;  // keeps entity_ alive
     const Entity* const entity_;
     const std::weak_ptr<Context> context_;

@@ -74,7 +74,7 @@ TEST_F(Context, FetchesFilterSortAndLimit)
         {"account = %@ and category = %@", {work, "Food"}, {}, 0, "Food 7"},
         {"category IN (%@)", {data::Array {"Rent", "Fuel"}}, {{"amount", false}}, 0, "Rent 800; Fuel 0.2"},
         {"category IN %@", {data::Array {}}, {}, 0, ""},
-        {"account.accountId ==[c] %@", {"WORK-id"}, {}, 0, "Food 7"},
+        {"account.accountId == [c] %@", {"WORK-id"}, {}, 0, "Food 7"},
         {"account.name BEGINSWITH 'Ho' && NOT (category == 'Food')", {}, {{"date", true}}, 0, "Rent 800; Fuel 0.2"},
         // Sorting by a decimal goes by value (as text "7" would sort after "12.5" and "800").
         {"TRUEPREDICATE", {}, {{"amount", true}}, 0, "Food 0.1; Fuel 0.2; Food 7; Food 12.5; Rent 800"},
