@@ -49,14 +49,15 @@ namespace {
         return gfx::Shadow {layer.shadowColor(), layer.shadowOffset(), layer.shadowRadius(), layer.shadowOpacity()};
     }
 
-    // Draws only the shadow of `shape`: the shape itself is clipped away, so what lies under it
-    // (the view's own background, drawn next) decides how the inside looks.
-    void drawShapeShadow(gfx::Context& context, const gfx::Path& shape, const gfx::Shadow& shadow)
+    // Draws only the shadow of `shape`: the area of `covered` (what the view paints over it) is
+    // clipped away, so the shadow never shows through the view's own background.
+    void drawShapeShadow(
+        gfx::Context& context, const gfx::Path& shape, const gfx::Path& covered, const gfx::Shadow& shadow)
     {
-        Rect reach = shape.boundingBox().insetBy(-(shadow.blurRadius * 3 + std::abs(shadow.offset.width) + 2),
-            -(shadow.blurRadius * 3 + std::abs(shadow.offset.height) + 2));
+        double margin = shadow.blurRadius * 3 + std::abs(shadow.offset.width) + std::abs(shadow.offset.height) + 2;
+        Rect reach = shape.boundingBox().unionWith(covered.boundingBox()).insetBy(-margin, -margin);
         gfx::Path outside = gfx::Path::rect(reach);
-        outside.addPath(shape);
+        outside.addPath(covered);
         gfx::Context::SavedState saved(context);
         context.clipToPath(outside, gfx::FillRule::EvenOdd);
         context.setShadow(shadow);
@@ -100,7 +101,8 @@ namespace {
         if (!shadowDrawn) {
             if (auto shadow = shadowOf(layer)) {
                 gfx::Path shadowShape = layer.shadowPath() ? *layer.shadowPath() : shape;
-                drawShapeShadow(context, shadowShape, *shadow);
+                bool painted = !style.shown.backgroundColor.isClear();
+                drawShapeShadow(context, shadowShape, painted ? shape : shadowShape, *shadow);
             }
         }
         if (!style.shown.backgroundColor.isClear())
