@@ -36,7 +36,7 @@ struct StrokeStyle {
 // Draws into a Bitmap in points: the device scale is the bitmap's scale, so one point is `scale` pixels.
 // It keeps a stack of drawing states (transform, clip, global alpha, shadow) that `save` and `restore` push and
 // pop; prefer the RAII `SavedState`. Everything is anti-aliased. The bitmap must outlive the context.
-// Main thread only (text shares one font map); a context is used by one thread at a time.
+// A context is used by one thread at a time; drawing finishes before each call returns.
 class Context {
 public:
     explicit Context(Bitmap& bitmap);

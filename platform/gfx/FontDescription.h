@@ -44,7 +44,7 @@ struct FontMetrics {
     double lineHeight = 0;
 };
 
-// Measures `font`. Main thread (text layout shares one font map).
+// Measures `font`. Any thread.
 FontMetrics fontMetrics(const FontDescription& font);
 
 } // namespace gfx

@@ -43,12 +43,15 @@ struct TextMetrics {
     friend bool operator==(const TextMetrics&, const TextMetrics&) = default;
 };
 
-// Lays out `text` (UTF-8) no wider than `maxSize.width` and, when the style allows several lines, no taller than
-// `maxSize.height` (use a large number such as 1e6 for "unbounded"). Lines beyond `maximumLines` or the height
-// are dropped. When the text still does not fit and `minimumScaleFactor` is between 0 and 1, the font shrinks
-// (down to that factor of its size) until it does: a one-line text shrinks to fit the width, a text of several
-// lines to fit the height. Whatever remains too long is truncated as the style says.
-// Context::drawText lays out text by the same rules, so the two always agree. Main thread.
+// Lays out `text` (UTF-8) no wider than `maxSize.width` (0, or 1e6 and more, means no limit) and, when the style
+// allows several lines, no taller than `maxSize.height` (use 1e6 for "unbounded"). At least one line is shown.
+// When the text does not fit and `minimumScaleFactor` is between 0 and 1, the font shrinks (down to that factor
+// of its size) until it does: a one-line text shrinks to fit the width, a text of several lines to fit the
+// height. What still does not fit is cut: with a truncation the last shown line ends in "…", without one the
+// lines beyond are simply not drawn (so a one-line style shows the words that fit on the first line).
+// Sizes are exact, not rounded: laying the text out again in a box of the returned width gives the same lines.
+// Context::drawText lays out text by the same rules, so the two always agree.
+// Any thread (each thread sets text with its own font map).
 TextMetrics measureText(std::string_view text, const TextStyle& style, Size maxSize);
 
 } // namespace gfx

@@ -8,8 +8,7 @@
 namespace ui {
 
 // A font of the designs, by name and size, drawn with the free family that stands in for it (see FontTable.cpp:
-// the Avenir family is drawn with Lato, the system font with Noto Sans). A small value; main thread for the
-// metrics, any thread otherwise.
+// the Avenir family is drawn with Lato, the system font with Noto Sans). A small value; any thread.
 class Font {
 public:
     // The design's font `name` ("Avenir-Medium", "HelveticaNeue-Light", or a name returned by name()) at `size`
@@ -29,7 +28,7 @@ public:
     // What gfx draws with.
     const gfx::FontDescription& description() const { return description_; }
 
-    // Vertical measures in points. Main thread.
+    // Vertical measures in points.
     double ascender() const;
     double descender() const; // positive: the distance below the baseline
     double lineHeight() const;

@@ -23,7 +23,7 @@ enum class ImageRenderingMode {
 
 // An immutable picture: a PNG (at scale 1, 2 or 3) or a glyph of the icon font, with a size in points and a
 // rendering mode. Shared by pointer; every operation is const, so one image may be shown by many views.
-// Main thread only (named images are cached, glyphs drawn through the shared font map).
+// Main thread only (named images are cached without a lock).
 class Image {
 public:
     // The image called `name` ("rightArrow" or "rightArrow.png"): resources/images/<name>.png, preferring the

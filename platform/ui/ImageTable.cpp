@@ -10,7 +10,7 @@ namespace {
     // the comments), size in points, and an own colour where the name says one. A PNG of the same name in
     // resources/images wins over an entry here.
     const std::array kGlyphImages = {
-        GlyphImageEntry { "back", 0xe5e0, 22 }, // arrow_back_ios
+        GlyphImageEntry { "back", 0xe5e0, 22 }, // the narrow back arrow
         GlyphImageEntry { "rightArrow", 0xe5cc, 24 }, // chevron_right
         GlyphImageEntry { "tick_icon", 0xe5ca, 24 }, // check
         GlyphImageEntry { "tick_white", 0xe5ca, 24, gfx::Color::white() }, // check

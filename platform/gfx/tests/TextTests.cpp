@@ -158,6 +158,32 @@ TEST(Text, DrawsAlignedInItsColourAsMeasured)
     EXPECT_TRUE(solidBlue);
 }
 
+TEST(Text, JustifiedLinesFillTheWidthExceptTheLast)
+{
+    gfx::Bitmap ragged(160, 120), justified(160, 120);
+    TextStyle left = style(15, 0);
+    TextStyle full = left;
+    full.alignment = gfx::TextAlignment::Justified;
+    gfx::TextMetrics metrics;
+    {
+        gfx::Context context(ragged);
+        context.drawText(kSentence, Rect(0, 0, 160, 120), left);
+    }
+    {
+        gfx::Context context(justified);
+        metrics = context.drawText(kSentence, Rect(0, 0, 160, 120), full);
+    }
+    ASSERT_GE(metrics.lineCount, 3);
+    int lineHeight = static_cast<int>(metrics.size.height / metrics.lineCount);
+    auto firstLineRagged = inkColumns(ragged, 0, lineHeight);
+    auto firstLineJustified = inkColumns(justified, 0, lineHeight);
+    EXPECT_LT(firstLineRagged.second, 150);
+    EXPECT_GE(firstLineJustified.second, 157) << "a justified line reaches the right edge";
+    int lastTop = lineHeight * (metrics.lineCount - 1);
+    EXPECT_EQ(inkColumns(justified, lastTop, lastTop + lineHeight), inkColumns(ragged, lastTop, lastTop + lineHeight))
+        << "the last line stays as it is";
+}
+
 TEST(Text, DrawsOnlyTheLinesThatFit)
 {
     gfx::Bitmap bitmap(120, 200);

@@ -156,4 +156,31 @@ TEST(ImageTable, EveryGlyphIsInTheIconFont)
     }
 }
 
+TEST_F(Image, EveryTableGlyphDrawsInItsCell)
+{
+    useTestResources(); // no PNGs shadow the table
+    auto table = ui::glyphImageTable();
+    constexpr double kCell = 32;
+    gfx::Bitmap sheet = gfx::Bitmap::withPointSize({ kCell * 8, kCell * ((table.size() + 7) / 8) }, 2);
+    sheet.fill(Color::white());
+    {
+        gfx::Context context(sheet);
+        for (size_t i = 0; i < table.size(); ++i) {
+            auto image = ui::Image::named(table[i].name);
+            ASSERT_TRUE(image) << table[i].name;
+            Rect cell(kCell * (i % 8), kCell * (i / 8), kCell, kCell);
+            image->draw(context, cell.insetBy(4, 4), Color::fromRGBA8(0x2e, 0x86, 0xde));
+        }
+    }
+    ASSERT_TRUE(sheet.writePNG(base::testing::snapshotFolder() / "ui-glyph-images.png").isOk());
+    for (size_t i = 0; i < table.size(); ++i) {
+        Rect cell(kCell * (i % 8), kCell * (i / 8), kCell, kCell);
+        int ink = 0;
+        for (double y = cell.minY(); y < cell.maxY(); y += 0.5)
+            for (double x = cell.minX(); x < cell.maxX(); x += 0.5)
+                ink += colorNear(sheet.colorAt({ x, y }), Color::fromRGBA8(0x2e, 0x86, 0xde), 0.05);
+        EXPECT_GT(ink, 20) << table[i].name << " draws nothing";
+    }
+}
+
 } // namespace
