@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -43,11 +44,18 @@ public:
         : storage_(value)
     {
     }
+    // Unsigned numbers beyond the int64 range become doubles rather than wrapping.
     template <std::integral Integer>
         requires(!std::same_as<Integer, bool>)
     Value(Integer value)
-        : storage_(static_cast<std::int64_t>(value))
     {
+        if constexpr (std::is_unsigned_v<Integer> && sizeof(Integer) >= sizeof(std::int64_t)) {
+            if (value > static_cast<std::uint64_t>(INT64_MAX)) {
+                storage_ = static_cast<double>(value);
+                return;
+            }
+        }
+        storage_ = static_cast<std::int64_t>(value);
     }
     template <std::floating_point Floating>
     Value(Floating value)

@@ -104,6 +104,9 @@ TEST(Value, AccessorsAreStrictExceptThatIntegersReadAsDoubles)
     ASSERT_TRUE(huge);
     EXPECT_EQ(huge->type(), Value::Type::Double);
     EXPECT_EQ(huge->typeName(), "double");
+    EXPECT_EQ(Value(UINT64_MAX).toDouble(), 18446744073709551615.0);
+    EXPECT_EQ(Value(std::uint64_t(INT64_MAX)).toInteger(), INT64_MAX);
+    EXPECT_EQ(Value(std::uint32_t(4000000000u)).toInteger(), 4000000000);
 }
 
 }  // namespace
