@@ -142,7 +142,8 @@ void DateFormatter::recompile()
         if (U_SUCCESS(status))
             compiled->format = std::move(format);
     } else if (dateStyle_ != DateStyle::None || timeStyle_ != DateStyle::None) {
-        compiled->format.reset(icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle_), icuStyle(timeStyle_), locale));
+        compiled->format.reset(
+            icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle_), icuStyle(timeStyle_), locale));
     }
     if (compiled->format) {
         compiled->format->adoptTimeZone(icu::TimeZone::createTimeZone(unicode(timeZone_.identifier())));

@@ -291,7 +291,8 @@ Decimal Decimal::overflowed()
 
 Decimal::Decimal(std::int64_t integer)
 {
-    std::uint64_t magnitude = integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
+    std::uint64_t magnitude
+        = integer < 0 ? 0 - static_cast<std::uint64_t>(integer) : static_cast<std::uint64_t>(integer);
     auto rounded = roundMagnitude(WideInteger(magnitude), 0, false, RoundingMode::HalfEven);
     *this = fromParts(rounded->mantissa, rounded->exponent, integer < 0);
 }

@@ -76,7 +76,8 @@ TEST(DateFormatter, WeekYearDiffersFromCalendarYearAroundNewYear)
         { utc.date(2021, 1, 2), "2021 2021", "2020 2021" },  // a Saturday: ISO week 53 of 2020
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(formatter("YYYY yyyy").stringFromDate(c.date), c.english) << formatter("dd/MM/yyyy").stringFromDate(c.date);
+        EXPECT_EQ(formatter("YYYY yyyy").stringFromDate(c.date), c.english)
+            << formatter("dd/MM/yyyy").stringFromDate(c.date);
         EXPECT_EQ(formatter("YYYY yyyy", "de_DE").stringFromDate(c.date), c.german)
             << formatter("dd/MM/yyyy").stringFromDate(c.date);
     }
