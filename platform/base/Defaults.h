@@ -19,14 +19,15 @@ namespace base {
 //
 // Changes are kept in memory until synchronize(), which merges them into what is on disk and
 // writes the file whole (temporary file, then rename; mode 0600). Objects on one file, in one
-// program or several, synchronize one at a time under an advisory lock on "<file>.lock". Reads answer from memory but
-// notice when the file was replaced since it was last read, so a second Defaults object on the
-// same file, in this program or another, sees what the first synchronized; changes not yet
-// synchronized win over what is on disk.
+// program or several, synchronize one at a time under an advisory lock on "<file>.lock". Reads
+// answer from memory but notice when the file was replaced since it was last read, so a second
+// Defaults object on the same file, in this program or another, sees what the first synchronized;
+// changes not yet synchronized win over what is on disk.
 //
 // A file that cannot be read as a dictionary is never silently emptied: it is renamed aside to
-// "<file>.corrupt-<yyyyMMdd-HHmmss>", the problem is logged and kept in loadStatus(), and the next
-// synchronize() writes a fresh file (keeping whatever this object already knew).
+// "<file>.corrupt-<yyyyMMdd-HHmmss>" (with "-2", "-3" ... when that name is taken), the problem
+// is logged and kept in loadStatus(), and the next synchronize() writes a fresh file (keeping
+// whatever this object already knew).
 //
 // Missing keys answer false, 0, 0.0 or nullopt. The scalar getters convert as settings stores
 // usually do: a text "YES", "true" or "1" reads as the bool true, "12" as the integer 12; a
