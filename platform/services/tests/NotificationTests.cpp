@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/testing/TestEnvironment.h"
+#include "platform/services/CalendarAlarmNotifier.h"
+#include "platform/services/IcsEventStore.h"
+#include "platform/services/LocalNotificationCenter.h"
+#include "platform/services/detail/Files.h"
+
+using namespace services;
+
+namespace {
+
+constexpr double kDay = 86400;
+
+// Collects what the banner hook and the desktop notifier were given.
+class Shown : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LocalNotificationCenter::setBannerHook([this](const NotificationContent& content) { banners += content.title + "; "; });
+        LocalNotificationCenter::setDesktopNotifier([this](const NotificationContent& content) { desktop += content.body + "; "; });
+    }
+    void TearDown() override
+    {
+        LocalNotificationCenter::setBannerHook({});
+        LocalNotificationCenter::setDesktopNotifier({});
+    }
+
+    NotificationRequest reminder(int number, double daysAhead)
+    {
+        return {"AppNotifier" + std::to_string(number), {"View", "Reminder " + std::to_string(number), "default"},
+                base::Clock::now().dateByAddingTimeInterval(daysAhead * kDay)};
+    }
+
+    std::string pendingText()
+    {
+        std::string text;
+        for (const auto& request : LocalNotificationCenter::current().pendingNotificationRequests())
+            text += request.identifier + "@" + std::to_string(static_cast<int>((request.fireDate.timeIntervalSince1970() - base::testing::kTestEpoch) / kDay)) + " ";
+        return text;
+    }
+
+    std::string banners;
+    std::string desktop;
+};
+
+}  // namespace
+
+TEST_F(Shown, PendingRequestsAreReplacedRemovedAndKept)
+{
+    auto& center = LocalNotificationCenter::current();
+    center.removeAllPendingNotificationRequests();
+    for (int i = 4; i >= 1; --i)
+        ASSERT_TRUE(center.add(reminder(i, 4.0 * i)));
+    ASSERT_TRUE(center.add(reminder(2, 2)));  // same identifier: replaces
+    EXPECT_EQ(pendingText(), "AppNotifier2@2 AppNotifier1@4 AppNotifier3@12 AppNotifier4@16 ");
+    center.removePendingNotificationRequests({"AppNotifier1", "AppNotifier9"});
+    EXPECT_EQ(pendingText(), "AppNotifier2@2 AppNotifier3@12 AppNotifier4@16 ");
+
+    // Kept on disk: what a later run finds.
+    auto stored = detail::readFile(LocalNotificationCenter::storeFile());
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("AppNotifier4"), std::string::npos);
+
+    // A spoiled file reads as no pending requests rather than a crash.
+    ASSERT_TRUE(detail::writeFileAtomically(LocalNotificationCenter::storeFile(), "[{\"identifier\":3,\"fireDate\":\"x\"}, 7"));
+    EXPECT_EQ(pendingText(), "");
+}
+
+TEST_F(Shown, DueRequestsAreShownOnceThroughBothChannels)
+{
+    auto& center = LocalNotificationCenter::current();
+    center.removeAllPendingNotificationRequests();
+    ASSERT_TRUE(center.add(reminder(1, 4)));
+    ASSERT_TRUE(center.add(reminder(2, 8)));
+    EXPECT_TRUE(center.deliverDueNotifications().empty());
+
+    base::Clock::advance(4 * kDay);  // exactly the first date
+    auto shown = center.deliverDueNotifications();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(banners, "View; ");
+    EXPECT_EQ(desktop, "Reminder 1; ");
+    EXPECT_TRUE(center.deliverDueNotifications().empty()) << "never twice";
+    EXPECT_EQ(pendingText(), "AppNotifier2@8 ");
+
+    // Through the run loop's timer, and only while the user allows notifications.
+    center.requestAuthorization([] { return false; }, nullptr);
+    EXPECT_EQ(center.authorizationStatus(), NotificationAuthorization::Denied);
+    center.startDelivering(60);
+    base::Clock::advance(5 * kDay);
+    base::Dispatch::main().runPending();
+    center.stopDelivering();
+    EXPECT_EQ(banners, "View; ") << "refused: dropped unseen";
+    EXPECT_EQ(pendingText(), "");
+}
+
+TEST_F(Shown, CalendarAlarmsRingWhileTheAppRuns)
+{
+    IcsEventStore store;
+    store.requestAccess(nullptr);
+    CalendarEvent rent;
+    rent.title = "Rent";
+    rent.notes = "flat- by Tallibo";
+    rent.startDate = rent.endDate = base::Clock::now().dateByAddingTimeInterval(3 * 3600);
+    rent.alarmOffset = -3600;  // two hours from now
+    rent.recurrence = RecurrenceRule {RecurrenceFrequency::Daily, 1, {}, std::nullopt};
+    ASSERT_TRUE(store.saveEvent(rent, EventSpan::ThisEvent));
+    CalendarEvent silent = rent;
+    silent.identifier.clear();
+    silent.title = "No alarm";
+    silent.alarmOffset.reset();
+    ASSERT_TRUE(store.saveEvent(silent, EventSpan::ThisEvent));
+
+    CalendarAlarmNotifier notifier;
+    base::Clock::advance(2 * 3600 - 1);
+    EXPECT_TRUE(notifier.deliverDueAlarms().empty());
+    base::Clock::advance(1);  // the alarm's very second
+    EXPECT_EQ(notifier.deliverDueAlarms(), std::vector<std::string> {"Rent"});
+    EXPECT_TRUE(notifier.deliverDueAlarms().empty());
+    base::Clock::advance(2 * kDay);  // two more daily alarms passed while nobody checked
+    EXPECT_EQ(notifier.deliverDueAlarms(), (std::vector<std::string> {"Rent", "Rent"}));
+    EXPECT_EQ(banners, "Rent; Rent; Rent; ");
+    EXPECT_EQ(desktop, "flat- by Tallibo; flat- by Tallibo; flat- by Tallibo; ");
+}
