@@ -1,0 +1,226 @@
+#include "platform/host/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <SDL.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+#include "platform/host/InputRouter.h"
+#include "platform/host/detail/SdlDisplay.h"
+#include "platform/host/detail/SdlEvents.h"
+#include "platform/ui/EventDispatcher.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace host {
+
+namespace {
+
+    // What shows where no window covers the screen.
+    constexpr gfx::Color kScreenBackground = gfx::Color::black();
+
+    // The longest single sleep. Deadlines are measured on base::Clock, which a debugger or a test may
+    // move; sleeping in bounded steps keeps the loop from oversleeping such a change.
+    constexpr int kLongestWaitMilliseconds = 1000;
+
+    void call(const std::function<void()>& hook)
+    {
+        if (hook)
+            hook();
+    }
+
+}  // namespace
+
+base::Status Window::open(const Options& options, std::unique_ptr<Window>& window)
+{
+    auto& screen = ui::Screen::main();
+    if (!options.device.empty()) {
+        auto device = ui::Screen::deviceNamed(options.device);
+        if (!device)
+            return base::Status::error("Unknown device \"" + options.device + "\"");
+        screen.setDevice(*device);
+    }
+    std::unique_ptr<Window> made(new Window);
+    auto visibility = options.visibility == Visibility::Hidden ? detail::Visibility::Hidden : detail::Visibility::Shown;
+    if (auto status = detail::SdlDisplay::open(options.title, screen.bounds().size, visibility, made->display_); !status)
+        return status;
+
+    made->wakeUpEventType_ = SDL_RegisterEvents(1);
+    if (made->wakeUpEventType_ == std::uint32_t(-1))
+        return base::Status::error("Could not register the wake-up event with SDL");
+    made->wakeUpPending_ = std::make_shared<std::atomic<bool>>(false);
+    base::Dispatch::main().setWakeUp([type = made->wakeUpEventType_, pending = made->wakeUpPending_] {
+        // One queued wake-up is enough however much work arrives before the loop gets to it.
+        if (pending->exchange(true))
+            return;
+        SDL_Event event {};
+        event.type = type;
+        SDL_PushEvent(&event);
+    });
+    window = std::move(made);
+    return base::Status::ok();
+}
+
+Window::~Window()
+{
+    if (wakeUpPending_)
+        base::Dispatch::main().setWakeUp({});
+}
+
+double Window::scale() const { return display_->scale(); }
+
+gfx::Size Window::pointSize() const { return display_->pointSize(); }
+
+std::uint32_t Window::windowId() const { return display_->windowId(); }
+
+void Window::run()
+{
+    running_ = true;
+    while (running_ && processPendingEvents()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, millisecondsToWait()))
+            handle(event);
+    }
+    running_ = false;
+}
+
+void Window::quit() { running_ = false; }
+
+bool Window::processPendingEvents()
+{
+    SDL_Event event;
+    while (!closeRequested_ && SDL_PollEvent(&event))
+        handle(event);
+    if (closeRequested_)
+        return false;
+    auto dirty = ui::RunLoop::main().runOnce();
+    if (!dirty.empty())
+        mustRedraw_ = true;
+    redrawIfNeeded();
+    updateTextInput();
+    return !closeRequested_;
+}
+
+int Window::millisecondsToWait() const
+{
+    auto deadline = ui::RunLoop::main().nextDeadline();
+    if (!deadline)
+        return kLongestWaitMilliseconds;
+    double seconds = deadline->timeIntervalSinceDate(base::Clock::now());
+    if (seconds <= 0)
+        return 0;
+    return int(std::min<double>(kLongestWaitMilliseconds, std::ceil(seconds * 1000)));
+}
+
+void Window::handle(const SDL_Event& event)
+{
+    if (event.type == wakeUpEventType_) {
+        wakeUpPending_->store(false);
+        return;
+    }
+    auto translation = detail::translateSdlEvent(event);
+    if (translation.input)
+        InputRouter::deliver(*translation.input);
+    if (translation.window)
+        handleWindowEvent(*translation.window);
+}
+
+void Window::handleWindowEvent(WindowEvent event)
+{
+    switch (event) {
+    case WindowEvent::FocusGained:
+        call(onFocusGained);
+        break;
+    case WindowEvent::FocusLost:
+        // The button may be released where we cannot see it; no finger may stay down.
+        ui::EventDispatcher::cancelAllTouches();
+        call(onFocusLost);
+        break;
+    case WindowEvent::Minimized:
+        minimized_ = true;
+        call(onMinimized);
+        break;
+    case WindowEvent::Restored:
+        minimized_ = false;
+        mustRedraw_ = true;
+        call(onRestored);
+        break;
+    case WindowEvent::CloseRequested:
+        if (closeRequested_)
+            break;
+        closeRequested_ = true;
+        call(onCloseRequested);
+        break;
+    case WindowEvent::Exposed:
+        mustRedraw_ = true;
+        break;
+    case WindowEvent::Resized:
+        if (display_->refreshSize())
+            frame_.reset();
+        mustRedraw_ = true;
+        break;
+    }
+}
+
+void Window::redrawIfNeeded()
+{
+    if (minimized_ || !mustRedraw_)
+        return;
+    if (!frame_)
+        frame_ = std::make_unique<gfx::Bitmap>(display_->pixelWidth(), display_->pixelHeight(), display_->scale());
+    frame_->fill(kScreenBackground);
+    {
+        gfx::Context context(*frame_);
+        ui::Renderer::drawScreen(context);
+    }
+    display_->present({ reinterpret_cast<const unsigned char*>(frame_->row(0)), frame_->pixelWidth(),
+        frame_->pixelHeight(), frame_->stride() });
+    mustRedraw_ = false;
+    ++framesPresented_;
+}
+
+void Window::updateTextInput()
+{
+    auto* key = ui::Screen::main().keyWindow();
+    bool wanted = key && key->firstResponder();
+    if (wanted == textInputActive_)
+        return;
+    textInputActive_ = wanted;
+    if (wanted)
+        display_->startTextInput();
+    else
+        display_->stopTextInput();
+}
+
+std::optional<gfx::Color> Window::colorShownAt(gfx::Point point)
+{
+    int x = int(std::floor(point.x * display_->scale()));
+    int y = int(std::floor(point.y * display_->scale()));
+    auto pixel = display_->readPixel(x, y);
+    if (!pixel)
+        return std::nullopt;
+    return gfx::Color::fromRGBA8(int((*pixel >> 16) & 0xFF), int((*pixel >> 8) & 0xFF), int(*pixel & 0xFF),
+        int((*pixel >> 24) & 0xFF));
+}
+
+std::string Window::deviceFromArguments(int argc, const char* const* argv)
+{
+    constexpr std::string_view kOption = "--device";
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument == kOption && i + 1 < argc)
+            return argv[i + 1];
+        if (argument.size() > kOption.size() && argument.starts_with(kOption) && argument[kOption.size()] == '=')
+            return std::string(argument.substr(kOption.size() + 1));
+    }
+    return {};
+}
+
+}  // namespace host

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/Status.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/host/InputEvent.h"
+
+union SDL_Event;
+
+namespace gfx {
+class Bitmap;
+}
+
+namespace host {
+
+namespace detail {
+    class SdlDisplay;
+}
+
+// The desktop window the app runs in: one SDL window the size of ui::Screen::main()'s device, in
+// points, drawn at the display's pixel density. It feeds mouse, wheel, keys and text to the view
+// tree (through InputRouter), reports focus, minimising and closing to the life-cycle hooks below,
+// and runs the main run loop: each turn runs ui::RunLoop, redraws only when a window of the screen
+// is dirty, and then sleeps in SDL until the run loop's next deadline, an input event or a wake-up
+// from base::Dispatch (work added from any thread).
+//
+// One Window per process. Main thread only.
+class Window {
+public:
+    enum class Visibility { Shown, Hidden };
+
+    struct Options {
+        std::string title = "Tallibo";
+        std::string device;  // a ui::Screen device name; empty keeps the screen's current device
+        Visibility visibility = Visibility::Shown;
+    };
+
+    // Sets the screen's device and opens the window. Fails when the device is unknown or there is no
+    // display to open a window on.
+    [[nodiscard]] static base::Status open(const Options& options, std::unique_ptr<Window>& window);
+    ~Window();
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Life cycle. Each is called on the main thread when the window gains or loses the keyboard
+    // focus, is minimised or restored, or the user asks to close it (the close button, or the
+    // system's quit). run() returns after onCloseRequested.
+    std::function<void()> onFocusGained;
+    std::function<void()> onFocusLost;
+    std::function<void()> onMinimized;
+    std::function<void()> onRestored;
+    std::function<void()> onCloseRequested;
+
+    // Runs the loop until quit() or a close request.
+    void run();
+    // Makes run() return after the current turn. Main thread.
+    void quit();
+
+    // One turn of the loop without waiting: handles the SDL events that are queued, runs the run loop
+    // and redraws what is dirty. Returns false once a close was requested. For tests and for callers
+    // that interleave their own work.
+    bool processPendingEvents();
+
+    // Pixels per point of the window (2 on a typical HiDPI display).
+    double scale() const;
+    gfx::Size pointSize() const;
+    std::uint32_t windowId() const;
+    // How many frames have been drawn and shown so far.
+    int framesPresented() const { return framesPresented_; }
+
+    // The colour shown at `point` (in points) in the last frame, read back from the window's
+    // renderer; nothing outside the window or when the renderer cannot read.
+    std::optional<gfx::Color> colorShownAt(gfx::Point point);
+
+    // Parses --device "<name>" (or --device=<name>) out of a program's arguments; empty when absent.
+    static std::string deviceFromArguments(int argc, const char* const* argv);
+
+private:
+    Window() = default;
+
+    void handle(const SDL_Event& event);
+    void handleWindowEvent(WindowEvent event);
+    void redrawIfNeeded();
+    void updateTextInput();
+    // Milliseconds until the run loop's next deadline; -1 to sleep until an event comes.
+    int millisecondsToWait() const;
+
+    std::unique_ptr<detail::SdlDisplay> display_;
+    std::unique_ptr<gfx::Bitmap> frame_;
+    std::uint32_t wakeUpEventType_ = 0;
+    std::shared_ptr<std::atomic<bool>> wakeUpPending_;  // shared with the hook, which any thread may call
+    bool running_ = false;
+    bool closeRequested_ = false;
+    bool minimized_ = false;
+    bool mustRedraw_ = true;  // the whole frame, also when no window is dirty (first frame, resize)
+    bool textInputActive_ = false;
+    int framesPresented_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,17 @@
+// Every host test starts from an empty screen pretending to be the default phone, with instant
+// animations.
+#include "platform/base/testing/TestEnvironment.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/EventDispatcher.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+const bool kRegistered = base::testing::addPerTestSetUp([] {
+    ui::EventDispatcher::cancelAllTouches();
+    ui::Screen::main().reset();
+    ui::Screen::main().setDevice(*ui::Screen::deviceNamed(ui::Screen::kDefaultDevice));
+    ui::Animator::setInstant(true);
+});
+
+}  // namespace
