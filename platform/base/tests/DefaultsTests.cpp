@@ -271,6 +271,21 @@ TEST_F(DefaultsTest, FileCorruptedUnderALiveObjectLosesNothingItHeld)
     EXPECT_EQ(Defaults(standardFile()).stringForKey("kAppThemeName"), "Dark");
 }
 
+TEST_F(DefaultsTest, SynchronizeReportsAFileThatCannotBeWritten)
+{
+    auto folder = base::Paths::home() / "gone";
+    Defaults defaults(folder / "standard.json");
+    defaults.setInteger(1, "count");
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_EQ(defaults.integerForKey("count"), 1) << "the change is kept in memory";
+
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(Defaults(folder / "standard.json").integerForKey("count"), 1);
+    auto logText = readFile(base::Paths::logs() / std::string(base::Log::fileName()));
+    EXPECT_NE(logText.find("Could not save the settings " + (folder / "standard.json").string()), std::string::npos);
+}
+
 TEST_F(DefaultsTest, OwnedObjectWritesPendingChangesWhenDestroyed)
 {
     {
