@@ -45,7 +45,8 @@ struct SignInOutcome {
 // run can restore the sign-in silently; the access token stays in memory. Tokens are never logged.
 //
 // The "AndWait" forms block (call them from a background thread); the others run the same steps
-// on a background thread and call the completion on the main queue. Any thread.
+// on a background thread and call the completion on the main queue; they require the client to
+// outlive the call (shared() lives for the whole program). Any thread.
 class SignInClient {
 public:
     using Completion = std::function<void(SignInOutcome)>;
