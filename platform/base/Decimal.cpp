@@ -475,6 +475,9 @@ std::optional<Decimal> Decimal::adding(const Decimal& other) const
                 result /= 10;
                 ++exponent;
             }
+            // Exact, but it may still reach 10^38: large operands with zeros at the end.
+            if (result != 0 && digitCount(result) + exponent > kMaxDigits)
+                return std::nullopt;
             return fromParts(result, exponent, negative);
         }
     }

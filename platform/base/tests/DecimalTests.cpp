@@ -117,6 +117,11 @@ TEST(Decimal, OverflowIsReportedAndSticksNeverWraps)
     EXPECT_FALSE(nines.multiplying(2));
     EXPECT_FALSE(parse("1" + std::string(20, '0')).multiplying(parse("1" + std::string(18, '0'))));
     EXPECT_FALSE(nines.dividing(parse("0.1")));
+    // Sums of large round amounts once passed as exact: 5×10^37 + 5×10^37 came back as 10^38.
+    auto half = parse("5" + std::string(37, '0'));
+    EXPECT_FALSE(half.adding(half));
+    EXPECT_FALSE(half.negated().subtracting(half));
+    EXPECT_TRUE((half + half).isOverflow());
 
     auto overflowed = nines + 1;
     EXPECT_TRUE(overflowed.isOverflow());
@@ -409,6 +414,164 @@ TEST(Decimal, AgreesWithSlowScaledIntegerArithmeticOnRandomValues)
                                            : plainText(roundedUnits * power10(-target), 0);
         EXPECT_EQ(left.rounded(target, mode).toString(), expected)
             << context << " scale " << target << " mode " << int(mode);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A slower, obvious version for values of any size: digit strings added and multiplied by hand,
+// then rounded half-even to 38 significant digits and no digit below 10^-128.
+struct Exact {
+    bool negative = false;
+    std::string digits;  // most significant first, no leading zeros ("" is zero)
+    long exponent = 0;   // value = digits × 10^exponent
+};
+
+std::string stripLeadingZeros(std::string digits)
+{
+    auto first = digits.find_first_not_of('0');
+    return first == std::string::npos ? std::string() : digits.substr(first);
+}
+
+int compareDigits(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+std::string addDigits(const std::string& a, const std::string& b)
+{
+    std::string sum;
+    int carry = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()) || carry; ++i) {
+        int digit = carry + (i < a.size() ? a[a.size() - 1 - i] - '0' : 0) + (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        sum.insert(sum.begin(), char('0' + digit % 10));
+        carry = digit / 10;
+    }
+    return stripLeadingZeros(sum);
+}
+
+// Requires: a >= b.
+std::string subtractDigits(const std::string& a, const std::string& b)
+{
+    std::string difference;
+    int borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        int digit = (a[a.size() - 1 - i] - '0') - borrow - (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        borrow = digit < 0;
+        difference.insert(difference.begin(), char('0' + digit + 10 * borrow));
+    }
+    return stripLeadingZeros(difference);
+}
+
+std::string multiplyDigits(const std::string& a, const std::string& b)
+{
+    std::vector<int> product(a.size() + b.size(), 0);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < b.size(); ++j)
+            product[i + j + 1] += (a[i] - '0') * (b[j] - '0');
+    }
+    for (std::size_t k = product.size() - 1; k > 0; --k) {
+        product[k - 1] += product[k] / 10;
+        product[k] %= 10;
+    }
+    std::string digits;
+    for (int digit : product)
+        digits += char('0' + digit);
+    return stripLeadingZeros(digits);
+}
+
+Exact exactSum(Exact a, Exact b)
+{
+    long exponent = std::min(a.exponent, b.exponent);
+    if (!a.digits.empty())
+        a.digits.append(std::size_t(a.exponent - exponent), '0');
+    if (!b.digits.empty())
+        b.digits.append(std::size_t(b.exponent - exponent), '0');
+    if (a.negative == b.negative)
+        return { a.negative, addDigits(a.digits, b.digits), exponent };
+    if (compareDigits(a.digits, b.digits) >= 0)
+        return { a.negative, subtractDigits(a.digits, b.digits), exponent };
+    return { b.negative, subtractDigits(b.digits, a.digits), exponent };
+}
+
+// The plain text of the exact value rounded as Decimal rounds, or "NaN" when it overflows.
+std::string roundedText(Exact value)
+{
+    std::string digits = stripLeadingZeros(value.digits);
+    long exponent = value.exponent;
+    long drop = std::max({ long(digits.size()) - 38, -128 - exponent, 0L });
+    if (drop > 0 && !digits.empty()) {
+        long size = long(digits.size());
+        std::string kept = drop >= size ? "" : digits.substr(0, std::size_t(size - drop));
+        int firstDropped = drop > size ? 0 : digits[std::size_t(size - drop)] - '0';
+        std::string rest = drop > size ? digits : digits.substr(std::size_t(size - drop + 1));
+        bool restNonZero = rest.find_first_not_of('0') != std::string::npos;
+        bool odd = !kept.empty() && (kept.back() - '0') % 2 == 1;
+        digits = kept;
+        if (firstDropped > 5 || (firstDropped == 5 && (restNonZero || odd)))
+            digits = addDigits(digits.empty() ? "0" : digits, "1");
+        digits = stripLeadingZeros(digits);
+        exponent += drop;
+    }
+    if (digits.empty())
+        return "0";
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    if (long(digits.size()) + exponent > 38)
+        return "NaN";
+    std::string text = value.negative ? "-" : "";
+    if (exponent >= 0)
+        return text + digits + std::string(std::size_t(exponent), '0');
+    std::size_t fraction = std::size_t(-exponent);
+    if (digits.size() > fraction)
+        return text + digits.substr(0, digits.size() - fraction) + "." + digits.substr(digits.size() - fraction);
+    return text + "0." + std::string(fraction - digits.size(), '0') + digits;
+}
+
+TEST(Decimal, AgreesWithDigitStringArithmeticAcrossTheWholeRange)
+{
+    std::mt19937_64 random(38);
+    auto randomExact = [&] {
+        Exact value;
+        int length = std::uniform_int_distribution<int>(1, 38)(random);
+        value.digits = std::to_string(1 + random() % 9);
+        for (int i = 1; i < length; ++i)
+            value.digits += char('0' + random() % 10);
+        // Mostly near one another, so that sums carry and cancel; now and then far apart.
+        int spread = random() % 8 == 0 ? 120 : 20;
+        value.exponent = std::uniform_int_distribution<long>(-spread, 38 - length)(random);
+        value.negative = random() % 2;
+        return value;
+    };
+    auto negate = [](Exact value) {
+        value.negative = !value.negative;
+        return value;
+    };
+
+    for (int round = 0; round < 20000; ++round) {
+        Exact a = randomExact(), b = randomExact();
+        std::string aText = roundedText(a), bText = roundedText(b);
+        if (aText == "NaN" || bText == "NaN" || aText == "0" || bText == "0")
+            continue;
+        auto left = parse(aText), right = parse(bText);
+        // The operands must be what the slow side sees: exactly representable.
+        ASSERT_EQ(left.toString(), aText);
+
+        Exact product { a.negative != b.negative, multiplyDigits(a.digits, b.digits), a.exponent + b.exponent };
+        std::string context = aText + " , " + bText;
+        EXPECT_EQ((left + right).toString(), roundedText(exactSum(a, b))) << context;
+        EXPECT_EQ((left - right).toString(), roundedText(exactSum(a, negate(b)))) << context;
+        EXPECT_EQ((left * right).toString(), roundedText(product)) << context;
+
+        auto difference = exactSum(a, negate(b));
+        int expectedOrder = difference.digits.empty() ? 0 : (difference.negative ? -1 : 1);
+        EXPECT_EQ(left <=> right, expectedOrder <=> 0) << context;
     }
 }
 
