@@ -43,7 +43,8 @@ class Statement;
 // Threads: any. One recursive lock guards every call on the context and on its objects;
 // performAndWait(f) runs f under it (nesting is fine), perform(f) runs f later, in order, on
 // the context's own thread. Owns its objects' rows; returned objects stay valid as long as
-// the caller holds them. A store has at most one context.
+// the caller holds them. A store has at most one context. Changes still unsaved when the
+// context goes are discarded.
 class Context : public std::enable_shared_from_this<Context> {
 public:
     // Requires: no other context was made for `store`.

@@ -125,39 +125,41 @@ base::Status applySchema(Connection& connection, const Model& model)
     return connection.execute("PRAGMA user_version = " + std::to_string(model.version()));
 }
 
-// Steps 1-4 of opening: WAL, a quick check of the file, the version, the schema.
+// Opening, steps 1-5. Nothing is written to a file until it is known to be a store of this
+// version or an older one, undamaged.
 base::Status prepareFile(Connection& connection, const Model& model, const std::string& path)
 {
     std::string answer;
-    // 1. WAL mode. A file that is not a database fails here, before anything is written.
-    if (auto status = queryOne(connection, "PRAGMA journal_mode = WAL", answer); !status)
-        return base::Status::error("cannot open store " + path + ": " + status.message());
-    if (answer != "wal")
-        return base::Status::error("cannot open store " + path + ": WAL mode refused (" + answer + ")");
-    // 2. Damage inside the file.
-    if (auto status = queryOne(connection, "PRAGMA quick_check(1)", answer); !status || answer != "ok")
-        return base::Status::error("store " + path + " is damaged: " + (status ? answer : status.message()));
-    // 3. The version.
+    // 1. The version. A file that is not a database fails here.
     if (auto status = queryOne(connection, "PRAGMA user_version", answer); !status)
-        return base::Status::error("cannot read store " + path + ": " + status.message());
+        return base::Status::error("cannot open store " + path + ": " + status.message());
     int version = std::atoi(answer.c_str());
     if (version > model.version())
         return base::Status::error("store " + path + " was written by a newer version (schema " + std::to_string(version)
             + ", this program knows " + std::to_string(model.version()) + ")");
-    if (version == model.version())
-        return {};
     if (version == 0) {
         if (auto status = queryOne(connection, "SELECT count(*) FROM sqlite_schema", answer); !status)
-            return status;
+            return base::Status::error("cannot open store " + path + ": " + status.message());
         if (answer != "0")
             return base::Status::error("cannot open store " + path + ": the file holds a database of something else");
     }
+    // 2. Damage inside the file.
+    if (auto status = queryOne(connection, "PRAGMA quick_check(1)", answer); !status || answer != "ok")
+        return base::Status::error("store " + path + " is damaged: " + (status ? answer : status.message()));
+    // 3. WAL mode.
+    if (auto status = queryOne(connection, "PRAGMA journal_mode = WAL", answer); !status)
+        return base::Status::error("cannot open store " + path + ": " + status.message());
+    if (answer != "wal")
+        return base::Status::error("cannot open store " + path + ": WAL mode refused (" + answer + ")");
+    if (version == model.version())
+        return {};
     // 4. Create, or bring forward, in one transaction.
     detail::Transaction transaction(connection);
     if (!transaction.status())
         return base::Status::error("cannot update store " + path + ": " + transaction.status().message());
     if (auto status = applySchema(connection, model); !status)
         return base::Status::error("cannot update store " + path + ": " + status.message());
+    // 5. Written only when every step succeeded; otherwise the transaction rolls back.
     if (auto status = transaction.commit(); !status)
         return base::Status::error("cannot update store " + path + ": " + status.message());
     return {};

@@ -46,6 +46,8 @@ public:
         : storage_(value)
     {
     }
+    template <typename T>
+    Value(T*) = delete;  // a stray pointer would otherwise become a boolean
     Value(const char* text)
         : storage_(std::string(text))
     {
