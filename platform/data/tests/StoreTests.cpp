@@ -109,6 +109,20 @@ TEST_F(Store, BadFilesAreReportedAndLeftAlone)
     }
     auto other = openFails(folder / "other.sqlite", model);
     EXPECT_NE(other.message().find("something else"), std::string::npos) << other.message();
+
+    // A store of a newer schema, not in WAL mode: refused before anything is switched or written.
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open((folder / "newer.sqlite").c_str(), &db);
+        sqlite3_exec(db, "PRAGMA user_version = 7; CREATE TABLE Account (_id INTEGER PRIMARY KEY)", nullptr, nullptr,
+            nullptr);
+        sqlite3_close(db);
+    }
+    std::string newerBefore = readFile(folder / "newer.sqlite");
+    auto newer = openFails(folder / "newer.sqlite", model);
+    EXPECT_NE(newer.message().find("newer version (schema 7"), std::string::npos) << newer.message();
+    EXPECT_EQ(readFile(folder / "newer.sqlite"), newerBefore);
+    EXPECT_FALSE(std::filesystem::exists(folder / "newer.sqlite-wal"));
 }
 
 TEST_F(Store, AnUnreadableFileIsAnError)
