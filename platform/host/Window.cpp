@@ -83,7 +83,8 @@ std::uint32_t Window::windowId() const { return display_->windowId(); }
 void Window::run()
 {
     running_ = true;
-    while (running_ && processPendingEvents()) {
+    // The turn may call quit(), so look at running_ after it.
+    while (processPendingEvents() && running_) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, millisecondsToWait()))
             handle(event);

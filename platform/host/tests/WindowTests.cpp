@@ -1,0 +1,230 @@
+// The SDL window, run on SDL's dummy video driver: no display is needed, events are pushed into SDL's
+// queue as a display would deliver them, and the frames are read back from the renderer.
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
+#include "platform/host/Window.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+const ui::Color kBefore = ui::Color::fromRGBA8(231, 76, 60);
+const ui::Color kAfter = ui::Color::fromRGBA8(46, 204, 113);
+
+class TextTarget : public ui::View {
+public:
+    using ui::View::View;
+    bool canBecomeFirstResponder() const override { return true; }
+};
+
+class HostWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        host::Window::Options options;
+        options.visibility = host::Window::Visibility::Hidden;
+        auto status = host::Window::open(options, window);
+        ASSERT_TRUE(status) << status.message();
+        content = std::make_shared<ui::Window>();
+        content->setBackgroundColor(ui::Color::white());
+        content->makeKeyAndVisible();
+    }
+
+    void push(SDL_Event event)
+    {
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    void pushButton(Uint32 type, int x, int y)
+    {
+        SDL_Event event {};
+        event.type = type;
+        event.button.windowID = window->windowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        push(event);
+    }
+
+    void pushWindowEvent(Uint8 which)
+    {
+        SDL_Event event {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window->windowId();
+        event.window.event = which;
+        push(event);
+    }
+
+    std::unique_ptr<host::Window> window;
+    std::shared_ptr<ui::Window> content;
+};
+
+}  // namespace
+
+TEST_F(HostWindowTest, OpensAtTheDeviceSizeAndRefusesUnknownDevices)
+{
+    EXPECT_EQ(window->pointSize(), ui::Screen::main().bounds().size);
+    EXPECT_DOUBLE_EQ(window->scale(), 1) << "the dummy display has one pixel per point";
+
+    std::unique_ptr<host::Window> other;
+    host::Window::Options options;
+    options.device = "Toaster";
+    auto status = host::Window::open(options, other);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.message(), "Unknown device \"Toaster\"");
+    EXPECT_FALSE(other);
+}
+
+TEST_F(HostWindowTest, ClickReachesTheViewAndOnlyChangesAreRedrawn)
+{
+    auto button = std::make_shared<ui::Control>(ui::Rect(100, 200, 120, 60));
+    button->setBackgroundColor(kBefore);
+    int taps = 0;
+    button->addAction(
+        [&](ui::Control& sender) {
+            ++taps;
+            sender.setBackgroundColor(kAfter);
+        },
+        ui::ControlEvents::TouchUpInside);
+    content->addSubview(button);
+
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_EQ(window->framesPresented(), 1);
+    EXPECT_EQ(window->colorShownAt({ 160, 230 }), kBefore);
+    EXPECT_EQ(window->colorShownAt({ 20, 20 }), ui::Color::white());
+    EXPECT_FALSE(window->colorShownAt({ 20, 5000 })) << "outside the window";
+
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_EQ(window->framesPresented(), 1) << "nothing changed, nothing drawn";
+
+    pushButton(SDL_MOUSEBUTTONDOWN, 150, 220);
+    pushButton(SDL_MOUSEBUTTONUP, 152, 221);
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(window->framesPresented(), 2);
+    EXPECT_EQ(window->colorShownAt({ 160, 230 }), kAfter);
+
+    // A click with the other button is no touch.
+    SDL_Event right {};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    right.button.x = 150;
+    right.button.y = 220;
+    push(right);
+    right.type = SDL_MOUSEBUTTONUP;
+    push(right);
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(HostWindowTest, WindowEventsReachTheLifeCycleHooks)
+{
+    std::string log;
+    window->onFocusGained = [&] { log += "focus+ "; };
+    window->onFocusLost = [&] { log += "focus- "; };
+    window->onMinimized = [&] { log += "minimised "; };
+    window->onRestored = [&] { log += "restored "; };
+    window->onCloseRequested = [&] { log += "close "; };
+
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(window->processPendingEvents());
+    EXPECT_EQ(log, "focus+ focus- minimised restored ");
+
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(window->processPendingEvents()) << "a close request ends the loop";
+    EXPECT_EQ(log, "focus+ focus- minimised restored close ") << "one close, however it was asked for";
+}
+
+TEST_F(HostWindowTest, LosingFocusEndsATouchInProgress)
+{
+    auto button = std::make_shared<ui::Control>(ui::Rect(100, 200, 120, 60));
+    int taps = 0;
+    button->addAction([&](ui::Control&) { ++taps; }, ui::ControlEvents::TouchUpInside);
+    content->addSubview(button);
+
+    pushButton(SDL_MOUSEBUTTONDOWN, 150, 220);
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_TRUE(button->isTracking());
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushButton(SDL_MOUSEBUTTONUP, 150, 220);
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_FALSE(button->isTracking());
+    EXPECT_EQ(taps, 0) << "a release after the focus went away is no tap";
+}
+
+TEST_F(HostWindowTest, TextInputRunsWhileSomethingIsFirstResponder)
+{
+    auto target = std::make_shared<TextTarget>(ui::Rect(20, 100, 200, 40));
+    content->addSubview(target);
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    ASSERT_TRUE(target->becomeFirstResponder());
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    ASSERT_TRUE(target->resignFirstResponder());
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(HostWindowTest, WorkAddedFromAnotherThreadWakesTheLoop)
+{
+    // With nothing due the loop sleeps in SDL; only the main queue's wake-up can end this run early.
+    auto started = std::chrono::steady_clock::now();
+    std::thread helper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        base::Dispatch::main().async([&] { window->quit(); });
+    });
+    window->run();
+    helper.join();
+    auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(900));
+}
+
+TEST_F(HostWindowTest, SleepsUntilTheNextTimer)
+{
+    base::Clock::useSystemClock();
+    auto started = std::chrono::steady_clock::now();
+    base::Dispatch::after(0.3, [&] { window->quit(); });
+    window->run();
+    auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(290));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(900)) << "the loop overslept its deadline";
+}
+
+TEST(HostWindowArguments, ReadsTheDeviceOption)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string device;
+    };
+    const Case cases[] = {
+        { { "tallibo", "--device", "iPhone 6" }, "iPhone 6" },
+        { { "tallibo", "--device=iPad" }, "iPad" },
+        { { "tallibo", "--verbose", "--device", "iPad", "--other" }, "iPad" },
+        { { "tallibo" }, "" },
+        { { "tallibo", "--device" }, "" },           // the name is missing
+        { { "tallibo", "--devices", "iPad" }, "" },  // another option
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::Window::deviceFromArguments(int(c.arguments.size()), c.arguments.data()), c.device)
+            << c.arguments.back();
+}
