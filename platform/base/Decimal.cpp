@@ -22,24 +22,45 @@ namespace {
     // of the result's 38 digits: only its sign and the fact that it is not zero can change the rounding.
     constexpr std::int64_t kAlignLimit = 80;
 
-    constexpr u128 pow10(int n)
-    {
-        u128 value = 1;
-        for (int i = 0; i < n; ++i)
-            value *= 10;
-        return value;
-    }
+    constexpr std::array<u128, Decimal::kMaxDigits + 1> kPowersOfTen = [] {
+        std::array<u128, Decimal::kMaxDigits + 1> powers {};
+        powers[0] = 1;
+        for (std::size_t i = 1; i < powers.size(); ++i)
+            powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
+
+    // Requires: 0 <= n <= 38.
+    constexpr u128 pow10(int n) { return kPowersOfTen[std::size_t(n)]; }
 
     constexpr u128 kMaxMantissa = pow10(Decimal::kMaxDigits) - 1;
 
+    // Comparisons only: 128-bit division is slow. Values of 10^38 and more count as 39 digits.
     int digitCount(u128 value)
     {
         int count = 1;
-        while (value >= 10) {
-            value /= 10;
+        while (count <= Decimal::kMaxDigits && value >= kPowersOfTen[std::size_t(count)])
             ++count;
-        }
         return count;
+    }
+
+    // Moves trailing zero digits of `mantissa` into `exponent`, in 64 bits once the value fits.
+    void stripTrailingZeros(u128& mantissa, std::int64_t& exponent)
+    {
+        if (mantissa == 0)
+            return;
+        while (mantissa > UINT64_MAX && mantissa % 10 == 0) {
+            mantissa /= 10;
+            ++exponent;
+        }
+        if (mantissa > UINT64_MAX)
+            return;
+        auto small = static_cast<std::uint64_t>(mantissa);
+        while (small % 10 == 0) {
+            small /= 10;
+            ++exponent;
+        }
+        mantissa = small;
     }
 
     std::string digitsOf(u128 value)
@@ -245,10 +266,7 @@ namespace {
             ++exponent;
         }
         u128 mantissa = value.toU128();
-        while (mantissa % 10 == 0) {
-            mantissa /= 10;
-            ++exponent;
-        }
+        stripTrailingZeros(mantissa, exponent);
         if (digitCount(mantissa) + exponent > Decimal::kMaxDigits)
             return std::nullopt;
         return Magnitude { mantissa, static_cast<int>(exponent) };
@@ -455,7 +473,7 @@ std::optional<Decimal> Decimal::adding(const Decimal& other) const
     bool sameSign = high->negative_ == low->negative_;
 
     // Common case: both fit 38 digits once aligned, and so does their sum.
-    if (shift <= kMaxDigits && high->mantissa_ <= kMaxMantissa / pow10(static_cast<int>(shift))) {
+    if (shift <= kMaxDigits && high->mantissa_ < pow10(kMaxDigits - static_cast<int>(shift))) {
         u128 aligned = high->mantissa_ * pow10(static_cast<int>(shift));
         u128 result;
         bool negative;
@@ -470,15 +488,12 @@ std::optional<Decimal> Decimal::adding(const Decimal& other) const
             negative = low->negative_;
         }
         if (result <= kMaxMantissa) {
-            int exponent = low->exponent_;
-            while (result != 0 && result % 10 == 0) {
-                result /= 10;
-                ++exponent;
-            }
+            std::int64_t exponent = low->exponent_;
+            stripTrailingZeros(result, exponent);
             // Exact, but it may still reach 10^38: large operands with zeros at the end.
             if (result != 0 && digitCount(result) + exponent > kMaxDigits)
                 return std::nullopt;
-            return fromParts(result, exponent, negative);
+            return fromParts(result, static_cast<int>(exponent), negative);
         }
     }
 
