@@ -184,7 +184,7 @@ std::shared_ptr<Object> Context::insertNewObject(std::string_view entityName)
         values.push_back(attribute.defaultValue);
     values.resize(values.size() + entity->toOneRelationships().size());
     if (!error || !run(store_->writer(), state.insert, values, error)) {
-        writeError_ = base::Status::error("cannot insert a " + entity->name() + ": " + error.message());
+        noteWriteFailure("cannot insert a " + entity->name(), error);
         return nullptr;
     }
     Key key = store_->writer().lastInsertKey();
@@ -204,7 +204,7 @@ void Context::deleteObject(const std::shared_ptr<Object>& object)
         return;
     base::Status error = beginIfNeeded();
     if (!error || !run(store_->writer(), stateFor(object->entity()).remove, {Value(object->id())}, error)) {
-        writeError_ = base::Status::error("cannot delete a " + object->entityName() + ": " + error.message());
+        noteWriteFailure("cannot delete a " + object->entityName(), error);
         return;
     }
     // Nullify every to-one relationship that points at the object, in the rows and in the
@@ -218,7 +218,7 @@ void Context::deleteObject(const std::shared_ptr<Object>& object)
             const std::string sql = "UPDATE " + quoteName(entity->name()) + " SET " + quoteName(toOnes[i]->name)
                 + " = NULL WHERE " + quoteName(toOnes[i]->name) + " = ?";
             if (!run(store_->writer(), sql, {Value(object->id())}, error))
-                writeError_ = error;
+                noteWriteFailure("cannot clear " + entity->name() + "." + toOnes[i]->name, error);
             for (auto& [key, weak] : state.live) {
                 auto pointing = weak.lock();
                 if (pointing && pointing->toOnes_[i] == object->id()) {
@@ -247,7 +247,7 @@ void Context::writeAttribute(Object& object, int index, Value value)
     const auto& state = stateFor(object.entity());
     base::Status error = beginIfNeeded();
     if (!error || !run(store_->writer(), state.updates[static_cast<std::size_t>(index)], {value, Value(object.id())}, error)) {
-        writeError_ = base::Status::error("cannot change a " + object.entityName() + ": " + error.message());
+        noteWriteFailure("cannot change a " + object.entityName(), error);
         return;
     }
     object.values_[static_cast<std::size_t>(index)] = std::move(value);
@@ -263,11 +263,26 @@ void Context::writeToOne(Object& object, int index, Key key)
     base::Status error = beginIfNeeded();
     Value keyValue = key == 0 ? Value() : Value(key);
     if (!error || !run(store_->writer(), state.updates[statement], {keyValue, Value(object.id())}, error)) {
-        writeError_ = base::Status::error("cannot change a " + object.entityName() + ": " + error.message());
+        noteWriteFailure("cannot change a " + object.entityName(), error);
         return;
     }
     object.toOnes_[static_cast<std::size_t>(index)] = key;
     markUpdated(object);
+}
+
+// Keeps the first failed write for save() to report. When SQLite gave up the whole transaction
+// (it does so for a full disk, for instance), the earlier unsaved changes are gone from the file
+// too; later writes then start a new transaction, and only a rollback brings the objects back in
+// line with the file, so save() refuses until then.
+void Context::noteWriteFailure(const std::string& what, const base::Status& error)
+{
+    std::string message = what + ": " + error.message();
+    if (inTransaction_ && !store_->writer().isInTransaction()) {
+        inTransaction_ = false;
+        message += "; the unsaved changes were lost";
+    }
+    if (writeError_)
+        writeError_ = base::Status::error(message);
 }
 
 void Context::markUpdated(Object& object)

@@ -104,6 +104,7 @@ private:
     void writeAttribute(Object& object, int index, Value value);
     void writeToOne(Object& object, int index, Key key);
     void markUpdated(Object& object);
+    void noteWriteFailure(const std::string& what, const base::Status& error);
     void reloadLiveObjects();
     base::Status validateForSave() const;
     void runQueue();

@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "platform/data/detail/Connection.h"
 #include "platform/data/tests/TestModel.h"
 
 namespace {
@@ -241,6 +242,32 @@ TEST_F(Context, AFailedSaveKeepsChangesPendingUntilRollback)
     EXPECT_TRUE(context->save().isOk());
     open();
     EXPECT_EQ(fetchText("date = %@", {day(7)}), "Later 0");
+}
+
+TEST_F(Context, AFullDiskIsReportedBySaveAndRollbackRecovers)
+{
+    addRows();
+    ASSERT_TRUE(context->save().isOk());
+    // The file may not grow any more: the next pages written fail as on a full disk.
+    ASSERT_TRUE(store->writer().execute("PRAGMA max_page_count = 1").isOk());
+    const std::string note(20000, 'n');
+    for (int i = 0; i < 40; ++i) {
+        if (auto expense = addExpense(home, "1", "Big", day(5)))
+            expense->setValue("comments", note);
+    }
+    auto status = context->save();
+    EXPECT_FALSE(status.isOk());
+    EXPECT_NE(status.message().find("full"), std::string::npos) << status.message();
+    EXPECT_FALSE(context->save().isOk());  // refused until the rollback
+
+    context->rollback();
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(fetchText("TRUEPREDICATE", {}, {{"date", true}}), "Food 12.5; Rent 800; Food 7; Food 0.1; Fuel 0.2");
+    ASSERT_TRUE(store->writer().execute("PRAGMA max_page_count = 1000000").isOk());
+    addExpense(home, "2", "After", day(6));
+    ASSERT_TRUE(context->save().isOk());
+    open();
+    EXPECT_EQ(fetchText("category = 'After' OR category = 'Big'", {}), "After 2");
 }
 
 TEST_F(Context, OneObjectPerRowAndRelationshipsFollowTheirInverse)
