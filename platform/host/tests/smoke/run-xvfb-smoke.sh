@@ -8,10 +8,22 @@ set -euo pipefail
 
 binary=$1
 
+# The inner run exits with this when the private display could not be set up (two servers started
+# at once may race for one display number); only then is it worth another attempt.
+readonly kSetupFailed=77
+
 # Always run on a private server, also when a display is present, so that a developer's desktop
 # never receives synthetic clicks.
 if [ "${TALLIBO_SMOKE_INNER:-}" != 1 ]; then
-    exec env TALLIBO_SMOKE_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+    status=0
+    for attempt in 1 2 3; do
+        status=0
+        env TALLIBO_SMOKE_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@" || status=$?
+        [ "$status" -eq "$kSetupFailed" ] || exit "$status"
+        echo "xvfb smoke: no usable display on attempt $attempt, trying again" >&2
+        sleep 1
+    done
+    exit "$status"
 fi
 
 work=$(mktemp -d)
@@ -32,6 +44,11 @@ fail() {
     echo "--- report of host_smoke ---" >&2
     cat "$report" >&2
     exit 1
+}
+
+setup_failed() {
+    echo "xvfb smoke: $*" >&2
+    exit "$kSetupFailed"
 }
 
 # Waits up to $2 tenths of a second for a line matching $1 in the report; prints the last match.
@@ -58,7 +75,10 @@ pid=$!
 
 # The program says "ready X Y" once its first frame is on screen, with the button's centre in
 # window coordinates.
-ready=$(wait_for_line '^ready ' 200) || fail "the window never became ready"
+if ! ready=$(wait_for_line '^ready ' 200); then
+    kill -0 "$pid" 2>/dev/null || fail "host_smoke ended before its window was ready"
+    setup_failed "the window never became ready"
+fi
 read -r _ button_x button_y <<<"$ready"
 initial=$(wait_for_line '^colour ' 50) || fail "no initial colour reported"
 
@@ -66,7 +86,7 @@ window=""
 for _ in 1 2 3; do
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Tallibo smoke$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
 done
-[ -n "$window" ] || fail "xdotool could not find the window"
+[ -n "$window" ] || setup_failed "xdotool could not find the window"
 
 # A click can be lost while the window is still being mapped; click again until the tap arrives.
 tapped=""
