@@ -31,6 +31,7 @@ class Driver {
 public:
     // Uses the screen's current device; with a device name, switches the screen to that device first.
     // `scale` is the pixels per point of rendered pictures; 0 takes the device's scale.
+    // Requires: `device` is empty or a name of ui::Screen::devices().
     explicit Driver(std::string_view device = {}, double scale = 0);
 
     // Shows `content` filling a new key window and pumps until idle. Returns the window.

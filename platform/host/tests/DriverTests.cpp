@@ -10,6 +10,7 @@
 #include "platform/host/Driver.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -343,6 +344,18 @@ TEST(Driver, DumpsTheViewTreeAsText)
         "    View (16,40.5,343,120) #summaryCard\n"
         "      Control (12,8,200,24) \"Save\"\n"
         "    View (0,-10,10,10) hidden\n");
+}
+
+TEST(Driver, RendersTheChosenDevice)
+{
+    host::Driver driver("iPad", 1);
+    driver.showInWindow(makeRoot());
+    auto picture = driver.render();
+    EXPECT_EQ(picture.pixelWidth(), int(ui::Screen::main().bounds().width()));
+    EXPECT_EQ(picture.pixelHeight(), int(ui::Screen::main().bounds().height()));
+    EXPECT_GT(picture.pixelWidth(), 700) << "a tablet, not a phone";
+    EXPECT_EQ(driver.dumpTree().substr(0, driver.dumpTree().find('\n')),
+        "Window (0,0," + std::to_string(picture.pixelWidth()) + "," + std::to_string(picture.pixelHeight()) + ")");
 }
 
 TEST(Driver, SnapshotsWriteWhatTheScreenShows)

@@ -13,6 +13,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/host/Window.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -208,6 +209,28 @@ TEST_F(HostWindowTest, SleepsUntilTheNextTimer)
     auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_GE(elapsed, std::chrono::milliseconds(290));
     EXPECT_LT(elapsed, std::chrono::milliseconds(900)) << "the loop overslept its deadline";
+}
+
+TEST_F(HostWindowTest, AHeldButtonWakesTheLoopForALongPress)
+{
+    base::Clock::useSystemClock();
+    auto target = std::make_shared<ui::View>(ui::Rect(50, 100, 200, 200));
+    auto longPress = std::make_shared<ui::LongPressGestureRecognizer>([&](ui::GestureRecognizer& recognizer) {
+        if (recognizer.state() == ui::GestureRecognizerState::Began)
+            window->quit();
+    });
+    longPress->setMinimumPressDuration(0.2);
+    target->addGestureRecognizer(longPress);
+    content->addSubview(target);
+
+    // Nothing else is scheduled: the loop must wake by itself when the press has lasted long enough.
+    auto started = std::chrono::steady_clock::now();
+    pushButton(SDL_MOUSEBUTTONDOWN, 150, 200);
+    window->run();
+    auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(longPress->state(), ui::GestureRecognizerState::Began);
+    EXPECT_GE(elapsed, std::chrono::milliseconds(190));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(900));
 }
 
 TEST(HostWindowArguments, ReadsTheDeviceOption)
