@@ -9,6 +9,7 @@
 #include "store/StorePreferences.h"
 #include "store/detail/DateText.h"
 #include "store/detail/LocalCalendar.h"
+#include "store/detail/NewUUID.h"
 
 using store::detail::addingDays;
 using store::detail::addingMonths;
@@ -285,7 +286,20 @@ std::string VXDateTimeUtils::logStringFromDate(base::Date date) const
     return formatDate(date, "yyyy-MM-dd HH:mm:ss.SSS");
 }
 
+std::optional<base::Date> VXDateTimeUtils::getDateFromString(std::string_view text) const
+{
+    return store::detail::parseMediumDate(text);
+}
+
+std::string VXDateTimeUtils::getGUID() const
+{
+    if (auto guid = StorePreferences::guid(); guid && !guid->empty())
+        return *guid;
+    StorePreferences::setGUID(store::detail::newUUIDText());
+    return StorePreferences::guid().value_or("");
+}
+
 std::string VXDateTimeUtils::mediumStringFromDate(base::Date date) const
 {
-    return formatDate(date, store::detail::kMediumDatePattern);
+    return store::detail::mediumDate(date);
 }

@@ -76,4 +76,9 @@ public:
     std::string yearStringFromDate(base::Date date) const;      // "yyyy"
     std::string logStringFromDate(base::Date date) const;       // "yyyy-MM-dd HH:mm:ss.SSS"
     std::string mediumStringFromDate(base::Date date) const;    // the medium date style
+    // Reads a text in the medium date style; nothing when it does not read.
+    std::optional<base::Date> getDateFromString(std::string_view text) const;
+
+    // The device-wide identifier ("kGUID"), made and stored on first use as an upper-case UUID.
+    std::string getGUID() const;
 };

@@ -177,6 +177,19 @@ TEST_P(ReportPeriods, DateTexts)
     EXPECT_EQ(utils.timeIntervalFromDate(base::Date(1768478400.6)), "1768478401");
     EXPECT_EQ(utils.timeIntervalFromDate(std::nullopt), std::nullopt);
     EXPECT_EQ(utils.dateFromTimeInterval("1768478400.5"), base::Date(1768478400.5));
+    EXPECT_EQ(utils.mediumStringFromDate(date), "Jan 5, 2026");
+    EXPECT_EQ(utils.getDateFromString("Jan 5, 2026"), at(2026, 1, 5));
+    EXPECT_FALSE(utils.getDateFromString("05/01/2026"));
+}
+
+TEST(DeviceIdentifier, MadeOnceAndKept)
+{
+    VXDateTimeUtils utils;
+    auto guid = utils.getGUID();
+    EXPECT_EQ(guid.size(), 36u);
+    EXPECT_EQ(guid.find_first_of("abcdef"), std::string::npos);
+    EXPECT_EQ(utils.getGUID(), guid);
+    EXPECT_EQ(base::Defaults::standard().stringForKey("kGUID"), guid);
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeZones, ReportPeriods, ::testing::Values("UTC", "Europe/London"),
