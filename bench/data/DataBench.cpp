@@ -1,6 +1,7 @@
 // The object store beside plain SQLite on a generated store of 100,000 expenses over four
 // accounts and about three years: one month of an account fetched as objects, the sum of an
-// account, and a year of an account summed per category. Each store benchmark includes building
+// account, and a year of an account summed per category, and the cost of opening the store.
+// Each store benchmark includes building
 // the request and its predicate; each SQLite one reuses a prepared statement.
 
 #include <benchmark/benchmark.h>
@@ -230,5 +231,23 @@ void SqliteGroupBySum(benchmark::State& state)
     sqlite3_finalize(statement);
 }
 BENCHMARK(SqliteGroupBySum)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Opening the generated store: the version check, the quick check of every page and WAL mode.
+void StoreOpen(benchmark::State& state)
+{
+    auto& f = fixture();
+    for (auto _ : state) {
+        base::Status error;
+        auto store = data::Store::open(f.path, f.store->model(), error);
+        if (!store)
+            state.SkipWithError(error.message().c_str());
+        benchmark::DoNotOptimize(store.get());
+    }
+}
+BENCHMARK(StoreOpen)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -44,7 +44,7 @@ std::string Value::description() const
         return buffer;
     }
     case Type::Bytes:
-        return "<" + std::to_string(bytes()->size()) + " bytes>";
+        return std::string("<").append(std::to_string(bytes()->size())).append(" bytes>");
     case Type::Object: {
         auto target = object();
         return "<" + target->entityName() + " " + std::to_string(target->id()) + ">";

@@ -68,7 +68,7 @@ public:
             prefix += std::string(key) + ".";
             auto& joinAlias = joins_[prefix];
             if (joinAlias.empty()) {
-                joinAlias = "t" + std::to_string(joins_.size());
+                joinAlias = std::string("t").append(std::to_string(joins_.size()));
                 joinSql_ += " LEFT JOIN " + quoteName(relationship->destination) + " AS " + joinAlias + " ON " + joinAlias
                     + ".\"_id\" = " + alias + "." + quoteName(key);
             }
