@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Locale.h"
 #include "platform/base/Paths.h"
 #include "platform/base/TimeZone.h"
 
@@ -34,6 +35,7 @@ namespace {
             gHome = pattern;
             setenv("TALLIBO_HOME", gHome.c_str(), 1);
             setTimeZone("UTC");
+            Locale::setCurrent(Locale("en_US"));
             Clock::set(Date(kTestEpoch));
             for (auto& setUp : setUps())
                 setUp();
