@@ -45,7 +45,8 @@ public:
     // The attribute's value, the to-one relationship's object (null when unset), or the to-many
     // relationship's objects as an Array of objects.
     Value valueForKey(std::string_view key) const;
-    // Follows to-one relationships: "account.accountId". Null when a step is unset.
+    // Follows to-one relationships: "account.accountId". Null when a step is unset or names a
+    // key the entity does not have (in-memory filters may name keys of other records).
     Value valueForKeyPath(std::string_view keyPath) const;
 
     // Sets an attribute (the value is converted to the attribute's type: integers, doubles,
