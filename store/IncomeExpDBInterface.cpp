@@ -78,6 +78,24 @@ bool saveTransaction(CategoryKind kind, const TransactionData& record)
     return saved;
 }
 
+bool addTransaction(CategoryKind kind, const TransactionData& record, const std::shared_ptr<RecurringTransactions>& recurring)
+{
+    auto context = StoreContext::get();
+    if (!context || !record.amount_ || !record.accounts_)
+        return false;
+    bool saved = false;
+    context->performAndWait([&] {
+        UnitOfWork unit(context);
+        auto row = store::detail::TransactionRows(kindOf(kind))
+                       .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_,
+                           recurring, record.accounts_, std::nullopt);
+        unit.track(row);
+        store::detail::FrequentTable(kind).raiseCount(record.category_);
+        saved = unit.commit().isOk();
+    });
+    return saved;
+}
+
 bool updateTransaction(const std::shared_ptr<data::Object>& row)
 {
     auto context = row ? row->context() : nullptr;
@@ -185,6 +203,16 @@ bool IncomeExpDBInterface::saveExpense(const ExpenseData& record) const
 bool IncomeExpDBInterface::saveIncome(const IncomeData& record) const
 {
     return saveTransaction(CategoryKind::Income, record);
+}
+
+bool IncomeExpDBInterface::addExpense(const ExpenseData& record, const std::shared_ptr<RecurringTransactions>& recurring) const
+{
+    return addTransaction(CategoryKind::Expense, record, recurring);
+}
+
+bool IncomeExpDBInterface::addIncome(const IncomeData& record, const std::shared_ptr<RecurringTransactions>& recurring) const
+{
+    return addTransaction(CategoryKind::Income, record, recurring);
 }
 
 bool IncomeExpDBInterface::updateExpense(const std::shared_ptr<Expense>& row) const

@@ -28,6 +28,11 @@ public:
     [[nodiscard]] bool saveExpense(const ExpenseData& record) const;
     [[nodiscard]] bool saveIncome(const IncomeData& record) const;
 
+    // Inserts the record's row with the given template (or none), raises the category's use
+    // counter and saves, as one unit. The Bi-Monthly rule and the template are the caller's.
+    [[nodiscard]] bool addExpense(const ExpenseData& record, const std::shared_ptr<RecurringTransactions>& recurring) const;
+    [[nodiscard]] bool addIncome(const IncomeData& record, const std::shared_ptr<RecurringTransactions>& recurring) const;
+
     // Saves an edited row, refreshes its account's recent queue and recomputes the cached totals
     // of every account. Answers whether both saves succeeded.
     [[nodiscard]] bool updateExpense(const std::shared_ptr<Expense>& row) const;

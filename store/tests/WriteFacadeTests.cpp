@@ -167,6 +167,17 @@ TEST_F(WriteFacade, RecordReadBack)
     EXPECT_EQ(again->text("notification"), "None");
 }
 
+TEST_F(WriteFacade, AddWithAGivenTemplate)
+{
+    auto recurring = context->insertNewObject("RecurringTransactions");
+    ASSERT_TRUE(IncomeExpDBInterface().addExpense(expense("6", at(2026, 1, 14), "None", "1 hour before"), recurring));
+    auto row = store::detail::fetchFirst(context, "Expense", std::nullopt);
+    EXPECT_EQ(row->object("recurring"), recurring);
+    EXPECT_EQ(row->text("notification"), "None");
+    EXPECT_EQ(foodCount(), 1);
+    EXPECT_FALSE(context->hasChanges());
+}
+
 TEST_F(WriteFacade, NewCategoriesGoToOthers)
 {
     IncomeExpDBInterface facade;
