@@ -146,15 +146,15 @@ bool bookLeg(CategoryKind kind, const std::string& accountName, const base::Deci
     auto context = StoreContext::get();
     if (!context)
         return false;
-    std::shared_ptr<AccountRecord> account;
+    bool offCycle = isOffCycleBiMonthly(recurringType, date);
+    auto account = offCycle ? nullptr : AccountManager().getAccountForAccountName(accountName);
+    if (!offCycle && !account)
+        return false;
     bool saved = false;
     context->performAndWait([&] {
         UnitOfWork unit(context);
-        if (!isOffCycleBiMonthly(recurringType, date)) {
-            account = AccountManager().getAccountForAccountName(accountName);
-            if (!addLeg(kind, unit, account, amount, category, date, notification, comments))
-                return;
-        }
+        if (!offCycle && !addLeg(kind, unit, account, amount, category, date, notification, comments))
+            return;
         saved = unit.commit().isOk();
     });
     if (saved && account)

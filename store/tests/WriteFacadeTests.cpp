@@ -213,11 +213,14 @@ TEST_F(Transfers, BothLegsOrNothing)
         std::nullopt, "None", ""));
     EXPECT_EQ(legs(context), "Expense Cash 25 Account Transfer; Income Bank 25 Account Transfer; ");
 
-    // An unknown target books nothing, not even the debit.
+    // An unknown target books nothing, not even the debit, and leaves others' unsaved work alone.
+    context->insertNewObject("ExpenseCategory")->setValue("name", "Pending");
     EXPECT_FALSE(facade.bookAccountTransfer("Cash", "Nowhere", dec("5"), "Account Transfer", at(2026, 1, 14), "Weekly",
         std::nullopt, "None", ""));
     EXPECT_FALSE(facade.debitAmountFromAccount("Nowhere", dec("5"), "Account Transfer", at(2026, 1, 14), "None", "None", ""));
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
+    EXPECT_EQ(countOf("ExpenseCategory"), 1u);
+    ASSERT_TRUE(context->save().isOk());
 
     // A failed save books neither leg.
     poisonNextSave();
