@@ -1,0 +1,472 @@
+#include "platform/ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Dispatch.h"
+#include "platform/gfx/Context.h"
+#include "platform/ui/GestureRecognizer.h"
+
+namespace ui {
+
+namespace {
+
+    constexpr double kDecelerationRate = 0.998;  // share of the speed kept per millisecond
+    constexpr double kStopSpeed = 20;  // points per second below which deceleration ends
+    constexpr double kFlickSpeed = 50;  // a release slower than this does not decelerate
+    constexpr double kPagingFlickSpeed = 250;  // a release faster than this turns the page
+    constexpr double kSnapDuration = 0.3;  // paging, springing back, animated offsets
+    constexpr double kIndicatorThickness = 3;
+    constexpr double kIndicatorInset = 2;  // from the edges of the bounds
+    constexpr double kIndicatorMinimumLength = 36;
+    constexpr double kIndicatorHideDelay = 0.5;
+    constexpr double kIndicatorFadeDuration = 0.25;
+
+    // Where an exponentially slowing movement starting at speed `speed` has come after
+    // `milliseconds`, as a share of where it ends.
+    double decayDistance(double speed, double milliseconds)
+    {
+        return speed / 1000 * kDecelerationRate * (1 - std::pow(kDecelerationRate, milliseconds)) / (1 - kDecelerationRate);
+    }
+
+}  // namespace
+
+// The drag of the content. A touch coming down stops any movement in progress, as a finger
+// catching the content would.
+class ScrollView::Pan : public PanGestureRecognizer {
+public:
+    explicit Pan(ScrollView& owner)
+        : owner_(owner)
+    {
+    }
+
+protected:
+    void touchesBegan(const TouchSet& touches) override
+    {
+        PanGestureRecognizer::touchesBegan(touches);
+        start_ = locationInView(&owner_);
+        owner_.tracking_ = true;
+        if (owner_.scrollAnimation_ && !owner_.dragging_)
+            owner_.stopScrollAnimation();
+    }
+    void touchesMoved(const TouchSet& touches) override
+    {
+        if (state() == GestureRecognizerState::Possible) {
+            Point translation = translationInView(&owner_);
+            if (std::hypot(translation.x, translation.y) >= kMinimumDistance
+                && !owner_.shouldBeginDragging(start_, translation)) {
+                setState(GestureRecognizerState::Failed);
+                return;
+            }
+        }
+        PanGestureRecognizer::touchesMoved(touches);
+    }
+    void touchesEnded(const TouchSet& touches) override
+    {
+        owner_.tracking_ = false;
+        PanGestureRecognizer::touchesEnded(touches);
+    }
+    void touchesCancelled(const TouchSet& touches) override
+    {
+        owner_.tracking_ = false;
+        PanGestureRecognizer::touchesCancelled(touches);
+    }
+
+private:
+    ScrollView& owner_;  // owns this recognizer through its view
+    Point start_;  // where the finger came down, in the owner's coordinates
+};
+
+// A thin rounded bar showing which part of the content is on screen.
+class ScrollView::Indicator : public View {
+public:
+    Indicator()
+    {
+        setUserInteractionEnabled(false);
+        setAlpha(0);
+        layer().setCornerRadius(kIndicatorThickness / 2);
+    }
+};
+
+ScrollView::ScrollView(const Rect& frame)
+    : View(frame)
+    , pan_(std::make_shared<Pan>(*this))
+    , verticalIndicator_(std::make_shared<Indicator>())
+    , horizontalIndicator_(std::make_shared<Indicator>())
+{
+    pan_->addTarget([this](GestureRecognizer&) { handlePan(); });
+    addGestureRecognizer(pan_);
+    setIndicatorStyle(ScrollIndicatorStyle::Default);
+    addSubview(verticalIndicator_);
+    addSubview(horizontalIndicator_);
+}
+
+ScrollView::~ScrollView()
+{
+    if (scrollAnimation_)
+        Animator::cancelValueAnimation(*scrollAnimation_);
+}
+
+PanGestureRecognizer& ScrollView::panGestureRecognizer() { return *pan_; }
+
+// ---- Offset and limits ----
+
+void ScrollView::setContentSize(Size size)
+{
+    if (size == contentSize_)
+        return;
+    contentSize_ = size;
+    setNeedsLayout();
+}
+
+void ScrollView::setContentInset(EdgeInsets inset)
+{
+    if (inset == contentInset_)
+        return;
+    contentInset_ = inset;
+    setNeedsLayout();
+}
+
+Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+
+Point ScrollView::maximumContentOffset() const
+{
+    Point minimum = minimumContentOffset();
+    return {std::max(minimum.x, contentSize_.width + contentInset_.right - bounds().width()),
+        std::max(minimum.y, contentSize_.height + contentInset_.bottom - bounds().height())};
+}
+
+Point ScrollView::clampedOffset(Point offset) const
+{
+    Point minimum = minimumContentOffset();
+    Point maximum = maximumContentOffset();
+    return {std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y)};
+}
+
+bool ScrollView::canScrollHorizontally() const
+{
+    return maximumContentOffset().x > minimumContentOffset().x || (bounces_ && alwaysBounceHorizontal_);
+}
+
+bool ScrollView::canScrollVertically() const
+{
+    return maximumContentOffset().y > minimumContentOffset().y || (bounces_ && alwaysBounceVertical_);
+}
+
+void ScrollView::setContentOffset(Point offset, bool animated)
+{
+    stopScrollAnimation();
+    if (!animated) {
+        applyOffset(offset);
+        return;
+    }
+    animateOffset(offset, kSnapDuration, false, {});
+}
+
+void ScrollView::applyOffset(Point offset)
+{
+    if (offset == contentOffset())
+        return;
+    setBounds(Rect(offset, bounds().size));
+    auto self = sharedView();
+    placeIndicators();
+    contentOffsetDidChange();
+    if (auto delegate = delegate_.lock())
+        delegate->scrollViewDidScroll(*this);
+}
+
+void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
+{
+    Rect visible = bounds();
+    Point offset = visible.origin;
+    // Along each axis: bring the far edge in, then the near edge (which wins for a rect larger
+    // than the view).
+    if (rect.maxX() > visible.maxX())
+        offset.x = rect.maxX() - visible.width();
+    if (rect.minX() < offset.x)
+        offset.x = rect.minX();
+    if (rect.maxY() > visible.maxY())
+        offset.y = rect.maxY() - visible.height();
+    if (rect.minY() < offset.y)
+        offset.y = rect.minY();
+    offset = clampedOffset(offset);
+    if (offset == visible.origin)
+        return;
+    setContentOffset(offset, animated);
+}
+
+void ScrollView::setScrollEnabled(bool enabled)
+{
+    scrollEnabled_ = enabled;
+    pan_->setEnabled(enabled);
+}
+
+bool ScrollView::canCancelContentTouches() const { return pan_->cancelsTouchesInView(); }
+
+void ScrollView::setCanCancelContentTouches(bool cancels) { pan_->setCancelsTouchesInView(cancels); }
+
+// ---- Dragging ----
+
+void ScrollView::handlePan()
+{
+    switch (pan_->state()) {
+    case GestureRecognizerState::Began:
+        beginDragging();
+        break;
+    case GestureRecognizerState::Changed: {
+        Point translation = pan_->translationInView(this);
+        Point wanted = dragStartOffset_;
+        if (canScrollHorizontally())
+            wanted.x -= translation.x;
+        if (canScrollVertically())
+            wanted.y -= translation.y;
+        Point inside = clampedOffset(wanted);
+        // Beyond the ends the content follows at half speed, or not at all without bouncing.
+        Point offset = bounces_ ? inside + (wanted - inside) * 0.5 : inside;
+        applyOffset(offset);
+        break;
+    }
+    case GestureRecognizerState::Ended:
+        endDragging(pan_->velocityInView(this));
+        break;
+    case GestureRecognizerState::Cancelled:
+        endDragging({});
+        break;
+    default:
+        break;
+    }
+}
+
+void ScrollView::beginDragging()
+{
+    auto self = sharedView();
+    stopScrollAnimation();
+    // The translation counts from where the finger came down, so the content catches up with
+    // the few points moved before the drag was recognized.
+    dragStartOffset_ = contentOffset();
+    dragging_ = true;
+    showIndicators();
+    if (auto delegate = delegate_.lock())
+        delegate->scrollViewWillBeginDragging(*this);
+}
+
+void ScrollView::endDragging(Point velocity)
+{
+    auto self = sharedView();
+    dragging_ = false;
+    if (!canScrollHorizontally())
+        velocity.x = 0;
+    if (!canScrollVertically())
+        velocity.y = 0;
+
+    Point offset = contentOffset();
+    Point target = offset;
+    double duration = kSnapDuration;
+    bool decay = false;
+    if (pagingEnabled_) {
+        target = pageTarget(velocity);
+    } else if (clampedOffset(offset) != offset) {
+        target = clampedOffset(offset);
+    } else if (std::hypot(velocity.x, velocity.y) >= kFlickSpeed) {
+        double speed = std::max(std::abs(velocity.x), std::abs(velocity.y));
+        double milliseconds = std::log(kStopSpeed / speed) / std::log(kDecelerationRate);
+        target = clampedOffset({offset.x - decayDistance(velocity.x, milliseconds),
+            offset.y - decayDistance(velocity.y, milliseconds)});
+        duration = milliseconds / 1000;
+        decay = true;
+    }
+    bool willDecelerate = target != offset;
+    if (auto delegate = delegate_.lock())
+        delegate->scrollViewDidEndDragging(*this, willDecelerate);
+    if (!willDecelerate) {
+        hideIndicatorsSoon();
+        return;
+    }
+    decelerating_ = true;
+    animateOffset(target, duration, true, decay ? velocity : Point {});
+}
+
+Point ScrollView::pageTarget(Point velocity) const
+{
+    Size page = bounds().size;
+    Point offset = contentOffset();
+    Point minimum = minimumContentOffset();
+    Point maximum = maximumContentOffset();
+    auto axis = [](double position, double pageLength, double speed, double low, double high) {
+        if (pageLength <= 0)
+            return position;
+        double current = std::round(position / pageLength);
+        if (speed <= -kPagingFlickSpeed)
+            current = std::floor(position / pageLength) + 1;
+        else if (speed >= kPagingFlickSpeed)
+            current = std::ceil(position / pageLength) - 1;
+        return std::clamp(current * pageLength, low, high);
+    };
+    return {axis(offset.x, page.width, velocity.x, minimum.x, maximum.x),
+        axis(offset.y, page.height, velocity.y, minimum.y, maximum.y)};
+}
+
+// ---- Movement on its own ----
+
+void ScrollView::animateOffset(Point target, double duration, bool deceleration, Point velocity)
+{
+    Point start = contentOffset();
+    Point distance = target - start;
+    bool decay = velocity != Point {};
+    double milliseconds = duration * 1000;
+    double total = decay ? std::max(1e-9, 1 - std::pow(kDecelerationRate, milliseconds)) : 1;
+    std::weak_ptr<View> weak = sharedView();
+    auto step = [weak, start, distance, decay, milliseconds, total](double progress) {
+        auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+        if (!self)
+            return;
+        double share = decay ? (1 - std::pow(kDecelerationRate, progress * milliseconds)) / total : progress;
+        self->applyOffset(start + distance * share);
+    };
+    auto done = [weak, deceleration](bool finished) {
+        auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+        if (!self || !finished)
+            return;
+        self->scrollAnimation_.reset();
+        self->finishMovement(deceleration);
+    };
+    scrollAnimationIsDeceleration_ = deceleration;
+    scrollAnimation_ = Animator::animateValue(
+        duration, decay ? AnimationCurve::Linear : AnimationCurve::EaseOut, step, done);
+}
+
+void ScrollView::stopScrollAnimation()
+{
+    if (!scrollAnimation_)
+        return;
+    Animator::cancelValueAnimation(*scrollAnimation_);
+    scrollAnimation_.reset();
+    bool wasDeceleration = scrollAnimationIsDeceleration_;
+    // A deceleration caught by the finger ends where it is, but inside the limits.
+    if (wasDeceleration && !dragging_)
+        applyOffset(clampedOffset(contentOffset()));
+    finishMovement(wasDeceleration);
+}
+
+void ScrollView::finishMovement(bool wasDeceleration)
+{
+    hideIndicatorsSoon();
+    if (wasDeceleration) {
+        decelerating_ = false;
+        if (auto delegate = delegate_.lock())
+            delegate->scrollViewDidEndDecelerating(*this);
+    } else if (auto delegate = delegate_.lock()) {
+        delegate->scrollViewDidEndScrollingAnimation(*this);
+    }
+}
+
+bool ScrollView::scrollWheel(double dx, double dy)
+{
+    if (!scrollEnabled_)
+        return View::scrollWheel(dx, dy);
+    bool horizontal = dx != 0 && maximumContentOffset().x > minimumContentOffset().x;
+    bool vertical = dy != 0 && maximumContentOffset().y > minimumContentOffset().y;
+    if (!horizontal && !vertical)
+        return View::scrollWheel(dx, dy);
+    stopScrollAnimation();
+    Point offset = contentOffset();
+    applyOffset(clampedOffset({offset.x + (horizontal ? dx : 0), offset.y + (vertical ? dy : 0)}));
+    showIndicators();
+    hideIndicatorsSoon();
+    return true;
+}
+
+// ---- Indicators ----
+
+void ScrollView::setShowsVerticalScrollIndicator(bool shows)
+{
+    showsVerticalIndicator_ = shows;
+    setNeedsLayout();
+}
+
+void ScrollView::setShowsHorizontalScrollIndicator(bool shows)
+{
+    showsHorizontalIndicator_ = shows;
+    setNeedsLayout();
+}
+
+void ScrollView::setIndicatorStyle(ScrollIndicatorStyle style)
+{
+    indicatorStyle_ = style;
+    Color color = style == ScrollIndicatorStyle::White ? Color::withWhite(1, 0.5) : Color::withWhite(0, 0.35);
+    verticalIndicator_->setBackgroundColor(color);
+    horizontalIndicator_->setBackgroundColor(color);
+}
+
+void ScrollView::flashScrollIndicators()
+{
+    showIndicators();
+    hideIndicatorsSoon();
+}
+
+void ScrollView::showIndicators()
+{
+    ++indicatorGeneration_;
+    placeIndicators();
+    for (auto* indicator : {verticalIndicator_.get(), horizontalIndicator_.get()}) {
+        Animator::removeAllAnimations(*indicator);
+        indicator->setAlpha(1);
+    }
+}
+
+void ScrollView::hideIndicatorsSoon()
+{
+    int generation = ++indicatorGeneration_;
+    std::weak_ptr<View> weak = sharedView();
+    base::Dispatch::after(kIndicatorHideDelay, [weak, generation] {
+        auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+        if (!self || self->indicatorGeneration_ != generation || self->dragging_ || self->decelerating_)
+            return;
+        Animator::animateWithDuration(kIndicatorFadeDuration, [&] {
+            self->verticalIndicator_->setAlpha(0);
+            self->horizontalIndicator_->setAlpha(0);
+        });
+    });
+}
+
+void ScrollView::placeIndicators()
+{
+    Rect visible = bounds();
+    Rect area = visible.inset({kIndicatorInset, kIndicatorInset, kIndicatorInset, kIndicatorInset});
+    double contentHeight = contentSize_.height + contentInset_.top + contentInset_.bottom;
+    double contentWidth = contentSize_.width + contentInset_.left + contentInset_.right;
+
+    // Each bar's length is the visible share of the content; it shortens when pulled past an end.
+    auto place = [](double areaStart, double areaLength, double visibleLength, double content, double offset,
+                     double minimumOffset, double maximumOffset) {
+        double length = std::max(kIndicatorMinimumLength, areaLength * visibleLength / std::max(content, 1.0));
+        double overshoot = offset < minimumOffset ? minimumOffset - offset : std::max(0.0, offset - maximumOffset);
+        length = std::max(kIndicatorThickness * 2, std::min(areaLength, length - overshoot));
+        double range = maximumOffset - minimumOffset;
+        double share = range > 0 ? std::clamp((offset - minimumOffset) / range, 0.0, 1.0) : 0;
+        return std::pair {areaStart + (areaLength - length) * share, length};
+    };
+    auto [y, height] = place(area.minY(), area.height(), visible.height(), contentHeight, visible.minY(),
+        minimumContentOffset().y, maximumContentOffset().y);
+    verticalIndicator_->setFrame(Rect(area.maxX() - kIndicatorThickness, y, kIndicatorThickness, height));
+    verticalIndicator_->setHidden(!showsVerticalIndicator_ || contentHeight <= visible.height());
+    auto [x, width] = place(area.minX(), area.width() - kIndicatorThickness, visible.width(), contentWidth,
+        visible.minX(), minimumContentOffset().x, maximumContentOffset().x);
+    horizontalIndicator_->setFrame(Rect(x, area.maxY() - kIndicatorThickness, width, kIndicatorThickness));
+    horizontalIndicator_->setHidden(!showsHorizontalIndicator_ || contentWidth <= visible.width());
+}
+
+void ScrollView::layoutSubviews() { placeIndicators(); }
+
+void ScrollView::didAddSubview(View& subview)
+{
+    // The indicators stay above the content.
+    if (&subview == verticalIndicator_.get() || &subview == horizontalIndicator_.get())
+        return;
+    if (horizontalIndicator_->superview() == this) {
+        bringSubviewToFront(verticalIndicator_.get());
+        bringSubviewToFront(horizontalIndicator_.get());
+    }
+}
+
+}  // namespace ui
