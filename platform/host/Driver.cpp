@@ -26,6 +26,7 @@ namespace {
     constexpr double kSwipeDuration = 0.1;   // seconds, well inside a swipe recognizer's limit
     constexpr int kSwipeSteps = 5;
     constexpr int kMaximumAdvanceStops = 100000;  // deadlines visited by one advance()
+    constexpr double kLongestGestureWait = 1.0;   // seconds a tap waits for recognizers to decide
 
     std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -193,6 +194,19 @@ void Driver::tapAt(ui::Point point)
 {
     deliver(PointerEvent { PointerPhase::Down, point.x, point.y });
     deliver(PointerEvent { PointerPhase::Up, point.x, point.y });
+    settleGestures();
+}
+
+void Driver::settleGestures()
+{
+    // A single tap that waits for a double tap to fail is decided only when the time for a second tap
+    // has passed. Let that time pass, so that the tap has its effect and the next tap counts anew.
+    auto deadline = ui::EventDispatcher::nextDeadline();
+    if (!deadline)
+        return;
+    double wait = deadline->timeIntervalSinceDate(base::Clock::now());
+    if (wait <= kLongestGestureWait)
+        advance(std::max(0.0, wait));
 }
 
 base::Status Driver::longPress(std::string_view label, double seconds)

@@ -49,7 +49,9 @@ public:
     std::shared_ptr<ui::View> findId(std::string_view identifier) const;
     std::shared_ptr<ui::View> findTag(int tag) const;
 
-    // Taps: a touch down and up at the same place.
+    // Taps: a touch down and up at the same place. When a recognizer still waits to decide (a single
+    // tap waiting for a double tap to fail), the clock moves on until it has, so a tap always has its
+    // effect and two taps in a row are two single taps.
     [[nodiscard]] base::Status tap(std::string_view label);
     [[nodiscard]] base::Status tapId(std::string_view identifier);
     [[nodiscard]] base::Status tapTag(int tag);
@@ -96,6 +98,7 @@ private:
     [[nodiscard]] base::Status locate(
         const std::shared_ptr<ui::View>& view, std::string_view description, ui::Point& point) const;
     void deliver(const InputEvent& event);
+    void settleGestures();
     static std::filesystem::path snapshotPath(const std::filesystem::path& name);
 
     double scale_ = 1;

@@ -248,6 +248,43 @@ TEST(Driver, GesturesSeeTimeAndMovement)
     EXPECT_EQ(seen, (std::vector<std::string> { "long press", "swipe" }));
 }
 
+TEST(Driver, TapsAreDecidedBeforeTheNextAction)
+{
+    host::Driver driver;
+    auto root = makeRoot();
+    auto target = std::make_shared<ui::View>(ui::Rect(50, 100, 200, 200));
+    target->setAccessibilityLabel("Target");
+    std::vector<std::string> seen;
+    auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { seen.push_back("double"); });
+    doubleTap->setNumberOfTapsRequired(2);
+    auto singleTap = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { seen.push_back("single"); });
+    singleTap->requireGestureRecognizerToFail(doubleTap);
+    target->addGestureRecognizer(doubleTap);
+    target->addGestureRecognizer(singleTap);
+    root->addSubview(target);
+    driver.showInWindow(root);
+
+    // Each tap waits out the double tap, so both count as single taps.
+    auto before = base::Clock::now();
+    for (int i = 0; i < 2; ++i) {
+        auto status = driver.tap("Target");
+        ASSERT_TRUE(status) << status.message();
+        EXPECT_EQ(seen.size(), std::size_t(i + 1)) << "tap " << i << " had no effect yet";
+    }
+    EXPECT_EQ(seen, (std::vector<std::string> { "single", "single" }));
+    double waited = base::Clock::now().timeIntervalSinceDate(before);
+    EXPECT_GE(waited, 2 * ui::TapGestureRecognizer::kMaximumTapInterval - 1e-6);  // clock rounding
+    EXPECT_LT(waited, 2 * ui::TapGestureRecognizer::kMaximumTapInterval + 0.1);
+
+    // Without such a recognizer a tap takes no time at all.
+    target->removeGestureRecognizer(doubleTap.get());
+    target->removeGestureRecognizer(singleTap.get());
+    before = base::Clock::now();
+    auto status = driver.tap("Target");
+    ASSERT_TRUE(status) << status.message();
+    EXPECT_EQ(base::Clock::now(), before);
+}
+
 TEST(Driver, KeyboardAndTextReachTheFirstResponder)
 {
     host::Driver driver;
