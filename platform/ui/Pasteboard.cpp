@@ -1,0 +1,34 @@
+#include "platform/ui/Pasteboard.h"
+
+namespace ui {
+
+Pasteboard& Pasteboard::general()
+{
+    static Pasteboard pasteboard;
+    return pasteboard;
+}
+
+std::optional<std::string> Pasteboard::string() const
+{
+    if (read_)
+        return read_();
+    return text_;
+}
+
+void Pasteboard::setString(std::string text)
+{
+    if (write_) {
+        write_(text);
+        return;
+    }
+    text_ = std::move(text);
+}
+
+void Pasteboard::setSystemClipboard(
+    std::function<std::optional<std::string>()> read, std::function<void(const std::string&)> write)
+{
+    read_ = std::move(read);
+    write_ = std::move(write);
+}
+
+} // namespace ui

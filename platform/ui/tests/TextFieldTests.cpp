@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "platform/base/testing/TestEnvironment.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/TextEditor.h"
+#include "platform/ui/TextField.h"
+
+using namespace ui;
+using namespace ui::testing;
+
+namespace {
+
+const bool kKeyboardReset = base::testing::addPerTestSetUp([] {
+    Keyboard::reset();
+    Pasteboard::general().setString("");
+});
+
+// Records what the field asks and tells, as "begin", "change 3+2:ab", "change 1-1", "return", "end".
+class RecordingDelegate : public TextFieldDelegate {
+public:
+    std::vector<std::string> log;
+    bool allowBegin = true;
+    bool allowEnd = true;
+    bool allowReturn = true;
+    std::function<bool(const std::string&)> acceptReplacement = [](const std::string&) { return true; };
+
+    bool textFieldShouldBeginEditing(TextField&) override { return allowBegin; }
+    void textFieldDidBeginEditing(TextField&) override { log.push_back("begin"); }
+    bool textFieldShouldEndEditing(TextField&) override { return allowEnd; }
+    void textFieldDidEndEditing(TextField&) override { log.push_back("end"); }
+    bool textFieldShouldChangeCharactersInRange(TextField&, TextRange range, const std::string& replacement) override
+    {
+        log.push_back(replacement.empty()
+                ? "delete " + std::to_string(range.location) + "-" + std::to_string(range.length)
+                : "insert " + std::to_string(range.location) + "+" + std::to_string(range.length) + ":" + replacement);
+        return acceptReplacement(replacement);
+    }
+    bool textFieldShouldReturn(TextField&) override
+    {
+        log.push_back("return");
+        return allowReturn;
+    }
+};
+
+struct Fixture {
+    std::shared_ptr<Window> window = showWindow();
+    std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect(10, 10, 200, 30));
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+
+    Fixture()
+    {
+        window->addSubview(field);
+        field->setDelegate(delegate);
+    }
+    void type(const std::string& text) { field->insertText(text); }
+    void key(Key key, bool shift = false) { field->keyDown(KeyEvent { key, 0, shift }); }
+    void shortcut(char32_t c) { field->keyDown(KeyEvent { Key::Character, c, false, true }); }
+};
+
+// A client for the editor alone that accepts every change.
+struct PlainClient : TextEditor::Client {
+    bool shouldChangeText(TextRange, const std::string&) override { return true; }
+    void textDidChange() override { }
+};
+
+} // namespace
+
+TEST(TextEditor, KeysEditAndMoveByCharacters)
+{
+    // Each case starts from "añb€" with the caret at the end ("ñ" and "€" take 2 and 3 bytes).
+    struct Case {
+        const char* name;
+        std::vector<KeyEvent> keys;
+        const char* text;
+        TextRange selection;
+    };
+    const KeyEvent left { Key::Left }, right { Key::Right }, back { Key::Backspace }, del { Key::Delete };
+    const KeyEvent shiftLeft { Key::Left, 0, true }, home { Key::Home }, shiftEnd { Key::End, 0, true };
+    const Case cases[] = {
+        { "backspace removes a whole character", { back }, "añb", { 4, 0 } },
+        { "left steps over multibyte characters", { left, left, back }, "ab€", { 1, 0 } },
+        { "delete removes after the caret", { home, del }, "ñb€", { 0, 0 } },
+        { "shift extends, backspace removes the selection", { shiftLeft, shiftLeft, back }, "añ", { 3, 0 } },
+        { "left collapses a selection to its start", { shiftLeft, shiftLeft, left }, "añb€", { 3, 0 } },
+        { "select to the end from home", { home, right, shiftEnd }, "añb€", { 1, 6 } },
+        { "backspace at the start does nothing", { home, back }, "añb€", { 0, 0 } },
+    };
+    for (const auto& c : cases) {
+        PlainClient client;
+        TextEditor editor(client);
+        editor.setText("añb€");
+        for (const auto& key : c.keys)
+            editor.handleKey(key);
+        EXPECT_EQ(editor.text(), c.text) << c.name;
+        EXPECT_EQ(editor.selectedRange(), c.selection) << c.name;
+    }
+}
+
+TEST(TextField, DelegateSeesInsertionsAndDeletionsApartAndCanVeto)
+{
+    Fixture f;
+    f.delegate->acceptReplacement = [](const std::string& text) { return text != "x"; };
+    std::vector<std::string> changes;
+    f.field->addAction([&](Control& sender) { changes.push_back(static_cast<TextField&>(sender).text()); },
+        ControlEvents::EditingChanged);
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    f.type("a");
+    f.type("x");
+    f.type("b");
+    f.key(Key::Backspace);
+    f.key(Key::Left);
+    f.type("c");
+    EXPECT_EQ(f.field->text(), "ca");
+    EXPECT_EQ(join(f.delegate->log), "begin insert 0+0:a insert 1+0:x insert 1+0:b delete 1-1 insert 0+0:c");
+    EXPECT_EQ(join(changes), "a ab a ca") << "a vetoed change sends no editing-changed";
+}
+
+TEST(TextField, RefusedBeginAndEndKeepTheResponder)
+{
+    Fixture f;
+    f.delegate->allowBegin = false;
+    EXPECT_FALSE(f.field->becomeFirstResponder());
+    EXPECT_FALSE(f.field->isEditing());
+    f.type("ignored");
+    EXPECT_EQ(f.field->text(), "");
+
+    f.delegate->allowBegin = true;
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    f.delegate->allowEnd = false;
+    EXPECT_FALSE(f.window->endEditing(false));
+    EXPECT_TRUE(f.field->isFirstResponder());
+    EXPECT_TRUE(f.window->endEditing(true)) << "forced ending ignores the delegate";
+    EXPECT_FALSE(f.field->isEditing());
+    EXPECT_EQ(f.delegate->log.back(), "end");
+}
+
+TEST(TextField, ReturnAsksTheDelegateAndEndsOnExit)
+{
+    Fixture f;
+    int exits = 0;
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    f.key(Key::Return);
+    EXPECT_TRUE(f.field->isEditing()) << "without an end-on-exit action Return keeps editing";
+    f.field->addAction([&](Control&) { ++exits; }, ControlEvents::EditingDidEndOnExit);
+    f.delegate->allowReturn = false;
+    f.key(Key::Return);
+    EXPECT_EQ(exits, 0);
+    f.delegate->allowReturn = true;
+    f.key(Key::Return);
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(f.field->isEditing());
+    EXPECT_EQ(join(f.delegate->log), "begin return return return end");
+}
+
+TEST(TextField, CopyCutPasteAndSecureEntry)
+{
+    Fixture f;
+    f.field->setText("hello world");
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    f.field->setSelectedRange({ 6, 5 });
+    f.shortcut('x');
+    EXPECT_EQ(f.field->text(), "hello ");
+    EXPECT_EQ(Pasteboard::general().string().value_or(""), "world");
+    f.key(Key::Home);
+    f.shortcut('v');
+    EXPECT_EQ(f.field->text(), "worldhello ");
+
+    Pasteboard::general().setString("two\nlines");
+    f.shortcut('a');
+    f.shortcut('v');
+    EXPECT_EQ(f.field->text(), "two lines") << "a one-line field joins pasted lines";
+
+    f.field->setSecureTextEntry(true);
+    f.field->setText("1234");
+    EXPECT_EQ(f.field->displayText(), "\u2022\u2022\u2022\u2022");
+    EXPECT_EQ(f.field->accessibilityLabel(), "");
+    f.shortcut('a');
+    f.shortcut('c');
+    EXPECT_EQ(Pasteboard::general().string().value_or(""), "two\nlines") << "secure text is never copied";
+}
+
+TEST(TextField, NumberPadTakesDigitsOnly)
+{
+    Fixture f;
+    f.field->setKeyboardType(KeyboardType::NumberPad);
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    f.type("1a2.");
+    f.type("-");
+    f.type("3");
+    EXPECT_EQ(f.field->text(), "123");
+    EXPECT_EQ(join(f.delegate->log), "begin insert 0+0:12 insert 2+0:3");
+}
+
+TEST(TextField, KeyboardNotificationsCarryTheFrame)
+{
+    Fixture f;
+    std::vector<std::string> log;
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto record = [&](const base::Notification& n) {
+        Rect frame = Keyboard::frameEnd(n);
+        log.push_back(n.name.substr(8, 4) + " " + std::to_string(int(frame.y())) + "+"
+            + std::to_string(int(frame.height())));
+    };
+    auto show = center.addObserver(std::string(kKeyboardWillShowNotification), record);
+    auto hide = center.addObserver(std::string(kKeyboardWillHideNotification), record);
+    auto other = std::make_shared<TextField>(Rect(10, 50, 200, 30));
+    f.window->addSubview(other);
+    auto toolbar = std::make_shared<View>(Rect(0, 0, 320, 44));
+    other->setInputAccessoryView(toolbar);
+
+    double screenHeight = Screen::main().bounds().height();
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    EXPECT_TRUE(Keyboard::isVisible());
+    ASSERT_TRUE(other->becomeFirstResponder());
+    RunLoop::main().runOnce();
+    EXPECT_EQ(toolbar->window(), Keyboard::window()) << "the accessory shows in the keyboard area";
+    EXPECT_EQ(toolbar->frame().y(), 0);
+    EXPECT_EQ(f.window->endEditing(true), true);
+    RunLoop::main().runOnce();
+    EXPECT_FALSE(Keyboard::isVisible());
+    EXPECT_EQ(toolbar->superview(), nullptr);
+
+    // A zero-height input view means no keys: only the notification with a height of nothing.
+    f.field->setInputView(std::make_shared<View>());
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    EXPECT_EQ(Keyboard::window(), nullptr);
+
+    int h = int(screenHeight);
+    EXPECT_EQ(join(log),
+        "Will" + std::string(" ") + std::to_string(h - 216) + "+216 Will " + std::to_string(h - 260)
+            + "+260 Will " + std::to_string(h) + "+260 Will " + std::to_string(h) + "+0");
+}
