@@ -59,15 +59,12 @@ bool saveTransaction(CategoryKind kind, const TransactionData& record)
     context->performAndWait([&] {
         UnitOfWork unit(context);
         std::shared_ptr<RecurringTransactions> recurring;
-        if (record.isRecurring_) {
+        if (record.isRecurring_)
             recurring = templateFromRecord(record);
-            unit.track(recurring, services::EventSpan::FutureEvents);
-        }
         if (!isOffCycleBiMonthly(record.recurringType_, record.date_)) {
-            auto row = store::detail::TransactionRows(kindOf(kind))
-                           .add(record.amount_, record.category_, record.date_, record.notification_,
-                               record.comments_, recurring, record.accounts_, std::nullopt);
-            unit.track(row);
+            store::detail::TransactionRows(kindOf(kind))
+                .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_,
+                    recurring, record.accounts_, std::nullopt);
             store::detail::FrequentTable(kind).raiseCount(record.category_);
             booked = true;
         }
@@ -86,10 +83,9 @@ bool addTransaction(CategoryKind kind, const TransactionData& record, const std:
     bool saved = false;
     context->performAndWait([&] {
         UnitOfWork unit(context);
-        auto row = store::detail::TransactionRows(kindOf(kind))
-                       .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_,
-                           recurring, record.accounts_, std::nullopt);
-        unit.track(row);
+        store::detail::TransactionRows(kindOf(kind))
+            .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_, recurring,
+                record.accounts_, std::nullopt);
         store::detail::FrequentTable(kind).raiseCount(record.category_);
         saved = unit.commit().isOk();
     });
@@ -127,16 +123,15 @@ std::shared_ptr<RecurringTransactions> templateFromRow(const char* transactionTy
 }
 
 // Books one leg inside the caller's unit of work; false when the account is unknown.
-bool addLeg(CategoryKind kind, UnitOfWork& unit, const std::shared_ptr<AccountRecord>& account,
+bool addLeg(CategoryKind kind, const std::shared_ptr<AccountRecord>& account,
     const base::Decimal& amount, const std::string& category, base::Date date, const std::string& notification,
     const std::string& comments)
 {
     if (!account)
         return false;
-    auto row = store::detail::TransactionRows(kindOf(kind))
-                   .add(amount, category, date, notification, comments, nullptr, account, std::nullopt);
-    unit.track(row);
-    return row != nullptr;
+    return store::detail::TransactionRows(kindOf(kind))
+               .add(amount, category, date, notification, comments, nullptr, account, std::nullopt)
+        != nullptr;
 }
 
 bool bookLeg(CategoryKind kind, const std::string& accountName, const base::Decimal& amount,
@@ -153,7 +148,7 @@ bool bookLeg(CategoryKind kind, const std::string& accountName, const base::Deci
     bool saved = false;
     context->performAndWait([&] {
         UnitOfWork unit(context);
-        if (!offCycle && !addLeg(kind, unit, account, amount, category, date, notification, comments))
+        if (!offCycle && !addLeg(kind, account, amount, category, date, notification, comments))
             return;
         saved = unit.commit().isOk();
     });
@@ -283,14 +278,13 @@ bool IncomeExpDBInterface::bookAccountTransfer(const std::string& fromAccountNam
     context->performAndWait([&] {
         UnitOfWork unit(context);
         if (recurringType != "None") {
-            auto transfer = addRecurringAccountTransfer(fromAccountName, toAccountName, amount, startDate,
-                recurringType, endDate, notification, comments, false, startDate);
-            unit.track(transfer);
+            addRecurringAccountTransfer(fromAccountName, toAccountName, amount, startDate, recurringType, endDate,
+                notification, comments, false, startDate);
         }
         if (!isOffCycleBiMonthly(recurringType, startDate)) {
-            if (!addLeg(CategoryKind::Expense, unit, from, amount, category, startDate, notification, comments))
+            if (!addLeg(CategoryKind::Expense, from, amount, category, startDate, notification, comments))
                 return;
-            if (!addLeg(CategoryKind::Income, unit, to, amount, category, startDate, notification, comments))
+            if (!addLeg(CategoryKind::Income, to, amount, category, startDate, notification, comments))
                 return;
             booked = true;
         }

@@ -10,6 +10,7 @@
 #include "store/VXDateTimeUtils.h"
 #include "store/VlxEventKit.h"
 #include "store/detail/Fetch.h"
+#include "store/detail/PendingReminders.h"
 
 namespace {
 
@@ -64,7 +65,10 @@ std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTrans
         recurring->setValue("notification", "None");
         if (values.notification != "None") {
             auto rule = recurrenceRuleForRecurringType(values.recurringType, values.endDate);
-            recurring->setValue("notification", makeTemplateEvent(values.category, values, std::move(rule)));
+            auto identifier = makeTemplateEvent(values.category, values, std::move(rule));
+            recurring->setValue("notification", identifier);
+            if (identifier != "None")
+                store::detail::PendingReminders::add(recurring, identifier, services::EventSpan::FutureEvents);
         }
     });
     return recurring;
@@ -100,8 +104,12 @@ std::shared_ptr<RecurringAccountTransfer> RecurringTemplateStore::addRecurringAc
         transfer->setValue("fromAccount", fromAccount);
         transfer->setValue("toAccount", toAccount);
         transfer->setValue("notification", "None");
-        if (values.notification != "None")
-            transfer->setValue("notification", makeTemplateEvent("Account Transfer", values, std::nullopt));
+        if (values.notification != "None") {
+            auto identifier = makeTemplateEvent("Account Transfer", values, std::nullopt);
+            transfer->setValue("notification", identifier);
+            if (identifier != "None")
+                store::detail::PendingReminders::add(transfer, identifier, services::EventSpan::ThisEvent);
+        }
     });
     return transfer;
 }

@@ -6,6 +6,7 @@
 #include "store/RowStamps.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/VlxEventKit.h"
+#include "store/detail/PendingReminders.h"
 
 namespace store::detail {
 
@@ -140,8 +141,12 @@ TransactionRows::ObjectPtr TransactionRows::add(const std::optional<base::Decima
         row->setValue("unixTimeStamp", stamps ? stamps->unixTimeStamp : RowStamps::unixTimeStampNow());
         row->setValue("modifiedTime", stamps ? stamps->modifiedTime : RowStamps::modifiedTimeNow());
         // A row of a repeating template has no event of its own: the template carries one.
-        if (!recurring && notification != "None")
-            row->setValue("notification", makeReminder(notification, category, comments, date));
+        if (!recurring && notification != "None") {
+            auto identifier = makeReminder(notification, category, comments, date);
+            row->setValue("notification", identifier);
+            if (identifier != "None")
+                PendingReminders::add(row, identifier, services::EventSpan::ThisEvent);
+        }
     });
     return row;
 }

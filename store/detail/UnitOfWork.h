@@ -5,13 +5,12 @@
 
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
-#include "platform/services/EventStore.h"
 
 // One store change that is saved whole or not at all. Run it inside the context's
 // performAndWait, so no other thread's change lands between its steps. commit() saves; when the
 // save fails, or when the unit ends without commit(), every unsaved change of the context is
 // rolled back (so nothing stays pending to fail later saves) and the calendar events made for
-// the tracked rows are removed again. Not shared between threads.
+// the undone rows are removed again (PendingReminders). Not shared between threads.
 namespace store::detail {
 
 class UnitOfWork {
@@ -21,25 +20,17 @@ public:
     UnitOfWork(const UnitOfWork&) = delete;
     UnitOfWork& operator=(const UnitOfWork&) = delete;
 
-    // Remembers a new row whose "notification" may hold the identifier of an event made for it.
-    void track(const std::shared_ptr<data::Object>& row, services::EventSpan span = services::EventSpan::ThisEvent);
-
     [[nodiscard]] base::Status commit();
 
 private:
     void rollBack();
 
-    struct TrackedRow {
-        std::shared_ptr<data::Object> row;
-        services::EventSpan span;
-    };
-
     const std::shared_ptr<data::Context> context_;
-    std::vector<TrackedRow> rows_;
     bool finished_ = false;
 };
 
-// Saves the context; on failure rolls every unsaved change back and logs why.
+// Saves the context; on failure rolls every unsaved change back, removes the events of the undone
+// rows and logs why.
 [[nodiscard]] base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context);
 
 }  // namespace store::detail

@@ -176,6 +176,22 @@ TEST_F(TransactionRows, RemindersOfOneOffRows)
     EXPECT_TRUE(calendar->events().empty());
 }
 
+// A reminder used to outlive its row when the save of that row failed.
+TEST_F(TransactionRows, FailedSaveRemovesTheReminderOfTheUndoneRow)
+{
+    auto account = makeAccount("Cash");
+    ExpenseControl expenses;
+    auto kept = expenses.addNewExpenseWithAmount(dec("1"), "Rent", at(2026, 1, 20), "1 day before", "", nullptr, account);
+    ASSERT_TRUE(expenses.saveContext(context).isOk());
+    auto lost = expenses.addNewExpenseWithAmount(dec("2"), "Lunch", at(2026, 1, 21), "1 hour before", "", nullptr, account);
+    ASSERT_EQ(calendar->events().size(), 2u);
+    poisonNextSave();
+    EXPECT_FALSE(expenses.saveContext(context).isOk());
+    ASSERT_EQ(calendar->events().size(), 1u);
+    EXPECT_EQ(calendar->events()[0].identifier, kept->text("notification"));
+    EXPECT_TRUE(lost->isDeleted());
+}
+
 TEST_F(TransactionRows, RefusedCalendarAccessStoresNone)
 {
     calendar = std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Refuse);
