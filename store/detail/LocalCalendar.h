@@ -2,9 +2,9 @@
 
 #include "platform/base/Date.h"
 
-// Gregorian calendar arithmetic in the process's local time zone, for the store's date helpers.
-// Any thread. Fields outside their range are carried over as the calendar does (month 13 is
-// January of the next year, day 0 the last day of the previous month).
+// Gregorian calendar arithmetic in the device time zone (base::Calendar), for the store's date
+// helpers. Any thread. Fields outside their range are carried over as the calendar does (month 13
+// is January of the next year, day 0 the last day of the previous month).
 namespace store::detail {
 
 struct DateFields {
