@@ -45,6 +45,17 @@ namespace {
         return start;
     }
 
+    // The wheel goes to the view under the pointer even when a subview covers the centre (a list's rows
+    // cover the list), so scrolling asks only that the view is shown.
+    base::Status scrollable(const std::shared_ptr<ui::View>& view, const std::string& description)
+    {
+        if (!view)
+            return base::Status::error("No view " + description + " on the screen");
+        if (!ViewFinder::isShown(*view))
+            return base::Status::error("The view " + description + " is not shown");
+        return base::Status::ok();
+    }
+
     // Marks every dirty window as drawn: without a display nobody looks until a picture is asked for,
     // and render() draws everything anyway.
     void runTurn()
@@ -105,7 +116,8 @@ void Driver::advance(double seconds)
         double step = deadline->timeIntervalSinceDate(base::Clock::now());
         if (step > 0)
             base::Clock::advance(step);
-        pumpUntilIdle();
+        if (!pumpUntilIdle())
+            break;  // work that never ends; the clock still reaches the target below
     }
     double rest = target.timeIntervalSinceDate(base::Clock::now());
     if (rest > 0)
@@ -180,11 +192,20 @@ base::Status Driver::tapTag(int tag)
     return base::Status::ok();
 }
 
+std::string Driver::describe(const std::shared_ptr<ui::View>& view)
+{
+    if (!view)
+        return "(none)";
+    std::string description = ViewFinder::className(*view);
+    if (!view->accessibilityIdentifier().empty())
+        description += " #" + view->accessibilityIdentifier();
+    return description;
+}
+
 base::Status Driver::tapView(const std::shared_ptr<ui::View>& view)
 {
-    std::string description = view ? ViewFinder::className(*view) : std::string("(none)");
     ui::Point point;
-    if (auto status = locate(view, description, point); !status)
+    if (auto status = locate(view, describe(view), point); !status)
         return status;
     tapAt(point);
     return base::Status::ok();
@@ -218,6 +239,15 @@ base::Status Driver::longPress(std::string_view label, double seconds)
     return base::Status::ok();
 }
 
+base::Status Driver::longPressView(const std::shared_ptr<ui::View>& view, double seconds)
+{
+    ui::Point point;
+    if (auto status = locate(view, describe(view), point); !status)
+        return status;
+    longPressAt(point, seconds);
+    return base::Status::ok();
+}
+
 void Driver::longPressAt(ui::Point point, double seconds)
 {
     deliver(PointerEvent { PointerPhase::Down, point.x, point.y });
@@ -238,10 +268,28 @@ void Driver::drag(ui::Point from, ui::Point to, double seconds, int steps)
     deliver(PointerEvent { PointerPhase::Up, to.x, to.y });
 }
 
+base::Status Driver::dragView(const std::shared_ptr<ui::View>& view, double dx, double dy)
+{
+    ui::Point point;
+    if (auto status = locate(view, describe(view), point); !status)
+        return status;
+    drag(point, point.offsetBy(dx, dy));
+    return base::Status::ok();
+}
+
 base::Status Driver::swipe(std::string_view label, ui::SwipeDirection direction)
 {
     ui::Point point;
     if (auto status = locate(find(label), inQuotes(label), point); !status)
+        return status;
+    swipeAt(point, direction);
+    return base::Status::ok();
+}
+
+base::Status Driver::swipeView(const std::shared_ptr<ui::View>& view, ui::SwipeDirection direction)
+{
+    ui::Point point;
+    if (auto status = locate(view, describe(view), point); !status)
         return status;
     swipeAt(point, direction);
     return base::Status::ok();
@@ -283,10 +331,16 @@ void Driver::pressShortcut(char32_t character, bool shift)
 base::Status Driver::scroll(std::string_view label, double dx, double dy)
 {
     auto view = find(label);
-    if (!view)
-        return base::Status::error("No view " + inQuotes(label) + " on the screen");
-    if (!ViewFinder::isShown(*view))
-        return base::Status::error("The view " + inQuotes(label) + " is not shown");
+    if (auto status = scrollable(view, inQuotes(label)); !status)
+        return status;
+    scrollAt(ViewFinder::centerOnScreen(*view), dx, dy);
+    return base::Status::ok();
+}
+
+base::Status Driver::scrollView(const std::shared_ptr<ui::View>& view, double dx, double dy)
+{
+    if (auto status = scrollable(view, describe(view)); !status)
+        return status;
     scrollAt(ViewFinder::centerOnScreen(*view), dx, dy);
     return base::Status::ok();
 }

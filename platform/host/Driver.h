@@ -60,12 +60,16 @@ public:
 
     // Holds a finger still for `seconds` (long-press recognizers need 0.5) and lifts it.
     [[nodiscard]] base::Status longPress(std::string_view label, double seconds = 1.0);
+    [[nodiscard]] base::Status longPressView(const std::shared_ptr<ui::View>& view, double seconds = 1.0);
     void longPressAt(ui::Point point, double seconds = 1.0);
 
     // Moves a finger from `from` to `to` in `steps` moves spread over `seconds`.
     void drag(ui::Point from, ui::Point to, double seconds = 0.3, int steps = 10);
+    // Drags from the view's centre by (dx, dy).
+    [[nodiscard]] base::Status dragView(const std::shared_ptr<ui::View>& view, double dx, double dy);
     // A quick flick of 120 points from the view's centre in `direction`.
     [[nodiscard]] base::Status swipe(std::string_view label, ui::SwipeDirection direction);
+    [[nodiscard]] base::Status swipeView(const std::shared_ptr<ui::View>& view, ui::SwipeDirection direction);
     void swipeAt(ui::Point point, ui::SwipeDirection direction);
 
     // Keyboard: text and keys go to the key window's first responder. typeText fails when there is none.
@@ -76,6 +80,7 @@ public:
 
     // Wheel scrolling over a view or a point; positive dy scrolls down.
     [[nodiscard]] base::Status scroll(std::string_view label, double dx, double dy);
+    [[nodiscard]] base::Status scrollView(const std::shared_ptr<ui::View>& view, double dx, double dy);
     void scrollAt(ui::Point point, double dx, double dy);
 
     // Pictures. render() draws the whole screen (windows bottom to top over black); renderView() one
@@ -97,6 +102,7 @@ public:
 private:
     [[nodiscard]] base::Status locate(
         const std::shared_ptr<ui::View>& view, std::string_view description, ui::Point& point) const;
+    static std::string describe(const std::shared_ptr<ui::View>& view);
     void deliver(const InputEvent& event);
     void settleGestures();
     static std::filesystem::path snapshotPath(const std::filesystem::path& name);

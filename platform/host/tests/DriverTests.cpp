@@ -159,10 +159,17 @@ TEST(Driver, ActionsOnViewsThatCannotBeTappedFailClearly)
         EXPECT_FALSE(status) << c.label;
         EXPECT_EQ(status.message(), c.message) << c.label;
     }
-    EXPECT_FALSE(driver.tapId("nothing"));
+    EXPECT_EQ(driver.tapId("nothing").message(), "No view #nothing on the screen");
+    EXPECT_EQ(driver.tapTag(99).message(), "No view with tag 99 on the screen");
+    EXPECT_EQ(driver.tapView(nullptr).message(), "No view (none) on the screen");
+    hidden.control->setAccessibilityIdentifier("hiddenButton");
+    EXPECT_EQ(driver.longPressView(hidden.control).message(), "The view Control #hiddenButton is not shown");
     EXPECT_FALSE(driver.longPress("Hidden"));
     EXPECT_FALSE(driver.swipe("Missing", ui::SwipeDirection::Left));
+    EXPECT_FALSE(driver.swipeView(covered.control, ui::SwipeDirection::Left));
+    EXPECT_FALSE(driver.dragView(offscreen.control, 10, 0));
     EXPECT_FALSE(driver.scroll("Faded", 0, 10));
+    EXPECT_FALSE(driver.scrollView(nullptr, 0, 10));
     EXPECT_EQ(hidden.taps + faded.taps + covered.taps + offscreen.taps + inHiddenParent.taps, 0);
 }
 
@@ -212,6 +219,13 @@ TEST(Driver, DragsDeliverTouchesAlongThePath)
     recorder->log.clear();
     driver.drag({ 60, 110 }, { 10, 400 }, 0.1, 1);
     EXPECT_EQ(recorder->log, "began 10,10; moved -40,300; ended -40,300");
+
+    // From a view's centre by an offset.
+    recorder->log.clear();
+    auto status = driver.dragView(recorder, 30, -20);
+    ASSERT_TRUE(status) << status.message();
+    EXPECT_EQ(recorder->log.substr(0, 13), "began 100,100");
+    EXPECT_EQ(recorder->log.substr(recorder->log.size() - 12), "ended 130,80");
 }
 
 TEST(Driver, GesturesSeeTimeAndMovement)
@@ -322,9 +336,14 @@ TEST(Driver, WheelScrollsTheViewUnderThePointer)
     driver.scrollAt({ 50, 150 }, 0, 40);
     auto status = driver.scroll("List", -10, 0);
     ASSERT_TRUE(status) << status.message();
-    ASSERT_EQ(outer->deltas.size(), 2u);
+    // A subview covering the centre does not stop the wheel: it passes the scrolling on.
+    plain->setFrame({ 0, 0, 375, 300 });
+    status = driver.scrollView(outer, 0, -5);
+    ASSERT_TRUE(status) << status.message();
+    ASSERT_EQ(outer->deltas.size(), 3u);
     EXPECT_EQ(outer->deltas[0], (ui::Point { 0, 40 }));
     EXPECT_EQ(outer->deltas[1], (ui::Point { -10, 0 }));
+    EXPECT_EQ(outer->deltas[2], (ui::Point { 0, -5 }));
 }
 
 TEST(Driver, AdvanceRunsDelayedWorkInTimeOrder)
