@@ -22,13 +22,16 @@ namespace host {
 namespace {
 
     constexpr gfx::Color kScreenBackground = gfx::Color::black();
-    constexpr double kSwipeDistance = 120;   // points
-    constexpr double kSwipeDuration = 0.1;   // seconds, well inside a swipe recognizer's limit
+    constexpr double kSwipeDistance = 120; // points
+    constexpr double kSwipeDuration = 0.1; // seconds, well inside a swipe recognizer's limit
     constexpr int kSwipeSteps = 5;
-    constexpr int kMaximumAdvanceStops = 100000;  // deadlines visited by one advance()
-    constexpr double kLongestGestureWait = 1.0;   // seconds a tap waits for recognizers to decide
+    constexpr int kMaximumAdvanceStops = 100000; // deadlines visited by one advance()
+    constexpr double kLongestGestureWait = 1.0; // seconds a tap waits for recognizers to decide
 
-    std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+    std::string inQuotes(std::string_view text)
+    {
+        return "\"" + std::string(text) + "\"";
+    }
 
     ui::Point swipeEnd(ui::Point start, ui::SwipeDirection direction)
     {
@@ -70,7 +73,7 @@ namespace {
         return deadline && *deadline <= base::Clock::now();
     }
 
-}  // namespace
+} // namespace
 
 Driver::Driver(std::string_view device, double scale)
 {
@@ -117,7 +120,7 @@ void Driver::advance(double seconds)
         if (step > 0)
             base::Clock::advance(step);
         if (!pumpUntilIdle())
-            break;  // work that never ends; the clock still reaches the target below
+            break; // work that never ends; the clock still reaches the target below
     }
     double rest = target.timeIntervalSinceDate(base::Clock::now());
     if (rest > 0)
@@ -125,17 +128,22 @@ void Driver::advance(double seconds)
     pumpUntilIdle();
 }
 
-std::shared_ptr<ui::View> Driver::find(std::string_view label) const { return ViewFinder::byLabel(label); }
+std::shared_ptr<ui::View> Driver::find(std::string_view label) const
+{
+    return ViewFinder::byLabel(label);
+}
 
 std::shared_ptr<ui::View> Driver::findId(std::string_view identifier) const
 {
     return ViewFinder::byIdentifier(identifier);
 }
 
-std::shared_ptr<ui::View> Driver::findTag(int tag) const { return ViewFinder::byTag(tag); }
+std::shared_ptr<ui::View> Driver::findTag(int tag) const
+{
+    return ViewFinder::byTag(tag);
+}
 
-base::Status Driver::locate(
-    const std::shared_ptr<ui::View>& view, std::string_view description, ui::Point& point) const
+base::Status Driver::locate(const std::shared_ptr<ui::View>& view, std::string_view description, ui::Point& point) const
 {
     if (!view)
         return base::Status::error("No view " + std::string(description) + " on the screen");
@@ -345,7 +353,10 @@ base::Status Driver::scrollView(const std::shared_ptr<ui::View>& view, double dx
     return base::Status::ok();
 }
 
-void Driver::scrollAt(ui::Point point, double dx, double dy) { deliver(WheelEvent { point.x, point.y, dx, dy }); }
+void Driver::scrollAt(ui::Point point, double dx, double dy)
+{
+    deliver(WheelEvent { point.x, point.y, dx, dy });
+}
 
 gfx::Bitmap Driver::render() const
 {
@@ -360,7 +371,8 @@ gfx::Bitmap Driver::renderView(ui::View& view) const
 {
     auto size = view.bounds().size;
     // A bitmap needs at least one pixel; an empty view renders as one transparent pixel.
-    auto bitmap = gfx::Bitmap::withPointSize({ std::max(size.width, 1 / scale_), std::max(size.height, 1 / scale_) }, scale_);
+    auto bitmap
+        = gfx::Bitmap::withPointSize({ std::max(size.width, 1 / scale_), std::max(size.height, 1 / scale_) }, scale_);
     gfx::Context context(bitmap);
     ui::Renderer::drawView(view, context);
     return bitmap;
@@ -400,6 +412,9 @@ base::Status Driver::snapshot(ui::View& view, const std::filesystem::path& name,
     return renderView(view).writePNG(path);
 }
 
-std::string Driver::dumpTree() const { return TreeDump::ofScreen(); }
+std::string Driver::dumpTree() const
+{
+    return TreeDump::ofScreen();
+}
 
-}  // namespace host
+} // namespace host

@@ -110,4 +110,4 @@ private:
     double scale_ = 1;
 };
 
-}  // namespace host
+} // namespace host

@@ -41,4 +41,4 @@ using InputEvent = std::variant<PointerEvent, WheelEvent, ui::KeyEvent, TextEven
 // Changes to the window as a whole, reported to the application's life-cycle hooks.
 enum class WindowEvent { FocusGained, FocusLost, Minimized, Restored, CloseRequested, Exposed, Resized };
 
-}  // namespace host
+} // namespace host

@@ -38,7 +38,7 @@ namespace {
         return plainBackspace && ui::EventDispatcher::deleteBackward();
     }
 
-}  // namespace
+} // namespace
 
 bool InputRouter::deliver(const InputEvent& event)
 {
@@ -53,4 +53,4 @@ bool InputRouter::deliver(const InputEvent& event)
     return false;
 }
 
-}  // namespace host
+} // namespace host

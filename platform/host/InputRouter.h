@@ -20,4 +20,4 @@ public:
     static bool deliver(const InputEvent& event);
 };
 
-}  // namespace host
+} // namespace host

@@ -16,7 +16,7 @@ namespace {
     std::string number(double value)
     {
         char text[32];
-        std::snprintf(text, sizeof text, "%g", value == 0 ? 0.0 : value);  // no "-0"
+        std::snprintf(text, sizeof text, "%g", value == 0 ? 0.0 : value); // no "-0"
         return text;
     }
 
@@ -38,7 +38,7 @@ namespace {
             dump(*subview, depth + 1, out);
     }
 
-}  // namespace
+} // namespace
 
 std::string TreeDump::of(const ui::View& view)
 {
@@ -55,4 +55,4 @@ std::string TreeDump::ofScreen()
     return out;
 }
 
-}  // namespace host
+} // namespace host

@@ -26,4 +26,4 @@ public:
     static std::string ofScreen();
 };
 
-}  // namespace host
+} // namespace host

@@ -13,7 +13,7 @@ namespace host {
 
 namespace {
 
-    constexpr double kInvisibleAlpha = 0.01;  // below this a view neither shows nor takes touches
+    constexpr double kInvisibleAlpha = 0.01; // below this a view neither shows nor takes touches
 
     using Predicate = std::function<bool(const ui::View&)>;
 
@@ -46,7 +46,7 @@ namespace {
         return hidden;
     }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<ui::View> ViewFinder::byLabel(std::string_view label)
 {
@@ -111,4 +111,4 @@ std::string ViewFinder::className(const ui::View& view)
     return name;
 }
 
-}  // namespace host
+} // namespace host

@@ -37,4 +37,4 @@ public:
     static std::string className(const ui::View& view);
 };
 
-}  // namespace host
+} // namespace host

@@ -36,7 +36,7 @@ namespace {
             hook();
     }
 
-}  // namespace
+} // namespace
 
 base::Status Window::open(const Options& options, std::unique_ptr<Window>& window)
 {
@@ -49,7 +49,8 @@ base::Status Window::open(const Options& options, std::unique_ptr<Window>& windo
     }
     std::unique_ptr<Window> made(new Window);
     auto visibility = options.visibility == Visibility::Hidden ? detail::Visibility::Hidden : detail::Visibility::Shown;
-    if (auto status = detail::SdlDisplay::open(options.title, screen.bounds().size, visibility, made->display_); !status)
+    if (auto status = detail::SdlDisplay::open(options.title, screen.bounds().size, visibility, made->display_);
+        !status)
         return status;
 
     made->wakeUpEventType_ = SDL_RegisterEvents(1);
@@ -74,11 +75,20 @@ Window::~Window()
         base::Dispatch::main().setWakeUp({});
 }
 
-double Window::scale() const { return display_->scale(); }
+double Window::scale() const
+{
+    return display_->scale();
+}
 
-gfx::Size Window::pointSize() const { return display_->pointSize(); }
+gfx::Size Window::pointSize() const
+{
+    return display_->pointSize();
+}
 
-std::uint32_t Window::windowId() const { return display_->windowId(); }
+std::uint32_t Window::windowId() const
+{
+    return display_->windowId();
+}
 
 void Window::run()
 {
@@ -92,7 +102,10 @@ void Window::run()
     running_ = false;
 }
 
-void Window::quit() { running_ = false; }
+void Window::quit()
+{
+    running_ = false;
+}
 
 bool Window::processPendingEvents()
 {
@@ -207,8 +220,8 @@ std::optional<gfx::Color> Window::colorShownAt(gfx::Point point)
     auto pixel = display_->readPixel(x, y);
     if (!pixel)
         return std::nullopt;
-    return gfx::Color::fromRGBA8(int((*pixel >> 16) & 0xFF), int((*pixel >> 8) & 0xFF), int(*pixel & 0xFF),
-        int((*pixel >> 24) & 0xFF));
+    return gfx::Color::fromRGBA8(
+        int((*pixel >> 16) & 0xFF), int((*pixel >> 8) & 0xFF), int(*pixel & 0xFF), int((*pixel >> 24) & 0xFF));
 }
 
 std::string Window::deviceFromArguments(int argc, const char* const* argv)
@@ -224,4 +237,4 @@ std::string Window::deviceFromArguments(int argc, const char* const* argv)
     return {};
 }
 
-}  // namespace host
+} // namespace host

@@ -38,7 +38,7 @@ public:
 
     struct Options {
         std::string title = "Tallibo";
-        std::string device;  // a ui::Screen device name; empty keeps the screen's current device
+        std::string device; // a ui::Screen device name; empty keeps the screen's current device
         Visibility visibility = Visibility::Shown;
     };
 
@@ -96,13 +96,13 @@ private:
     std::unique_ptr<detail::SdlDisplay> display_;
     std::unique_ptr<gfx::Bitmap> frame_;
     std::uint32_t wakeUpEventType_ = 0;
-    std::shared_ptr<std::atomic<bool>> wakeUpPending_;  // shared with the hook, which any thread may call
+    std::shared_ptr<std::atomic<bool>> wakeUpPending_; // shared with the hook, which any thread may call
     bool running_ = false;
     bool closeRequested_ = false;
     bool minimized_ = false;
-    bool mustRedraw_ = true;  // the whole frame, also when no window is dirty (first frame, resize)
+    bool mustRedraw_ = true; // the whole frame, also when no window is dirty (first frame, resize)
     bool textInputActive_ = false;
     int framesPresented_ = 0;
 };
 
-}  // namespace host
+} // namespace host

@@ -53,7 +53,10 @@ SdlDisplay::~SdlDisplay()
         SDL_Quit();
 }
 
-std::uint32_t SdlDisplay::windowId() const { return SDL_GetWindowID(window_); }
+std::uint32_t SdlDisplay::windowId() const
+{
+    return SDL_GetWindowID(window_);
+}
 
 bool SdlDisplay::refreshSize()
 {
@@ -104,8 +107,14 @@ std::optional<std::uint32_t> SdlDisplay::readPixel(int x, int y)
     return pixel;
 }
 
-void SdlDisplay::startTextInput() { SDL_StartTextInput(); }
+void SdlDisplay::startTextInput()
+{
+    SDL_StartTextInput();
+}
 
-void SdlDisplay::stopTextInput() { SDL_StopTextInput(); }
+void SdlDisplay::stopTextInput()
+{
+    SDL_StopTextInput();
+}
 
-}  // namespace host::detail
+} // namespace host::detail

@@ -21,7 +21,7 @@ struct PixelsView {
     const unsigned char* data = nullptr;
     int width = 0;
     int height = 0;
-    int stride = 0;  // bytes per row
+    int stride = 0; // bytes per row
 };
 
 // One SDL window with its renderer and a streaming texture of the window's pixel size. It knows
@@ -71,4 +71,4 @@ private:
 // The pixels per point of a window `pointWidth` wide whose drawable is `pixelWidth` wide; 1 when unknown.
 double pixelScale(double pointWidth, int pixelWidth);
 
-}  // namespace host::detail
+} // namespace host::detail

@@ -103,7 +103,7 @@ namespace {
         }
     }
 
-}  // namespace
+} // namespace
 
 SdlTranslation translateSdlEvent(const SDL_Event& event)
 {
@@ -135,4 +135,4 @@ SdlTranslation translateSdlEvent(const SDL_Event& event)
     }
 }
 
-}  // namespace host::detail
+} // namespace host::detail

@@ -23,4 +23,4 @@ struct SdlTranslation {
 // finger; motion counts only while it is held. Pure; any thread.
 SdlTranslation translateSdlEvent(const SDL_Event& event);
 
-}  // namespace host::detail
+} // namespace host::detail

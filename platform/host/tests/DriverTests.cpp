@@ -94,7 +94,7 @@ std::shared_ptr<ui::View> makeRoot()
     return root;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Driver, TapsFindViewsByLabelIdentifierAndTag)
 {
@@ -239,7 +239,8 @@ TEST(Driver, GesturesSeeTimeAndMovement)
         if (recognizer.state() == ui::GestureRecognizerState::Began)
             seen.push_back("long press");
     });
-    auto swipeLeft = std::make_shared<ui::SwipeGestureRecognizer>([&](ui::GestureRecognizer&) { seen.push_back("swipe"); });
+    auto swipeLeft
+        = std::make_shared<ui::SwipeGestureRecognizer>([&](ui::GestureRecognizer&) { seen.push_back("swipe"); });
     swipeLeft->setDirection(ui::SwipeDirection::Left);
     target->addGestureRecognizer(longPress);
     target->addGestureRecognizer(swipeLeft);
@@ -269,9 +270,11 @@ TEST(Driver, TapsAreDecidedBeforeTheNextAction)
     auto target = std::make_shared<ui::View>(ui::Rect(50, 100, 200, 200));
     target->setAccessibilityLabel("Target");
     std::vector<std::string> seen;
-    auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { seen.push_back("double"); });
+    auto doubleTap
+        = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { seen.push_back("double"); });
     doubleTap->setNumberOfTapsRequired(2);
-    auto singleTap = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { seen.push_back("single"); });
+    auto singleTap
+        = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { seen.push_back("single"); });
     singleTap->requireGestureRecognizerToFail(doubleTap);
     target->addGestureRecognizer(doubleTap);
     target->addGestureRecognizer(singleTap);
@@ -287,7 +290,7 @@ TEST(Driver, TapsAreDecidedBeforeTheNextAction)
     }
     EXPECT_EQ(seen, (std::vector<std::string> { "single", "single" }));
     double waited = base::Clock::now().timeIntervalSinceDate(before);
-    EXPECT_GE(waited, 2 * ui::TapGestureRecognizer::kMaximumTapInterval - 1e-6);  // clock rounding
+    EXPECT_GE(waited, 2 * ui::TapGestureRecognizer::kMaximumTapInterval - 1e-6); // clock rounding
     EXPECT_LT(waited, 2 * ui::TapGestureRecognizer::kMaximumTapInterval + 0.1);
 
     // Without such a recognizer a tap takes no time at all.
@@ -328,7 +331,7 @@ TEST(Driver, WheelScrollsTheViewUnderThePointer)
     auto root = makeRoot();
     auto outer = std::make_shared<WheelSink>(ui::Rect(0, 100, 375, 300));
     outer->setAccessibilityLabel("List");
-    auto plain = std::make_shared<ui::View>(ui::Rect(20, 20, 100, 100));  // passes the wheel on
+    auto plain = std::make_shared<ui::View>(ui::Rect(20, 20, 100, 100)); // passes the wheel on
     outer->addSubview(plain);
     root->addSubview(outer);
     driver.showInWindow(root);
@@ -352,7 +355,8 @@ TEST(Driver, AdvanceRunsDelayedWorkInTimeOrder)
     std::vector<std::string> ran;
     auto start = base::Clock::now();
     auto stamp = [&](const char* name) {
-        ran.push_back(std::string(name) + "@" + std::to_string(base::Clock::now().timeIntervalSinceDate(start)).substr(0, 4));
+        ran.push_back(
+            std::string(name) + "@" + std::to_string(base::Clock::now().timeIntervalSinceDate(start)).substr(0, 4));
     };
     base::Dispatch::after(2.0, [&] { stamp("late"); });
     base::Dispatch::after(0.5, [&] {

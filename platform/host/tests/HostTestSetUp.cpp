@@ -14,4 +14,4 @@ const bool kRegistered = base::testing::addPerTestSetUp([] {
     ui::Animator::setInstant(true);
 });
 
-}  // namespace
+} // namespace

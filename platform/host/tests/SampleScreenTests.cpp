@@ -34,15 +34,15 @@ const std::vector<ui::Color> kSliceColours = {
     ui::Color::fromRGBA8(155, 89, 182),
 };
 const std::vector<double> kSliceShares = { 0.4, 0.3, 0.2, 0.1 };
-constexpr double kDonutHole = 0.55;  // inner radius as a share of the outer one
+constexpr double kDonutHole = 0.55; // inner radius as a share of the outer one
 
 class GradientView : public ui::View {
 public:
     using ui::View::View;
     void draw(gfx::Context& context, const ui::Rect&) override
     {
-        context.drawLinearGradient(gfx::Gradient::between(kGradientTop, kGradientBottom), { 0, 0 },
-            { 0, bounds().height() });
+        context.drawLinearGradient(
+            gfx::Gradient::between(kGradientTop, kGradientBottom), { 0, 0 }, { 0, bounds().height() });
     }
 };
 
@@ -134,8 +134,8 @@ SampleScreen buildSampleScreen()
     screen.summary = makeCard({ 16, 40, 343, 150 });
     screen.title = std::make_shared<ShrinkingText>(
         ui::Rect(20, 14, 240, 40), "Balance", ui::Font::named("Avenir-Heavy", 30), kInk);
-    screen.amount = std::make_shared<ShrinkingText>(ui::Rect(20, 60, 200, 36), "$1,234,567,890.12 in savings",
-        ui::Font::named("Avenir-Book", 28), kInk);
+    screen.amount = std::make_shared<ShrinkingText>(
+        ui::Rect(20, 60, 200, 36), "$1,234,567,890.12 in savings", ui::Font::named("Avenir-Book", 28), kInk);
     screen.note = std::make_shared<ShrinkingText>(ui::Rect(20, 108, 250, 24), "Updated today at noon",
         ui::Font::named("HelveticaNeue-Light", 15), ui::Color::gray());
     screen.icon = std::make_shared<IconView>(ui::Rect(279, 16, 48, 48), ui::Image::named("report_tab"));
@@ -153,7 +153,10 @@ SampleScreen buildSampleScreen()
 }
 
 // The area a view covers on the screen, in points.
-ui::Rect onScreen(const ui::View& view) { return view.convertRect(view.bounds(), nullptr); }
+ui::Rect onScreen(const ui::View& view)
+{
+    return view.convertRect(view.bounds(), nullptr);
+}
 
 double distance(ui::Color a, ui::Color b)
 {
@@ -165,13 +168,19 @@ ui::Color mix(ui::Color a, ui::Color b, double t)
     return { a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1 };
 }
 
-double brightness(ui::Color c) { return (c.r + c.g + c.b) / 3; }
+double brightness(ui::Color c)
+{
+    return (c.r + c.g + c.b) / 3;
+}
 
-bool isInk(ui::Color c) { return brightness(c) < 0.45; }
+bool isInk(ui::Color c)
+{
+    return brightness(c) < 0.45;
+}
 
 // The pixel rows and columns of `area` (points) whose pixels pass `test`, as a bounding box in
 // points; empty when no pixel passes.
-template<typename Test>
+template <typename Test>
 ui::Rect boxOf(const gfx::Bitmap& bitmap, const ui::Rect& area, Test test, int* count = nullptr)
 {
     double scale = bitmap.scale();
@@ -212,7 +221,7 @@ protected:
     std::unique_ptr<gfx::Bitmap> picture;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SampleScreenTest, SnapshotMatchesTheRendering)
 {
@@ -232,8 +241,8 @@ TEST_F(SampleScreenTest, GradientRunsFromTopToBottom)
     double height = picture->size().height;
     for (double y : { 10.0, 205.0, 600.0, 660.0 }) {
         ui::Color expected = mix(kGradientTop, kGradientBottom, y / height);
-        EXPECT_LT(distance(at(4, y), expected), 0.03) << "y " << y << ": " << at(4, y).hexString() << " expected "
-                                                      << expected.hexString();
+        EXPECT_LT(distance(at(4, y), expected), 0.03)
+            << "y " << y << ": " << at(4, y).hexString() << " expected " << expected.hexString();
     }
 }
 
@@ -263,7 +272,8 @@ TEST_F(SampleScreenTest, TextIsDrawnInItsBoxAndShrinksToFit)
         ui::Rect box = onScreen(*text);
         int inkPixels = 0;
         // Look a little beyond the box (the boxes stand 6 points apart) for ink that spills out.
-        ui::Rect ink = boxOf(*picture, box.insetBy(-4, -4), [](ui::Color c) { return brightness(c) < 0.75; }, &inkPixels);
+        ui::Rect ink = boxOf(
+            *picture, box.insetBy(-4, -4), [](ui::Color c) { return brightness(c) < 0.75; }, &inkPixels);
         EXPECT_GT(inkPixels, 40) << text->accessibilityLabel() << " is not drawn";
         EXPECT_TRUE(box.insetBy(-1, -1).contains(ink))
             << text->accessibilityLabel() << " leaves its box: ink at " << ink.x() << "," << ink.y() << " "
@@ -287,8 +297,10 @@ TEST_F(SampleScreenTest, TemplateIconIsPaintedInItsTint)
     ui::Rect icon = onScreen(*screen.icon);
     int tinted = 0;
     int dark = 0;
-    boxOf(*picture, icon, [](ui::Color c) { return distance(c, kIconTint) < 0.08; }, &tinted);
-    boxOf(*picture, icon, [](ui::Color c) { return brightness(c) < 0.3; }, &dark);
+    boxOf(
+        *picture, icon, [](ui::Color c) { return distance(c, kIconTint) < 0.08; }, &tinted);
+    boxOf(
+        *picture, icon, [](ui::Color c) { return brightness(c) < 0.3; }, &dark);
     EXPECT_GT(tinted, 200) << "the glyph is not painted in the tint colour";
     EXPECT_EQ(dark, 0) << "a template image shows only its tint";
 }
@@ -298,11 +310,11 @@ TEST_F(SampleScreenTest, DonutShowsFourSlicesAroundAHole)
     ui::Rect donut = onScreen(*screen.donut);
     ui::Point centre = donut.center();
     double outer = donut.width() / 2;
-    double ring = outer * (1 + kDonutHole) / 2;  // halfway through the ring
+    double ring = outer * (1 + kDonutHole) / 2; // halfway through the ring
 
     double start = 0;
     for (std::size_t i = 0; i < kSliceShares.size(); ++i) {
-        double middle = (start + kSliceShares[i] / 2) * 2 * std::numbers::pi;  // clockwise from twelve o'clock
+        double middle = (start + kSliceShares[i] / 2) * 2 * std::numbers::pi; // clockwise from twelve o'clock
         start += kSliceShares[i];
         ui::Point point { centre.x + ring * std::sin(middle), centre.y - ring * std::cos(middle) };
         ui::Color shown = at(point.x, point.y);

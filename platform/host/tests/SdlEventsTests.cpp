@@ -108,7 +108,7 @@ SDL_Event ofType(Uint32 type)
     return event;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SdlEvents, TranslatesEachKindOfEvent)
 {
@@ -144,11 +144,16 @@ TEST(SdlEvents, TranslatesEachKindOfEvent)
         { "shifted letter", key(SDLK_c, KMOD_LSHIFT), "nothing" },
         { "ctrl with punctuation", key(SDLK_COMMA, KMOD_LCTRL), "nothing" },
         { "text", textInput("Caf\xC3\xA9"), "text Caf\xC3\xA9" },
-        { "focus gained", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), "window " + std::to_string(int(host::WindowEvent::FocusGained)) },
-        { "focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), "window " + std::to_string(int(host::WindowEvent::FocusLost)) },
-        { "minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), "window " + std::to_string(int(host::WindowEvent::Minimized)) },
-        { "restored", windowEvent(SDL_WINDOWEVENT_RESTORED), "window " + std::to_string(int(host::WindowEvent::Restored)) },
-        { "close button", windowEvent(SDL_WINDOWEVENT_CLOSE), "window " + std::to_string(int(host::WindowEvent::CloseRequested)) },
+        { "focus gained", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
+            "window " + std::to_string(int(host::WindowEvent::FocusGained)) },
+        { "focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+            "window " + std::to_string(int(host::WindowEvent::FocusLost)) },
+        { "minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+            "window " + std::to_string(int(host::WindowEvent::Minimized)) },
+        { "restored", windowEvent(SDL_WINDOWEVENT_RESTORED),
+            "window " + std::to_string(int(host::WindowEvent::Restored)) },
+        { "close button", windowEvent(SDL_WINDOWEVENT_CLOSE),
+            "window " + std::to_string(int(host::WindowEvent::CloseRequested)) },
         { "quit", ofType(SDL_QUIT), "window " + std::to_string(int(host::WindowEvent::CloseRequested)) },
         { "window moved", windowEvent(SDL_WINDOWEVENT_MOVED), "nothing" },
         { "key release", ofType(SDL_KEYUP), "nothing" },

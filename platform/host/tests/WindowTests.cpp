@@ -42,10 +42,7 @@ protected:
         content->makeKeyAndVisible();
     }
 
-    void push(SDL_Event event)
-    {
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
+    void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
     void pushButton(Uint32 type, int x, int y)
     {
@@ -71,7 +68,7 @@ protected:
     std::shared_ptr<ui::Window> content;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(HostWindowTest, OpensAtTheDeviceSizeAndRefusesUnknownDevices)
 {
@@ -240,12 +237,10 @@ TEST(HostWindowArguments, ReadsTheDeviceOption)
         std::string device;
     };
     const Case cases[] = {
-        { { "tallibo", "--device", "iPhone 6" }, "iPhone 6" },
-        { { "tallibo", "--device=iPad" }, "iPad" },
-        { { "tallibo", "--verbose", "--device", "iPad", "--other" }, "iPad" },
-        { { "tallibo" }, "" },
-        { { "tallibo", "--device" }, "" },           // the name is missing
-        { { "tallibo", "--devices", "iPad" }, "" },  // another option
+        { { "tallibo", "--device", "iPhone 6" }, "iPhone 6" }, { { "tallibo", "--device=iPad" }, "iPad" },
+        { { "tallibo", "--verbose", "--device", "iPad", "--other" }, "iPad" }, { { "tallibo" }, "" },
+        { { "tallibo", "--device" }, "" }, // the name is missing
+        { { "tallibo", "--devices", "iPad" }, "" }, // another option
     };
     for (const auto& c : cases)
         EXPECT_EQ(host::Window::deviceFromArguments(int(c.arguments.size()), c.arguments.data()), c.device)

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr double kPollInterval = 0.05;   // seconds between looks at the window's state
-constexpr double kLifetime = 60;         // seconds before the program gives up by itself
+constexpr double kPollInterval = 0.05; // seconds between looks at the window's state
+constexpr double kLifetime = 60; // seconds before the program gives up by itself
 const ui::Color kUntapped = ui::Color::fromRGBA8(231, 76, 60);
 const ui::Color kTapped = ui::Color::fromRGBA8(46, 204, 113);
 
@@ -63,7 +63,7 @@ std::string colourLine(std::optional<gfx::Color> colour, const char* when)
     return "colour " + byte(colour->r) + " " + byte(colour->g) + " " + byte(colour->b) + " " + when;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     button->layer().setCornerRadius(12);
     button->setAccessibilityLabel("Tap me");
     bool tapped = false;
-    int framesAtTap = -1;  // frames shown before the tap's redraw
+    int framesAtTap = -1; // frames shown before the tap's redraw
     button->addAction(
         [&](ui::Control& sender) {
             if (tapped)
