@@ -1,0 +1,239 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace ui {
+
+class SectionIndexBar;
+class SectionIndexBarDataSource;
+class TableView;
+
+// Plain: rows edge to edge, headers in small grey bars. Grouped: sections as blocks on a grey
+// background with room between them. InsetGrouped: grouped blocks inset from the sides with
+// rounded corners.
+enum class TableViewStyle { Plain, Grouped, InsetGrouped };
+enum class TableViewScrollPosition { None, Top, Middle, Bottom };
+enum class TableViewCellEditingStyle { None, Delete, Insert };
+enum class TableViewCellSeparatorStyle { None, SingleLine };
+// Row and section changes take effect at once; the animation is accepted for readable call sites.
+enum class TableViewRowAnimation { None, Fade, Right, Left, Top, Bottom, Middle, Automatic };
+
+// Where the rows come from. Sections and rows are counted afresh by reloadData (and the
+// insert, delete and reload calls); cells are asked for only while their row is on screen.
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSectionsInTableView(TableView& tableView);  // 1
+    virtual int numberOfRowsInSection(TableView& tableView, int section) = 0;
+    // Usually a cell from dequeueReusableCellWithIdentifier, else a new one.
+    virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) = 0;
+    virtual std::optional<std::string> titleForHeaderInSection(TableView& tableView, int section);  // none
+    virtual std::optional<std::string> titleForFooterInSection(TableView& tableView, int section);  // none
+
+    // Swipe-to-delete: a row whose data source allows editing (true) and whose delegate's editing
+    // style is Delete shows a delete button when swiped left; tapping it calls commitEditingStyle.
+    virtual bool canEditRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
+    virtual void commitEditingStyle(TableView& tableView, TableViewCellEditingStyle style, const IndexPath& indexPath);
+    // Reordering: while the table edits, rows that may move (false) show a grip; dropping one
+    // elsewhere in its section calls moveRowAtIndexPath before the table reloads.
+    virtual bool canMoveRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
+    virtual void moveRowAtIndexPath(TableView& tableView, const IndexPath& from, const IndexPath& to);
+
+    // The section index along the right edge (none), and the section a touched title shows (its
+    // position).
+    virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView& tableView);
+    virtual int sectionForSectionIndexTitle(TableView& tableView, const std::string& title, int index);
+};
+
+// What the table asks and tells about rows beyond their content; every method has a default.
+// A table's delegate is also its scroll view delegate.
+class TableViewDelegate : public ScrollViewDelegate {
+public:
+    // Heights in points; nothing takes the table's rowHeight (or the standard header heights).
+    virtual std::optional<double> heightForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
+    virtual std::optional<double> heightForHeaderInSection(TableView& tableView, int section);
+    virtual std::optional<double> heightForFooterInSection(TableView& tableView, int section);
+    // Views in place of the header and footer titles (nullptr: the title, if any).
+    virtual std::shared_ptr<View> viewForHeaderInSection(TableView& tableView, int section);
+    virtual std::shared_ptr<View> viewForFooterInSection(TableView& tableView, int section);
+    virtual void willDisplayHeaderView(TableView& tableView, View& view, int section);
+    virtual void willDisplayCell(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath);
+
+    // The row to select instead (nothing: no selection).
+    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
+    virtual void didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
+    virtual void didDeselectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
+
+    virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
+    virtual std::string titleForDeleteConfirmationButton(TableView& tableView, const IndexPath& indexPath);
+};
+
+// A vertical list of rows in sections, built from a data source and laid out from row heights.
+// Only the rows on screen have cells; a cell that scrolls away goes into a pool by its reuse
+// identifier and comes back for another row through dequeueReusableCellWithIdentifier.
+//
+// A tap selects the row under it (delegate willSelect / didSelect); deselectRowAtIndexPath
+// undoes it. A row swiped left shows a delete button (see TableViewDataSource); while editing,
+// rows that can move are dragged by their grip. Headers and footers of sections come from titles
+// or views; the table header and footer views go above and below everything. Main thread only.
+class TableView : public ScrollView {
+public:
+    static constexpr double kAutomaticDimension = -1;
+
+    explicit TableView(const Rect& frame = {}, TableViewStyle style = TableViewStyle::Plain);
+    ~TableView() override;
+
+    TableViewStyle style() const { return style_; }
+
+    void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
+    void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
+
+    // The height of rows the delegate does not size; kAutomaticDimension takes the estimated
+    // height (44 without one).
+    double rowHeight() const { return rowHeight_; }
+    void setRowHeight(double height);
+    double estimatedRowHeight() const { return estimatedRowHeight_; }
+    void setEstimatedRowHeight(double height);
+
+    const std::shared_ptr<View>& tableHeaderView() const { return tableHeaderView_; }
+    void setTableHeaderView(std::shared_ptr<View> view);  // keeps its height, takes the table's width
+    const std::shared_ptr<View>& tableFooterView() const { return tableFooterView_; }
+    void setTableFooterView(std::shared_ptr<View> view);
+    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    void setBackgroundView(std::shared_ptr<View> view);  // fills the visible area behind the rows
+
+    TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
+    void setSeparatorStyle(TableViewCellSeparatorStyle style);
+    Color separatorColor() const { return separatorColor_; }
+    void setSeparatorColor(Color color);
+    EdgeInsets separatorInset() const { return separatorInset_; }
+    void setSeparatorInset(EdgeInsets inset);
+
+    Color sectionIndexColor() const { return sectionIndexColor_; }
+    void setSectionIndexColor(Color color);
+    Color sectionIndexBackgroundColor() const { return sectionIndexBackgroundColor_; }
+    void setSectionIndexBackgroundColor(Color color);
+
+    // Data.
+    void reloadData();
+    void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
+    void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation);
+    void insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
+    void deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
+    int numberOfSections() const { return int(sections_.size()); }
+    int numberOfRowsInSection(int section) const;
+
+    // Cells.
+    void registerCellClass(std::string identifier, std::function<std::shared_ptr<TableViewCell>()> make);
+    // A cell waiting for reuse under `identifier` (prepared for reuse), a new one from the
+    // registered maker, or nullptr.
+    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
+    // The cell showing `indexPath` now, or nullptr when the row is off screen.
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(const IndexPath& indexPath) const;
+    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
+    std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
+    std::vector<IndexPath> indexPathsForVisibleRows() const;
+    // Cells made by the data source since the table was created (reuse keeps this low).
+    int cellsCreated() const { return cellsCreated_; }
+
+    // Geometry, in content coordinates.
+    Rect rectForRowAtIndexPath(const IndexPath& indexPath) const;
+    Rect rectForSection(int section) const;
+    Rect rectForHeaderInSection(int section) const;
+    Rect rectForFooterInSection(int section) const;
+    std::optional<IndexPath> indexPathForRowAtPoint(Point point) const;
+    void scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
+
+    // Selection.
+    bool allowsSelection() const { return allowsSelection_; }
+    void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
+    std::optional<IndexPath> indexPathForSelectedRow() const;
+    void selectRowAtIndexPath(const IndexPath& indexPath, bool animated, TableViewScrollPosition position);
+    void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+
+    // Editing.
+    bool isEditing() const { return editing_; }
+    void setEditing(bool editing, bool animated = false);
+    // The row whose delete button shows, if any; hideDeleteButton slides it back.
+    std::optional<IndexPath> indexPathShowingDeleteButton() const;
+    void hideDeleteButton();
+
+    // The built-in index bar, when the data source gives titles (nullptr otherwise).
+    SectionIndexBar* sectionIndexBar() const { return indexBar_.get(); }
+
+protected:
+    void layoutSubviews() override;
+    void contentOffsetDidChange() override;
+    bool shouldBeginDragging(Point start, Point translation) override;
+
+private:
+    class Interaction;
+    struct SectionLayout {
+        double top = 0;  // of the header
+        double headerHeight = 0;
+        std::vector<double> rowTops;  // content y of each row
+        std::vector<double> rowHeights;
+        double footerHeight = 0;
+        double bottom() const;
+        double rowsTop() const { return top + headerHeight; }
+    };
+
+    void computeLayout();
+    double defaultRowHeight() const;
+    double headerHeight(int section, bool hasTitle) const;
+    double footerHeight(int section, bool hasTitle) const;
+    double rowInsetX() const;
+    Rect cellFrame(const IndexPath& indexPath) const;
+    void updateVisibleCells();
+    void placeCell(TableViewCell& cell, const IndexPath& indexPath);
+    void recycle(const IndexPath& indexPath);
+    void recycleAll();
+    void updateSectionViews(double top, double bottom);
+    std::shared_ptr<View> makeSectionView(int section, bool header);
+    void updateIndexBar();
+    void placeFixedViews();
+    std::optional<IndexPath> rowAt(double y) const;
+    bool isValid(const IndexPath& indexPath) const;
+
+    const TableViewStyle style_;
+    std::weak_ptr<TableViewDataSource> dataSource_;
+    std::weak_ptr<TableViewDelegate> delegate_;
+    double rowHeight_ = TableViewCell::kDefaultHeight;
+    double estimatedRowHeight_ = 0;
+    std::shared_ptr<View> tableHeaderView_;
+    std::shared_ptr<View> tableFooterView_;
+    std::shared_ptr<View> backgroundView_;
+    TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
+    Color separatorColor_;
+    EdgeInsets separatorInset_;
+    Color sectionIndexColor_;
+    Color sectionIndexBackgroundColor_ = Color::clear();
+    bool allowsSelection_ = true;
+    bool editing_ = false;
+    bool needsReload_ = true;
+
+    std::vector<SectionLayout> sections_;
+    double contentHeight_ = 0;
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
+    std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>> registered_;
+    std::map<std::pair<int, bool>, std::shared_ptr<View>> sectionViews_;  // (section, is header)
+    std::set<IndexPath> selected_;
+    std::set<const TableViewCell*> known_;  // every cell shown so far; the pool keeps them alive
+    int cellsCreated_ = 0;
+    std::shared_ptr<SectionIndexBarDataSource> indexSource_;
+    std::shared_ptr<SectionIndexBar> indexBar_;
+    std::unique_ptr<Interaction> interaction_;  // swiping and reordering rows
+};
+
+}  // namespace ui

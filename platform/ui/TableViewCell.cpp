@@ -1,0 +1,319 @@
+#include "platform/ui/TableViewCell.h"
+
+#include <algorithm>
+
+#include "platform/gfx/Context.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Chrome.h"
+
+namespace ui {
+
+namespace {
+
+    constexpr double kMargin = 15;  // left edge to the first content, and around the accessory
+    constexpr double kImageGap = 15;  // between the image and the text
+    constexpr Size kChevronSize = {8, 13};
+    constexpr Size kCheckmarkSize = {14, 11};
+    constexpr double kGripWidth = 44;
+    constexpr double kSelectionFadeDuration = 0.25;
+    constexpr Color kSelectedGray = Color::fromRGBA8(209, 209, 214);
+    constexpr Color kDetailGray = Color::fromRGBA8(142, 142, 147);
+    constexpr Color kChevronGray = Color::fromRGBA8(196, 196, 199);
+
+    // The view behind an accessory type: draws the chevron or the tick.
+    class AccessoryMark : public View {
+    public:
+        explicit AccessoryMark(TableViewCellAccessoryType type)
+            : View(Rect({0, 0}, type == TableViewCellAccessoryType::Checkmark ? kCheckmarkSize : kChevronSize))
+            , type_(type)
+        {
+            setUserInteractionEnabled(false);
+        }
+        void draw(gfx::Context& context, const Rect&) override
+        {
+            if (type_ == TableViewCellAccessoryType::Checkmark)
+                chrome::drawCheckmark(context, bounds(), tintColor());
+            else
+                chrome::drawChevron(context, bounds(), kChevronGray, ChevronDirection::Right);
+        }
+
+    private:
+        TableViewCellAccessoryType type_;
+    };
+
+}  // namespace
+
+// Three short bars: the handle a row is dragged by while the table edits.
+class TableViewCell::Grip : public View {
+public:
+    Grip() { setUserInteractionEnabled(false); }
+    void draw(gfx::Context& context, const Rect&) override
+    {
+        Rect b = bounds();
+        for (int i = -1; i <= 1; ++i)
+            context.fillRect(Rect(b.midX() - 9, b.midY() + i * 5 - 0.75, 18, 1.5), kChevronGray.adjustedBrightness(0.8));
+    }
+};
+
+TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
+    : View(Rect(0, 0, 320, kDefaultHeight))
+    , style_(style)
+    , reuseIdentifier_(std::move(reuseIdentifier))
+    , contentView_(std::make_shared<View>())
+    , imageView_(std::make_shared<ImageView>())
+    , textLabel_(std::make_shared<Label>())
+    , detailTextLabel_(std::make_shared<Label>())
+    , separator_(std::make_shared<View>())
+    , grip_(std::make_shared<Grip>())
+{
+    const auto& appearance = Appearance::tableViewCell();
+    setBackgroundColor(appearance.backgroundColor.value_or(Color::white()));
+    textLabel_->setFont(appearance.textLabelFont.value_or(Font::systemFontOfSize(17)));
+    textLabel_->setHighlightedTextColor(appearance.textLabelHighlightedTextColor);
+    detailTextLabel_->setFont(appearance.detailTextLabelFont.value_or(
+        Font::systemFontOfSize(style == TableViewCellStyle::Subtitle ? 12 : 17)));
+    detailTextLabel_->setTextColor(style == TableViewCellStyle::Subtitle ? Color::black() : kDetailGray);
+    detailTextLabel_->setHighlightedTextColor(appearance.detailTextLabelHighlightedTextColor);
+    if (style == TableViewCellStyle::Value1)
+        detailTextLabel_->setTextAlignment(TextAlignment::Right);
+    imageView_->setContentMode(ContentMode::Center);
+
+    if (appearance.selectedBackgroundColor) {
+        selectedBackgroundView_ = std::make_shared<View>();
+        selectedBackgroundView_->setBackgroundColor(*appearance.selectedBackgroundColor);
+    }
+    addSubview(contentView_);
+    contentView_->addSubview(imageView_);
+    contentView_->addSubview(textLabel_);
+    contentView_->addSubview(detailTextLabel_);
+    grip_->setHidden(true);
+    addSubview(grip_);
+    separator_->setHidden(true);
+    separator_->setUserInteractionEnabled(false);
+    addSubview(separator_);
+}
+
+void TableViewCell::setAccessoryType(TableViewCellAccessoryType type)
+{
+    if (type == accessoryType_)
+        return;
+    accessoryType_ = type;
+    if (accessoryMark_)
+        accessoryMark_->removeFromSuperview();
+    accessoryMark_ = type == TableViewCellAccessoryType::None ? nullptr : std::make_shared<AccessoryMark>(type);
+    setNeedsLayout();
+}
+
+void TableViewCell::setAccessoryView(std::shared_ptr<View> view)
+{
+    if (view == accessoryView_)
+        return;
+    if (accessoryView_ && accessoryView_->superview() == this)
+        accessoryView_->removeFromSuperview();
+    accessoryView_ = std::move(view);
+    setNeedsLayout();
+}
+
+void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style)
+{
+    selectionStyle_ = style;
+    showSelection(false);
+}
+
+void TableViewCell::setBackgroundView(std::shared_ptr<View> view)
+{
+    if (backgroundView_)
+        backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(view);
+    if (backgroundView_)
+        insertSubview(backgroundView_, 0);
+    setNeedsLayout();
+}
+
+void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
+{
+    if (selectedBackgroundView_)
+        selectedBackgroundView_->removeFromSuperview();
+    selectedBackgroundView_ = std::move(view);
+    showSelection(false);
+}
+
+void TableViewCell::setSelected(bool selected, bool animated)
+{
+    if (selected == selected_)
+        return;
+    selected_ = selected;
+    showSelection(animated);
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool animated)
+{
+    if (highlighted == highlighted_)
+        return;
+    highlighted_ = highlighted;
+    showSelection(animated);
+}
+
+void TableViewCell::showSelection(bool animated)
+{
+    bool shown = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
+    textLabel_->setHighlighted(shown);
+    detailTextLabel_->setHighlighted(shown);
+    imageView_->setHighlighted(shown);
+    if (!shown && !selectedBackgroundView_)
+        return;
+    if (!selectedBackgroundView_) {
+        selectedBackgroundView_ = std::make_shared<View>();
+        selectedBackgroundView_->setBackgroundColor(kSelectedGray);
+    }
+    auto& view = *selectedBackgroundView_;
+    if (view.superview() != this) {
+        view.setAlpha(0);
+        insertSubviewBelow(selectedBackgroundView_, contentView_.get());
+        setNeedsLayout();
+    }
+    auto apply = [&view, shown] { view.setAlpha(shown ? 1 : 0); };
+    if (animated)
+        Animator::animateWithDuration(kSelectionFadeDuration, apply);
+    else
+        Animator::performWithoutAnimation(apply);
+}
+
+void TableViewCell::setSeparator(bool shown, Color color, EdgeInsets inset)
+{
+    separator_->setHidden(!shown);
+    separator_->setBackgroundColor(color);
+    if (inset != separatorInset_) {
+        separatorInset_ = inset;
+        setNeedsLayout();
+    }
+}
+
+void TableViewCell::setShowsReorderControl(bool shows)
+{
+    if (shows == showsReorderControl_)
+        return;
+    showsReorderControl_ = shows;
+    grip_->setHidden(!shows);
+    setNeedsLayout();
+}
+
+Rect TableViewCell::reorderControlRect() const
+{
+    if (!showsReorderControl_)
+        return {};
+    return Rect(bounds().width() - kGripWidth, 0, kGripWidth, bounds().height());
+}
+
+void TableViewCell::setContentOffsetX(double offset)
+{
+    if (offset == contentOffsetX_)
+        return;
+    contentOffsetX_ = offset;
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void TableViewCell::prepareForReuse()
+{
+    Animator::removeAllAnimations(*this);
+    selected_ = false;
+    highlighted_ = false;
+    showSelection(false);
+    setContentOffsetX(0);
+    setHidden(false);
+    setAlpha(1);
+    setTransform({});
+}
+
+std::string TableViewCell::accessibilityLabel() const
+{
+    if (!View::accessibilityLabel().empty())
+        return View::accessibilityLabel();
+    std::string label = textLabel_->text();
+    if (!detailTextLabel_->text().empty())
+        label += (label.empty() ? "" : ", ") + detailTextLabel_->text();
+    return label;
+}
+
+void TableViewCell::draw(gfx::Context&, const Rect&) {}
+
+// ---- Layout ----
+
+Rect TableViewCell::accessoryRect() const
+{
+    Size size;
+    if (accessoryView_)
+        size = accessoryView_->bounds().size;
+    else if (accessoryType_ == TableViewCellAccessoryType::Checkmark)
+        size = kCheckmarkSize;
+    else if (accessoryType_ == TableViewCellAccessoryType::DisclosureIndicator)
+        size = kChevronSize;
+    else
+        return {};
+    double right = bounds().width() - kMargin - (showsReorderControl_ ? kGripWidth : 0);
+    return Rect(right - size.width + contentOffsetX_, (bounds().height() - size.height) / 2, size.width, size.height);
+}
+
+void TableViewCell::layoutSubviews()
+{
+    Rect b = bounds();
+    if (backgroundView_)
+        backgroundView_->setFrame(b);
+    if (selectedBackgroundView_)
+        selectedBackgroundView_->setFrame(b);
+
+    // The accessory: the app's view, else the mark of the accessory type.
+    Rect accessory = accessoryRect();
+    std::shared_ptr<View> shown = accessoryView_ ? accessoryView_ : accessoryMark_;
+    if (accessoryView_ && accessoryMark_ && accessoryMark_->superview() == this)
+        accessoryMark_->removeFromSuperview();
+    if (shown) {
+        if (shown->superview() != this)
+            insertSubviewAbove(shown, contentView_.get());
+        shown->setFrame(accessory);
+    }
+
+    double contentRight = accessory.isEmpty() ? b.width() - (showsReorderControl_ ? kGripWidth : 0) + contentOffsetX_
+                                              : accessory.minX() - (kMargin - 5);
+    contentView_->setFrame(Rect(contentOffsetX_, 0, std::max(0.0, contentRight - contentOffsetX_), b.height()));
+    grip_->setFrame(reorderControlRect());
+    separator_->setFrame(Rect(separatorInset_.left, b.height() - chrome::kHairline,
+        std::max(0.0, b.width() - separatorInset_.left - separatorInset_.right), chrome::kHairline));
+    layoutContent();
+}
+
+void TableViewCell::layoutContent()
+{
+    Rect area = contentView_->bounds();
+    double x = kMargin;
+    bool hasImage = imageView_->image() != nullptr;
+    imageView_->setHidden(!hasImage);
+    if (hasImage) {
+        Size image = imageView_->sizeThatFits(area.size);
+        imageView_->setFrame(Rect(x, (area.height() - image.height) / 2, image.width, image.height));
+        x += image.width + kImageGap;
+    }
+    double width = std::max(0.0, area.width() - x - kMargin);
+    bool hasDetail = !detailTextLabel_->text().empty() && style_ != TableViewCellStyle::Default;
+    detailTextLabel_->setHidden(!hasDetail);
+    textLabel_->setHidden(textLabel_->text().empty());
+    if (!hasDetail) {
+        textLabel_->setFrame(Rect(x, 0, width, area.height()));
+        return;
+    }
+    if (style_ == TableViewCellStyle::Value1) {
+        double detailWidth = std::min(width / 2, detailTextLabel_->sizeThatFits({width, area.height()}).width);
+        detailTextLabel_->setFrame(Rect(x + width - detailWidth, 0, detailWidth, area.height()));
+        textLabel_->setFrame(Rect(x, 0, std::max(0.0, width - detailWidth - 8), area.height()));
+        return;
+    }
+    double titleHeight = textLabel_->font().lineHeight();
+    double detailHeight = detailTextLabel_->font().lineHeight();
+    double top = (area.height() - titleHeight - detailHeight) / 2;
+    textLabel_->setFrame(Rect(x, top, width, titleHeight));
+    detailTextLabel_->setFrame(Rect(x, top + titleHeight, width, detailHeight));
+}
+
+}  // namespace ui

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// How the built-in labels are arranged: Default has the text label only (after the image);
+// Value1 puts the detail label at the right edge, in grey; Subtitle puts it under the text label.
+enum class TableViewCellStyle { Default, Value1, Subtitle };
+
+enum class TableViewCellAccessoryType { None, DisclosureIndicator, Checkmark };
+
+// None shows nothing when the row is selected; the others show the selected background view
+// (a light grey one unless another was given).
+enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
+
+// One row of a table view: a background view, a content view holding the built-in image view and
+// labels (and the app's own subviews), an accessory at the right edge and a separator along the
+// bottom. The built-in labels and image view always exist; they take no room while they hold
+// nothing. A cell is made once and reused for other rows by its reuse identifier: the table calls
+// prepareForReuse before handing it out again. Main thread only.
+class TableViewCell : public View {
+public:
+    static constexpr double kDefaultHeight = 44;
+
+    explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default, std::string reuseIdentifier = {});
+
+    TableViewCellStyle style() const { return style_; }
+    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+
+    View& contentView() { return *contentView_; }
+    Label& textLabel() { return *textLabel_; }
+    Label& detailTextLabel() { return *detailTextLabel_; }
+    ImageView& imageView() { return *imageView_; }
+
+    TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
+    void setAccessoryType(TableViewCellAccessoryType type);
+    // A view shown in place of the accessory type, at its own size, centred vertically.
+    const std::shared_ptr<View>& accessoryView() const { return accessoryView_; }
+    void setAccessoryView(std::shared_ptr<View> view);
+
+    TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
+    void setSelectionStyle(TableViewCellSelectionStyle style);
+    // Fills the cell behind the content; selectedBackgroundView covers it while selected or
+    // highlighted.
+    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    void setBackgroundView(std::shared_ptr<View> view);
+    const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
+    void setSelectedBackgroundView(std::shared_ptr<View> view);
+
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected, bool animated = false);
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted, bool animated = false);
+
+    // Set by the table: the separator along the bottom, from `separatorInset.left` to the right
+    // edge less `separatorInset.right`.
+    void setSeparator(bool shown, Color color, EdgeInsets inset);
+    // Set by the table while it edits: a reorder grip at the right edge.
+    bool showsReorderControl() const { return showsReorderControl_; }
+    void setShowsReorderControl(bool shows);
+    // Where the grip is, in the cell's coordinates (empty when it is not shown).
+    Rect reorderControlRect() const;
+
+    // Slides the content view (and accessory) sideways by `offset` points; swiping cells and the
+    // table's delete button use it.
+    double contentOffsetX() const { return contentOffsetX_; }
+    void setContentOffsetX(double offset);
+
+    // Puts the cell back in its fresh state before reuse: not selected or highlighted, content
+    // slid home, not hidden and fully opaque. Subclasses reset their own state and call this.
+    virtual void prepareForReuse();
+
+    std::string accessibilityLabel() const override;
+    void draw(gfx::Context& context, const Rect& dirty) override;
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    class Grip;
+
+    void showSelection(bool animated);
+    Rect accessoryRect() const;
+    void layoutContent();
+
+    const TableViewCellStyle style_;
+    const std::string reuseIdentifier_;
+    std::shared_ptr<View> contentView_;
+    std::shared_ptr<ImageView> imageView_;
+    std::shared_ptr<Label> textLabel_;
+    std::shared_ptr<Label> detailTextLabel_;
+    std::shared_ptr<View> separator_;
+    std::shared_ptr<View> grip_;
+    std::shared_ptr<View> backgroundView_;
+    std::shared_ptr<View> selectedBackgroundView_;
+    std::shared_ptr<View> accessoryView_;
+    std::shared_ptr<View> accessoryMark_;  // draws the accessory type
+    TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
+    TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
+    EdgeInsets separatorInset_;
+    bool selected_ = false;
+    bool highlighted_ = false;
+    bool showsReorderControl_ = false;
+    double contentOffsetX_ = 0;
+};
+
+}  // namespace ui
