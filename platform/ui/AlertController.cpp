@@ -1,0 +1,198 @@
+#include "platform/ui/AlertController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Text.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/detail/LayoutView.h"
+#include "platform/ui/detail/TitleButton.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kAlertWidth = 270;
+constexpr double kSheetMargin = 8;
+constexpr double kPadding = 16;
+constexpr double kTitleGap = 4;  // between title and message
+constexpr double kButtonHeight = 44;
+constexpr double kCornerRadius = 13;
+constexpr double kTitleFontSize = 17;
+constexpr double kMessageFontSize = 13;
+const Color kBackdropColor = Color::black().withAlpha(0.4);
+const Color kCardColor = Color::withWhite(0.97);
+const Color kSeparatorColor = Color::black().withAlpha(0.2);
+const Color kDestructiveColor = Color::fromRGBA8(255, 59, 48);
+
+// A block of centred text that wraps: the alert's title and message.
+class TextBlock : public View {
+public:
+    TextBlock(std::string text, Font font)
+        : text_(std::move(text))
+    {
+        style_.font = font.description();
+        style_.alignment = gfx::TextAlignment::Center;
+        style_.maximumLines = 0;
+        setUserInteractionEnabled(false);
+    }
+    std::string accessibilityLabel() const override { return text_; }
+    Size sizeThatFits(Size size) const override
+    {
+        if (text_.empty())
+            return {size.width, 0};
+        auto metrics = gfx::measureText(text_, style_, {size.width, 1e6});
+        return {size.width, std::ceil(metrics.size.height)};
+    }
+    void draw(gfx::Context& context, const Rect&) override { context.drawText(text_, bounds(), style_); }
+
+private:
+    std::string text_;
+    gfx::TextStyle style_;
+};
+
+}  // namespace
+
+std::shared_ptr<AlertController> AlertController::alertControllerWithTitle(
+    std::string title, std::string message, AlertControllerStyle style)
+{
+    return std::make_shared<AlertController>(std::move(title), std::move(message), style);
+}
+
+AlertController::AlertController(std::string title, std::string message, AlertControllerStyle style)
+    : message_(std::move(message))
+    , style_(style)
+{
+    setTitle(std::move(title));
+    setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+}
+
+AlertController::~AlertController() = default;
+
+void AlertController::addAction(std::shared_ptr<AlertAction> action)
+{
+    if (action)
+        actions_.push_back(std::move(action));
+}
+
+std::vector<std::shared_ptr<AlertAction>> AlertController::actionsInShownOrder() const
+{
+    // Cancel goes last in a column and first (on the left) in a pair of side-by-side buttons.
+    auto ordered = actions_;
+    bool pair = style_ == AlertControllerStyle::Alert && ordered.size() == 2;
+    std::stable_partition(ordered.begin(), ordered.end(),
+        [pair](auto& action) { return (action->style() == AlertActionStyle::Cancel) == pair; });
+    return ordered;
+}
+
+void AlertController::loadView()
+{
+    auto backdrop = std::make_shared<detail::LayoutView>(Screen::main().bounds());
+    backdrop->setBackgroundColor(kBackdropColor);
+    auto card = std::make_shared<View>();
+    card->setBackgroundColor(kCardColor);
+    card->layer().setCornerRadius(kCornerRadius);
+    card->setClipsToBounds(true);
+    backdrop->addSubview(card);
+
+    auto titleBlock = std::make_shared<TextBlock>(title(), Font::systemFontOfSize(kTitleFontSize, gfx::FontWeight::Semibold));
+    auto messageBlock = std::make_shared<TextBlock>(message_, Font::systemFontOfSize(kMessageFontSize));
+    card->addSubview(titleBlock);
+    card->addSubview(messageBlock);
+
+    std::vector<std::shared_ptr<detail::TitleButton>> buttons;
+    std::weak_ptr<ViewController> weakSelf = sharedController();
+    for (auto& action : actionsInShownOrder()) {
+        bool bold = action->style() == AlertActionStyle::Cancel;
+        auto button = std::make_shared<detail::TitleButton>(action->title(),
+            Font::systemFontOfSize(kTitleFontSize, bold ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular));
+        if (action->style() == AlertActionStyle::Destructive)
+            button->setTitleColor(kDestructiveColor);
+        button->setEnabled(action->isEnabled());
+        button->addAction(
+            [weakSelf, action](Control&) {
+                if (auto self = std::static_pointer_cast<AlertController>(weakSelf.lock()))
+                    self->actionTapped(action);
+            },
+            ControlEvents::TouchUpInside);
+        card->addSubview(button);
+        buttons.push_back(button);
+    }
+
+    bool sideBySide = style_ == AlertControllerStyle::Alert && buttons.size() == 2;
+    bool sheet = style_ == AlertControllerStyle::ActionSheet;
+    backdrop->setLayoutHandler([card, titleBlock, messageBlock, buttons, sideBySide, sheet](View& view) {
+        Rect bounds = view.bounds();
+        double width = sheet ? bounds.width() - 2 * kSheetMargin : kAlertWidth;
+        double textWidth = width - 2 * kPadding;
+        double y = kPadding;
+        for (auto* block : {titleBlock.get(), messageBlock.get()}) {
+            double height = block->sizeThatFits({textWidth, 1e6}).height;
+            block->setFrame(Rect(kPadding, y, textWidth, height));
+            if (height > 0)
+                y += height + kTitleGap;
+        }
+        y += kPadding - kTitleGap;
+        if (sideBySide) {
+            buttons[0]->setFrame(Rect(0, y, width / 2, kButtonHeight));
+            buttons[1]->setFrame(Rect(width / 2, y, width / 2, kButtonHeight));
+            y += kButtonHeight;
+        } else {
+            for (auto& button : buttons) {
+                button->setFrame(Rect(0, y, width, kButtonHeight));
+                y += kButtonHeight;
+            }
+        }
+        double x = (bounds.width() - width) / 2;
+        double top = sheet ? bounds.height() - view.safeAreaInsets().bottom - kSheetMargin - y
+                           : (bounds.height() - y) / 2;
+        card->setFrame(Rect(x, top, width, y));
+    });
+    setView(backdrop);
+}
+
+void AlertController::show(bool animated)
+{
+    if (alertWindow_ || isBeingPresented())
+        return;
+    auto window = std::make_shared<Window>(Screen::main().bounds());
+    WindowLevel top = kWindowLevelNormal;
+    const auto& windows = Screen::main().windows();
+    if (!windows.empty())
+        top = windows.back()->windowLevel();
+    window->setWindowLevel(std::max(top + 1, kWindowLevelAlert));
+    if (auto* key = Screen::main().keyWindow())
+        window->setTintColor(key->tintColor());
+    auto root = std::make_shared<ViewController>();
+    setRootViewController(*window, root);
+    window->makeKeyAndVisible();
+    alertWindow_ = window;
+    root->presentViewController(sharedController(), animated);
+}
+
+void AlertController::actionTapped(const std::shared_ptr<AlertAction>& action)
+{
+    if (answered_ || !action->isEnabled())
+        return;
+    answered_ = true;
+    auto self = sharedController();
+    dismissViewController(true, [action] {
+        if (action->handler())
+            action->handler()(*action);
+    });
+}
+
+void AlertController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    if (!alertWindow_)
+        return;
+    auto window = std::move(alertWindow_);
+    window->setHidden(true);
+    setRootViewController(*window, nullptr);
+}
+
+}  // namespace ui

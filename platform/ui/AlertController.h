@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+
+class Window;
+
+enum class AlertControllerStyle { Alert, ActionSheet };
+
+// A message with buttons that waits for the user: a centred card (Alert) or a column of buttons
+// at the bottom (ActionSheet) over a dimmed screen. A tap on an action dismisses the alert and
+// then runs that action's handler, once: later taps during the dismissal are ignored.
+//
+// show() presents it from a window of its own, one level above the topmost window, so that it
+// lies over every screen, popup and modal and needs no presenting controller; the window lives
+// until the alert has gone. It can also be presented like any controller.
+// Main thread only; always made with std::make_shared.
+class AlertController : public ViewController {
+public:
+    static std::shared_ptr<AlertController> alertControllerWithTitle(
+        std::string title, std::string message, AlertControllerStyle style);
+    AlertController(std::string title, std::string message, AlertControllerStyle style);
+    ~AlertController() override;
+
+    const std::string& message() const { return message_; }
+    void setMessage(std::string message) { message_ = std::move(message); }
+    AlertControllerStyle preferredStyle() const { return style_; }
+
+    void addAction(std::shared_ptr<AlertAction> action);
+    const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
+
+    // Presents the alert from its own window above all others.
+    void show(bool animated = true);
+    // The window of show(), while the alert is on screen.
+    Window* alertWindow() const { return alertWindow_.get(); }
+
+    void loadView() override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    void actionTapped(const std::shared_ptr<AlertAction>& action);
+    std::vector<std::shared_ptr<AlertAction>> actionsInShownOrder() const;
+
+    std::string message_;
+    AlertControllerStyle style_;
+    std::vector<std::shared_ptr<AlertAction>> actions_;
+    std::shared_ptr<Window> alertWindow_;
+    bool answered_ = false;  // an action was tapped; the alert is on its way out
+};
+
+}  // namespace ui
