@@ -1,0 +1,234 @@
+#include "recurring/AccountTransferControl.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "recurring/RepeatTypeCalculator.h"
+#include "recurring/detail/RecurringSave.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/RecurringTemplateStore.h"
+#include "store/RowStamps.h"
+#include "store/StorePreferences.h"
+#include "store/VlxEventKit.h"
+
+namespace {
+
+using TransferList = std::vector<std::shared_ptr<RecurringAccountTransfer>>;
+
+constexpr const char* kTransferCategory = "Account Transfer";
+
+std::optional<base::Date> endDateOf(const RecurringAccountTransfer& transfer)
+{
+    if (transfer.valueForKey("endDate").isNull())
+        return std::nullopt;
+    return transfer.date("endDate");
+}
+
+// Removes the calendar events made for legs whose save was rolled back.
+void removeEventsOf(const std::vector<std::shared_ptr<data::Object>>& rows)
+{
+    auto eventKit = rows.empty() ? nullptr : VlxEventKit::sharedManager();
+    if (!eventKit)
+        return;
+    for (const auto& row : rows) {
+        if (!row)
+            continue;
+        auto notification = row->text("notification");
+        if (!notification.empty() && notification != "None")
+            eventKit->deleteEventWithIdentifier(notification);
+    }
+}
+
+}  // namespace
+
+bool AccountTransferControl::isAllowAccountTransfer(const std::string& accountName, const base::Decimal& amount,
+    const std::shared_ptr<data::Context>&) const
+{
+    if (StorePreferences::isNegativeAccountTransferAllowed())
+        return true;
+    auto account = AccountManager().getAccountForAccountName(accountName);
+    if (!account)
+        return false;
+    auto balance = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account);
+    return !(balance - amount).isNegative();
+}
+
+std::shared_ptr<RecurringAccountTransfer> AccountTransferControl::addNewRecurringAccTransferFromAccount(
+    const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount,
+    const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
+    std::optional<base::Date> endDate, const std::string& notification, const std::string& comments, bool expired,
+    base::Date lastRecurrDate) const
+{
+    RecurringTemplateStore::TemplateValues values;
+    values.amount = amount;
+    values.startDate = startDate;
+    values.recurringType = recurringType;
+    values.endDate = endDate;
+    values.notification = notification;
+    values.comments = comments;
+    values.expired = expired;
+    values.lastRecurrDate = lastRecurrDate;
+    return RecurringTemplateStore::addRecurringAccountTransfer(values, fromAccount, toAccount);
+}
+
+RecurringPassResult AccountTransferControl::updateRecurringAccountTransfer(const std::shared_ptr<data::Context>& context) const
+{
+    auto pass = RecurringPassGate::tryEnter();
+    if (!pass)
+        return RecurringPassResult::AlreadyRunning;
+    auto templates = getAllRecurringAccountTransfer(context);
+    if (!templates)
+        return RecurringPassResult::Done;
+    return updateRecurring(*templates);
+}
+
+RecurringPassResult AccountTransferControl::updateRecurring(const TransferList& templates) const
+{
+    auto pass = RecurringPassGate::tryEnter();
+    if (!pass)
+        return RecurringPassResult::AlreadyRunning;
+    auto now = base::Clock::now();
+    for (const auto& transfer : templates) {
+        if (!bookTemplate(transfer, now))
+            return RecurringPassResult::SaveFailed;
+    }
+    return RecurringPassResult::Done;
+}
+
+bool AccountTransferControl::bookTemplate(const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const
+{
+    auto context = transfer ? transfer->context() : nullptr;
+    if (!context)
+        return true;
+    bool first = true;
+    std::optional<base::Date> limit;
+    for (;;) {
+        bool saved = true;
+        bool more = false;
+        context->performAndWait([&] {
+            if (transfer->isDeleted())
+                return;
+            bool changed = false;
+            if (first) {
+                first = false;
+                if (transfer->valueForKey("notification").isNull()) {
+                    transfer->setValue("notification", "None");
+                    changed = true;
+                }
+                if (transfer->integer("expired") == 0) {
+                    // Booked up to now; a template whose end date has passed gets its last
+                    // day booked and is then marked expired.
+                    auto endDate = endDateOf(*transfer);
+                    limit = now;
+                    if (endDate && *endDate < now) {
+                        limit = recurring::detail::startOfNextDay(*endDate);
+                        transfer->setValue("expired", 1);
+                        changed = true;
+                    } else if (endDate && transfer->valueForKey("expired").isNull()) {
+                        transfer->setValue("expired", 0);
+                        changed = true;
+                    }
+                }
+            }
+            std::vector<std::shared_ptr<data::Object>> legs;
+            if (limit) {
+                auto fromAccount = transfer->object("fromAccount");
+                auto toAccount = transfer->object("toAccount");
+                auto type = transfer->text("recurringType");
+                auto amount = transfer->decimal("amount");
+                auto last = transfer->date("lastRecurringDate");
+                auto next = getLastRecurringDate(last, type);
+                int dealt = 0;
+                while (next && *next <= *limit && dealt < recurring::detail::kOccurrencesPerSave) {
+                    if (!fromAccount || !toAccount) {
+                        // An account of the transfer is gone: the template can book nothing more.
+                        base::log("A recurring transfer lost one of its accounts; the transfer was deleted");
+                        deleteRecurringAccountTransfer(transfer);
+                        changed = true;
+                        next.reset();
+                        break;
+                    }
+                    if (isAllowAccountTransfer(fromAccount->text("name"), amount)) {
+                        legs.push_back(updateIncomeRecurring(transfer, *next));
+                        legs.push_back(updateExpenseRecurring(transfer, *next));
+                    }
+                    // A refused occurrence is passed over for good, like a booked one.
+                    last = *next;
+                    ++dealt;
+                    next = getLastRecurringDate(last, type);
+                }
+                if (dealt > 0 && !transfer->isDeleted()) {
+                    transfer->setValue("lastRecurringDate", last);
+                    changed = true;
+                }
+                more = next && *next <= *limit;
+            }
+            if (!changed)
+                return;
+            saved = recurring::detail::saveOrRollBack(context, "the recurring transfers").isOk();
+            if (!saved)
+                removeEventsOf(legs);
+        });
+        if (!saved)
+            return false;
+        if (!more)
+            return true;
+    }
+}
+
+std::shared_ptr<Income> AccountTransferControl::updateIncomeRecurring(
+    const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const
+{
+    return IncomeControl().addNewIncomeWithAmount(transfer->decimal("amount"), kTransferCategory, date,
+        transfer->text("notification"), transfer->text("comments"), RowStamps::unixTimeStampNow(),
+        RowStamps::modifiedTimeNow(), nullptr, transfer->object("toAccount"));
+}
+
+std::shared_ptr<Expense> AccountTransferControl::updateExpenseRecurring(
+    const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const
+{
+    return ExpenseControl().addNewExpenseWithAmount(transfer->decimal("amount"), kTransferCategory, date,
+        transfer->text("notification"), transfer->text("comments"), RowStamps::unixTimeStampNow(),
+        RowStamps::modifiedTimeNow(), nullptr, transfer->object("fromAccount"));
+}
+
+std::optional<TransferList> AccountTransferControl::getAllRecurringAccountTransfer(
+    const std::shared_ptr<data::Context>& context) const
+{
+    if (!context)
+        return std::nullopt;
+    data::FetchRequest request {"RecurringAccountTransfer"};
+    base::Status error;
+    auto rows = context->executeFetchEx(request, error);
+    if (!error.isOk()) {
+        base::log("Fetch of the recurring transfers failed: " + error.message());
+        return std::nullopt;
+    }
+    return rows;
+}
+
+TransferList AccountTransferControl::getAllRecurringAccTransferForAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    return RecurringTemplateStore::recurringAccountTransfersForAccount(account);
+}
+
+std::optional<base::Date> AccountTransferControl::getLastRecurringDate(base::Date date, std::string_view recurringType) const
+{
+    return RepeatTypeCalculator::getLastRecurringDate(date, recurringType);
+}
+
+void AccountTransferControl::deleteRecurringAccountTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer) const
+{
+    RecurringTemplateStore::deleteRecurringAccountTransfer(transfer);
+}
+
+base::Status AccountTransferControl::saveRecurringTrans(const std::shared_ptr<data::Object>& object) const
+{
+    auto context = object ? object->context() : nullptr;
+    if (!context)
+        return base::Status::error("The object has no context");
+    base::Status status;
+    context->performAndWait([&] { status = recurring::detail::saveOrRollBack(context, "the recurring transfer"); });
+    return status;
+}

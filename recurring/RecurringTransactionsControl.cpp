@@ -1,0 +1,192 @@
+#include "recurring/RecurringTransactionsControl.h"
+
+#include <algorithm>
+
+#include "platform/base/Log.h"
+#include "recurring/NotificationCalculator.h"
+#include "recurring/RecurringExpenseControl.h"
+#include "recurring/RecurringIncomeControl.h"
+#include "store/RecurringTemplateStore.h"
+#include "store/VlxEventKit.h"
+
+namespace {
+
+using TemplateList = std::vector<std::shared_ptr<RecurringTransactions>>;
+
+TemplateList templatesOfType(const std::shared_ptr<AccountRecord>& account, std::string_view type)
+{
+    if (!account)
+        return {};
+    TemplateList templates;
+    for (const auto& recurring : account->objects("recurring")) {
+        if (recurring->text("transactionType") == type)
+            templates.push_back(recurring);
+    }
+    std::stable_sort(templates.begin(), templates.end(),
+        [](const auto& left, const auto& right) { return left->date("startDate") > right->date("startDate"); });
+    return templates;
+}
+
+bool hasEvent(const std::string& notification)
+{
+    return !notification.empty() && notification != "None";
+}
+
+std::optional<base::Date> endDateOf(const RecurringTransactions& recurring)
+{
+    if (recurring.valueForKey("endDate").isNull())
+        return std::nullopt;
+    return recurring.date("endDate");
+}
+
+// Makes and saves the template's repeating event with the alarm of `reminder`; answers its
+// identifier, or "None" without calendar access or when the calendar refuses it.
+std::string makeTemplateEvent(const RecurringTransactions& recurring, const std::string& reminder)
+{
+    auto eventKit = VlxEventKit::sharedManager();
+    if (!eventKit)
+        return "None";
+    auto event = eventKit->getNewEventForDefaultStore();
+    event.startDate = recurring.date("startDate");
+    event.endDate = event.startDate;
+    event.title = recurring.text("category");
+    event.notes = recurring.text("comments") + "- by Tallibo";
+    event.alarmOffset = NotificationCalculator::getDurationForNotification(reminder);
+    event.recurrence = RecurringTemplateStore::recurrenceRuleForRecurringType(recurring.text("recurringType"),
+        endDateOf(recurring));
+    if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
+        return "None";
+    return event.identifier;
+}
+
+void deleteEventWithFuture(const std::string& identifier)
+{
+    if (auto eventKit = VlxEventKit::sharedManager())
+        eventKit->deleteEventWithIdentifier(identifier, services::EventSpan::FutureEvents);
+}
+
+}  // namespace
+
+TemplateList RecurringTransactionsControl::getRecurringIncomeForAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    return templatesOfType(account, "Income");
+}
+
+TemplateList RecurringTransactionsControl::getRecurringExpenseForAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    return templatesOfType(account, "Expense");
+}
+
+std::optional<TemplateList> RecurringTransactionsControl::getAllRecurringTransForAccount(
+    const std::shared_ptr<AccountRecord>& account) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return std::nullopt;
+    data::FetchRequest request {"RecurringTransactions"};
+    request.setPredicate(data::Predicate::format("account = %@", {account}));
+    request.setSortDescriptors({{"startDate", false}});
+    base::Status error;
+    auto rows = context->executeFetchEx(request, error);
+    if (!error.isOk()) {
+        base::log("Fetch of the recurring templates failed: " + error.message());
+        return std::nullopt;
+    }
+    return rows;
+}
+
+RecurringPassResult RecurringTransactionsControl::updateRecurringTransForAccount(
+    const std::shared_ptr<AccountRecord>& account) const
+{
+    auto pass = RecurringPassGate::tryEnter();
+    if (!pass)
+        return RecurringPassResult::AlreadyRunning;
+    auto result = RecurringIncomeControl().updateRecurringIncome(getRecurringIncomeForAccount(account));
+    if (result != RecurringPassResult::Done)
+        return result;
+    return RecurringExpenseControl().updateRecurringExpense(getRecurringExpenseForAccount(account));
+}
+
+std::shared_ptr<RecurringTransactions> RecurringTransactionsControl::addNewRecurringTransWithTransType(
+    const std::string& transType, const base::Decimal& amount, const std::string& category, base::Date startDate,
+    const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    const std::string& comments, bool expired, base::Date lastRecurrDate,
+    const std::shared_ptr<AccountRecord>& account) const
+{
+    RecurringTemplateStore::TemplateValues values;
+    values.transactionType = transType;
+    values.amount = amount;
+    values.category = category;
+    values.startDate = startDate;
+    values.recurringType = recurringType;
+    values.endDate = endDate;
+    values.notification = notification;
+    values.comments = comments;
+    values.expired = expired;
+    values.lastRecurrDate = lastRecurrDate;
+    return RecurringTemplateStore::addRecurringTransaction(values, account);
+}
+
+std::optional<services::RecurrenceRule> RecurringTransactionsControl::recurrenceRuleForRecurringType(
+    std::string_view recurringType, std::optional<base::Date> until) const
+{
+    return RecurringTemplateStore::recurrenceRuleForRecurringType(recurringType, until);
+}
+
+void RecurringTransactionsControl::updateNotification(const std::string& notification,
+    const std::shared_ptr<RecurringTransactions>& recurring) const
+{
+    auto context = recurring ? recurring->context() : nullptr;
+    if (!context)
+        return;
+    context->performAndWait([&] {
+        auto current = recurring->text("notification");
+        if (hasEvent(current))
+            deleteEventWithFuture(current);
+        recurring->setValue("notification", notification == "None" ? std::string("None")
+                                                                     : makeTemplateEvent(*recurring, notification));
+    });
+}
+
+void RecurringTransactionsControl::updateEventForRecurringTrans(const std::shared_ptr<RecurringTransactions>& recurring) const
+{
+    auto context = recurring ? recurring->context() : nullptr;
+    if (!context)
+        return;
+    context->performAndWait([&] {
+        auto reminder = recurring->text("notification");
+        if (reminder.empty() || reminder == "None")
+            return;
+        base::log("    If notificationString is not equal to none");
+        auto eventKit = VlxEventKit::sharedManager();
+        auto event = eventKit ? eventKit->getEventWithIdentifier(reminder) : std::nullopt;
+        if (event && event->alarmOffset) {
+            base::log("    If event alarms count greater than 0 removeAlarm");
+            reminder = NotificationCalculator::getNotificationStringForDuration(*event->alarmOffset);
+        }
+        base::log("    DeleteEventWithIdentifier " + recurring->text("notification") + ", deleteFutureEvents yes");
+        deleteEventWithFuture(recurring->text("notification"));
+        // An alarm of one of the ten offsets converts back to its text; anything else (an
+        // identifier included) gives an alarm at the start.
+        base::log("    Update the event");
+        recurring->setValue("notification", makeTemplateEvent(*recurring, reminder));
+    });
+}
+
+void RecurringTransactionsControl::deleteRecurrTransaction(const std::shared_ptr<RecurringTransactions>& recurring) const
+{
+    RecurringTemplateStore::deleteRecurringTransaction(recurring);
+}
+
+std::shared_ptr<RecurringTransactions> RecurringTransactionsControl::getRecurringTrans(const std::string& unixTimeStamp,
+    const std::shared_ptr<data::Context>& context) const
+{
+    if (!context)
+        return nullptr;
+    data::FetchRequest request {"RecurringTransactions"};
+    request.setPredicate(data::Predicate::format("unixTimeStamp = %@", {unixTimeStamp}));
+    request.setFetchLimit(1);
+    base::Status error;
+    auto rows = context->executeFetchEx(request, error);
+    return rows.empty() ? nullptr : rows.front();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Date.h"
+#include "platform/base/Decimal.h"
+#include "platform/data/Context.h"
+#include "platform/services/EventStore.h"
+#include "recurring/RecurringPassGate.h"
+#include "store/PurseAppModel.h"
+
+// Data access for the repeating income and expense templates ("RecurringTransactions") and the
+// keeper of their calendar events: one repeating event per template with an alarm at the
+// reminder offset. Lists an account's templates, adds, re-reminds and deletes them, and runs the
+// single-account recurring pass. Made per use; holds nothing. Any thread. Nothing here saves
+// except the pass: callers save.
+class RecurringTransactionsControl {
+public:
+    // The account's "Income" (or "Expense") templates, newest start first, read through the
+    // account's relationship without a fetch.
+    std::vector<std::shared_ptr<RecurringTransactions>> getRecurringIncomeForAccount(
+        const std::shared_ptr<AccountRecord>& account) const;
+    std::vector<std::shared_ptr<RecurringTransactions>> getRecurringExpenseForAccount(
+        const std::shared_ptr<AccountRecord>& account) const;
+    // Every template of the account, newest start first, by a fetch; nothing when it fails.
+    std::optional<std::vector<std::shared_ptr<RecurringTransactions>>> getAllRecurringTransForAccount(
+        const std::shared_ptr<AccountRecord>& account) const;
+
+    // The single-account pass: books the due occurrences of the account's income templates,
+    // then of its expense templates, and saves them. Returns at once with AlreadyRunning while
+    // another thread runs a pass (that pass, or the next timer tick, books them).
+    RecurringPassResult updateRecurringTransForAccount(const std::shared_ptr<AccountRecord>& account) const;
+
+    // Inserts a template into the account's context with both row stamps; a reminder other than
+    // "None" gets the template's calendar event and `notification` its identifier. Unsaved.
+    // Nothing when the account has no context.
+    std::shared_ptr<RecurringTransactions> addNewRecurringTransWithTransType(const std::string& transType,
+        const base::Decimal& amount, const std::string& category, base::Date startDate,
+        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+        const std::string& comments, bool expired, base::Date lastRecurrDate,
+        const std::shared_ptr<AccountRecord>& account) const;
+
+    // The calendar rule of a repeat type until `until` (or 12 years from now); nothing for
+    // "None" and texts that are not exactly a repeat type.
+    std::optional<services::RecurrenceRule> recurrenceRuleForRecurringType(std::string_view recurringType,
+        std::optional<base::Date> until) const;
+
+    // Replaces the template's reminder: its old event goes with its future occurrences; a text
+    // other than "None" gets a new event. Unsaved.
+    void updateNotification(const std::string& notification, const std::shared_ptr<RecurringTransactions>& recurring) const;
+    // Rebuilds the template's event after its fields changed, keeping the old alarm's offset
+    // (an event that is gone, or has no alarm, gives an alarm at the start). Unsaved.
+    void updateEventForRecurringTrans(const std::shared_ptr<RecurringTransactions>& recurring) const;
+    // Removes the template's event with its future occurrences and deletes the template.
+    // Its generated rows stay (AutoTransactionController::deleteRecurrTransaction removes the
+    // future ones first). Unsaved.
+    void deleteRecurrTransaction(const std::shared_ptr<RecurringTransactions>& recurring) const;
+    // The first template whose unixTimeStamp equals the text, or nothing.
+    std::shared_ptr<RecurringTransactions> getRecurringTrans(const std::string& unixTimeStamp,
+        const std::shared_ptr<data::Context>& context) const;
+};

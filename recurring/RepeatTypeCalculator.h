@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/base/Date.h"
+
+// The date step of each repeat type. Days, months and years are added in the local calendar, so
+// an occurrence keeps its wall-clock time across daylight-saving changes, and a day the target
+// month lacks becomes that month's last day. "Bi-Monthly" goes to the next 15th or 1st at 00:00.
+// A type is recognised by its stored text or by its localised text. Stateless; any thread.
+class RepeatTypeCalculator {
+public:
+    // The date one step after `date`; `date` itself for "None" and texts that are no repeat type.
+    // For the pickers' preview of the next repeat date.
+    static base::Date getNextPossibleReccuringDateFor(base::Date date, std::string_view recurringType);
+
+    // The same step for the generators: nothing for "None" and unknown texts, which ends a series.
+    static std::optional<base::Date> getLastRecurringDate(base::Date date, std::string_view recurringType);
+};

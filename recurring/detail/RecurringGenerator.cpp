@@ -1,0 +1,217 @@
+#include "recurring/detail/RecurringGenerator.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "recurring/RepeatTypeCalculator.h"
+#include "recurring/detail/RecurringSave.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/RowStamps.h"
+#include "store/VXDateTimeUtils.h"
+
+namespace recurring::detail {
+
+namespace {
+
+base::Date financialYearEnd(base::Date now)
+{
+    return VXDateTimeUtils().getFinancialYearStartEndForDate(now, ValidateWithCurrentDate::No).endDate;
+}
+
+std::optional<base::Date> endDateOf(const data::Object& row)
+{
+    auto value = row.valueForKey("endDate");
+    if (value.isNull())
+        return std::nullopt;
+    return row.date("endDate");
+}
+
+}  // namespace
+
+RecurringGenerator::Limit RecurringGenerator::limitFor(const RecurringTransactions& recurring, base::Date now,
+    base::Date yearEnd, std::optional<base::Date> tillDate) const
+{
+    auto endDate = endDateOf(recurring);
+    if (tillDate) {
+        // The caller's limit: the end date itself caps it.
+        if (!endDate)
+            return {*tillDate, std::nullopt};
+        if (*endDate < now)
+            return {*endDate, true};
+        if (*endDate < *tillDate)
+            return {*endDate, std::nullopt};
+        return {*tillDate, false};
+    }
+    // The end date's whole day counts, whatever its time.
+    if (!endDate)
+        return {yearEnd, std::nullopt};
+    if (*endDate < now)
+        return {startOfNextDay(*endDate), true};
+    if (*endDate < yearEnd)
+        return {startOfNextDay(*endDate), std::nullopt};
+    return {yearEnd, false};
+}
+
+RecurringPassResult RecurringGenerator::update(const std::vector<std::shared_ptr<RecurringTransactions>>& templates,
+    std::optional<base::Date> tillDate) const
+{
+    auto pass = RecurringPassGate::tryEnter();
+    if (!pass)
+        return RecurringPassResult::AlreadyRunning;
+    if (templates.empty())
+        return RecurringPassResult::Done;
+    auto now = base::Clock::now();
+    auto yearEnd = financialYearEnd(now);
+    for (const auto& recurring : templates) {
+        if (!bookTemplate(recurring, now, yearEnd, tillDate))
+            return RecurringPassResult::SaveFailed;
+    }
+    return RecurringPassResult::Done;
+}
+
+bool RecurringGenerator::bookTemplate(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now,
+    base::Date yearEnd, std::optional<base::Date> tillDate) const
+{
+    auto context = recurring ? recurring->context() : nullptr;
+    if (!context)
+        return true;
+    bool first = true;
+    std::optional<base::Date> limit;
+    for (;;) {
+        bool saved = true;
+        bool more = false;
+        context->performAndWait([&] {
+            if (recurring->isDeleted())
+                return;
+            bool changed = false;
+            if (first) {
+                first = false;
+                if (recurring->valueForKey("notification").isNull()) {
+                    recurring->setValue("notification", "None");
+                    changed = true;
+                }
+                if (recurring->integer("expired") == 0) {
+                    auto chosen = limitFor(*recurring, now, yearEnd, tillDate);
+                    limit = chosen.date;
+                    if (chosen.expired && recurring->valueForKey("expired") != data::Value(std::int64_t(*chosen.expired ? 1 : 0))) {
+                        recurring->setValue("expired", *chosen.expired ? 1 : 0);
+                        changed = true;
+                    }
+                }
+            }
+            auto account = recurring->object("account");
+            if (limit && account) {
+                auto last = recurring->date("lastReccurDate");
+                auto type = recurring->text("recurringType");
+                auto next = RepeatTypeCalculator::getLastRecurringDate(last, type);
+                int booked = 0;
+                while (next && *next <= *limit && booked < kOccurrencesPerSave) {
+                    addRow(recurring, account, *next);
+                    last = *next;
+                    ++booked;
+                    next = RepeatTypeCalculator::getLastRecurringDate(last, type);
+                }
+                if (booked > 0) {
+                    recurring->setValue("lastReccurDate", last);
+                    changed = true;
+                }
+                more = next && *next <= *limit;
+            }
+            if (changed)
+                saved = saveOrRollBack(context, "the recurring occurrences").isOk();
+        });
+        if (!saved)
+            return false;
+        if (!more)
+            return true;
+    }
+}
+
+void RecurringGenerator::addRow(const std::shared_ptr<RecurringTransactions>& recurring,
+    const std::shared_ptr<AccountRecord>& account, base::Date date) const
+{
+    auto amount = recurring->decimal("amount");
+    auto category = recurring->text("category");
+    auto notification = recurring->text("notification");
+    auto comments = recurring->text("comments");
+    auto unixTimeStamp = RowStamps::unixTimeStampNow();
+    auto modifiedTime = RowStamps::modifiedTimeNow();
+    if (kind_ == Kind::Income)
+        IncomeControl().addNewIncomeWithAmount(amount, category, date, notification, comments, unixTimeStamp, modifiedTime,
+            recurring, account);
+    else
+        ExpenseControl().addNewExpenseWithAmount(amount, category, date, notification, comments, unixTimeStamp,
+            modifiedTime, recurring, account);
+}
+
+std::vector<std::shared_ptr<data::Object>> RecurringGenerator::rowsAfter(
+    const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const
+{
+    auto account = recurring->object("account");
+    auto context = recurring->context();
+    if (!account || !context)
+        return {};
+    data::FetchRequest request {std::string(entity())};
+    request.setPredicate(data::Predicate::format("account = %@ AND date > %@ AND recurring = %@", {account, date, recurring}));
+    base::Status error;
+    auto rows = context->executeFetchEx(request, error);
+    if (!error.isOk())
+        base::log("Fetch of the generated " + std::string(entity()) + " rows failed: " + error.message());
+    return rows;
+}
+
+void RecurringGenerator::deleteRow(const std::shared_ptr<data::Object>& row) const
+{
+    // The store's deletion takes the amount off the cached total by the same rule its insert
+    // added it by, so balances stay true whatever the row's date.
+    if (kind_ == Kind::Income)
+        IncomeControl().deleteIncome(row);
+    else
+        ExpenseControl().deleteExpense(row);
+}
+
+base::Status RecurringGenerator::deleteForRecurring(const std::shared_ptr<RecurringTransactions>& recurring,
+    base::Date date) const
+{
+    auto context = recurring ? recurring->context() : nullptr;
+    if (!context)
+        return base::Status::error("The template has no context");
+    base::Status status;
+    context->performAndWait([&] {
+        for (const auto& row : rowsAfter(recurring, date)) {
+            if (kind_ == Kind::Income)
+                base::log("    <|> Delete income from result array date " + VXDateTimeUtils().logStringFromDate(row->date("date")));
+            deleteRow(row);
+        }
+        status = saveOrRollBack(context, "the deletion of generated rows");
+    });
+    return status;
+}
+
+base::Status RecurringGenerator::purgeAfter(const std::vector<std::shared_ptr<RecurringTransactions>>& templates,
+    base::Date cut) const
+{
+    auto pass = RecurringPassGate::enter();
+    auto restart = VXDateTimeUtils().stripTimeFromDate(cut);
+    for (const auto& recurring : templates) {
+        auto context = recurring ? recurring->context() : nullptr;
+        if (!context)
+            continue;
+        base::Status status;
+        context->performAndWait([&] {
+            if (recurring->isDeleted() || recurring->integer("expired") != 0)
+                return;
+            if (!(recurring->date("lastReccurDate") > cut))
+                return;
+            for (const auto& row : rowsAfter(recurring, cut))
+                deleteRow(row);
+            recurring->setValue("lastReccurDate", restart);
+            status = saveOrRollBack(context, "the purge of generated rows");
+        });
+        if (!status.isOk())
+            return status;
+    }
+    return base::Status::ok();
+}
+
+}  // namespace recurring::detail

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Date.h"
+#include "platform/base/Status.h"
+#include "recurring/RecurringPassGate.h"
+#include "store/PurseAppModel.h"
+
+namespace recurring::detail {
+
+// The shared body of RecurringIncomeControl and RecurringExpenseControl: turns
+// "RecurringTransactions" templates into Income or Expense rows and takes generated rows away
+// again. Works in the templates' context, under its lock, on the calling thread.
+//
+// Each save books a run of occurrences together with the template's lastReccurDate moved to the
+// last of them, so the store never holds a booked occurrence without its advanced date or the
+// other way round: a process killed between saves neither books an occurrence twice nor skips
+// one when it starts again.
+class RecurringGenerator {
+public:
+    enum class Kind { Income, Expense };
+
+    explicit constexpr RecurringGenerator(Kind kind)
+        : kind_(kind)
+    {
+    }
+
+    // Books every due occurrence of each template (the limit is the financial-year end, or
+    // `tillDate` when given; see the .cpp). Enters the pass gate.
+    RecurringPassResult update(const std::vector<std::shared_ptr<RecurringTransactions>>& templates,
+        std::optional<base::Date> tillDate) const;
+
+    // Deletes the template's generated rows dated after `date` (rows at `date` stay), each with
+    // its reminder and its share of the cached total, and saves.
+    [[nodiscard]] base::Status deleteForRecurring(const std::shared_ptr<RecurringTransactions>& recurring,
+        base::Date date) const;
+
+    // For each active template booked beyond `cut`: deletes its rows dated after `cut` and moves
+    // its lastReccurDate back to 00:00 of `cut`'s day, in one save per template.
+    [[nodiscard]] base::Status purgeAfter(const std::vector<std::shared_ptr<RecurringTransactions>>& templates,
+        base::Date cut) const;
+
+private:
+    struct Limit {
+        base::Date date;
+        std::optional<bool> expired;  // the new value of `expired`, or nothing to leave it
+    };
+
+    Limit limitFor(const RecurringTransactions& recurring, base::Date now, base::Date yearEnd,
+        std::optional<base::Date> tillDate) const;
+    bool bookTemplate(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now, base::Date yearEnd,
+        std::optional<base::Date> tillDate) const;
+    std::vector<std::shared_ptr<data::Object>> rowsAfter(const std::shared_ptr<RecurringTransactions>& recurring,
+        base::Date date) const;
+    void addRow(const std::shared_ptr<RecurringTransactions>& recurring, const std::shared_ptr<AccountRecord>& account,
+        base::Date date) const;
+    void deleteRow(const std::shared_ptr<data::Object>& row) const;
+    std::string_view entity() const { return kind_ == Kind::Income ? "Income" : "Expense"; }
+
+    const Kind kind_;
+};
+
+}  // namespace recurring::detail

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/base/Date.h"
+#include "platform/base/Status.h"
+#include "platform/data/Context.h"
+
+namespace recurring::detail {
+
+// Saves the context; when the save fails, rolls every unsaved change back (so a half-booked
+// occurrence never stays pending) and logs why. Call it under the context's lock.
+[[nodiscard]] base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context, const char* what);
+
+// 00:00 of the day after the date's day, in the local calendar.
+base::Date startOfNextDay(base::Date date);
+
+// How many occurrences one save books at most. Each save is one store transaction that holds
+// the context's lock, so a long catch-up lets the screens in between its saves.
+inline constexpr int kOccurrencesPerSave = 64;
+
+}  // namespace recurring::detail

@@ -1,0 +1,208 @@
+#include "RecurringTestSupport.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "recurring/AppTimer.h"
+#include "recurring/AutoTransactionController.h"
+#include "recurring/RecurringExpenseControl.h"
+#include "recurring/RepeatTypeCalculator.h"
+#include "platform/base/Dispatch.h"
+
+namespace {
+
+using namespace recurringtest;
+
+// The occurrences a template must have after a full pass: every step after its start up to
+// the end of the financial year (1 January 2027 00:00).
+std::vector<base::Date> expectedOccurrences(base::Date start, const char* recurringType)
+{
+    std::vector<base::Date> dates;
+    auto yearEnd = at(2027, 1, 1);
+    for (auto next = RepeatTypeCalculator::getLastRecurringDate(start, recurringType); next && *next <= yearEnd;
+         next = RepeatTypeCalculator::getLastRecurringDate(*next, recurringType))
+        dates.push_back(*next);
+    return dates;
+}
+
+class Passes : public RecurringTest {
+protected:
+    void SetUp() override
+    {
+        RecurringTest::SetUp();
+        account = makeAccount("Cash", 1);
+    }
+
+    std::shared_ptr<AccountRecord> account;
+};
+
+TEST_F(Passes, OverlappingPassesBookEachOccurrenceOnce)
+{
+    auto daily = makeTemplate(account, "Expense", "Daily", at(2024, 6, 1, 9));
+    auto monthly = makeTemplate(account, "Income", "Monthly", at(2024, 1, 31, 9));
+    // Every kind of caller at once: the timer's pass, the single-account pass after a save and
+    // the generator itself.
+    std::atomic<int> ready {0};
+    std::vector<std::thread> threads;
+    std::vector<RecurringPassResult> results(12);
+    for (int i = 0; i < 12; ++i) {
+        threads.emplace_back([&, i] {
+            ready.fetch_add(1);
+            while (ready.load() < 12) { }
+            switch (i % 3) {
+            case 0:
+                results[i] = AutoTransactionController().updateRecurringTrans();
+                break;
+            case 1:
+                results[i] = RecurringTransactionsControl().updateRecurringTransForAccount(account);
+                break;
+            default:
+                results[i] = RecurringExpenseControl().updateRecurringExpense({daily});
+                break;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (auto result : results)
+        EXPECT_NE(result, RecurringPassResult::SaveFailed);
+    // Whoever lost the race is done later by the next tick; one more pass completes the set.
+    EXPECT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
+    EXPECT_EQ(bookedDates(daily), expectedOccurrences(at(2024, 6, 1, 9), "Daily"));
+    EXPECT_EQ(bookedDates(monthly, "Income"), expectedOccurrences(at(2024, 1, 31, 9), "Monthly"));
+}
+
+TEST_F(Passes, PassFindingAnotherRunningReturnsAtOnce)
+{
+    auto daily = makeTemplate(account, "Expense", "Daily", at(2026, 1, 1, 9));
+    auto held = RecurringPassGate::enter();
+    RecurringPassResult fromTimer {};
+    RecurringPassResult fromSave {};
+    std::thread other([&] {
+        fromTimer = AutoTransactionController().updateRecurringTrans();
+        fromSave = RecurringTransactionsControl().updateRecurringTransForAccount(account);
+    });
+    other.join();
+    EXPECT_EQ(fromTimer, RecurringPassResult::AlreadyRunning);
+    EXPECT_EQ(fromSave, RecurringPassResult::AlreadyRunning);
+    EXPECT_TRUE(bookedDates(daily).empty());
+    // The thread that holds the gate may run passes itself.
+    EXPECT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
+    EXPECT_EQ(bookedDates(daily).size(), expectedOccurrences(at(2026, 1, 1, 9), "Daily").size());
+}
+
+TEST_F(Passes, KilledCatchUpLeavesNoDuplicateAndNoGap)
+{
+    // Twelve templates started two and a half years back: a long first catch-up.
+    struct Started {
+        base::Date start;
+        const char* recurringType;
+    };
+    std::vector<Started> started;
+    for (int i = 0; i < 12; ++i)
+        started.push_back({at(2024, 7, 1 + i, 9 + i), i % 4 == 3 ? "Weekly" : "Daily"});
+    for (const auto& s : started)
+        makeTemplate(account, "Expense", s.recurringType, s.start);
+    auto path = base::Paths::documents() / "PurseApp.sqlite";
+
+    auto openStore = [&] {
+        base::Status error;
+        auto store = data::Store::open(path, modelWithPoison(), error);
+        EXPECT_TRUE(store) << error.message();
+        return store ? data::Context::make(store) : nullptr;
+    };
+    // Each template's rows are exactly the first occurrences up to its lastReccurDate.
+    auto checkConsistent = [&](const std::shared_ptr<data::Context>& ctx, bool complete) -> std::size_t {
+        data::FetchRequest request {"RecurringTransactions"};
+        base::Status error;
+        auto templates = ctx->executeFetchEx(request, error);
+        EXPECT_EQ(templates.size(), started.size());
+        std::size_t booked = 0;
+        for (const auto& recurring : templates) {
+            auto expected = expectedOccurrences(recurring->date("startDate"), recurring->text("recurringType").c_str());
+            std::vector<base::Date> dates;
+            for (const auto& row : recurring->objects("expense"))
+                dates.push_back(row->date("date"));
+            std::sort(dates.begin(), dates.end());
+            EXPECT_LE(dates.size(), expected.size());
+            if (dates.size() > expected.size())
+                continue;
+            expected.resize(complete ? expected.size() : dates.size());
+            EXPECT_EQ(dates, expected) << "template started " << text(recurring->date("startDate"));
+            auto last = dates.empty() ? recurring->date("startDate") : dates.back();
+            EXPECT_EQ(recurring->date("lastReccurDate"), last);
+            booked += dates.size();
+        }
+        return booked;
+    };
+
+    // The child must not share a live context with the parent.
+    StoreContext::set(nullptr);
+    context.reset();
+    account.reset();
+    std::mt19937 random(20260115);
+    std::uniform_int_distribution<int> delayMs(5, 600);
+    int killedMidway = 0;
+    std::size_t previous = 0;
+    for (int round = 0; round < 8; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto ctx = openStore();
+            StoreContext::set(ctx);
+            auto result = AutoTransactionController().updateRecurringTrans();
+            _exit(result == RecurringPassResult::Done ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0);
+        auto ctx = openStore();
+        ASSERT_TRUE(ctx);
+        auto booked = checkConsistent(ctx, false);
+        EXPECT_GE(booked, previous);
+        if (WIFSIGNALED(status) && booked > previous)
+            ++killedMidway;
+        previous = booked;
+    }
+    std::printf("catch-up killed midway in %d of 8 rounds; %zu rows booked before the last restart\n", killedMidway, previous);
+    auto ctx = openStore();
+    StoreContext::set(ctx);
+    EXPECT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
+    checkConsistent(ctx, true);
+    StoreContext::set(nullptr);
+}
+
+TEST(AppTimerTest, FirstSyncRunsAtOnceThenEveryTwoSeconds)
+{
+    auto& timer = AppTimer::sharedInstance();
+    timer.setDataSync(nullptr);
+    timer.startSyncTimer();
+    EXPECT_FALSE(timer.isRunning());  // no target: nothing runs
+
+    int syncs = 0;
+    timer.setDataSync([&] { ++syncs; });
+    timer.startSyncTimer();
+    EXPECT_EQ(syncs, 1);
+    base::Clock::advance(1.9);
+    base::Dispatch::main().runPending();
+    EXPECT_EQ(syncs, 1);
+    base::Clock::advance(0.2);
+    base::Dispatch::main().runPending();
+    EXPECT_EQ(syncs, 2);
+    timer.stopSyncTimer();
+    base::Clock::advance(4);
+    base::Dispatch::main().runPending();
+    EXPECT_EQ(syncs, 2);
+    EXPECT_FALSE(timer.isRunning());
+    timer.setDataSync(nullptr);
+}
+
+}  // namespace

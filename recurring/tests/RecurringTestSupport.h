@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/Defaults.h"
+#include "recurring/RecurringTransactionsControl.h"
+#include "store/tests/StoreTestSupport.h"
+
+namespace recurringtest {
+
+using namespace storetest;
+
+// "yyyy-MM-dd HH:mm" in the process time zone, for comparing lists of dates as text.
+inline std::string text(base::Date date)
+{
+    return VXDateTimeUtils().logStringFromDate(date).substr(0, 16);
+}
+
+inline std::string joined(const std::vector<base::Date>& dates)
+{
+    std::string result;
+    for (auto date : dates)
+        result += (result.empty() ? "" : ", ") + text(date);
+    return result;
+}
+
+class RecurringTest : public StoreTest {
+protected:
+    std::shared_ptr<RecurringTransactions> makeTemplate(const std::shared_ptr<AccountRecord>& account, const char* type,
+        const char* recurringType, base::Date start, std::optional<base::Date> endDate = std::nullopt,
+        const char* amount = "10", const char* notification = "None")
+    {
+        auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType(type, dec(amount), "Rent", start,
+            recurringType, endDate, notification, "Flat", false, start, account);
+        EXPECT_TRUE(context->save().isOk());
+        return recurring;
+    }
+
+    // The dates of the rows of `entity` generated from the template, oldest first.
+    std::vector<base::Date> bookedDates(const std::shared_ptr<RecurringTransactions>& recurring, const char* entity = "Expense")
+    {
+        data::FetchRequest request {entity};
+        request.setPredicate(data::Predicate::format("recurring = %@", {recurring}));
+        request.setSortDescriptors({{"date", true}});
+        base::Status error;
+        std::vector<base::Date> dates;
+        for (const auto& row : context->executeFetchEx(request, error))
+            dates.push_back(row->date("date"));
+        return dates;
+    }
+
+    std::vector<base::Date> rowDates(const std::shared_ptr<AccountRecord>& account, const char* entity)
+    {
+        data::FetchRequest request {entity};
+        request.setPredicate(data::Predicate::format("account = %@", {account}));
+        request.setSortDescriptors({{"date", true}});
+        base::Status error;
+        std::vector<base::Date> dates;
+        for (const auto& row : context->executeFetchEx(request, error))
+            dates.push_back(row->date("date"));
+        return dates;
+    }
+};
+
+}  // namespace recurringtest
