@@ -2,10 +2,13 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <system_error>
 #include <utility>
+
+#include <unistd.h>
 
 namespace gfx {
 namespace {
@@ -69,8 +72,10 @@ std::optional<Bitmap> Bitmap::loadPNG(const std::filesystem::path& path, double 
 base::Status Bitmap::writePNG(const std::filesystem::path& path) const
 {
     cairo_surface_flush(surface_);
+    // A name of this writer's own, so that two processes writing the same picture don't meet.
+    static std::atomic<unsigned> sequence { 0 };
     std::filesystem::path temporary = path;
-    temporary += ".partial";
+    temporary += ".partial-" + std::to_string(getpid()) + "-" + std::to_string(sequence++);
     cairo_status_t status = cairo_surface_write_to_png(surface_, temporary.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {
         std::error_code ignored;
