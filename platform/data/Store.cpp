@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -248,6 +249,113 @@ base::Status Store::copySnapshot(const std::filesystem::path& path, Overwrite ov
     std::filesystem::rename(temporary, path, code);
     if (code)
         return fail(code.message());
+    return {};
+}
+
+}  // namespace data
+
+namespace data {
+
+namespace {
+
+// The names the schema of `model` may hold: "table" -> its columns, "index" -> the indexes of the
+// to-one relationships.
+struct KnownSchema {
+    std::map<std::string, std::set<std::string>> tables;
+    std::set<std::string> indexes;
+};
+
+KnownSchema knownSchema(const Model& model)
+{
+    KnownSchema schema;
+    for (const auto& entity : model.entities()) {
+        auto& columns = schema.tables[entity->name()];
+        columns.insert("_id");
+        for (const auto& attribute : entity->attributes())
+            columns.insert(attribute.name);
+        for (const auto* relationship : entity->toOneRelationships()) {
+            columns.insert(relationship->name);
+            schema.indexes.insert(entity->name() + "_" + relationship->name + "_index");
+        }
+    }
+    return schema;
+}
+
+// Compares the file's tables, columns and indexes with the model's.
+base::Status checkSchema(Connection& connection, const Model& model, int version)
+{
+    const KnownSchema known = knownSchema(model);
+    base::Status error;
+    auto statement = connection.prepare("SELECT type, name FROM sqlite_schema", error);
+    if (!statement.isValid())
+        return error;
+    std::set<std::string> tables;
+    while (true) {
+        auto step = statement.step();
+        if (step == detail::Statement::Step::Error)
+            return base::Status::error(connection.lastError());
+        if (step == detail::Statement::Step::Done)
+            break;
+        const std::string type(statement.text(0));
+        const std::string name(statement.text(1));
+        if (type == "table" && known.tables.count(name))
+            tables.insert(name);
+        else if (type == "index" && (known.indexes.count(name) || name.starts_with("sqlite_autoindex_")))
+            continue;
+        else
+            return base::Status::error("it holds the " + type + " \"" + name + "\", which is not ours");
+    }
+    for (const auto& [table, columns] : known.tables) {
+        if (!tables.count(table)) {
+            if (version == model.version())
+                return base::Status::error("the table \"" + table + "\" is missing");
+            continue;
+        }
+        auto found = existingNames(connection, "SELECT name FROM pragma_table_info(?)", error, Value(table));
+        if (!error)
+            return error;
+        for (const auto& column : found) {
+            if (!columns.count(column))
+                return base::Status::error(
+                    "the table \"" + table + "\" has the column \"" + column + "\", which is not ours");
+        }
+        if (version == model.version() && found.size() != columns.size())
+            return base::Status::error("the table \"" + table + "\" lacks columns");
+    }
+    return {};
+}
+
+}  // namespace
+
+base::Status Store::checkFile(const std::filesystem::path& path, const Model& model)
+{
+    auto fail = [&](const std::string& reason) {
+        return base::Status::error("store " + path.string() + " is not usable: " + reason);
+    };
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code) || std::filesystem::file_size(path, code) == 0)
+        return fail("there is no file, or it is empty");
+    base::Status error;
+    auto connection = Connection::open(path, Connection::Mode::ReadOnly, error);
+    if (!connection)
+        return fail(error.message());
+    // Nothing the file's schema names may run our functions while it is read.
+    (void)connection->execute("PRAGMA trusted_schema = OFF");
+    std::string answer;
+    if (auto status = queryOne(*connection, "PRAGMA integrity_check(1)", answer); !status)
+        return fail(status.message());
+    if (answer != "ok")
+        return fail("the integrity check failed (" + answer + ")");
+    if (auto status = queryOne(*connection, "PRAGMA user_version", answer); !status)
+        return fail(status.message());
+    const int version = std::atoi(answer.c_str());
+    if (version > model.version())
+        return fail("it was written by a newer version (schema " + std::to_string(version) + ", this program knows "
+            + std::to_string(model.version()) + ")");
+    if (version < 1)
+        return fail("it holds no store of ours");
+    if (auto status = checkSchema(*connection, model, version); !status)
+        return fail(status.message());
     return {};
 }
 

@@ -51,6 +51,13 @@ public:
     // Requires: `path` is not the store's own file. Any thread.
     [[nodiscard]] base::Status copySnapshot(const std::filesystem::path& path, Overwrite overwrite) const;
 
+    // Checks, without changing it, that the file at `path` is a sound store of `model`'s kind,
+    // before it is opened: it opens read-only, passes a full integrity check, has a schema version
+    // from 1 up to the model's, and holds only the model's tables, columns and indexes (no views
+    // or triggers; an older version may lack tables and columns, the current one may not). A
+    // failure says why. Use it on files from outside, such as a restored backup. Any thread.
+    [[nodiscard]] static base::Status checkFile(const std::filesystem::path& path, const Model& model);
+
     // For the context (see detail/Connection.h). attachContext() answers false when the store
     // already has its context.
     detail::Connection& writer() { return *writer_; }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backup/UnpackedBackup.h"
+#include "platform/base/Date.h"
+#include "platform/base/Status.h"
+
+// The store work of backup and restore.
+//
+// The backup file is a zip archive (extension "tbk") with three members in this order:
+// "BPurseApp.sqlite", a consistent copy of the committed data, and "BPurseApp.sqlite-shm" and
+// "BPurseApp.sqlite-wal", written empty. Older backups name their members "PurseApp.sqlite",
+// "PurseApp.sqlite-shm" and "PurseApp.sqlite-wal"; both forms are read.
+//
+// A restore unpacks the archive into a private folder, checks the store in it, and merges it into
+// the live store (the app context, StoreContext) in one transaction, by identity: what the live
+// store lacks is added, nothing is doubled, nothing is deleted, and restoring the same backup
+// again changes nothing. Categories, use counters and the account order are de-duplicated in the
+// same transaction. Afterwards the caller settles the account order, the default account and the
+// screens.
+//
+//     base::Status error;
+//     auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+//     ...
+//     if (auto status = RestoreBackedUpData::instance().restore(archivePath); !status)
+//         show RestoreBackedUpData::failureMessage();   // status.message() says why, for the log
+//
+// One shared instance, holding nothing between calls. Any thread; a restore works under the app
+// context's lock, so other writers of the store wait for it.
+class RestoreBackedUpData {
+public:
+    static RestoreBackedUpData& instance();
+
+    // File and folder names under the Documents folder.
+    static constexpr const char* kArchiveName = "TalliboBackup.tbk";
+    static constexpr const char* kUnzippedFolder = "Unzipped";
+    static constexpr const char* kMimeType = "application/tallibobackup";
+    // Every member of a backup is refused beyond this size.
+    static constexpr std::uint64_t kMaxMemberSize = std::uint64_t(256) << 20;
+
+    // The alert text of a refused restore, localised: "Restore not successful! Please try again."
+    static std::string failureMessage();
+
+    // Builds the archive Documents/"TalliboBackup.tbk" from a snapshot of the committed data and
+    // answers its bytes. The archive is built under a temporary name and renamed into place when
+    // complete; the archive of an earlier backup is removed first, so on failure (nothing, with
+    // `error` filled) no archive is left that could be sent in its place.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> generateBackupZipData(base::Status& error) const;
+
+    // Unpacks a backup archive into a new private folder. Only the six member names of the two
+    // forms are accepted, each once, with at most kMaxMemberSize bytes and no links; anything
+    // else refuses the whole archive and nothing stays on disk. Nothing, with `error` filled, on
+    // failure.
+    [[nodiscard]] std::unique_ptr<UnpackedBackup> unzipFileFor(
+        const std::filesystem::path& archive, base::Status& error) const;
+
+    // Checks the unpacked store (a sound SQLite file of our schema at our version or an older
+    // one, brought forward in a copy) and merges it into the live store in one transaction. The
+    // live store is unchanged on failure, and the status says why.
+    [[nodiscard]] base::Status merge(const UnpackedBackup& backup) const;
+
+    // unzipFileFor, then merge; the private folder is removed either way.
+    [[nodiscard]] base::Status restore(const std::filesystem::path& archive) const;
+
+    // The date of a time stamp of seconds since 1970.
+    base::Date convertTimeStampToDateString(double seconds) const;
+    // Removes Documents/`name` (a file or a folder); errors are ignored. Requires: `name` is a
+    // plain name under Documents, not a path.
+    void deleteFolder(const std::string& name) const;
+    std::filesystem::path applicationDocumentsDirectory() const;
+};

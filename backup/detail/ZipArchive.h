@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Status.h"
+
+// The zip side of the backup file, on minizip. Nothing here knows what the members hold.
+namespace backup::detail {
+
+struct ZipMember {
+    std::string name;  // the member's name in the archive
+    std::filesystem::path source;  // the file to pack; an empty path gives an empty member
+};
+
+// Writes a new archive at `path` with the members in the given order, each deflated at the
+// default level and dated now in local time. `path` must not exist yet; on failure nothing is
+// left there and the status says why. Any thread.
+[[nodiscard]] base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMember>& members);
+
+struct UnzipLimits {
+    std::size_t maxMembers = 8;
+    std::uint64_t maxMemberSize = 0;  // bytes, after decompression
+};
+
+// Extracts the archive's members into `folder`, which must exist and be private to the caller.
+// The whole archive is refused (and whatever was written is removed) when it cannot be read,
+// holds more than `limits.maxMembers` members, a member whose name `accept` refuses or which
+// occurs twice, a link, a folder, an encrypted member, or a member that grows past
+// `limits.maxMemberSize` (counted while it is read in small chunks, so a bomb stops early).
+// Members are written as new files of mode 0600 named like the member; an existing file is never
+// replaced. `written` receives the names of the extracted members in archive order.
+[[nodiscard]] base::Status extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,
+    const std::function<bool(const std::string&)>& accept, const UnzipLimits& limits,
+    std::vector<std::string>& written);
+
+}  // namespace backup::detail

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "backup/RestoreBackedUpData.h"
+#include "backup/detail/ZipArchive.h"
+#include "backup/tests/BackupTestSupport.h"
+#include "backup/tests/ZipTestSupport.h"
+
+namespace {
+
+using backuptest::ZipEntry;
+
+// Every file and folder under the home folder except the log, which any step may append to.
+std::set<std::string> filesUnder(const std::filesystem::path& root)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        auto relative = std::filesystem::relative(entry.path(), root).string();
+        if (!relative.starts_with("Logs"))
+            names.insert(relative);
+    }
+    return names;
+}
+
+// A store file of some other program's model at the given version.
+std::string foreignStore(const std::filesystem::path& folder, int version, bool ourTables)
+{
+    auto model = std::make_shared<data::Model>(version);
+    if (ourTables)
+        PurseAppModel::addEntities(*model);
+    model->addEntity("Stranger").attribute("secret", data::AttributeType::Text);
+    EXPECT_TRUE(model->finish().isOk());
+    auto path = folder / ("foreign" + std::to_string(version) + ".sqlite");
+    base::Status error;
+    {
+        auto store = data::Store::open(path, model, error);
+        EXPECT_TRUE(store) << error.message();
+        auto context = data::Context::make(store);
+        context->insertNewObject("Stranger")->setValue("secret", "x");
+        EXPECT_TRUE(context->save().isOk());
+        EXPECT_TRUE(store->copySnapshot(folder / "copy.sqlite", data::Overwrite::Yes).isOk());
+    }
+    return backuptest::readBytes(folder / "copy.sqlite");
+}
+
+class HostileArchiveTest : public backuptest::LiveStoreTest { };
+
+TEST_F(HostileArchiveTest, RefusedArchivesLeaveTheLiveStoreAndTheDiskAlone)
+{
+    account(*context, "Home", "H");
+    ASSERT_TRUE(context->save().isOk());
+    const auto home = base::Paths::home();
+    const auto work = home / "work";
+    std::filesystem::create_directories(work);
+    base::Status error;
+    auto good = RestoreBackedUpData::instance().generateBackupZipData(error);
+    ASSERT_TRUE(good) << error.message();
+    const std::string store
+        = backuptest::readMember(base::Paths::documents() / "TalliboBackup.tbk", "BPurseApp.sqlite");
+    ASSERT_GT(store.size(), 4096u);
+    const std::string outside = (home / "outside" / "BPurseApp.sqlite").string();
+
+    struct Case {
+        const char* name;
+        std::vector<ZipEntry> entries;
+    };
+    const std::vector<Case> cases = {
+        { "path traversal", { { "../../BPurseApp.sqlite", store } } },
+        { "traversal inside a known name", { { "BPurseApp.sqlite/../../BPurseApp.sqlite", store } } },
+        { "absolute path", { { outside, store } } },
+        { "link member", { { "BPurseApp.sqlite", outside, S_IFLNK | 0777 } } },
+        { "folder member", { { "BPurseApp.sqlite/", "", S_IFDIR | 0755 } } },
+        { "unknown member beside the store", { { "BPurseApp.sqlite", store }, { "run.sh", "rm -rf ~" } } },
+        { "same member twice", { { "BPurseApp.sqlite", store }, { "BPurseApp.sqlite", store } } },
+        { "no store member", { { "BPurseApp.sqlite-wal", "" }, { "BPurseApp.sqlite-shm", "" } } },
+        { "not SQLite", { { "BPurseApp.sqlite", std::string(8192, 'x') } } },
+        { "truncated database", { { "BPurseApp.sqlite", store.substr(0, store.size() / 2) } } },
+        { "empty database", { { "BPurseApp.sqlite", "" } } },
+        { "foreign schema", { { "BPurseApp.sqlite", foreignStore(work, 1, false) } } },
+        { "our schema with a stranger table", { { "BPurseApp.sqlite", foreignStore(work, 1, true) } } },
+        { "newer schema", { { "BPurseApp.sqlite", foreignStore(work, PurseAppModel::kVersion + 1, true) } } },
+        { "empty zip", {} },
+    };
+    std::vector<std::pair<std::string, std::filesystem::path>> archives;
+    for (const auto& c : cases) {
+        auto path = work / (std::string(c.name) + ".tbk");
+        backuptest::makeZip(path, c.entries);
+        archives.emplace_back(c.name, path);
+    }
+    archives.emplace_back("not a zip", work / "plain.tbk");
+    backuptest::writeBytes(work / "plain.tbk", "PK\x03\x04 but nothing after");
+    archives.emplace_back("compression bomb", work / "bomb.tbk");
+    backuptest::makeZeroBomb(work / "bomb.tbk", "BPurseApp.sqlite", RestoreBackedUpData::kMaxMemberSize + (1 << 20));
+    archives.emplace_back("missing file", work / "absent.tbk");
+
+    std::filesystem::create_directories(base::Paths::documents() / "Unzipped");
+    const std::string liveBytes = backuptest::readBytes(livePath);
+    const std::string liveLog = backuptest::readBytes(livePath.string() + "-wal");
+    const std::string before = backuptest::dump(*context);
+    const auto files = filesUnder(home);
+    for (const auto& [name, path] : archives) {
+        auto status = RestoreBackedUpData::instance().restore(path);
+        EXPECT_FALSE(status.isOk()) << name;
+        EXPECT_EQ(backuptest::readBytes(livePath), liveBytes) << name;
+        EXPECT_EQ(backuptest::readBytes(livePath.string() + "-wal"), liveLog) << name;
+        EXPECT_EQ(backuptest::dump(*context), before) << name;
+        EXPECT_EQ(filesUnder(home), files) << name;
+        EXPECT_FALSE(std::filesystem::exists(outside)) << name;
+    }
+}
+
+// A member whose header under-states its size cannot slip past the bound: reading stops at the
+// stated size, the checksum then fails, and what was written of it is removed.
+TEST(ZipArchive, MemberThatUnderstatesItsSizeIsRefused)
+{
+    const auto folder = base::Paths::home() / "out";
+    std::filesystem::create_directories(folder);
+    const auto archive = base::Paths::home() / "lying.zip";
+    backuptest::makeZip(archive, { { "data", std::string(300000, 'a') } });
+    // Patch the uncompressed size in the local header and the central directory to claim 100 bytes.
+    std::string bytes = backuptest::readBytes(archive);
+    auto local = bytes.find(std::string("PK\x03\x04", 4));
+    auto central = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    for (std::size_t at : { local + 22, central + 24 }) {
+        bytes[at] = 100;
+        bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = 0;
+    }
+    backuptest::writeBytes(archive, bytes);
+
+    backup::detail::UnzipLimits limits;
+    limits.maxMemberSize = 200000;
+    std::vector<std::string> written;
+    auto status = backup::detail::extractZip(
+        archive, folder, [](const std::string& name) { return name == "data"; }, limits, written);
+    EXPECT_FALSE(status.isOk());
+    EXPECT_NE(status.message().find("damaged"), std::string::npos) << status.message();
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    limits.maxMemberSize = 400000;  // under a bound it fits, the same archive reads whole
+    backuptest::makeZip(base::Paths::home() / "honest.zip", { { "data", std::string(300000, 'a') } });
+    ASSERT_TRUE(backup::detail::extractZip(
+        base::Paths::home() / "honest.zip", folder, [](const std::string& name) { return name == "data"; }, limits,
+        written)
+                    .isOk());
+    EXPECT_EQ(backuptest::readBytes(folder / "data"), std::string(300000, 'a'));
+    EXPECT_EQ(std::filesystem::status(folder / "data").permissions(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A backup that cannot be built leaves no archive behind, not even the one of an earlier backup.
+TEST_F(HostileArchiveTest, FailedBackupLeavesNoOlderArchive)
+{
+    base::Status error;
+    ASSERT_TRUE(RestoreBackedUpData::instance().generateBackupZipData(error)) << error.message();
+    const auto archive = base::Paths::documents() / "TalliboBackup.tbk";
+    ASSERT_TRUE(std::filesystem::exists(archive));
+    // The snapshot's folder cannot be made while "Unzipped" is a plain file.
+    std::filesystem::remove_all(base::Paths::documents() / "Unzipped");
+    backuptest::writeBytes(base::Paths::documents() / "Unzipped", "in the way");
+    auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+    EXPECT_FALSE(bytes);
+    EXPECT_FALSE(error.isOk());
+    EXPECT_FALSE(std::filesystem::exists(archive));
+    EXPECT_FALSE(std::filesystem::exists(archive.string() + ".partial"));
+}
+
+}  // namespace

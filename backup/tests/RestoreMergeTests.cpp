@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "backup/RestoreBackedUpData.h"
+#include "backup/tests/BackupTestSupport.h"
+#include "backup/tests/ZipTestSupport.h"
+#include "platform/base/testing/TestEnvironment.h"
+
+namespace {
+
+using backuptest::dump;
+using backuptest::LiveStoreTest;
+
+constexpr double kNow = base::testing::kTestEpoch;
+constexpr double kDay = 86400;
+
+// Accounts with their cached totals and their rows, one line per account:
+// "H House EUR +100/-12.5: E 12.5 Food s1; I 100 Pay s2".
+std::string render(data::Context& context)
+{
+    data::FetchRequest request { "Account" };
+    request.setSortDescriptors({ { "accountId", true } });
+    base::Status error;
+    std::string text;
+    for (const auto& account : context.executeFetchEx(request, error)) {
+        text += account->text("accountId") + " " + account->text("name") + " " + account->text("currencyCode") + " +"
+            + account->decimal("totalIncome").toString() + "/-" + account->decimal("totalExpense").toString() + ":";
+        std::vector<std::string> rows;
+        for (const char* entity : { "Income", "Expense" }) {
+            data::FetchRequest rowsRequest { entity };
+            rowsRequest.setPredicate(data::Predicate::format("account = %@", { account }));
+            for (const auto& row : context.executeFetchEx(rowsRequest, error)) {
+                auto recurring = row->object("recurring");
+                rows.push_back(std::string(1, entity[0]) + " " + row->decimal("amount").toString() + " "
+                    + row->text("category") + " " + row->text("unixTimeStamp")
+                    + (recurring ? " <" + recurring->text("unixTimeStamp") + ">" : ""));
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            text += (i ? "; " : " ") + rows[i];
+        text += "\n";
+    }
+    return text;
+}
+
+std::shared_ptr<data::Object> accountWithId(data::Context& context, const std::string& accountId)
+{
+    data::FetchRequest request { "Account" };
+    request.setPredicate(data::Predicate::format("accountId = %@", { accountId }));
+    base::Status error;
+    auto rows = context.executeFetchEx(request, error);
+    return rows.empty() ? nullptr : rows.front();
+}
+
+class RestoreMergeTest : public LiveStoreTest {
+protected:
+    // Backs the app context up and keeps the archive under `name` in Documents.
+    std::filesystem::path backUp(const std::string& name = "saved.tbk")
+    {
+        base::Status error;
+        auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+        EXPECT_TRUE(bytes) << error.message();
+        auto path = base::Paths::documents() / name;
+        backuptest::writeBytes(path,
+            std::string(bytes ? bytes->begin() : std::vector<std::uint8_t>().begin(),
+                bytes ? bytes->end() : std::vector<std::uint8_t>().end()));
+        return path;
+    }
+
+    // Backs up another store, made by `fill`, as if it were the app's on another device.
+    std::filesystem::path backUpOtherStore(const std::function<void(data::Context&)>& fill)
+    {
+        auto other = backuptest::openStore(base::Paths::home() / "other" / "PurseApp.sqlite");
+        fill(*other);
+        EXPECT_TRUE(other->save().isOk());
+        StoreContext::set(other);
+        auto path = backUp("other.tbk");
+        StoreContext::set(context);
+        return path;
+    }
+
+    // A store with every kind of row.
+    void fillEveryTable(data::Context& in)
+    {
+        auto home = account(in, "Home", "H");
+        auto bank = account(in, "Bank", "B");
+        auto rent = in.insertNewObject("RecurringTransactions");
+        rent->setValue("transactionType", "Expense");
+        rent->setValue("amount", backuptest::dec("800"));
+        rent->setValue("category", "Rent");
+        rent->setValue("startDate", base::Date(kNow - 60 * kDay));
+        rent->setValue("recurringType", "Monthly");
+        rent->setValue("lastReccurDate", base::Date(kNow - 30 * kDay));
+        rent->setValue("unixTimeStamp", "t1");
+        rent->setValue("account", home);
+        transaction(in, "Expense", home, "800", "Rent", kNow - 30 * kDay, "g1")->setValue("recurring", rent);
+        transaction(in, "Expense", home, "12.50", "Food", kNow - kDay, "s1", "Lunch, \"quick\"");
+        transaction(in, "Income", bank, "2500", "Salary", kNow - 2 * kDay, "s2");
+        auto transfer = in.insertNewObject("RecurringAccountTransfer");
+        transfer->setValue("amount", backuptest::dec("50"));
+        transfer->setValue("startDate", base::Date(kNow));
+        transfer->setValue("unixTimeStamp", "x1");
+        transfer->setValue("fromAccount", home);
+        transfer->setValue("toAccount", bank);
+        for (const char* entity : { "ExpenseCategory", "IncomeCategory" }) {
+            auto category = in.insertNewObject(entity);
+            category->setValue("name", "Food");
+            category->setValue("unixTimeStamp", "100");
+        }
+        auto counter = in.insertNewObject("FrequentExpenseCategoryRecord");
+        counter->setValue("name", "Food");
+        counter->setValue("count", 3);
+        for (const auto& [id, index] : { std::pair { "H", 0 }, std::pair { "B", 1 } }) {
+            auto order = in.insertNewObject("AccountOrderRecord");
+            order->setValue("accountId", id);
+            order->setValue("index", index);
+            order->setValue("modifiedDate", "1700000000");
+        }
+        in.insertNewObject("UserDetails")->setValue("GDocUsername", "me");
+    }
+};
+
+TEST_F(RestoreMergeTest, ArchiveHoldsTheSnapshotAndTwoEmptyMembersInOrder)
+{
+    fillEveryTable(*context);
+    ASSERT_TRUE(context->save().isOk());
+    auto path = backUp();
+    auto members = backuptest::listZip(base::Paths::documents() / RestoreBackedUpData::kArchiveName);
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_TRUE(members[0].starts_with("BPurseApp.sqlite:")) << members[0];
+    EXPECT_EQ(members[1], "BPurseApp.sqlite-shm:0");
+    EXPECT_EQ(members[2], "BPurseApp.sqlite-wal:0");
+    EXPECT_EQ(backuptest::readBytes(path), backuptest::readBytes(base::Paths::documents() / "TalliboBackup.tbk"));
+
+    // The member is a store on its own, holding what was committed.
+    auto copyPath = base::Paths::home() / "check" / "BPurseApp.sqlite";
+    std::filesystem::create_directories(copyPath.parent_path());
+    backuptest::writeBytes(copyPath, backuptest::readMember(path, "BPurseApp.sqlite"));
+    ASSERT_TRUE(data::Store::checkFile(copyPath, *PurseAppModel::model()).isOk());
+    auto copy = backuptest::openStore(copyPath);
+    EXPECT_EQ(dump(*copy), dump(*context));
+}
+
+TEST_F(RestoreMergeTest, RestoringOwnBackupKeepsLaterRowsAndDoublesNothing)
+{
+    fillEveryTable(*context);
+    ASSERT_TRUE(context->save().isOk());
+    auto path = backUp();
+    auto home = accountWithId(*context, "H");
+    transaction(*context, "Expense", home, "4", "Coffee", kNow - 60, "later");
+    ASSERT_TRUE(context->save().isOk());
+    const std::string before = dump(*context);
+    ASSERT_NE(before.find("Coffee"), std::string::npos);
+
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    EXPECT_EQ(dump(*context), before);
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    EXPECT_EQ(dump(*context), before);
+    // Only the private folder's parent stays; the unpacked files are gone.
+    EXPECT_TRUE(std::filesystem::is_empty(base::Paths::documents() / "Unzipped"));
+}
+
+TEST_F(RestoreMergeTest, MergeJoinsAccountsByIdAndAddsOnlyWhatIsMissing)
+{
+    auto path = backUpOtherStore([this](data::Context& in) {
+        // Renamed to "House" in EUR on the other device, after the live copy last changed.
+        auto house = account(in, "House", "H", "1700000500");
+        transaction(in, "Expense", house, "12.5", "Food", kNow - kDay, "shared");
+        transaction(in, "Expense", house, "7", "Taxi", kNow - kDay, "twice");
+        transaction(in, "Expense", house, "7", "Taxi", kNow - kDay, "twice");
+        transaction(in, "Income", house, "100", "Gift", kNow + kDay, "future");
+        house->setValue("currencyCode", "EUR");
+        auto trip = account(in, "Trip", "T");
+        auto fuel = in.insertNewObject("RecurringTransactions");
+        fuel->setValue("amount", backuptest::dec("30"));
+        fuel->setValue("category", "Fuel");
+        fuel->setValue("unixTimeStamp", "r1");
+        fuel->setValue("account", trip);
+        transaction(in, "Expense", trip, "30", "Fuel", kNow - 3 * kDay, "gen")->setValue("recurring", fuel);
+    });
+    auto home = account(*context, "Home", "H", "1700000100");
+    home->setValue("totalExpense", backuptest::dec("12.5"));
+    transaction(*context, "Expense", home, "12.50", "Food", kNow - kDay, "shared");
+    transaction(*context, "Expense", home, "7", "Taxi", kNow - kDay, "twice");
+    transaction(*context, "Income", home, "40", "Refund", kNow - kDay, "liveonly");
+    account(*context, "Cash", "C");
+    ASSERT_TRUE(context->save().isOk());
+
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    // The second taxi ride comes in (the backup has two), the future gift is not in the cached
+    // income, and the template comes with its generated row.
+    const std::string expected = "C Cash USD +0/-0:\n"
+                                 "H House EUR +0/-19.5: E 12.5 Food shared; E 7 Taxi twice; E 7 Taxi twice; "
+                                 "I 100 Gift future; I 40 Refund liveonly\n"
+                                 "T Trip USD +0/-30: E 30 Fuel gen <r1>\n";
+    EXPECT_EQ(render(*context), expected);
+    const std::string after = dump(*context);
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    EXPECT_EQ(dump(*context), after);
+    EXPECT_EQ(countOf(*context, "RecurringTransactions"), 1u);
+}
+
+TEST_F(RestoreMergeTest, OlderRowsNeverWinAndOneDefaultAccountStays)
+{
+    auto path = backUpOtherStore([](data::Context& in) {
+        auto old = account(in, "Old name", "H", "1600000000");
+        old->setValue("isDefault", 1);
+        account(in, "Other default", "D")->setValue("isDefault", 1);
+        auto category = in.insertNewObject("ExpenseCategory");
+        category->setValue("name", "Food");
+        category->setValue("iconIdx", 7);
+        category->setValue("unixTimeStamp", "900");  // newer than the live row: it wins
+        auto stale = in.insertNewObject("IncomeCategory");
+        stale->setValue("name", "Pay");
+        stale->setValue("iconIdx", 7);
+        stale->setValue("unixTimeStamp", "50");  // older: the live row stays
+        auto counter = in.insertNewObject("FrequentExpenseCategoryRecord");
+        counter->setValue("name", "Food");
+        counter->setValue("count", 9);
+        auto order = in.insertNewObject("AccountOrderRecord");
+        order->setValue("accountId", "H");
+        order->setValue("index", 5);
+        order->setValue("modifiedDate", "1600000000");  // older: the live order stays
+    });
+    account(*context, "Home", "H", "1700000000")->setValue("isDefault", 1);
+    for (const auto& [entity, stamp] :
+        { std::pair { "ExpenseCategory", "100" }, std::pair { "IncomeCategory", "100" } }) {
+        auto category = context->insertNewObject(entity);
+        category->setValue("name", entity[0] == 'E' ? "Food" : "Pay");
+        category->setValue("iconIdx", 1);
+        category->setValue("unixTimeStamp", stamp);
+    }
+    auto counter = context->insertNewObject("FrequentExpenseCategoryRecord");
+    counter->setValue("name", "Food");
+    counter->setValue("count", 2);
+    auto order = context->insertNewObject("AccountOrderRecord");
+    order->setValue("accountId", "H");
+    order->setValue("index", 0);
+    order->setValue("modifiedDate", "1700000000");
+    ASSERT_TRUE(context->save().isOk());
+
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    std::string text;
+    for (const char* entity :
+        { "Account", "ExpenseCategory", "IncomeCategory", "FrequentExpenseCategoryRecord", "AccountOrderRecord" }) {
+        data::FetchRequest request { entity };
+        base::Status error;
+        for (const auto& row : context->executeFetchEx(request, error)) {
+            if (std::string(entity) == "Account")
+                text += row->text("name") + " default=" + std::to_string(row->integer("isDefault")) + "; ";
+            else if (std::string(entity) == "FrequentExpenseCategoryRecord")
+                text += "counter " + row->text("name") + " " + std::to_string(row->integer("count")) + "; ";
+            else if (std::string(entity) == "AccountOrderRecord")
+                text += "order " + row->text("accountId") + " " + std::to_string(row->integer("index")) + "; ";
+            else
+                text += std::string(entity) + " " + row->text("name") + " icon "
+                    + std::to_string(row->integer("iconIdx")) + "; ";
+        }
+    }
+    EXPECT_EQ(text,
+        "Home default=1; Other default default=0; ExpenseCategory Food icon 7; IncomeCategory Pay icon 1; "
+        "counter Food 9; order H 0; ");
+}
+
+TEST_F(RestoreMergeTest, OlderMemberNameIsReadToo)
+{
+    auto path = backUpOtherStore([](data::Context& in) { account(in, "Trip", "T"); });
+    auto older = base::Paths::documents() / "older.tbk";
+    backuptest::makeZip(older,
+        { { "PurseApp.sqlite", backuptest::readMember(path, "BPurseApp.sqlite") }, { "PurseApp.sqlite-shm", "" },
+            { "PurseApp.sqlite-wal", "" } });
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(older).isOk());
+    EXPECT_EQ(render(*context), "T Trip USD +0/-0:\n");
+}
+
+// A backup once merged the whole backup and then reported nothing when the live store could
+// not take it; now a failure is answered and nothing of the backup is in the store.
+TEST_F(RestoreMergeTest, FailedMergeIsReportedAndChangesNothing)
+{
+    auto path = backUpOtherStore([](data::Context& in) { account(in, "Trip", "T"); });
+    account(*context, "Home", "H");
+    ASSERT_TRUE(context->save().isOk());
+    const std::string before = dump(*context);
+    // Another connection holds the file's write lock, so the merge's writes fail half-way.
+    base::Status error;
+    auto writer = data::Store::open(livePath, PurseAppModel::model(), error);
+    ASSERT_TRUE(writer) << error.message();
+    auto blocker = data::Context::make(writer);
+    account(*blocker, "Lock holder", "L");  // an open write transaction on the same file
+
+    auto status = RestoreBackedUpData::instance().restore(path);
+    EXPECT_FALSE(status.isOk());
+    blocker->rollback();
+    EXPECT_EQ(dump(*context), before);
+}
+
+TEST_F(RestoreMergeTest, BackupDuringWritesHoldsExactlyTheCommittedRows)
+{
+    auto home = account(*context, "Home", "H");
+    ASSERT_TRUE(context->save().isOk());
+    std::atomic<int> committed { 0 };
+    std::atomic<bool> stop { false };
+    std::thread writer([&] {
+        for (int i = 1; !stop && i < 100000; ++i) {
+            // Three rows per save, so a torn copy would show a count that is no multiple of 3.
+            for (int part = 0; part < 3; ++part)
+                transaction(*context, "Expense", home, "1", "Load", kNow - kDay, std::to_string(i * 3 + part));
+            ASSERT_TRUE(context->save().isOk());
+            committed = i;
+        }
+    });
+    while (committed < 20)
+        std::this_thread::yield();
+    const int atStart = committed;
+    auto path = backUp();
+    const int atEnd = committed;
+    stop = true;
+    writer.join();
+
+    auto fresh = backuptest::openStore(base::Paths::home() / "fresh" / "PurseApp.sqlite");
+    StoreContext::set(fresh);
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    EXPECT_TRUE(data::Store::checkFile(fresh->store()->path(), *PurseAppModel::model()).isOk());
+    data::FetchRequest request { "Expense" };
+    base::Status error;
+    auto rows = fresh->executeFetchEx(request, error);
+    ASSERT_EQ(rows.size() % 3, 0u);
+    const int saves = static_cast<int>(rows.size() / 3);
+    EXPECT_GE(saves, atStart);
+    EXPECT_LE(saves, atEnd + 1);
+    std::set<int> stamps;
+    for (const auto& row : rows)
+        stamps.insert(std::stoi(row->text("unixTimeStamp")));
+    EXPECT_EQ(stamps.size(), rows.size());
+    EXPECT_EQ(*stamps.begin(), 3);
+    EXPECT_EQ(*stamps.rbegin(), saves * 3 + 2);  // the first `saves` saves, whole, and no other
+    StoreContext::set(context);
+}
+
+}  // namespace
