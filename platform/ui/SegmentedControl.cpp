@@ -1,0 +1,287 @@
+#include "platform/ui/SegmentedControl.h"
+
+#include <algorithm>
+
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Path.h"
+#include "platform/ui/Chrome.h"
+#include "platform/ui/Touch.h"
+
+namespace ui {
+namespace {
+
+    constexpr double kCornerRadius = 4;
+    constexpr double kHeight = 28;
+    constexpr double kSegmentPadding = 12; // left and right of a segment's content in the fitting size
+    constexpr double kFontSize = 13;
+
+} // namespace
+
+SegmentedControl::SegmentedControl(std::vector<Item> items)
+{
+    for (auto& item : items)
+        segments_.push_back({ std::move(item) });
+    setFrame(Rect({ 0, 0 }, sizeThatFits({})));
+}
+
+std::shared_ptr<SegmentedControl> SegmentedControl::withTitles(const std::vector<std::string>& titles)
+{
+    std::vector<Item> items;
+    for (const auto& title : titles)
+        items.push_back({ title, nullptr });
+    return std::make_shared<SegmentedControl>(std::move(items));
+}
+
+void SegmentedControl::insertSegmentWithTitle(std::string title, int index)
+{
+    index = std::clamp(index, 0, numberOfSegments());
+    segments_.insert(segments_.begin() + index, Segment { { std::move(title), nullptr } });
+    if (selectedIndex_ >= index)
+        ++selectedIndex_;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::insertSegmentWithImage(std::shared_ptr<Image> image, int index)
+{
+    index = std::clamp(index, 0, numberOfSegments());
+    segments_.insert(segments_.begin() + index, Segment { { {}, std::move(image) } });
+    if (selectedIndex_ >= index)
+        ++selectedIndex_;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::removeSegmentAtIndex(int index)
+{
+    if (index < 0 || index >= numberOfSegments())
+        return;
+    segments_.erase(segments_.begin() + index);
+    if (selectedIndex_ == index)
+        selectedIndex_ = kNoSegment;
+    else if (selectedIndex_ > index)
+        --selectedIndex_;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::removeAllSegments()
+{
+    segments_.clear();
+    selectedIndex_ = kNoSegment;
+    setNeedsDisplay();
+}
+
+std::string SegmentedControl::titleForSegmentAtIndex(int index) const
+{
+    return index >= 0 && index < numberOfSegments() ? segments_[index].item.title : std::string();
+}
+
+void SegmentedControl::setTitle(std::string title, int index)
+{
+    if (index < 0 || index >= numberOfSegments())
+        return;
+    segments_[index].item = { std::move(title), nullptr };
+    setNeedsDisplay();
+}
+
+std::shared_ptr<Image> SegmentedControl::imageForSegmentAtIndex(int index) const
+{
+    return index >= 0 && index < numberOfSegments() ? segments_[index].item.image : nullptr;
+}
+
+void SegmentedControl::setImage(std::shared_ptr<Image> image, int index)
+{
+    if (index < 0 || index >= numberOfSegments())
+        return;
+    segments_[index].item = { {}, std::move(image) };
+    setNeedsDisplay();
+}
+
+bool SegmentedControl::isEnabledForSegmentAtIndex(int index) const
+{
+    return index >= 0 && index < numberOfSegments() && segments_[index].enabled;
+}
+
+void SegmentedControl::setEnabled(bool enabled, int index)
+{
+    if (index < 0 || index >= numberOfSegments())
+        return;
+    segments_[index].enabled = enabled;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::setWidth(double width, int index)
+{
+    if (index < 0 || index >= numberOfSegments())
+        return;
+    segments_[index].width = std::max(0.0, width);
+    setNeedsDisplay();
+}
+
+void SegmentedControl::setSelectedSegmentIndex(int index)
+{
+    selectedIndex_ = index >= 0 && index < numberOfSegments() ? index : kNoSegment;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::setSelectedSegmentTintColor(std::optional<Color> color)
+{
+    selectedTint_ = color;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::setTitleTextAttributes(TitleTextAttributes attributes, ControlState state)
+{
+    (contains(state, ControlState::Selected) ? selectedAttributes_ : normalAttributes_) = std::move(attributes);
+    setNeedsDisplay();
+}
+
+TitleTextAttributes SegmentedControl::titleTextAttributes(ControlState state) const
+{
+    return contains(state, ControlState::Selected) ? selectedAttributes_ : normalAttributes_;
+}
+
+Rect SegmentedControl::segmentRect(int index) const
+{
+    Rect b = bounds();
+    if (index < 0 || index >= numberOfSegments())
+        return {};
+    double fixed = 0;
+    int flexible = 0;
+    for (const auto& segment : segments_) {
+        fixed += segment.width;
+        flexible += segment.width > 0 ? 0 : 1;
+    }
+    double share = flexible > 0 ? std::max(0.0, b.width() - fixed) / flexible : 0;
+    double x = b.x();
+    for (int i = 0; i < index; ++i)
+        x += segments_[i].width > 0 ? segments_[i].width : share;
+    double width = segments_[index].width > 0 ? segments_[index].width : share;
+    return Rect(x, b.y(), width, b.height());
+}
+
+int SegmentedControl::segmentAtPoint(Point point) const
+{
+    for (int i = 0; i < numberOfSegments(); ++i) {
+        if (segmentRect(i).contains(point))
+            return i;
+    }
+    return kNoSegment;
+}
+
+Size SegmentedControl::sizeThatFits(Size) const
+{
+    double widest = 0;
+    for (const auto& segment : segments_) {
+        double content = segment.item.image ? segment.item.image->size().width
+                                            : gfx::measureText(segment.item.title,
+                                                  { normalAttributes_.font.value_or(Font::systemFontOfSize(kFontSize)).description() },
+                                                  { 1e6, 1e6 })
+                                                  .size.width;
+        widest = std::max(widest, content + 2 * kSegmentPadding);
+    }
+    return { widest * numberOfSegments(), kHeight };
+}
+
+std::string SegmentedControl::accessibilityLabel() const
+{
+    std::string own = View::accessibilityLabel();
+    return own.empty() ? titleForSegmentAtIndex(selectedIndex_) : own;
+}
+
+bool SegmentedControl::shownSelected(int index) const
+{
+    if (index == pressedIndex_)
+        return true;
+    return !momentary_ && index == selectedIndex_;
+}
+
+void SegmentedControl::drawSegment(gfx::Context& context, int index) const
+{
+    const Segment& segment = segments_[index];
+    Rect rect = segmentRect(index);
+    bool selected = shownSelected(index);
+    Color tint = tintColor();
+    const auto& attributes = selected ? selectedAttributes_ : normalAttributes_;
+    Color content = attributes.color.value_or(selected ? Color::white() : tint);
+    if (!segment.enabled || !isEnabled())
+        content = content.withAlpha(content.a * 0.4);
+    if (segment.item.image) {
+        Size size = segment.item.image->size();
+        Rect imageRect(rect.midX() - size.width / 2, rect.midY() - size.height / 2, size.width, size.height);
+        bool isOriginal = segment.item.image->renderingMode() == ImageRenderingMode::AlwaysOriginal;
+        segment.item.image->draw(context, imageRect, isOriginal ? std::nullopt : std::optional<Color>(content));
+        return;
+    }
+    gfx::TextStyle style;
+    style.font = attributes.font.value_or(Font::systemFontOfSize(kFontSize)).description();
+    style.color = content;
+    style.alignment = gfx::TextAlignment::Center;
+    style.truncation = gfx::Truncation::Tail;
+    Rect textBox = rect.insetBy(4, 0);
+    double height = gfx::measureText(segment.item.title, style, textBox.size).size.height;
+    context.drawText(segment.item.title, Rect(textBox.x(), rect.midY() - height / 2, textBox.width(), height), style);
+}
+
+void SegmentedControl::draw(gfx::Context& context, const Rect&)
+{
+    Rect b = bounds();
+    Color tint = tintColor();
+    gfx::Path outline = gfx::Path::roundedRect(b.insetBy(0.5, 0.5), kCornerRadius);
+    for (int i = 0; i < numberOfSegments(); ++i) {
+        if (!shownSelected(i))
+            continue;
+        gfx::Context::SavedState saved(context);
+        context.clipToPath(outline);
+        Color fill = selectedTint_.value_or(tint);
+        context.fillRect(segmentRect(i), i == pressedIndex_ && i != selectedIndex_ ? fill.withAlpha(fill.a * 0.5) : fill);
+    }
+    gfx::StrokeStyle stroke;
+    context.strokePath(outline, tint, stroke);
+    for (int i = 0; i + 1 < numberOfSegments(); ++i) {
+        Rect divider = segmentRect(i);
+        context.fillRect(Rect(divider.maxX() - 0.5, b.y(), 1, b.height()), tint);
+    }
+    for (int i = 0; i < numberOfSegments(); ++i)
+        drawSegment(context, i);
+}
+
+bool SegmentedControl::beginTracking(const Touch& touch)
+{
+    int index = segmentAtPoint(touch.locationInView(this));
+    if (!isEnabledForSegmentAtIndex(index))
+        return false;
+    pressedIndex_ = index;
+    setNeedsDisplay();
+    return true;
+}
+
+bool SegmentedControl::continueTracking(const Touch& touch)
+{
+    int index = segmentAtPoint(touch.locationInView(this));
+    int pressed = isEnabledForSegmentAtIndex(index) ? index : kNoSegment;
+    if (pressed != pressedIndex_) {
+        pressedIndex_ = pressed;
+        setNeedsDisplay();
+    }
+    return true;
+}
+
+void SegmentedControl::endTracking(const Touch* touch)
+{
+    int index = pressedIndex_;
+    pressedIndex_ = kNoSegment;
+    setNeedsDisplay();
+    if (!touch || index == kNoSegment)
+        return;
+    if (index == selectedIndex_ && !momentary_)
+        return;
+    selectedIndex_ = index;
+    sendActionsForControlEvents(ControlEvents::ValueChanged);
+}
+
+void SegmentedControl::cancelTracking()
+{
+    pressedIndex_ = kNoSegment;
+    setNeedsDisplay();
+}
+
+} // namespace ui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Control.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TitleTextAttributes.h"
+
+namespace ui {
+
+// A row of segments, each a title or an image, of which one (or none) is selected. Drawn flat in
+// the tint colour: an outline, the selected segment filled (selectedSegmentTintColor, else the
+// tint), titles in the tint and white on the selected one unless title attributes say otherwise.
+// A tap on an enabled segment selects it and sends ValueChanged (also when it was selected
+// already, if momentary); setSelectedSegmentIndex sends nothing. A momentary control shows the
+// touched segment only while it is pressed, and keeps its index as the last one tapped.
+// Main thread only.
+class SegmentedControl : public Control {
+public:
+    static constexpr int kNoSegment = -1;
+
+    struct Item {
+        std::string title;
+        std::shared_ptr<Image> image;  // shown instead of the title when set
+    };
+
+    explicit SegmentedControl(std::vector<Item> items = {});
+    // Segments of titles.
+    static std::shared_ptr<SegmentedControl> withTitles(const std::vector<std::string>& titles);
+
+    int numberOfSegments() const { return int(segments_.size()); }
+    void insertSegmentWithTitle(std::string title, int index);
+    void insertSegmentWithImage(std::shared_ptr<Image> image, int index);
+    void removeSegmentAtIndex(int index);
+    void removeAllSegments();
+    std::string titleForSegmentAtIndex(int index) const;
+    void setTitle(std::string title, int index);
+    std::shared_ptr<Image> imageForSegmentAtIndex(int index) const;
+    void setImage(std::shared_ptr<Image> image, int index);
+    bool isEnabledForSegmentAtIndex(int index) const;
+    void setEnabled(bool enabled, int index);
+    // 0 shares the width left over equally.
+    void setWidth(double width, int index);
+
+    int selectedSegmentIndex() const { return selectedIndex_; }
+    void setSelectedSegmentIndex(int index);
+    bool isMomentary() const { return momentary_; }
+    void setMomentary(bool momentary) { momentary_ = momentary; }
+
+    std::optional<Color> selectedSegmentTintColor() const { return selectedTint_; }
+    void setSelectedSegmentTintColor(std::optional<Color> color);
+    // Normal and Selected are the states that have attributes.
+    void setTitleTextAttributes(TitleTextAttributes attributes, ControlState state);
+    TitleTextAttributes titleTextAttributes(ControlState state) const;
+
+    Rect segmentRect(int index) const;
+    // The segment under `point` (bounds coordinates), or kNoSegment.
+    int segmentAtPoint(Point point) const;
+
+    Size sizeThatFits(Size size) const override;
+    std::string accessibilityLabel() const override;
+    void draw(gfx::Context& context, const Rect& dirty) override;
+
+protected:
+    bool beginTracking(const Touch& touch) override;
+    bool continueTracking(const Touch& touch) override;
+    void endTracking(const Touch* touch) override;
+    void cancelTracking() override;
+    void tintColorDidChange() override { setNeedsDisplay(); }
+
+private:
+    struct Segment {
+        Item item;
+        bool enabled = true;
+        double width = 0;
+    };
+    bool shownSelected(int index) const;
+    void drawSegment(gfx::Context& context, int index) const;
+
+    std::vector<Segment> segments_;
+    int selectedIndex_ = kNoSegment;
+    int pressedIndex_ = kNoSegment;
+    bool momentary_ = false;
+    std::optional<Color> selectedTint_;
+    TitleTextAttributes normalAttributes_;
+    TitleTextAttributes selectedAttributes_;
+};
+
+}  // namespace ui

@@ -1,0 +1,124 @@
+#include "platform/ui/Switch.h"
+
+#include <cmath>
+
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Path.h"
+#include "platform/ui/Chrome.h"
+#include "platform/ui/Touch.h"
+
+namespace ui {
+namespace {
+
+    constexpr Color kSystemGreen = Color::fromRGBA8(52, 199, 89);
+    constexpr double kThumbInset = 2;
+    constexpr double kDragThreshold = 4; // points a touch moves before it counts as a drag
+
+} // namespace
+
+Switch::Switch(const Rect& frame)
+    : Control(Rect(frame.origin, kSize))
+    , onTintColor_(kSystemGreen)
+{
+}
+
+void Switch::setOn(bool on, bool)
+{
+    if (on == on_)
+        return;
+    on_ = on;
+    setNeedsDisplay();
+}
+
+void Switch::setOnTintColor(std::optional<Color> color)
+{
+    onTintColor_ = color.value_or(kSystemGreen);
+    setNeedsDisplay();
+}
+
+void Switch::setThumbTintColor(std::optional<Color> color)
+{
+    thumbTintColor_ = color.value_or(Color::white());
+    setNeedsDisplay();
+}
+
+Rect Switch::trackRect() const
+{
+    Rect b = bounds();
+    return Rect(b.x(), b.midY() - kSize.height / 2, kSize.width, kSize.height);
+}
+
+Rect Switch::thumbRect() const
+{
+    Rect track = trackRect();
+    double side = track.height() - 2 * kThumbInset;
+    bool right = dragSide_.value_or(on_);
+    double x = right ? track.maxX() - kThumbInset - side : track.x() + kThumbInset;
+    return Rect(x, track.y() + kThumbInset, side, side);
+}
+
+std::string Switch::accessibilityLabel() const
+{
+    std::string own = View::accessibilityLabel();
+    return own.empty() ? (on_ ? "1" : "0") : own;
+}
+
+void Switch::draw(gfx::Context& context, const Rect&)
+{
+    Rect track = trackRect();
+    bool right = dragSide_.value_or(on_);
+    gfx::Context::SavedState saved(context);
+    if (!isEnabled())
+        context.setAlpha(0.5);
+    chrome::drawButtonBackground(context, track, right ? onTintColor_ : chrome::kTrackOffColor, track.height() / 2);
+    Rect thumb = thumbRect();
+    {
+        gfx::Context::SavedState shadowed(context);
+        context.setShadow({ Color::black(), { 0, 2 }, 3, 0.25 });
+        context.fillPath(gfx::Path::oval(thumb), isHighlighted() ? thumbTintColor_.adjustedBrightness(0.95) : thumbTintColor_);
+    }
+}
+
+bool Switch::beginTracking(const Touch& touch)
+{
+    startX_ = touch.locationInView(this).x;
+    dragged_ = false;
+    dragSide_.reset();
+    return true;
+}
+
+bool Switch::continueTracking(const Touch& touch)
+{
+    double x = touch.locationInView(this).x;
+    if (!dragged_ && std::abs(x - startX_) < kDragThreshold)
+        return true;
+    dragged_ = true;
+    dragSide_ = x > trackRect().midX();
+    setNeedsDisplay();
+    return true;
+}
+
+void Switch::endTracking(const Touch* touch)
+{
+    bool newValue = on_;
+    if (dragged_ && dragSide_)
+        newValue = *dragSide_;
+    else if (touch && isTouchInside())
+        newValue = !on_;
+    dragSide_.reset();
+    dragged_ = false;
+    setNeedsDisplay();
+    if (newValue == on_)
+        return;
+    on_ = newValue;
+    sendActionsForControlEvents(ControlEvents::ValueChanged);
+}
+
+void Switch::cancelTracking()
+{
+    dragSide_.reset();
+    dragged_ = false;
+    setNeedsDisplay();
+}
+
+} // namespace ui
