@@ -175,6 +175,13 @@ void ScrollView::applyOffset(Point offset)
         delegate->scrollViewDidScroll(*this);
 }
 
+void ScrollView::keepContentOffsetWithinLimits()
+{
+    if (dragging_ || scrollAnimation_)
+        return;
+    applyOffset(clampedOffset(contentOffset()));
+}
+
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
 {
     Rect visible = bounds();

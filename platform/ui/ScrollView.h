@@ -59,6 +59,9 @@ public:
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
 
+    // Moves an offset left beyond the limits (the content shrank) back inside them, at once.
+    void keepContentOffsetWithinLimits();
+
     // Scrolls the least distance that shows `rect` (content coordinates), within the limits.
     void scrollRectToVisible(const Rect& rect, bool animated);
 

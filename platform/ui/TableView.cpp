@@ -331,6 +331,7 @@ void TableView::computeLayout()
         y += tableFooterView_->bounds().height();
     contentHeight_ = y;
     setContentSize({bounds().width(), contentHeight_});
+    keepContentOffsetWithinLimits();
 }
 
 // ---- Geometry ----
