@@ -1,0 +1,58 @@
+#include "platform/host/AppRunner.h"
+
+#include <cstdio>
+
+#include "platform/base/Log.h"
+#include "platform/host/LaunchRequest.h"
+#include "platform/host/SingleInstance.h"
+#include "platform/host/UrlOpener.h"
+#include "platform/host/Window.h"
+#include "platform/ui/Application.h"
+
+namespace host {
+
+void AppRunner::connect(Window& window)
+{
+    auto& application = ui::Application::sharedApplication();
+    window.onFocusGained = [&application] { application.windowDidGainFocus(); };
+    window.onFocusLost = [&application] { application.windowDidLoseFocus(); };
+    window.onMinimized = [&application] { application.windowDidMinimize(); };
+    window.onRestored = [&application] { application.windowDidRestore(); };
+    window.onCloseRequested = [&application] { application.terminate(); };
+}
+
+int AppRunner::run(int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate,
+    const Options& options)
+{
+    auto request = LaunchRequest::fromArguments(argc, argv);
+    std::unique_ptr<SingleInstance> instance;
+    SingleInstance::Role role = SingleInstance::Role::Primary;
+    auto status = SingleInstance::start(SingleInstance::defaultSocketPath(), request,
+        [](const LaunchRequest& later) { later.deliver(); }, instance, role);
+    if (!status) {
+        // Without the socket the app still runs; later starts then open windows of their own.
+        base::log("Single-instance hand-over unavailable: " + status.message());
+    } else if (role == SingleInstance::Role::HandedOver) {
+        return 0;
+    }
+
+    Window::Options windowOptions;
+    windowOptions.title = options.title;
+    windowOptions.device = Window::deviceFromArguments(argc, argv);
+    std::unique_ptr<Window> window;
+    if (auto opened = Window::open(windowOptions, window); !opened) {
+        std::fprintf(stderr, "tallibo: %s\n", opened.message().c_str());
+        return 1;
+    }
+    connect(*window);
+    UrlOpener::install();
+    auto& application = ui::Application::sharedApplication();
+    application.setShortcutItems(options.shortcutItems);
+    application.setDelegate(std::move(delegate));
+    application.finishLaunching(request.launchOptions());
+    window->run();
+    application.terminate();
+    return 0;
+}
+
+}  // namespace host

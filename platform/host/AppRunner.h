@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ApplicationDelegate.h"
+
+namespace host {
+
+class Window;
+
+// The desktop main loop of an app built on the toolkit:
+// 1. reads the program's LaunchRequest (--open FILE, tallibo://..., --shortcut TYPE);
+// 2. hands it to an instance that runs already (SingleInstance) and ends, or else
+// 3. opens the SDL window, launches the application with the request as launch options, maps the
+//    window's focus, minimising, restoring and closing to the application's life-cycle calls and
+//    passes requests of later starts to the running application until the window closes.
+// Main thread only.
+class AppRunner {
+public:
+    struct Options {
+        std::string title = "Tallibo";
+        std::vector<ui::ShortcutItem> shortcutItems;  // set before launch
+    };
+
+    // Returns the process's exit status.
+    static int run(int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate,
+        const Options& options);
+
+    // Sends the window's life-cycle events to ui::Application.
+    static void connect(Window& window);
+};
+
+}  // namespace host

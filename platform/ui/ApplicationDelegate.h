@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/ui/ShortcutItem.h"
+
+namespace ui {
+
+class Application;
+
+// What the app was started with: a quick action, or a URL to open (a "tallibo://" link, or the
+// "file://" URL of an opened file copied into the Inbox folder).
+struct LaunchOptions {
+    std::optional<ShortcutItem> shortcutItem;
+    std::optional<std::string> url;
+};
+
+// The app's answers to the life-cycle events of ui::Application. Every operation is optional.
+// Main thread only.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+
+    // Returning false after a launch with a quick action keeps the quick action from being
+    // delivered again through applicationPerformActionForShortcutItem (the app handles it itself);
+    // after a launch with a URL, false keeps the URL from applicationOpenURL.
+    virtual bool applicationDidFinishLaunchingWithOptions(Application& application, const LaunchOptions& options)
+    {
+        (void)application;
+        (void)options;
+        return true;
+    }
+    virtual void applicationWillResignActive(Application& application) { (void)application; }
+    virtual void applicationDidEnterBackground(Application& application) { (void)application; }
+    virtual void applicationWillEnterForeground(Application& application) { (void)application; }
+    virtual void applicationDidBecomeActive(Application& application) { (void)application; }
+    virtual void applicationWillTerminate(Application& application) { (void)application; }
+    // A URL handed to the app; returns whether the app took it.
+    virtual bool applicationOpenURL(Application& application, const std::string& url)
+    {
+        (void)application;
+        (void)url;
+        return false;
+    }
+    // A quick action while the app runs; the completion gets whether it was handled.
+    virtual void applicationPerformActionForShortcutItem(Application& application, const ShortcutItem& item,
+        std::function<void(bool handled)> completion)
+    {
+        (void)application;
+        (void)item;
+        completion(false);
+    }
+};
+
+}  // namespace ui
