@@ -1,0 +1,232 @@
+#include "platform/ui/SearchBar.h"
+
+#include "platform/gfx/Context.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Chrome.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
+
+namespace ui {
+namespace {
+
+    constexpr double kMargin = 8;
+    constexpr double kFieldHeight = 36;
+    constexpr double kIconSide = 16;
+    constexpr double kFieldRadius = 10;
+    constexpr Color kBarColor = Color::fromRGBA8(247, 247, 247);
+
+} // namespace
+
+// Passes the inner field's questions and news on to the bar's delegate.
+class SearchBar::FieldDelegate : public TextFieldDelegate {
+public:
+    explicit FieldDelegate(SearchBar& bar)
+        : bar_(bar)
+    {
+    }
+    bool textFieldShouldBeginEditing(TextField&) override
+    {
+        auto delegate = bar_.delegate();
+        return !delegate || delegate->searchBarShouldBeginEditing(bar_);
+    }
+    void textFieldDidBeginEditing(TextField&) override
+    {
+        if (auto delegate = bar_.delegate())
+            delegate->searchBarTextDidBeginEditing(bar_);
+        if (auto controller = bar_.controller_.lock())
+            controller->barDidBeginEditing();
+    }
+    bool textFieldShouldEndEditing(TextField&) override
+    {
+        auto delegate = bar_.delegate();
+        return !delegate || delegate->searchBarShouldEndEditing(bar_);
+    }
+    void textFieldDidEndEditing(TextField&) override
+    {
+        if (auto delegate = bar_.delegate())
+            delegate->searchBarTextDidEndEditing(bar_);
+    }
+    bool textFieldShouldReturn(TextField&) override
+    {
+        if (auto delegate = bar_.delegate())
+            delegate->searchBarSearchButtonClicked(bar_);
+        return false;
+    }
+
+private:
+    SearchBar& bar_;
+};
+
+SearchBar::SearchBar(const Rect& frame)
+    : View(frame.isEmpty() ? Rect(frame.origin, { 320, kBarHeight }) : frame)
+    , field_(std::make_shared<TextField>())
+    , cancelButton_(Button::buttonWithType(ButtonType::System))
+    , scopeBar_(std::make_shared<SegmentedControl>())
+{
+    fieldDelegate_ = std::make_shared<FieldDelegate>(*this);
+    field_->setDelegate(fieldDelegate_);
+    field_->setClearButtonMode(TextFieldViewMode::WhileEditing);
+    field_->setReturnKeyType(ReturnKeyType::Search);
+    field_->setPlaceholder("Search");
+    field_->addAction(
+        [this](Control&) {
+            auto self = sharedView();
+            if (auto delegate = this->delegate())
+                delegate->searchBarTextDidChange(*this, text());
+            if (auto controller = controller_.lock())
+                controller->barDidChange();
+        },
+        ControlEvents::EditingChanged);
+    cancelButton_->setTitle("Cancel");
+    cancelButton_->titleLabel().setFont(Font::systemFontOfSize(17));
+    cancelButton_->setHidden(true);
+    cancelButton_->addAction(
+        [this](Control&) {
+            auto self = sharedView();
+            if (auto delegate = this->delegate())
+                delegate->searchBarCancelButtonClicked(*this);
+            if (auto controller = controller_.lock())
+                controller->barDidCancel();
+        },
+        ControlEvents::TouchUpInside);
+    scopeBar_->setHidden(true);
+    scopeBar_->addAction(
+        [this](Control&) {
+            auto self = sharedView();
+            if (auto delegate = this->delegate())
+                delegate->searchBarSelectedScopeButtonIndexDidChange(*this, selectedScopeButtonIndex());
+            if (auto controller = controller_.lock())
+                controller->barDidChange();
+        },
+        ControlEvents::ValueChanged);
+    addSubview(field_);
+    addSubview(cancelButton_);
+    addSubview(scopeBar_);
+}
+
+const std::string& SearchBar::text() const { return field_->text(); }
+void SearchBar::setText(std::string text) { field_->setText(std::move(text)); }
+const std::string& SearchBar::placeholder() const { return field_->placeholder(); }
+void SearchBar::setPlaceholder(std::string placeholder) { field_->setPlaceholder(std::move(placeholder)); }
+
+void SearchBar::setShowsCancelButton(bool shows, bool)
+{
+    showsCancelButton_ = shows;
+    cancelButton_->setHidden(!shows);
+    setNeedsLayout();
+}
+
+void SearchBar::setScopeButtonTitles(std::vector<std::string> titles)
+{
+    scopeTitles_ = std::move(titles);
+    scopeBar_->removeAllSegments();
+    for (std::size_t i = 0; i < scopeTitles_.size(); ++i)
+        scopeBar_->insertSegmentWithTitle(scopeTitles_[i], int(i));
+    scopeBar_->setSelectedSegmentIndex(scopeTitles_.empty() ? SegmentedControl::kNoSegment : 0);
+    setNeedsLayout();
+}
+
+int SearchBar::selectedScopeButtonIndex() const
+{
+    return std::max(0, scopeBar_->selectedSegmentIndex());
+}
+
+void SearchBar::setSelectedScopeButtonIndex(int index)
+{
+    scopeBar_->setSelectedSegmentIndex(index);
+}
+
+void SearchBar::setShowsScopeBar(bool shows)
+{
+    showsScopeBar_ = shows;
+    scopeBar_->setHidden(!shows);
+    if (auto* parent = superview())
+        parent->setNeedsLayout();
+    setNeedsLayout();
+}
+
+void SearchBar::setBarTintColor(std::optional<Color> color)
+{
+    barTintColor_ = color;
+    setNeedsDisplay();
+}
+
+Rect SearchBar::fieldRect() const
+{
+    Rect b = bounds();
+    double right = b.maxX() - kMargin;
+    if (showsCancelButton_)
+        right -= cancelButton_->sizeThatFits({}).width + kMargin;
+    return Rect(b.x() + kMargin, b.y() + (kBarHeight - kFieldHeight) / 2, right - b.x() - kMargin, kFieldHeight);
+}
+
+void SearchBar::layoutSubviews()
+{
+    Rect field = fieldRect();
+    double iconSpace = kMargin + kIconSide + 6;
+    field_->setFrame(Rect(field.x() + iconSpace, field.y(), field.width() - iconSpace - 4, field.height()));
+    Size cancel = cancelButton_->sizeThatFits({});
+    cancelButton_->setFrame(Rect(field.maxX() + kMargin, field.y(), cancel.width, field.height()));
+    scopeBar_->setFrame(Rect(kMargin, kBarHeight, bounds().width() - 2 * kMargin, kScopeBarHeight - kMargin));
+}
+
+Size SearchBar::sizeThatFits(Size size) const
+{
+    return { size.width > 0 ? size.width : bounds().width(), kBarHeight + (showsScopeBar_ ? kScopeBarHeight : 0) };
+}
+
+void SearchBar::draw(gfx::Context& context, const Rect&)
+{
+    Rect b = bounds();
+    context.fillRect(b, barTintColor_.value_or(kBarColor));
+    Rect field = fieldRect();
+    chrome::drawButtonBackground(context, field, Color::white(), kFieldRadius);
+    chrome::drawButtonBackground(context, field, chrome::kFieldFillColor, kFieldRadius);
+    chrome::drawMagnifier(
+        context, Rect(field.x() + kMargin, field.midY() - kIconSide / 2, kIconSide, kIconSide), Color::gray());
+    if (field_->isEditing())
+        chrome::drawFocusRing(context, field, kFieldRadius, tintColor());
+}
+
+SearchController::SearchController()
+    : searchBar_(std::make_shared<SearchBar>())
+{
+}
+
+std::shared_ptr<SearchController> SearchController::make()
+{
+    auto controller = std::make_shared<SearchController>();
+    controller->searchBar_->controller_ = controller;
+    return controller;
+}
+
+void SearchController::setActive(bool active)
+{
+    if (active == active_)
+        return;
+    active_ = active;
+    if (!active)
+        searchBar_->endEditing(true);
+    if (auto updater = updater_.lock())
+        updater->updateSearchResultsForSearchController(*this);
+}
+
+void SearchController::barDidBeginEditing()
+{
+    setActive(true);
+}
+
+void SearchController::barDidChange()
+{
+    if (auto updater = updater_.lock())
+        updater->updateSearchResultsForSearchController(*this);
+}
+
+void SearchController::barDidCancel()
+{
+    searchBar_->setText("");
+    setActive(false);
+}
+
+} // namespace ui

@@ -1,0 +1,80 @@
+#include "platform/ui/WebView.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace ui {
+namespace {
+
+    WebView::Opener& opener()
+    {
+        static auto* shared = new WebView::Opener();
+        return *shared;
+    }
+
+    constexpr double kMargin = 20;
+    constexpr double kButtonHeight = 44;
+
+} // namespace
+
+void WebView::setExternalOpener(Opener newOpener)
+{
+    opener() = std::move(newOpener);
+}
+
+WebView::WebView(const Rect& frame)
+    : View(frame)
+    , addressLabel_(std::make_shared<Label>())
+    , openButton_(Button::buttonWithType(ButtonType::System))
+{
+    setBackgroundColor(Color::white());
+    addressLabel_->setNumberOfLines(0);
+    addressLabel_->setTextAlignment(TextAlignment::Center);
+    addressLabel_->setTextColor(Color::darkGray());
+    addressLabel_->setLineBreakMode(LineBreakMode::CharWrapping);
+    openButton_->setTitle("Open in Browser");
+    openButton_->setEnabled(false);
+    openButton_->addAction([this](Control&) { openInBrowser(); }, ControlEvents::TouchUpInside);
+    addSubview(addressLabel_);
+    addSubview(openButton_);
+}
+
+void WebView::loadRequest(std::string url)
+{
+    auto self = sharedView();
+    url_ = std::move(url);
+    loading_ = true;
+    addressLabel_->setText(url_);
+    openButton_->setEnabled(!url_.empty());
+    setNeedsLayout();
+    if (auto delegate = delegate_.lock())
+        delegate->webViewDidStartProvisionalNavigation(*this);
+}
+
+void WebView::openInBrowser()
+{
+    if (url_.empty())
+        return;
+    auto self = sharedView();
+    const Opener& open = opener();
+    bool handedOver = open && open(url_);
+    loading_ = false;
+    auto delegate = delegate_.lock();
+    if (!delegate)
+        return;
+    if (handedOver)
+        delegate->webViewDidFinishNavigation(*this);
+    else
+        delegate->webViewDidFailNavigation(*this, open ? "The browser could not be opened." : "No browser is set up.");
+}
+
+void WebView::layoutSubviews()
+{
+    Rect b = bounds().insetBy(kMargin, kMargin);
+    Size text = addressLabel_->sizeThatFits({ b.width(), 0 });
+    double top = b.midY() - (text.height + kMargin + kButtonHeight) / 2;
+    addressLabel_->setFrame(Rect(b.x(), top, b.width(), text.height));
+    openButton_->setFrame(Rect(b.x(), top + text.height + kMargin, b.width(), kButtonHeight));
+}
+
+} // namespace ui
