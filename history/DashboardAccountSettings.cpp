@@ -1,0 +1,88 @@
+#include "history/DashboardAccountSettings.h"
+
+#include <algorithm>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/Log.h"
+#include "store/AccountManager.h"
+
+namespace {
+
+constexpr const char* kKey = "kDashboardTableHandler";
+constexpr int kMonth = 1;
+
+}  // namespace
+
+std::optional<std::vector<DashboardAccountDate>> DashboardAccountSettings::getDashboardDateArr() const
+{
+    auto data = base::Defaults::standard().dataForKey(kKey);
+    if (!data)
+        return std::nullopt;
+    base::Status status;
+    auto records = base::Archive::unarchiveArray<DashboardAccountDate>(*data, &status);
+    if (!records)
+        base::log("The dashboard dates under " + std::string(kKey) + " could not be read: " + status.message());
+    return records;
+}
+
+void DashboardAccountSettings::setDashboardDateArr(const std::vector<DashboardAccountDate>& records) const
+{
+    auto& defaults = base::Defaults::standard();
+    defaults.setObject(base::Value(base::Archive::archivedData(records)), kKey);
+    defaults.synchronize();
+}
+
+void DashboardAccountSettings::setAccountDateDefaults() const
+{
+    for (const auto& account : AccountManager().getAccountList()) {
+        auto accountId = account->text("accountId");
+        if (!getAccount(accountId))
+            addAccount(accountId);
+    }
+}
+
+std::optional<DashboardAccountDate> DashboardAccountSettings::getAccount(const std::string& accountId) const
+{
+    auto records = getDashboardDateArr();
+    if (!records)
+        return std::nullopt;
+    auto found = std::find_if(records->rbegin(), records->rend(), [&](const auto& record) { return record.accountID_ == accountId; });
+    if (found == records->rend())
+        return std::nullopt;
+    return *found;
+}
+
+void DashboardAccountSettings::addAccount(const std::string& accountId) const
+{
+    auto records = getDashboardDateArr().value_or(std::vector<DashboardAccountDate> {});
+    records.push_back({base::Clock::now(), accountId, kMonth});
+    setDashboardDateArr(records);
+}
+
+void DashboardAccountSettings::updateAccount(const DashboardAccountDate& record) const
+{
+    auto records = getDashboardDateArr();
+    if (!records)
+        return;
+    auto found = std::find_if(records->rbegin(), records->rend(),
+        [&](const auto& stored) { return stored.accountID_ == record.accountID_; });
+    if (found == records->rend())
+        return;
+    *found = record;
+    setDashboardDateArr(*records);
+}
+
+void DashboardAccountSettings::removeAccount(const std::string& accountId) const
+{
+    auto records = getDashboardDateArr().value_or(std::vector<DashboardAccountDate> {});
+    std::erase_if(records, [&](const auto& record) { return record.accountID_ == accountId; });
+    setDashboardDateArr(records);
+}
+
+void DashboardAccountSettings::removeUserDefaults() const
+{
+    auto& defaults = base::Defaults::standard();
+    defaults.removeObjectForKey(kKey);
+    defaults.synchronize();
+}

@@ -1,0 +1,255 @@
+#include "history/HistoryController.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "history/RecentTransactionControl.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Locale.h"
+#include "recurring/AutoTransactionController.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeCategoryControl.h"
+#include "store/IncomeControl.h"
+#include "store/VXCurrencyList.h"
+#include "store/VXDateTimeUtils.h"
+
+namespace {
+
+enum Kind { Day = 0, Week = 1, Month = 2, Year = 3, All = 4 };
+
+std::string itemsText(std::size_t count)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld items", static_cast<long>(count));
+    return text;
+}
+
+template <typename Rows>
+base::Decimal sumOf(const Rows& rows)
+{
+    auto total = base::Decimal::fromString("0.00").value();
+    for (const auto& row : rows)
+        total = total + row->decimal("amount");
+    return total;
+}
+
+base::Date step(base::Date date, int filterType, int direction)
+{
+    VXDateTimeUtils utils;
+    switch (filterType) {
+    case Day:
+        return utils.addDays(direction, date);
+    case Week:
+        return utils.addDays(7 * direction, date);
+    case Month:
+        return utils.addMonths(direction, date);
+    case Year:
+        return utils.addYears(direction, date);
+    default:
+        return date;
+    }
+}
+
+base::Date startOfToday()
+{
+    return VXDateTimeUtils().stripTimeFromDate(base::Clock::now());
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<data::Object>> HistoryController::getTransactionList(const std::shared_ptr<AccountRecord>& account,
+    base::Date date, int filterType)
+{
+    setAmountFormatter(account);
+    switch (filterType) {
+    case Day:
+        return mergeAndSort(getTransactionForDay(date, account));
+    case Week:
+        return mergeAndSort(getTransactionForWeek(date, account));
+    case Month:
+        return mergeAndSort(getTransactionForMonth(date, account));
+    case Year:
+        return mergeAndSort(getTransactionForYear(date, account));
+    case All:
+        return mergeAndSort(getAllTransactionForAccount(account));
+    default:
+        headerData_ = {};
+        return {};
+    }
+}
+
+HistoryResult HistoryController::getTransactionForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+{
+    return HistoryControl().getHistoryForDay(date, account);
+}
+
+HistoryResult HistoryController::getTransactionForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+{
+    return HistoryControl().getHistoryForWeek(date, account);
+}
+
+HistoryResult HistoryController::getTransactionForMonth(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+{
+    return HistoryControl().getHistoryForMonth(date, account);
+}
+
+HistoryResult HistoryController::getTransactionForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+{
+    return HistoryControl().getHistoryForYear(date, account);
+}
+
+HistoryResult HistoryController::getAllTransactionForAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    auto result = HistoryControl().getAllHistoryForAccount(account);
+    result.datestring = "All";
+    return result;
+}
+
+std::vector<std::shared_ptr<data::Object>> HistoryController::mergeAndSort(const HistoryResult& result)
+{
+    headerData_ = {};
+    auto incomeSum = sumOf(result.income);
+    auto expenseSum = sumOf(result.expense);
+    auto format = [&](const base::Decimal& sum) {
+        return amountFormatter_ ? amountFormatter_->stringFromNumber(sum) : sum.toString();
+    };
+    headerData_.historyDate_ = result.datestring.value_or("");
+    headerData_.totalIncomeCount_ = itemsText(result.income.size());
+    headerData_.totalExpenseCount_ = itemsText(result.expense.size());
+    headerData_.totalIncomeAmount_ = format(incomeSum);
+    headerData_.totalExpenseAmount_ = format(expenseSum);
+
+    std::vector<std::shared_ptr<data::Object>> merged(result.income.begin(), result.income.end());
+    merged.insert(merged.end(), result.expense.begin(), result.expense.end());
+    std::stable_sort(merged.begin(), merged.end(),
+        [](const auto& left, const auto& right) { return left->date("date") > right->date("date"); });
+    return merged;
+}
+
+void HistoryController::setAmountFormatter(const std::shared_ptr<AccountRecord>& account)
+{
+    auto code = account ? account->text("currencyCode") : std::string();
+    auto record = VXCurrencyList::sharedManager().getCurrencyRecForCode(code);
+    auto locale = record && !record->LocaleId.empty() ? base::Locale(record->LocaleId) : base::Locale::current();
+    base::NumberFormatter formatter(base::NumberStyle::Currency, locale);
+    if (!code.empty())
+        formatter.setCurrencyCode(code);
+    if (locale.identifier() == "km_KH")
+        formatter.setCurrencySymbol("KHR");
+    amountFormatter_ = std::move(formatter);
+}
+
+base::Date HistoryController::getNextDate(base::Date date, int filterType) const
+{
+    return step(date, filterType, 1);
+}
+
+base::Date HistoryController::getPrevDate(base::Date date, int filterType) const
+{
+    return step(date, filterType, -1);
+}
+
+std::optional<bool> HistoryController::enableButton(base::Date date, int filterType) const
+{
+    switch (filterType) {
+    case Day:
+        return updateHistoryForDate(date);
+    case Week:
+        return updateHistoryForWeek(date);
+    case Month:
+        return updateHistoryForMonth(date);
+    case Year:
+        return updateaHistoryForYear(date);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool HistoryController::updateHistoryForDate(base::Date date) const
+{
+    auto showUpcoming = AutoTransactionController::canShowUpcomingTransactions();
+    // Moving past the current financial year books the repeating items that fall there.
+    auto validate = showUpcoming ? ValidateWithCurrentDate::No : ValidateWithCurrentDate::Yes;
+    auto year = VXDateTimeUtils().getFinancialYearStartEndForDate(base::Clock::now(), validate);
+    if (date > year.endDate)
+        (void)AutoTransactionController().updateRecurringTrans();
+    if (showUpcoming)
+        return true;
+    VXDateTimeUtils utils;
+    return utils.stripTimeFromDate(utils.addDays(1, date)) <= startOfToday();
+}
+
+bool HistoryController::updateHistoryForWeek(base::Date date) const
+{
+    if (AutoTransactionController::canShowUpcomingTransactions())
+        return true;
+    VXDateTimeUtils utils;
+    auto week = utils.getWeekStartDateAndEndDateForDate(utils.addDays(7, date), ValidateWithCurrentDate::Yes);
+    return utils.stripTimeFromDate(week.startDate) <= startOfToday();
+}
+
+bool HistoryController::updateHistoryForMonth(base::Date date) const
+{
+    if (AutoTransactionController::canShowUpcomingTransactions())
+        return true;
+    VXDateTimeUtils utils;
+    return utils.resetDayForDate(utils.stripTimeFromDate(utils.addMonths(1, date))) <= startOfToday();
+}
+
+bool HistoryController::updateaHistoryForYear(base::Date date) const
+{
+    if (AutoTransactionController::canShowUpcomingTransactions())
+        return true;
+    VXDateTimeUtils utils;
+    return utils.resetMonthDayForDate(utils.addYears(1, date)) <= startOfToday();
+}
+
+void HistoryController::deleteIncome(const std::shared_ptr<Income>& row, std::function<void()> done) const
+{
+    base::Dispatch::global().async([row, done = std::move(done)] {
+        auto context = row ? row->context() : nullptr;
+        if (context) {
+            auto account = row->object("account");
+            context->performAndWait([&] {
+                IncomeControl control;
+                control.deleteIncome(row);
+                (void)control.saveContext(context);
+            });
+            RecentTransactionControl().refreshRecentQueueForAccount(account);
+        }
+        if (done)
+            done();
+    });
+}
+
+void HistoryController::deleteExpense(const std::shared_ptr<Expense>& row, std::function<void()> done) const
+{
+    base::Dispatch::global().async([row, done = std::move(done)] {
+        auto context = row ? row->context() : nullptr;
+        if (context) {
+            auto account = row->object("account");
+            context->performAndWait([&] {
+                ExpenseControl control;
+                control.deleteExpense(row);
+                (void)control.saveContext(context);
+            });
+            RecentTransactionControl().refreshRecentQueueForAccount(account);
+        }
+        if (done)
+            done();
+    });
+}
+
+std::shared_ptr<IncomeCategory> HistoryController::getIncomeCategoryFor(const std::string& name) const
+{
+    return IncomeCategoryControl().get(name);
+}
+
+std::shared_ptr<ExpenseCategory> HistoryController::getExpenseCategoryFor(const std::string& name) const
+{
+    return ExpenseCategoryControl().get(name);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/HistoryHeaderData.h"
+#include "platform/base/Date.h"
+#include "platform/base/NumberFormatter.h"
+#include "store/HistoryControl.h"
+#include "store/PurseAppModel.h"
+
+// The logic behind the History screen: one account's incomes and expenses of a period merged
+// newest first with the period's header (caption, sums, counts), stepping a date to the
+// previous or next period, whether the next-period button may be used, background deletions,
+// and the category rows for the row icons.
+//
+// Period kinds: 0 day, 1 week (Sunday to Sunday), 2 month, 3 calendar year, 4 all.
+//
+// Threads: getTransactionList() may run on any thread (the screen calls it from a background
+// queue); read the header only after it returned. One instance is not shared between threads.
+class HistoryController {
+public:
+    // The merged list of the account's rows in the period of `date`; leaves the header in
+    // getHistoryHeaderData(). An unknown kind gives an empty list and an empty header.
+    std::vector<std::shared_ptr<data::Object>> getTransactionList(const std::shared_ptr<AccountRecord>& account,
+        base::Date date, int filterType);
+    const HistoryHeaderData& getHistoryHeaderData() const { return headerData_; }
+
+    HistoryResult getTransactionForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
+    HistoryResult getTransactionForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
+    HistoryResult getTransactionForMonth(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
+    HistoryResult getTransactionForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
+    // Every row of the account; the caption is "All".
+    HistoryResult getAllTransactionForAccount(const std::shared_ptr<AccountRecord>& account) const;
+
+    // Incomes then expenses, sorted by date newest first with a stable sort (so on equal dates
+    // incomes come first, each in the store's order); sets the header from the sums and counts.
+    std::vector<std::shared_ptr<data::Object>> mergeAndSort(const HistoryResult& result);
+
+    // The header's currency formatter for the account's currency.
+    void setAmountFormatter(const std::shared_ptr<AccountRecord>& account);
+
+    // One period later or earlier, in the local calendar, the time of day kept: a day, a week, a
+    // month (a day the month lacks becomes its last day) or a year; kind 4 and unknown kinds
+    // leave the date unchanged.
+    base::Date getNextDate(base::Date date, int filterType) const;
+    base::Date getPrevDate(base::Date date, int filterType) const;
+
+    // Whether the next-period button may be used for the period of `date`: always while
+    // upcoming transactions are shown, else only while the next period starts on or before
+    // today. Nothing for kind 4 and unknown kinds (the button stays as it is). The day rule
+    // first runs the recurring pass when the date lies after the current financial year.
+    std::optional<bool> enableButton(base::Date date, int filterType) const;
+    bool updateHistoryForDate(base::Date date) const;
+    bool updateHistoryForWeek(base::Date date) const;
+    bool updateHistoryForMonth(base::Date date) const;
+    bool updateaHistoryForYear(base::Date date) const;
+
+    // Delete the row (with its reminder and its share of the cached total) and save, on a
+    // background queue; return at once. `done`, when given, runs on that queue afterwards.
+    void deleteIncome(const std::shared_ptr<Income>& row, std::function<void()> done = nullptr) const;
+    void deleteExpense(const std::shared_ptr<Expense>& row, std::function<void()> done = nullptr) const;
+
+    std::shared_ptr<IncomeCategory> getIncomeCategoryFor(const std::string& name) const;
+    std::shared_ptr<ExpenseCategory> getExpenseCategoryFor(const std::string& name) const;
+
+private:
+    HistoryHeaderData headerData_;
+    std::optional<base::NumberFormatter> amountFormatter_;
+};

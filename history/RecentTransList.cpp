@@ -1,0 +1,28 @@
+#include "history/RecentTransList.h"
+
+RecentTransList& RecentTransList::getInstance()
+{
+    static RecentTransList* instance = new RecentTransList();  // thread-safe, made once, never destroyed
+    return *instance;
+}
+
+void RecentTransList::put(const std::string& accountId, std::shared_ptr<VlxCQueue> queue)
+{
+    if (accountId.empty())
+        return;
+    std::lock_guard lock(mutex_);
+    recentTransDic_[accountId] = std::move(queue);
+}
+
+std::shared_ptr<VlxCQueue> RecentTransList::get(const std::string& accountId) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = recentTransDic_.find(accountId);
+    return found == recentTransDic_.end() ? nullptr : found->second;
+}
+
+void RecentTransList::remove(const std::string& accountId)
+{
+    std::lock_guard lock(mutex_);
+    recentTransDic_.erase(accountId);
+}

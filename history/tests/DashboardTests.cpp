@@ -1,0 +1,133 @@
+#include "HistoryTestSupport.h"
+
+#include "history/AccountControl.h"
+#include "history/DashboardAccountSettings.h"
+#include "history/HomeViewHelper.h"
+#include "platform/base/Defaults.h"
+#include "store/ExpenseCategoryControl.h"
+
+namespace {
+
+using namespace historytest;
+
+class Dashboard : public HistoryTest { };
+
+std::string listed(const std::vector<HomeViewData>& list)
+{
+    std::string result;
+    for (const auto& item : list) {
+        result += result.empty() ? "" : "; ";
+        result += item.categoryName_ + " " + item.amount_.toString() + " #" + std::to_string(item.icon_idx_)
+            + (item.date_ ? " " + text(*item.date_) : "");
+    }
+    return result;
+}
+
+TEST_F(Dashboard, TopCategoriesAndTopExpensesOfTheMonth)
+{
+    auto food = context->insertNewObject("ExpenseCategory");
+    food->setValue("name", "Food");
+    food->setValue("iconIdx", 4);
+    ASSERT_TRUE(context->save().isOk());
+    auto other = makeAccount("Bank");
+    expense("10.50", at(2026, 1, 1, 0), "Food");        // the first instant counts
+    expense("4.25", at(2026, 1, 9), "Food");
+    expense("12.00", at(2026, 1, 20), "Rent");          // the month, not capped at now
+    expense("50", at(2026, 2, 1, 0), "Food");           // the next month's first instant does not
+    expense("70", at(2026, 1, 5), "Food", other);       // another account
+    income("500", at(2026, 1, 5), "Food");              // incomes never count
+    AccountControl control;
+    EXPECT_EQ(listed(control.getTopCategoryList(account, at(2026, 1, 15), 1)), "Food 14.75 #4; Rent 12 #0");
+    EXPECT_EQ(listed(control.getTopExpenseList(account, at(2026, 1, 15), 1)),
+        "Rent 12 #0 2026-01-20 00:00; Food 10.5 #4 2026-01-01 00:00; Food 4.25 #4 2026-01-09 00:00");
+    EXPECT_EQ(listed(control.getTopCategoryList(account, at(2026, 1, 9, 18), 0)), "Food 4.25 #4");
+    EXPECT_TRUE(control.getTopCategoryList(account, at(2026, 1, 9), 7).empty());
+}
+
+TEST(DashboardPeriods, RangesOfEachKind)
+{
+    struct Case {
+        const char* name;
+        bool aprilToMarch;
+        base::Date date;
+        int kind;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"day", false, at(2026, 2, 15, 13), 0, "2026-02-15 00:00 .. 2026-02-16 00:00 15-Feb-2026"},
+        {"month", false, at(2026, 2, 15, 13), 1, "2026-02-01 00:00 .. 2026-03-01 00:00 February - 2026"},
+        {"calendar year", false, at(2026, 2, 15, 13), 2, "2026-01-01 00:00 .. 2027-01-01 00:00 2026"},
+        {"financial year", true, at(2026, 2, 15, 13), 2, "2025-04-01 00:00 .. 2026-04-01 00:00 April, 2025 to March, 2026"},
+        {"unknown kind", false, at(2026, 2, 15, 13), 3, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        base::Defaults::standard().setBool(c.aprilToMarch, "FinancialYearStatus");
+        auto range = AccountControl().getStartEndDate(c.date, c.kind);
+        std::optional<std::string> shown;
+        if (range)
+            shown = text(range->startDate) + " .. " + text(range->endDate) + " " + range->datestring;
+        EXPECT_EQ(shown, c.expected) << c.name;
+    }
+}
+
+TEST(DashboardStepping, StepsCaptionsAndTheNextButton)
+{
+    // Now is 15 January 2026.
+    struct Case {
+        base::Date date;
+        int kind;
+        const char* next;
+        std::optional<std::string> caption;
+        bool nextEnabled;
+    };
+    const Case cases[] = {
+        {at(2026, 1, 15, 9), 0, "2026-01-16 09:00", "15-Jan-2026", false},
+        {at(2026, 1, 14, 9), 0, "2026-01-15 09:00", "14-Jan-2026", true},
+        {at(2026, 1, 31, 9), 1, "2026-02-28 09:00", "Jan 2026", false},
+        {at(2025, 1, 31, 9), 1, "2025-02-28 09:00", "Jan 2025", true},   // same month, other year
+        {at(2026, 12, 1), 2, "2027-12-01 00:00", "2026", false},
+        {at(2027, 2, 1), 2, "2028-02-01 00:00", "2027", true},
+        {at(2026, 5, 5), 6, "2026-05-05 00:00", std::nullopt, true},
+    };
+    HomeViewHelper helper;
+    for (const auto& c : cases) {
+        EXPECT_EQ(text(helper.getNextDate(c.date, c.kind)), c.next) << c.kind << " " << text(c.date);
+        EXPECT_EQ(helper.getDateString(c.date, c.kind), c.caption) << c.kind;
+        EXPECT_EQ(helper.enableButton(c.date, c.kind), c.nextEnabled) << c.kind << " " << text(c.date);
+    }
+    EXPECT_EQ(text(helper.getPrevDate(at(2026, 3, 31), 1)), "2026-02-28 00:00");
+}
+
+TEST_F(Dashboard, PerAccountDateSettings)
+{
+    auto bank = makeAccount("Bank");
+    DashboardAccountSettings settings;
+    EXPECT_FALSE(settings.getAccount("Cash-id"));
+    settings.setAccountDateDefaults();
+    auto cash = settings.getAccount("Cash-id");
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(cash->filterType_, 1);
+    EXPECT_EQ(cash->date_, base::Clock::now());
+
+    cash->filterType_ = 2;
+    cash->date_ = at(2025, 7, 1);
+    settings.updateAccount(*cash);
+    settings.addAccount("Savings-id");
+    // The defaults are read afresh, as after a restart; existing records stay as they are.
+    settings.setAccountDateDefaults();
+    auto stored = DashboardAccountSettings().getDashboardDateArr();
+    ASSERT_TRUE(stored);
+    std::string order;
+    for (const auto& record : *stored)
+        order += record.accountID_ + ":" + std::to_string(record.filterType_) + " ";
+    EXPECT_EQ(order, "Bank-id:1 Cash-id:2 Savings-id:1 ");
+    EXPECT_EQ(settings.getAccount("Cash-id")->date_, at(2025, 7, 1));
+
+    settings.removeAccount("Cash-id");
+    EXPECT_FALSE(settings.getAccount("Cash-id"));
+    EXPECT_EQ(settings.getDashboardDateArr()->size(), 2u);
+    settings.updateAccount({at(2020, 1, 1), "Unknown-id", 0});
+    EXPECT_EQ(settings.getDashboardDateArr()->size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "HistoryTestSupport.h"
+
+#include "history/HistoryController.h"
+#include "platform/base/Defaults.h"
+#include "recurring/AutoTransactionController.h"
+#include "recurring/RecurringTransactionsControl.h"
+
+namespace {
+
+using namespace historytest;
+
+class History : public HistoryTest { };
+
+std::string header(const HistoryHeaderData& data)
+{
+    return data.historyDate_ + " | " + data.totalIncomeAmount_ + " " + data.totalIncomeCount_ + " | "
+        + data.totalExpenseAmount_ + " " + data.totalExpenseCount_;
+}
+
+// Now is Thursday 15 January 2026 12:00.
+TEST_F(History, PeriodsWithTheirTotals)
+{
+    income("1000", at(2026, 1, 2, 9));
+    expense("12.50", at(2026, 1, 1, 0));          // first instant of the month and year
+    expense("4.25", at(2025, 12, 31, 23, 59));    // the old year, and the week over New Year
+    expense("7", at(2025, 12, 28, 0));            // the Sunday that starts that week
+    expense("3", at(2025, 12, 27, 23));           // the Saturday before it
+    expense("99", at(2026, 1, 15, 18));           // later today: after now
+    struct Case {
+        const char* name;
+        base::Date date;
+        int kind;
+        std::string expectedHeader;
+        std::string expectedRows;
+    };
+    const Case cases[] = {
+        {"month", at(2026, 1, 20), 2, "January - 2026 | $1,000.00 1 items | $12.50 1 items",
+            "Income Salary 1000 2026-01-02 09:00; Expense Food 12.5 2026-01-01 00:00"},
+        {"week over New Year", at(2025, 12, 31, 15), 1, "28-Dec to 03-Jan, 2026 | $1,000.00 1 items | $23.75 3 items",
+            "Income Salary 1000 2026-01-02 09:00; Expense Food 12.5 2026-01-01 00:00; "
+            "Expense Food 4.25 2025-12-31 23:59; Expense Food 7 2025-12-28 00:00"},
+        {"year", at(2025, 6, 1), 3, "2025 | $0.00 0 items | $14.25 3 items",
+            "Expense Food 4.25 2025-12-31 23:59; Expense Food 7 2025-12-28 00:00; Expense Food 3 2025-12-27 23:00"},
+        {"day", at(2026, 1, 2, 20), 0, "Jan 2, 2026 | $1,000.00 1 items | $0.00 0 items",
+            "Income Salary 1000 2026-01-02 09:00"},
+        {"all", at(2020, 1, 1), 4, "All | $1,000.00 1 items | $125.75 5 items", ""},
+    };
+    for (const auto& c : cases) {
+        HistoryController controller;
+        auto rows = controller.getTransactionList(account, c.date, c.kind);
+        EXPECT_EQ(header(controller.getHistoryHeaderData()), c.expectedHeader) << c.name;
+        if (c.kind != 4)
+            EXPECT_EQ(describe(rows), c.expectedRows) << c.name;
+        else
+            EXPECT_EQ(rows.size(), 6u) << c.name;
+    }
+}
+
+TEST_F(History, UpcomingTransactionsReachPastNow)
+{
+    expense("99", at(2026, 1, 15, 18));
+    HistoryController controller;
+    EXPECT_TRUE(controller.getTransactionList(account, at(2026, 1, 15), 2).empty());
+    AutoTransactionController::setShowUpcomingTransactions(true);
+    EXPECT_EQ(controller.getTransactionList(account, at(2026, 1, 15), 2).size(), 1u);
+}
+
+TEST_F(History, EqualDatesListIncomesFirstInStoreOrder)
+{
+    expense("1", at(2026, 1, 10, 9), "Food");
+    income("2", at(2026, 1, 10, 9), "Salary");
+    expense("3", at(2026, 1, 10, 9), "Rent");
+    income("4", at(2026, 1, 10, 9), "Bonus");
+    expense("5", at(2026, 1, 11, 9), "Late");
+    HistoryController controller;
+    EXPECT_EQ(describe(controller.getTransactionList(account, at(2026, 1, 10), 2)),
+        "Expense Late 5 2026-01-11 09:00; Income Salary 2 2026-01-10 09:00; Income Bonus 4 2026-01-10 09:00; "
+        "Expense Food 1 2026-01-10 09:00; Expense Rent 3 2026-01-10 09:00");
+}
+
+TEST_F(History, EmptyPeriodAndAnotherCurrency)
+{
+    account->setValue("currencyCode", "EUR");
+    ASSERT_TRUE(context->save().isOk());
+    HistoryController controller;
+    EXPECT_TRUE(controller.getTransactionList(account, at(2025, 3, 3), 2).empty());
+    const auto& data = controller.getHistoryHeaderData();
+    EXPECT_EQ(data.totalIncomeCount_, "0 items");
+    EXPECT_EQ(data.totalExpenseCount_, "0 items");
+    // Euros are shown in the currency list's locale for them.
+    EXPECT_EQ(data.totalIncomeAmount_, "0,00\u00a0€");
+    EXPECT_EQ(data.totalExpenseAmount_, data.totalIncomeAmount_);
+}
+
+TEST(HistoryStepping, OnePeriodAtATimeKeepingTheTime)
+{
+    struct Case {
+        base::Date date;
+        int kind;
+        const char* next;
+        const char* previous;
+    };
+    const Case cases[] = {
+        {at(2026, 1, 31, 10, 30), 2, "2026-02-28 10:30", "2025-12-31 10:30"},  // month from the 31st
+        {at(2026, 1, 1, 8), 0, "2026-01-02 08:00", "2025-12-31 08:00"},
+        {at(2025, 12, 30, 22), 1, "2026-01-06 22:00", "2025-12-23 22:00"},   // same weekday and time
+        {at(2024, 2, 29, 7), 3, "2025-02-28 07:00", "2023-02-28 07:00"},
+        {at(2026, 5, 5, 5), 4, "2026-05-05 05:00", "2026-05-05 05:00"},      // all: unchanged
+        {at(2026, 5, 5, 5), 9, "2026-05-05 05:00", "2026-05-05 05:00"},
+    };
+    HistoryController controller;
+    for (const auto& c : cases) {
+        EXPECT_EQ(text(controller.getNextDate(c.date, c.kind)), c.next) << c.kind << " " << text(c.date);
+        EXPECT_EQ(text(controller.getPrevDate(c.date, c.kind)), c.previous) << c.kind << " " << text(c.date);
+    }
+}
+
+TEST(HistoryNextButton, EnabledOnlyWhileTheNextPeriodHasStarted)
+{
+    struct Case {
+        base::Date date;
+        int kind;
+        std::optional<bool> hidden;  // upcoming transactions hidden
+    };
+    const Case cases[] = {
+        {at(2026, 1, 15, 9), 0, false},
+        {at(2026, 1, 14, 23), 0, true},
+        {at(2026, 1, 12), 1, false},    // this week (Sunday 11th to Saturday 17th)
+        {at(2026, 1, 10), 1, true},     // last week
+        {at(2026, 1, 1), 2, false},
+        {at(2025, 12, 31), 2, true},
+        {at(2026, 6, 1), 3, false},
+        {at(2025, 6, 1), 3, true},
+        {at(2026, 1, 1), 4, std::nullopt},  // the button stays as it is
+    };
+    HistoryController controller;
+    for (const auto& c : cases)
+        EXPECT_EQ(controller.enableButton(c.date, c.kind), c.hidden) << c.kind << " " << text(c.date);
+    AutoTransactionController::setShowUpcomingTransactions(true);
+    for (const auto& c : cases)
+        EXPECT_EQ(controller.enableButton(c.date, c.kind), c.hidden ? std::optional<bool>(true) : std::nullopt) << c.kind;
+}
+
+TEST_F(History, DayRuleBooksRecurringItemsPastTheYearEnd)
+{
+    // The template was booked up to a year end that has since moved on.
+    auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType("Expense", dec("5"), "Bus",
+        at(2026, 1, 10, 8), "Daily", std::nullopt, "None", "", false, at(2026, 1, 10, 8), account);
+    ASSERT_TRUE(context->save().isOk());
+    HistoryController controller;
+    controller.updateHistoryForDate(at(2026, 1, 14));
+    EXPECT_TRUE(recurring->objects("expense").empty());
+    controller.updateHistoryForDate(at(2026, 1, 16));
+    EXPECT_FALSE(recurring->objects("expense").empty());
+}
+
+TEST_F(History, BackgroundDeletionKeepsBalancesTrue)
+{
+    auto row = expense("8", at(2026, 1, 15, 18));  // later today: counted in the balance
+    expense("2", at(2026, 1, 3));
+    ASSERT_EQ(account->decimal("totalExpense"), dec("10"));
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    HistoryController().deleteExpense(row, [&] {
+        std::lock_guard lock(mutex);
+        finished = true;
+        done.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; }));
+    EXPECT_EQ(account->decimal("totalExpense"), dec("2"));
+    EXPECT_EQ(countOf("Expense"), 1u);
+    EXPECT_FALSE(context->hasChanges());
+}
+
+}  // namespace
