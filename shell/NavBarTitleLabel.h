@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/ui/Label.h"
+
+// The title view of navigation items: as wide as the key window and 44 high, centred, in the theme's
+// text colour and "Avenir-Medium" 20, shrinking to fit. The caller sets the text. Main thread.
+class NavBarTitleLabel : public ui::Label {
+public:
+    NavBarTitleLabel();
+};
