@@ -26,5 +26,19 @@ test: build-test
 bench: build
 	@for b in $(BUILD_DIR)/bench/*/*_bench; do [ -x "$$b" ] && "$$b"; done
 
+# Installs the launcher entry (with its quick actions), the backup file type and the tallibo://
+# link handler for the current user.
+DESKTOP_DIR ?= $(HOME)/.local/share/applications
+MIME_DIR    ?= $(HOME)/.local/share/mime
+install-desktop:
+	@mkdir -p $(DESKTOP_DIR) $(MIME_DIR)/packages
+	@install -m 0644 resources/desktop/tallibo.desktop $(DESKTOP_DIR)/tallibo.desktop
+	@install -m 0644 resources/desktop/tallibo-mime.xml $(MIME_DIR)/packages/tallibo.xml
+	@if command -v update-mime-database >/dev/null 2>&1; then update-mime-database $(MIME_DIR); fi
+	@if command -v update-desktop-database >/dev/null 2>&1; then update-desktop-database $(DESKTOP_DIR); fi
+	@if command -v xdg-mime >/dev/null 2>&1; then \
+		xdg-mime default tallibo.desktop application/tallibobackup x-scheme-handler/tallibo; fi
+	@echo "Installed tallibo.desktop into $(DESKTOP_DIR) and the backup file type into $(MIME_DIR)"
+
 clean:
 	rm -rf build
