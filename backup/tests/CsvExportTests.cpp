@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "backup/ReportControl.h"
+#include "backup/tests/BackupTestSupport.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Calendar.h"
+#include "platform/base/Defaults.h"
+
+namespace {
+
+using backuptest::LiveStoreTest;
+
+base::Date local(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return base::Calendar().date(year, month, day, hour, minute);
+}
+
+void setPreference(const char* key, base::Value value)
+{
+    base::Defaults::standard().setObject(std::move(value), key);
+}
+
+// The file read back by Python's csv module: its records, each a list of fields.
+std::vector<std::vector<std::string>> parseWithPython(const std::filesystem::path& file)
+{
+    const std::string command
+        = "python3 -c 'import csv, json, sys; "
+          "print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))))' '"
+        + file.string() + "'";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t count;
+        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, count);
+        ::pclose(pipe);
+    }
+    auto parsed = nlohmann::json::parse(output, nullptr, false);
+    EXPECT_FALSE(parsed.is_discarded()) << output;
+    return parsed.is_discarded() ? std::vector<std::vector<std::string>> {}
+                                 : parsed.get<std::vector<std::vector<std::string>>>();
+}
+
+class CsvExportTest : public LiveStoreTest {
+protected:
+    std::string exportText(const std::vector<std::shared_ptr<data::Object>>& accounts, const std::string& period,
+        const std::string& type, base::Date start = {}, base::Date end = {})
+    {
+        return ReportControl().csvTextForAccount(accounts, period, type, start, end);
+    }
+
+    // The categories of the record lines, in file order.
+    std::string exportedCategories(const std::shared_ptr<data::Object>& account, const std::string& period,
+        base::Date start = {}, base::Date end = {})
+    {
+        std::string text = exportText({ account }, period, "All", start, end);
+        auto begin = text.find("Comments\n") + 9;
+        auto stop = text.find("Duration,", begin);
+        std::string names;
+        for (auto at = begin; at < stop;) {
+            auto lineEnd = text.find('\n', at);
+            names += (names.empty() ? "" : " ") + text.substr(at, text.find(',', at) - at);
+            at = lineEnd + 1;
+        }
+        return names;
+    }
+};
+
+TEST_F(CsvExportTest, TextFieldsReadBackExactlyAndFormulasDoNotRun)
+{
+    struct Case {
+        const char* text;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        { "Food", "Food" },
+        { "Food, drinks", "Food, drinks" },
+        { "The \"good\" one", "The \"good\" one" },
+        { "\"Quoted\", and comma", "\"Quoted\", and comma" },
+        { "two\nlines", "two\nlines" },
+        { "carriage\rreturn", "carriage\rreturn" },
+        { "windows\r\nline", "windows\r\nline" },
+        { "=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")" },
+        { "+1+2", "'+1+2" },
+        { "-2+3", "'-2+3" },
+        { "@SUM(A1)", "'@SUM(A1)" },
+        { "\tTabbed", "'\tTabbed" },
+        { "\rStarts with CR", "'\rStarts with CR" },
+        { "Café ☕ 日本", "Café ☕ 日本" },
+        { "a = b", "a = b" },
+    };
+    setPreference("kShowUpcomingTransactions", "Yes");
+    auto owner = account(*context, "Joe's \"main\", account", "J");
+    owner->setValue("creationDate", local(2026, 1, 1));
+    double date = local(2026, 1, 2).timeIntervalSince1970();
+    for (const auto& c : cases) {
+        transaction(*context, "Expense", owner, "-12.50", c.text, date, "s", c.text);
+        date += 60;  // keeps the file in the order of the table
+    }
+    transaction(*context, "Income", owner, "1234567.891", "Big", date, "s");
+    ASSERT_TRUE(context->save().isOk());
+
+    ASSERT_TRUE(ReportControl().generateCSVForAccount({ owner }, "All", "All", {}, {}).isOk());
+    auto records = parseWithPython(base::Paths::documents() / "Tallibo.csv");
+    ASSERT_GT(records.size(), std::size(cases) + 6);
+    EXPECT_EQ(records[0], (std::vector<std::string> { "Account", "Joe's \"main\", account", "", "", "" }));
+    EXPECT_EQ(records[3], std::vector<std::string> {});  // the empty line
+    EXPECT_EQ(
+        records[4], (std::vector<std::string> { "Category", "Income", "Expense", "Transaction Date", "Comments" }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& fields = records[5 + i];
+        ASSERT_EQ(fields.size(), 5u) << cases[i].text;
+        EXPECT_EQ(fields[0], cases[i].readBack) << cases[i].text;
+        EXPECT_EQ(fields[1], "") << cases[i].text;
+        EXPECT_EQ(fields[2], "-12.5") << cases[i].text;  // amounts are never prefixed or quoted
+        EXPECT_EQ(fields[4], cases[i].readBack) << cases[i].text;
+    }
+    EXPECT_EQ(records[5 + std::size(cases)], (std::vector<std::string> { "Big", "1234567.891", "", "Jan 2 2026", "" }));
+}
+
+TEST_F(CsvExportTest, BlocksHeadersTotalsAndNetBalance)
+{
+    setPreference("kShowUpcomingTransactions", "Yes");
+    auto bank = account(*context, "Bank", "B");
+    auto wallet = account(*context, "Wallet", "W");
+    transaction(*context, "Expense", bank, "12.50", "Food", local(2026, 1, 3, 9).timeIntervalSince1970(), "1", "Lunch");
+    transaction(*context, "Income", bank, "2500", "Salary", local(2026, 1, 1, 8).timeIntervalSince1970(), "2");
+    transaction(*context, "Expense", bank, "100.00", "Rent", local(2026, 1, 1, 8).timeIntervalSince1970(), "3");
+    transaction(*context, "Income", bank, "5", "Old", local(2025, 12, 31, 23, 59).timeIntervalSince1970(), "4");
+    ASSERT_TRUE(context->save().isOk());
+
+    EXPECT_EQ(exportText({ bank, wallet }, "This Month", "All"),
+        "Account,Bank,,,\n"
+        "Duration,January-2026,,,\n"
+        "Transaction Type,All,,,\n"
+        "\n"
+        "Category,Income,Expense,Transaction Date,Comments\n"
+        "Salary,2500,,Jan 1 2026,\n"  // an income and an expense of one moment: the income first
+        "Rent,,100,Jan 1 2026,\n"
+        "Food,,12.5,Jan 3 2026,Lunch\n"
+        "Duration,January-2026,,,\n"
+        "\n"
+        "Total Income,2500,,,\n"
+        "Total Expense,112.5,,,\n"
+        "Net Balance,2387.5,CR,,\n"
+        "\n\n\n\n"
+        "Account,Wallet,,,\n"
+        "Duration,January-2026,,,\n"
+        "Transaction Type,All,,,\n"
+        "\n"
+        "Category,Income,Expense,Transaction Date,Comments\n"
+        "Duration,January-2026,,,\n"
+        "\n"
+        "Total Income,0,,,\n"
+        "Total Expense,0,,,\n"
+        "Net Balance,0.0,,,\n"
+        "\n\n\n\n");
+
+    // One type only: the other column and total stay empty and zero.
+    std::string incomes = exportText({ bank }, "This Month", "Income");
+    EXPECT_NE(incomes.find("Salary,2500,,Jan 1 2026,\nDuration"), std::string::npos) << incomes;
+    EXPECT_NE(incomes.find("Total Expense,0,,,\n"), std::string::npos) << incomes;
+    std::string unknown = exportText({ bank }, "This Month", "Transfers");
+    EXPECT_NE(unknown.find("Comments\nDuration"), std::string::npos) << unknown;
+    EXPECT_EQ(exportText({}, "This Month", "All"), "");
+
+    struct Net {
+        const char* income;
+        const char* expense;
+        const char* line;
+    };
+    for (const auto& c : { Net { "100", "150", "Net Balance,50,DR,," }, Net { "150", "100.00", "Net Balance,50,CR,," },
+             Net { "100", "100.0", "Net Balance,0.0,,," } }) {
+        auto owner = account(*context, std::string("Net ") + c.income + c.expense, std::string("N") + c.line);
+        transaction(*context, "Income", owner, c.income, "In", local(2026, 1, 2).timeIntervalSince1970(), "i");
+        transaction(*context, "Expense", owner, c.expense, "Out", local(2026, 1, 2).timeIntervalSince1970(), "e");
+        EXPECT_NE(
+            exportText({ owner }, "This Month", "All").find(std::string(c.line) + "\n\n\n\n\n"), std::string::npos)
+            << c.line;
+    }
+}
+
+TEST_F(CsvExportTest, PeriodsEndWhereTheirRangeEnds)
+{
+    setPreference("FinancialYearStatus", true);
+    base::Clock::set(local(2026, 6, 10, 12));
+    auto owner = account(*context, "Home", "H");
+    owner->setValue("creationDate", local(2026, 1, 1));
+    const std::pair<const char*, base::Date> rows[] = {
+        { "PrevFY", local(2026, 3, 31, 23, 59) },
+        { "FYStart", local(2026, 4, 1) },
+        { "Morning", local(2026, 6, 10, 11) },
+        { "Evening", local(2026, 6, 10, 13) },
+        { "FYLast", local(2027, 3, 31, 23, 59) },
+        { "NextFY", local(2027, 4, 1) },
+    };
+    for (const auto& [name, date] : rows)
+        transaction(*context, "Expense", owner, "1", name, date.timeIntervalSince1970(), name);
+    ASSERT_TRUE(context->save().isOk());
+
+    struct Case {
+        const char* period;
+        bool upcoming;
+        const char* exported;
+    };
+    const Case cases[] = {
+        { "This Financial Year", true, "FYStart Morning Evening FYLast" },
+        { "This Financial Year", false, "FYStart Morning" },
+        { "This Year", false, "FYStart Morning" },
+        { "All", false, "PrevFY FYStart Morning" },
+        { "All", true, "PrevFY FYStart Morning Evening FYLast NextFY" },
+        { "This Month", false, "Morning" },
+        { "This Month", true, "Morning Evening" },
+        { "This Week", true, "Morning Evening" },
+    };
+    for (const auto& c : cases) {
+        setPreference("kShowUpcomingTransactions", c.upcoming ? "Yes" : "No");
+        EXPECT_EQ(exportedCategories(owner, c.period), c.exported) << c.period << (c.upcoming ? " shown" : " hidden");
+    }
+    // A custom range of one day takes the whole day, whatever the times given.
+    EXPECT_EQ(exportedCategories(owner, "Jun 10, 2026 - Jun 10, 2026", local(2026, 6, 10, 15), local(2026, 6, 10, 9)),
+        "Morning Evening");
+    EXPECT_EQ(exportedCategories(owner, "range", local(2026, 3, 31, 12), local(2026, 4, 1, 0)), "PrevFY FYStart");
+}
+
+TEST_F(CsvExportTest, PeriodCaptions)
+{
+    setPreference("kShowUpcomingTransactions", "Yes");
+    auto owner = account(*context, "Home", "H");
+    owner->setValue("creationDate", local(2023, 11, 5));
+    struct Case {
+        base::Date now;
+        bool financialYear;
+        const char* period;
+        const char* line;
+    };
+    const Case cases[] = {
+        { local(2026, 12, 8, 10), false, "This Week", "Duration,\"06-Dec to 12-Dec, 2026\",,," },
+        // The week's year is its Saturday's calendar year, not the year its weeks are counted in.
+        { local(2023, 12, 27, 10), false, "This Week", "Duration,\"24-Dec to 30-Dec, 2023\",,," },
+        { local(2026, 12, 8, 10), false, "This Month", "Duration,December-2026,,," },
+        { local(2026, 12, 8, 10), false, "This Year", "Duration,2026,,," },
+        { local(2027, 2, 8, 10), true, "This Financial Year", "Duration,\"April, 2026 to March, 2027\",,," },
+        { local(2026, 12, 8, 10), false, "All", "Duration,\"Nov 5, 2023 - Dec 8, 2026\",,," },
+        { local(2026, 12, 8, 10), false, "Dec 1, 2026 - Dec 3, 2026", "Duration,\"Dec 1, 2026 - Dec 3, 2026\",,," },
+    };
+    for (const auto& c : cases) {
+        base::Clock::set(c.now);
+        setPreference("FinancialYearStatus", c.financialYear);
+        auto text = exportText({ owner }, c.period, "All", local(2026, 12, 1), local(2026, 12, 3));
+        auto second = text.substr(text.find('\n') + 1);
+        EXPECT_EQ(second.substr(0, second.find('\n')), c.line) << c.period;
+    }
+    // A row after now stretches the "All" caption to its date.
+    base::Clock::set(local(2026, 12, 8, 10));
+    transaction(*context, "Income", owner, "1", "Later", local(2027, 1, 20).timeIntervalSince1970(), "l");
+    auto text = exportText({ owner }, "All", "All");
+    EXPECT_NE(text.find("Duration,\"Nov 5, 2023 - Jan 20, 2027\",,,"), std::string::npos) << text;
+}
+
+TEST_F(CsvExportTest, FailedWriteIsReportedAndLeavesNoOlderFile)
+{
+    auto owner = account(*context, "Home", "H");
+    const auto file = base::Paths::documents() / "Tallibo.csv";
+    ASSERT_TRUE(ReportControl().generateCSVForAccount({ owner }, "This Month", "All", {}, {}).isOk());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_TRUE(ReportControl().generateCSVForAccount({}, "This Month", "All", {}, {}).isOk());
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+
+    base::AtomicFile::setBeforeRenameForTesting(
+        [](const auto&, const auto&) { return base::Status::error("disk full"); });
+    auto status = ReportControl().generateCSVForAccount({ owner }, "This Month", "All", {}, {});
+    base::AtomicFile::setBeforeRenameForTesting({});
+    EXPECT_FALSE(status.isOk());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
