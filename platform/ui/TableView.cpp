@@ -521,7 +521,6 @@ void TableView::placeCell(TableViewCell& cell, const IndexPath& indexPath)
             corners = corners | CornerMask::MinXMaxY | CornerMask::MaxXMaxY;
         cell.layer().setCornerRadius(corners == CornerMask::None ? 0 : kInsetGroupedRadius);
         cell.layer().setMaskedCorners(corners);
-        cell.setClipsToBounds(corners != CornerMask::None);
     }
     bool movable = false;
     if (editing_) {

@@ -67,6 +67,8 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
     , separator_(std::make_shared<View>())
     , grip_(std::make_shared<Grip>())
 {
+    // Content slid sideways (a swiped row) must not show outside the row.
+    setClipsToBounds(true);
     const auto& appearance = Appearance::tableViewCell();
     setBackgroundColor(appearance.backgroundColor.value_or(Color::white()));
     textLabel_->setFont(appearance.textLabelFont.value_or(Font::systemFontOfSize(17)));
