@@ -299,6 +299,7 @@ TEST(ControlsGallery, TextFieldsAndSearch)
     page.add(idle, 0);
 
     driver.showInWindow(page.root);
+    snap(driver, "gallery_text_fields_search.png"); // before the keyboard area covers the search bars
     ASSERT_TRUE(editing->becomeFirstResponder());
     editing->setSelectedRange({ 0, 13 });
     driver.pumpUntilIdle();
