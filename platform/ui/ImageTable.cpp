@@ -32,6 +32,29 @@ namespace {
         GlyphImageEntry { "ie_recurring", 0xe040, 24 }, // repeat
         GlyphImageEntry { "ie_recurring_until", 0xe916, 24 }, // date_range
         GlyphImageEntry { "dotted_loader_img", 0xe863, 46 }, // autorenew
+        GlyphImageEntry { "account", 0xe84f, 24 }, // account_balance
+        GlyphImageEntry { "account_mo", 0xe84f, 24 }, // account_balance
+        GlyphImageEntry { "history", 0xe889, 24 }, // history
+        GlyphImageEntry { "history_mo", 0xe889, 24 }, // history
+        GlyphImageEntry { "themes", 0xe40a, 24 }, // palette
+        GlyphImageEntry { "themes_mo", 0xe40a, 24 }, // palette
+        GlyphImageEntry { "reports", 0xe85c, 24 }, // assessment
+        GlyphImageEntry { "reports_mo", 0xe85c, 24 }, // assessment
+        GlyphImageEntry { "security", 0xe899, 24 }, // lock_outline
+        GlyphImageEntry { "security_mo", 0xe897, 24 }, // lock
+        GlyphImageEntry { "utilities", 0xe869, 24 }, // build
+        GlyphImageEntry { "utilities_mo", 0xe869, 24 }, // build
+        GlyphImageEntry { "info", 0xe88f, 24 }, // info_outline
+        GlyphImageEntry { "info_mo", 0xe88e, 24 }, // info
+        GlyphImageEntry { "recent", 0xe192, 24 }, // access_time
+        GlyphImageEntry { "recent_mo", 0xe192, 24 }, // access_time
+        GlyphImageEntry { "rightArrow_mo", 0xe5cc, 24 }, // chevron_right
+        GlyphImageEntry { "shortcutNewExpense", 0xe15d, 24 }, // remove_circle_outline
+        GlyphImageEntry { "shortcutNewIncome", 0xe148, 24 }, // add_circle_outline
+        GlyphImageEntry { "shortcutReport", 0xe85c, 24 }, // assessment
+        GlyphImageEntry { "shortcutSearch", 0xe8b6, 24 }, // search
+        GlyphImageEntry { "account_settings", 0xe8ef, 24 }, // view_list
+        GlyphImageEntry { "add_btn", 0xe145, 24 }, // add
     };
 
     std::string_view withoutPngSuffix(std::string_view name)
