@@ -1,0 +1,67 @@
+#include "shell/PurseAppStoreStack.h"
+
+#include <system_error>
+
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
+#include "store/PurseAppModel.h"
+
+std::shared_ptr<const data::Model> PurseAppStoreStack::managedObjectModel() const { return PurseAppModel::model(); }
+
+std::filesystem::path PurseAppStoreStack::applicationDocumentsDirectory() { return base::Paths::documents(); }
+
+std::filesystem::path PurseAppStoreStack::storePath() { return applicationDocumentsDirectory() / kStoreFileName; }
+
+std::shared_ptr<data::Store> PurseAppStoreStack::persistentStoreCoordinator()
+{
+    if (store_ || openTried_)
+        return store_;
+    openTried_ = true;
+    base::Status error;
+    store_ = data::Store::open(storePath(), managedObjectModel(), error);
+    if (!store_) {
+        openError_ = error;
+        base::log("Unresolved error " + error.message() + ", " + storePath().string());
+    }
+    return store_;
+}
+
+std::shared_ptr<data::Context> PurseAppStoreStack::managedObjectContext()
+{
+    if (context_)
+        return context_;
+    auto store = persistentStoreCoordinator();
+    if (!store)
+        return nullptr;
+    context_ = data::Context::make(store);
+    return context_;
+}
+
+base::Status PurseAppStoreStack::saveContext()
+{
+    if (!context_ || !context_->hasChanges())
+        return base::Status::ok();
+    auto status = context_->save();
+    if (!status)
+        base::log("Unresolved error " + status.message() + ", " + storePath().string());
+    return status;
+}
+
+base::Status PurseAppStoreStack::resetPersistentStore()
+{
+    context_.reset();
+    store_.reset();
+    openTried_ = false;
+    openError_ = base::Status::ok();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code error;
+        auto path = storePath();
+        path += suffix;
+        std::filesystem::remove(path, error);
+        if (error)
+            return base::Status::error("Could not delete " + path.string() + ": " + error.message());
+    }
+    if (!persistentStoreCoordinator())
+        return openError_;
+    return base::Status::ok();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/base/Status.h"
+#include "platform/data/Context.h"
+#include "platform/data/Model.h"
+#include "platform/data/Store.h"
+
+// The one object store of the process: the model "PurseApp", the SQLite file "PurseApp.sqlite"
+// in the Documents folder, and the one context every part of the app uses. Each piece is made on
+// its first request and kept. The application delegate owns the stack.
+//
+// A store that cannot be opened (a damaged file, one from a newer version) is left exactly as it
+// is on disk: the stack then has no context and openError() says why, so the app can tell the
+// user instead of ending on its own. Main thread.
+class PurseAppStoreStack {
+public:
+    static constexpr const char* kStoreFileName = "PurseApp.sqlite";
+
+    std::shared_ptr<const data::Model> managedObjectModel() const;
+    // The opened store, or nothing when it cannot be opened (see openError()).
+    std::shared_ptr<data::Store> persistentStoreCoordinator();
+    // The context, or nothing when the store cannot be opened.
+    std::shared_ptr<data::Context> managedObjectContext();
+    // Why the store could not be opened; ok while it could (or was not asked for yet).
+    const base::Status& openError() const { return openError_; }
+
+    // Saves when there is a context with changes. On failure the changes stay pending, the file
+    // keeps what was last saved, the failure is logged and the status says why.
+    [[nodiscard]] base::Status saveContext();
+
+    // Deletes the store file (with its companions) and makes a new, empty store. Holders of the
+    // old context are not told; the next managedObjectContext() answers a new one.
+    [[nodiscard]] base::Status resetPersistentStore();
+
+    static std::filesystem::path applicationDocumentsDirectory();
+    static std::filesystem::path storePath();
+
+private:
+    std::shared_ptr<data::Store> store_;
+    std::shared_ptr<data::Context> context_;
+    base::Status openError_;
+    bool openTried_ = false;
+};

@@ -1,0 +1,100 @@
+#include "shell/TodayExpenseClient.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/Log.h"
+#include "platform/base/NumberFormatter.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseControl.h"
+#include "store/HistoryControl.h"
+#include "store/IncomeControl.h"
+
+TodayExpenseClient& TodayExpenseClient::sharedInstance()
+{
+    static TodayExpenseClient client;
+    return client;
+}
+
+void TodayExpenseClient::updateView() { accountListArr_ = AccountManager().getAccountList(); }
+
+base::Status TodayExpenseClient::persistAccount()
+{
+    base::Value::Dictionary days;
+    auto now = base::Clock::now();
+    for (int n = 0; n < kDayCount; ++n) {
+        auto date = TodayExpenseData::addDays(n, now);
+        base::Value::Array archives;
+        for (const auto& record : fillAccountDetailsForDate(date))
+            archives.emplace_back(base::Archive::archivedData(record));
+        days.insert_or_assign(TodayExpenseData::getDateStringForDate(TodayExpenseData::stripTimeFromDate(date)),
+            base::Value(std::move(archives)));
+    }
+    auto& suite = base::Defaults::suite(kSuiteName);
+    suite.setObject(base::Value(std::move(days)), kTodayExpenseDictKey);
+    if (!suite.synchronize())
+        return base::Status::error(std::string("The widget's data could not be written to ") + suite.file().string());
+    return base::Status::ok();
+}
+
+std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base::Date date)
+{
+    HistoryControl history;
+    std::vector<TodayExpenseData> records;
+    for (const auto& account : accountListArr_) {
+        // The device's locale with the account's currency: the widget shows the device's habits.
+        base::NumberFormatter formatter(base::NumberStyle::Currency);
+        formatter.setCurrencyCode(account->text("currencyCode"));
+
+        TodayExpenseData record;
+        record.ad_.name_ = account->text("name");
+        auto balance = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account);
+        record.ad_.balance_ = formatter.stringFromNumber(balance);
+        record.ad_.isPositive_ = !(balance < base::Decimal());
+
+        auto rows = history.getHistoryForDateRangewithStartDate(date, date, account);
+        incomeListArr_ = rows.income;
+        expenseListArr_ = rows.expense;
+        for (const auto& income : incomeListArr_) {
+            record.dailyExpenseData_.push_back(DailyExpenseData {
+                income->text("category"), formatter.stringFromNumber(income->decimal("amount")), income->date("date"), false});
+        }
+        for (const auto& expense : expenseListArr_) {
+            record.dailyExpenseData_.push_back(DailyExpenseData {expense->text("category"),
+                formatter.stringFromNumber(expense->decimal("amount")), expense->date("date"), true});
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+std::string TodayExpenseClient::getCurrentDateString() const
+{
+    return TodayExpenseData::getDateStringForDate(base::Clock::now());
+}
+
+std::map<std::string, std::vector<TodayExpenseData>> TodayExpenseClient::readPersistedDays()
+{
+    std::map<std::string, std::vector<TodayExpenseData>> result;
+    auto days = base::Defaults::suite(kSuiteName).dictionaryForKey(kTodayExpenseDictKey);
+    if (!days)
+        return result;
+    for (const auto& [day, entry] : *days) {
+        const auto* archives = entry.array();
+        if (!archives)
+            continue;
+        std::vector<TodayExpenseData> records;
+        bool readable = true;
+        for (const auto& archive : *archives) {
+            const auto* bytes = archive.data();
+            auto record = bytes ? base::Archive::unarchive<TodayExpenseData>(*bytes) : std::nullopt;
+            if (!record) {
+                readable = false;
+                break;
+            }
+            records.push_back(std::move(*record));
+        }
+        if (readable)
+            result.emplace(day, std::move(records));
+    }
+    return result;
+}

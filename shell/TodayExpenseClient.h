@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Date.h"
+#include "platform/base/Status.h"
+#include "shell/TodayExpenseData.h"
+#include "store/PurseAppModel.h"
+
+// Writes the Today widget's data each time the app resigns active: for today and the next 9
+// days, one TodayExpenseData per account (in account-list order) with the account's balance and
+// the day's transactions up to the present clock time. The data goes under "todayExpenseDict"
+// into the defaults suite shared with the widget, a JSON file written whole and renamed into
+// place, so the widget never reads half of it. Main thread.
+class TodayExpenseClient {
+public:
+    static constexpr const char* kSuiteName = "group.com.vorlix.tallibo";
+    static constexpr const char* kTodayExpenseDictKey = "todayExpenseDict";
+    static constexpr int kDayCount = 10;
+
+    static TodayExpenseClient& sharedInstance();
+
+    // Reads the account list afresh.
+    void updateView();
+    // Builds the ten days and writes them; answers whether the suite file was written.
+    [[nodiscard]] base::Status persistAccount();
+    // One record per account for the day of `date`, with that day's rows dated before `date`.
+    std::vector<TodayExpenseData> fillAccountDetailsForDate(base::Date date);
+    // Today as "dd/MM/yyyy".
+    std::string getCurrentDateString() const;
+
+    // Reads the written data back, checking every type: day key → records. Days whose entry is
+    // not a list of readable records are left out. Used by the widget and by tests.
+    static std::map<std::string, std::vector<TodayExpenseData>> readPersistedDays();
+
+    std::vector<std::shared_ptr<AccountRecord>> accountListArr_;
+    std::vector<std::shared_ptr<Income>> incomeListArr_;  // the last account's day rows
+    std::vector<std::shared_ptr<Expense>> expenseListArr_;
+
+private:
+    TodayExpenseClient() = default;
+};

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Archive.h"
+#include "platform/base/Calendar.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/Paths.h"
+#include "shell/TodayExpenseClient.h"
+#include "shell/tests/ShellStoreFixture.h"
+#include "store/AccountManager.h"
+
+namespace {
+
+using TodayExpenseClientTest = ShellStoreTest;
+
+std::string describe(const TodayExpenseData& record)
+{
+    std::string text = record.ad_.name_ + " " + record.ad_.balance_ + (record.ad_.isPositive_ ? " +" : " -");
+    for (const auto& row : record.dailyExpenseData_)
+        text += std::string(" | ") + (row.isExpense_ ? "E " : "I ") + row.category_ + " " + row.amount_;
+    return text;
+}
+
+TEST_F(TodayExpenseClientTest, WritesTenDaysWithOneRecordPerAccountInListOrder)
+{
+    auto now = base::Clock::now();  // 2026-01-15 12:00 UTC
+    auto cash = makeAccount("Cash");
+    auto euro = makeAccount("Bank", "EUR");
+    makeRow("Income", cash, "100", "Salary", now.dateByAddingTimeInterval(-(3600)));
+    makeRow("Expense", cash, "12.5", "Coffee", now.dateByAddingTimeInterval(-(1800)));
+    makeRow("Expense", cash, "7", "Lunch", now.dateByAddingTimeInterval(+(1800)));          // later today: not in today's entry
+    makeRow("Expense", euro, "5", "Bus", now.dateByAddingTimeInterval(-(86400)));           // yesterday: counts in the balance only
+    makeRow("Expense", cash, "3", "Snacks", now.dateByAddingTimeInterval(+(86400 - 60)));   // tomorrow before this clock time
+    ASSERT_TRUE(context->save());
+    ASSERT_TRUE(AccountManager().updateAccountBalance());
+
+    auto& client = TodayExpenseClient::sharedInstance();
+    client.updateView();
+    ASSERT_TRUE(client.persistAccount());
+
+    auto days = TodayExpenseClient::readPersistedDays();
+    ASSERT_EQ(days.size(), 10u);
+    std::string keys;
+    for (const auto& [day, records] : days) {
+        keys += day + " ";
+        EXPECT_EQ(records.size(), 2u) << day;
+    }
+    EXPECT_EQ(keys, "15/01/2026 16/01/2026 17/01/2026 18/01/2026 19/01/2026 20/01/2026 21/01/2026 22/01/2026 "
+                    "23/01/2026 24/01/2026 ");
+
+    const auto& today = days.at("15/01/2026");
+    EXPECT_EQ(describe(today[0]), "Bank -€5.00 -");
+    EXPECT_EQ(describe(today[1]), "Cash $80.50 + | I Salary $100.00 | E Coffee $12.50");
+    EXPECT_FALSE(today[1].ad_.accountId_);
+    EXPECT_EQ(describe(days.at("16/01/2026")[1]), "Cash $80.50 + | E Snacks $3.00");
+}
+
+TEST_F(TodayExpenseClientTest, NoAccountsGiveTenEmptyDaysAndAZeroBalanceIsPositive)
+{
+    auto& client = TodayExpenseClient::sharedInstance();
+    client.updateView();
+    ASSERT_TRUE(client.persistAccount());
+    auto days = TodayExpenseClient::readPersistedDays();
+    ASSERT_EQ(days.size(), 10u);
+    for (const auto& [day, records] : days)
+        EXPECT_TRUE(records.empty()) << day;
+
+    makeAccount("Cash");
+    ASSERT_TRUE(context->save());
+    client.updateView();
+    ASSERT_TRUE(client.persistAccount());
+    EXPECT_TRUE(TodayExpenseClient::readPersistedDays().at("15/01/2026")[0].ad_.isPositive_);
+}
+
+TEST_F(TodayExpenseClientTest, ReadingBackRefusesEntriesOfTheWrongShape)
+{
+    auto& suite = base::Defaults::suite(TodayExpenseClient::kSuiteName);
+    TodayExpenseData good;
+    good.ad_.name_ = "Cash";
+    good.dailyExpenseData_.push_back(DailyExpenseData {"Coffee", "$1.00", base::Clock::now(), true});
+    // A record whose flag is text: the whole day's entry is refused, not half read.
+    auto bad = base::Archive::archivedData(good);
+    std::string json(bad.begin(), bad.end());
+    auto at = json.find("\"isExpense\":true");
+    ASSERT_NE(at, std::string::npos) << json;
+    json.replace(at, 16, "\"isExpense\":\"yes\"");
+    base::Value::Dictionary days;
+    days["15/01/2026"] = base::Value(base::Value::Array {base::Value(base::Archive::archivedData(good))});
+    days["16/01/2026"] = base::Value(base::Value::Array {base::Value(base::Value::Data(json.begin(), json.end()))});
+    days["17/01/2026"] = base::Value("not a list");
+    suite.setObject(base::Value(days), TodayExpenseClient::kTodayExpenseDictKey);
+    ASSERT_TRUE(suite.synchronize());
+
+    auto read = TodayExpenseClient::readPersistedDays();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.at("15/01/2026")[0], good);
+    EXPECT_TRUE(std::filesystem::exists(base::Paths::shared() / "group.com.vorlix.tallibo.json"));
+}
+
+} // namespace
