@@ -343,3 +343,28 @@ TEST_F(RestoreMergeTest, BackupDuringWritesHoldsExactlyTheCommittedRows)
 }
 
 }  // namespace
+
+namespace {
+
+// Older backups are byte copies of the open store: the database file, still in WAL mode, and a
+// log holding the latest commits. Both are read.
+TEST_F(RestoreMergeTest, OlderByteCopyWithItsLogIsRead)
+{
+    auto other = backuptest::openStore(base::Paths::home() / "device" / "PurseApp.sqlite");
+    auto trip = account(*other, "Trip", "T");
+    transaction(*other, "Expense", trip, "30", "Fuel", kNow - kDay, "f1");
+    ASSERT_TRUE(other->save().isOk());
+    const auto file = other->store()->path();
+    const std::string log = backuptest::readBytes(file.string() + "-wal");
+    ASSERT_NE(log.find("Fuel"), std::string::npos);
+    ASSERT_EQ(backuptest::readBytes(file).find("Fuel"), std::string::npos);  // the row is only in the log
+    auto older = base::Paths::documents() / "bytes.tbk";
+    backuptest::makeZip(older,
+        { { "PurseApp.sqlite", backuptest::readBytes(file) },
+            { "PurseApp.sqlite-shm", backuptest::readBytes(file.string() + "-shm") }, { "PurseApp.sqlite-wal", log } });
+    auto status = RestoreBackedUpData::instance().restore(older);
+    ASSERT_TRUE(status.isOk()) << status.message();
+    EXPECT_EQ(render(*context), "T Trip USD +0/-30: E 30 Fuel f1\n");
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Backup, restore merge and CSV export on generated stores. A store of n transactions (half
+// incomes, half expenses, over four accounts, a repeating template per account) is backed up;
+// the archive is merged into another store of n transactions of which half are the same rows, so
+// the merge adds n/2 rows; and all n rows are exported. The merge runs at three sizes to show
+// that its time grows in step with the rows.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+#include "backup/ReportControl.h"
+#include "backup/RestoreBackedUpData.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
+#include "platform/data/Context.h"
+#include "platform/data/Store.h"
+#include "store/AccountManager.h"
+#include "store/PurseAppModel.h"
+#include "store/StoreContext.h"
+
+namespace {
+
+constexpr int kAccounts = 4;
+constexpr double kStart = 1672531200;  // 2023-01-01
+constexpr double kDay = 86400;
+const char* const kCategories[] = { "Food", "Rent", "Fuel", "Travel", "Health", "Gifts", "Books", "Phone" };
+
+const std::filesystem::path& home()
+{
+    static const std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tallibo-backup-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        ::setenv("TALLIBO_HOME", pattern.c_str(), 1);
+        base::Log::setEchoesToStandardError(false);
+        std::atexit([] { std::filesystem::remove_all(home()); });
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+std::shared_ptr<data::Context> open(const std::filesystem::path& path)
+{
+    base::Status error;
+    auto store = data::Store::open(path, PurseAppModel::model(), error);
+    if (!store) {
+        std::fprintf(stderr, "%s\n", error.message().c_str());
+        std::abort();
+    }
+    return data::Context::make(store);
+}
+
+// Writes a store whose rows carry the stamps first .. first + count - 1.
+void generate(const std::filesystem::path& path, int first, int count)
+{
+    auto context = open(path);
+    std::vector<data::ObjectPtr> accounts, templates;
+    for (int i = 0; i < kAccounts; ++i) {
+        auto account = context->insertNewObject("Account");
+        account->setValue("name", "Account " + std::to_string(i));
+        account->setValue("accountId", "A" + std::to_string(i));
+        account->setValue("currencyCode", "USD");
+        account->setValue("creationDate", base::Date(kStart));
+        account->setValue("modifiedTime", "1672531200");
+        auto recurring = context->insertNewObject("RecurringTransactions");
+        recurring->setValue("amount", base::Decimal(100));
+        recurring->setValue("category", "Rent");
+        recurring->setValue("unixTimeStamp", "T" + std::to_string(i));
+        recurring->setValue("account", account);
+        accounts.push_back(account);
+        templates.push_back(recurring);
+    }
+    for (int n = first; n < first + count; ++n) {
+        auto row = context->insertNewObject(n % 2 ? "Income" : "Expense");
+        row->setValue("amount", *base::Decimal::fromString(std::to_string(n % 997) + "." + std::to_string(n % 100)));
+        row->setValue("category", kCategories[n % 8]);
+        row->setValue("date", base::Date(kStart + (n % 1000) * kDay + n % 7200));
+        row->setValue("comments", n % 3 ? "" : "Paid, with \"card\"");
+        row->setValue("notification", "None");
+        row->setValue("unixTimeStamp", std::to_string(1672531200 + n));
+        row->setValue("account", accounts[static_cast<std::size_t>(n % kAccounts)]);
+        if (n % 10 == 0)
+            row->setValue("recurring", templates[static_cast<std::size_t>(n % kAccounts)]);
+    }
+    if (!context->save())
+        std::abort();
+}
+
+// The backup archive of a store of n rows, and a live store of n rows that shares half of them.
+struct Fixture {
+    std::filesystem::path archive;
+    std::filesystem::path live;
+};
+
+const Fixture& fixture(int rows)
+{
+    static std::map<int, Fixture> fixtures;
+    auto& entry = fixtures[rows];
+    if (!entry.archive.empty())
+        return entry;
+    const auto folder = home() / ("n" + std::to_string(rows));
+    std::filesystem::create_directories(folder);
+    generate(folder / "backup.sqlite", 0, rows);
+    generate(folder / "live.sqlite", rows / 2, rows);
+    auto context = open(folder / "backup.sqlite");
+    StoreContext::set(context);
+    base::Status error;
+    if (!RestoreBackedUpData::instance().generateBackupZipData(error))
+        std::abort();
+    StoreContext::set(nullptr);
+    entry.archive = folder / "backup.tbk";
+    std::filesystem::rename(base::Paths::documents() / RestoreBackedUpData::kArchiveName, entry.archive);
+    entry.live = folder / "live.sqlite";
+    return entry;
+}
+
+void BM_Backup(benchmark::State& state)
+{
+    const auto& setup = fixture(static_cast<int>(state.range(0)));
+    auto context = open(setup.live);
+    StoreContext::set(context);
+    for (auto _ : state) {
+        base::Status error;
+        auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+        if (!bytes)
+            state.SkipWithError(error.message().c_str());
+        benchmark::DoNotOptimize(bytes);
+    }
+    StoreContext::set(nullptr);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_RestoreMerge(benchmark::State& state)
+{
+    const auto& setup = fixture(static_cast<int>(state.range(0)));
+    const auto copy = setup.live.parent_path() / "merge.sqlite";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(copy.string() + "-wal");
+        std::filesystem::remove(copy.string() + "-shm");
+        std::filesystem::copy_file(setup.live, copy, std::filesystem::copy_options::overwrite_existing);
+        auto context = open(copy);
+        StoreContext::set(context);
+        state.ResumeTiming();
+        if (auto status = RestoreBackedUpData::instance().restore(setup.archive); !status)
+            state.SkipWithError(status.message().c_str());
+        state.PauseTiming();
+        // The backup's first half is the live store's second half: only n/2 rows come in.
+        std::int64_t total = 0;
+        for (const char* entity : { "Income", "Expense" }) {
+            base::Status error;
+            total += context->countForFetchRequest(data::FetchRequest(entity), error).value_or(0);
+        }
+        if (total != state.range(0) * 3 / 2)
+            state.SkipWithError("the merge added the wrong number of rows");
+        StoreContext::set(nullptr);
+        context.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
+void BM_CsvExport(benchmark::State& state)
+{
+    const auto& setup = fixture(static_cast<int>(state.range(0)));
+    auto context = open(setup.live);
+    StoreContext::set(context);
+    auto accounts = AccountManager().getAccountList();
+    for (auto _ : state) {
+        if (auto status = ReportControl().generateCSVForAccount(accounts, "All", "All", {}, {}); !status)
+            state.SkipWithError(status.message().c_str());
+    }
+    StoreContext::set(nullptr);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Backup)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreMerge)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CsvExport)->Arg(100'000)->Unit(benchmark::kMillisecond);
