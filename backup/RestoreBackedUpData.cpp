@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char* kStoreMember = "BPurseApp.sqlite";
 constexpr const char* kOlderStoreMember = "PurseApp.sqlite";
-constexpr std::array<const char*, 6> kMemberNames = { "BPurseApp.sqlite", "BPurseApp.sqlite-shm",
-    "BPurseApp.sqlite-wal", "PurseApp.sqlite", "PurseApp.sqlite-shm", "PurseApp.sqlite-wal" };
+constexpr std::array<const char*, 6> kMemberNames = {"BPurseApp.sqlite", "BPurseApp.sqlite-shm", "BPurseApp.sqlite-wal",
+    "PurseApp.sqlite", "PurseApp.sqlite-shm", "PurseApp.sqlite-wal"};
 
 bool isMemberName(const std::string& name)
 {
@@ -41,7 +41,7 @@ std::filesystem::path makePrivateFolder(base::Status& error)
     std::error_code code;
     const auto parent = base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder;
     std::filesystem::create_directories(parent, code);
-    std::string pattern = (parent / "restore-XXXXXX").string();
+    std::string pattern = (parent / "work-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         error = base::Status::error("cannot make a folder under " + parent.string());
         return {};
@@ -60,8 +60,8 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
     return bytes;
 }
 
-// Builds the archive at `temporary` from a snapshot taken into `folder`.
-base::Status buildArchive(const std::filesystem::path& folder, const std::filesystem::path& temporary)
+// Builds the archive at `target` from a snapshot taken into `folder`.
+base::Status buildArchive(const std::filesystem::path& folder, const std::filesystem::path& target)
 {
     auto context = StoreContext::get();
     if (!context)
@@ -72,7 +72,7 @@ base::Status buildArchive(const std::filesystem::path& folder, const std::filesy
     // The snapshot is one self-contained file; the other two members are there for readers
     // that expect them, and are empty.
     return backup::detail::writeZip(
-        temporary, { { kStoreMember, snapshot }, { "BPurseApp.sqlite-shm", {} }, { "BPurseApp.sqlite-wal", {} } });
+        target, {{kStoreMember, snapshot}, {"BPurseApp.sqlite-shm", {}}, {"BPurseApp.sqlite-wal", {}}});
 }
 
 }  // namespace
@@ -90,33 +90,34 @@ std::string RestoreBackedUpData::failureMessage()
 
 std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipData(base::Status& error) const
 {
-    const auto documents = applicationDocumentsDirectory();
-    const auto archive = documents / kArchiveName;
-    const auto temporary = documents / (std::string(kArchiveName) + ".partial");
+    const auto archive = applicationDocumentsDirectory() / kArchiveName;
     std::error_code code;
     std::filesystem::remove(archive, code);
-    std::filesystem::remove(temporary, code);
+    std::filesystem::path folder;
     auto fail = [&](const std::string& reason) -> std::optional<std::vector<std::uint8_t>> {
-        std::filesystem::remove(temporary, code);
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, code);
         error = base::Status::error("Backup failed: " + reason);
         base::log(error.message());
         return std::nullopt;
     };
 
+    // Built in a folder of its own, so that two backups at once never share a file, and handed
+    // on only when complete.
     base::Status status;
-    auto folder = makePrivateFolder(status);
+    folder = makePrivateFolder(status);
     if (folder.empty())
         return fail(status.message());
-    status = buildArchive(folder, temporary);
-    std::filesystem::remove_all(folder, code);
-    if (!status)
+    const auto built = folder / kArchiveName;
+    if (status = buildArchive(folder, built); !status)
         return fail(status.message());
-    std::filesystem::rename(temporary, archive, code);
-    if (code)
-        return fail("cannot rename " + temporary.string() + ": " + code.message());
-    auto bytes = readFile(archive);
+    auto bytes = readFile(built);
     if (!bytes)
-        return fail("cannot read " + archive.string() + " back");
+        return fail("cannot read " + built.string() + " back");
+    std::filesystem::rename(built, archive, code);
+    if (code)
+        return fail("cannot rename " + built.string() + ": " + code.message());
+    std::filesystem::remove_all(folder, code);
     error = base::Status::ok();
     return bytes;
 }
@@ -140,7 +141,7 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
     if (auto status = backup::detail::extractZip(archive, folder, isMemberName, limits, written); !status)
         return fail(status);
     std::filesystem::path store;
-    for (const char* name : { kStoreMember, kOlderStoreMember }) {
+    for (const char* name : {kStoreMember, kOlderStoreMember}) {
         if (std::find(written.begin(), written.end(), name) != written.end()) {
             store = folder / name;
             break;
@@ -150,7 +151,7 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
         return fail(base::Status::error("cannot unpack " + archive.filename().string() + ": it holds no store"));
     // The shared-memory files are a cache that SQLite rebuilds; one from outside is not trusted.
     std::error_code ignored;
-    for (const char* name : { "BPurseApp.sqlite-shm", "PurseApp.sqlite-shm" })
+    for (const char* name : {"BPurseApp.sqlite-shm", "PurseApp.sqlite-shm"})
         std::filesystem::remove(folder / name, ignored);
     error = base::Status::ok();
     return std::make_unique<UnpackedBackup>(folder, store);

@@ -48,7 +48,7 @@ public:
     static std::string failureMessage();
 
     // Builds the archive Documents/"TalliboBackup.tbk" from a snapshot of the committed data and
-    // answers its bytes. The archive is built under a temporary name and renamed into place when
+    // answers its bytes. The archive is built in a new folder of its own and moved into place when
     // complete; the archive of an earlier backup is removed first, so on failure (nothing, with
     // `error` filled) no archive is left that could be sent in its place.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> generateBackupZipData(base::Status& error) const;

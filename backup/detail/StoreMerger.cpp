@@ -60,10 +60,10 @@ public:
 
     base::Status run()
     {
-        for (auto step : { &MergePass::accounts, &MergePass::templates, &MergePass::transfers, &MergePass::incomes,
+        for (auto step : {&MergePass::accounts, &MergePass::templates, &MergePass::transfers, &MergePass::incomes,
                  &MergePass::expenses, &MergePass::expenseCategories, &MergePass::incomeCategories,
                  &MergePass::expenseCounters, &MergePass::incomeCounters, &MergePass::accountOrder,
-                 &MergePass::userDetails }) {
+                 &MergePass::userDetails}) {
             if (auto status = (this->*step)(); !status)
                 return status;
         }
@@ -73,7 +73,7 @@ public:
 private:
     std::vector<ObjectPtr> fetch(data::Context& context, const char* entity)
     {
-        data::FetchRequest request { entity };
+        data::FetchRequest request {entity};
         auto rows = context.executeFetchEx(request, error_);
         return rows;
     }
@@ -145,8 +145,8 @@ private:
 
     std::string templateKey(const ObjectPtr& row) const
     {
-        return joinKey({ accountIdOf(row, "account"), row->text("unixTimeStamp"), row->text("transactionType"),
-            row->decimal("amount").toString(), row->text("category"), dateKey(row->date("startDate")) });
+        return joinKey({accountIdOf(row, "account"), row->text("unixTimeStamp"), row->text("transactionType"),
+            row->decimal("amount").toString(), row->text("category"), dateKey(row->date("startDate"))});
     }
 
     // Where both stores hold a template, the later generation date stays, so that rows one
@@ -191,8 +191,8 @@ private:
 
     std::string transferKey(const ObjectPtr& row) const
     {
-        return joinKey({ accountIdOf(row, "fromAccount"), accountIdOf(row, "toAccount"), row->text("unixTimeStamp"),
-            row->decimal("amount").toString(), dateKey(row->date("startDate")) });
+        return joinKey({accountIdOf(row, "fromAccount"), accountIdOf(row, "toAccount"), row->text("unixTimeStamp"),
+            row->decimal("amount").toString(), dateKey(row->date("startDate"))});
     }
 
     // 3. Repeating transfers between accounts.
@@ -224,8 +224,8 @@ private:
 
     std::string transactionKey(const ObjectPtr& row) const
     {
-        return joinKey({ accountIdOf(row, "account"), row->text("unixTimeStamp"), row->decimal("amount").toString(),
-            dateKey(row->date("date")), row->text("category") });
+        return joinKey({accountIdOf(row, "account"), row->text("unixTimeStamp"), row->decimal("amount").toString(),
+            dateKey(row->date("date")), row->text("category")});
     }
 
     // 4. Incomes and expenses. The live rows are counted per key, so a row that the backup

@@ -120,7 +120,7 @@ std::string refusalOf(const unz_file_info64& info, const std::string& name,
 base::Status extractCurrent(
     unzFile zip, const std::filesystem::path& target, const std::string& name, std::uint64_t maxSize)
 {
-    FileDescriptor out { ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) };
+    FileDescriptor out {::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
     if (out.fd < 0)
         return base::Status::error("cannot create " + target.string() + ": " + std::strerror(errno));
     if (unzOpenCurrentFile(zip) != UNZ_OK)
@@ -190,7 +190,7 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
         written.clear();
         return base::Status::error("cannot unpack " + archive.filename().string() + ": " + reason);
     };
-    UnzipHandle zip { unzOpen64(archive.c_str()) };
+    UnzipHandle zip {unzOpen64(archive.c_str())};
     if (!zip.file)
         return fail("it is not a zip archive");
     unz_global_info64 global {};

@@ -70,11 +70,11 @@ TEST(BackupSettings, FileNamesThatDoNotSplitGiveNoDate)
         std::optional<RestoreFileData> data;
     };
     const Case cases[] = {
-        { "TalliboBackup 05-Mar-2024 03:40.tbk", RestoreFileData { "TalliboBackup", "05-Mar-2024 03:40" } },
-        { "TalliboBackup 05-Mar-2024 03:40.tbk.old", RestoreFileData { "TalliboBackup", "05-Mar-2024 03:40" } },
-        { "TalliboBackup_05-Mar-2024_03:40.tbk", std::nullopt },
-        { "TalliboBackup 05-Mar-2024", std::nullopt },
-        { "TalliboBackup 05-Mar-2024 03:40", std::nullopt },
+        {"TalliboBackup 05-Mar-2024 03:40.tbk", RestoreFileData {"TalliboBackup", "05-Mar-2024 03:40"}},
+        {"TalliboBackup 05-Mar-2024 03:40.tbk.old", RestoreFileData {"TalliboBackup", "05-Mar-2024 03:40"}},
+        {"TalliboBackup_05-Mar-2024_03:40.tbk", std::nullopt},
+        {"TalliboBackup 05-Mar-2024", std::nullopt},
+        {"TalliboBackup 05-Mar-2024 03:40", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CloudBackupUtils::getFileDataFromFile(c.name), c.data) << c.name;

@@ -66,21 +66,21 @@ TEST_F(HostileArchiveTest, RefusedArchivesLeaveTheLiveStoreAndTheDiskAlone)
         std::vector<ZipEntry> entries;
     };
     const std::vector<Case> cases = {
-        { "path traversal", { { "../../BPurseApp.sqlite", store } } },
-        { "traversal inside a known name", { { "BPurseApp.sqlite/../../BPurseApp.sqlite", store } } },
-        { "absolute path", { { outside, store } } },
-        { "link member", { { "BPurseApp.sqlite", outside, S_IFLNK | 0777 } } },
-        { "folder member", { { "BPurseApp.sqlite/", "", S_IFDIR | 0755 } } },
-        { "unknown member beside the store", { { "BPurseApp.sqlite", store }, { "run.sh", "rm -rf ~" } } },
-        { "same member twice", { { "BPurseApp.sqlite", store }, { "BPurseApp.sqlite", store } } },
-        { "no store member", { { "BPurseApp.sqlite-wal", "" }, { "BPurseApp.sqlite-shm", "" } } },
-        { "not SQLite", { { "BPurseApp.sqlite", std::string(8192, 'x') } } },
-        { "truncated database", { { "BPurseApp.sqlite", store.substr(0, store.size() / 2) } } },
-        { "empty database", { { "BPurseApp.sqlite", "" } } },
-        { "foreign schema", { { "BPurseApp.sqlite", foreignStore(work, 1, false) } } },
-        { "our schema with a stranger table", { { "BPurseApp.sqlite", foreignStore(work, 1, true) } } },
-        { "newer schema", { { "BPurseApp.sqlite", foreignStore(work, PurseAppModel::kVersion + 1, true) } } },
-        { "empty zip", {} },
+        {"path traversal", {{"../../BPurseApp.sqlite", store}}},
+        {"traversal inside a known name", {{"BPurseApp.sqlite/../../BPurseApp.sqlite", store}}},
+        {"absolute path", {{outside, store}}},
+        {"link member", {{"BPurseApp.sqlite", outside, S_IFLNK | 0777}}},
+        {"folder member", {{"BPurseApp.sqlite/", "", S_IFDIR | 0755}}},
+        {"unknown member beside the store", {{"BPurseApp.sqlite", store}, {"run.sh", "rm -rf ~"}}},
+        {"same member twice", {{"BPurseApp.sqlite", store}, {"BPurseApp.sqlite", store}}},
+        {"no store member", {{"BPurseApp.sqlite-wal", ""}, {"BPurseApp.sqlite-shm", ""}}},
+        {"not SQLite", {{"BPurseApp.sqlite", std::string(8192, 'x')}}},
+        {"truncated database", {{"BPurseApp.sqlite", store.substr(0, store.size() / 2)}}},
+        {"empty database", {{"BPurseApp.sqlite", ""}}},
+        {"foreign schema", {{"BPurseApp.sqlite", foreignStore(work, 1, false)}}},
+        {"our schema with a stranger table", {{"BPurseApp.sqlite", foreignStore(work, 1, true)}}},
+        {"newer schema", {{"BPurseApp.sqlite", foreignStore(work, PurseAppModel::kVersion + 1, true)}}},
+        {"empty zip", {}},
     };
     std::vector<std::pair<std::string, std::filesystem::path>> archives;
     for (const auto& c : cases) {
@@ -117,14 +117,14 @@ TEST(ZipArchive, MemberThatUnderstatesItsSizeIsRefused)
     const auto folder = base::Paths::home() / "out";
     std::filesystem::create_directories(folder);
     const auto archive = base::Paths::home() / "lying.zip";
-    backuptest::makeZip(archive, { { "data", std::string(300000, 'a') } });
+    backuptest::makeZip(archive, {{"data", std::string(300000, 'a')}});
     // Patch the uncompressed size in the local header and the central directory to claim 100 bytes.
     std::string bytes = backuptest::readBytes(archive);
     auto local = bytes.find(std::string("PK\x03\x04", 4));
     auto central = bytes.find(std::string("PK\x01\x02", 4));
     ASSERT_NE(local, std::string::npos);
     ASSERT_NE(central, std::string::npos);
-    for (std::size_t at : { local + 22, central + 24 }) {
+    for (std::size_t at : {local + 22, central + 24}) {
         bytes[at] = 100;
         bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = 0;
     }
@@ -141,7 +141,7 @@ TEST(ZipArchive, MemberThatUnderstatesItsSizeIsRefused)
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 
     limits.maxMemberSize = 400000;  // under a bound it fits, the same archive reads whole
-    backuptest::makeZip(base::Paths::home() / "honest.zip", { { "data", std::string(300000, 'a') } });
+    backuptest::makeZip(base::Paths::home() / "honest.zip", {{"data", std::string(300000, 'a')}});
     ASSERT_TRUE(backup::detail::extractZip(
         base::Paths::home() / "honest.zip", folder, [](const std::string& name) { return name == "data"; }, limits,
         written)
@@ -158,14 +158,14 @@ TEST_F(HostileArchiveTest, FailedBackupLeavesNoOlderArchive)
     ASSERT_TRUE(RestoreBackedUpData::instance().generateBackupZipData(error)) << error.message();
     const auto archive = base::Paths::documents() / "TalliboBackup.tbk";
     ASSERT_TRUE(std::filesystem::exists(archive));
-    // The snapshot's folder cannot be made while "Unzipped" is a plain file.
-    std::filesystem::remove_all(base::Paths::documents() / "Unzipped");
-    backuptest::writeBytes(base::Paths::documents() / "Unzipped", "in the way");
+    // With no store to copy the build stops half-way, after its work folder was made.
+    StoreContext::set(nullptr);
     auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+    StoreContext::set(context);
     EXPECT_FALSE(bytes);
     EXPECT_FALSE(error.isOk());
     EXPECT_FALSE(std::filesystem::exists(archive));
-    EXPECT_FALSE(std::filesystem::exists(archive.string() + ".partial"));
+    EXPECT_TRUE(std::filesystem::is_empty(base::Paths::documents() / "Unzipped"));
 }
 
 }  // namespace
