@@ -80,6 +80,10 @@ TEST_F(HostileArchiveTest, RefusedArchivesLeaveTheLiveStoreAndTheDiskAlone)
         {"foreign schema", {{"BPurseApp.sqlite", foreignStore(work, 1, false)}}},
         {"our schema with a stranger table", {{"BPurseApp.sqlite", foreignStore(work, 1, true)}}},
         {"newer schema", {{"BPurseApp.sqlite", foreignStore(work, PurseAppModel::kVersion + 1, true)}}},
+        {"too many members",
+            {{"BPurseApp.sqlite", store}, {"BPurseApp.sqlite-wal", ""}, {"BPurseApp.sqlite-shm", ""},
+                {"PurseApp.sqlite", store}, {"PurseApp.sqlite-wal", ""}, {"PurseApp.sqlite-shm", ""},
+                {"BPurseApp.sqlite", store}}},
         {"empty zip", {}},
     };
     std::vector<std::pair<std::string, std::filesystem::path>> archives;
