@@ -30,7 +30,7 @@ namespace {
 constexpr int kAccounts = 4;
 constexpr double kStart = 1672531200;  // 2023-01-01
 constexpr double kDay = 86400;
-const char* const kCategories[] = { "Food", "Rent", "Fuel", "Travel", "Health", "Gifts", "Books", "Phone" };
+const char* const kCategories[] = {"Food", "Rent", "Fuel", "Travel", "Health", "Gifts", "Books", "Phone"};
 
 const std::filesystem::path& home()
 {
@@ -154,7 +154,7 @@ void BM_RestoreMerge(benchmark::State& state)
         state.PauseTiming();
         // The backup's first half is the live store's second half: only n/2 rows come in.
         std::int64_t total = 0;
-        for (const char* entity : { "Income", "Expense" }) {
+        for (const char* entity : {"Income", "Expense"}) {
             base::Status error;
             total += context->countForFetchRequest(data::FetchRequest(entity), error).value_or(0);
         }
