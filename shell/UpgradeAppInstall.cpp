@@ -6,8 +6,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
-#include "store/AccountManager.h"
-#include "store/AccountReorderTable.h"
+#include "accounts/AccountReordering.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"
@@ -98,22 +97,8 @@ std::vector<ExpenseCategoryData> UpgradeAppInstall::defaultExpenseGroups()
 
 void UpgradeAppInstall::initializeAccountOrder() const
 {
-    // The account reordering of the accounts subsystem does exactly this; the order table of the
-    // store is used directly so that the launch does not depend on the accounts screens.
-    AccountReorderTable table;
-    auto accounts = AccountManager().getAccountList();
-    for (std::size_t index = 0; index < accounts.size(); ++index) {
-        const auto& account = accounts[index];
-        auto accountId = account->text("accountId");
-        if (table.isExist(accountId))
-            continue;
-        AccountOrderData record;
-        record.accountId = accountId;
-        record.name = account->text("name");
-        record.index = std::int64_t(index);
-        if (auto status = table.add(record); !status)
-            base::log("The order of account " + record.name + " could not be saved: " + status.message());
-    }
+    if (auto status = AccountReordering().setAccountOrderForAllAccounts(); !status)
+        base::log("The account order could not be saved: " + status.message());
 }
 
 void UpgradeAppInstall::createGroupedCategories() const

@@ -10,8 +10,8 @@
 // account order on the main thread, the category work on a background queue. Any thread.
 class UpgradeAppInstall {
 public:
-    // Every account of the account list without an order row gets one, its index its position in
-    // the list. Accounts that have a row keep it.
+    // Every account without an order row gets one, after the existing ones (the accounts
+    // subsystem's order rules). Accounts that have a row keep it.
     void initializeAccountOrder() const;
 
     // Fresh install: the default income groups, then the default expense groups, merged into the

@@ -78,7 +78,7 @@ TEST_F(UpgradeAppInstallTest, ExistingCategoriesMoveToTheirDefaultGroupAndGroupl
     EXPECT_EQ(IncomeCategoryControl().get("Gift money")->text("category"), "Others");
 }
 
-TEST_F(UpgradeAppInstallTest, AccountOrderGivesEachAccountWithoutARowItsListPosition)
+TEST_F(UpgradeAppInstallTest, AccountOrderGivesEachAccountWithoutARowOneAndKeepsTheOthers)
 {
     makeAccount("Cash");
     makeAccount("Bank");
@@ -93,8 +93,12 @@ TEST_F(UpgradeAppInstallTest, AccountOrderGivesEachAccountWithoutARowItsListPosi
     std::string text;
     for (const auto& row : *rows)
         text += row.name + " " + std::to_string(row.index) + "; ";
-    // Name order: Bank 0, Card 1 (kept at 7), Cash 2.
-    EXPECT_EQ(text, "Bank 0; Cash 2; Card 7; ");
+    // Card keeps its place; Bank and Cash follow it in name order.
+    EXPECT_EQ(text, "Card 7; Bank 8; Cash 9; ");
+
+    // A second launch changes nothing.
+    UpgradeAppInstall().initializeAccountOrder();
+    EXPECT_EQ(table.getAll()->size(), 3u);
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/ViewController.h"
+
+class RootViewCtrl;
+
+// The root settings menu.
+// For now the screen shows its title over an empty view in the theme's colours.
+// Main thread; made with std::make_shared.
+class SettingsViewController : public ui::ViewController {
+public:
+    SettingsViewController();
+
+    void setRootViewCtrl_(std::shared_ptr<RootViewCtrl> root) { rootViewCtrl_ = std::move(root); }
+
+    void viewDidLoad() override;
+
+    std::shared_ptr<RootViewCtrl> rootViewCtrl_;
+};

@@ -1,0 +1,9 @@
+#include "shell/HapticManager.h"
+
+HapticManager& HapticManager::sharedManager()
+{
+    static HapticManager manager;
+    return manager;
+}
+
+void HapticManager::provideHapticFeedback() { ++feedbackCount_; }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <atomic>
+
+// One medium haptic tap, for touches that should be felt. A desktop has no haptic engine, so a
+// tap is only counted; the count lets tests see where the app asked for one. Any thread.
+class HapticManager {
+public:
+    static HapticManager& sharedManager();
+
+    void provideHapticFeedback();
+    int feedbackCount() const { return feedbackCount_; }
+
+private:
+    HapticManager() = default;
+    std::atomic<int> feedbackCount_ {0};
+};

@@ -1,0 +1,158 @@
+#include "shell/LeftViewController.h"
+
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "shell/AppThemeConfig.h"
+#include "shell/VlxSplitViewController.h"
+
+namespace {
+
+constexpr double kTitleTop = 20;
+constexpr double kTitleHeight = 50;
+constexpr double kTableTop = 64;
+constexpr int kArrowTag = 3;
+constexpr double kArrowRightInset = 58;
+constexpr double kArrowTop = 25.5;
+constexpr ui::Size kArrowSize {8, 14};
+
+std::shared_ptr<ui::Image> templateImage(const std::string& name)
+{
+    auto image = ui::Image::named(name);
+    return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
+}
+
+} // namespace
+
+LeftViewController::LeftViewController() = default;
+
+LeftViewController::~LeftViewController() { base::log("Dealloc"); }
+
+void LeftViewController::viewDidLoad()
+{
+    themeObservation_ = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kThemeChangedNotificationName), [this](const base::Notification&) { didThemeSelection(); });
+
+    auto theme = AppThemeConfig::instance().getTheme();
+    navLabel_ = std::make_shared<ui::Label>(ui::Rect {{0, kTitleTop}, {kMenuWidth, kTitleHeight}});
+    navLabel_->setFont(ui::Font::named("Avenir-Medium", 20));
+    navLabel_->setText(base::L("Tallibo"));
+    navLabel_->setTextAlignment(ui::TextAlignment::Center);
+    navLabel_->setUserInteractionEnabled(false);
+    view()->addSubview(navLabel_);
+
+    tableViewTextArr_ = {base::L("Accounts"), base::L("History"), base::L("App Themes"), base::L("Reports"),
+        base::L("Security"), base::L("Utilities"), base::L("Settings"), base::L("Recent")};
+    tableViewImageArr_ = {"account.png", "history.png", "themes.png", "reports.png", "security.png", "utilities.png",
+        "info.png", "recent.png"};
+    tableViewHighlightImageArr_ = {"account_mo.png", "history_mo.png", "themes_mo.png", "reports_mo.png",
+        "security_mo.png", "utilities_mo.png", "info_mo.png", "recent_mo.png"};
+    selectedMenuIndex_ = 0;
+
+    double height = view()->bounds().size.height;
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect {{0, kTableTop}, {kMenuWidth, height - kTableTop}}, ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
+    tableView_->setRowHeight(kRowHeight);
+    auto self = std::static_pointer_cast<LeftViewController>(sharedController());
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(tableView_);
+    setColors();
+}
+
+void LeftViewController::viewWillAppear(bool animated)
+{
+    (void)animated;
+    setColors();
+    tableView_->setSeparatorColor(ui::Color::clear());
+}
+
+void LeftViewController::setColors()
+{
+    if (!isViewLoaded())
+        return;
+    auto theme = AppThemeConfig::instance().getTheme();
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    navLabel_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    navLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
+    tableView_->setBackgroundColor(ui::Color::clear());
+    tableView_->setSeparatorColor(theme->bg_color_set_.non_text_bg_color_);
+    tableView_->reloadData();
+}
+
+int LeftViewController::numberOfRowsInSection(ui::TableView&, int) { return int(tableViewTextArr_.size()); }
+
+std::optional<double> LeftViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> LeftViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
+        auto arrow = std::make_shared<ui::ImageView>();
+        arrow->setTag(kArrowTag);
+        cell->addSubview(arrow);
+    }
+    auto theme = AppThemeConfig::instance().getTheme();
+    const auto& accent = theme->fg_color_set_.theme_font_color_;
+    int row = indexPath.row;
+    bool highlighted = row == selectedMenuIndex_;
+
+    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    cell->textLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
+    cell->textLabel().setText(tableViewTextArr_[row]);
+    cell->textLabel().setTextColor(highlighted ? accent : theme->fg_color_set_.text_font_color_);
+    cell->imageView().setImage(templateImage(highlighted ? tableViewHighlightImageArr_[row] : tableViewImageArr_[row]));
+    cell->imageView().setTintColor(accent);
+    cell->setAccessibilityIdentifier("LeftMenuRow" + std::to_string(row));
+
+    for (const auto& subview : cell->subviews()) {
+        if (subview->tag() != kArrowTag)
+            continue;
+        auto arrow = std::static_pointer_cast<ui::ImageView>(subview);
+        arrow->setFrame(ui::Rect {{tableView.bounds().size.width - kArrowRightInset, kArrowTop}, kArrowSize});
+        if (highlighted) {
+            arrow->setImage(templateImage("rightArrow_mo.png"));
+            arrow->setTintColor(accent);
+        } else {
+            arrow->setImage(ui::Image::named("rightArrow.png"));
+            arrow->setTintColor(std::nullopt);
+        }
+    }
+    return cell;
+}
+
+void LeftViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    selectMenuRow(indexPath.row);
+}
+
+void LeftViewController::selectMenuRow(int row)
+{
+    if (row < 0 || row >= int(tableViewTextArr_.size()))
+        return;
+    selectedMenuIndex_ = row;
+    if (splitViewCtrl_) {
+        switch (row) {
+        case 0: splitViewCtrl_->didAccountSelected(); break;
+        case 1: splitViewCtrl_->didHistorySelected(); break;
+        case 2: splitViewCtrl_->didThemeSelected(); break;
+        case 3: splitViewCtrl_->didReportsSelected(); break;
+        case 4: splitViewCtrl_->didSecuritySelected(); break;
+        case 5: splitViewCtrl_->didUtilitiesSelected(); break;
+        case 6: splitViewCtrl_->didInfoSelected(); break;
+        case 7: splitViewCtrl_->didRecentSelected(); break;
+        }
+    }
+    if (tableView_)
+        tableView_->reloadData();
+}

@@ -1,0 +1,352 @@
+#include "shell/PurseAppDelegate.h"
+
+#include <exception>
+#include <execinfo.h>
+
+#include "accounts/AccountReordering.h"
+#include "history/DashboardAccountSettings.h"
+#include "history/RecentTransactionControl.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "shell/AppCentral.h"
+#include "shell/AppSettingManager.h"
+#include "shell/AppThemeConfig.h"
+#include "shell/CustomThemes.h"
+#include "shell/PurseAppShortcuts.h"
+#include "shell/RootViewCtrl.h"
+#include "shell/SyncIndicatorView.h"
+#include "shell/TodayExpenseClient.h"
+#include "shell/UpgradeAppInstall.h"
+#include "store/AccountManager.h"
+#include "store/DuplicateCategoryRemover.h"
+#include "store/VlxEventKit.h"
+
+namespace {
+
+constexpr float kPadLaunchWidth = 512;
+constexpr double kSyncBannerHeight = 44;
+
+void logCrash()
+{
+    std::string what = "unknown";
+    if (auto current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& exception) {
+            what = exception.what();
+        } catch (...) {
+        }
+    }
+    base::log("CRASH: " + what);
+    void* frames[64];
+    int count = backtrace(frames, 64);
+    std::string trace;
+    if (char** symbols = backtrace_symbols(frames, count)) {
+        for (int i = 0; i < count; ++i)
+            trace += std::string("\n") + symbols[i];
+        free(symbols);
+    }
+    base::log("Stack Trace: " + trace);
+    std::abort();
+}
+
+} // namespace
+
+PurseAppDelegate::PurseAppDelegate() = default;
+PurseAppDelegate::~PurseAppDelegate() = default;
+
+bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions& options)
+{
+    auto self = shared_from_this();
+    if (!window)
+        window = std::make_shared<ui::Window>();
+
+    // 1. The crash handler.
+    std::set_terminate(logCrash);
+    step("crash handler");
+    // 2. Device orientation is fixed on the desktop: nothing to observe.
+    // 3. Analytics are a local log that needs no set-up; its first event creates it.
+    step("analytics");
+    // 4. The newsletter's API key is a setting (ServiceSettings), read when the client calls.
+    if (services::ServiceSettings::value(services::ServiceSettings::Setting::NewsletterApiKey).empty())
+        base::log("No newsletter API key is configured");
+    step("newsletter key");
+    // 5. There is no social-network client on the desktop: its launch hook is not needed.
+    // 6. The install date, kept when set.
+    if (!AppSettingManager::appInstallDate())
+        AppSettingManager::setAppInstallDate(base::Clock::now());
+    step("install date");
+
+    // 7. The store, the registry, the calendar and the recent-queue refresh.
+    auto context = managedObjectContext();
+    base::log(std::string("AppDelegate before set Ctx ") + (context ? "ready" : "missing"));
+    if (!context) {
+        step("store failed");
+        showStoreFailure(stack_.openError().message());
+        return true;
+    }
+    AppCentral::instance().setContext(context);
+    AppCentral::instance().setDelegate(self);
+    (void)VlxEventKit::sharedManager();
+    RecentTransactionControl::installAsStoreRefresher();
+    step("store");
+
+    // 8. The version check.
+    auto current = base::Bundle::shortVersion();
+    if (AppSettingManager::getCurrentAppVersion() != current)
+        updateVersion();
+    else
+        step("version check: same version");
+    // 9. FIXME: the reminder notifications of the settings are not scheduled yet.
+    // 10. The keyboard warm-up.
+    solveKeyboardLagProblem();
+    step("keyboard warm-up");
+
+    // 11. Screen metrics.
+    auto& central = AppCentral::instance();
+    if (central.isSplitView()) {
+        central.setAppScreenWidth(kPadLaunchWidth);
+    } else {
+        central.setAppScreenWidth(float(window->frame().size.width));
+        central.setAppScreenHeight(float(window->frame().size.height));
+    }
+    step("screen metrics");
+    // 12. The window colour.
+    window->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
+    step("window colour");
+    // 13. Interface sounds always mix with other audio on the desktop: nothing to set.
+
+    // 14. The root controller, the window's root.
+    rootViewCtrl_ = std::make_shared<RootViewCtrl>();
+    rootViewCtrl_->setManagedObjectContext_(context);
+    ui::setRootViewController(*window, rootViewCtrl_);
+    window->makeKeyAndVisible();
+    step("root controller");
+    // 15. The registry receives it.
+    central.setRootViewCtrl(rootViewCtrl_);
+    step("root controller shared");
+    // 16. The dashboard's per-account date filters.
+    DashboardAccountSettings().setAccountDateDefaults();
+    step("dashboard date filters");
+    // 17. FIXME: the rating prompt's launch count waits for the prompts.
+    // 18. The status bar is part of the window's content here: nothing to show.
+    // 19. The pie-chart report starts afresh.
+    clearPieChartState();
+    step("pie chart state cleared");
+    // 20. The themed appearance defaults.
+    setCustomThemes();
+    step("appearance themed");
+    // 21. The sync banner, parked just above the window's top edge.
+    syncLoaderView_ = std::make_shared<SyncIndicatorView>(
+        ui::Rect {{0, -kSyncBannerHeight}, {double(central.appScreenWidth()), kSyncBannerHeight}});
+    window->addSubview(syncLoaderView_);
+    window->bringSubviewToFront(syncLoaderView_.get());
+    step("sync banner");
+    // 22-24. FIXME: the automatic backup, the newsletter state and the passcode lock join here
+    // once their subsystems exist.
+    // 25. The account order.
+    UpgradeAppInstall().initializeAccountOrder();
+    step("account order");
+    // 26. The quick actions, and a launch from one.
+    PurseAppShortcuts::instance().createShortcutItem();
+    step("quick actions");
+    if (options.shortcutItem) {
+        rootViewCtrl_->setShortcutItem_(options.shortcutItem);
+        PurseAppShortcuts::instance().setAppLeftMenuSelected(options.shortcutItem->type);
+        PurseAppShortcuts::instance().setAppLaunchedWithShortcut(true);
+        return false;
+    }
+    return true;
+}
+
+void PurseAppDelegate::showStoreFailure(const std::string& message)
+{
+    storeFailed_ = true;
+    window->setBackgroundColor(ui::Color::black());
+    window->makeKeyAndVisible();
+    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Error"),
+        base::L("Your data could not be opened. The data file was left as it is.") + "\n" + message,
+        ui::AlertControllerStyle::Alert);
+    std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default, [weakSelf](ui::AlertAction&) {
+        auto self = weakSelf.lock();
+        if (self && self->quit_)
+            self->quit_();
+    }));
+    alert->show();
+}
+
+void PurseAppDelegate::updateVersion()
+{
+    auto current = base::Bundle::shortVersion();
+    auto previous = AppSettingManager::getPreviousAppVersion();
+    if (!previous) {
+        freshInstallVersion(current);
+        step("version check: fresh install");
+    } else if (*previous != current) {
+        overInstallVersion(current);
+        step("version check: update");
+    } else {
+        step("version check: version key only");
+    }
+    if (auto status = DuplicateCategoryRemover().removeFrequentCategoryDuplicates(); !status)
+        base::log("Duplicate frequent categories could not be removed: " + status.message());
+    AppSettingManager::setCurrentAppVersion(current);
+    bool light = ui::Screen::main().userInterfaceStyle() == ui::UserInterfaceStyle::Light;
+    services::Analytics::logEvent(light ? "Device_Light" : "Device_Dark");
+}
+
+void PurseAppDelegate::freshInstallVersion(const std::string& version)
+{
+    AppSettingManager::setPreviousAppVersion(version);
+    AppSettingManager::setAppInstallDate(base::Clock::now());
+    base::log("FreshInstallVersion: Previous Version is " + AppSettingManager::getPreviousAppVersion().value_or(""));
+    // FIXME: the engagement prompts' schedules are reset here once the prompts exist.
+    categoryWorkRunning_->store(true);
+    base::Dispatch::global().async([running = categoryWorkRunning_] {
+        UpgradeAppInstall().createGroupedCategories();
+        running->store(false);
+    });
+}
+
+void PurseAppDelegate::overInstallVersion(const std::string& version)
+{
+    AppSettingManager::setPreviousAppVersion(version);
+    AppSettingManager::setAppInstallDate(base::Clock::now());
+    base::log("overInstallVersion: Updated Version is " + AppSettingManager::getPreviousAppVersion().value_or(""));
+    categoryWorkRunning_->store(true);
+    base::Dispatch::global().async([running = categoryWorkRunning_] {
+        UpgradeAppInstall().updateGroupedCategories();
+        running->store(false);
+    });
+}
+
+void PurseAppDelegate::solveKeyboardLagProblem()
+{
+    auto field = std::make_shared<ui::TextField>();
+    window->addSubview(field);
+    (void)field->becomeFirstResponder();
+    (void)field->resignFirstResponder();
+    field->removeFromSuperview();
+}
+
+void PurseAppDelegate::clearPieChartState()
+{
+    auto& defaults = base::Defaults::standard();
+    for (const char* key : {"PieChartDefaultsIncomeExpense", "PieChartDefaultsSelectedDayDate",
+             "PieChartDefaultsSelectedWeekDate", "PieChartDefaultsSelectedMonthDate", "PieChartDefaultsSelectedYearDate",
+             "PieChartDefaultsDateString"})
+        defaults.removeObjectForKey(key);
+    defaults.setInteger(0, "PieChartDefaultsSelectedTab");
+    if (!defaults.synchronize())
+        base::log("The pie chart's saved state could not be cleared on disk");
+}
+
+void PurseAppDelegate::setCustomThemes() { CustomThemes::setCustomThemes(); }
+
+void PurseAppDelegate::applicationWillResignActive(ui::Application&)
+{
+    if (storeFailed_)
+        return;
+    auto& client = TodayExpenseClient::sharedInstance();
+    client.updateView();
+    if (auto status = client.persistAccount(); !status)
+        base::log(status.message());
+}
+
+void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)
+{
+    // FIXME: the passcode lock shows here (biometric unlock off) once the lock exists.
+}
+
+void PurseAppDelegate::applicationWillEnterForeground(ui::Application&)
+{
+    // FIXME: the passcode lock takes the window and asks for biometric unlock here once it exists.
+}
+
+void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)
+{
+    if (storeFailed_)
+        return;
+    if (auto status = AccountManager().updateAccountBalance(); !status)
+        base::log("The account balances could not be recomputed: " + status.message());
+}
+
+void PurseAppDelegate::applicationWillTerminate(ui::Application&) { (void)saveContext(); }
+
+base::Status PurseAppDelegate::saveContext()
+{
+    auto status = stack_.saveContext();
+    if (!status && window) {
+        auto alert = ui::AlertController::alertControllerWithTitle(base::L("Error"),
+            base::L("Your latest changes could not be saved. The data file keeps what was saved before.") + "\n"
+                + status.message(),
+            ui::AlertControllerStyle::Alert);
+        alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default));
+        alert->show();
+    }
+    return status;
+}
+
+bool PurseAppDelegate::applicationOpenURL(ui::Application&, const std::string& url) { return processURL(url); }
+
+bool PurseAppDelegate::processURL(const std::string& url)
+{
+    auto slash = url.find_last_of('/');
+    auto lastComponent = slash == std::string::npos ? url : url.substr(slash + 1);
+    auto dot = lastComponent.find_last_of('.');
+    if (dot == std::string::npos || lastComponent.substr(dot + 1) != "tbk")
+        return false;
+    auto alert = ui::AlertController::alertControllerWithTitle("",
+        base::L("Are you sure, you want to Restore Backup data ? Restoring data will add more accounts from the backup"),
+        ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle("Yes", ui::AlertActionStyle::Default, [url](ui::AlertAction&) {
+        // FIXME: the restore of the backup subsystem is started here once it exists.
+        base::log("Restore asked for " + url);
+    }));
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("No"), ui::AlertActionStyle::Cancel));
+    alert->show();
+    return false;
+}
+
+void PurseAppDelegate::applicationPerformActionForShortcutItem(
+    ui::Application&, const ui::ShortcutItem& item, std::function<void(bool handled)> completion)
+{
+    auto& shortcuts = PurseAppShortcuts::instance();
+    shortcuts.setAppShortcutType(item.type);
+    shortcuts.setAppLaunchedWithShortcut(true);
+    bool handled = shortcuts.handleShortCut(item, rootViewCtrl_);
+    base::log("Success " + std::to_string(handled ? 1 : 0));
+    if (completion)
+        completion(handled);
+}
+
+void PurseAppDelegate::orientationChanged(int deviceOrientation)
+{
+    auto& central = AppCentral::instance();
+    if (!central.isSplitView())
+        return;
+    if (deviceOrientation == 1 || deviceOrientation == 2) {
+        central.setAppScreenWidth(512);
+        central.setAppScreenHeight(1024);
+    } else if (deviceOrientation == 3 || deviceOrientation == 4) {
+        central.setAppScreenWidth(768);
+        central.setAppScreenHeight(768);
+    }
+}
+
+void PurseAppDelegate::showSyncLoader(const std::string& text)
+{
+    if (syncLoaderView_)
+        syncLoaderView_->show(text);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ApplicationDelegate.h"
+#include "shell/PurseAppStoreStack.h"
+
+namespace ui {
+class Window;
+}
+
+class RootViewCtrl;
+class SyncIndicatorView;
+
+// The application's delegate: runs the launch sequence that brings the store, the registry, the
+// root controller and the app-wide services up in a fixed order, answers each life-cycle event,
+// decides what an opened URL or file does, and handles quick actions. It owns the store stack
+// and the app's one main window.
+//
+// Launch steps with an effect are recorded, in order, in launchSteps() (tests read them).
+// A store that cannot be opened stops the launch after the store step: the window shows an alert
+// saying so, the file is left as it is, and OK asks the host to quit (setQuitHandler).
+// Main thread; made with std::make_shared.
+class PurseAppDelegate : public ui::ApplicationDelegate, public std::enable_shared_from_this<PurseAppDelegate> {
+public:
+    PurseAppDelegate();
+    ~PurseAppDelegate() override;
+
+    bool applicationDidFinishLaunchingWithOptions(ui::Application& application, const ui::LaunchOptions& options) override;
+    void applicationWillResignActive(ui::Application& application) override;
+    void applicationDidEnterBackground(ui::Application& application) override;
+    void applicationWillEnterForeground(ui::Application& application) override;
+    void applicationDidBecomeActive(ui::Application& application) override;
+    void applicationWillTerminate(ui::Application& application) override;
+    bool applicationOpenURL(ui::Application& application, const std::string& url) override;
+    void applicationPerformActionForShortcutItem(ui::Application& application, const ui::ShortcutItem& item,
+        std::function<void(bool handled)> completion) override;
+
+    // The store stack.
+    std::shared_ptr<data::Context> managedObjectContext() { return stack_.managedObjectContext(); }
+    std::shared_ptr<const data::Model> managedObjectModel() const { return stack_.managedObjectModel(); }
+    std::shared_ptr<data::Store> persistentStoreCoordinator() { return stack_.persistentStoreCoordinator(); }
+    // Saves pending changes. A failure is logged and shown in an alert; the file keeps what was
+    // last saved. Answers the save's outcome.
+    base::Status saveContext();
+
+    // The tablet's content size for a device orientation (1, 2 portrait; 3, 4 landscape); other
+    // orientations change nothing. Only in the split-view layout.
+    void orientationChanged(int deviceOrientation);
+    // Re-applies the themed appearance defaults.
+    void setCustomThemes();
+    // The backup-file test: a URL whose last path component ends in ".tbk" asks to restore.
+    // Always answers false.
+    bool processURL(const std::string& url);
+    void showSyncLoader(const std::string& text);
+
+    // Called when the app must end on its own (after the user read a fatal alert).
+    void setQuitHandler(std::function<void()> quit) { quit_ = std::move(quit); }
+    // Whether the launch stopped because the store could not be opened.
+    bool hasFatalStoreError() const { return storeFailed_; }
+
+    const std::vector<std::string>& launchSteps() const { return launchSteps_; }
+    // Whether the category seeding or upgrade of a new version still runs in the background.
+    bool isCategoryWorkRunning() const { return categoryWorkRunning_->load(); }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<RootViewCtrl> rootViewCtrl_;
+    std::shared_ptr<SyncIndicatorView> syncLoaderView_;
+
+private:
+    void step(std::string name) { launchSteps_.push_back(std::move(name)); }
+    void showStoreFailure(const std::string& message);
+    void updateVersion();
+    void freshInstallVersion(const std::string& version);
+    void overInstallVersion(const std::string& version);
+    void solveKeyboardLagProblem();
+    void clearPieChartState();
+
+    PurseAppStoreStack stack_;
+    std::vector<std::string> launchSteps_;
+    std::function<void()> quit_;
+    bool storeFailed_ = false;
+    const std::shared_ptr<std::atomic<bool>> categoryWorkRunning_ = std::make_shared<std::atomic<bool>>(false);
+};

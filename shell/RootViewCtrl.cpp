@@ -1,0 +1,298 @@
+#include "shell/RootViewCtrl.h"
+
+#include <thread>
+
+#include "entry/IncExpTransactionViewController.h"
+#include "history/DashboardAccountSettings.h"
+#include "history/RecentTransactionControl.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "recurring/AppTimer.h"
+#include "recurring/RecurringTransactionsControl.h"
+#include "shell/AmountFormatter.h"
+#include "shell/AppCentral.h"
+#include "shell/AppSettingManager.h"
+#include "shell/AppThemeConfig.h"
+#include "shell/AudioPlayer.h"
+#include "shell/HapticManager.h"
+#include "shell/HomeRootController.h"
+#include "shell/LeftViewController.h"
+#include "shell/PurseAppDelegate.h"
+#include "shell/PurseAppShortcuts.h"
+#include "shell/VXTabBarController.h"
+#include "shell/VlxSplitViewController.h"
+#include "store/AccountManager.h"
+#include "store/UserDetailsControl.h"
+#include "store/VlxEventKit.h"
+
+namespace {
+
+constexpr int kHistoryTab = 1;
+constexpr int kReportsTab = 3;
+constexpr int kHistoryMenuRow = 1;
+constexpr int kReportsMenuRow = 3;
+
+template <typename Work>
+void addChild(ui::ViewController& parent, const std::shared_ptr<ui::ViewController>& child, Work&& placeView)
+{
+    parent.addChildViewController(child);
+    placeView(*child->view());
+    parent.view()->addSubview(child->view());
+    child->didMoveToParentViewController(&parent);
+}
+
+} // namespace
+
+RootViewCtrl::RootViewCtrl()
+    : eventKit_(VlxEventKit::sharedManager())
+{
+}
+
+RootViewCtrl::~RootViewCtrl() = default;
+
+void RootViewCtrl::viewDidLoad()
+{
+    // 1. No edges run under bars. 2. Theme changes recolour the navigation.
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    themeObservation_ = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kThemeChangedNotificationName), [this](const base::Notification&) { didThemeSelected(); });
+
+    // 3. The default account and its formatter.
+    processDefaultAccount();
+
+    // 4. The tablet's split view.
+    auto self = std::static_pointer_cast<RootViewCtrl>(sharedController());
+    if (AppCentral::instance().isSplitView()) {
+        splitViewCtrl_ = std::make_shared<VlxSplitViewController>();
+        splitViewCtrl_->setRootViewCtrl_(self);
+        addChild(*this, splitViewCtrl_, [this](ui::View& child) {
+            child.setFrame(view()->bounds());
+            child.setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+        });
+    }
+
+    // 5. The user-details row, made (unsaved) when there is none.
+    if (managedObjectContext_) {
+        auto details = UserDetailsControl().getUserDetailsForContext(managedObjectContext_);
+        if (!details)
+            details = managedObjectContext_->insertNewObject("UserDetails");
+        if (details)
+            gDocUsername_ = details->text("GDocUsername");
+    }
+
+    // 6. Sync sounds. 7. The 2-second sync. 8. The interface sounds.
+    syncObservation_ = base::NotificationCenter::defaultCenter().addObserver(
+        "iCloudSyncNotification", [this](const base::Notification&) { iCloudSyncFinished(); });
+    std::weak_ptr<RootViewCtrl> weakSelf = self;
+    AppTimer::sharedInstance().setDataSync([weakSelf] {
+        if (auto root = weakSelf.lock())
+            root->dataSync();
+    });
+    AppTimer::sharedInstance().startSyncTimer();
+    audioPlayer_ = std::make_shared<AudioPlayer>();
+}
+
+void RootViewCtrl::viewWillAppear(bool animated)
+{
+    (void)animated;
+    homeRootCtrl_ = std::make_shared<HomeRootController>();
+    homeRootCtrl_->setRootViewCtrl_(std::static_pointer_cast<RootViewCtrl>(sharedController()));
+    AppThemeConfig::instance().statusbarColor();
+}
+
+void RootViewCtrl::viewDidAppear(bool animated)
+{
+    (void)animated;
+    if (!AppCentral::instance().isSplitView())
+        tabBarCreation();
+    auto& shortcuts = PurseAppShortcuts::instance();
+    if (shortcutItem_ && shortcuts.appLaunchedWithShortcut()) {
+        auto item = *shortcutItem_;
+        shortcutItem_.reset();
+        shortcuts.handleShortCut(item, std::static_pointer_cast<RootViewCtrl>(sharedController()));
+    }
+}
+
+void RootViewCtrl::viewWillDisappear(bool animated)
+{
+    (void)animated;
+    (void)resignFirstResponder();
+}
+
+void RootViewCtrl::tabBarCreation()
+{
+    if (vxTabBarCtrl_)
+        return;
+    auto self = std::static_pointer_cast<RootViewCtrl>(sharedController());
+    vxTabBarCtrl_ = std::make_shared<VXTabBarController>(self);
+    tabBarController_ = vxTabBarCtrl_->setTabBarCreation();
+    tabBarController_->setDelegate(std::weak_ptr<ui::TabBarControllerDelegate>(self));
+    addChild(*this, tabBarController_, [this](ui::View& child) {
+        child.setFrame(view()->bounds());
+        child.setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    });
+    auto frame = tabBarController_->tabBar().frame();
+    base::log("Tabbar frame {{" + std::to_string(frame.origin.x) + ", " + std::to_string(frame.origin.y) + "}, {"
+        + std::to_string(frame.size.width) + ", " + std::to_string(frame.size.height) + "}}");
+    if (auto* window = view()->window())
+        window->makeKeyAndVisible();
+}
+
+bool RootViewCtrl::tabBarControllerShouldSelectViewController(ui::TabBarController&, ui::ViewController& viewController)
+{
+    if (!dynamic_cast<IncExpTransactionViewController*>(&viewController))
+        return true;
+    services::Analytics::logEvent("TabBar_Add_Transaction");
+    addTransaction();
+    return false;
+}
+
+void RootViewCtrl::addTransaction()
+{
+    HapticManager::sharedManager().provideHapticFeedback();
+    if (AppSettingManager::soundStatus())
+        audioPlayer_->playClickAudio();
+    auto screen = std::make_shared<IncExpTransactionViewController>();
+    auto self = std::static_pointer_cast<RootViewCtrl>(sharedController());
+    screen->setTransactionDelegate(std::weak_ptr<IncomeExpenseViewCtrlDelegate>(self));
+    screen->setRootViewCtrl_(self);
+    screen->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
+    screen->setModalInPresentation(true);
+    presentViewController(screen, true);
+}
+
+void RootViewCtrl::didCompleteIncomeExpense()
+{
+    if (defaultAccount_)
+        (void)RecurringTransactionsControl().updateRecurringTransForAccount(defaultAccount_);
+    base::NotificationCenter::defaultCenter().post(kVXDidCompleteTransactionNotificationName);
+}
+
+void RootViewCtrl::forceRefresh()
+{
+    if (AppCentral::instance().isSplitView()) {
+        if (splitViewCtrl_)
+            splitViewCtrl_->didAccountSelected();
+    } else if (homeRootCtrl_) {
+        homeRootCtrl_->updateView();
+    }
+    DashboardAccountSettings().setAccountDateDefaults();
+}
+
+void RootViewCtrl::processDefaultAccount()
+{
+    AccountManager manager;
+    defaultAccount_ = manager.getDefaultAccount();
+    auto accounts = manager.getAccountList();
+    if (!defaultAccount_ && accounts.empty())
+        resetAppDB();
+    if (!defaultAccount_ && !accounts.empty())
+        defaultAccount_ = accounts.front();
+    if (defaultAccount_)
+        amountFormatter_ = AmountFormatter().getNumberFormatter(defaultAccount_);
+}
+
+void RootViewCtrl::resetAppDB()
+{
+    AccountManager manager;
+    defaultAccount_ = manager.createDefaultHomeAccount();
+    if (auto status = manager.saveContext(); !status)
+        base::log("The default account could not be saved: " + status.message());
+}
+
+void RootViewCtrl::updateRecurringTransactionsDidFinished()
+{
+    if (managedObjectContext_)
+        (void)managedObjectContext_->save();
+}
+
+void RootViewCtrl::didThemeSelected()
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    if (auto& delegate = AppCentral::instance().getDelegate(); delegate && delegate->window)
+        delegate->window->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    if (vxTabBarCtrl_)
+        vxTabBarCtrl_->setColors();
+}
+
+void RootViewCtrl::iCloudSyncFinished()
+{
+    audioPlayer_->playiCloudSyncAudio();
+    forceRefresh();
+}
+
+bool RootViewCtrl::dataSync()
+{
+    bool idle = false;
+    if (!syncRunning_->compare_exchange_strong(idle, true))
+        return false;
+    auto running = syncRunning_;
+    auto account = defaultAccount_;
+    auto work = syncWorkForTesting_;
+    base::Dispatch::global().async([running, account, work] {
+        if (work) {
+            work();
+        } else {
+            (void)AutoTransactionController().updateRecurringTrans();
+            RecentTransactionControl().refreshRecentQueueForAccount(account);
+        }
+        running->store(false);
+    });
+    return true;
+}
+
+void RootViewCtrl::openAddScreen(const char* spendingType)
+{
+    // The add screen starts with the last used spending type: the quick action names the form.
+    AppSettingManager::setLastUsedSpendingType(spendingType);
+    if (homeRootCtrl_)
+        homeRootCtrl_->setRootViewCtrl_(std::static_pointer_cast<RootViewCtrl>(sharedController()));
+    addTransaction();
+}
+
+void RootViewCtrl::openExpense() { openAddScreen("Expense"); }
+void RootViewCtrl::openIncome() { openAddScreen("Income"); }
+
+void RootViewCtrl::openHistorySearch()
+{
+    if (AppCentral::instance().isSplitView()) {
+        if (splitViewCtrl_ && splitViewCtrl_->leftView_)
+            splitViewCtrl_->leftView_->selectMenuRow(kHistoryMenuRow);
+        return;
+    }
+    if (tabBarController_)
+        tabBarController_->setSelectedIndex(kHistoryTab);
+}
+
+void RootViewCtrl::openReports()
+{
+    if (AppCentral::instance().isSplitView()) {
+        if (splitViewCtrl_ && splitViewCtrl_->leftView_)
+            splitViewCtrl_->leftView_->selectMenuRow(kReportsMenuRow);
+        return;
+    }
+    if (tabBarController_)
+        tabBarController_->setSelectedIndex(kReportsTab);
+}
+
+void RootViewCtrl::deleteUnusedIncomeExpense()
+{
+    bool idle = false;
+    if (!deleteUnusedRunning_->compare_exchange_strong(idle, true))
+        return;
+    std::thread([running = deleteUnusedRunning_] {
+        if (auto status = AutoTransactionController().deleteRecurringIncomeExpenseAfterCurrentFinancialYear(); !status)
+            base::log("Generated transactions beyond the financial year could not be removed: " + status.message());
+        running->store(false);
+    }).detach();
+}
+
+void RootViewCtrl::deleteIncomeExpenseForRestore()
+{
+    if (auto status = AutoTransactionController().deleteRecurringIncomeExpenseForRestoreAfterCurrentDate(); !status)
+        base::log("Generated transactions after now could not be removed: " + status.message());
+}

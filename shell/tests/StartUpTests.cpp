@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "entry/IncExpTransactionViewController.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Paths.h"
+#include "platform/host/Driver.h"
+#include "platform/services/EventStore.h"
+#include "platform/services/FakeEventStore.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "recurring/AppTimer.h"
+#include "shell/AppCentral.h"
+#include "shell/AppSettingManager.h"
+#include "shell/AudioPlayer.h"
+#include "shell/DeviceInfo.h"
+#include "shell/HapticManager.h"
+#include "shell/LeftViewController.h"
+#include "history/HistoryViewController.h"
+#include "shell/PurseAppDelegate.h"
+#include "shell/PurseAppShortcuts.h"
+#include "shell/RightViewController.h"
+#include "shell/RootViewCtrl.h"
+#include "shell/TodayExpenseClient.h"
+#include "shell/VlxSplitViewController.h"
+#include "store/AccountManager.h"
+#include "store/AccountReorderTable.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/IncomeCategoryControl.h"
+#include "store/StoreContext.h"
+#include "store/VlxEventKit.h"
+
+namespace {
+
+// Runs the app's delegate headless on a device, as the desktop runner does.
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services::EventStore::setShared(
+            std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Grant));
+        VlxEventKit::resetForTesting();
+    }
+
+    void TearDown() override { shutDown(); }
+
+    std::shared_ptr<PurseAppDelegate> launch(const char* device, ui::LaunchOptions options = {})
+    {
+        ui::Screen::main().reset();
+        ui::Screen::main().setDevice(*ui::Screen::deviceNamed(device));
+        driver = std::make_unique<host::Driver>(device, 1);
+        AppCentral::instance().reset();
+        DeviceInfo::resetForTesting();
+        PurseAppShortcuts::instance().reset();
+        auto& application = ui::Application::sharedApplication();
+        application.reset();
+        delegate = std::make_shared<PurseAppDelegate>();
+        delegate->setQuitHandler([this] { ++quitRequests; });
+        application.setDelegate(delegate);
+        application.finishLaunching(options);
+        driver->pumpUntilIdle();
+        return delegate;
+    }
+
+    // Waits for the category seeding and the first data sync, pumping the main queue meanwhile.
+    void waitForBackgroundWork()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool busy = delegate->isCategoryWorkRunning()
+                || (delegate->rootViewCtrl_ && delegate->rootViewCtrl_->isDataSyncRunning());
+            if (!busy)
+                break;
+            driver->pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        driver->pumpUntilIdle();
+    }
+
+    // Ends the app as a close does and forgets the process-wide state it set.
+    void shutDown()
+    {
+        if (!delegate)
+            return;
+        AppTimer::sharedInstance().stopSyncTimer();
+        waitForBackgroundWork();
+        ui::Application::sharedApplication().terminate();
+        ui::Application::sharedApplication().reset();
+        AppCentral::instance().reset();
+        StoreContext::set(nullptr);
+        ui::Screen::main().reset();
+        delegate.reset();
+        driver.reset();
+        VlxEventKit::resetForTesting();
+    }
+
+    RootViewCtrl& root() { return *delegate->rootViewCtrl_; }
+
+    ui::TabBarController& tabs()
+    {
+        EXPECT_TRUE(root().tabBarController_);
+        return *root().tabBarController_;
+    }
+
+    std::unique_ptr<host::Driver> driver;
+    std::shared_ptr<PurseAppDelegate> delegate;
+    int quitRequests = 0;
+};
+
+template <typename Control>
+std::pair<std::size_t, std::size_t> categoryCounts()
+{
+    auto groups = Control().getAll();
+    std::size_t rows = 0;
+    if (groups) {
+        for (const auto& group : *groups)
+            rows += group.subCategories_.size();
+    }
+    return {rows, groups ? groups->size() : 0};
+}
+
+const std::vector<std::string> kLaunchSteps = {"crash handler", "analytics", "newsletter key", "install date",
+    "store", "version check: fresh install", "keyboard warm-up", "screen metrics", "window colour", "root controller",
+    "root controller shared", "dashboard date filters", "pie chart state cleared", "appearance themed", "sync banner",
+    "account order", "quick actions"};
+
+TEST_F(StartUpTest, AFreshInstallLaunchesInOrderSeedsAndShowsTheHomeTab)
+{
+    base::Defaults::standard().setInteger(2, "PieChartDefaultsSelectedTab");
+    base::Defaults::standard().setObject(base::Value("May 2025"), "PieChartDefaultsDateString");
+    launch("iPhone 6");
+    waitForBackgroundWork();
+
+    EXPECT_EQ(delegate->launchSteps(), kLaunchSteps);
+    ASSERT_TRUE(std::filesystem::exists(base::Paths::documents() / "PurseApp.sqlite"));
+
+    // The default account, with its order row and its formatter.
+    auto accounts = AccountManager().getAccountList();
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0]->text("name"), "Home");
+    EXPECT_EQ(accounts[0]->text("currencyCode"), "USD");
+    EXPECT_EQ(accounts[0]->integer("isDefault"), 1);
+    EXPECT_EQ(root().defaultAccount_, accounts[0]);
+    EXPECT_EQ(root().amountFormatter_->stringFromNumber(base::Decimal::fromString("5").value()), "$5.00");
+    EXPECT_TRUE(AccountReorderTable().isExist(accounts[0]->text("accountId")));
+
+    // Seeding, the version keys and the install date of a fresh install.
+    EXPECT_EQ(categoryCounts<ExpenseCategoryControl>(), std::make_pair(std::size_t(75), std::size_t(16)));
+    EXPECT_EQ(categoryCounts<IncomeCategoryControl>(), std::make_pair(std::size_t(8), std::size_t(3)));
+    EXPECT_EQ(AppSettingManager::getCurrentAppVersion(), base::Bundle::shortVersion());
+    EXPECT_EQ(AppSettingManager::getPreviousAppVersion(), base::Bundle::shortVersion());
+    EXPECT_EQ(AppSettingManager::appInstallDate(), base::Clock::now());
+
+    // The pie chart's saved state was cleared; the registry knows the window's size.
+    EXPECT_EQ(base::Defaults::standard().integerForKey("PieChartDefaultsSelectedTab"), 0);
+    EXPECT_FALSE(base::Defaults::standard().objectForKey("PieChartDefaultsDateString"));
+    EXPECT_EQ(AppCentral::instance().appScreenWidth(), 375);
+    EXPECT_EQ(AppCentral::instance().appScreenHeight(), 667);
+
+    // The four quick actions.
+    std::string types;
+    for (const auto& item : ui::Application::sharedApplication().shortcutItems())
+        types += item.type + ":" + item.localizedTitle + " ";
+    EXPECT_EQ(types, "expenseType:New Expense incomeType:New Income searchType:Search reportType:Reports ");
+
+    // Five tabs, Home selected; the History tab switches.
+    std::string titles;
+    for (const auto& tab : tabs().viewControllers())
+        titles += tab->tabBarItem().title() + "|";
+    EXPECT_EQ(titles, "Home|History||Reports|Settings|");
+    EXPECT_EQ(tabs().selectedIndex(), 0u);
+    ASSERT_TRUE(driver->snapshot("shell-home-iphone6.png"));
+    ASSERT_TRUE(driver->tap("History"));
+    EXPECT_EQ(tabs().selectedIndex(), 1u);
+}
+
+TEST_F(StartUpTest, TheAddTabOpensTheAddScreenFullScreenWithoutChangingTheTab)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    int haptics = HapticManager::sharedManager().feedbackCount();
+    int sounds = root().audioPlayer_->playCount();
+
+    // The Add tab is the middle one of five, at the bottom of the window.
+    auto bounds = ui::Screen::main().bounds();
+    driver->tapAt({bounds.size.width / 2, bounds.size.height - 20});
+    EXPECT_EQ(tabs().selectedIndex(), 0u);
+    auto* presented = dynamic_cast<IncExpTransactionViewController*>(root().presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->modalPresentationStyle(), ui::ModalPresentationStyle::FullScreen);
+    EXPECT_TRUE(presented->isModalInPresentation());
+    EXPECT_EQ(presented->spendingType(), "Expense");
+    EXPECT_EQ(HapticManager::sharedManager().feedbackCount(), haptics + 1);
+    EXPECT_EQ(root().audioPlayer_->playCount(), sounds + 1);
+    EXPECT_EQ(root().audioPlayer_->lastSound().filename(), "click.wav");
+    ASSERT_TRUE(driver->tapId("IncExpTransactionCancel"));
+    EXPECT_FALSE(root().presentedViewController());
+
+    // With sounds off the tap is still felt but not heard.
+    AppSettingManager::setSoundStatus(false);
+    driver->tapAt({bounds.size.width / 2, bounds.size.height - 20});
+    EXPECT_EQ(HapticManager::sharedManager().feedbackCount(), haptics + 2);
+    EXPECT_EQ(root().audioPlayer_->playCount(), sounds + 1);
+}
+
+TEST_F(StartUpTest, ARestartRunsNoVersionWorkAndResigningActiveWritesTheWidgetData)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto installed = AppSettingManager::appInstallDate();
+    shutDown();
+
+    // A default the user deleted stays deleted: no seeding on a restart of the same version.
+    base::Clock::advance(86400);
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    EXPECT_EQ(delegate->launchSteps()[5], "version check: same version");
+    EXPECT_EQ(AppSettingManager::appInstallDate(), installed);
+    SubCategoryData pizza;
+    pizza.name_ = "Pizza";
+    ExpenseCategoryControl().remove(pizza);
+    ASSERT_TRUE(StoreContext::get()->save());
+    shutDown();
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    EXPECT_EQ(categoryCounts<ExpenseCategoryControl>().first, 74u);
+    EXPECT_EQ(AccountManager().getAccountList().size(), 1u);
+
+    ASSERT_TRUE(AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0));
+    ui::Application::sharedApplication().windowDidLoseFocus();
+    auto days = TodayExpenseClient::readPersistedDays();
+    ASSERT_EQ(days.size(), 10u);
+    for (const auto& [day, records] : days) {
+        ASSERT_EQ(records.size(), 2u) << day;
+        EXPECT_EQ(records[0].ad_.name_, "Bank");
+        EXPECT_EQ(records[1].ad_.name_, "Home");
+    }
+}
+
+TEST_F(StartUpTest, QuickActionsOpenTheFormOrTabTheyName)
+{
+    // A launch from "New Income" opens the income form once, when the root view appears.
+    AppSettingManager::setLastUsedSpendingType("Expense");
+    ui::LaunchOptions options;
+    options.shortcutItem = PurseAppShortcuts::shortcutItems()[1];
+    int haptics = HapticManager::sharedManager().feedbackCount();
+    launch("iPhone 6", options);
+    // Handled by the root controller alone: the add screen opened once, not also by the runner.
+    EXPECT_EQ(HapticManager::sharedManager().feedbackCount(), haptics + 1);
+    auto* presented = dynamic_cast<IncExpTransactionViewController*>(root().presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->spendingType(), "Income");
+    EXPECT_EQ(presented->title(), "New Income");
+    EXPECT_FALSE(root().shortcutItem_);
+    ASSERT_TRUE(driver->tapId("IncExpTransactionCancel"));
+
+    // While running: "New Expense" the expense form, "Search" the History tab, "Reports" its tab,
+    // an unknown type nothing.
+    struct Case {
+        const char* type;
+        bool handled;
+        std::optional<std::size_t> tab;
+        const char* form;
+    };
+    const Case cases[] = {
+        {"expenseType", true, 0, "Expense"},
+        {"searchType", true, 1, nullptr},
+        {"reportType", true, 3, nullptr},
+        {"unknownType", false, 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::optional<bool> handled;
+        ui::Application::sharedApplication().performShortcutItem(
+            ui::ShortcutItem {c.type, "", "", ""}, [&handled](bool result) { handled = result; });
+        driver->pumpUntilIdle();
+        EXPECT_EQ(handled, c.handled) << c.type;
+        EXPECT_EQ(tabs().selectedIndex(), c.tab) << c.type;
+        auto* form = dynamic_cast<IncExpTransactionViewController*>(root().presentedViewController());
+        EXPECT_EQ(form ? form->spendingType() : "no form", c.form ? c.form : "no form") << c.type;
+        if (form) {
+            ASSERT_TRUE(driver->tapId("IncExpTransactionCancel"));
+        }
+    }
+    EXPECT_TRUE(PurseAppShortcuts::instance().appLaunchedWithShortcut());
+    EXPECT_EQ(PurseAppShortcuts::instance().getAppShortcutType(), "unknownType");
+}
+
+TEST_F(StartUpTest, TheTabletShowsTheSplitViewWithTheSideMenu)
+{
+    launch("iPad");
+    waitForBackgroundWork();
+    EXPECT_TRUE(AppCentral::instance().isSplitView());
+    EXPECT_EQ(AppCentral::instance().appScreenWidth(), 512);
+    EXPECT_EQ(AppCentral::instance().appScreenHeight(), 0);
+    ASSERT_TRUE(root().splitViewCtrl_);
+    EXPECT_FALSE(root().tabBarController_);
+    ASSERT_TRUE(driver->find("Accounts"));
+    ASSERT_TRUE(driver->find("Recent"));
+    ASSERT_TRUE(driver->snapshot("shell-split-ipad.png"));
+
+    auto& split = *root().splitViewCtrl_;
+    ASSERT_TRUE(driver->tap("History"));
+    auto* history = split.rightView_->currentScreen();
+    EXPECT_EQ(history, static_cast<ui::ViewController*>(split.historyViewCtrl_.get()));
+    ASSERT_TRUE(driver->tap("Reports"));
+    ASSERT_TRUE(driver->tap("History"));
+    EXPECT_EQ(split.rightView_->currentScreen(), history);  // the same screen again
+    EXPECT_EQ(split.leftView_->selectedMenuIndex_, 1);
+
+    delegate->orientationChanged(3);
+    EXPECT_EQ(AppCentral::instance().appScreenWidth(), 768);
+    EXPECT_EQ(AppCentral::instance().appScreenHeight(), 768);
+    delegate->orientationChanged(5);  // face up changes nothing
+    EXPECT_EQ(AppCentral::instance().appScreenWidth(), 768);
+}
+
+TEST_F(StartUpTest, AStoreThatCannotBeOpenedIsReportedAndLeftUntouched)
+{
+    auto path = base::Paths::documents() / "PurseApp.sqlite";
+    const std::string garbage = "this is not a database, but it is the user's file";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << garbage;
+    }
+    launch("iPhone 6");
+    EXPECT_TRUE(delegate->hasFatalStoreError());
+    EXPECT_EQ(delegate->launchSteps().back(), "store failed");
+    EXPECT_FALSE(delegate->rootViewCtrl_);
+    ASSERT_TRUE(driver->find("OK"));
+    EXPECT_EQ(quitRequests, 0);
+    ASSERT_TRUE(driver->tap("OK"));
+    EXPECT_EQ(quitRequests, 1);
+
+    // Resigning active and quitting write nothing; the file is as it was.
+    ui::Application::sharedApplication().windowDidLoseFocus();
+    ui::Application::sharedApplication().terminate();
+    std::ifstream file(path, std::ios::binary);
+    std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contents, garbage);
+    EXPECT_FALSE(std::filesystem::exists(base::Paths::shared() / "group.com.vorlix.tallibo.json"));
+}
+
+TEST_F(StartUpTest, TheDataSyncNeverOverlapsItself)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool release = false;
+    int runs = 0;
+    root().setSyncWorkForTesting([&] {
+        std::unique_lock lock(mutex);
+        ++runs;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    });
+    EXPECT_TRUE(root().dataSync());
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return runs == 1; });
+    }
+    // Ticks while the pass runs are skipped.
+    EXPECT_FALSE(root().dataSync());
+    EXPECT_FALSE(root().dataSync());
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    while (root().isDataSyncRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(root().dataSync());
+    while (root().isDataSyncRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(runs, 2);
+    root().setSyncWorkForTesting({});
+}
+
+} // namespace
