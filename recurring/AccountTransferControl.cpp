@@ -174,6 +174,7 @@ bool AccountTransferControl::bookTemplate(const std::shared_ptr<RecurringAccount
             return false;
         if (!more)
             return true;
+        recurring::detail::letOthersIn();
     }
 }
 

@@ -124,6 +124,7 @@ bool RecurringGenerator::bookTemplate(const std::shared_ptr<RecurringTransaction
             return false;
         if (!more)
             return true;
+        letOthersIn();
     }
 }
 

@@ -15,6 +15,10 @@ namespace recurring::detail {
 // 00:00 of the day after the date's day, in the local calendar.
 base::Date startOfNextDay(base::Date date);
 
+// Called between two saves of a long catch-up: gives a thread that waits for the context's
+// lock (a screen on the main thread) the chance to take it before the next run is booked.
+void letOthersIn();
+
 // How many occurrences one save books at most. Each save is one store transaction that holds
 // the context's lock, so a long catch-up lets the screens in between its saves.
 inline constexpr int kOccurrencesPerSave = 64;
