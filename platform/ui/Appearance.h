@@ -4,41 +4,43 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TitleTextAttributes.h"
 
 namespace ui {
-
-// A colour and a font for a piece of text; either may be left to the control's own default.
-struct TextAttributes {
-    std::optional<Color> color;
-    std::optional<Font> font;
-};
 
 struct NavigationBarAppearance {
     std::optional<Color> barTintColor;  // the bar's fill
     std::optional<Color> backgroundColor;
     std::optional<Color> tintColor;  // bar buttons and the back button
     std::optional<Color> borderColor;  // the layer's border colour
-    TextAttributes titleTextAttributes;
+    TitleTextAttributes titleTextAttributes;
     std::optional<bool> translucent;
     std::optional<bool> showsShadow;  // the hairline under the bar
 };
 
 struct BarButtonItemAppearance {
-    TextAttributes normalTitleTextAttributes;
+    std::optional<Color> tintColor;  // titles and images without attributes of their own
+    TitleTextAttributes normalTitleTextAttributes;
+    TitleTextAttributes highlightedTitleTextAttributes;
+    TitleTextAttributes disabledTitleTextAttributes;
 };
 
 struct SwitchAppearance {
     std::optional<Color> onTintColor;
+    std::optional<Color> thumbTintColor;
 };
 
 struct SegmentedControlAppearance {
+    std::optional<Color> tintColor;  // the outline, and titles without attributes of their own
+    std::optional<Color> backgroundColor;
     std::optional<Color> selectedSegmentTintColor;
-    TextAttributes normalTitleTextAttributes;
-    TextAttributes selectedTitleTextAttributes;
+    TitleTextAttributes normalTitleTextAttributes;
+    TitleTextAttributes selectedTitleTextAttributes;
 };
 
 struct TableViewAppearance {
     std::optional<Color> backgroundColor;
+    std::optional<Color> separatorColor;
 };
 
 struct TableViewCellAppearance {

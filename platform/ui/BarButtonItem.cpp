@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/Context.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Chrome.h"
 
 namespace ui {
@@ -31,7 +32,15 @@ namespace {
 
 } // namespace
 
-BarButtonItem::BarButtonItem() = default;
+BarButtonItem::BarButtonItem()
+{
+    const auto& appearance = Appearance::barButtonItem();
+    if (appearance.tintColor)
+        setTintColor(appearance.tintColor);
+    normalAttributes_ = appearance.normalTitleTextAttributes;
+    highlightedAttributes_ = appearance.highlightedTitleTextAttributes;
+    disabledAttributes_ = appearance.disabledTitleTextAttributes;
+}
 
 std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, BarButtonItemStyle style, ItemAction action)
 {
@@ -133,6 +142,15 @@ void BarButtonItem::setTitleTextAttributes(TitleTextAttributes attributes, Contr
     if (auto* parent = superview())
         parent->setNeedsLayout();
     setNeedsDisplay();
+}
+
+TitleTextAttributes BarButtonItem::titleTextAttributes(ControlState state) const
+{
+    if (contains(state, ControlState::Disabled))
+        return disabledAttributes_;
+    if (contains(state, ControlState::Highlighted))
+        return highlightedAttributes_;
+    return normalAttributes_;
 }
 
 void BarButtonItem::setWidth(double width)

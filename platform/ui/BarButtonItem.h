@@ -17,7 +17,8 @@ enum class BarButtonSystemItem { Done, Cancel, Save, Edit, Add, FlexibleSpace, F
 // One item of a toolbar or a navigation bar: a title, an image or a custom view, or a flexible or
 // fixed space. It is itself a control: a tap sends TouchUpInside, and the action given at creation
 // runs then. Titles and images are drawn in the tint colour (the Done style in a heavier weight)
-// unless title attributes say otherwise. Main thread only.
+// unless title attributes say otherwise. Tint and title attributes start from
+// Appearance::barButtonItem(). Main thread only.
 class BarButtonItem : public Control {
 public:
     using ItemAction = std::function<void(BarButtonItem& item)>;
@@ -40,6 +41,9 @@ public:
     BarButtonItemStyle style() const { return style_; }
     void setStyle(BarButtonItemStyle style);
     void setTitleTextAttributes(TitleTextAttributes attributes, ControlState state = ControlState::Normal);
+    // The attributes kept for `state`: Disabled if it holds Disabled, else Highlighted if it holds
+    // Highlighted, else Normal.
+    TitleTextAttributes titleTextAttributes(ControlState state = ControlState::Normal) const;
 
     bool isFlexibleSpace() const { return space_ == Space::Flexible; }
     bool isFixedSpace() const { return space_ == Space::Fixed; }

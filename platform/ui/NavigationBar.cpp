@@ -73,7 +73,7 @@ void NavigationBar::setBarTintColor(std::optional<Color> color)
     setNeedsDisplay();
 }
 
-void NavigationBar::setTitleTextAttributes(TextAttributes attributes)
+void NavigationBar::setTitleTextAttributes(TitleTextAttributes attributes)
 {
     titleAttributes_ = std::move(attributes);
     titleLabel_->setFont(titleFont());

@@ -38,8 +38,8 @@ public:
 
     std::optional<Color> barTintColor() const { return barTintColor_; }
     void setBarTintColor(std::optional<Color> color);
-    const TextAttributes& titleTextAttributes() const { return titleAttributes_; }
-    void setTitleTextAttributes(TextAttributes attributes);
+    const TitleTextAttributes& titleTextAttributes() const { return titleAttributes_; }
+    void setTitleTextAttributes(TitleTextAttributes attributes);
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool translucent);
     bool showsShadow() const { return showsShadow_; }
@@ -61,7 +61,7 @@ private:
     NavigationItem* previous_ = nullptr;
     std::function<void()> backAction_;
     std::optional<Color> barTintColor_;
-    TextAttributes titleAttributes_;
+    TitleTextAttributes titleAttributes_;
     bool translucent_ = true;
     bool showsShadow_ = true;
     std::shared_ptr<detail::TitleButton> backButton_;

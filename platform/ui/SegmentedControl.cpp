@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Touch.h"
 
@@ -19,6 +20,14 @@ namespace {
 
 SegmentedControl::SegmentedControl(std::vector<Item> items)
 {
+    const auto& appearance = Appearance::segmentedControl();
+    if (appearance.tintColor)
+        setTintColor(appearance.tintColor);
+    if (appearance.backgroundColor)
+        setBackgroundColor(*appearance.backgroundColor);
+    selectedTint_ = appearance.selectedSegmentTintColor;
+    normalAttributes_ = appearance.normalTitleTextAttributes;
+    selectedAttributes_ = appearance.selectedTitleTextAttributes;
     for (auto& item : items)
         segments_.push_back({ std::move(item) });
     setFrame(Rect({ 0, 0 }, sizeThatFits({})));

@@ -18,7 +18,7 @@ namespace ui {
 // A tap on an enabled segment selects it and sends ValueChanged (also when it was selected
 // already, if momentary); setSelectedSegmentIndex sends nothing. A momentary control shows the
 // touched segment only while it is pressed, and keeps its index as the last one tapped.
-// Main thread only.
+// Colours and title attributes start from Appearance::segmentedControl(). Main thread only.
 class SegmentedControl : public Control {
 public:
     static constexpr int kNoSegment = -1;

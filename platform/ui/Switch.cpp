@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Touch.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 Switch::Switch(const Rect& frame)
     : Control(Rect(frame.origin, kSize))
-    , onTintColor_(kSystemGreen)
+    , onTintColor_(Appearance::switchControl().onTintColor.value_or(kSystemGreen))
+    , thumbTintColor_(Appearance::switchControl().thumbTintColor.value_or(Color::white()))
 {
 }
 

@@ -8,7 +8,8 @@ namespace ui {
 
 // An on/off switch, 51 × 31 points whatever frame it is given (its origin is kept). A tap flips
 // it; dragging the thumb to the other side and letting go there flips it too. Either sends
-// ValueChanged; setOn from code sends nothing. Main thread only.
+// ValueChanged; setOn from code sends nothing. Its colours start from Appearance::switchControl().
+// Main thread only.
 class Switch : public Control {
 public:
     static constexpr Size kSize = { 51, 31 };
@@ -40,7 +41,7 @@ protected:
 private:
     bool on_ = false;
     Color onTintColor_;
-    Color thumbTintColor_ = Color::white();
+    Color thumbTintColor_;
     double startX_ = 0;  // where the tracked touch went down
     bool dragged_ = false;
     std::optional<bool> dragSide_;  // the side the thumb is dragged to, while dragging

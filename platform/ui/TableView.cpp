@@ -92,7 +92,7 @@ double TableView::SectionLayout::bottom() const
 TableView::TableView(const Rect& frame, TableViewStyle style)
     : ScrollView(frame)
     , style_(style)
-    , separatorColor_(chrome::kSeparatorColor)
+    , separatorColor_(Appearance::tableView().separatorColor.value_or(chrome::kSeparatorColor))
     , separatorInset_({0, kSeparatorLeft, 0, 0})
     , sectionIndexColor_(kSystemBlue)
 {

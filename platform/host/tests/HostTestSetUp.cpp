@@ -2,6 +2,7 @@
 // animations.
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/Screen.h"
 
@@ -12,6 +13,7 @@ const bool kRegistered = base::testing::addPerTestSetUp([] {
     ui::Screen::main().reset();
     ui::Screen::main().setDevice(*ui::Screen::deviceNamed(ui::Screen::kDefaultDevice));
     ui::Animator::setInstant(true);
+    ui::Appearance::reset();
 });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Appearance.h"
 
 namespace ui::testing {
 
@@ -11,6 +12,7 @@ namespace {
         Screen::main().reset();
         EventDispatcher::reset();
         Animator::setInstant(true);
+        Appearance::reset();
         // Completions left over from the previous test must not run in this one.
         RunLoop::main().runOnce();
     });

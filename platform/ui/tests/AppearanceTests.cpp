@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "UiTestSupport.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+
+using namespace ui;
+
+namespace {
+
+std::string describe(const std::optional<Color>& color)
+{
+    if (!color)
+        return "-";
+    std::ostringstream out;
+    out << int(color->r * 255 + 0.5) << "," << int(color->g * 255 + 0.5) << "," << int(color->b * 255 + 0.5) << ","
+        << int(color->a * 255 + 0.5);
+    return out.str();
+}
+
+std::string describe(const Font& font) { return font.name() + " " + std::to_string(int(font.pointSize())); }
+
+std::string describe(const TitleTextAttributes& attributes)
+{
+    return describe(attributes.color) + "/" + (attributes.font ? describe(*attributes.font) : "-");
+}
+
+// Each control's looks that the appearance defaults reach, as one line of text.
+std::string describe(const Switch& control)
+{
+    return "on " + describe(control.onTintColor()) + " thumb " + describe(control.thumbTintColor());
+}
+
+std::string describe(const SegmentedControl& control)
+{
+    return "tint " + describe(control.tintColor()) + " background " + describe(control.backgroundColor())
+        + " selected " + describe(control.selectedSegmentTintColor()) + " normal "
+        + describe(control.titleTextAttributes(ControlState::Normal)) + " selected "
+        + describe(control.titleTextAttributes(ControlState::Selected));
+}
+
+std::string describe(const BarButtonItem& item)
+{
+    return "tint " + describe(item.tintColor()) + " normal " + describe(item.titleTextAttributes(ControlState::Normal))
+        + " highlighted " + describe(item.titleTextAttributes(ControlState::Highlighted)) + " disabled "
+        + describe(item.titleTextAttributes(ControlState::Disabled));
+}
+
+std::string describe(const TableView& table)
+{
+    return "background " + describe(table.backgroundColor()) + " separator " + describe(table.separatorColor());
+}
+
+}  // namespace
+
+// Switches, segmented controls, bar button items and tables used to ignore the defaults set for
+// their class and always came up in the toolkit's own colours.
+TEST(Appearance, ControlsMadeAfterwardsTakeTheirClassDefaults)
+{
+    auto oldSwitch = std::make_shared<Switch>();
+    auto oldSegments = SegmentedControl::withTitles({ "A", "B" });
+    auto oldItem = BarButtonItem::withTitle("Done", BarButtonItemStyle::Plain, {});
+    auto oldTable = std::make_shared<TableView>(Rect(0, 0, 320, 200), TableViewStyle::Plain);
+    const std::string oldLooks[]
+        = { describe(*oldSwitch), describe(*oldSegments), describe(*oldItem), describe(*oldTable) };
+
+    Appearance::switchControl().onTintColor = Color::red();
+    Appearance::switchControl().thumbTintColor = Color::blue();
+    auto& segments = Appearance::segmentedControl();
+    segments.tintColor = Color::green();
+    segments.backgroundColor = Color::black();
+    segments.selectedSegmentTintColor = Color::fromRGBA8(0x66, 0x66, 0x66);
+    segments.normalTitleTextAttributes = { Color::white(), Font::named("Avenir-Book", 17) };
+    segments.selectedTitleTextAttributes = { Color::red(), Font::named("Avenir-Medium", 17) };
+    auto& items = Appearance::barButtonItem();
+    items.tintColor = Color::blue();
+    items.normalTitleTextAttributes = { Color::red(), Font::named("Avenir-Book", 15) };
+    items.highlightedTitleTextAttributes.color = Color::green();
+    items.disabledTitleTextAttributes.font = Font::named("Avenir-Light", 15);
+    Appearance::tableView().backgroundColor = Color::clear();
+    Appearance::tableView().separatorColor = Color::green();
+
+    EXPECT_EQ(describe(Switch()), "on 255,0,0,255 thumb 0,0,255,255");
+    EXPECT_EQ(describe(*SegmentedControl::withTitles({ "A", "B" })),
+        "tint 0,255,0,255 background 0,0,0,255 selected 102,102,102,255 normal 255,255,255,255/Avenir-Book 17 "
+        "selected 255,0,0,255/Avenir-Medium 17");
+    const std::string itemLook = "tint 0,0,255,255 normal 255,0,0,255/Avenir-Book 15 highlighted 0,255,0,255/- "
+                                 "disabled -/Avenir-Light 15";
+    EXPECT_EQ(describe(*BarButtonItem::withTitle("Done", BarButtonItemStyle::Plain, {})), itemLook) << "withTitle";
+    EXPECT_EQ(describe(*BarButtonItem::withCustomView(std::make_shared<View>())), itemLook) << "withCustomView";
+    for (auto style : { TableViewStyle::Plain, TableViewStyle::InsetGrouped })
+        EXPECT_EQ(describe(TableView(Rect(0, 0, 320, 200), style)), "background 0,0,0,0 separator 0,255,0,255")
+            << int(style);
+
+    // Controls that existed before keep the look they were made with.
+    EXPECT_EQ(describe(*oldSwitch), oldLooks[0]);
+    EXPECT_EQ(describe(*oldSegments), oldLooks[1]);
+    EXPECT_EQ(describe(*oldItem), oldLooks[2]);
+    EXPECT_EQ(describe(*oldTable), oldLooks[3]);
+    EXPECT_NE(oldLooks[0], describe(Switch())) << "the defaults must differ from the built-in look to show anything";
+}
+
+// With no defaults set, a control keeps its built-in look, and a control's own setter wins over the default.
+TEST(Appearance, OwnSettersOverrideDefaultsAndResetRestoresBuiltInLook)
+{
+    const std::string builtIn = describe(Switch());
+    Appearance::switchControl().onTintColor = Color::red();
+    Switch themed;
+    themed.setOnTintColor(Color::blue());
+    EXPECT_EQ(describe(themed.onTintColor()), "0,0,255,255");
+    Appearance::reset();
+    EXPECT_EQ(describe(Switch()), builtIn);
+}
