@@ -1,11 +1,13 @@
 #include "platform/ui/InterfaceFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "platform/base/Paths.h"
 #include "platform/base/Value.h"
+#include "platform/ui/detail/InterfaceClasses.h"
 
 namespace ui {
 
@@ -13,12 +15,16 @@ namespace {
 
 using Value = base::Value;
 
-std::map<std::string, InterfaceFile::Factory, std::less<>>& classes()
+std::map<std::string, detail::InterfaceClassFactory, std::less<>>& classes()
 {
-    static auto* table = new std::map<std::string, InterfaceFile::Factory, std::less<>> {
-        {"View", [](const Rect& frame) { return std::make_shared<View>(frame); }},
-        {"Control", [](const Rect& frame) { return std::make_shared<Control>(frame); }},
-    };
+    static auto* table = new std::map<std::string, detail::InterfaceClassFactory, std::less<>>(
+        detail::builtInInterfaceClasses());
+    return *table;
+}
+
+std::map<std::string, InterfaceFile::OwnerFactory, std::less<>>& owners()
+{
+    static auto* table = new std::map<std::string, InterfaceFile::OwnerFactory, std::less<>>;
     return *table;
 }
 
@@ -41,37 +47,6 @@ struct Loader {
         return base::Status::error("Interface file \"" + file + "\": " + what);
     }
 
-    base::Status setProperty(View& view, const std::string& key, const Value& value) const
-    {
-        auto number = value.toDouble();
-        auto flag = value.toBool();
-        const std::string* text = value.text();
-        auto colour = text ? Color::fromHex(*text) : std::nullopt;
-        if (key == "backgroundColor" && colour)
-            view.setBackgroundColor(*colour);
-        else if (key == "tintColor" && colour)
-            view.setTintColor(colour);
-        else if (key == "alpha" && number)
-            view.setAlpha(*number);
-        else if (key == "hidden" && flag)
-            view.setHidden(*flag);
-        else if (key == "tag" && value.toInteger())
-            view.setTag(int(*value.toInteger()));
-        else if (key == "clipsToBounds" && flag)
-            view.setClipsToBounds(*flag);
-        else if (key == "userInteractionEnabled" && flag)
-            view.setUserInteractionEnabled(*flag);
-        else if (key == "cornerRadius" && number)
-            view.layer().setCornerRadius(*number);
-        else if (key == "accessibilityIdentifier" && text)
-            view.setAccessibilityIdentifier(*text);
-        else if (key == "accessibilityLabel" && text)
-            view.setAccessibilityLabel(*text);
-        else
-            return fail("unknown property or wrong value \"" + key + "\"");
-        return base::Status::ok();
-    }
-
     base::Status build(const Value& object, std::shared_ptr<View>& made)
     {
         const std::string* className = object.member("class") ? object.member("class")->text() : nullptr;
@@ -89,12 +64,11 @@ struct Loader {
                 parts[i] = (*values)[std::size_t(i)].toDouble().value_or(0);
             frame = Rect(parts[0], parts[1], parts[2], parts[3]);
         }
-        made = factory->second(frame);
-        if (const auto* properties = object.member("properties") ? object.member("properties")->dictionary() : nullptr) {
-            for (const auto& [key, value] : *properties) {
-                if (auto status = setProperty(*made, key, value); !status)
-                    return status;
-            }
+        const auto* properties = object.member("properties") ? object.member("properties")->dictionary() : nullptr;
+        made = factory->second(frame, properties);
+        if (properties) {
+            if (auto problem = detail::applyInterfaceProperties(*made, *properties); !problem.empty())
+                return fail(*className + ": " + problem);
         }
         if (const auto* outlet = object.member("outlet") ? object.member("outlet")->text() : nullptr) {
             if (!owner.hasOutlet(*outlet))
@@ -159,7 +133,18 @@ std::vector<std::string> InterfaceOwner::actionNames() const
     return names;
 }
 
-void InterfaceFile::registerClass(std::string name, Factory factory) { classes()[std::move(name)] = std::move(factory); }
+void InterfaceFile::registerClass(std::string name, Factory factory)
+{
+    classes()[std::move(name)]
+        = [factory = std::move(factory)](const Rect& frame, const base::Value::Dictionary*) { return factory(frame); };
+}
+
+void InterfaceFile::registerOwner(std::string className, OwnerFactory factory)
+{
+    owners()[std::move(className)] = std::move(factory);
+}
+
+bool InterfaceFile::hasOwner(std::string_view className) { return owners().contains(className); }
 
 std::filesystem::path InterfaceFile::folder() { return base::Paths::resources() / "interfaces"; }
 
@@ -197,6 +182,43 @@ std::string InterfaceFile::ownerClassOf(const std::filesystem::path& path)
     auto root = readJSON(path);
     const auto* owner = root && root->member("owner") ? root->member("owner")->text() : nullptr;
     return owner ? *owner : std::string();
+}
+
+base::Status InterfaceFile::checkFile(const std::filesystem::path& path)
+{
+    const std::string file = path.filename().string();
+    const std::string owner = ownerClassOf(path);
+    if (owner.empty())
+        return base::Status::error("Interface file \"" + file + "\": names no owner");
+    if (owner != path.stem().string())
+        return base::Status::error("Interface file \"" + file + "\": its owner \"" + owner + "\" is not named like the file");
+    auto factory = owners().find(owner);
+    if (factory == owners().end())
+        return base::Status::error("Interface file \"" + file + "\": no owner of class \"" + owner + "\" is registered");
+    auto made = factory->second();
+    if (!made)
+        return base::Status::error("Interface file \"" + file + "\": its owner \"" + owner + "\" could not be made");
+    Contents contents;
+    return loadFile(path, *made, contents);
+}
+
+base::Status InterfaceFile::checkFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    }
+    if (error)
+        return base::Status::error("Interface folder \"" + folder.string() + "\" cannot be read: " + error.message());
+    std::sort(files.begin(), files.end());
+    std::string problems;
+    for (const auto& path : files) {
+        if (auto status = checkFile(path); !status)
+            problems += (problems.empty() ? "" : "\n") + status.message();
+    }
+    return problems.empty() ? base::Status::ok() : base::Status::error(problems);
 }
 
 }  // namespace ui

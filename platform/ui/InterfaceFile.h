@@ -77,15 +77,24 @@ private:
 //                    "actions": [ { "event": "touchUpInside", "action": "doneButtonTapped" } ],
 //                    "subviews": [ ... ] } ] }
 //
-// Classes are the toolkit's ("View", "Control") and those registered with registerClass.
-// Properties: backgroundColor and tintColor (hex), alpha, hidden, tag, clipsToBounds,
-// userInteractionEnabled, cornerRadius, accessibilityIdentifier, accessibilityLabel.
+// Classes are the toolkit's ("View", "Control", "Label", "Button", "TextField", "TableView", ...)
+// and those registered with registerClass; properties and how their values are written are listed
+// in InterfaceClasses.cpp (text, font, colours as hex, alignment, image names, titles per state,
+// placeholder, keyboard type, tag, hidden, alpha, corner radius, ...).
 // Loading fails, naming the file and the culprit, on an unknown class, property, outlet, action or
-// event, and when an outlet of the owner is left unbound. Main thread only.
+// event, a property the object's class lacks or a value it cannot take (an unknown font or image),
+// and when an outlet of the owner is left unbound. Main thread only.
 class InterfaceFile {
 public:
     using Factory = std::function<std::shared_ptr<View>(const Rect& frame)>;
     static void registerClass(std::string name, Factory factory);
+
+    // Owners by class name, so that a program that links the app can check every file of the
+    // folder with a fresh owner of the class the file names. The factory may return nullptr when
+    // it cannot make one.
+    using OwnerFactory = std::function<std::shared_ptr<InterfaceOwner>()>;
+    static void registerOwner(std::string className, OwnerFactory factory);
+    static bool hasOwner(std::string_view className);
 
     struct Contents {
         std::vector<std::shared_ptr<View>> topLevelObjects;
@@ -105,6 +114,14 @@ public:
     static std::filesystem::path folder();
     // The owner class a file names ("owner"), or empty when it cannot be read.
     static std::string ownerClassOf(const std::filesystem::path& path);
+
+    // Loads the file with a fresh owner made by the factory registered for the class it names.
+    // Fails when the file names no owner or one not named like the file, when no owner of that
+    // class is registered, and whenever the load would.
+    [[nodiscard]] static base::Status checkFile(const std::filesystem::path& path);
+    // checkFile for every .json file of `folder`, in name order; the error lists every failing file,
+    // one a line.
+    [[nodiscard]] static base::Status checkFolder(const std::filesystem::path& folder = InterfaceFile::folder());
 };
 
 }  // namespace ui
