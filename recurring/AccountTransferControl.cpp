@@ -45,13 +45,7 @@ void removeEventsOf(const std::vector<std::shared_ptr<data::Object>>& rows)
 bool AccountTransferControl::isAllowAccountTransfer(const std::string& accountName, const base::Decimal& amount,
     const std::shared_ptr<data::Context>&) const
 {
-    if (StorePreferences::isNegativeAccountTransferAllowed())
-        return true;
-    auto account = AccountManager().getAccountForAccountName(accountName);
-    if (!account)
-        return false;
-    auto balance = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account);
-    return !(balance - amount).isNegative();
+    return RecurringTemplateStore::isAllowAccountTransfer(accountName, amount);
 }
 
 std::shared_ptr<RecurringAccountTransfer> AccountTransferControl::addNewRecurringAccTransferFromAccount(

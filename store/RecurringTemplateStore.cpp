@@ -135,8 +135,9 @@ bool RecurringTemplateStore::isAllowAccountTransfer(const std::string& accountNa
     auto account = AccountManager().getAccountForAccountName(accountName);
     if (!account)
         return false;
-    auto balance = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account) - amount;
-    return !balance.rounded(0, base::RoundingMode::Down).isNegative();
+    // The exact balance, not its whole-number part: 10.5 cannot give 11.4.
+    auto balance = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account);
+    return !(balance - amount).isNegative();
 }
 
 std::optional<services::RecurrenceRule> RecurringTemplateStore::recurrenceRuleForRecurringType(

@@ -55,8 +55,8 @@ public:
     static void deleteRecurringAccountTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer);
 
     // May the account of that name give the amount: yes when negative transfers are allowed
-    // ("AccountNegativeTransfer"), else when the whole-number part of its income total minus its
-    // expense total minus the amount is not negative. An unknown account may not.
+    // ("AccountNegativeTransfer"), else when its exact income total minus its expense total minus
+    // the amount is not negative. An unknown account may not.
     static bool isAllowAccountTransfer(const std::string& accountName, const base::Decimal& amount);
 
     // The calendar rule of a repeat type, or nothing for "None" and unknown texts. Ends at

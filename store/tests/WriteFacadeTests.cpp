@@ -269,8 +269,8 @@ TEST_F(Transfers, PermissionLooksAtTheWholeBalance)
         const char* amount;
         bool allowed;
     };
-    // The whole-number part of 10.5 - amount must not be negative.
-    const Case cases[] = {{"10", true}, {"10.5", true}, {"11", true}, {"11.4", true}, {"11.5", false}, {"12", false}};
+    // The exact balance 10.5 bounds the amount; a whole-number cut would let 11.4 through.
+    const Case cases[] = {{"10", true}, {"10.5", true}, {"10.51", false}, {"11", false}, {"11.4", false}, {"12", false}};
     for (const auto& c : cases)
         EXPECT_EQ(facade.canAccountTransfer("Cash", dec(c.amount)), c.allowed) << c.amount;
     EXPECT_FALSE(facade.canAccountTransfer("Nowhere", dec("1")));
