@@ -21,14 +21,23 @@ void AppRunner::connect(Window& window)
     window.onCloseRequested = [&application] { application.terminate(); };
 }
 
+void AppRunner::handOver(const LaunchRequest& request, Window* window)
+{
+    if (window)
+        window->raise();
+    request.deliver();
+}
+
 int AppRunner::run(int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate,
     const Options& options)
 {
     auto request = LaunchRequest::fromArguments(argc, argv);
+    // Declared before the instance, so the listener stops before the window goes.
+    std::unique_ptr<Window> window;
     std::unique_ptr<SingleInstance> instance;
     SingleInstance::Role role = SingleInstance::Role::Primary;
     auto status = SingleInstance::start(SingleInstance::defaultSocketPath(), request,
-        [](const LaunchRequest& later) { later.deliver(); }, instance, role);
+        [&window](const LaunchRequest& later) { handOver(later, window.get()); }, instance, role);
     if (!status) {
         // Without the socket the app still runs; later starts then open windows of their own.
         base::log("Single-instance hand-over unavailable: " + status.message());
@@ -39,7 +48,6 @@ int AppRunner::run(int argc, const char* const* argv, std::shared_ptr<ui::Applic
     Window::Options windowOptions;
     windowOptions.title = options.title;
     windowOptions.device = Window::deviceFromArguments(argc, argv);
-    std::unique_ptr<Window> window;
     if (auto opened = Window::open(windowOptions, window); !opened) {
         std::fprintf(stderr, "tallibo: %s\n", opened.message().c_str());
         return 1;

@@ -8,6 +8,7 @@
 
 namespace host {
 
+class LaunchRequest;
 class Window;
 
 // The desktop main loop of an app built on the toolkit:
@@ -30,6 +31,10 @@ public:
 
     // Sends the window's life-cycle events to ui::Application.
     static void connect(Window& window);
+
+    // What the running app does with a request another start handed over: brings `window` (when
+    // there is one yet) to the front, then passes the link, file or quick action to the application.
+    static void handOver(const LaunchRequest& request, Window* window);
 };
 
 }  // namespace host

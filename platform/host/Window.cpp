@@ -8,12 +8,14 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/Log.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/host/InputRouter.h"
 #include "platform/host/detail/SdlDisplay.h"
 #include "platform/host/detail/SdlEvents.h"
 #include "platform/ui/EventDispatcher.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
@@ -34,6 +36,25 @@ namespace {
     {
         if (hook)
             hook();
+    }
+
+    // The desktop clipboard as the general pasteboard sees it; nothing when it holds no text.
+    std::optional<std::string> readClipboard()
+    {
+        if (!SDL_HasClipboardText())
+            return std::nullopt;
+        char* text = SDL_GetClipboardText();
+        if (!text)
+            return std::nullopt;
+        std::string copy(text);
+        SDL_free(text);
+        return copy;
+    }
+
+    void writeClipboard(const std::string& text)
+    {
+        if (SDL_SetClipboardText(text.c_str()) != 0)
+            base::log(std::string("Could not write the clipboard: ") + SDL_GetError());
     }
 
 } // namespace
@@ -65,6 +86,7 @@ base::Status Window::open(const Options& options, std::unique_ptr<Window>& windo
         event.type = type;
         SDL_PushEvent(&event);
     });
+    ui::Pasteboard::general().setSystemClipboard(readClipboard, writeClipboard);
     window = std::move(made);
     return base::Status::ok();
 }
@@ -73,6 +95,14 @@ Window::~Window()
 {
     if (wakeUpPending_)
         base::Dispatch::main().setWakeUp({});
+    if (display_)
+        ui::Pasteboard::general().setSystemClipboard({}, {});
+}
+
+void Window::raise()
+{
+    ++timesRaised_;
+    display_->raise();
 }
 
 double Window::scale() const

@@ -29,7 +29,8 @@ namespace detail {
 // tree (through InputRouter), reports focus, minimising and closing to the life-cycle hooks below,
 // and runs the main run loop: each turn runs ui::RunLoop, redraws only when a window of the screen
 // is dirty, and then sleeps in SDL until the run loop's next deadline, an input event or a wake-up
-// from base::Dispatch (work added from any thread).
+// from base::Dispatch (work added from any thread). While open, the general ui::Pasteboard reads
+// and writes the desktop clipboard.
 //
 // One Window per process. Main thread only.
 class Window {
@@ -69,6 +70,12 @@ public:
     // that interleave their own work.
     bool processPendingEvents();
 
+    // Brings the window in front of the others with the keyboard focus, restoring it first when
+    // minimised (another start of the app handed this one a request).
+    void raise();
+    // How many times raise() was called.
+    int timesRaised() const { return timesRaised_; }
+
     // Pixels per point of the window (2 on a typical HiDPI display).
     double scale() const;
     gfx::Size pointSize() const;
@@ -103,6 +110,7 @@ private:
     bool mustRedraw_ = true; // the whole frame, also when no window is dirty (first frame, resize)
     bool textInputActive_ = false;
     int framesPresented_ = 0;
+    int timesRaised_ = 0;
 };
 
 } // namespace host

@@ -107,6 +107,13 @@ std::optional<std::uint32_t> SdlDisplay::readPixel(int x, int y)
     return pixel;
 }
 
+void SdlDisplay::raise()
+{
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
 void SdlDisplay::startTextInput()
 {
     SDL_StartTextInput();

@@ -52,6 +52,9 @@ public:
     // The colour the window shows at the pixel (x, y), as 0xAARRGGBB, read back from the renderer.
     std::optional<std::uint32_t> readPixel(int x, int y);
 
+    // Restores the window when minimised and brings it in front of the others with the input focus.
+    void raise();
+
     void startTextInput();
     void stopTextInput();
 

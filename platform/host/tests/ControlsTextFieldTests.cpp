@@ -45,8 +45,7 @@ TEST(ControlsTextField, TypingThroughTheDriverHonoursTheDelegatesVeto)
     root->addSubview(field);
     driver.showInWindow(root);
 
-    auto early = driver.typeText("1");
-    (void)early;
+    EXPECT_FALSE(driver.typeText("1")) << "typing with no first responder fails";
     EXPECT_EQ(field->text(), "") << "the field takes no text before it is tapped";
     ASSERT_TRUE(driver.tap("Amount").ok());
     ASSERT_TRUE(field->isFirstResponder());

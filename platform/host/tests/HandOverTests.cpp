@@ -17,9 +17,11 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
+#include "platform/host/AppRunner.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/host/SingleInstance.h"
 #include "platform/host/UrlOpener.h"
+#include "platform/host/Window.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RunLoop.h"
 
@@ -33,16 +35,21 @@ public:
     bool applicationOpenURL(ui::Application&, const std::string& url) override
     {
         urls.push_back(url);
+        if (onOpen)
+            onOpen();
         return true;
     }
     void applicationPerformActionForShortcutItem(ui::Application&, const ui::ShortcutItem& item,
         std::function<void(bool)> completion) override
     {
         shortcuts.push_back(item.type);
+        if (onOpen)
+            onOpen();
         completion(true);
     }
     std::vector<std::string> urls;
     std::vector<std::string> shortcuts;
+    std::function<void()> onOpen;  // called with each link or quick action
 };
 
 // Runs the main queue until `done` holds or a few seconds pass (the listener answers from its thread).
@@ -133,6 +140,43 @@ TEST(SingleInstance, SecondStartHandsFileLinkAndShortcutToTheRunningInstance)
     // Once the running instance ends, its socket goes and the next start becomes primary.
     running.reset();
     EXPECT_FALSE(std::filesystem::exists(socketPath));
+}
+
+// A link handed over by a second start used to reach the app while its window stayed behind others.
+TEST(SingleInstance, HandOverRaisesTheRunningWindowBeforeDelivering)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::unique_ptr<Window> window;
+    Window::Options options;
+    options.visibility = Window::Visibility::Hidden;
+    ASSERT_TRUE(Window::open(options, window));
+
+    auto& application = ui::Application::sharedApplication();
+    auto delegate = std::make_shared<OpenRecorder>();
+    application.setDelegate(delegate);
+    application.finishLaunching({});
+    std::vector<int> raisesSeenAtDelivery;
+    delegate->onOpen = [&] { raisesSeenAtDelivery.push_back(window->timesRaised()); };
+
+    auto socketPath = base::testing::testHome() / "tallibo.socket";
+    std::unique_ptr<SingleInstance> running;
+    SingleInstance::Role role;
+    ASSERT_TRUE(SingleInstance::start(
+        socketPath, {}, [&](const LaunchRequest& r) { AppRunner::handOver(r, window.get()); }, running, role));
+    for (const auto& request : { LaunchRequest { LaunchRequest::Kind::OpenURL, "tallibo://" },
+             LaunchRequest { LaunchRequest::Kind::Shortcut, "reportType" } }) {
+        std::unique_ptr<SingleInstance> second;
+        SingleInstance::Role secondRole;
+        ASSERT_TRUE(SingleInstance::start(socketPath, request, {}, second, secondRole));
+    }
+    ASSERT_TRUE(waitFor([&] { return delegate->urls.size() == 1 && delegate->shortcuts.size() == 1; }));
+    EXPECT_EQ(window->timesRaised(), 2);
+    EXPECT_EQ(raisesSeenAtDelivery, std::vector<int>({ 1, 2 })) << "each request raises the window first";
+
+    // Before the window exists a request is delivered all the same.
+    AppRunner::handOver(LaunchRequest { LaunchRequest::Kind::OpenURL, "tallibo://later" }, nullptr);
+    EXPECT_EQ(delegate->urls.back(), "tallibo://later");
+    running.reset();
 }
 
 TEST(SingleInstance, SocketLeftByADeadProgramIsReplaced)

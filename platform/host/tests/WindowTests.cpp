@@ -14,6 +14,7 @@
 #include "platform/host/Window.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -228,6 +229,24 @@ TEST_F(HostWindowTest, AHeldButtonWakesTheLoopForALongPress)
     EXPECT_EQ(longPress->state(), ui::GestureRecognizerState::Began);
     EXPECT_GE(elapsed, std::chrono::milliseconds(190));
     EXPECT_LT(elapsed, std::chrono::milliseconds(900));
+}
+
+// Copy and paste used to stay inside the app: the pasteboard kept its text to itself.
+TEST_F(HostWindowTest, PasteboardGoesThroughTheDesktopClipboardWhileTheWindowIsOpen)
+{
+    auto& pasteboard = ui::Pasteboard::general();
+    pasteboard.setString("12.50");
+    char* shown = SDL_GetClipboardText();
+    ASSERT_TRUE(shown);
+    EXPECT_STREQ(shown, "12.50") << "a copy in the app reaches the desktop";
+    SDL_free(shown);
+
+    ASSERT_EQ(SDL_SetClipboardText("Groceries \xE2\x82\xAC"), 0) << SDL_GetError();
+    EXPECT_EQ(pasteboard.string(), "Groceries \xE2\x82\xAC") << "a copy elsewhere can be pasted in the app";
+
+    window.reset();
+    pasteboard.setString("kept in the app");
+    EXPECT_EQ(pasteboard.string(), "kept in the app") << "without a window the pasteboard keeps its own text";
 }
 
 TEST(HostWindowArguments, ReadsTheDeviceOption)
