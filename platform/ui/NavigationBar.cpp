@@ -4,6 +4,7 @@
 
 #include "platform/base/Localization.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/detail/TitleButton.h"
 
@@ -120,12 +121,18 @@ void NavigationBar::rebuild()
     bool hasLeftItems = !top_->leftBarButtonItems().empty();
     bool showsBack = previous_ && !top_->hidesBackButton() && (!hasLeftItems || top_->leftItemsSupplementBackButton());
     if (showsBack) {
-        if (previous_->backBarButtonItem()) {
+        // A back item that is only a title lends the title to the bar's own back button, which
+        // keeps its chevron and goes back when tapped; any other back item shows as it is.
+        auto* titledBack = dynamic_cast<BarButtonItem*>(previous_->backBarButtonItem().get());
+        if (titledBack && (titledBack->customView() || titledBack->image() || titledBack->title().empty()))
+            titledBack = nullptr;
+        if (previous_->backBarButtonItem() && !titledBack) {
             show(previous_->backBarButtonItem());
         } else {
-            std::string title = !previous_->backButtonTitle().empty() ? previous_->backButtonTitle()
-                : !previous_->title().empty()                          ? previous_->title()
-                                                                       : base::L("Back");
+            std::string title = titledBack                          ? titledBack->title()
+                : !previous_->backButtonTitle().empty() ? previous_->backButtonTitle()
+                : !previous_->title().empty()           ? previous_->title()
+                                                        : base::L("Back");
             backButton_->setTitle(title);
             show(backButton_);
         }

@@ -11,8 +11,8 @@ class View;
 
 // What a navigation bar shows for one view controller: its title (or a title view in its place),
 // the views at its left and right ends and the title of the back button that leads back to it.
-// Bar items are views (a button, a label, any custom view); the bar sizes them with sizeThatFits
-// and places them. Setting anything asks the bar that shows the item to lay out again.
+// Bar items are views: a BarButtonItem (a title, an image or BarButtonItem::withCustomView), a
+// button, a label or any other view; the bar sizes them with sizeThatFits and places them. Setting anything asks the bar that shows the item to lay out again.
 // Owned by its view controller. Main thread only.
 class NavigationItem {
 public:
@@ -31,8 +31,9 @@ public:
     bool leftItemsSupplementBackButton() const { return leftItemsSupplementBackButton_; }
     void setLeftItemsSupplementBackButton(bool supplements);
 
-    // The back button shown on the next controller's bar: a custom view, or a title (empty: the
-    // title of this item, else "Back").
+    // The back button shown on the next controller's bar. A BarButtonItem with only a title gives
+    // its title to the bar's back button (which goes back when tapped); any other view shows in its
+    // place as it is. Without one: backButtonTitle, else the title of this item, else "Back".
     const std::shared_ptr<View>& backBarButtonItem() const { return backItem_; }
     void setBackBarButtonItem(std::shared_ptr<View> item);
     const std::string& backButtonTitle() const { return backTitle_; }

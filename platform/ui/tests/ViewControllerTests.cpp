@@ -9,6 +9,7 @@
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -122,6 +123,56 @@ TEST(NavigationController, BarShowsTitlesAndItsBackButtonPops)
     pump();
     EXPECT_EQ(bar.backButton(), nullptr);
     EXPECT_EQ(left->superview(), &bar);
+}
+
+// Bar items made as BarButtonItems: a titled back item used to show as a bare title that did not
+// go back, and had no chevron.
+TEST(NavigationController, BarButtonItemsServeAsBackLeftAndRightItems)
+{
+    std::vector<std::string> log;
+    auto a = std::make_shared<LoggingController>("Accounts", log);
+    auto b = std::make_shared<LoggingController>("Details", log);
+    auto navigation = NavigationController::withRootViewController(a);
+    auto window = showRoot(navigation);
+    auto& bar = navigation->navigationBar();
+
+    a->navigationItem().setBackBarButtonItem(BarButtonItem::withTitle("All", BarButtonItemStyle::Plain, {}));
+    int saves = 0;
+    auto save = BarButtonItem::withTitle("Save", BarButtonItemStyle::Done, [&](BarButtonItem&) { ++saves; });
+    b->navigationItem().setRightBarButtonItem(save);
+    navigation->pushViewController(b, false);
+    pump();
+    ASSERT_NE(bar.backButton(), nullptr) << "a titled back item keeps the bar's back button";
+    EXPECT_EQ(bar.backButton()->accessibilityLabel(), "All");
+    EXPECT_EQ(save->superview(), &bar);
+    EXPECT_GT(save->frame().width(), 0);
+    EXPECT_LE(save->frame().maxX(), bar.bounds().width());
+    tapView(*save);
+    EXPECT_EQ(saves, 1);
+
+    drain(log);
+    tapView(*bar.backButton());
+    EXPECT_EQ(navigation->topViewController(), a.get()) << "tapping the titled back item goes back";
+
+    // A custom view wrapped in an item keeps its size and gets the taps; as the back item it shows
+    // in place of the back button.
+    auto menu = std::make_shared<Control>(Rect(0, 0, 80, 40));
+    int menuTaps = 0;
+    menu->addAction([&](Control&) { ++menuTaps; }, ControlEvents::TouchUpInside);
+    auto left = BarButtonItem::withCustomView(menu);
+    auto customBack = BarButtonItem::withCustomView(std::make_shared<View>(Rect(0, 0, 60, 30)));
+    a->navigationItem().setBackBarButtonItem(customBack);
+    b->navigationItem().setLeftItemsSupplementBackButton(true);
+    b->navigationItem().setLeftBarButtonItem(left);
+    navigation->pushViewController(b, false);
+    pump();
+    EXPECT_EQ(bar.backButton(), nullptr);
+    EXPECT_EQ(customBack->superview(), &bar);
+    EXPECT_EQ(customBack->frame().size, Size(60, 30));
+    EXPECT_EQ(left->frame().size, Size(80, 40));
+    EXPECT_GE(left->frame().x(), customBack->frame().maxX()) << "left items follow the back item";
+    tapView(*left);
+    EXPECT_EQ(menuTaps, 1);
 }
 
 class VetoingDelegate : public TabBarControllerDelegate {
