@@ -1,0 +1,11 @@
+#pragma once
+
+// The app's file logger, made once for the process. It has no operations yet: log lines go
+// through base::Log. Any thread.
+class FileLogger {
+public:
+    static FileLogger& instance();
+
+private:
+    FileLogger() = default;
+};
