@@ -55,6 +55,8 @@ namespace {
         GlyphImageEntry { "shortcutSearch", 0xe8b6, 24 }, // search
         GlyphImageEntry { "account_settings", 0xe8ef, 24 }, // view_list
         GlyphImageEntry { "add_btn", 0xe145, 24 }, // add
+        GlyphImageEntry { "incomebtn", 0xe147, 60 }, // add_circle
+        GlyphImageEntry { "expensebtn", 0xe15c, 60 }, // remove_circle
     };
 
     std::string_view withoutPngSuffix(std::string_view name)
