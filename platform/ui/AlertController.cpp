@@ -1,12 +1,14 @@
 #include "platform/ui/AlertController.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/detail/LayoutView.h"
 #include "platform/ui/detail/TitleButton.h"
@@ -21,6 +23,8 @@ constexpr double kPadding = 16;
 constexpr double kTitleGap = 4;  // between title and message
 constexpr double kButtonHeight = 44;
 constexpr double kCornerRadius = 13;
+constexpr double kFieldHeight = 24;
+constexpr double kFieldGap = 8;  // above each text field
 constexpr double kTitleFontSize = 17;
 constexpr double kMessageFontSize = 13;
 const Color kBackdropColor = Color::black().withAlpha(0.4);
@@ -88,6 +92,26 @@ std::vector<std::shared_ptr<AlertAction>> AlertController::actionsInShownOrder()
     return ordered;
 }
 
+void AlertController::addTextFieldWithConfigurationHandler(std::function<void(TextField&)> configurationHandler)
+{
+    assert(style_ == AlertControllerStyle::Alert && "only alerts hold text fields");
+    assert(!viewIfLoaded() && "text fields are added before the alert is shown");
+    auto field = std::make_shared<TextField>();
+    field->setBorderStyle(TextBorderStyle::Line);
+    field->setBackgroundColor(Color::white());
+    field->setFont(Font::systemFontOfSize(kMessageFontSize));
+    if (configurationHandler)
+        configurationHandler(*field);
+    textFields_.push_back(std::move(field));
+}
+
+void AlertController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    if (!textFields_.empty())
+        (void)textFields_.front()->becomeFirstResponder();
+}
+
 void AlertController::loadView()
 {
     auto backdrop = std::make_shared<detail::LayoutView>(Screen::main().bounds());
@@ -102,6 +126,8 @@ void AlertController::loadView()
     auto messageBlock = std::make_shared<TextBlock>(message_, Font::systemFontOfSize(kMessageFontSize));
     card->addSubview(titleBlock);
     card->addSubview(messageBlock);
+    for (auto& field : textFields_)
+        card->addSubview(field);
 
     std::vector<std::shared_ptr<detail::TitleButton>> buttons;
     std::weak_ptr<ViewController> weakSelf = sharedController();
@@ -124,7 +150,7 @@ void AlertController::loadView()
 
     bool sideBySide = style_ == AlertControllerStyle::Alert && buttons.size() == 2;
     bool sheet = style_ == AlertControllerStyle::ActionSheet;
-    backdrop->setLayoutHandler([card, titleBlock, messageBlock, buttons, sideBySide, sheet](View& view) {
+    backdrop->setLayoutHandler([card, titleBlock, messageBlock, fields = textFields_, buttons, sideBySide, sheet](View& view) {
         Rect bounds = view.bounds();
         double width = sheet ? bounds.width() - 2 * kSheetMargin : kAlertWidth;
         double textWidth = width - 2 * kPadding;
@@ -134,6 +160,11 @@ void AlertController::loadView()
             block->setFrame(Rect(kPadding, y, textWidth, height));
             if (height > 0)
                 y += height + kTitleGap;
+        }
+        for (auto& field : fields) {
+            y += kFieldGap;
+            field->setFrame(Rect(kPadding, y, textWidth, kFieldHeight));
+            y += kFieldHeight;
         }
         y += kPadding - kTitleGap;
         if (sideBySide) {

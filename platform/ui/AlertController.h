@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 namespace ui {
 
+class TextField;
 class Window;
 
 enum class AlertControllerStyle { Alert, ActionSheet };
@@ -35,12 +37,19 @@ public:
     void addAction(std::shared_ptr<AlertAction> action);
     const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
 
+    // Adds a text field below the message; `configurationHandler` (may be empty) sets it up at
+    // once. The first field takes the keyboard when the alert appears; action handlers read what
+    // was typed through textFields(). Requires: the Alert style, and a view not yet loaded.
+    void addTextFieldWithConfigurationHandler(std::function<void(TextField&)> configurationHandler = {});
+    const std::vector<std::shared_ptr<TextField>>& textFields() const { return textFields_; }
+
     // Presents the alert from its own window above all others.
     void show(bool animated = true);
     // The window of show(), while the alert is on screen.
     Window* alertWindow() const { return alertWindow_.get(); }
 
     void loadView() override;
+    void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
 private:
@@ -50,6 +59,7 @@ private:
     std::string message_;
     AlertControllerStyle style_;
     std::vector<std::shared_ptr<AlertAction>> actions_;
+    std::vector<std::shared_ptr<TextField>> textFields_;
     std::shared_ptr<Window> alertWindow_;
     bool answered_ = false;  // an action was tapped; the alert is on its way out
 };

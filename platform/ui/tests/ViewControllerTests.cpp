@@ -16,6 +16,7 @@
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "ControllerTestSupport.h"
 
 namespace ui {
@@ -394,6 +395,47 @@ TEST(AlertController, ShowsAboveEverythingAndRunsOneHandlerPerTap)
     EXPECT_EQ(alert->alertWindow(), nullptr);
     EXPECT_EQ(Screen::main().windows().size(), 1u) << "the alert's window is gone";
     EXPECT_EQ(root->presentedViewController(), modal.get()) << "the modal underneath stays";
+}
+
+// An alert asking for a name: the field sits between the message and the buttons, takes the
+// keyboard when the alert appears, and the action's handler reads what was typed.
+TEST(AlertController, TextFieldsAreConfiguredShownAndReadByTheHandler)
+{
+    std::vector<std::string> log;
+    auto root = std::make_shared<LoggingController>("Root", log);
+    auto window = showRoot(root);
+
+    auto alert = AlertController::alertControllerWithTitle("New category", "Enter a name", AlertControllerStyle::Alert);
+    alert->addTextFieldWithConfigurationHandler([](TextField& field) { field.setPlaceholder("Name"); });
+    alert->addTextFieldWithConfigurationHandler();
+    std::string saved;
+    alert->addAction(AlertAction::actionWithTitle("Save", AlertActionStyle::Default,
+        [&](AlertAction&) { saved = alert->textFields()[0]->text() + "|" + alert->textFields()[1]->text(); }));
+    ASSERT_EQ(alert->textFields().size(), 2u);
+    EXPECT_EQ(alert->textFields()[0]->placeholder(), "Name") << "configured at once";
+
+    alert->show();
+    pump();
+    auto& name = *alert->textFields()[0];
+    auto& note = *alert->textFields()[1];
+    ASSERT_EQ(name.window(), alert->alertWindow());
+    EXPECT_TRUE(name.isFirstResponder());
+    View* save = nullptr;
+    for (auto& subview : name.superview()->subviews()) {
+        if (subview->accessibilityLabel() == "Save")
+            save = subview.get();
+    }
+    ASSERT_TRUE(save);
+    EXPECT_GT(name.frame().height(), 0);
+    EXPECT_GE(note.frame().y(), name.frame().maxY()) << "fields stack in the order they were added";
+    EXPECT_GE(save->frame().y(), note.frame().maxY()) << "the buttons come after the fields";
+
+    name.setText("Rent");
+    note.setText("monthly");
+    testing::tapAt(save->convertPoint(save->bounds().center(), nullptr));
+    pump();
+    EXPECT_EQ(saved, "Rent|monthly");
+    EXPECT_EQ(alert->alertWindow(), nullptr);
 }
 
 TEST(Appearance, DefaultsApplyToBarsMadeAfterwards)
