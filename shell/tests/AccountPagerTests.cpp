@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "ShellStoreFixture.h"
+#include "platform/base/Clock.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/host/Driver.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/CountingLabel.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "shell/AccountViewCtrl.h"
+#include "shell/AccountViewDigitAnimator.h"
+#include "shell/AppCentral.h"
+#include "shell/AppSettingManager.h"
+#include "shell/AppThemeConfig.h"
+#include "shell/AudioPlayer.h"
+#include "shell/HexColor.h"
+#include "shell/NavBarTitleLabel.h"
+#include "shell/RootViewCtrl.h"
+#include "store/AccountManager.h"
+#include "store/AccountReorderTable.h"
+
+namespace {
+
+// Three accounts in the user's order on an iPhone 6, the first one the default, and the pager in
+// a navigation controller filling the window.
+class AccountPagerTest : public ShellStoreTest {
+protected:
+    void SetUp() override
+    {
+        ShellStoreTest::SetUp();
+        AppCentral::instance().reset();
+        AppCentral::instance().setContext(context);
+        AppCentral::instance().setAppScreenWidth(375);
+        const auto now = base::Clock::now();
+        for (const char* name : { "Home", "Bank", "Wallet" }) {
+            auto account = AccountManager().addAccountWithName(name, now, "USD", accounts.empty() ? 1 : 0);
+            ASSERT_TRUE(account);
+            AccountOrderData order { account->text("accountId"), name, std::int64_t(accounts.size()), {} };
+            ASSERT_TRUE(AccountReorderTable().add(order).isOk());
+            accounts.push_back(account);
+        }
+        ASSERT_EQ(AccountManager().getAccountOrder().size(), 3u);
+        root = std::make_shared<RootViewCtrl>();
+        root->setManagedObjectContext_(context);
+        AppCentral::instance().setRootViewCtrl(root);
+        root->processDefaultAccount();
+
+        pager = std::make_shared<AccountViewCtrl>();
+        pager->setRootViewCtrl_(root);
+        nav = std::make_shared<ui::NavigationController>();
+        nav->setViewControllers({ pager }, false);
+    }
+
+    void TearDown() override
+    {
+        AppCentral::instance().reset();
+        ShellStoreTest::TearDown();
+    }
+
+    void show() { window = driver.showInWindow(nav->view()); }
+
+    std::string titleText() const { return pager->viewTitle_->text(); }
+
+    host::Driver driver { "iPhone 6", 1 };
+    std::vector<std::shared_ptr<AccountRecord>> accounts;
+    std::shared_ptr<RootViewCtrl> root;
+    std::shared_ptr<AccountViewCtrl> pager;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<ui::Window> window;
+};
+
+} // namespace
+
+TEST_F(AccountPagerTest, OnePagePerAccountOpenOnTheDefaultAccount)
+{
+    accounts[1]->setValue("isDefault", std::int64_t(1));
+    accounts[0]->setValue("isDefault", std::int64_t(0));
+    ASSERT_TRUE(context->save().isOk());
+    root->processDefaultAccount();
+    show();
+
+    EXPECT_EQ(pager->accounts_.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        auto* page = pager->scrollView_->viewWithTag(AccountViewCtrl::kPageTagBase + i);
+        ASSERT_TRUE(page) << i;
+        EXPECT_EQ(page->frame(), (ui::Rect { { 375.0 * i + 10, 0 }, { 355, 206 } })) << i;
+        EXPECT_TRUE(pager->amountLabel(i)) << i;
+    }
+    EXPECT_EQ(pager->currentPage_, 1);
+    EXPECT_EQ(pager->pageControl_->numberOfPages(), 3);
+    EXPECT_EQ(pager->pageControl_->currentPage(), 1);
+    EXPECT_EQ(pager->scrollView_->contentOffset().x, 375) << "the pager opens on the default account's page";
+    EXPECT_EQ(titleText(), "Bank");
+    EXPECT_EQ(pager->amountLabel(1)->text(), "$0.00");
+}
+
+TEST_F(AccountPagerTest, SwipingToAPageMakesItsAccountTheDefault)
+{
+    show();
+    ASSERT_EQ(pager->currentPage_, 0);
+    ASSERT_TRUE(driver.swipeView(pager->scrollView_, ui::SwipeDirection::Left).isOk());
+    driver.advance(2);
+
+    EXPECT_EQ(pager->currentPage_, 1);
+    EXPECT_EQ(accounts[0]->integer("isDefault"), 0);
+    EXPECT_EQ(accounts[1]->integer("isDefault"), 1);
+    EXPECT_FALSE(context->hasChanges()) << "the move of the flag is saved";
+    EXPECT_EQ(root->defaultAccount_, accounts[1]);
+    EXPECT_EQ(titleText(), "Bank");
+    EXPECT_EQ(pager->pageControl_->currentPage(), 1);
+}
+
+TEST_F(AccountPagerTest, BalanceColourFollowsItsSign)
+{
+    // The pager recomputes the cached totals from the rows when it loads.
+    makeRow("Income", accounts[0], "10", "Salary", base::Clock::now());
+    makeRow("Expense", accounts[0], "25.5", "Food", base::Clock::now());
+    ASSERT_TRUE(context->save().isOk());
+    show();
+    auto* amount = pager->amountLabel(0);
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->textColor(), hexColor("6e6e6e"));
+    EXPECT_NE(amount->text().find("15.50"), std::string::npos) << amount->text();
+    EXPECT_EQ(pager->defaultAccBal_, base::Decimal::fromString("-15.5").value());
+}
+
+TEST_F(AccountPagerTest, AnAddedExpensePopsItsChangeAndCountsDown)
+{
+    AppSettingManager::setAnimationStatus(true);
+    AppSettingManager::setSoundStatus(true);
+    show();
+    ASSERT_EQ(pager->defaultAccBal_, base::Decimal());
+
+    ui::Animator::setInstant(false);
+    accounts[0]->setValue("totalExpense", base::Decimal::fromString("12.5").value());
+    ASSERT_TRUE(context->save().isOk());
+    pager->didCompleteIncomeExpense();
+
+    auto* popUp = dynamic_cast<ui::Label*>(pager->view()->viewWithTag(AccountViewCtrl::kChangeLabelTag));
+    ASSERT_TRUE(popUp);
+    EXPECT_FALSE(popUp->isHidden());
+    EXPECT_EQ(popUp->text(), "-12.5");
+    EXPECT_EQ(popUp->textColor(), hexColor("ff5252"));
+    EXPECT_FALSE(pager->digitAnimator_->audioPlayer()) << "the sound waits 0.7 s";
+    driver.advance(0.75);
+    ASSERT_TRUE(pager->digitAnimator_->audioPlayer());
+    EXPECT_EQ(pager->digitAnimator_->audioPlayer()->lastSound().filename(), "expense_amount.wav");
+
+    driver.advance(0.3);  // the pop-up has dropped; the count runs
+    EXPECT_TRUE(popUp->isHidden());
+    driver.advance(1);
+    EXPECT_NE(pager->amountLabel(0)->text().find("12.50"), std::string::npos) << pager->amountLabel(0)->text();
+    EXPECT_EQ(pager->amountLabel(0)->textColor(), hexColor("6e6e6e"));
+    EXPECT_FALSE(pager->isAmountUpdated_);
+    EXPECT_EQ(pager->defaultAccBal_, base::Decimal::fromString("-12.5").value());
+}
+
+TEST_F(AccountPagerTest, WithAnimationOffThePagesAreRebuiltWithoutThePopUp)
+{
+    AppSettingManager::setAnimationStatus(false);
+    show();
+    accounts[0]->setValue("totalIncome", base::Decimal::fromString("40").value());
+    ASSERT_TRUE(context->save().isOk());
+    base::NotificationCenter::defaultCenter().post(kVXDidCompleteTransactionNotificationName);
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    auto* popUp = pager->view()->viewWithTag(AccountViewCtrl::kChangeLabelTag);
+    ASSERT_TRUE(popUp);
+    EXPECT_TRUE(popUp->isHidden());
+    EXPECT_EQ(pager->amountLabel(0)->text(), "$40.00");
+    EXPECT_EQ(pager->defaultAccBal_, base::Decimal::fromString("40").value());
+}
+
+TEST_F(AccountPagerTest, Snapshot)
+{
+    makeRow("Income", accounts[0], "2450.75", "Salary", base::Clock::now());
+    ASSERT_TRUE(context->save().isOk());
+    show();
+    ASSERT_TRUE(driver.snapshot("account_pager.png").isOk());
+}
