@@ -140,6 +140,12 @@ void RootViewCtrl::tabBarCreation()
         + std::to_string(frame.size.width) + ", " + std::to_string(frame.size.height) + "}}");
     if (auto* window = view()->window())
         window->makeKeyAndVisible();
+    base::log("Tab shown: " + tabBarController_->viewControllers().front()->tabBarItem().title());
+}
+
+void RootViewCtrl::tabBarControllerDidSelectViewController(ui::TabBarController&, ui::ViewController& viewController)
+{
+    base::log("Tab shown: " + viewController.tabBarItem().title());
 }
 
 bool RootViewCtrl::tabBarControllerShouldSelectViewController(ui::TabBarController&, ui::ViewController& viewController)

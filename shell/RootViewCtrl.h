@@ -54,6 +54,9 @@ public:
     // The Add tab opens the add screen instead of being selected.
     bool tabBarControllerShouldSelectViewController(ui::TabBarController& tabBarController,
         ui::ViewController& viewController) override;
+    // Logs "Tab shown: <title>" for the tab a tap chose.
+    void tabBarControllerDidSelectViewController(ui::TabBarController& tabBarController,
+        ui::ViewController& viewController) override;
 
     // A haptic tap, the click when sounds are on, and the add screen presented full screen.
     void addTransaction();

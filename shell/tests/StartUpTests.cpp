@@ -388,3 +388,52 @@ TEST_F(StartUpTest, TheDataSyncNeverOverlapsItself)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartUpTest, OnlyABackupFileAsksToRestore)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    const std::pair<const char*, bool> cases[] = {
+        {"file:///home/me/Documents/Inbox/TalliboBackup%202026.tbk", true},
+        {"file:///home/me/backup.TBK", false},
+        {"file:///home/me/backup.tbk.zip", false},
+        {"file:///home/me/tbk", false},
+        {"tallibo://", false},
+    };
+    for (const auto& [url, asks] : cases) {
+        EXPECT_FALSE(ui::Application::sharedApplication().openURL(url)) << url;
+        driver->pumpUntilIdle();
+        auto question = driver->find(
+            "Are you sure, you want to Restore Backup data ? Restoring data will add more accounts from the backup");
+        EXPECT_EQ(bool(question), asks) << url;
+        if (question) {
+            ASSERT_TRUE(driver->tap("No"));
+        }
+    }
+}
+
+TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(bank);
+    ASSERT_TRUE(AppCentral::instance().setDefaultAccount(bank));
+    EXPECT_EQ(root().defaultAccount_->text("name"), "Home");  // not changed until re-read
+    root().processDefaultAccount();
+    EXPECT_EQ(root().defaultAccount_, bank);
+    EXPECT_EQ(AccountManager().getDefaultAccount(), bank);
+    EXPECT_EQ(root().amountFormatter_->currencyCode(), "EUR");
+
+    // An account list without a flagged account falls back to the first by name; the store
+    // keeps no flag.
+    bank->setValue("isDefault", std::int64_t(0));
+    ASSERT_TRUE(StoreContext::get()->save());
+    root().processDefaultAccount();
+    EXPECT_EQ(root().defaultAccount_, bank);
+    EXPECT_FALSE(AccountManager().getDefaultAccount());
+}
+
+} // namespace

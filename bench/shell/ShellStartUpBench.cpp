@@ -1,0 +1,138 @@
+// The app's start to its first frame on a store of 100,000 transactions (50,000 incomes and
+// 50,000 expenses over about three years, in two accounts): opening the store, the whole launch
+// sequence of the delegate (seeding already done: a restart), becoming active (every account's
+// totals recomputed), the layout of the Home tab and the drawing of the first frame, headless.
+// The store file is in the file cache after the first iteration, as on a desktop that started
+// the app before.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "platform/base/Calendar.h"
+#include "platform/base/Clock.h"
+#include "platform/data/Context.h"
+#include "platform/data/Store.h"
+#include "platform/host/Driver.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "recurring/AppTimer.h"
+#include "shell/AppCentral.h"
+#include "shell/AppThemeConfig.h"
+#include "shell/DeviceInfo.h"
+#include "shell/PurseAppDelegate.h"
+#include "shell/RootViewCtrl.h"
+#include "store/PurseAppModel.h"
+#include "store/StoreContext.h"
+
+namespace {
+
+constexpr int kRows = 100'000;
+constexpr double kNow = 1768478400;    // 2026-01-15 12:00 UTC
+constexpr double kStart = 1672531200;  // 2023-01-01
+
+// Makes the store once and runs one launch, so that the timed launches are restarts.
+struct Fixture {
+    std::filesystem::path home;
+
+    Fixture()
+    {
+        home = std::filesystem::temp_directory_path() / ("tallibo-shell-bench-" + std::to_string(getpid()));
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home / "Documents");
+        setenv("TALLIBO_HOME", home.c_str(), 1);
+        base::Calendar::setDeviceTimeZone("UTC");
+        base::Clock::set(base::Date(kNow));
+        ui::Animator::setInstant(true);
+        {
+            base::Status error;
+            auto store = data::Store::open(home / "Documents" / "PurseApp.sqlite", PurseAppModel::model(), error);
+            if (!store)
+                std::abort();
+            auto context = data::Context::make(store);
+            auto cash = context->insertNewObject("Account");
+            cash->setValue("name", "Home");
+            cash->setValue("accountId", "Home-id");
+            cash->setValue("currencyCode", "USD");
+            cash->setValue("isDefault", std::int64_t(1));
+            auto bank = context->insertNewObject("Account");
+            bank->setValue("name", "Bank");
+            bank->setValue("accountId", "Bank-id");
+            bank->setValue("currencyCode", "EUR");
+            double step = (kNow - kStart) / kRows;
+            for (int i = 0; i < kRows; ++i) {
+                auto row = context->insertNewObject(i % 2 ? "Income" : "Expense");
+                row->setValue("amount", base::Decimal(i % 97 + 1));
+                row->setValue("category", "Food");
+                row->setValue("date", base::Date(kStart + step * i));
+                row->setValue("account", i % 5 == 4 ? bank : cash);
+                if (i % 5000 == 4999 && !context->save())
+                    std::abort();
+            }
+            if (!context->save())
+                std::abort();
+        }
+        // The fresh install's seeding, outside the timing.
+        auto first = launch();
+        finish(first);
+    }
+
+    ~Fixture() { std::filesystem::remove_all(home); }
+
+    struct Launched {
+        std::unique_ptr<host::Driver> driver;
+        std::shared_ptr<PurseAppDelegate> delegate;
+    };
+
+    // From nothing to the first frame drawn.
+    static Launched launch()
+    {
+        ui::Screen::main().reset();
+        ui::Screen::main().setDevice(*ui::Screen::deviceNamed("iPhone 6"));
+        Launched launched {std::make_unique<host::Driver>("iPhone 6", 2), std::make_shared<PurseAppDelegate>()};
+        AppCentral::instance().reset();
+        AppThemeConfig::instance().reset();
+        DeviceInfo::resetForTesting();
+        auto& application = ui::Application::sharedApplication();
+        application.reset();
+        application.setDelegate(launched.delegate);
+        application.finishLaunching({});
+        launched.driver->pumpUntilIdle();
+        auto frame = launched.driver->render();
+        benchmark::DoNotOptimize(frame);
+        return launched;
+    }
+
+    // Waits for the background work the launch started and ends the app.
+    static void finish(Launched& launched)
+    {
+        auto& delegate = *launched.delegate;
+        AppTimer::sharedInstance().stopSyncTimer();
+        while (delegate.isCategoryWorkRunning() || (delegate.rootViewCtrl_ && delegate.rootViewCtrl_->isDataSyncRunning()))
+            launched.driver->pumpUntilIdle();
+        auto& application = ui::Application::sharedApplication();
+        application.terminate();
+        application.reset();
+        AppCentral::instance().reset();
+        StoreContext::set(nullptr);
+        ui::Screen::main().reset();
+    }
+};
+
+void BM_ColdStartToFirstFrame(benchmark::State& state)
+{
+    static Fixture fixture;
+    for (auto _ : state) {
+        auto launched = Fixture::launch();
+        state.PauseTiming();
+        Fixture::finish(launched);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
