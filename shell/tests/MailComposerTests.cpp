@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/base/Paths.h"
+#include "platform/host/Driver.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "shell/AppThemeConfig.h"
+#include "shell/VXMailViewController.h"
+
+namespace {
+
+struct Answers : VXMailViewControllerDelegate {
+    std::string said;
+    void didSendEmailSuccessfully() override { said += "sent;"; }
+    void didEmailCancelled() override { said += "cancelled;"; }
+};
+
+TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
+{
+    using Setting = services::ServiceSettings::Setting;
+    struct Case {
+        const char* name;
+        std::optional<std::string> sendmail;  // nothing: no command, the message goes to the outbox
+        const char* button;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sent", "/bin/true", "Send", "sent;"},
+        {"failed", "/bin/false", "Send", "cancelled;"},
+        {"cancelled", "/bin/true", "Cancel", "cancelled;"},
+        {"left in the outbox", std::nullopt, "Send", ""},
+    };
+    for (const auto& c : cases) {
+        services::ServiceSettings::set(Setting::SendmailCommand, c.sendmail);
+        host::Driver driver("iPhone 6", 1);
+        auto window = std::make_shared<ui::Window>();
+        auto root = std::make_shared<ui::ViewController>();
+        ui::setRootViewController(*window, root);
+        window->makeKeyAndVisible();
+        driver.pumpUntilIdle();
+
+        auto answers = std::make_shared<Answers>();
+        auto mail = std::make_shared<VXMailViewController>(
+            "Tallibo export", "Your transactions", "Export", std::vector<std::string> {"me@example.org"});
+        mail->setMailDelegate_(answers);
+        mail->composer().addAttachmentData("a,b\n", "text/csv", "Tallibo.csv");
+        root->presentViewController(ui::NavigationController::withRootViewController(mail), false);
+        driver.pumpUntilIdle();
+        ASSERT_TRUE(driver.find("Your transactions")) << c.name;
+
+        ASSERT_TRUE(driver.tap(c.button)) << c.name;
+        driver.advance(1);
+        EXPECT_EQ(answers->said, c.expected) << c.name;
+        EXPECT_FALSE(root->presentedViewController()) << c.name;
+        ui::Screen::main().reset();
+    }
+    services::ServiceSettings::reset();
+    EXPECT_FALSE(std::filesystem::is_empty(base::Paths::outbox()));
+}
+
+TEST(VXMailViewController, FollowsTheThemesStyle)
+{
+    AppThemeConfig::instance().setTheme("Tallibo Dark");
+    EXPECT_TRUE(VXMailViewController("s", "b", "t", {}).usesDarkStyle());
+    AppThemeConfig::instance().setTheme("Tallibo Light");
+    EXPECT_FALSE(VXMailViewController("s", "b", "t", {}).usesDarkStyle());
+}
+
+} // namespace
