@@ -21,6 +21,7 @@ class AppCentral {
 public:
     static AppCentral& instance();
 
+    // Also installs the context as the bookkeeping store's (StoreContext).
     void setContext(std::shared_ptr<data::Context> context);
     std::shared_ptr<data::Context> getContext() const;
 

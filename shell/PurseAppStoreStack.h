@@ -31,8 +31,10 @@ public:
     // keeps what was last saved, the failure is logged and the status says why.
     [[nodiscard]] base::Status saveContext();
 
-    // Deletes the store file (with its companions) and makes a new, empty store. Holders of the
-    // old context are not told; the next managedObjectContext() answers a new one.
+    // Deletes the store file (with its companions) and makes a new, empty store; the next
+    // managedObjectContext() answers a new context. Nothing in the app calls it.
+    // Requires: nobody else holds the old context any more (the registry and the store's
+    // context included), so that its connections are closed before the file goes.
     [[nodiscard]] base::Status resetPersistentStore();
 
     static std::filesystem::path applicationDocumentsDirectory();
