@@ -4,10 +4,6 @@ TEST_BUILD_DIR ?= build/test
 JOBS           ?= $(shell nproc)
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-# Let ccache share compiled objects between checkouts in different folders.
-export CCACHE_BASEDIR  := $(CURDIR)
-export CCACHE_NOHASHDIR := 1
-
 .PHONY: run test deps build build-test bench install-desktop clean
 
 deps:
