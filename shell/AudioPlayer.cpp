@@ -15,7 +15,8 @@ void AudioPlayer::playClickAudio()
 
 void AudioPlayer::playIncomeAmountPopUpAudio() { play("income_amount.wav"); }
 void AudioPlayer::playExpenseAmountPopUpAudio() { play("expense_amount.wav"); }
-void AudioPlayer::playiCloudSyncAudio() { play("iCloudSync.mp3"); }
+// The sync sound ships as WAV, the one format the player reads.
+void AudioPlayer::playiCloudSyncAudio() { play("iCloudSync.wav"); }
 void AudioPlayer::playDeleteAudio() { play("delete.wav"); }
 
 std::filesystem::path AudioPlayer::lastSound() const { return lastSound_; }

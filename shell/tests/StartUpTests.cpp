@@ -23,6 +23,9 @@
 #include "recurring/AppTimer.h"
 #include "shell/AppCentral.h"
 #include "shell/AppSettingManager.h"
+#include "shell/AppThemeConfig.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/TabBar.h"
 #include "shell/AudioPlayer.h"
 #include "shell/DeviceInfo.h"
 #include "shell/HapticManager.h"
@@ -434,6 +437,47 @@ TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)
     root().processDefaultAccount();
     EXPECT_EQ(root().defaultAccount_, bank);
     EXPECT_FALSE(AccountManager().getDefaultAccount());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartUpTest, AThemeChangeRecoloursTheTabBarAndTheWindow)
+{
+    AppThemeConfig::instance().setTheme("Tallibo Light");
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto& bar = tabs().tabBar();
+    EXPECT_EQ(bar.itemColor(false), ui::Color::withWhite(0.58));
+
+    AppThemeConfig::instance().setTheme("Tallibo Dark");
+    base::NotificationCenter::defaultCenter().post(std::string(kThemeChangedNotificationName));
+    driver->pumpUntilIdle();
+    auto theme = AppThemeConfig::instance().getTheme();
+    EXPECT_EQ(bar.itemColor(false), ui::Color::withWhite(0.4));
+    EXPECT_EQ(bar.itemColor(true), theme->fg_color_set_.theme_font_color_.withAlpha(0.8));
+    EXPECT_EQ(delegate->window->backgroundColor(), theme->bg_color_set_.text_bg_color_);
+}
+
+TEST(AudioPlayer, EachSoundReplacesTheLastAndEveryFileShips)
+{
+    AudioPlayer player;
+    player.playClickAudio();
+    EXPECT_EQ(player.lastSound().filename(), "click.wav");
+    EXPECT_TRUE(std::filesystem::exists(player.lastSound()));
+    player.playDeleteAudio();
+    EXPECT_EQ(player.lastSound().filename(), "delete.wav");
+    player.playClickAudio();
+    EXPECT_EQ(player.lastSound().filename(), "click.wav");
+    EXPECT_EQ(player.playCount(), 3);
+
+    player.playIncomeAmountPopUpAudio();
+    EXPECT_TRUE(std::filesystem::exists(player.lastSound())) << player.lastSound();
+    player.playExpenseAmountPopUpAudio();
+    EXPECT_TRUE(std::filesystem::exists(player.lastSound())) << player.lastSound();
+    player.playiCloudSyncAudio();
+    EXPECT_TRUE(std::filesystem::exists(player.lastSound())) << player.lastSound();
 }
 
 } // namespace
