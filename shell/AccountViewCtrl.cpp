@@ -9,6 +9,7 @@
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CountingLabel.h"
 #include "platform/ui/Font.h"
@@ -39,6 +40,11 @@ namespace {
 constexpr double kTitleFadeSeconds = 0.3;
 constexpr double kAddBackingSize = 45;
 const char* const kNegativeBalanceHex = "6e6e6e";
+// A soft drop shadow lifts the card off the screen's background, which in light themes is
+// nearly the card's own colour.
+constexpr double kPageShadowOffset = 4;
+constexpr double kPageShadowRadius = 10;
+constexpr double kPageShadowOpacity = 0.12;
 
 std::shared_ptr<AppTheme> theme() { return AppThemeConfig::instance().getTheme(); }
 
@@ -116,7 +122,8 @@ void AccountViewCtrl::buildBarButtons()
         list->addSubview(listIcon);
     }
     list->setAccessibilityLabel(base::L("Accounts"));
-    navigationItem().setRightBarButtonItem(list);
+    // Bar items keep their custom view's own size, centred in the bar.
+    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(list));
 
     auto recent = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, { 50, 50 } });
     if (auto image = ui::Image::named("recent.png")) {
@@ -132,7 +139,7 @@ void AccountViewCtrl::buildBarButtons()
                 pager->recentTransactionsButtonTapped();
         },
         ui::ControlEvents::TouchUpInside);
-    navigationItem().setLeftBarButtonItem(recent);
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(recent));
 }
 
 void AccountViewCtrl::buildAddButton()
@@ -234,12 +241,29 @@ void AccountViewCtrl::updateView()
     configureScrollView();
 }
 
+void AccountViewCtrl::paintPage(ui::ImageView& page) const
+{
+    // The card image gives the page its shape, filled with the theme's card colour; without one
+    // the colour fills the whole page.
+    const auto background = theme()->bg_color_set_.text_bg_color_;
+    if (accountImage_) {
+        page.setImage(accountImage_->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+        page.setTintColor(background);
+        return;
+    }
+    page.setImage(setBackgroundImageByColor(background, page.frame()));
+}
+
 std::shared_ptr<ui::View> AccountViewCtrl::makePage(int index, const std::shared_ptr<AccountRecord>& account)
 {
     const auto frame = homeScreenLayoutCont_->accBalImageViewFrame(index);
     auto page = std::make_shared<ui::ImageView>(frame);
     page->setTag(kPageTagBase + index);
-    page->setImage(setBackgroundImageByColor(theme()->bg_color_set_.text_bg_color_, frame));
+    paintPage(*page);
+    page->layer().setShadowColor(ui::Color::black());
+    page->layer().setShadowOffset({ 0, kPageShadowOffset });
+    page->layer().setShadowRadius(kPageShadowRadius);
+    page->layer().setShadowOpacity(kPageShadowOpacity);
 
     auto title = std::make_shared<ui::Label>(homeScreenLayoutCont_->accBalLblFrame(frame.size.width));
     title->setBackgroundColor(ui::Color::clear());
@@ -321,7 +345,7 @@ void AccountViewCtrl::setDefaultAccount()
     if (auto* page = scrollView_->viewWithTag(kPageTagBase + currentPage_)) {
         scrollView_->bringSubviewToFront(page);
         if (auto* image = dynamic_cast<ui::ImageView*>(page))
-            image->setImage(setBackgroundImageByColor(theme()->bg_color_set_.text_bg_color_, page->frame()));
+            paintPage(*image);
     }
     if (auto* amount = amountLabel(currentPage_)) {
         amount->setText(text);

@@ -104,6 +104,8 @@ private:
     void buildAddButton();
     void buildPager();
     void buildChangeLabel();
+    // Fills a page with the card in the theme's card colour.
+    void paintPage(ui::ImageView& page) const;
     std::shared_ptr<ui::View> makePage(int index, const std::shared_ptr<AccountRecord>& account);
     void placeAddButton();
 

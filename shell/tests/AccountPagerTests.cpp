@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/AccountViewCtrl.h"
 #include "shell/AccountViewDigitAnimator.h"
@@ -17,6 +18,7 @@
 #include "shell/AppSettingManager.h"
 #include "shell/AppThemeConfig.h"
 #include "shell/AudioPlayer.h"
+#include "shell/CustomThemes.h"
 #include "shell/HexColor.h"
 #include "shell/NavBarTitleLabel.h"
 #include "shell/RootViewCtrl.h"
@@ -25,16 +27,24 @@
 
 namespace {
 
-// Three accounts in the user's order on an iPhone 6, the first one the default, and the pager in
-// a navigation controller filling the window.
+// Three accounts in the user's order on an iPhone 6 (or the device a subclass names), the first
+// one the default, and the pager in a navigation controller filling the window, themed as the app
+// themes its bars at launch.
 class AccountPagerTest : public ShellStoreTest {
 protected:
+    explicit AccountPagerTest(const char* device = "iPhone 6", float screenWidth = 375)
+        : driver(device, 1)
+        , screenWidth_(screenWidth)
+    {
+    }
+
     void SetUp() override
     {
         ShellStoreTest::SetUp();
         AppCentral::instance().reset();
         AppCentral::instance().setContext(context);
-        AppCentral::instance().setAppScreenWidth(375);
+        AppCentral::instance().setAppScreenWidth(screenWidth_);
+        CustomThemes::setCustomThemes();
         const auto now = base::Clock::now();
         for (const char* name : { "Home", "Bank", "Wallet" }) {
             auto account = AccountManager().addAccountWithName(name, now, "USD", accounts.empty() ? 1 : 0);
@@ -61,11 +71,19 @@ protected:
         ShellStoreTest::TearDown();
     }
 
-    void show() { window = driver.showInWindow(nav->view()); }
+    // The navigation controller becomes the window's root, so the pager gets its appearance calls.
+    void show()
+    {
+        window = std::make_shared<ui::Window>();
+        ui::setRootViewController(*window, nav);
+        window->makeKeyAndVisible();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
 
     std::string titleText() const { return pager->viewTitle_->text(); }
 
-    host::Driver driver { "iPhone 6", 1 };
+    host::Driver driver;
+    float screenWidth_;
     std::vector<std::shared_ptr<AccountRecord>> accounts;
     std::shared_ptr<RootViewCtrl> root;
     std::shared_ptr<AccountViewCtrl> pager;
@@ -180,4 +198,24 @@ TEST_F(AccountPagerTest, Snapshot)
     ASSERT_TRUE(context->save().isOk());
     show();
     ASSERT_TRUE(driver.snapshot("account_pager.png").isOk());
+}
+
+namespace {
+
+class AccountPagerTabletTest : public AccountPagerTest {
+protected:
+    AccountPagerTabletTest()
+        : AccountPagerTest("iPad", 768)
+    {
+    }
+};
+
+} // namespace
+
+TEST_F(AccountPagerTabletTest, Snapshot)
+{
+    makeRow("Income", accounts[0], "2450.75", "Salary", base::Clock::now());
+    ASSERT_TRUE(context->save().isOk());
+    show();
+    ASSERT_TRUE(driver.snapshot("account_pager_ipad.png").isOk());
 }
