@@ -32,6 +32,7 @@
 #include "shell/LeftViewController.h"
 #include "history/HistoryViewController.h"
 #include "shell/PurseAppDelegate.h"
+#include "shell/PurseAppStoreStack.h"
 #include "shell/PurseAppShortcuts.h"
 #include "shell/RightViewController.h"
 #include "shell/RootViewCtrl.h"
@@ -478,6 +479,54 @@ TEST(AudioPlayer, EachSoundReplacesTheLastAndEveryFileShips)
     EXPECT_TRUE(std::filesystem::exists(player.lastSound())) << player.lastSound();
     player.playiCloudSyncAudio();
     EXPECT_TRUE(std::filesystem::exists(player.lastSound())) << player.lastSound();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartUpTest, AnUpdateOnlyFilesGrouplessCategoriesAndRestartsTheInstallDate)
+{
+    struct Case {
+        const char* name;
+        const char* current;   // "kCurrAppVersion" before the launch
+        const char* previous;  // "kPreAppVersion" before the launch
+        const char* step;
+    };
+    const Case cases[] = {
+        {"update", "0.9.0", "0.9.0", "version check: update"},
+        // Only the current-version key differs: the version work runs but has nothing to seed.
+        {"current key only", "0.9.0", "1.0.0", "version check: version key only"},
+        // Only the previous-version key differs: no version work at all.
+        {"previous key only", "1.0.0", "0.9.0", "version check: same version"},
+    };
+    for (const auto& c : cases) {
+        AppSettingManager::setCurrentAppVersion(c.current);
+        AppSettingManager::setPreviousAppVersion(c.previous);
+        AppSettingManager::setAppInstallDate(base::Date(0));
+        {
+            // A category without a group, left by an earlier version.
+            PurseAppStoreStack stack;
+            StoreContext::set(stack.managedObjectContext());
+            IncomeSubCategoryData loose;
+            loose.name_ = "Loose";
+            ASSERT_TRUE(IncomeCategoryControl().add(loose, ""));
+            StoreContext::set(nullptr);
+        }
+        launch("iPhone 6");
+        waitForBackgroundWork();
+        bool update = std::string(c.step) == "version check: update";
+        bool ran = std::string(c.step) != "version check: same version";
+        EXPECT_EQ(delegate->launchSteps()[5], c.step) << c.name;
+        EXPECT_EQ(AppSettingManager::appInstallDate() == base::Clock::now(), update) << c.name;
+        EXPECT_EQ(AppSettingManager::getCurrentAppVersion(), ran ? base::Bundle::shortVersion() : c.current) << c.name;
+        EXPECT_EQ(IncomeCategoryControl().get("Loose")->text("category"), update ? "Others" : "") << c.name;
+        // No defaults are seeded by an update.
+        EXPECT_FALSE(ExpenseCategoryControl().get("Coffee")) << c.name;
+        shutDown();
+        std::filesystem::remove_all(base::Paths::documents());
+        std::filesystem::remove_all(base::Paths::preferences());
+    }
 }
 
 } // namespace
