@@ -199,12 +199,7 @@ base::Status AccountManager::resetAccount(const std::shared_ptr<AccountRecord>& 
     auto context = account ? account->context() : nullptr;
     if (!context)
         return base::Status::error("No account to reset");
-    base::Status status;
-    context->performAndWait([&] {
-        emptyAccount(account);
-        status = store::detail::saveOrRollBack(context);
-    });
-    return status;
+    return store::detail::performAndSave(context, [&] { emptyAccount(account); });
 }
 
 base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>& account) const
@@ -212,27 +207,18 @@ base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>&
     auto context = account ? account->context() : nullptr;
     if (!context)
         return base::Status::error("No account to delete");
-    base::Status status;
-    context->performAndWait([&] {
+    return store::detail::performAndSave(context, [&] {
         emptyAccount(account);
         context->deleteObject(account);
-        status = store::detail::saveOrRollBack(context);
     });
-    return status;
 }
 
 base::Status AccountManager::updateAccountBalance() const
 {
-    auto context = StoreContext::get();
-    if (!context)
-        return base::Status::error("The store has no context");
-    base::Status status;
-    context->performAndWait([&] {
+    return store::detail::performAndSave(StoreContext::get(), [&] {
         for (const auto& account : getAccountList()) {
             account->setValue("totalIncome", IncomeControl().getIncomeTotalForAccount(account));
             account->setValue("totalExpense", ExpenseControl().getExpenseTotalForAccount(account));
         }
-        status = store::detail::saveOrRollBack(context);
     });
-    return status;
 }

@@ -16,18 +16,13 @@ AccountReorderTable::AccountReorderTable()
 
 base::Status AccountReorderTable::add(const AccountOrderData& record) const
 {
-    if (!ctx_)
-        return base::Status::error("The store has no context");
-    base::Status status;
-    ctx_->performAndWait([&] {
+    return store::detail::performAndSave(ctx_, [&] {
         auto row = ctx_->insertNewObject("AccountOrderRecord");
         row->setValue("accountId", record.accountId);
         row->setValue("name", record.name);
         row->setValue("index", record.index);
         row->setValue("modifiedDate", RowStamps::modifiedTimeNow());
-        status = store::detail::saveOrRollBack(ctx_);
     });
-    return status;
 }
 
 base::Status AccountReorderTable::update(const AccountOrderData& record) const
@@ -49,15 +44,10 @@ base::Status AccountReorderTable::update(const AccountOrderData& record) const
 
 base::Status AccountReorderTable::remove(const std::string& accountId) const
 {
-    if (!ctx_)
-        return base::Status::error("The store has no context");
-    base::Status status;
-    ctx_->performAndWait([&] {
+    return store::detail::performAndSave(ctx_, [&] {
         if (auto row = fetchFirst(ctx_, "AccountOrderRecord", data::Predicate::format("accountId = %@", {accountId})))
             ctx_->deleteObject(row);
-        status = store::detail::saveOrRollBack(ctx_);
     });
-    return status;
 }
 
 bool AccountReorderTable::isExist(const std::string& accountId) const

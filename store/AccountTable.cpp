@@ -56,11 +56,8 @@ base::Status AccountTable::remove(const std::shared_ptr<AccountRecord>& account)
     auto context = StoreContext::get();
     if (!context || !account)
         return base::Status::error("No account to remove");
-    base::Status status;
-    context->performAndWait([&] {
+    return store::detail::performAndSave(context, [&] {
         if (auto row = get(account->text("accountId")))
             context->deleteObject(row);
-        status = store::detail::saveOrRollBack(context);
     });
-    return status;
 }

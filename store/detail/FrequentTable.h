@@ -11,7 +11,7 @@
 #include "store/FrequentCategory.h"
 #include "store/detail/CategoryTable.h"
 
-// The shared body of FrequentIncomeCategoryControl and FrequentExpenseCategoryControl. The
+// The counter table behind FrequentCounters (and so both frequent-category controls). The
 // changing operations here do not save; the controls and the write facade decide when.
 namespace store::detail {
 

@@ -33,4 +33,19 @@ private:
 // rows and logs why.
 [[nodiscard]] base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context);
 
+// Runs a change inside the context's performAndWait and saves it as one unit (saveOrRollBack).
+// Answers an error, running nothing, when there is no context.
+template <typename Change>
+[[nodiscard]] base::Status performAndSave(const std::shared_ptr<data::Context>& context, Change change)
+{
+    if (!context)
+        return base::Status::error("The store has no context");
+    base::Status status;
+    context->performAndWait([&] {
+        change();
+        status = saveOrRollBack(context);
+    });
+    return status;
+}
+
 }  // namespace store::detail
