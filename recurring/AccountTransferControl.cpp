@@ -18,13 +18,6 @@ using TransferList = std::vector<std::shared_ptr<RecurringAccountTransfer>>;
 
 constexpr const char* kTransferCategory = "Account Transfer";
 
-std::optional<base::Date> endDateOf(const RecurringAccountTransfer& transfer)
-{
-    if (transfer.valueForKey("endDate").isNull())
-        return std::nullopt;
-    return transfer.date("endDate");
-}
-
 // Removes the calendar events made for legs whose save was rolled back.
 void removeEventsOf(const std::vector<std::shared_ptr<data::Object>>& rows)
 {
@@ -54,15 +47,8 @@ std::shared_ptr<RecurringAccountTransfer> AccountTransferControl::addNewRecurrin
     std::optional<base::Date> endDate, const std::string& notification, const std::string& comments, bool expired,
     base::Date lastRecurrDate) const
 {
-    RecurringTemplateStore::TemplateValues values;
-    values.amount = amount;
-    values.startDate = startDate;
-    values.recurringType = recurringType;
-    values.endDate = endDate;
-    values.notification = notification;
-    values.comments = comments;
-    values.expired = expired;
-    values.lastRecurrDate = lastRecurrDate;
+    auto values = RecurringTemplateStore::TemplateValues::forTransfer(
+        amount, startDate, recurringType, endDate, notification, comments, expired, lastRecurrDate);
     return RecurringTemplateStore::addRecurringAccountTransfer(values, fromAccount, toAccount);
 }
 
@@ -97,79 +83,69 @@ bool AccountTransferControl::bookTemplate(const std::shared_ptr<RecurringAccount
         return true;
     bool first = true;
     std::optional<base::Date> limit;
-    for (;;) {
-        bool saved = true;
-        bool more = false;
-        context->performAndWait([&] {
-            if (transfer->isDeleted())
-                return;
-            bool changed = false;
-            if (first) {
-                first = false;
-                if (transfer->valueForKey("notification").isNull()) {
-                    transfer->setValue("notification", "None");
+    return recurring::detail::bookInSlices(context, [&] {
+        recurring::detail::SliceOutcome outcome;
+        if (transfer->isDeleted())
+            return outcome;
+        bool changed = false;
+        if (first) {
+            first = false;
+            changed = recurring::detail::fillMissingNotification(*transfer);
+            if (transfer->integer("expired") == 0) {
+                // Booked up to now; a template whose end date has passed gets its last
+                // day booked and is then marked expired.
+                auto endDate = recurring::detail::endDateOf(*transfer);
+                limit = now;
+                if (endDate && *endDate < now) {
+                    limit = recurring::detail::startOfNextDay(*endDate);
+                    transfer->setValue("expired", 1);
+                    changed = true;
+                } else if (endDate && transfer->valueForKey("expired").isNull()) {
+                    transfer->setValue("expired", 0);
                     changed = true;
                 }
-                if (transfer->integer("expired") == 0) {
-                    // Booked up to now; a template whose end date has passed gets its last
-                    // day booked and is then marked expired.
-                    auto endDate = endDateOf(*transfer);
-                    limit = now;
-                    if (endDate && *endDate < now) {
-                        limit = recurring::detail::startOfNextDay(*endDate);
-                        transfer->setValue("expired", 1);
-                        changed = true;
-                    } else if (endDate && transfer->valueForKey("expired").isNull()) {
-                        transfer->setValue("expired", 0);
-                        changed = true;
-                    }
-                }
             }
-            std::vector<std::shared_ptr<data::Object>> legs;
-            if (limit) {
-                auto fromAccount = transfer->object("fromAccount");
-                auto toAccount = transfer->object("toAccount");
-                auto type = transfer->text("recurringType");
-                auto amount = transfer->decimal("amount");
-                auto last = transfer->date("lastRecurringDate");
-                auto next = getLastRecurringDate(last, type);
-                int dealt = 0;
-                while (next && *next <= *limit && dealt < recurring::detail::kOccurrencesPerSave) {
-                    if (!fromAccount || !toAccount) {
-                        // An account of the transfer is gone: the template can book nothing more.
-                        base::log("A recurring transfer lost one of its accounts; the transfer was deleted");
-                        deleteRecurringAccountTransfer(transfer);
-                        changed = true;
-                        next.reset();
-                        break;
-                    }
-                    if (isAllowAccountTransfer(fromAccount->text("name"), amount)) {
-                        legs.push_back(updateIncomeRecurring(transfer, *next));
-                        legs.push_back(updateExpenseRecurring(transfer, *next));
-                    }
-                    // A refused occurrence is passed over for good, like a booked one.
-                    last = *next;
-                    ++dealt;
-                    next = getLastRecurringDate(last, type);
-                }
-                if (dealt > 0 && !transfer->isDeleted()) {
-                    transfer->setValue("lastRecurringDate", last);
+        }
+        std::vector<std::shared_ptr<data::Object>> legs;
+        if (limit) {
+            auto fromAccount = transfer->object("fromAccount");
+            auto toAccount = transfer->object("toAccount");
+            auto type = transfer->text("recurringType");
+            auto amount = transfer->decimal("amount");
+            auto last = transfer->date("lastRecurringDate");
+            auto next = getLastRecurringDate(last, type);
+            int dealt = 0;
+            while (next && *next <= *limit && dealt < recurring::detail::kOccurrencesPerSave) {
+                if (!fromAccount || !toAccount) {
+                    // An account of the transfer is gone: the template can book nothing more.
+                    base::log("A recurring transfer lost one of its accounts; the transfer was deleted");
+                    deleteRecurringAccountTransfer(transfer);
                     changed = true;
+                    next.reset();
+                    break;
                 }
-                more = next && *next <= *limit;
+                if (isAllowAccountTransfer(fromAccount->text("name"), amount)) {
+                    legs.push_back(updateIncomeRecurring(transfer, *next));
+                    legs.push_back(updateExpenseRecurring(transfer, *next));
+                }
+                // A refused occurrence is passed over for good, like a booked one.
+                last = *next;
+                ++dealt;
+                next = getLastRecurringDate(last, type);
             }
-            if (!changed)
-                return;
-            saved = recurring::detail::saveOrRollBack(context, "the recurring transfers").isOk();
-            if (!saved)
-                removeEventsOf(legs);
-        });
-        if (!saved)
-            return false;
-        if (!more)
-            return true;
-        recurring::detail::letOthersIn();
-    }
+            if (dealt > 0 && !transfer->isDeleted()) {
+                transfer->setValue("lastRecurringDate", last);
+                changed = true;
+            }
+            outcome.more = next && *next <= *limit;
+        }
+        if (!changed)
+            return outcome;
+        outcome.saved = recurring::detail::saveOrRollBack(context, "the recurring transfers").isOk();
+        if (!outcome.saved)
+            removeEventsOf(legs);
+        return outcome;
+    });
 }
 
 std::shared_ptr<Income> AccountTransferControl::updateIncomeRecurring(

@@ -6,6 +6,7 @@
 #include "recurring/NotificationCalculator.h"
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringIncomeControl.h"
+#include "recurring/detail/RecurringSave.h"
 #include "store/RecurringTemplateStore.h"
 #include "store/VlxEventKit.h"
 
@@ -32,13 +33,6 @@ bool hasEvent(const std::string& notification)
     return !notification.empty() && notification != "None";
 }
 
-std::optional<base::Date> endDateOf(const RecurringTransactions& recurring)
-{
-    if (recurring.valueForKey("endDate").isNull())
-        return std::nullopt;
-    return recurring.date("endDate");
-}
-
 // Makes and saves the template's repeating event with the alarm of `reminder`; answers its
 // identifier, or "None" without calendar access or when the calendar refuses it.
 std::string makeTemplateEvent(const RecurringTransactions& recurring, const std::string& reminder)
@@ -52,8 +46,8 @@ std::string makeTemplateEvent(const RecurringTransactions& recurring, const std:
     event.title = recurring.text("category");
     event.notes = recurring.text("comments") + "- by Tallibo";
     event.alarmOffset = NotificationCalculator::getDurationForNotification(reminder);
-    event.recurrence = RecurringTemplateStore::recurrenceRuleForRecurringType(recurring.text("recurringType"),
-        endDateOf(recurring));
+    event.recurrence = RecurringTemplateStore::recurrenceRuleForRecurringType(
+        recurring.text("recurringType"), recurring::detail::endDateOf(recurring));
     if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
         return "None";
     return event.identifier;

@@ -312,15 +312,8 @@ std::shared_ptr<RecurringAccountTransfer> IncomeExpDBInterface::addRecurringAcco
     auto to = accounts.getAccountForAccountName(toAccountName);
     if (!from || !to)
         return nullptr;
-    RecurringTemplateStore::TemplateValues values;
-    values.amount = amount;
-    values.startDate = startDate;
-    values.recurringType = recurringType;
-    values.endDate = endDate;
-    values.notification = notification;
-    values.comments = comments;
-    values.expired = expired;
-    values.lastRecurrDate = lastRecurrDate;
+    auto values = RecurringTemplateStore::TemplateValues::forTransfer(
+        amount, startDate, recurringType, endDate, notification, comments, expired, lastRecurrDate);
     return RecurringTemplateStore::addRecurringAccountTransfer(values, from, to);
 }
 

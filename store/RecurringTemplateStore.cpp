@@ -48,6 +48,22 @@ void setCommonValues(data::Object& row, const RecurringTemplateStore::TemplateVa
 
 }  // namespace
 
+RecurringTemplateStore::TemplateValues RecurringTemplateStore::TemplateValues::forTransfer(const base::Decimal& amount,
+    base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
+    const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate)
+{
+    TemplateValues values;
+    values.amount = amount;
+    values.startDate = startDate;
+    values.recurringType = recurringType;
+    values.endDate = endDate;
+    values.notification = notification;
+    values.comments = comments;
+    values.expired = expired;
+    values.lastRecurrDate = lastRecurrDate;
+    return values;
+}
+
 std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTransaction(const TemplateValues& values,
     const std::shared_ptr<AccountRecord>& account)
 {

@@ -29,6 +29,11 @@ public:
         std::string comments;
         bool expired = false;
         base::Date lastRecurrDate;
+
+        // The values of a transfer template (no transaction type, no category).
+        static TemplateValues forTransfer(const base::Decimal& amount, base::Date startDate,
+            const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+            const std::string& comments, bool expired, base::Date lastRecurrDate);
     };
 
     // Inserts a "RecurringTransactions" row into the account's context with these values and

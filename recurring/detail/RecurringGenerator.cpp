@@ -18,14 +18,6 @@ base::Date financialYearEnd(base::Date now)
     return VXDateTimeUtils().getFinancialYearStartEndForDate(now, ValidateWithCurrentDate::No).endDate;
 }
 
-std::optional<base::Date> endDateOf(const data::Object& row)
-{
-    auto value = row.valueForKey("endDate");
-    if (value.isNull())
-        return std::nullopt;
-    return row.date("endDate");
-}
-
 }  // namespace
 
 RecurringGenerator::Limit RecurringGenerator::limitFor(const RecurringTransactions& recurring, base::Date now,
@@ -77,55 +69,46 @@ bool RecurringGenerator::bookTemplate(const std::shared_ptr<RecurringTransaction
         return true;
     bool first = true;
     std::optional<base::Date> limit;
-    for (;;) {
-        bool saved = true;
-        bool more = false;
-        context->performAndWait([&] {
-            if (recurring->isDeleted())
-                return;
-            bool changed = false;
-            if (first) {
-                first = false;
-                if (recurring->valueForKey("notification").isNull()) {
-                    recurring->setValue("notification", "None");
+    return bookInSlices(context, [&] {
+        SliceOutcome outcome;
+        if (recurring->isDeleted())
+            return outcome;
+        bool changed = false;
+        if (first) {
+            first = false;
+            changed = fillMissingNotification(*recurring);
+            if (recurring->integer("expired") == 0) {
+                auto chosen = limitFor(*recurring, now, yearEnd, tillDate);
+                limit = chosen.date;
+                if (chosen.expired
+                    && recurring->valueForKey("expired") != data::Value(std::int64_t(*chosen.expired ? 1 : 0))) {
+                    recurring->setValue("expired", *chosen.expired ? 1 : 0);
                     changed = true;
                 }
-                if (recurring->integer("expired") == 0) {
-                    auto chosen = limitFor(*recurring, now, yearEnd, tillDate);
-                    limit = chosen.date;
-                    if (chosen.expired && recurring->valueForKey("expired") != data::Value(std::int64_t(*chosen.expired ? 1 : 0))) {
-                        recurring->setValue("expired", *chosen.expired ? 1 : 0);
-                        changed = true;
-                    }
-                }
             }
-            auto account = recurring->object("account");
-            if (limit && account) {
-                auto last = recurring->date("lastReccurDate");
-                auto type = recurring->text("recurringType");
-                auto next = RepeatTypeCalculator::getLastRecurringDate(last, type);
-                int booked = 0;
-                while (next && *next <= *limit && booked < kOccurrencesPerSave) {
-                    addRow(recurring, account, *next);
-                    last = *next;
-                    ++booked;
-                    next = RepeatTypeCalculator::getLastRecurringDate(last, type);
-                }
-                if (booked > 0) {
-                    recurring->setValue("lastReccurDate", last);
-                    changed = true;
-                }
-                more = next && *next <= *limit;
+        }
+        auto account = recurring->object("account");
+        if (limit && account) {
+            auto last = recurring->date("lastReccurDate");
+            auto type = recurring->text("recurringType");
+            auto next = RepeatTypeCalculator::getLastRecurringDate(last, type);
+            int booked = 0;
+            while (next && *next <= *limit && booked < kOccurrencesPerSave) {
+                addRow(recurring, account, *next);
+                last = *next;
+                ++booked;
+                next = RepeatTypeCalculator::getLastRecurringDate(last, type);
             }
-            if (changed)
-                saved = saveOrRollBack(context, "the recurring occurrences").isOk();
-        });
-        if (!saved)
-            return false;
-        if (!more)
-            return true;
-        letOthersIn();
-    }
+            if (booked > 0) {
+                recurring->setValue("lastReccurDate", last);
+                changed = true;
+            }
+            outcome.more = next && *next <= *limit;
+        }
+        if (changed)
+            outcome.saved = saveOrRollBack(context, "the recurring occurrences").isOk();
+        return outcome;
+    });
 }
 
 void RecurringGenerator::addRow(const std::shared_ptr<RecurringTransactions>& recurring,

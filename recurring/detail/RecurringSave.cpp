@@ -19,6 +19,34 @@ base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context, const
     return status;
 }
 
+std::optional<base::Date> endDateOf(const data::Object& row)
+{
+    if (row.valueForKey("endDate").isNull())
+        return std::nullopt;
+    return row.date("endDate");
+}
+
+bool fillMissingNotification(data::Object& row)
+{
+    if (!row.valueForKey("notification").isNull())
+        return false;
+    row.setValue("notification", "None");
+    return true;
+}
+
+bool bookInSlices(const std::shared_ptr<data::Context>& context, const std::function<SliceOutcome()>& slice)
+{
+    for (;;) {
+        SliceOutcome outcome;
+        context->performAndWait([&] { outcome = slice(); });
+        if (!outcome.saved)
+            return false;
+        if (!outcome.more)
+            return true;
+        letOthersIn();
+    }
+}
+
 void letOthersIn()
 {
     // The context's lock is not fair: released and taken again at once, it would keep a waiting

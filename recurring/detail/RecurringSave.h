@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
@@ -11,6 +13,24 @@ namespace recurring::detail {
 // Saves the context; when the save fails, rolls every unsaved change back (so a half-booked
 // occurrence never stays pending) and logs why. Call it under the context's lock.
 [[nodiscard]] base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context, const char* what);
+
+// The template's end date; nothing when it has none.
+std::optional<base::Date> endDateOf(const data::Object& row);
+
+// A template stored without a reminder gets "None"; true when that changed the row.
+bool fillMissingNotification(data::Object& row);
+
+// What one save of a template's catch-up did: whether its save (if any) succeeded, and whether
+// occurrences are left for another save.
+struct SliceOutcome {
+    bool saved = true;
+    bool more = false;
+};
+
+// Books a template's catch-up one save at a time: runs the slice under the context's lock
+// (performAndWait) until it reports nothing more, letting others in between two slices. False as
+// soon as a slice's save failed, true when the catch-up is done.
+bool bookInSlices(const std::shared_ptr<data::Context>& context, const std::function<SliceOutcome()>& slice);
 
 // 00:00 of the day after the date's day, in the local calendar.
 base::Date startOfNextDay(base::Date date);
