@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "ShellStoreFixture.h"
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/CountingLabel.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -190,6 +196,58 @@ TEST_F(AccountPagerTest, WithAnimationOffThePagesAreRebuiltWithoutThePopUp)
     EXPECT_TRUE(popUp->isHidden());
     EXPECT_EQ(pager->amountLabel(0)->text(), "$40.00");
     EXPECT_EQ(pager->defaultAccBal_, base::Decimal::fromString("40").value());
+}
+
+// Colours read back from a rendering differ from the exact ones by rounding.
+void expectColorNear(ui::Color actual, ui::Color expected, const std::string& where)
+{
+    EXPECT_NEAR(actual.r, expected.r, 0.02) << where;
+    EXPECT_NEAR(actual.g, expected.g, 0.02) << where;
+    EXPECT_NEAR(actual.b, expected.b, 0.02) << where;
+}
+
+// The screen as drawn: the card in the card colour on the screen's own background, the bar icons
+// inside the bar and centred in it, and the page dots in the accent colour under the card.
+TEST_F(AccountPagerTest, TheScreenShowsTheCardTheBarIconsAndThePageDots)
+{
+    show();
+    const auto colours = AppThemeConfig::instance().getTheme();
+    const auto picture = driver.render();
+    auto* windowView = window.get();
+
+    auto* page = pager->scrollView_->viewWithTag(AccountViewCtrl::kPageTagBase);
+    ASSERT_TRUE(page);
+    const auto card = page->convertRect(page->bounds(), windowView);
+    const ui::Point cardMiddleLeft { card.origin.x + 8, card.origin.y + card.size.height / 2 };
+    expectColorNear(picture.colorAt(cardMiddleLeft), colours->bg_color_set_.text_bg_color_, "inside the card");
+    expectColorNear(picture.colorAt({ 5, 600 }), colours->bg_color_set_.non_text_bg_color_, "the screen below");
+    EXPECT_NE(colours->bg_color_set_.text_bg_color_, colours->bg_color_set_.non_text_bg_color_);
+    // The card's corners are rounded: its very corner shows the screen, not the card.
+    const auto corner = picture.colorAt({ card.origin.x + 0.5, card.origin.y + 0.5 });
+    EXPECT_GT(std::abs(corner.b - colours->bg_color_set_.text_bg_color_.b), 0.01) << "the card's corner";
+
+    const auto bar = nav->navigationBar().convertRect(nav->navigationBar().bounds(), windowView);
+    const double barMiddle = bar.origin.y + bar.size.height - ui::NavigationBar::kContentHeight / 2;
+    auto* listIcon = pager->navigationItem().rightBarButtonItems().front()->subviews().front()->subviews().back().get();
+    for (auto* icon : { static_cast<ui::View*>(pager->recentImgView_.get()), listIcon }) {
+        ASSERT_TRUE(dynamic_cast<ui::ImageView*>(icon));
+        const auto frame = icon->convertRect(icon->bounds(), windowView);
+        const auto where = icon == listIcon ? "the account-list icon" : "the Recent icon";
+        EXPECT_GE(frame.origin.x, 0) << where;
+        EXPECT_LE(frame.origin.x + frame.size.width, window->bounds().width()) << where;
+        EXPECT_NEAR(frame.origin.y + frame.size.height / 2, barMiddle, 0.5) << where;
+    }
+
+    const auto dots = driver.renderView(*pager->pageControl_);
+    int accentPixels = 0;
+    const auto accent = colours->fg_color_set_.theme_font_color_;
+    for (double y = 0.5; y < pager->pageControl_->bounds().height(); y += 1)
+        for (double x = 0.5; x < pager->pageControl_->bounds().width(); x += 1) {
+            const auto pixel = dots.colorAt({ x, y });
+            accentPixels += std::abs(pixel.r - accent.r) < 0.02 && std::abs(pixel.g - accent.g) < 0.02
+                && std::abs(pixel.b - accent.b) < 0.02 && pixel.a > 0.98;
+        }
+    EXPECT_GT(accentPixels, 4) << "the current page's dot is drawn in the accent colour";
 }
 
 TEST_F(AccountPagerTest, Snapshot)
