@@ -277,3 +277,24 @@ TEST_F(AccountPagerTabletTest, Snapshot)
     show();
     ASSERT_TRUE(driver.snapshot("account_pager_ipad.png").isOk());
 }
+
+namespace {
+
+class AccountPagerDarkTest : public AccountPagerTest {
+protected:
+    void SetUp() override
+    {
+        AppThemeConfig::instance().setTheme("Tallibo Dark");
+        AccountPagerTest::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(AccountPagerDarkTest, Snapshot)
+{
+    makeRow("Expense", accounts[0], "86.4", "Food", base::Clock::now());
+    ASSERT_TRUE(context->save().isOk());
+    show();
+    ASSERT_TRUE(driver.snapshot("account_pager_dark.png").isOk());
+}
