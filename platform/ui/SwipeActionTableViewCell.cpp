@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/detail/SidewaysPan.h"
 
 namespace ui {
 
@@ -15,38 +16,6 @@ namespace {
     constexpr double kTitlePadding = 15;  // on each side of a button's title
 
 }  // namespace
-
-// A pan that starts only when the finger goes sideways over a row that has buttons; a mostly
-// vertical move fails it, so the table scrolls instead.
-class SwipeActionTableViewCell::Pan : public PanGestureRecognizer {
-public:
-    explicit Pan(SwipeActionTableViewCell& cell)
-        : cell_(cell)
-    {
-    }
-
-protected:
-    void touchesBegan(const TouchSet& touches) override
-    {
-        PanGestureRecognizer::touchesBegan(touches);
-        if (cell_.left_.buttons.empty() && cell_.right_.buttons.empty())
-            setState(GestureRecognizerState::Failed);
-    }
-    void touchesMoved(const TouchSet& touches) override
-    {
-        if (state() == GestureRecognizerState::Possible) {
-            Point moved = translationInView(&cell_);
-            if (std::hypot(moved.x, moved.y) >= kMinimumDistance && std::abs(moved.x) <= std::abs(moved.y)) {
-                setState(GestureRecognizerState::Failed);
-                return;
-            }
-        }
-        PanGestureRecognizer::touchesMoved(touches);
-    }
-
-private:
-    SwipeActionTableViewCell& cell_;
-};
 
 // Sits on the window while a row is open and closes the row when a touch comes down outside it.
 // It never recognizes anything, so the touch goes on to whatever it landed on.
@@ -81,7 +50,9 @@ SwipeActionTableViewCell::SwipeActionTableViewCell(TableViewCellStyle style, std
         each->strip->setHidden(true);
         insertSubviewBelow(each->strip, &contentView());
     }
-    pan_ = std::make_shared<Pan>(*this);
+    // The row swipes only when it has buttons.
+    pan_ = std::make_shared<detail::SidewaysPan>(
+        *this, [this] { return !left_.buttons.empty() || !right_.buttons.empty(); });
     pan_->addTarget([this](GestureRecognizer&) { handlePan(); });
     addGestureRecognizer(pan_);
     auto tap = std::make_shared<TapGestureRecognizer>();

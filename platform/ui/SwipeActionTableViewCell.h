@@ -13,6 +13,9 @@ namespace ui {
 class Button;
 class GestureRecognizer;
 class PanGestureRecognizer;
+namespace detail {
+    class SidewaysPan;
+}
 class SwipeActionTableViewCell;
 
 // One action button of a swipeable row: its title on its colour, and what a tap on it does.
@@ -68,7 +71,6 @@ private:
         std::shared_ptr<View> strip;  // holds the buttons, clipped to what is revealed
         double width = 0;  // of all buttons together
     };
-    class Pan;
     class OutsideTouch;
 
     Side& side(SwipeActionSide which) { return which == SwipeActionSide::Left ? left_ : right_; }
@@ -84,7 +86,7 @@ private:
     Side right_;
     std::optional<SwipeActionSide> open_;
     double panStartOffset_ = 0;
-    std::shared_ptr<Pan> pan_;
+    std::shared_ptr<detail::SidewaysPan> pan_;
     std::shared_ptr<GestureRecognizer> contentTap_;
     std::shared_ptr<OutsideTouch> outsideTouch_;  // on the window while the row is open
 };

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/detail/SidewaysPan.h"
 
 namespace ui {
 
@@ -18,39 +19,6 @@ namespace {
 
 }  // namespace
 
-// A pan that starts only when the finger goes sideways, and only when the cell may be dragged;
-// a mostly vertical move fails it, so the table scrolls instead.
-class SwipeTriggerTableViewCell::Pan : public PanGestureRecognizer {
-public:
-    explicit Pan(SwipeTriggerTableViewCell& cell)
-        : cell_(cell)
-    {
-    }
-
-protected:
-    void touchesBegan(const TouchSet& touches) override
-    {
-        PanGestureRecognizer::touchesBegan(touches);
-        bool armed = cell_.hasArm(SwipeTriggerDirection::Left) || cell_.hasArm(SwipeTriggerDirection::Right);
-        if (!cell_.shouldDrag_ || cell_.busy_ || cell_.exited_ || !armed)
-            setState(GestureRecognizerState::Failed);
-    }
-    void touchesMoved(const TouchSet& touches) override
-    {
-        if (state() == GestureRecognizerState::Possible) {
-            Point moved = translationInView(&cell_);
-            if (std::hypot(moved.x, moved.y) >= kMinimumDistance && std::abs(moved.x) <= std::abs(moved.y)) {
-                setState(GestureRecognizerState::Failed);
-                return;
-            }
-        }
-        PanGestureRecognizer::touchesMoved(touches);
-    }
-
-private:
-    SwipeTriggerTableViewCell& cell_;
-};
-
 SwipeTriggerTableViewCell::SwipeTriggerTableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
     : TableViewCell(style, std::move(reuseIdentifier))
     , defaultColor_(kDefaultStripColor)
@@ -60,7 +28,12 @@ SwipeTriggerTableViewCell::SwipeTriggerTableViewCell(TableViewCellStyle style, s
     strip_->setUserInteractionEnabled(false);
     strip_->setHidden(true);
     insertSubviewBelow(strip_, &contentView());
-    pan_ = std::make_shared<Pan>(*this);
+    // The cell drags only when dragging is on, no release is animating, it has not left the
+    // row, and some direction is armed.
+    pan_ = std::make_shared<detail::SidewaysPan>(*this, [this] {
+        bool armed = hasArm(SwipeTriggerDirection::Left) || hasArm(SwipeTriggerDirection::Right);
+        return shouldDrag_ && !busy_ && !exited_ && armed;
+    });
     pan_->addTarget([this](GestureRecognizer&) { handlePan(); });
     addGestureRecognizer(pan_);
 }

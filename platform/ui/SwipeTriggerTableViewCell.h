@@ -10,6 +10,9 @@
 namespace ui {
 
 class PanGestureRecognizer;
+namespace detail {
+    class SidewaysPan;
+}
 class SwipeTriggerTableViewCell;
 
 // Which way the row is dragged: Right moves the content to the right and reveals the cell's
@@ -89,7 +92,6 @@ private:
         SwipeTriggerMode mode = SwipeTriggerMode::SlidesBack;
         Completion completion;
     };
-    class Pan;
 
     static std::size_t slot(SwipeTriggerState state);
     const Arm* armFor(SwipeTriggerState state) const;
@@ -109,7 +111,7 @@ private:
     bool busy_ = false;  // a release is animating; a second drag waits for it
     std::shared_ptr<View> strip_;  // the revealed area, clipping the shown view
     std::shared_ptr<View> shownView_;
-    std::shared_ptr<Pan> pan_;
+    std::shared_ptr<detail::SidewaysPan> pan_;
 };
 
 }  // namespace ui
