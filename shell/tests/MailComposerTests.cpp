@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
@@ -53,7 +55,12 @@ TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
         ASSERT_TRUE(driver.find("Your transactions")) << c.name;
 
         ASSERT_TRUE(driver.tap(c.button)) << c.name;
-        driver.advance(1);
+        // Sending runs the command on another thread; its answer comes back through the main
+        // queue whenever the command ends, which on a busy machine can take a while.
+        for (int turn = 0; turn < 500 && root->presentedViewController(); ++turn) {
+            driver.advance(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         EXPECT_EQ(answers->said, c.expected) << c.name;
         EXPECT_FALSE(root->presentedViewController()) << c.name;
         ui::Screen::main().reset();
