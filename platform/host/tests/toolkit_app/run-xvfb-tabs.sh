@@ -7,23 +7,14 @@ set -euo pipefail
 
 binary=$1
 
-# Always a private server, so that a developer's desktop never receives synthetic clicks.
-if [ "${TALLIBO_SMOKE_INNER:-}" != 1 ]; then
-    exec env TALLIBO_SMOKE_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
+# shellcheck source=SCRIPTDIR/../../../../scripts/xvfb-test-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/xvfb-test-lib.sh"
+xvfb_label="xvfb tabs"
+xvfb_run_privately 1 "$0" "$@"
 
-work=$(mktemp -d)
+xvfb_begin
 report="$work/report.txt"
 : >"$report"
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
     echo "xvfb tabs: $*" >&2
@@ -32,48 +23,19 @@ fail() {
     exit 1
 }
 
-wait_for_line() {
-    local pattern=$1 tenths=$2
-    for _ in $(seq "$tenths"); do
-        if grep -q -E "$pattern" "$report"; then
-            grep -E "$pattern" "$report" | tail -n 1
-            return 0
-        fi
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-export TALLIBO_HOME="$work/home"
-# libdbus (used by SDL on X11) keeps allocations the leak checker cannot attribute; leaks are the
-# unit tests' job.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 SDL_VIDEODRIVER=x11 "$binary" --report "$report" &
 pid=$!
 
-ready=$(wait_for_line '^ready ' 200) || fail "the window never became ready"
+ready=$(xvfb_wait_for_line "$report" '^ready ' 200) || fail "the window never became ready"
 read -r _ tab_x tab_y <<<"$ready"
 
-window=""
-for _ in 1 2 3; do
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Tallibo toolkit app$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-done
-[ -n "$window" ] || fail "xdotool could not find the window"
+window=$(xvfb_find_window '^Tallibo toolkit app$') || fail "xdotool could not find the window"
 
-selected=""
-for _ in 1 2 3 4 5; do
-    xdotool mousemove --sync --window "$window" "$tab_x" "$tab_y" click 1 || true
-    if selected=$(wait_for_line '^selected ' 20); then
-        break
-    fi
-done
+selected=$(xvfb_click_until "$window" "$tab_x" "$tab_y" "$report" '^selected ') || selected=""
 [ -n "$selected" ] || fail "the click never reached the tab bar"
 [ "$selected" = "selected 3" ] || fail "the wrong tab was selected: $selected"
 
-kill -TERM "$pid"
 status=0
-wait "$pid" || status=$?
-pid=""
+xvfb_stop_program || status=$?
 [ "$status" -eq 0 ] || fail "toolkit_app_smoke exited with status $status after a close request"
 echo "xvfb tabs: a click on the Reports tab switched to it"
