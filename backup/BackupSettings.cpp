@@ -1,21 +1,14 @@
 #include "backup/BackupSettings.h"
 
+#include "backup/CloudBackupSettingManager.h"
+#include "backup/detail/SavedSetting.h"
 #include "platform/base/Defaults.h"
 
-namespace {
-
-void store(base::Value value, const char* key)
-{
-    auto& defaults = base::Defaults::standard();
-    defaults.setObject(std::move(value), key);
-    defaults.synchronize();
-}
-
-}  // namespace
+using backup::detail::saveSetting;
 
 void BackupSettings::canShowBackupAlert(const std::string& value)
 {
-    store(base::Value(value), "kCanShowBackupAlert");
+    saveSetting(base::Value(value), "kCanShowBackupAlert");
 }
 
 std::string BackupSettings::canShowBackupAlert()
@@ -28,7 +21,7 @@ std::string BackupSettings::canShowBackupAlert()
 
 void BackupSettings::setBackupDay(std::int64_t backupDay)
 {
-    store(base::Value(backupDay), "vxBackupDay");
+    saveSetting(base::Value(backupDay), "vxBackupDay");
 }
 
 std::int64_t BackupSettings::backupDay()
@@ -39,7 +32,7 @@ std::int64_t BackupSettings::backupDay()
 
 void BackupSettings::setLastSuccessfulBackup(const std::string& text)
 {
-    store(base::Value(text), "lastSuccessfulBackupTime");
+    saveSetting(base::Value(text), "lastSuccessfulBackupTime");
 }
 
 std::optional<std::string> BackupSettings::getLastSuccessfulBackup()
@@ -49,7 +42,7 @@ std::optional<std::string> BackupSettings::getLastSuccessfulBackup()
 
 void BackupSettings::setLastSuccessfulBackupDate(base::Date date)
 {
-    store(base::Value(date), "lastSuccessfulBackupDate");
+    saveSetting(base::Value(date), "lastSuccessfulBackupDate");
 }
 
 std::optional<base::Date> BackupSettings::getLastSuccessfulBackupDate()
@@ -57,12 +50,13 @@ std::optional<base::Date> BackupSettings::getLastSuccessfulBackupDate()
     return base::Defaults::standard().dateForKey("lastSuccessfulBackupDate");
 }
 
+// The folder id is the one the Drive backup keeps.
 void BackupSettings::setFolderId(const std::string& folderId)
 {
-    store(base::Value(folderId), "gDriveFolderId");
+    CloudBackupSettingManager::setFolderId(folderId);
 }
 
 std::optional<std::string> BackupSettings::getFolderId()
 {
-    return base::Defaults::standard().stringForKey("gDriveFolderId");
+    return CloudBackupSettingManager::getFolderId();
 }

@@ -1,21 +1,13 @@
 #include "backup/CloudBackupSettingManager.h"
 
+#include "backup/detail/SavedSetting.h"
 #include "platform/base/Defaults.h"
 
-namespace {
-
-void store(base::Value value, const char* key)
-{
-    auto& defaults = base::Defaults::standard();
-    defaults.setObject(std::move(value), key);
-    defaults.synchronize();
-}
-
-}  // namespace
+using backup::detail::saveSetting;
 
 void CloudBackupSettingManager::setFolderId(const std::string& folderId)
 {
-    store(base::Value(folderId), "gDriveFolderId");
+    saveSetting(base::Value(folderId), "gDriveFolderId");
 }
 
 std::optional<std::string> CloudBackupSettingManager::getFolderId()
@@ -25,7 +17,7 @@ std::optional<std::string> CloudBackupSettingManager::getFolderId()
 
 void CloudBackupSettingManager::setLastSuccessfulBackup(const std::string& text)
 {
-    store(base::Value(text), "kLastSuccessfulBackupTime");
+    saveSetting(base::Value(text), "kLastSuccessfulBackupTime");
 }
 
 std::optional<std::string> CloudBackupSettingManager::getLastSuccessfulBackup()
@@ -35,7 +27,7 @@ std::optional<std::string> CloudBackupSettingManager::getLastSuccessfulBackup()
 
 void CloudBackupSettingManager::setLastSuccessfulBackupDate(base::Date date)
 {
-    store(base::Value(date), "kLastSuccessfulBackupDate");
+    saveSetting(base::Value(date), "kLastSuccessfulBackupDate");
 }
 
 std::optional<base::Date> CloudBackupSettingManager::getLastSuccessfulBackupDate()
@@ -45,7 +37,7 @@ std::optional<base::Date> CloudBackupSettingManager::getLastSuccessfulBackupDate
 
 void CloudBackupSettingManager::setBackupDay(std::int64_t backupDay)
 {
-    store(base::Value(backupDay), "kBackupDay");
+    saveSetting(base::Value(backupDay), "kBackupDay");
 }
 
 std::int64_t CloudBackupSettingManager::backupDay()
