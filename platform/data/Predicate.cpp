@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/data/Object.h"
+#include "platform/data/detail/Coercion.h"
 #include "platform/data/detail/PredicateNode.h"
 #include "platform/data/detail/TextMatch.h"
 
@@ -502,19 +503,6 @@ bool isNumber(const Value& value)
         || type == Value::Type::Decimal;
 }
 
-std::optional<base::Decimal> asDecimal(const Value& value)
-{
-    if (auto* decimal = value.decimal())
-        return *decimal;
-    if (auto* integer = value.integer())
-        return base::Decimal(*integer);
-    if (auto* boolean = value.boolean())
-        return base::Decimal(*boolean ? 1 : 0);
-    if (auto* real = value.real())
-        return base::Decimal::fromDouble(*real);
-    return std::nullopt;
-}
-
 double asDouble(const Value& value)
 {
     if (auto* integer = value.integer())
@@ -538,8 +526,8 @@ std::optional<int> compareValues(const Value& a, const Value& b)
 {
     if (isNumber(a) && isNumber(b)) {
         if (a.type() == Value::Type::Decimal || b.type() == Value::Type::Decimal) {
-            auto left = asDecimal(a);
-            auto right = asDecimal(b);
+            auto left = decimalOf(a);
+            auto right = decimalOf(b);
             if (!left || !right)
                 return std::nullopt;
             return order(*left, *right);

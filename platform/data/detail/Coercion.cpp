@@ -15,19 +15,6 @@ std::optional<std::int64_t> wholeNumber(double value)
     return static_cast<std::int64_t>(value);
 }
 
-std::optional<base::Decimal> decimalOf(const Value& value)
-{
-    if (auto* decimal = value.decimal())
-        return *decimal;
-    if (auto* integer = value.integer())
-        return base::Decimal(*integer);
-    if (auto* boolean = value.boolean())
-        return base::Decimal(*boolean ? 1 : 0);
-    if (auto* real = value.real())
-        return base::Decimal::fromDouble(*real);
-    return std::nullopt;
-}
-
 std::optional<double> doubleOf(const Value& value)
 {
     if (auto* real = value.real())
@@ -42,6 +29,19 @@ std::optional<double> doubleOf(const Value& value)
 }
 
 }  // namespace
+
+std::optional<base::Decimal> decimalOf(const Value& value)
+{
+    if (auto* decimal = value.decimal())
+        return *decimal;
+    if (auto* integer = value.integer())
+        return base::Decimal(*integer);
+    if (auto* boolean = value.boolean())
+        return base::Decimal(*boolean ? 1 : 0);
+    if (auto* real = value.real())
+        return base::Decimal::fromDouble(*real);
+    return std::nullopt;
+}
 
 std::optional<Value> toAttributeValue(const Value& value, AttributeType type)
 {

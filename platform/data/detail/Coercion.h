@@ -19,6 +19,9 @@ std::optional<Value> toAttributeValue(const Value& value, AttributeType type);
 // seconds) for date columns. std::nullopt when the two can never be compared.
 std::optional<Value> toComparable(const Value& value, AttributeType type);
 
+// A number (integer, double, boolean or decimal) as a decimal; std::nullopt for other values.
+std::optional<base::Decimal> decimalOf(const Value& value);
+
 // Reads one column written in the attribute's storage form.
 Value readColumn(const Statement& statement, int column, AttributeType type);
 
