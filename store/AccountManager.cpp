@@ -120,15 +120,7 @@ std::shared_ptr<AccountRecord> AccountManager::createDefaultHomeAccount() const
 std::shared_ptr<AccountRecord> AccountManager::addAccountWithName(const std::string& name, base::Date creationDate,
     const std::string& currencyCode, std::int64_t isDefault) const
 {
-    return insertAccount([&](AccountRecord& account) {
-        account.setValue("name", name);
-        account.setValue("currencyCode", currencyCode);
-        account.setValue("isDefault", isDefault);
-        account.setValue("creationDate", creationDate);
-        account.setValue("accountId", name + store::detail::newUUIDText());
-        account.setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
-        account.setValue("modifiedTime", RowStamps::modifiedTimeNow());
-    });
+    return AccountTable().add({name, currencyCode, isDefault, creationDate});
 }
 
 std::shared_ptr<AccountRecord> AccountManager::addAccountWithName(const std::string& name, base::Date creationDate,
