@@ -388,28 +388,28 @@ std::filesystem::path Driver::snapshotPath(const std::filesystem::path& name)
     return std::filesystem::path(root) / "snapshots" / name;
 }
 
-base::Status Driver::snapshot(const std::filesystem::path& name, std::filesystem::path* written)
+base::Status Driver::writeSnapshot(
+    const gfx::Bitmap& bitmap, const std::filesystem::path& name, std::filesystem::path* written)
 {
-    pumpUntilIdle();
     auto path = snapshotPath(name);
     std::error_code error;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), error);
     if (written)
         *written = path;
-    return render().writePNG(path);
+    return bitmap.writePNG(path);
+}
+
+base::Status Driver::snapshot(const std::filesystem::path& name, std::filesystem::path* written)
+{
+    pumpUntilIdle();
+    return writeSnapshot(render(), name, written);
 }
 
 base::Status Driver::snapshot(ui::View& view, const std::filesystem::path& name, std::filesystem::path* written)
 {
     pumpUntilIdle();
-    auto path = snapshotPath(name);
-    std::error_code error;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), error);
-    if (written)
-        *written = path;
-    return renderView(view).writePNG(path);
+    return writeSnapshot(renderView(view), name, written);
 }
 
 std::string Driver::dumpTree() const

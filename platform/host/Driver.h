@@ -106,6 +106,9 @@ private:
     void deliver(const InputEvent& event);
     void settleGestures();
     static std::filesystem::path snapshotPath(const std::filesystem::path& name);
+    // Writes the bitmap as the snapshot of that name (see snapshot), creating its folder.
+    [[nodiscard]] static base::Status writeSnapshot(
+        const gfx::Bitmap& bitmap, const std::filesystem::path& name, std::filesystem::path* written);
 
     double scale_ = 1;
 };
