@@ -40,20 +40,20 @@ protected:
     // The dates of the rows of `entity` generated from the template, oldest first.
     std::vector<base::Date> bookedDates(const std::shared_ptr<RecurringTransactions>& recurring, const char* entity = "Expense")
     {
-        data::FetchRequest request {entity};
-        request.setPredicate(data::Predicate::format("recurring = %@", {recurring}));
-        request.setSortDescriptors({{"date", true}});
-        base::Status error;
-        std::vector<base::Date> dates;
-        for (const auto& row : context->executeFetchEx(request, error))
-            dates.push_back(row->date("date"));
-        return dates;
+        return datesOf(entity, data::Predicate::format("recurring = %@", {recurring}));
     }
 
     std::vector<base::Date> rowDates(const std::shared_ptr<AccountRecord>& account, const char* entity)
     {
+        return datesOf(entity, data::Predicate::format("account = %@", {account}));
+    }
+
+private:
+    // The dates of the rows of `entity` that match, oldest first.
+    std::vector<base::Date> datesOf(const char* entity, data::Predicate predicate)
+    {
         data::FetchRequest request {entity};
-        request.setPredicate(data::Predicate::format("account = %@", {account}));
+        request.setPredicate(std::move(predicate));
         request.setSortDescriptors({{"date", true}});
         base::Status error;
         std::vector<base::Date> dates;
