@@ -48,13 +48,24 @@ struct Context::EntityState {
 
 namespace {
 
-bool run(Connection& connection, const std::string& sql, const std::vector<Value>& parameters, base::Status& error)
+// Prepares the statement and binds the parameters in order; an invalid statement (and the error)
+// when it does not prepare.
+Statement prepareBound(
+    Connection& connection, const std::string& sql, const std::vector<Value>& parameters, base::Status& error)
 {
     auto statement = connection.prepare(sql, error);
     if (!statement.isValid())
-        return false;
+        return statement;
     for (std::size_t i = 0; i < parameters.size(); ++i)
         statement.bind(static_cast<int>(i + 1), parameters[i]);
+    return statement;
+}
+
+bool run(Connection& connection, const std::string& sql, const std::vector<Value>& parameters, base::Status& error)
+{
+    auto statement = prepareBound(connection, sql, parameters, error);
+    if (!statement.isValid())
+        return false;
     if (statement.step() == Statement::Step::Error) {
         error = base::Status::error(connection.lastError());
         return false;
@@ -304,11 +315,9 @@ std::vector<std::shared_ptr<Object>> Context::executeFetchEx(const FetchRequest&
     }
     const Entity& entity = *model_->entity(request.entityName());
     Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
-    auto statement = connection.prepare(query.sql, error);
+    auto statement = prepareBound(connection, query.sql, query.parameters, error);
     if (!statement.isValid())
         return {};
-    for (std::size_t i = 0; i < query.parameters.size(); ++i)
-        statement.bind(static_cast<int>(i + 1), query.parameters[i]);
     std::vector<std::shared_ptr<Object>> result;
     while (true) {
         auto step = statement.step();
@@ -333,11 +342,9 @@ std::vector<Dictionary> Context::executeDictionaryFetchEx(const FetchRequest& re
         return {};
     }
     Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
-    auto statement = connection.prepare(query.sql, error);
+    auto statement = prepareBound(connection, query.sql, query.parameters, error);
     if (!statement.isValid())
         return {};
-    for (std::size_t i = 0; i < query.parameters.size(); ++i)
-        statement.bind(static_cast<int>(i + 1), query.parameters[i]);
     std::vector<Dictionary> result;
     while (true) {
         auto step = statement.step();
@@ -364,11 +371,9 @@ std::optional<std::int64_t> Context::countForFetchRequest(const FetchRequest& re
         return std::nullopt;
     }
     Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
-    auto statement = connection.prepare(query.sql, error);
+    auto statement = prepareBound(connection, query.sql, query.parameters, error);
     if (!statement.isValid())
         return std::nullopt;
-    for (std::size_t i = 0; i < query.parameters.size(); ++i)
-        statement.bind(static_cast<int>(i + 1), query.parameters[i]);
     if (statement.step() != Statement::Step::Row) {
         error = base::Status::error("count of " + request.entityName() + " failed: " + connection.lastError());
         return std::nullopt;
