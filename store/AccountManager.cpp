@@ -22,18 +22,7 @@ namespace {
 // Saves a freshly inserted account; on failure the insert is undone and nothing is answered.
 std::shared_ptr<AccountRecord> insertAccount(const std::function<void(AccountRecord&)>& fill)
 {
-    auto context = StoreContext::get();
-    if (!context)
-        return nullptr;
-    std::shared_ptr<AccountRecord> account;
-    context->performAndWait([&] {
-        store::detail::UnitOfWork unit(context);
-        account = context->insertNewObject("Account");
-        fill(*account);
-        if (!unit.commit().isOk())
-            account = nullptr;
-    });
-    return account;
+    return store::detail::insertAndSave(StoreContext::get(), "Account", fill);
 }
 
 }  // namespace

@@ -26,24 +26,15 @@ bool AccountTable::isExists(const std::string& accountId) const
 
 std::shared_ptr<AccountRecord> AccountTable::add(const NewAccount& newAccount) const
 {
-    auto context = StoreContext::get();
-    if (!context)
-        return nullptr;
-    std::shared_ptr<AccountRecord> account;
-    context->performAndWait([&] {
-        store::detail::UnitOfWork unit(context);
-        account = context->insertNewObject("Account");
-        account->setValue("name", newAccount.name);
-        account->setValue("currencyCode", newAccount.currencyCode);
-        account->setValue("isDefault", newAccount.isDefault);
-        account->setValue("creationDate", newAccount.creationDate);
-        account->setValue("accountId", newAccount.name + store::detail::newUUIDText());
-        account->setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
-        account->setValue("modifiedTime", RowStamps::modifiedTimeNow());
-        if (!unit.commit().isOk())
-            account = nullptr;
+    return store::detail::insertAndSave(StoreContext::get(), "Account", [&](AccountRecord& account) {
+        account.setValue("name", newAccount.name);
+        account.setValue("currencyCode", newAccount.currencyCode);
+        account.setValue("isDefault", newAccount.isDefault);
+        account.setValue("creationDate", newAccount.creationDate);
+        account.setValue("accountId", newAccount.name + store::detail::newUUIDText());
+        account.setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
+        account.setValue("modifiedTime", RowStamps::modifiedTimeNow());
     });
-    return account;
 }
 
 base::Status AccountTable::saveContext() const

@@ -44,4 +44,20 @@ base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context)
     return status;
 }
 
+std::shared_ptr<data::Object> insertAndSave(const std::shared_ptr<data::Context>& context, const std::string& entity,
+    const std::function<void(data::Object&)>& fill)
+{
+    if (!context)
+        return nullptr;
+    std::shared_ptr<data::Object> row;
+    context->performAndWait([&] {
+        UnitOfWork unit(context);
+        row = context->insertNewObject(entity);
+        fill(*row);
+        if (!unit.commit().isOk())
+            row = nullptr;
+    });
+    return row;
+}
+
 }  // namespace store::detail

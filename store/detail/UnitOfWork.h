@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/base/Status.h"
@@ -32,6 +34,11 @@ private:
 // Saves the context; on failure rolls every unsaved change back, removes the events of the undone
 // rows and logs why.
 [[nodiscard]] base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context);
+
+// Inserts a row of the entity, lets `fill` set its values and saves it as one unit; nothing when
+// there is no context or the save fails (the insert is then undone).
+std::shared_ptr<data::Object> insertAndSave(const std::shared_ptr<data::Context>& context, const std::string& entity,
+    const std::function<void(data::Object&)>& fill);
 
 // Runs a change inside the context's performAndWait and saves it as one unit (saveOrRollBack).
 // Answers an error, running nothing, when there is no context.
