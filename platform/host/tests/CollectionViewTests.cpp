@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
+#include "platform/host/tests/TestText.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 
@@ -58,17 +59,7 @@ public:
     }
 };
 
-std::string describe(const ui::Rect& r)
-{
-    auto num = [](double v) {
-        std::string text = std::to_string(std::round(v * 10) / 10);
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.')
-            text.pop_back();
-        return text;
-    };
-    return num(r.x()) + "," + num(r.y()) + " " + num(r.width()) + "x" + num(r.height());
-}
+using hosttest::describe;
 
 TEST(CollectionView, FlowLayoutPlacesItemsByTheInsetsOfEachSection)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
+#include "platform/host/tests/TestText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SwipeActionTableViewCell.h"
 #include "platform/ui/TableView.h"
@@ -70,13 +71,7 @@ struct Fixture {
     }
 };
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += (text.empty() ? "" : "; ") + line;
-    return text;
-}
+using hosttest::joined;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
+#include "platform/host/tests/TestText.h"
 #include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -99,17 +100,7 @@ public:
     }
 };
 
-std::string describe(const ui::Rect& r)
-{
-    auto num = [](double v) {
-        std::string text = std::to_string(std::round(v * 10) / 10);
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.')
-            text.pop_back();
-        return text;
-    };
-    return num(r.x()) + "," + num(r.y()) + " " + num(r.width()) + "x" + num(r.height());
-}
+using hosttest::describe;
 
 struct Screen {
     host::Driver driver;

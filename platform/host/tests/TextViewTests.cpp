@@ -6,6 +6,7 @@
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/host/Driver.h"
+#include "platform/host/tests/TestText.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
@@ -66,13 +67,7 @@ struct Shown {
     }
 };
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += (text.empty() ? "" : "; ") + line;
-    return text;
-}
+using hosttest::joined;
 
 }  // namespace
 
