@@ -47,7 +47,7 @@ std::shared_ptr<RecurringAccountTransfer> AccountTransferControl::addNewRecurrin
     std::optional<base::Date> endDate, const std::string& notification, const std::string& comments, bool expired,
     base::Date lastRecurrDate) const
 {
-    auto values = RecurringTemplateStore::TemplateValues::forTransfer(
+    auto values = RecurringTemplateStore::TemplateValues::common(
         amount, startDate, recurringType, endDate, notification, comments, expired, lastRecurrDate);
     return RecurringTemplateStore::addRecurringAccountTransfer(values, fromAccount, toAccount);
 }

@@ -107,17 +107,10 @@ std::shared_ptr<RecurringTransactions> RecurringTransactionsControl::addNewRecur
     const std::string& comments, bool expired, base::Date lastRecurrDate,
     const std::shared_ptr<AccountRecord>& account) const
 {
-    RecurringTemplateStore::TemplateValues values;
+    auto values = RecurringTemplateStore::TemplateValues::common(
+        amount, startDate, recurringType, endDate, notification, comments, expired, lastRecurrDate);
     values.transactionType = transType;
-    values.amount = amount;
     values.category = category;
-    values.startDate = startDate;
-    values.recurringType = recurringType;
-    values.endDate = endDate;
-    values.notification = notification;
-    values.comments = comments;
-    values.expired = expired;
-    values.lastRecurrDate = lastRecurrDate;
     return RecurringTemplateStore::addRecurringTransaction(values, account);
 }
 

@@ -312,7 +312,7 @@ std::shared_ptr<RecurringAccountTransfer> IncomeExpDBInterface::addRecurringAcco
     auto to = accounts.getAccountForAccountName(toAccountName);
     if (!from || !to)
         return nullptr;
-    auto values = RecurringTemplateStore::TemplateValues::forTransfer(
+    auto values = RecurringTemplateStore::TemplateValues::common(
         amount, startDate, recurringType, endDate, notification, comments, expired, lastRecurrDate);
     return RecurringTemplateStore::addRecurringAccountTransfer(values, from, to);
 }

@@ -48,7 +48,7 @@ void setCommonValues(data::Object& row, const RecurringTemplateStore::TemplateVa
 
 }  // namespace
 
-RecurringTemplateStore::TemplateValues RecurringTemplateStore::TemplateValues::forTransfer(const base::Decimal& amount,
+RecurringTemplateStore::TemplateValues RecurringTemplateStore::TemplateValues::common(const base::Decimal& amount,
     base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
     const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate)
 {

@@ -30,8 +30,9 @@ public:
         bool expired = false;
         base::Date lastRecurrDate;
 
-        // The values of a transfer template (no transaction type, no category).
-        static TemplateValues forTransfer(const base::Decimal& amount, base::Date startDate,
+        // The values every template has; the transaction type and category stay empty, as a
+        // transfer template wants them.
+        static TemplateValues common(const base::Decimal& amount, base::Date startDate,
             const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
             const std::string& comments, bool expired, base::Date lastRecurrDate);
     };
