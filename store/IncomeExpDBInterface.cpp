@@ -113,7 +113,8 @@ std::shared_ptr<RecurringTransactions> templateFromRow(const char* transactionTy
     values.startDate = row->date("date");
     values.recurringType = recurringType;
     if (auto current = row->object("recurring")) {
-        if (auto end = current->valueForKey("endDate").date())
+        auto endDate = current->valueForKey("endDate");  // kept: date() points into it
+        if (auto end = endDate.date())
             values.endDate = *end;
     }
     values.notification = notification;
@@ -172,7 +173,8 @@ TransactionData recordFromRow(const std::shared_ptr<data::Object>& row, Transact
     record.isRecurring_ = recurring != nullptr;
     record.recurringType_ = recurring ? recurring->text("recurringType") : "None";
     if (recurring) {
-        if (auto end = recurring->valueForKey("endDate").date())
+        auto endDate = recurring->valueForKey("endDate");  // kept: date() points into it
+        if (auto end = endDate.date())
             record.recurringUntil_ = *end;
         record.expired_ = recurring->integer("expired") != 0;
     }
