@@ -4,18 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include <unistd.h>
-
+#include "bench/BenchStore.h"
 #include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
-#include "platform/base/Calendar.h"
-#include "platform/base/Clock.h"
-#include "platform/data/Context.h"
-#include "platform/data/Store.h"
-#include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
 
 namespace {
@@ -25,23 +16,12 @@ constexpr double kNow = 1768478400;    // 2026-01-15 12:00 UTC
 constexpr double kStart = 1672531200;  // 2023-01-01
 
 struct Fixture {
-    std::filesystem::path home;
-    std::shared_ptr<data::Context> context;
+    bench::ScratchHome home { "history", kNow };
+    std::shared_ptr<data::Context> context = bench::openPurseAppStore(home.path() / "PurseApp.sqlite");
     std::shared_ptr<data::Object> account;
 
     Fixture()
     {
-        home = std::filesystem::temp_directory_path() / ("tallibo-history-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(home);
-        std::filesystem::create_directories(home);
-        setenv("TALLIBO_HOME", home.c_str(), 1);
-        base::Calendar::setDeviceTimeZone("UTC");
-        base::Clock::set(base::Date(kNow));
-        base::Status error;
-        auto store = data::Store::open(home / "PurseApp.sqlite", PurseAppModel::model(), error);
-        if (!store)
-            std::abort();
-        context = data::Context::make(store);
         StoreContext::set(context);
         account = context->insertNewObject("Account");
         account->setValue("name", "Cash");
@@ -50,25 +30,14 @@ struct Fixture {
         other->setValue("name", "Bank");
         other->setValue("accountId", "Bank-id");
         // About three years and a month: the newest rows lie after now.
-        double step = (kNow + 30 * 86400.0 - kStart) / kRows;
-        for (int i = 0; i < kRows; ++i) {
-            auto row = context->insertNewObject(i % 2 ? "Income" : "Expense");
-            row->setValue("amount", base::Decimal(i % 97 + 1));
-            row->setValue("category", "Food");
-            row->setValue("date", base::Date(kStart + step * i));
-            row->setValue("account", i % 5 == 4 ? other : account);
-            if (i % 5000 == 4999 && !context->save())
-                std::abort();
-        }
-        if (!context->save())
-            std::abort();
+        bench::insertTransactions(*context, kRows, kStart, kNow + 30 * 86400.0, account, other);
     }
 
     ~Fixture()
     {
         StoreContext::set(nullptr);
+        account.reset();
         context.reset();
-        std::filesystem::remove_all(home);
     }
 };
 

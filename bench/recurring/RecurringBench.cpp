@@ -9,18 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
-#include <unistd.h>
-
-#include "platform/base/Calendar.h"
-#include "platform/base/Clock.h"
-#include "platform/data/Context.h"
-#include "platform/data/Store.h"
+#include "bench/BenchStore.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringTransactionsControl.h"
-#include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
 
 namespace {
@@ -30,22 +23,11 @@ constexpr double kNow = 1768478400;  // 2026-01-15 12:00 UTC; the year's end is 
 constexpr double kYearStart = 1767225600;  // 2026-01-01 00:00 UTC
 
 struct Fixture {
-    std::filesystem::path home;
-    std::shared_ptr<data::Context> context;
+    bench::ScratchHome home { "recurring", kNow };
+    std::shared_ptr<data::Context> context = bench::openPurseAppStore(home.path() / "PurseApp.sqlite");
 
     Fixture()
     {
-        home = std::filesystem::temp_directory_path() / ("tallibo-recurring-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(home);
-        std::filesystem::create_directories(home);
-        setenv("TALLIBO_HOME", home.c_str(), 1);
-        base::Calendar::setDeviceTimeZone("UTC");
-        base::Clock::set(base::Date(kNow));
-        base::Status error;
-        auto store = data::Store::open(home / "PurseApp.sqlite", PurseAppModel::model(), error);
-        if (!store)
-            std::abort();
-        context = data::Context::make(store);
         StoreContext::set(context);
         auto account = context->insertNewObject("Account");
         account->setValue("name", "Cash");
@@ -66,7 +48,6 @@ struct Fixture {
     {
         StoreContext::set(nullptr);
         context.reset();
-        std::filesystem::remove_all(home);
     }
 };
 

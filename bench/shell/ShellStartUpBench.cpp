@@ -7,15 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include <unistd.h>
-
-#include "platform/base/Calendar.h"
-#include "platform/base/Clock.h"
-#include "platform/data/Context.h"
-#include "platform/data/Store.h"
+#include "bench/BenchStore.h"
+#include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
@@ -26,7 +19,6 @@
 #include "shell/DeviceInfo.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/RootViewCtrl.h"
-#include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
 
 namespace {
@@ -37,23 +29,13 @@ constexpr double kStart = 1672531200;  // 2023-01-01
 
 // Makes the store once and runs one launch, so that the timed launches are restarts.
 struct Fixture {
-    std::filesystem::path home;
+    bench::ScratchHome home { "shell", kNow };
 
     Fixture()
     {
-        home = std::filesystem::temp_directory_path() / ("tallibo-shell-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(home);
-        std::filesystem::create_directories(home / "Documents");
-        setenv("TALLIBO_HOME", home.c_str(), 1);
-        base::Calendar::setDeviceTimeZone("UTC");
-        base::Clock::set(base::Date(kNow));
         ui::Animator::setInstant(true);
         {
-            base::Status error;
-            auto store = data::Store::open(home / "Documents" / "PurseApp.sqlite", PurseAppModel::model(), error);
-            if (!store)
-                std::abort();
-            auto context = data::Context::make(store);
+            auto context = bench::openPurseAppStore(base::Paths::documents() / "PurseApp.sqlite");
             auto cash = context->insertNewObject("Account");
             cash->setValue("name", "Home");
             cash->setValue("accountId", "Home-id");
@@ -63,25 +45,12 @@ struct Fixture {
             bank->setValue("name", "Bank");
             bank->setValue("accountId", "Bank-id");
             bank->setValue("currencyCode", "EUR");
-            double step = (kNow - kStart) / kRows;
-            for (int i = 0; i < kRows; ++i) {
-                auto row = context->insertNewObject(i % 2 ? "Income" : "Expense");
-                row->setValue("amount", base::Decimal(i % 97 + 1));
-                row->setValue("category", "Food");
-                row->setValue("date", base::Date(kStart + step * i));
-                row->setValue("account", i % 5 == 4 ? bank : cash);
-                if (i % 5000 == 4999 && !context->save())
-                    std::abort();
-            }
-            if (!context->save())
-                std::abort();
+            bench::insertTransactions(*context, kRows, kStart, kNow, cash, bank);
         }
         // The fresh install's seeding, outside the timing.
         auto first = launch();
         finish(first);
     }
-
-    ~Fixture() { std::filesystem::remove_all(home); }
 
     struct Launched {
         std::unique_ptr<host::Driver> driver;
