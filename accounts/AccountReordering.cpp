@@ -23,8 +23,8 @@ double secondsOf(const std::string& modifiedDate)
 // Every record by position, then older writes first, then as stored.
 RowList orderedRows(const std::shared_ptr<data::Context>& context)
 {
-    data::FetchRequest request {kEntity};
-    request.setSortDescriptors({{"index", true}});
+    data::FetchRequest request { kEntity };
+    request.setSortDescriptors({ { "index", true } });
     base::Status error;
     auto rows = context->executeFetchEx(request, error);
     if (!error.isOk())
@@ -39,7 +39,7 @@ RowList orderedRows(const std::shared_ptr<data::Context>& context)
 
 AccountOrderData recordOf(const data::Object& row)
 {
-    return {row.text("accountId"), row.text("name"), row.integer("index"), row.text("modifiedDate")};
+    return { row.text("accountId"), row.text("name"), row.integer("index"), row.text("modifiedDate") };
 }
 
 // Gives the rows the positions 1..n in list order; a row whose position changes is stamped.
@@ -66,8 +66,7 @@ base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context)
 }
 
 // Runs `change` under the context's lock and saves it whole.
-template <typename Change>
-base::Status changeAndSave(Change&& change)
+template <typename Change> base::Status changeAndSave(Change&& change)
 {
     auto context = StoreContext::get();
     if (!context)
@@ -122,7 +121,7 @@ RowList surplusRows(const RowList& rows)
     return surplus;
 }
 
-}  // namespace
+} // namespace
 
 base::Status AccountReordering::setAccountOrderForAllAccounts() const
 {
@@ -132,7 +131,8 @@ base::Status AccountReordering::setAccountOrderForAllAccounts() const
         std::int64_t last = rows.empty() ? 0 : rows.back()->integer("index");
         for (const auto& account : accounts) {
             auto accountId = account->text("accountId");
-            auto has = std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row->text("accountId") == accountId; });
+            auto has = std::any_of(
+                rows.begin(), rows.end(), [&](const auto& row) { return row->text("accountId") == accountId; });
             // An insert the store refuses is reported by the save, which then undoes the rest.
             if (!has)
                 insertRecord(context, accountId, account->text("name"), ++last);
@@ -161,7 +161,7 @@ base::Status AccountReordering::add(const AccountOrderData& record) const
 
 base::Status AccountReordering::update(const AccountOrderData& record) const
 {
-    return updateArr({record});
+    return updateArr({ record });
 }
 
 base::Status AccountReordering::updateArr(const std::vector<AccountOrderData>& records) const
@@ -184,7 +184,8 @@ base::Status AccountReordering::remove(const std::string& accountId) const
 {
     return changeAndSave([&](const std::shared_ptr<data::Context>& context) {
         auto rows = orderedRows(context);
-        auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row->text("accountId") == accountId; });
+        auto found = std::find_if(
+            rows.begin(), rows.end(), [&](const auto& row) { return row->text("accountId") == accountId; });
         if (found == rows.end())
             return base::Status::ok();
         context->deleteObject(*found);
@@ -225,7 +226,8 @@ base::Status AccountReordering::moveAccountIndex(int from, int to) const
         auto rows = orderedRows(context);
         auto count = static_cast<int>(rows.size());
         if (from < 1 || to < 1 || from > count || to > count)
-            return base::Status::error("No account at position " + std::to_string(from < 1 || from > count ? from : to));
+            return base::Status::error(
+                "No account at position " + std::to_string(from < 1 || from > count ? from : to));
         auto moved = rows[static_cast<std::size_t>(from - 1)];
         rows.erase(rows.begin() + (from - 1));
         rows.insert(rows.begin() + (to - 1), moved);

@@ -19,8 +19,9 @@ int main(int argc, char** argv)
     auto request = host::LaunchRequest::fromArguments(argc, argv);
     std::unique_ptr<host::SingleInstance> instance;
     auto role = host::SingleInstance::Role::Primary;
-    auto status = host::SingleInstance::start(host::SingleInstance::defaultSocketPath(), request,
-        [](const host::LaunchRequest& later) { later.deliver(); }, instance, role);
+    auto status = host::SingleInstance::start(
+        host::SingleInstance::defaultSocketPath(), request, [](const host::LaunchRequest& later) { later.deliver(); },
+        instance, role);
     if (!status)
         base::log("Single-instance hand-over unavailable: " + status.message());
     else if (role == host::SingleInstance::Role::HandedOver)

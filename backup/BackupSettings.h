@@ -17,7 +17,7 @@ public:
     static std::string canShowBackupAlert();
 
     static void setBackupDay(std::int64_t backupDay);
-    static std::int64_t backupDay();  // 1 while none is stored or the stored value is 0
+    static std::int64_t backupDay(); // 1 while none is stored or the stored value is 0
     static void setLastSuccessfulBackup(const std::string& text);
     static std::optional<std::string> getLastSuccessfulBackup();
     static void setLastSuccessfulBackupDate(base::Date date);

@@ -31,7 +31,7 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool CloudBackupUtils::isFirstTimeBackup()
 {
@@ -62,7 +62,7 @@ std::optional<RestoreFileData> CloudBackupUtils::getFileDataFromFile(std::string
     auto pieces = split(parts[2], '.');
     if (pieces.size() < 2)
         return std::nullopt;
-    return RestoreFileData {std::string(parts[0]), std::string(parts[1]) + " " + std::string(pieces[0])};
+    return RestoreFileData { std::string(parts[0]), std::string(parts[1]) + " " + std::string(pieces[0]) };
 }
 
 std::optional<base::Date> CloudBackupUtils::getDateFromFile(std::string_view fileName)

@@ -12,5 +12,5 @@ struct ExportRecord {
     std::string category_;
     base::Decimal amount_;
     std::string comments_;
-    std::string transactionType_;  // "income" or "expense"
+    std::string transactionType_; // "income" or "expense"
 };

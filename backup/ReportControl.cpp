@@ -29,7 +29,7 @@ Kinds kindsOf(const std::string& transactionType)
 
 // The period's range [start, end) and, where it has one of its own, its caption.
 struct Period {
-    bool isEverything = false;  // "All": no start
+    bool isEverything = false; // "All": no start
     base::Date start;
     base::Date end;
     std::string caption;
@@ -43,21 +43,21 @@ Period periodFor(const std::string& name, base::Date startDate, base::Date endDa
         = StorePreferences::canShowUpcomingTransactions() ? ValidateWithCurrentDate::No : ValidateWithCurrentDate::Yes;
     const bool capped = validate == ValidateWithCurrentDate::Yes;
     if (name == "All")
-        return {true, {}, capped ? now : base::Date(), {}};
+        return { true, {}, capped ? now : base::Date(), {} };
     if (name == "This Week") {
         auto bounds = utils.getWeekStartDateAndEndDateForDate(now, validate);
-        return {false, bounds.startDate, bounds.endDate, bounds.datestring};
+        return { false, bounds.startDate, bounds.endDate, bounds.datestring };
     }
     if (name == "This Month") {
         auto bounds = utils.getMonthStartEndForDate(now, validate);
-        return {false, bounds.startDate, bounds.endDate, base::DateFormatter("MMMM-yyyy").stringFromDate(now)};
+        return { false, bounds.startDate, bounds.endDate, base::DateFormatter("MMMM-yyyy").stringFromDate(now) };
     }
     if (name == "This Year" || name == "This Financial Year") {
         auto bounds = utils.getFinancialYearStartEndForDate(now, validate);
-        return {false, bounds.startDate, bounds.endDate, bounds.datestring};
+        return { false, bounds.startDate, bounds.endDate, bounds.datestring };
     }
-    return {false, utils.stripTimeFromDate(startDate), utils.stripTimeFromDate(utils.addDays(1, endDate)),
-        utils.mediumStringFromDate(startDate) + " - " + utils.mediumStringFromDate(endDate)};
+    return { false, utils.stripTimeFromDate(startDate), utils.stripTimeFromDate(utils.addDays(1, endDate)),
+        utils.mediumStringFromDate(startDate) + " - " + utils.mediumStringFromDate(endDate) };
 }
 
 std::vector<std::shared_ptr<data::Object>> before(std::vector<std::shared_ptr<data::Object>> rows, base::Date end)
@@ -99,7 +99,7 @@ std::string withoutCommas(std::string text)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 HistoryResult ReportControl::getRecordsForAccount(const std::shared_ptr<AccountRecord>& account,
     const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate) const
@@ -142,10 +142,11 @@ std::string ReportControl::csvTextForAccount(const std::vector<std::shared_ptr<A
         std::vector<ExportRecord> records;
         records.reserve(rows.income.size() + rows.expense.size());
         base::Decimal incomeTotal, expenseTotal;
-        for (const auto& [list, type] : {std::pair {&rows.income, "income"}, std::pair {&rows.expense, "expense"}}) {
+        for (const auto& [list, type] :
+            { std::pair { &rows.income, "income" }, std::pair { &rows.expense, "expense" } }) {
             for (const auto& row : *list) {
-                ExportRecord record {account->text("name"), row->date("date"), row->text("category"),
-                    row->decimal("amount"), row->text("comments"), type};
+                ExportRecord record { account->text("name"), row->date("date"), row->text("category"),
+                    row->decimal("amount"), row->text("comments"), type };
                 (record.transactionType_ == "income" ? incomeTotal : expenseTotal) += record.amount_;
                 records.push_back(std::move(record));
             }

@@ -23,8 +23,8 @@ namespace {
 
 constexpr const char* kStoreMember = "BPurseApp.sqlite";
 constexpr const char* kOlderStoreMember = "PurseApp.sqlite";
-constexpr std::array<const char*, 6> kMemberNames = {"BPurseApp.sqlite", "BPurseApp.sqlite-shm", "BPurseApp.sqlite-wal",
-    "PurseApp.sqlite", "PurseApp.sqlite-shm", "PurseApp.sqlite-wal"};
+constexpr std::array<const char*, 6> kMemberNames = { "BPurseApp.sqlite", "BPurseApp.sqlite-shm",
+    "BPurseApp.sqlite-wal", "PurseApp.sqlite", "PurseApp.sqlite-shm", "PurseApp.sqlite-wal" };
 
 bool isMemberName(const std::string& name)
 {
@@ -72,10 +72,10 @@ base::Status buildArchive(const std::filesystem::path& folder, const std::filesy
     // The snapshot is one self-contained file; the other two members are there for readers
     // that expect them, and are empty.
     return backup::detail::writeZip(
-        target, {{kStoreMember, snapshot}, {"BPurseApp.sqlite-shm", {}}, {"BPurseApp.sqlite-wal", {}}});
+        target, { { kStoreMember, snapshot }, { "BPurseApp.sqlite-shm", {} }, { "BPurseApp.sqlite-wal", {} } });
 }
 
-}  // namespace
+} // namespace
 
 RestoreBackedUpData& RestoreBackedUpData::instance()
 {
@@ -141,7 +141,7 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
     if (auto status = backup::detail::extractZip(archive, folder, isMemberName, limits, written); !status)
         return fail(status);
     std::filesystem::path store;
-    for (const char* name : {kStoreMember, kOlderStoreMember}) {
+    for (const char* name : { kStoreMember, kOlderStoreMember }) {
         if (std::find(written.begin(), written.end(), name) != written.end()) {
             store = folder / name;
             break;
@@ -151,7 +151,7 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
         return fail(base::Status::error("cannot unpack " + archive.filename().string() + ": it holds no store"));
     // The shared-memory files are a cache that SQLite rebuilds; one from outside is not trusted.
     std::error_code ignored;
-    for (const char* name : {"BPurseApp.sqlite-shm", "PurseApp.sqlite-shm"})
+    for (const char* name : { "BPurseApp.sqlite-shm", "PurseApp.sqlite-shm" })
         std::filesystem::remove(folder / name, ignored);
     error = base::Status::ok();
     return std::make_unique<UnpackedBackup>(folder, store);

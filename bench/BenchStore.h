@@ -74,4 +74,4 @@ inline void insertTransactions(data::Context& context, int count, double start, 
         std::abort();
 }
 
-}  // namespace bench
+} // namespace bench

@@ -32,7 +32,7 @@ void IncExpTransactionViewController::viewDidLoad()
     double top = ui::Screen::main().safeAreaInsets().top;
     double width = view()->bounds().size.width;
 
-    titleLabel_ = std::make_shared<ui::Label>(ui::Rect {{0, top}, {width, kBarHeight}});
+    titleLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, top }, { width, kBarHeight } });
     titleLabel_->setText(title());
     titleLabel_->setFont(ui::Font::named("Avenir-Medium", 20));
     titleLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
@@ -41,7 +41,7 @@ void IncExpTransactionViewController::viewDidLoad()
     view()->addSubview(titleLabel_);
 
     cancelButton_ = ui::Button::buttonWithType(ui::ButtonType::System);
-    cancelButton_->setFrame(ui::Rect {{0, top}, {kButtonWidth, kBarHeight}});
+    cancelButton_->setFrame(ui::Rect { { 0, top }, { kButtonWidth, kBarHeight } });
     cancelButton_->setTitle(base::L("Cancel"));
     cancelButton_->setTitleColor(theme->fg_color_set_.theme_font_color_);
     cancelButton_->setAccessibilityIdentifier("IncExpTransactionCancel");
@@ -49,4 +49,7 @@ void IncExpTransactionViewController::viewDidLoad()
     view()->addSubview(cancelButton_);
 }
 
-void IncExpTransactionViewController::cancelTapped() { dismissViewController(true); }
+void IncExpTransactionViewController::cancelTapped()
+{
+    dismissViewController(true);
+}

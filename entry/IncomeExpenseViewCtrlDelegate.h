@@ -5,5 +5,5 @@
 class IncomeExpenseViewCtrlDelegate {
 public:
     virtual ~IncomeExpenseViewCtrlDelegate() = default;
-    virtual void didCompleteIncomeExpense() {}
+    virtual void didCompleteIncomeExpense() { }
 };

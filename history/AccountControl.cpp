@@ -17,7 +17,7 @@ std::optional<std::int64_t> iconIndexOf(const std::string& category)
     return row->integer("iconIdx");
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::shared_ptr<AccountRecord>> AccountControl::getAccountList() const
 {
@@ -35,7 +35,7 @@ std::optional<PeriodBounds> AccountControl::getStartEndDate(base::Date date, int
     switch (filterType) {
     case 0: {
         auto start = utils.stripTimeFromDate(date);
-        return PeriodBounds {start, utils.stripTimeFromDate(utils.addDays(1, start)), utils.stringFromDate(start)};
+        return PeriodBounds { start, utils.stripTimeFromDate(utils.addDays(1, start)), utils.stringFromDate(start) };
     }
     case 1:
         return utils.getMonthStartEndForDate(date, ValidateWithCurrentDate::No);
@@ -46,27 +46,28 @@ std::optional<PeriodBounds> AccountControl::getStartEndDate(base::Date date, int
     }
 }
 
-std::vector<std::shared_ptr<Expense>> AccountControl::expensesOfPeriod(const std::shared_ptr<AccountRecord>& account,
-    base::Date date, int filterType) const
+std::vector<std::shared_ptr<Expense>> AccountControl::expensesOfPeriod(
+    const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const
 {
     auto range = getStartEndDate(date, filterType);
     auto context = account ? account->context() : nullptr;
     if (!range || !context)
         return {};
     return ExpenseControl().getExpenseFromContext(context,
-        data::Predicate::format("date >= %@ and date < %@ and account = %@", {range->startDate, range->endDate, account}),
-        {{"date", false}});
+        data::Predicate::format(
+            "date >= %@ and date < %@ and account = %@", { range->startDate, range->endDate, account }),
+        { { "date", false } });
 }
 
-std::vector<ExpenseCategoryItem> AccountControl::getConsolidatedExpenseList(const std::shared_ptr<AccountRecord>& account,
-    base::Date date, int filterType) const
+std::vector<ExpenseCategoryItem> AccountControl::getConsolidatedExpenseList(
+    const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const
 {
     std::map<std::string, ExpenseCategoryItem> byName;
     for (const auto& row : expensesOfPeriod(account, date, filterType)) {
         auto name = row->text("category");
         auto found = byName.find(name);
         if (found == byName.end()) {
-            byName.emplace(name, ExpenseCategoryItem {name, row->decimal("amount"), iconIndexOf(name)});
+            byName.emplace(name, ExpenseCategoryItem { name, row->decimal("amount"), iconIndexOf(name) });
             continue;
         }
         found->second.amount_ = found->second.amount_ + row->decimal("amount");
@@ -77,19 +78,20 @@ std::vector<ExpenseCategoryItem> AccountControl::getConsolidatedExpenseList(cons
     return items;
 }
 
-std::vector<HomeViewData> AccountControl::getTopCategoryList(const std::shared_ptr<AccountRecord>& account, base::Date date,
-    int filterType) const
+std::vector<HomeViewData> AccountControl::getTopCategoryList(
+    const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const
 {
     auto items = getConsolidatedExpenseList(account, date, filterType);
-    std::stable_sort(items.begin(), items.end(), [](const auto& left, const auto& right) { return left.amount_ > right.amount_; });
+    std::stable_sort(
+        items.begin(), items.end(), [](const auto& left, const auto& right) { return left.amount_ > right.amount_; });
     std::vector<HomeViewData> list;
     for (const auto& item : items)
-        list.push_back({item.categoryName_, item.amount_, item.icon_idx_.value_or(0), std::nullopt});
+        list.push_back({ item.categoryName_, item.amount_, item.icon_idx_.value_or(0), std::nullopt });
     return list;
 }
 
-std::vector<HomeViewData> AccountControl::getTopExpenseList(const std::shared_ptr<AccountRecord>& account, base::Date date,
-    int filterType) const
+std::vector<HomeViewData> AccountControl::getTopExpenseList(
+    const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const
 {
     std::vector<HomeViewData> list;
     std::map<std::string, std::optional<std::int64_t>> icons;
@@ -98,8 +100,9 @@ std::vector<HomeViewData> AccountControl::getTopExpenseList(const std::shared_pt
         auto icon = icons.find(name);
         if (icon == icons.end())
             icon = icons.emplace(name, iconIndexOf(name)).first;
-        list.push_back({name, row->decimal("amount"), icon->second.value_or(0), row->date("date")});
+        list.push_back({ name, row->decimal("amount"), icon->second.value_or(0), row->date("date") });
     }
-    std::stable_sort(list.begin(), list.end(), [](const auto& left, const auto& right) { return left.amount_ > right.amount_; });
+    std::stable_sort(
+        list.begin(), list.end(), [](const auto& left, const auto& right) { return left.amount_ > right.amount_; });
     return list;
 }

@@ -26,16 +26,16 @@ public:
     std::optional<PeriodBounds> getStartEndDate(base::Date date, int filterType) const;
 
     // One item per category spent in, in no defined order.
-    std::vector<ExpenseCategoryItem> getConsolidatedExpenseList(const std::shared_ptr<AccountRecord>& account,
-        base::Date date, int filterType) const;
+    std::vector<ExpenseCategoryItem> getConsolidatedExpenseList(
+        const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const;
     // Category totals, highest first (no date).
-    std::vector<HomeViewData> getTopCategoryList(const std::shared_ptr<AccountRecord>& account, base::Date date,
-        int filterType) const;
+    std::vector<HomeViewData> getTopCategoryList(
+        const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const;
     // Single expenses, highest amount first.
-    std::vector<HomeViewData> getTopExpenseList(const std::shared_ptr<AccountRecord>& account, base::Date date,
-        int filterType) const;
+    std::vector<HomeViewData> getTopExpenseList(
+        const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const;
 
 private:
-    std::vector<std::shared_ptr<Expense>> expensesOfPeriod(const std::shared_ptr<AccountRecord>& account, base::Date date,
-        int filterType) const;
+    std::vector<std::shared_ptr<Expense>> expensesOfPeriod(
+        const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const;
 };

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kKey = "kDashboardTableHandler";
 constexpr int kMonth = 1;
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<DashboardAccountDate>> DashboardAccountSettings::getDashboardDateArr() const
 {
@@ -47,7 +47,8 @@ std::optional<DashboardAccountDate> DashboardAccountSettings::getAccount(const s
     auto records = getDashboardDateArr();
     if (!records)
         return std::nullopt;
-    auto found = std::find_if(records->rbegin(), records->rend(), [&](const auto& record) { return record.accountID_ == accountId; });
+    auto found = std::find_if(
+        records->rbegin(), records->rend(), [&](const auto& record) { return record.accountID_ == accountId; });
     if (found == records->rend())
         return std::nullopt;
     return *found;
@@ -56,7 +57,7 @@ std::optional<DashboardAccountDate> DashboardAccountSettings::getAccount(const s
 void DashboardAccountSettings::addAccount(const std::string& accountId) const
 {
     auto records = getDashboardDateArr().value_or(std::vector<DashboardAccountDate> {});
-    records.push_back({base::Clock::now(), accountId, kMonth});
+    records.push_back({ base::Clock::now(), accountId, kMonth });
     setDashboardDateArr(records);
 }
 
@@ -65,8 +66,8 @@ void DashboardAccountSettings::updateAccount(const DashboardAccountDate& record)
     auto records = getDashboardDateArr();
     if (!records)
         return;
-    auto found = std::find_if(records->rbegin(), records->rend(),
-        [&](const auto& stored) { return stored.accountID_ == record.accountID_; });
+    auto found = std::find_if(
+        records->rbegin(), records->rend(), [&](const auto& stored) { return stored.accountID_ == record.accountID_; });
     if (found == records->rend())
         return;
     *found = record;

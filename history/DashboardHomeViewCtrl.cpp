@@ -4,7 +4,10 @@
 #include "platform/ui/View.h"
 #include "shell/AppThemeConfig.h"
 
-DashboardHomeViewCtrl::DashboardHomeViewCtrl() { setTitle(base::L("Home")); }
+DashboardHomeViewCtrl::DashboardHomeViewCtrl()
+{
+    setTitle(base::L("Home"));
+}
 
 void DashboardHomeViewCtrl::viewDidLoad()
 {

@@ -15,7 +15,7 @@ public:
 
     void setRootViewCtrl_(std::shared_ptr<RootViewCtrl> root) { rootViewCtrl_ = std::move(root); }
     // Reloads the dashboard's content.
-    void loadDashboardView() {}
+    void loadDashboardView() { }
 
     void viewDidLoad() override;
 

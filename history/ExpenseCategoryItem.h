@@ -10,7 +10,7 @@
 struct ExpenseCategoryItem {
     std::string categoryName_;
     base::Decimal amount_;
-    std::optional<std::int64_t> icon_idx_;  // nothing when no category row has the name
+    std::optional<std::int64_t> icon_idx_; // nothing when no category row has the name
 
     // Logs "Category Name …", "Amount …" and "Icon Index …".
     void show() const;

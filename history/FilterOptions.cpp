@@ -9,11 +9,11 @@ constexpr const char* kTypeKey = "kHistoryFilterType";
 constexpr const char* kDateKey = "kHistoryFilterDate";
 constexpr int kMonth = 2;
 
-}  // namespace
+} // namespace
 
 FilterOptions& FilterOptions::instance()
 {
-    static FilterOptions* shared = new FilterOptions();  // made once, lives for the process
+    static FilterOptions* shared = new FilterOptions(); // made once, lives for the process
     return *shared;
 }
 

@@ -28,8 +28,7 @@ std::string itemsText(std::size_t count)
     return text;
 }
 
-template <typename Rows>
-base::Decimal sumOf(const Rows& rows)
+template <typename Rows> base::Decimal sumOf(const Rows& rows)
 {
     auto total = base::Decimal::fromString("0.00").value();
     for (const auto& row : rows)
@@ -59,10 +58,10 @@ base::Date startOfToday()
     return VXDateTimeUtils().stripTimeFromDate(base::Clock::now());
 }
 
-}  // namespace
+} // namespace
 
-std::vector<std::shared_ptr<data::Object>> HistoryController::getTransactionList(const std::shared_ptr<AccountRecord>& account,
-    base::Date date, int filterType)
+std::vector<std::shared_ptr<data::Object>> HistoryController::getTransactionList(
+    const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType)
 {
     setAmountFormatter(account);
     switch (filterType) {
@@ -82,22 +81,26 @@ std::vector<std::shared_ptr<data::Object>> HistoryController::getTransactionList
     }
 }
 
-HistoryResult HistoryController::getTransactionForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryController::getTransactionForDay(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
     return HistoryControl().getHistoryForDay(date, account);
 }
 
-HistoryResult HistoryController::getTransactionForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryController::getTransactionForWeek(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
     return HistoryControl().getHistoryForWeek(date, account);
 }
 
-HistoryResult HistoryController::getTransactionForMonth(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryController::getTransactionForMonth(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
     return HistoryControl().getHistoryForMonth(date, account);
 }
 
-HistoryResult HistoryController::getTransactionForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryController::getTransactionForYear(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
     return HistoryControl().getHistoryForYear(date, account);
 }

@@ -25,8 +25,8 @@ class HistoryController {
 public:
     // The merged list of the account's rows in the period of `date`; leaves the header in
     // getHistoryHeaderData(). An unknown kind gives an empty list and an empty header.
-    std::vector<std::shared_ptr<data::Object>> getTransactionList(const std::shared_ptr<AccountRecord>& account,
-        base::Date date, int filterType);
+    std::vector<std::shared_ptr<data::Object>> getTransactionList(
+        const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType);
     const HistoryHeaderData& getHistoryHeaderData() const { return headerData_; }
 
     HistoryResult getTransactionForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const;

@@ -4,7 +4,10 @@
 #include "platform/ui/View.h"
 #include "shell/AppThemeConfig.h"
 
-HistoryViewController::HistoryViewController() { setTitle(base::L("History")); }
+HistoryViewController::HistoryViewController()
+{
+    setTitle(base::L("History"));
+}
 
 void HistoryViewController::viewDidLoad()
 {

@@ -20,7 +20,7 @@ base::Date step(base::Date date, int filterType, int direction)
     }
 }
 
-}  // namespace
+} // namespace
 
 base::Date HomeViewHelper::getNextDate(base::Date date, int filterType) const
 {
@@ -40,7 +40,8 @@ bool HomeViewHelper::enableButton(base::Date date, int filterType) const
     case 0:
         return utils.stripTimeFromDate(date) != utils.stripTimeFromDate(now);
     case 1:
-        return utils.getMonthFromDate(date) != utils.getMonthFromDate(now) || utils.getYearFromDate(date) != utils.getYearFromDate(now);
+        return utils.getMonthFromDate(date) != utils.getMonthFromDate(now)
+            || utils.getYearFromDate(date) != utils.getYearFromDate(now);
     case 2:
         return utils.getYearFromDate(date) != utils.getYearFromDate(now);
     default:

@@ -2,7 +2,7 @@
 
 RecentTransList& RecentTransList::getInstance()
 {
-    static RecentTransList* instance = new RecentTransList();  // thread-safe, made once, never destroyed
+    static RecentTransList* instance = new RecentTransList(); // thread-safe, made once, never destroyed
     return *instance;
 }
 

@@ -6,7 +6,7 @@
 
 void RecentTransactionControl::refreshRecentQueueForAccount(const std::shared_ptr<AccountRecord>& account) const
 {
-    loadRecentTransList({account});
+    loadRecentTransList({ account });
 }
 
 void RecentTransactionControl::loadRecentTransList(const std::vector<std::shared_ptr<AccountRecord>>& accounts) const
@@ -24,6 +24,7 @@ void RecentTransactionControl::loadRecentTransList(const std::vector<std::shared
 
 void RecentTransactionControl::installAsStoreRefresher()
 {
-    StoreEvents::setRecentQueueRefresher(
-        [](const std::shared_ptr<AccountRecord>& account) { RecentTransactionControl().refreshRecentQueueForAccount(account); });
+    StoreEvents::setRecentQueueRefresher([](const std::shared_ptr<AccountRecord>& account) {
+        RecentTransactionControl().refreshRecentQueueForAccount(account);
+    });
 }

@@ -4,7 +4,10 @@
 #include "platform/ui/View.h"
 #include "shell/AppThemeConfig.h"
 
-RecentViewController::RecentViewController() { setTitle(base::L("Recent")); }
+RecentViewController::RecentViewController()
+{
+    setTitle(base::L("Recent"));
+}
 
 void RecentViewController::viewDidLoad()
 {

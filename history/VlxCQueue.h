@@ -34,7 +34,7 @@ private:
     const int queueSize_;
     // Guarded by mutex_.
     mutable std::mutex mutex_;
-    std::vector<std::shared_ptr<data::Object>> queue_;  // n + 1 slots
-    int rear_ = 0;   // where the next element goes
-    int front_ = 0;  // the oldest element
+    std::vector<std::shared_ptr<data::Object>> queue_; // n + 1 slots
+    int rear_ = 0; // where the next element goes
+    int front_ = 0; // the oldest element
 };

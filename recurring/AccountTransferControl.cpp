@@ -33,10 +33,10 @@ void removeEventsOf(const std::vector<std::shared_ptr<data::Object>>& rows)
     }
 }
 
-}  // namespace
+} // namespace
 
-bool AccountTransferControl::isAllowAccountTransfer(const std::string& accountName, const base::Decimal& amount,
-    const std::shared_ptr<data::Context>&) const
+bool AccountTransferControl::isAllowAccountTransfer(
+    const std::string& accountName, const base::Decimal& amount, const std::shared_ptr<data::Context>&) const
 {
     return RecurringTemplateStore::isAllowAccountTransfer(accountName, amount);
 }
@@ -52,7 +52,8 @@ std::shared_ptr<RecurringAccountTransfer> AccountTransferControl::addNewRecurrin
     return RecurringTemplateStore::addRecurringAccountTransfer(values, fromAccount, toAccount);
 }
 
-RecurringPassResult AccountTransferControl::updateRecurringAccountTransfer(const std::shared_ptr<data::Context>& context) const
+RecurringPassResult AccountTransferControl::updateRecurringAccountTransfer(
+    const std::shared_ptr<data::Context>& context) const
 {
     auto pass = RecurringPassGate::tryEnter();
     if (!pass)
@@ -76,7 +77,8 @@ RecurringPassResult AccountTransferControl::updateRecurring(const TransferList& 
     return RecurringPassResult::Done;
 }
 
-bool AccountTransferControl::bookTemplate(const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const
+bool AccountTransferControl::bookTemplate(
+    const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const
 {
     auto context = transfer ? transfer->context() : nullptr;
     if (!context)
@@ -169,7 +171,7 @@ std::optional<TransferList> AccountTransferControl::getAllRecurringAccountTransf
 {
     if (!context)
         return std::nullopt;
-    data::FetchRequest request {"RecurringAccountTransfer"};
+    data::FetchRequest request { "RecurringAccountTransfer" };
     base::Status error;
     auto rows = context->executeFetchEx(request, error);
     if (!error.isOk()) {
@@ -179,17 +181,20 @@ std::optional<TransferList> AccountTransferControl::getAllRecurringAccountTransf
     return rows;
 }
 
-TransferList AccountTransferControl::getAllRecurringAccTransferForAccount(const std::shared_ptr<AccountRecord>& account) const
+TransferList AccountTransferControl::getAllRecurringAccTransferForAccount(
+    const std::shared_ptr<AccountRecord>& account) const
 {
     return RecurringTemplateStore::recurringAccountTransfersForAccount(account);
 }
 
-std::optional<base::Date> AccountTransferControl::getLastRecurringDate(base::Date date, std::string_view recurringType) const
+std::optional<base::Date> AccountTransferControl::getLastRecurringDate(
+    base::Date date, std::string_view recurringType) const
 {
     return RepeatTypeCalculator::getLastRecurringDate(date, recurringType);
 }
 
-void AccountTransferControl::deleteRecurringAccountTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer) const
+void AccountTransferControl::deleteRecurringAccountTransfer(
+    const std::shared_ptr<RecurringAccountTransfer>& transfer) const
 {
     RecurringTemplateStore::deleteRecurringAccountTransfer(transfer);
 }

@@ -63,8 +63,8 @@ public:
 private:
     bool bookTemplate(const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const;
     // The two legs of one occurrence, unsaved.
-    std::shared_ptr<Income> updateIncomeRecurring(const std::shared_ptr<RecurringAccountTransfer>& transfer,
-        base::Date date) const;
-    std::shared_ptr<Expense> updateExpenseRecurring(const std::shared_ptr<RecurringAccountTransfer>& transfer,
-        base::Date date) const;
+    std::shared_ptr<Income> updateIncomeRecurring(
+        const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const;
+    std::shared_ptr<Expense> updateExpenseRecurring(
+        const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const;
 };

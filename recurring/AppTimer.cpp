@@ -5,7 +5,7 @@
 
 AppTimer& AppTimer::sharedInstance()
 {
-    static AppTimer* instance = new AppTimer();  // lives for the process, like its timer
+    static AppTimer* instance = new AppTimer(); // lives for the process, like its timer
     return *instance;
 }
 

@@ -29,7 +29,8 @@ RecurringPassResult AutoTransactionController::updateRecurringTrans() const
     return AccountTransferControl().updateRecurringAccountTransfer(StoreContext::get());
 }
 
-base::Status AutoTransactionController::deleteRecurrTransaction(const std::shared_ptr<RecurringTransactions>& recurring) const
+base::Status AutoTransactionController::deleteRecurrTransaction(
+    const std::shared_ptr<RecurringTransactions>& recurring) const
 {
     auto context = recurring ? recurring->context() : nullptr;
     if (!context)
@@ -42,9 +43,9 @@ base::Status AutoTransactionController::deleteRecurrTransaction(const std::share
             return;
         auto account = recurring->object("account");
         if (recurring->integer("expired") == 0 && account) {
-            data::FetchRequest request {recurring->text("transactionType") == "Income" ? "Income" : "Expense"};
-            request.setPredicate(data::Predicate::format("account = %@ AND date > %@ AND recurring = %@",
-                {account, base::Clock::now(), recurring}));
+            data::FetchRequest request { recurring->text("transactionType") == "Income" ? "Income" : "Expense" };
+            request.setPredicate(data::Predicate::format(
+                "account = %@ AND date > %@ AND recurring = %@", { account, base::Clock::now(), recurring }));
             base::Status error;
             for (const auto& row : context->executeFetchEx(request, error)) {
                 if (row->entityName() == "Income")
@@ -88,8 +89,8 @@ std::vector<std::shared_ptr<Expense>> AutoTransactionController::getRecentExpens
     return ExpenseControl().getRecentExpenseTransactionsForAccount(account, limit);
 }
 
-std::optional<std::vector<std::shared_ptr<RecurringTransactions>>> AutoTransactionController::getRecurringTansactionsForAccount(
-    const std::shared_ptr<AccountRecord>& account) const
+std::optional<std::vector<std::shared_ptr<RecurringTransactions>>>
+AutoTransactionController::getRecurringTansactionsForAccount(const std::shared_ptr<AccountRecord>& account) const
 {
     return RecurringTransactionsControl().getAllRecurringTransForAccount(account);
 }

@@ -41,12 +41,12 @@ public:
 
     // The account's rows dated up to now, incomes and expenses merged, newest first, at most
     // `limit` of them.
-    std::vector<std::shared_ptr<data::Object>> getRecentTransactionsForAccount(const std::shared_ptr<AccountRecord>& account,
-        std::size_t limit) const;
-    std::vector<std::shared_ptr<Income>> getRecentIncomeForAccount(const std::shared_ptr<AccountRecord>& account,
-        std::size_t limit) const;
-    std::vector<std::shared_ptr<Expense>> getRecentExpenseForAccount(const std::shared_ptr<AccountRecord>& account,
-        std::size_t limit) const;
+    std::vector<std::shared_ptr<data::Object>> getRecentTransactionsForAccount(
+        const std::shared_ptr<AccountRecord>& account, std::size_t limit) const;
+    std::vector<std::shared_ptr<Income>> getRecentIncomeForAccount(
+        const std::shared_ptr<AccountRecord>& account, std::size_t limit) const;
+    std::vector<std::shared_ptr<Expense>> getRecentExpenseForAccount(
+        const std::shared_ptr<AccountRecord>& account, std::size_t limit) const;
 
     // The lists of the recurring screens.
     std::optional<std::vector<std::shared_ptr<RecurringTransactions>>> getRecurringTansactionsForAccount(

@@ -9,8 +9,7 @@
 
 namespace {
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args)
+template <typename... Args> std::string format(const char* pattern, Args... args)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, pattern, args...);
@@ -49,7 +48,7 @@ std::string minutesText(long minutes)
     return format(minutes >= 10 ? " %ld minutes before" : "   %ld minutes before", minutes);
 }
 
-}  // namespace
+} // namespace
 
 double NotificationCalculator::getDurationForNotification(std::string_view text)
 {

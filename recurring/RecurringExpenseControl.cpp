@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr recurring::detail::RecurringGenerator kGenerator {recurring::detail::RecurringGenerator::Kind::Expense};
+constexpr recurring::detail::RecurringGenerator kGenerator { recurring::detail::RecurringGenerator::Kind::Expense };
 
-}  // namespace
+} // namespace
 
 RecurringPassResult RecurringExpenseControl::updateRecurringExpense(
     const std::vector<std::shared_ptr<RecurringTransactions>>& templates) const
@@ -23,13 +23,14 @@ RecurringPassResult RecurringExpenseControl::updateRecurringExpense(
     return kGenerator.update(templates, tillDate);
 }
 
-std::optional<base::Date> RecurringExpenseControl::getLastRecurringDate(base::Date date, std::string_view recurringType) const
+std::optional<base::Date> RecurringExpenseControl::getLastRecurringDate(
+    base::Date date, std::string_view recurringType) const
 {
     return RepeatTypeCalculator::getLastRecurringDate(date, recurringType);
 }
 
-base::Status RecurringExpenseControl::deleteExpenseForRecurring(const std::shared_ptr<RecurringTransactions>& recurring,
-    base::Date date) const
+base::Status RecurringExpenseControl::deleteExpenseForRecurring(
+    const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const
 {
     return kGenerator.deleteForRecurring(recurring, date);
 }

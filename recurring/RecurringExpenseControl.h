@@ -24,19 +24,20 @@ class RecurringExpenseControl {
 public:
     // Books every due occurrence of each template, in the given order. Returns at once with
     // AlreadyRunning while another thread runs a recurring pass.
-    RecurringPassResult updateRecurringExpense(const std::vector<std::shared_ptr<RecurringTransactions>>& templates) const;
+    RecurringPassResult updateRecurringExpense(
+        const std::vector<std::shared_ptr<RecurringTransactions>>& templates) const;
     // The same with the caller's limit in place of the financial-year end; an end date before
     // the limit is itself the limit.
-    RecurringPassResult updateRecurringExpense(const std::vector<std::shared_ptr<RecurringTransactions>>& templates,
-        base::Date tillDate) const;
+    RecurringPassResult updateRecurringExpense(
+        const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date tillDate) const;
 
     // The date one step of the repeat type after `date`, or nothing for "None" and unknown texts.
     std::optional<base::Date> getLastRecurringDate(base::Date date, std::string_view recurringType) const;
 
     // Deletes the template's rows dated after `date` (a row dated exactly then stays), each
     // with its reminder event and its share of the cached total, and saves.
-    [[nodiscard]] base::Status deleteExpenseForRecurring(const std::shared_ptr<RecurringTransactions>& recurring,
-        base::Date date) const;
+    [[nodiscard]] base::Status deleteExpenseForRecurring(
+        const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;
 
     // The purges: active templates booked beyond the financial-year end (or beyond now) lose
     // their rows dated after it and restart from 00:00 of its day; one save per template. Wait

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr recurring::detail::RecurringGenerator kGenerator {recurring::detail::RecurringGenerator::Kind::Income};
+constexpr recurring::detail::RecurringGenerator kGenerator { recurring::detail::RecurringGenerator::Kind::Income };
 
-}  // namespace
+} // namespace
 
 RecurringPassResult RecurringIncomeControl::updateRecurringIncome(
     const std::vector<std::shared_ptr<RecurringTransactions>>& templates) const
@@ -23,13 +23,14 @@ RecurringPassResult RecurringIncomeControl::updateRecurringIncome(
     return kGenerator.update(templates, tillDate);
 }
 
-std::optional<base::Date> RecurringIncomeControl::getLastRecurringDate(base::Date date, std::string_view recurringType) const
+std::optional<base::Date> RecurringIncomeControl::getLastRecurringDate(
+    base::Date date, std::string_view recurringType) const
 {
     return RepeatTypeCalculator::getLastRecurringDate(date, recurringType);
 }
 
-base::Status RecurringIncomeControl::deleteIncomeForRecurring(const std::shared_ptr<RecurringTransactions>& recurring,
-    base::Date date) const
+base::Status RecurringIncomeControl::deleteIncomeForRecurring(
+    const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const
 {
     return kGenerator.deleteForRecurring(recurring, date);
 }

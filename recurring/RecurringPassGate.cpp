@@ -8,7 +8,7 @@ std::mutex gateMutex;
 // How deep the current thread is inside the gate; only the outermost entry holds gateMutex.
 thread_local int depthOnThisThread = 0;
 
-}  // namespace
+} // namespace
 
 std::optional<RecurringPassGate> RecurringPassGate::tryEnter()
 {

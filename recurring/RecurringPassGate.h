@@ -33,7 +33,7 @@ private:
 
 // What a recurring pass did.
 enum class RecurringPassResult {
-    Done,            // everything due was booked and saved
-    AlreadyRunning,  // another pass held the gate; nothing was done
-    SaveFailed,      // a save failed: its change was rolled back and the pass stopped there
+    Done, // everything due was booked and saved
+    AlreadyRunning, // another pass held the gate; nothing was done
+    SaveFailed, // a save failed: its change was rolled back and the pass stopped there
 };

@@ -59,14 +59,16 @@ void deleteEventWithFuture(const std::string& identifier)
         eventKit->deleteEventWithIdentifier(identifier, services::EventSpan::FutureEvents);
 }
 
-}  // namespace
+} // namespace
 
-TemplateList RecurringTransactionsControl::getRecurringIncomeForAccount(const std::shared_ptr<AccountRecord>& account) const
+TemplateList RecurringTransactionsControl::getRecurringIncomeForAccount(
+    const std::shared_ptr<AccountRecord>& account) const
 {
     return templatesOfType(account, "Income");
 }
 
-TemplateList RecurringTransactionsControl::getRecurringExpenseForAccount(const std::shared_ptr<AccountRecord>& account) const
+TemplateList RecurringTransactionsControl::getRecurringExpenseForAccount(
+    const std::shared_ptr<AccountRecord>& account) const
 {
     return templatesOfType(account, "Expense");
 }
@@ -77,9 +79,9 @@ std::optional<TemplateList> RecurringTransactionsControl::getAllRecurringTransFo
     auto context = account ? account->context() : nullptr;
     if (!context)
         return std::nullopt;
-    data::FetchRequest request {"RecurringTransactions"};
-    request.setPredicate(data::Predicate::format("account = %@", {account}));
-    request.setSortDescriptors({{"startDate", false}});
+    data::FetchRequest request { "RecurringTransactions" };
+    request.setPredicate(data::Predicate::format("account = %@", { account }));
+    request.setSortDescriptors({ { "startDate", false } });
     base::Status error;
     auto rows = context->executeFetchEx(request, error);
     if (!error.isOk()) {
@@ -120,8 +122,8 @@ std::optional<services::RecurrenceRule> RecurringTransactionsControl::recurrence
     return RecurringTemplateStore::recurrenceRuleForRecurringType(recurringType, until);
 }
 
-void RecurringTransactionsControl::updateNotification(const std::string& notification,
-    const std::shared_ptr<RecurringTransactions>& recurring) const
+void RecurringTransactionsControl::updateNotification(
+    const std::string& notification, const std::shared_ptr<RecurringTransactions>& recurring) const
 {
     auto context = recurring ? recurring->context() : nullptr;
     if (!context)
@@ -130,12 +132,13 @@ void RecurringTransactionsControl::updateNotification(const std::string& notific
         auto current = recurring->text("notification");
         if (hasEvent(current))
             deleteEventWithFuture(current);
-        recurring->setValue("notification", notification == "None" ? std::string("None")
-                                                                     : makeTemplateEvent(*recurring, notification));
+        recurring->setValue(
+            "notification", notification == "None" ? std::string("None") : makeTemplateEvent(*recurring, notification));
     });
 }
 
-void RecurringTransactionsControl::updateEventForRecurringTrans(const std::shared_ptr<RecurringTransactions>& recurring) const
+void RecurringTransactionsControl::updateEventForRecurringTrans(
+    const std::shared_ptr<RecurringTransactions>& recurring) const
 {
     auto context = recurring ? recurring->context() : nullptr;
     if (!context)
@@ -160,18 +163,19 @@ void RecurringTransactionsControl::updateEventForRecurringTrans(const std::share
     });
 }
 
-void RecurringTransactionsControl::deleteRecurrTransaction(const std::shared_ptr<RecurringTransactions>& recurring) const
+void RecurringTransactionsControl::deleteRecurrTransaction(
+    const std::shared_ptr<RecurringTransactions>& recurring) const
 {
     RecurringTemplateStore::deleteRecurringTransaction(recurring);
 }
 
-std::shared_ptr<RecurringTransactions> RecurringTransactionsControl::getRecurringTrans(const std::string& unixTimeStamp,
-    const std::shared_ptr<data::Context>& context) const
+std::shared_ptr<RecurringTransactions> RecurringTransactionsControl::getRecurringTrans(
+    const std::string& unixTimeStamp, const std::shared_ptr<data::Context>& context) const
 {
     if (!context)
         return nullptr;
-    data::FetchRequest request {"RecurringTransactions"};
-    request.setPredicate(data::Predicate::format("unixTimeStamp = %@", {unixTimeStamp}));
+    data::FetchRequest request { "RecurringTransactions" };
+    request.setPredicate(data::Predicate::format("unixTimeStamp = %@", { unixTimeStamp }));
     request.setFetchLimit(1);
     base::Status error;
     auto rows = context->executeFetchEx(request, error);

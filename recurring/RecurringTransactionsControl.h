@@ -46,12 +46,13 @@ public:
 
     // The calendar rule of a repeat type until `until` (or 12 years from now); nothing for
     // "None" and texts that are not exactly a repeat type.
-    std::optional<services::RecurrenceRule> recurrenceRuleForRecurringType(std::string_view recurringType,
-        std::optional<base::Date> until) const;
+    std::optional<services::RecurrenceRule> recurrenceRuleForRecurringType(
+        std::string_view recurringType, std::optional<base::Date> until) const;
 
     // Replaces the template's reminder: its old event goes with its future occurrences; a text
     // other than "None" gets a new event. Unsaved.
-    void updateNotification(const std::string& notification, const std::shared_ptr<RecurringTransactions>& recurring) const;
+    void updateNotification(
+        const std::string& notification, const std::shared_ptr<RecurringTransactions>& recurring) const;
     // Rebuilds the template's event after its fields changed, keeping the old alarm's offset
     // (an event that is gone, or has no alarm, gives an alarm at the start). Unsaved.
     void updateEventForRecurringTrans(const std::shared_ptr<RecurringTransactions>& recurring) const;
@@ -60,6 +61,6 @@ public:
     // future ones first). Unsaved.
     void deleteRecurrTransaction(const std::shared_ptr<RecurringTransactions>& recurring) const;
     // The first template whose unixTimeStamp equals the text, or nothing.
-    std::shared_ptr<RecurringTransactions> getRecurringTrans(const std::string& unixTimeStamp,
-        const std::shared_ptr<data::Context>& context) const;
+    std::shared_ptr<RecurringTransactions> getRecurringTrans(
+        const std::string& unixTimeStamp, const std::shared_ptr<data::Context>& context) const;
 };

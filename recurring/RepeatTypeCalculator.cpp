@@ -15,14 +15,14 @@ struct Step {
 
 // In the order in which the types are tried: the first that matches decides.
 constexpr Step kSteps[] = {
-    {"Daily", Unit::Day, 1},
-    {"Weekly", Unit::Day, 7},
-    {"Bi-Weekly", Unit::Day, 15},
-    {"Fortnightly", Unit::Day, 14},
-    {"Monthly", Unit::Month, 1},
-    {"Quarterly", Unit::Month, 3},
-    {"Bi-Monthly", Unit::HalfMonth, 0},
-    {"Yearly", Unit::Month, 12},
+    { "Daily", Unit::Day, 1 },
+    { "Weekly", Unit::Day, 7 },
+    { "Bi-Weekly", Unit::Day, 15 },
+    { "Fortnightly", Unit::Day, 14 },
+    { "Monthly", Unit::Month, 1 },
+    { "Quarterly", Unit::Month, 3 },
+    { "Bi-Monthly", Unit::HalfMonth, 0 },
+    { "Yearly", Unit::Month, 12 },
 };
 
 const Step* stepFor(std::string_view recurringType)
@@ -39,7 +39,7 @@ const Step* stepFor(std::string_view recurringType)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 base::Date RepeatTypeCalculator::getNextPossibleReccuringDateFor(base::Date date, std::string_view recurringType)
 {

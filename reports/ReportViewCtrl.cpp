@@ -4,7 +4,10 @@
 #include "platform/ui/View.h"
 #include "shell/AppThemeConfig.h"
 
-ReportViewCtrl::ReportViewCtrl() { setTitle(base::L("Reports")); }
+ReportViewCtrl::ReportViewCtrl()
+{
+    setTitle(base::L("Reports"));
+}
 
 void ReportViewCtrl::viewDidLoad()
 {

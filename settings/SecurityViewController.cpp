@@ -4,7 +4,10 @@
 #include "platform/ui/View.h"
 #include "shell/AppThemeConfig.h"
 
-SecurityViewController::SecurityViewController() { setTitle(base::L("Security")); }
+SecurityViewController::SecurityViewController()
+{
+    setTitle(base::L("Security"));
+}
 
 void SecurityViewController::viewDidLoad()
 {

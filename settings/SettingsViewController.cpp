@@ -4,7 +4,10 @@
 #include "platform/ui/View.h"
 #include "shell/AppThemeConfig.h"
 
-SettingsViewController::SettingsViewController() { setTitle(base::L("Settings")); }
+SettingsViewController::SettingsViewController()
+{
+    setTitle(base::L("Settings"));
+}
 
 void SettingsViewController::viewDidLoad()
 {

@@ -4,7 +4,10 @@
 #include "platform/ui/View.h"
 #include "shell/AppThemeConfig.h"
 
-ThemesViewController::ThemesViewController() { setTitle(base::L("App Themes")); }
+ThemesViewController::ThemesViewController()
+{
+    setTitle(base::L("App Themes"));
+}
 
 void ThemesViewController::viewDidLoad()
 {

@@ -4,7 +4,10 @@
 #include "platform/ui/View.h"
 #include "shell/AppThemeConfig.h"
 
-UtilsViewCtrl::UtilsViewCtrl() { setTitle(base::L("Utilities")); }
+UtilsViewCtrl::UtilsViewCtrl()
+{
+    setTitle(base::L("Utilities"));
+}
 
 void UtilsViewCtrl::viewDidLoad()
 {

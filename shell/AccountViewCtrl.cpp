@@ -46,7 +46,10 @@ constexpr double kPageShadowOffset = 4;
 constexpr double kPageShadowRadius = 10;
 constexpr double kPageShadowOpacity = 0.12;
 
-std::shared_ptr<AppTheme> theme() { return AppThemeConfig::instance().getTheme(); }
+std::shared_ptr<AppTheme> theme()
+{
+    return AppThemeConfig::instance().getTheme();
+}
 
 base::Decimal balanceOf(const AccountRecord& account)
 {
@@ -116,7 +119,8 @@ void AccountViewCtrl::buildBarButtons()
     std::weak_ptr<AccountViewCtrl> weak = self();
     auto list = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, { 80, 44 } });
     if (auto image = ui::Image::named("account_settings.png")) {
-        auto listIcon = std::make_shared<ui::ImageView>(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+        auto listIcon
+            = std::make_shared<ui::ImageView>(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
         const auto size = image->size();
         listIcon->setFrame({ { 80 - size.width - 5, (44 - size.height) / 2 }, size });
         list->addSubview(listIcon);
@@ -127,7 +131,8 @@ void AccountViewCtrl::buildBarButtons()
 
     auto recent = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, { 50, 50 } });
     if (auto image = ui::Image::named("recent.png")) {
-        recentImgView_ = std::make_shared<ui::ImageView>(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+        recentImgView_
+            = std::make_shared<ui::ImageView>(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
         const auto size = image->size();
         recentImgView_->setFrame({ { 50 - size.width, (50 - size.height) / 2 }, size });
         recent->addSubview(recentImgView_);
@@ -349,8 +354,8 @@ void AccountViewCtrl::setDefaultAccount()
     }
     if (auto* amount = amountLabel(currentPage_)) {
         amount->setText(text);
-        amount->setTextColor(defaultAccBal_.isNegative() ? hexColor(kNegativeBalanceHex)
-                                                         : theme()->fg_color_set_.text_font_color_);
+        amount->setTextColor(
+            defaultAccBal_.isNegative() ? hexColor(kNegativeBalanceHex) : theme()->fg_color_set_.text_font_color_);
         base::log("Account: " + account->text("name") + " " + text);
         base::log("ToTalAmountLabel " + std::to_string(amount->tag()));
     }

@@ -43,8 +43,8 @@ void AccountViewDigitAnimator::animateAmountDigits()
     popUp->setHidden(false);
     const bool rise = !change.isNegative();
     popUp->setText(rise ? "+" + change.toString() : change.toString());
-    popUp->setTextColor(rise ? AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_
-                             : hexColor(kFallHex));
+    popUp->setTextColor(
+        rise ? AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_ : hexColor(kFallHex));
     std::weak_ptr<AccountViewCtrl> weakPager = pager;
     base::Dispatch::main().after(kSoundDelay, [this, weakPager, rise] {
         // The animator lives as long as its pager; a pager gone by now plays nothing.
@@ -62,7 +62,8 @@ void AccountViewDigitAnimator::animateAmountDigits()
         [weakPopUp, startFrame] {
             if (auto view = weakPopUp.lock()) {
                 view->setTransform({});
-                view->setCenter({ startFrame.size.width / 2, startFrame.origin.y + startFrame.size.height / 2 + kPopDrop });
+                view->setCenter(
+                    { startFrame.size.width / 2, startFrame.origin.y + startFrame.size.height / 2 + kPopDrop });
             }
         },
         [weakPager, weakPopUp, startFrame, oldBalance, newBalance](bool) {

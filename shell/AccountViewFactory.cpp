@@ -13,11 +13,14 @@
 namespace {
 
 constexpr double kPagerTop = 80;
-constexpr double kButtonSize = 60;  // the round income and expense buttons
+constexpr double kButtonSize = 60; // the round income and expense buttons
 constexpr double kLabelHeight = 20;
-constexpr double kPageInset = 10;  // a balance page's distance from its slot's edges
+constexpr double kPageInset = 10; // a balance page's distance from its slot's edges
 
-ui::Rect rect(double x, double y, double width, double height) { return { { x, y }, { width, height } }; }
+ui::Rect rect(double x, double y, double width, double height)
+{
+    return { { x, y }, { width, height } };
+}
 
 std::shared_ptr<ui::Button> roundButton(const char* imageName, double x, double y)
 {
@@ -95,12 +98,15 @@ std::shared_ptr<ui::Label> AccountViewFactory::createExpenseLabel(double width, 
     return caption(base::L("Expense"), rect(width / 2, y + kButtonSize + 5, width / 2, kLabelHeight));
 }
 
-std::shared_ptr<ui::PageControl> AccountViewFactory::createPageControl(const std::string& deviceType, double width) const
+std::shared_ptr<ui::PageControl> AccountViewFactory::createPageControl(
+    const std::string& deviceType, double width) const
 {
-    return std::make_shared<ui::PageControl>(rect(0, kPagerTop + createScrollViewHt(deviceType) + 10, width, kLabelHeight));
+    return std::make_shared<ui::PageControl>(
+        rect(0, kPagerTop + createScrollViewHt(deviceType) + 10, width, kLabelHeight));
 }
 
-std::shared_ptr<ui::ImageView> AccountViewFactory::createBackgroundImage(const std::string& deviceType, ui::Size screen) const
+std::shared_ptr<ui::ImageView> AccountViewFactory::createBackgroundImage(
+    const std::string& deviceType, ui::Size screen) const
 {
     auto view = std::make_shared<ui::ImageView>(rect(0, 0, screen.width, screen.height));
     const auto name = backgroundImageName(deviceType);

@@ -10,7 +10,7 @@ namespace {
 
 // Locales whose formatting the app leaves to the device's locale.
 constexpr std::array<std::string_view, 10> kDeviceLocaleIds
-    = {"ar_BH", "ar_EG", "ar_JO", "ar_KW", "ne_NP", "ar_OM", "ar_QA", "ar_SA", "ta_LK", "ar_AE"};
+    = { "ar_BH", "ar_EG", "ar_JO", "ar_KW", "ne_NP", "ar_OM", "ar_QA", "ar_SA", "ta_LK", "ar_AE" };
 
 bool keepsDeviceLocale(std::string_view localeId)
 {

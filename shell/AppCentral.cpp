@@ -25,7 +25,10 @@ void AppCentral::setContext(std::shared_ptr<data::Context> context)
     StoreContext::set(ctx_);
 }
 
-std::shared_ptr<data::Context> AppCentral::getContext() const { return ctx_; }
+std::shared_ptr<data::Context> AppCentral::getContext() const
+{
+    return ctx_;
+}
 
 base::Status AppCentral::setDefaultAccount(const std::shared_ptr<AccountRecord>& account)
 {

@@ -23,7 +23,10 @@ constexpr std::string_view kLastSelectedIncomeCategoryName = "kLastSelectedIncom
 constexpr std::string_view kLastSelectedExpenseCategoryName = "kLastSelectedExpenseCategoryName";
 constexpr std::string_view kFinancialYearStatus = "FinancialYearStatus";
 
-base::Defaults& defaults() { return base::Defaults::standard(); }
+base::Defaults& defaults()
+{
+    return base::Defaults::standard();
+}
 
 // Writes one key and puts it on disk at once.
 void store(base::Value value, std::string_view key)
@@ -33,7 +36,10 @@ void store(base::Value value, std::string_view key)
         base::log("AppSettingManager: the preference " + std::string(key) + " could not be written yet");
 }
 
-bool isMissing(std::string_view key) { return !defaults().objectForKey(key).has_value(); }
+bool isMissing(std::string_view key)
+{
+    return !defaults().objectForKey(key).has_value();
+}
 
 bool boolWithDefault(std::string_view key, bool fallback)
 {
@@ -59,28 +65,67 @@ std::optional<std::string> nonEmptyText(std::string_view key)
 
 } // namespace
 
-std::optional<base::Date> AppSettingManager::appInstallDate() { return defaults().dateForKey(kAppInstallDate); }
+std::optional<base::Date> AppSettingManager::appInstallDate()
+{
+    return defaults().dateForKey(kAppInstallDate);
+}
 
 void AppSettingManager::setAppInstallDate(std::optional<base::Date> date)
 {
     store(date ? base::Value(*date) : base::Value(), kAppInstallDate);
 }
 
-bool AppSettingManager::soundStatus() { return boolWithDefault(kSoundStatus, true); }
-void AppSettingManager::setSoundStatus(bool on) { store(base::Value(on), kSoundStatus); }
-bool AppSettingManager::animationStatus() { return boolWithDefault(kAnimationStatus, true); }
-void AppSettingManager::setAnimationStatus(bool on) { store(base::Value(on), kAnimationStatus); }
+bool AppSettingManager::soundStatus()
+{
+    return boolWithDefault(kSoundStatus, true);
+}
+void AppSettingManager::setSoundStatus(bool on)
+{
+    store(base::Value(on), kSoundStatus);
+}
+bool AppSettingManager::animationStatus()
+{
+    return boolWithDefault(kAnimationStatus, true);
+}
+void AppSettingManager::setAnimationStatus(bool on)
+{
+    store(base::Value(on), kAnimationStatus);
+}
 
-std::optional<std::string> AppSettingManager::getCurrentAppVersion() { return defaults().stringForKey(kCurrAppVersion); }
-void AppSettingManager::setCurrentAppVersion(const std::string& version) { store(base::Value(version), kCurrAppVersion); }
-std::optional<std::string> AppSettingManager::getPreviousAppVersion() { return defaults().stringForKey(kPreAppVersion); }
-void AppSettingManager::setPreviousAppVersion(const std::string& version) { store(base::Value(version), kPreAppVersion); }
+std::optional<std::string> AppSettingManager::getCurrentAppVersion()
+{
+    return defaults().stringForKey(kCurrAppVersion);
+}
+void AppSettingManager::setCurrentAppVersion(const std::string& version)
+{
+    store(base::Value(version), kCurrAppVersion);
+}
+std::optional<std::string> AppSettingManager::getPreviousAppVersion()
+{
+    return defaults().stringForKey(kPreAppVersion);
+}
+void AppSettingManager::setPreviousAppVersion(const std::string& version)
+{
+    store(base::Value(version), kPreAppVersion);
+}
 
-std::optional<std::string> AppSettingManager::getGUID() { return defaults().stringForKey(kGUID); }
-void AppSettingManager::setGUID(const std::string& guid) { store(base::Value(guid), kGUID); }
+std::optional<std::string> AppSettingManager::getGUID()
+{
+    return defaults().stringForKey(kGUID);
+}
+void AppSettingManager::setGUID(const std::string& guid)
+{
+    store(base::Value(guid), kGUID);
+}
 
-std::string AppSettingManager::lastUsedSpendingType() { return textWithDefault(kLastSpendingType, "Expense"); }
-void AppSettingManager::setLastUsedSpendingType(const std::string& type) { store(base::Value(type), kLastSpendingType); }
+std::string AppSettingManager::lastUsedSpendingType()
+{
+    return textWithDefault(kLastSpendingType, "Expense");
+}
+void AppSettingManager::setLastUsedSpendingType(const std::string& type)
+{
+    store(base::Value(type), kLastSpendingType);
+}
 
 std::int64_t AppSettingManager::getCanShowNotSigningWarning()
 {
@@ -94,14 +139,32 @@ void AppSettingManager::setCanShowNotSigningWarning(std::int64_t count)
     store(base::Value(count), kCanShowNotSigningWarning);
 }
 
-bool AppSettingManager::isTouchIDOn() { return defaults().boolForKey(kTouchID); }
-void AppSettingManager::setTouchIDOn(bool on) { store(base::Value(on), kTouchID); }
+bool AppSettingManager::isTouchIDOn()
+{
+    return defaults().boolForKey(kTouchID);
+}
+void AppSettingManager::setTouchIDOn(bool on)
+{
+    store(base::Value(on), kTouchID);
+}
 
-std::string AppSettingManager::showDashboard() { return textWithDefault(kDashboardView, "DashboardViewType"); }
-void AppSettingManager::setShowDashboard(const std::string& kind) { store(base::Value(kind), kDashboardView); }
+std::string AppSettingManager::showDashboard()
+{
+    return textWithDefault(kDashboardView, "DashboardViewType");
+}
+void AppSettingManager::setShowDashboard(const std::string& kind)
+{
+    store(base::Value(kind), kDashboardView);
+}
 
-bool AppSettingManager::twitterFollowStatus() { return boolWithDefault(kTwitterFollowStatus, false); }
-void AppSettingManager::setTwitterFollowStatus(bool on) { store(base::Value(on), kTwitterFollowStatus); }
+bool AppSettingManager::twitterFollowStatus()
+{
+    return boolWithDefault(kTwitterFollowStatus, false);
+}
+void AppSettingManager::setTwitterFollowStatus(bool on)
+{
+    store(base::Value(on), kTwitterFollowStatus);
+}
 
 base::Date AppSettingManager::getHistoryFilterDate()
 {
@@ -110,7 +173,10 @@ base::Date AppSettingManager::getHistoryFilterDate()
     return defaults().dateForKey(kHistoryFilterDate).value_or(base::Clock::now());
 }
 
-void AppSettingManager::setHistoryFilterDate(base::Date date) { store(base::Value(date), kHistoryFilterDate); }
+void AppSettingManager::setHistoryFilterDate(base::Date date)
+{
+    store(base::Value(date), kHistoryFilterDate);
+}
 
 std::int64_t AppSettingManager::getHistoryFilterType()
 {
@@ -119,7 +185,10 @@ std::int64_t AppSettingManager::getHistoryFilterType()
     return defaults().integerForKey(kHistoryFilterType);
 }
 
-void AppSettingManager::setHistoryFilterType(std::int64_t type) { store(base::Value(type), kHistoryFilterType); }
+void AppSettingManager::setHistoryFilterType(std::int64_t type)
+{
+    store(base::Value(type), kHistoryFilterType);
+}
 
 std::optional<std::string> AppSettingManager::getLastSelectedIncomeCategory()
 {
@@ -141,5 +210,11 @@ void AppSettingManager::setLastSelectedExpenseCategory(const std::string& name)
     store(base::Value(name), kLastSelectedExpenseCategoryName);
 }
 
-bool AppSettingManager::isFinacialYearAprilToMarch() { return defaults().boolForKey(kFinancialYearStatus); }
-void AppSettingManager::setIsFinacialYearAprilToMarch(bool on) { store(base::Value(on), kFinancialYearStatus); }
+bool AppSettingManager::isFinacialYearAprilToMarch()
+{
+    return defaults().boolForKey(kFinancialYearStatus);
+}
+void AppSettingManager::setIsFinacialYearAprilToMarch(bool on)
+{
+    store(base::Value(on), kFinancialYearStatus);
+}

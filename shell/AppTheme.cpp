@@ -6,7 +6,8 @@
 
 bool isLightThemeName(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 3> kLightNames = { kTalliboLightThemeName, "Purplest", "Purple Light" };
+    static constexpr std::array<std::string_view, 3> kLightNames
+        = { kTalliboLightThemeName, "Purplest", "Purple Light" };
     for (auto light : kLightNames) {
         if (name == light)
             return true;
@@ -31,7 +32,8 @@ AppTheme::AppTheme()
 {
 }
 
-AppTheme::AppTheme(ForegroundColorSet foreground, BackgroundColorSet background, CommonColorSet common, std::string name)
+AppTheme::AppTheme(
+    ForegroundColorSet foreground, BackgroundColorSet background, CommonColorSet common, std::string name)
     : fg_color_set_ { foreground }
     , bg_color_set_ { background }
     , common_color_set_ { common }
@@ -46,12 +48,12 @@ bool AppTheme::isLight() const
 
 ClassicLightTheme::ClassicLightTheme()
     : AppTheme({ hexColor("1a1a1a"), hexColor("333333"), hexColor("e55b17") },
-          { hexColor("ffffff"), hexColor("fafafa"), hexColor("ffffff") }, kClassicCommonColors, {})
+        { hexColor("ffffff"), hexColor("fafafa"), hexColor("ffffff") }, kClassicCommonColors, {})
 {
 }
 
 ClassicDarkTheme::ClassicDarkTheme()
     : AppTheme({ hexColor("e5e5e5"), hexColor("cccccc"), hexColor("f0fa2f") },
-          { hexColor("2e2e2e"), hexColor("292929"), hexColor("2e2e2e") }, kClassicCommonColors, {})
+        { hexColor("2e2e2e"), hexColor("292929"), hexColor("2e2e2e") }, kClassicCommonColors, {})
 {
 }

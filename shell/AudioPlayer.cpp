@@ -13,13 +13,28 @@ void AudioPlayer::playClickAudio()
     base::log("Sound played");
 }
 
-void AudioPlayer::playIncomeAmountPopUpAudio() { play("income_amount.wav"); }
-void AudioPlayer::playExpenseAmountPopUpAudio() { play("expense_amount.wav"); }
+void AudioPlayer::playIncomeAmountPopUpAudio()
+{
+    play("income_amount.wav");
+}
+void AudioPlayer::playExpenseAmountPopUpAudio()
+{
+    play("expense_amount.wav");
+}
 // The sync sound ships as WAV, the one format the player reads.
-void AudioPlayer::playiCloudSyncAudio() { play("iCloudSync.wav"); }
-void AudioPlayer::playDeleteAudio() { play("delete.wav"); }
+void AudioPlayer::playiCloudSyncAudio()
+{
+    play("iCloudSync.wav");
+}
+void AudioPlayer::playDeleteAudio()
+{
+    play("delete.wav");
+}
 
-std::filesystem::path AudioPlayer::lastSound() const { return lastSound_; }
+std::filesystem::path AudioPlayer::lastSound() const
+{
+    return lastSound_;
+}
 
 void AudioPlayer::play(std::string_view fileName)
 {

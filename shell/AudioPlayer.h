@@ -31,7 +31,7 @@ public:
 private:
     void play(std::string_view fileName);
 
-    std::unique_ptr<services::SoundPlayer> player_;  // absent until the first play
+    std::unique_ptr<services::SoundPlayer> player_; // absent until the first play
     std::filesystem::path lastSound_;
     int playCount_ = 0;
 };

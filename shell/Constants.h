@@ -7,7 +7,7 @@ namespace ui {
 class View;
 class ViewController;
 class Window;
-}  // namespace ui
+} // namespace ui
 
 // Where popups go and who presents them: the key window, the controller on top, the status-bar
 // height and the bottom safe-area inset, and views sorted by tag. Class operations only, no

@@ -6,7 +6,8 @@
 #include "platform/ui/Screen.h"
 #include "shell/AppThemeConfig.h"
 
-DeleteTableViewCell::DeleteTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier, const ui::Rect& frame)
+DeleteTableViewCell::DeleteTableViewCell(
+    ui::TableViewCellStyle style, std::string reuseIdentifier, const ui::Rect& frame)
     : ui::TableViewCell(style, std::move(reuseIdentifier))
 {
     const auto theme = AppThemeConfig::instance().getTheme();

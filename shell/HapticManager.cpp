@@ -6,4 +6,7 @@ HapticManager& HapticManager::sharedManager()
     return manager;
 }
 
-void HapticManager::provideHapticFeedback() { ++feedbackCount_; }
+void HapticManager::provideHapticFeedback()
+{
+    ++feedbackCount_;
+}

@@ -13,5 +13,5 @@ public:
 
 private:
     HapticManager() = default;
-    std::atomic<int> feedbackCount_ {0};
+    std::atomic<int> feedbackCount_ { 0 };
 };

@@ -75,8 +75,8 @@ std::optional<ui::Color> colorWithHexString(std::string_view text)
     auto red = componentByte(digits, std::size_t(layout.red), layout.width);
     auto green = componentByte(digits, std::size_t(layout.green), layout.width);
     auto blue = componentByte(digits, std::size_t(layout.blue), layout.width);
-    auto alpha = layout.alpha < 0 ? std::optional<int>(255)
-                                  : componentByte(digits, std::size_t(layout.alpha), layout.width);
+    auto alpha
+        = layout.alpha < 0 ? std::optional<int>(255) : componentByte(digits, std::size_t(layout.alpha), layout.width);
     if (!red || !green || !blue || !alpha)
         return std::nullopt;
     return ui::Color::fromRGBA8(*red, *green, *blue, *alpha);

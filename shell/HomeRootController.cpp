@@ -19,4 +19,7 @@ std::shared_ptr<DashboardHomeViewCtrl> HomeRootController::getHomeViewObject(con
     return homeVc_;
 }
 
-void HomeRootController::updateView() { dashboardViewCtrl_->loadDashboardView(); }
+void HomeRootController::updateView()
+{
+    dashboardViewCtrl_->loadDashboardView();
+}

@@ -7,10 +7,13 @@
 namespace {
 
 constexpr double kAddButtonWidth = 200;
-constexpr double kTitleHeight = 40;  // the "Account Balance" line at the top of a page
+constexpr double kTitleHeight = 40; // the "Account Balance" line at the top of a page
 constexpr double kAmountInset = 20;
 
-ui::Rect rect(double x, double y, double width, double height) { return { { x, y }, { width, height } }; }
+ui::Rect rect(double x, double y, double width, double height)
+{
+    return { { x, y }, { width, height } };
+}
 
 } // namespace
 

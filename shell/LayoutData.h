@@ -13,8 +13,8 @@ struct LayoutData {
     float income_y_ = 0;
     float expense_x_ = 0;
     float expense_y_ = 0;
-    float top_margin_ = 0;  // the pages' distance from the top of the view
-    float left_margin_ = 0;  // a page's distance from the left edge of its screen-wide slot
+    float top_margin_ = 0; // the pages' distance from the top of the view
+    float left_margin_ = 0; // a page's distance from the left edge of its screen-wide slot
     float button_height_ = 0;
-    std::shared_ptr<ui::Image> account_image_;  // the page image, or none for an unlisted width
+    std::shared_ptr<ui::Image> account_image_; // the page image, or none for an unlisted width
 };

@@ -18,7 +18,7 @@ constexpr double kTableTop = 64;
 constexpr int kArrowTag = 3;
 constexpr double kArrowRightInset = 58;
 constexpr double kArrowTop = 25.5;
-constexpr ui::Size kArrowSize {8, 14};
+constexpr ui::Size kArrowSize { 8, 14 };
 
 std::shared_ptr<ui::Image> templateImage(const std::string& name)
 {
@@ -30,7 +30,10 @@ std::shared_ptr<ui::Image> templateImage(const std::string& name)
 
 LeftViewController::LeftViewController() = default;
 
-LeftViewController::~LeftViewController() { base::log("Dealloc"); }
+LeftViewController::~LeftViewController()
+{
+    base::log("Dealloc");
+}
 
 void LeftViewController::viewDidLoad()
 {
@@ -38,24 +41,24 @@ void LeftViewController::viewDidLoad()
         std::string(kThemeChangedNotificationName), [this](const base::Notification&) { didThemeSelection(); });
 
     auto theme = AppThemeConfig::instance().getTheme();
-    navLabel_ = std::make_shared<ui::Label>(ui::Rect {{0, kTitleTop}, {kMenuWidth, kTitleHeight}});
+    navLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, kTitleTop }, { kMenuWidth, kTitleHeight } });
     navLabel_->setFont(ui::Font::named("Avenir-Medium", 20));
     navLabel_->setText(base::L("Tallibo"));
     navLabel_->setTextAlignment(ui::TextAlignment::Center);
     navLabel_->setUserInteractionEnabled(false);
     view()->addSubview(navLabel_);
 
-    tableViewTextArr_ = {base::L("Accounts"), base::L("History"), base::L("App Themes"), base::L("Reports"),
-        base::L("Security"), base::L("Utilities"), base::L("Settings"), base::L("Recent")};
-    tableViewImageArr_ = {"account.png", "history.png", "themes.png", "reports.png", "security.png", "utilities.png",
-        "info.png", "recent.png"};
-    tableViewHighlightImageArr_ = {"account_mo.png", "history_mo.png", "themes_mo.png", "reports_mo.png",
-        "security_mo.png", "utilities_mo.png", "info_mo.png", "recent_mo.png"};
+    tableViewTextArr_ = { base::L("Accounts"), base::L("History"), base::L("App Themes"), base::L("Reports"),
+        base::L("Security"), base::L("Utilities"), base::L("Settings"), base::L("Recent") };
+    tableViewImageArr_ = { "account.png", "history.png", "themes.png", "reports.png", "security.png", "utilities.png",
+        "info.png", "recent.png" };
+    tableViewHighlightImageArr_ = { "account_mo.png", "history_mo.png", "themes_mo.png", "reports_mo.png",
+        "security_mo.png", "utilities_mo.png", "info_mo.png", "recent_mo.png" };
     selectedMenuIndex_ = 0;
 
     double height = view()->bounds().size.height;
     tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect {{0, kTableTop}, {kMenuWidth, height - kTableTop}}, ui::TableViewStyle::InsetGrouped);
+        ui::Rect { { 0, kTableTop }, { kMenuWidth, height - kTableTop } }, ui::TableViewStyle::InsetGrouped);
     tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     tableView_->setRowHeight(kRowHeight);
     auto self = std::static_pointer_cast<LeftViewController>(sharedController());
@@ -85,7 +88,10 @@ void LeftViewController::setColors()
     tableView_->reloadData();
 }
 
-int LeftViewController::numberOfRowsInSection(ui::TableView&, int) { return int(tableViewTextArr_.size()); }
+int LeftViewController::numberOfRowsInSection(ui::TableView&, int)
+{
+    return int(tableViewTextArr_.size());
+}
 
 std::optional<double> LeftViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
@@ -119,7 +125,7 @@ std::shared_ptr<ui::TableViewCell> LeftViewController::cellForRowAtIndexPath(
         if (subview->tag() != kArrowTag)
             continue;
         auto arrow = std::static_pointer_cast<ui::ImageView>(subview);
-        arrow->setFrame(ui::Rect {{tableView.bounds().size.width - kArrowRightInset, kArrowTop}, kArrowSize});
+        arrow->setFrame(ui::Rect { { tableView.bounds().size.width - kArrowRightInset, kArrowTop }, kArrowSize });
         if (highlighted) {
             arrow->setImage(templateImage("rightArrow_mo.png"));
             arrow->setTintColor(accent);
@@ -143,14 +149,30 @@ void LeftViewController::selectMenuRow(int row)
     selectedMenuIndex_ = row;
     if (splitViewCtrl_) {
         switch (row) {
-        case 0: splitViewCtrl_->didAccountSelected(); break;
-        case 1: splitViewCtrl_->didHistorySelected(); break;
-        case 2: splitViewCtrl_->didThemeSelected(); break;
-        case 3: splitViewCtrl_->didReportsSelected(); break;
-        case 4: splitViewCtrl_->didSecuritySelected(); break;
-        case 5: splitViewCtrl_->didUtilitiesSelected(); break;
-        case 6: splitViewCtrl_->didInfoSelected(); break;
-        case 7: splitViewCtrl_->didRecentSelected(); break;
+        case 0:
+            splitViewCtrl_->didAccountSelected();
+            break;
+        case 1:
+            splitViewCtrl_->didHistorySelected();
+            break;
+        case 2:
+            splitViewCtrl_->didThemeSelected();
+            break;
+        case 3:
+            splitViewCtrl_->didReportsSelected();
+            break;
+        case 4:
+            splitViewCtrl_->didSecuritySelected();
+            break;
+        case 5:
+            splitViewCtrl_->didUtilitiesSelected();
+            break;
+        case 6:
+            splitViewCtrl_->didInfoSelected();
+            break;
+        case 7:
+            splitViewCtrl_->didRecentSelected();
+            break;
         }
     }
     if (tableView_)

@@ -36,14 +36,15 @@ public:
     void didThemeSelection() { setColors(); }
 
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     // Selects a row as a tap does.
     void selectMenuRow(int row);
 
-    VlxSplitViewController* splitViewCtrl_ = nullptr;  // the owner; outlives this controller
+    VlxSplitViewController* splitViewCtrl_ = nullptr; // the owner; outlives this controller
     std::shared_ptr<RootViewCtrl> rootViewCtrl_;
     int selectedMenuIndex_ = 0;
     std::shared_ptr<ui::TableView> tableView_;

@@ -34,8 +34,8 @@ LoadingScreen::LoadingScreen(const ui::Rect& frame)
     backdrop->setAlpha(kBackdropAlpha);
     addSubview(backdrop);
 
-    auto message = whiteLabel({ { 15, 198 }, { 290, 60 } },
-        base::L("Migrating existing data into this App. This may take sometime."), 20, 2);
+    auto message = whiteLabel(
+        { { 15, 198 }, { 290, 60 } }, base::L("Migrating existing data into this App. This may take sometime."), 20, 2);
     message->setLineBreakMode(ui::LineBreakMode::WordWrapping);
     addSubview(message);
     addSubview(whiteLabel({ { 82, 272 }, { 160, 30 } }, base::L("PLEASE WAIT …"), 20));

@@ -148,7 +148,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     step("appearance themed");
     // 21. The sync banner, parked just above the window's top edge.
     syncLoaderView_ = std::make_shared<SyncIndicatorView>(
-        ui::Rect {{0, -kSyncBannerHeight}, {double(central.appScreenWidth()), kSyncBannerHeight}});
+        ui::Rect { { 0, -kSyncBannerHeight }, { double(central.appScreenWidth()), kSyncBannerHeight } });
     window->addSubview(syncLoaderView_);
     window->bringSubviewToFront(syncLoaderView_.get());
     step("sync banner");
@@ -178,11 +178,12 @@ void PurseAppDelegate::showStoreFailure(const std::string& message)
         base::L("Your data could not be opened. The data file was left as it is.") + "\n" + message,
         ui::AlertControllerStyle::Alert);
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default, [weakSelf](ui::AlertAction&) {
-        auto self = weakSelf.lock();
-        if (self && self->quit_)
-            self->quit_();
-    }));
+    alert->addAction(
+        ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default, [weakSelf](ui::AlertAction&) {
+            auto self = weakSelf.lock();
+            if (self && self->quit_)
+                self->quit_();
+        }));
     alert->show();
 }
 
@@ -243,16 +244,19 @@ void PurseAppDelegate::solveKeyboardLagProblem()
 void PurseAppDelegate::clearPieChartState()
 {
     auto& defaults = base::Defaults::standard();
-    for (const char* key : {"PieChartDefaultsIncomeExpense", "PieChartDefaultsSelectedDayDate",
-             "PieChartDefaultsSelectedWeekDate", "PieChartDefaultsSelectedMonthDate", "PieChartDefaultsSelectedYearDate",
-             "PieChartDefaultsDateString"})
+    for (const char* key :
+        { "PieChartDefaultsIncomeExpense", "PieChartDefaultsSelectedDayDate", "PieChartDefaultsSelectedWeekDate",
+            "PieChartDefaultsSelectedMonthDate", "PieChartDefaultsSelectedYearDate", "PieChartDefaultsDateString" })
         defaults.removeObjectForKey(key);
     defaults.setInteger(0, "PieChartDefaultsSelectedTab");
     if (!defaults.synchronize())
         base::log("The pie chart's saved state could not be cleared on disk");
 }
 
-void PurseAppDelegate::setCustomThemes() { CustomThemes::setCustomThemes(); }
+void PurseAppDelegate::setCustomThemes()
+{
+    CustomThemes::setCustomThemes();
+}
 
 void PurseAppDelegate::applicationWillResignActive(ui::Application&)
 {
@@ -282,7 +286,10 @@ void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)
         base::log("The account balances could not be recomputed: " + status.message());
 }
 
-void PurseAppDelegate::applicationWillTerminate(ui::Application&) { (void)saveContext(); }
+void PurseAppDelegate::applicationWillTerminate(ui::Application&)
+{
+    (void)saveContext();
+}
 
 base::Status PurseAppDelegate::saveContext()
 {
@@ -298,7 +305,10 @@ base::Status PurseAppDelegate::saveContext()
     return status;
 }
 
-bool PurseAppDelegate::applicationOpenURL(ui::Application&, const std::string& url) { return processURL(url); }
+bool PurseAppDelegate::applicationOpenURL(ui::Application&, const std::string& url)
+{
+    return processURL(url);
+}
 
 bool PurseAppDelegate::processURL(const std::string& url)
 {
@@ -308,7 +318,8 @@ bool PurseAppDelegate::processURL(const std::string& url)
     if (dot == std::string::npos || lastComponent.substr(dot + 1) != "tbk")
         return false;
     auto alert = ui::AlertController::alertControllerWithTitle("",
-        base::L("Are you sure, you want to Restore Backup data ? Restoring data will add more accounts from the backup"),
+        base::L(
+            "Are you sure, you want to Restore Backup data ? Restoring data will add more accounts from the backup"),
         ui::AlertControllerStyle::Alert);
     alert->addAction(ui::AlertAction::actionWithTitle("Yes", ui::AlertActionStyle::Default, [url](ui::AlertAction&) {
         // FIXME: the restore of the backup subsystem is started here once it exists.

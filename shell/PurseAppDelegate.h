@@ -30,7 +30,8 @@ public:
     PurseAppDelegate();
     ~PurseAppDelegate() override;
 
-    bool applicationDidFinishLaunchingWithOptions(ui::Application& application, const ui::LaunchOptions& options) override;
+    bool applicationDidFinishLaunchingWithOptions(
+        ui::Application& application, const ui::LaunchOptions& options) override;
     void applicationWillResignActive(ui::Application& application) override;
     void applicationDidEnterBackground(ui::Application& application) override;
     void applicationWillEnterForeground(ui::Application& application) override;

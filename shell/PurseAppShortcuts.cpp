@@ -13,14 +13,17 @@ PurseAppShortcuts& PurseAppShortcuts::instance()
 std::vector<ui::ShortcutItem> PurseAppShortcuts::shortcutItems()
 {
     return {
-        ui::ShortcutItem {"expenseType", base::L("New Expense"), "", "shortcutNewExpense"},
-        ui::ShortcutItem {"incomeType", base::L("New Income"), "", "shortcutNewIncome"},
-        ui::ShortcutItem {"searchType", base::L("Search"), "", "search"},
-        ui::ShortcutItem {"reportType", base::L("Reports"), "", "shortcutReport"},
+        ui::ShortcutItem { "expenseType", base::L("New Expense"), "", "shortcutNewExpense" },
+        ui::ShortcutItem { "incomeType", base::L("New Income"), "", "shortcutNewIncome" },
+        ui::ShortcutItem { "searchType", base::L("Search"), "", "search" },
+        ui::ShortcutItem { "reportType", base::L("Reports"), "", "shortcutReport" },
     };
 }
 
-void PurseAppShortcuts::createShortcutItem() { ui::Application::sharedApplication().setShortcutItems(shortcutItems()); }
+void PurseAppShortcuts::createShortcutItem()
+{
+    ui::Application::sharedApplication().setShortcutItems(shortcutItems());
+}
 
 bool PurseAppShortcuts::handleShortCut(const ui::ShortcutItem& item, const std::shared_ptr<RootViewCtrl>& root)
 {

@@ -6,11 +6,20 @@
 #include "platform/base/Paths.h"
 #include "store/PurseAppModel.h"
 
-std::shared_ptr<const data::Model> PurseAppStoreStack::managedObjectModel() const { return PurseAppModel::model(); }
+std::shared_ptr<const data::Model> PurseAppStoreStack::managedObjectModel() const
+{
+    return PurseAppModel::model();
+}
 
-std::filesystem::path PurseAppStoreStack::applicationDocumentsDirectory() { return base::Paths::documents(); }
+std::filesystem::path PurseAppStoreStack::applicationDocumentsDirectory()
+{
+    return base::Paths::documents();
+}
 
-std::filesystem::path PurseAppStoreStack::storePath() { return applicationDocumentsDirectory() / kStoreFileName; }
+std::filesystem::path PurseAppStoreStack::storePath()
+{
+    return applicationDocumentsDirectory() / kStoreFileName;
+}
 
 std::shared_ptr<data::Store> PurseAppStoreStack::persistentStoreCoordinator()
 {
@@ -53,7 +62,7 @@ base::Status PurseAppStoreStack::resetPersistentStore()
     store_.reset();
     openTried_ = false;
     openError_ = base::Status::ok();
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : { "", "-wal", "-shm" }) {
         std::error_code error;
         auto path = storePath();
         path += suffix;

@@ -33,16 +33,17 @@ void RightViewController::showScreen(const std::shared_ptr<ui::ViewController>& 
     double height = bounds.size.height;
     addChildViewController(screen);
     auto& screenView = screen->view();
-    screenView->setFrame(ui::Rect {{width, 0}, {width, height}});
+    screenView->setFrame(ui::Rect { { width, 0 }, { width, height } });
     screenView->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view()->addSubview(screenView);
     screen->didMoveToParentViewController(this);
 
     std::weak_ptr<ui::View> moving = screenView;
-    ui::Animator::animateWithDurationUsingSpring(kSlideSeconds, 0, kSlideDamping, kSlideVelocity, {},
+    ui::Animator::animateWithDurationUsingSpring(
+        kSlideSeconds, 0, kSlideDamping, kSlideVelocity, {},
         [moving, width, height] {
             if (auto view = moving.lock())
-                view->setFrame(ui::Rect {{0, 0}, {width, height}});
+                view->setFrame(ui::Rect { { 0, 0 }, { width, height } });
         },
         [previous, weakSelf = std::weak_ptr<ui::ViewController>(sharedController())](bool) {
             auto self = std::static_pointer_cast<RightViewController>(weakSelf.lock());

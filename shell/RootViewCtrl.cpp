@@ -260,8 +260,14 @@ void RootViewCtrl::openAddScreen(const char* spendingType)
     addTransaction();
 }
 
-void RootViewCtrl::openExpense() { openAddScreen("Expense"); }
-void RootViewCtrl::openIncome() { openAddScreen("Income"); }
+void RootViewCtrl::openExpense()
+{
+    openAddScreen("Expense");
+}
+void RootViewCtrl::openIncome()
+{
+    openAddScreen("Income");
+}
 
 void RootViewCtrl::openHistorySearch()
 {

@@ -40,7 +40,10 @@ public:
     RootViewCtrl();
     ~RootViewCtrl() override;
 
-    void setManagedObjectContext_(std::shared_ptr<data::Context> context) { managedObjectContext_ = std::move(context); }
+    void setManagedObjectContext_(std::shared_ptr<data::Context> context)
+    {
+        managedObjectContext_ = std::move(context);
+    }
     void setShortcutItem_(std::optional<ui::ShortcutItem> item) { shortcutItem_ = std::move(item); }
 
     void viewDidLoad() override;
@@ -52,11 +55,11 @@ public:
     // Builds the phone's tab bar once.
     void tabBarCreation();
     // The Add tab opens the add screen instead of being selected.
-    bool tabBarControllerShouldSelectViewController(ui::TabBarController& tabBarController,
-        ui::ViewController& viewController) override;
+    bool tabBarControllerShouldSelectViewController(
+        ui::TabBarController& tabBarController, ui::ViewController& viewController) override;
     // Logs "Tab shown: <title>" for the tab a tap chose.
-    void tabBarControllerDidSelectViewController(ui::TabBarController& tabBarController,
-        ui::ViewController& viewController) override;
+    void tabBarControllerDidSelectViewController(
+        ui::TabBarController& tabBarController, ui::ViewController& viewController) override;
 
     // A haptic tap, the click when sounds are on, and the add screen presented full screen.
     void addTransaction();

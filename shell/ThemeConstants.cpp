@@ -20,9 +20,9 @@ std::string textAt(const nlohmann::json& table, const std::string& name, const c
 
 const std::vector<std::string>& ThemeConstants::darkThemeNames()
 {
-    static const std::vector<std::string> kNames = { "Tallibo Dark", "Tangerine Dark", "Tangerine High Contrast",
-        "Emerald Dark", "Emerald High Contrast", "Aqua Dark", "Aqua High Contrast", "Fuchsia Dark",
-        "Fuchsia High Contrast" };
+    static const std::vector<std::string> kNames
+        = { "Tallibo Dark", "Tangerine Dark", "Tangerine High Contrast", "Emerald Dark", "Emerald High Contrast",
+              "Aqua Dark", "Aqua High Contrast", "Fuchsia Dark", "Fuchsia High Contrast" };
     return kNames;
 }
 

@@ -15,7 +15,10 @@ TodayExpenseClient& TodayExpenseClient::sharedInstance()
     return client;
 }
 
-void TodayExpenseClient::updateView() { accountListArr_ = AccountManager().getAccountList(); }
+void TodayExpenseClient::updateView()
+{
+    accountListArr_ = AccountManager().getAccountList();
+}
 
 base::Status TodayExpenseClient::persistAccount()
 {
@@ -47,7 +50,8 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
 
         TodayExpenseData record;
         record.ad_.name_ = account->text("name");
-        auto balance = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account);
+        auto balance
+            = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account);
         record.ad_.balance_ = formatter.stringFromNumber(balance);
         record.ad_.isPositive_ = !(balance < base::Decimal());
 
@@ -55,12 +59,12 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
         incomeListArr_ = rows.income;
         expenseListArr_ = rows.expense;
         for (const auto& income : incomeListArr_) {
-            record.dailyExpenseData_.push_back(DailyExpenseData {
-                income->text("category"), formatter.stringFromNumber(income->decimal("amount")), income->date("date"), false});
+            record.dailyExpenseData_.push_back(DailyExpenseData { income->text("category"),
+                formatter.stringFromNumber(income->decimal("amount")), income->date("date"), false });
         }
         for (const auto& expense : expenseListArr_) {
-            record.dailyExpenseData_.push_back(DailyExpenseData {expense->text("category"),
-                formatter.stringFromNumber(expense->decimal("amount")), expense->date("date"), true});
+            record.dailyExpenseData_.push_back(DailyExpenseData { expense->text("category"),
+                formatter.stringFromNumber(expense->decimal("amount")), expense->date("date"), true });
         }
         records.push_back(std::move(record));
     }

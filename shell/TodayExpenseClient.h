@@ -37,7 +37,7 @@ public:
     static std::map<std::string, std::vector<TodayExpenseData>> readPersistedDays();
 
     std::vector<std::shared_ptr<AccountRecord>> accountListArr_;
-    std::vector<std::shared_ptr<Income>> incomeListArr_;  // the last account's day rows
+    std::vector<std::shared_ptr<Income>> incomeListArr_; // the last account's day rows
     std::vector<std::shared_ptr<Expense>> expenseListArr_;
 
 private:

@@ -16,11 +16,15 @@ std::optional<TodayExpenseData> TodayExpenseData::decode(const base::ArchiveRead
         return std::nullopt;
     TodayExpenseData data;
     data.ad_ = std::move(*details);
-    data.dailyExpenseData_ = reader.decodeArray<DailyExpenseData>("DailyExpenseDataArray").value_or(std::vector<DailyExpenseData> {});
+    data.dailyExpenseData_
+        = reader.decodeArray<DailyExpenseData>("DailyExpenseDataArray").value_or(std::vector<DailyExpenseData> {});
     return data;
 }
 
-base::Date TodayExpenseData::stripTimeFromDate(base::Date date) { return base::Calendar::current().startOfDay(date); }
+base::Date TodayExpenseData::stripTimeFromDate(base::Date date)
+{
+    return base::Calendar::current().startOfDay(date);
+}
 
 std::string TodayExpenseData::getDateStringForDate(base::Date date)
 {
@@ -30,4 +34,7 @@ std::string TodayExpenseData::getDateStringForDate(base::Date date)
     return formatter.stringFromDate(date);
 }
 
-base::Date TodayExpenseData::addDays(int days, base::Date date) { return base::Calendar::current().addingDays(days, date); }
+base::Date TodayExpenseData::addDays(int days, base::Date date)
+{
+    return base::Calendar::current().addingDays(days, date);
+}

@@ -32,8 +32,7 @@ CategoryGroupData group(const char* name, std::initializer_list<Entry> entries)
 }
 
 // Files each category of a group without a name under "Others", keeping its stamps.
-template <typename Control>
-void fileGrouplessUnderOthers(const Control& control, bool logGroups)
+template <typename Control> void fileGrouplessUnderOthers(const Control& control, bool logGroups)
 {
     auto groups = control.getAll();
     if (!groups)
@@ -56,9 +55,9 @@ void fileGrouplessUnderOthers(const Control& control, bool logGroups)
 std::vector<IncomeCategoryData> UpgradeAppInstall::defaultIncomeGroups()
 {
     return {
-        group("Personal", {{"Contract", 1}, {"Freelance", 2}}),
-        group("Public", {{"Incentive Stock Options", 7}, {"Stocks", 8}}),
-        group("Income", {{"Interest", 3}, {"Rental Income", 4}, {"Retirement Plan", 5}, {"Salary", 6}}),
+        group("Personal", { { "Contract", 1 }, { "Freelance", 2 } }),
+        group("Public", { { "Incentive Stock Options", 7 }, { "Stocks", 8 } }),
+        group("Income", { { "Interest", 3 }, { "Rental Income", 4 }, { "Retirement Plan", 5 }, { "Salary", 6 } }),
     };
 }
 
@@ -66,32 +65,33 @@ std::vector<ExpenseCategoryData> UpgradeAppInstall::defaultExpenseGroups()
 {
     return {
         group("Apparel",
-            {{"Apparel", 1}, {"Cloths Hanger", 32}, {"Frock", 73}, {"Nail", 74}, {"Pedicure", 75}, {"Salon", 76},
-                {"Sandals", 77}, {"Shoes", 78}, {"Sneakers", 79}, {"Spa", 80}}),
-        group("Shopping", {{"Groceries", 5}, {"Shopping Bag", 14}}),
-        group("Personal", {{"Insurance", 6}}),
+            { { "Apparel", 1 }, { "Cloths Hanger", 32 }, { "Frock", 73 }, { "Nail", 74 }, { "Pedicure", 75 },
+                { "Salon", 76 }, { "Sandals", 77 }, { "Shoes", 78 }, { "Sneakers", 79 }, { "Spa", 80 } }),
+        group("Shopping", { { "Groceries", 5 }, { "Shopping Bag", 14 } }),
+        group("Personal", { { "Insurance", 6 } }),
         group("Health",
-            {{"Dental", 34}, {"Doctor", 35}, {"Health", 40}, {"Medical", 9}, {"Ointment", 44}, {"Pill", 47},
-                {"Syringe", 52}}),
+            { { "Dental", 34 }, { "Doctor", 35 }, { "Health", 40 }, { "Medical", 9 }, { "Ointment", 44 },
+                { "Pill", 47 }, { "Syringe", 52 } }),
         group("Others",
-            {{"Other", 16}, {"Battery", 25}, {"Email", 23}, {"Gift", 15}, {"Home Improvements", 17},
-                {"Paint Box", 19}, {"Paint Brush", 18}, {"Project Management", 13}, {"Tree", 21},
-                {"Baby stroller", 22}, {"Video Blog", 20}}),
-        group("Food", {{"Coffee", 3}, {"Breakfast", 2}, {"Lunch", 8}}),
-        group("Cooked meat", {{"Burgers", 57}, {"Pizza", 58}, {"Shawarma", 59}}),
-        group("Auto", {{"Fuel", 4}}),
-        group("Bills", {{"Mobile Bill", 10}, {"Electric Bill", 7}}),
+            { { "Other", 16 }, { "Battery", 25 }, { "Email", 23 }, { "Gift", 15 }, { "Home Improvements", 17 },
+                { "Paint Box", 19 }, { "Paint Brush", 18 }, { "Project Management", 13 }, { "Tree", 21 },
+                { "Baby stroller", 22 }, { "Video Blog", 20 } }),
+        group("Food", { { "Coffee", 3 }, { "Breakfast", 2 }, { "Lunch", 8 } }),
+        group("Cooked meat", { { "Burgers", 57 }, { "Pizza", 58 }, { "Shawarma", 59 } }),
+        group("Auto", { { "Fuel", 4 } }),
+        group("Bills", { { "Mobile Bill", 10 }, { "Electric Bill", 7 } }),
         group("Groceries",
-            {{"Almond Milk", 60}, {"Biscuits", 61}, {"Bread", 62}, {"Butter", 63}, {"Cakes", 64}, {"Candy", 65},
-                {"Cheese", 66}, {"Curd", 67}, {"Eggs", 68}, {"Milk bottle", 69}, {"Snacks", 70}, {"Soy milk", 71},
-                {"Veggies", 72}, {"Yogurt", 72}}),
-        group("Travel", {{"Bus", 30}, {"Flight", 36}, {"Train", 53}, {"Vacation", 54}}),
+            { { "Almond Milk", 60 }, { "Biscuits", 61 }, { "Bread", 62 }, { "Butter", 63 }, { "Cakes", 64 },
+                { "Candy", 65 }, { "Cheese", 66 }, { "Curd", 67 }, { "Eggs", 68 }, { "Milk bottle", 69 },
+                { "Snacks", 70 }, { "Soy milk", 71 }, { "Veggies", 72 }, { "Yogurt", 72 } }),
+        group("Travel", { { "Bus", 30 }, { "Flight", 36 }, { "Train", 53 }, { "Vacation", 54 } }),
         group("Kitchen supplies",
-            {{"Can opener", 31}, {"Corkscrew", 33}, {"Knives", 41}, {"Plate", 49}, {"Pot", 50}, {"Utensils", 81}}),
-        group("School supplies", {{"Backpack", 27}, {"Book", 29}, {"Paper", 45}, {"Pencil", 46}}),
-        group("Cosmetic", {{"Blush", 28}, {"Lipstick", 42}}),
-        group("Accessories", {{"Glasses", 39}, {"Ring", 51}, {"Watch", 56}}),
-        group("Cleaning supplies", {{"Mop", 43}, {"Vaccum", 55}}),
+            { { "Can opener", 31 }, { "Corkscrew", 33 }, { "Knives", 41 }, { "Plate", 49 }, { "Pot", 50 },
+                { "Utensils", 81 } }),
+        group("School supplies", { { "Backpack", 27 }, { "Book", 29 }, { "Paper", 45 }, { "Pencil", 46 } }),
+        group("Cosmetic", { { "Blush", 28 }, { "Lipstick", 42 } }),
+        group("Accessories", { { "Glasses", 39 }, { "Ring", 51 }, { "Watch", 56 } }),
+        group("Cleaning supplies", { { "Mop", 43 }, { "Vaccum", 55 } }),
     };
 }
 
@@ -127,7 +127,10 @@ void UpgradeAppInstall::updateGroupedCategories() const
     updateNewExpenseCategories();
 }
 
-void UpgradeAppInstall::updateNewIncomeCategories() const { fileGrouplessUnderOthers(IncomeCategoryControl(), true); }
+void UpgradeAppInstall::updateNewIncomeCategories() const
+{
+    fileGrouplessUnderOthers(IncomeCategoryControl(), true);
+}
 
 void UpgradeAppInstall::updateNewExpenseCategories() const
 {
@@ -147,7 +150,7 @@ void UpgradeAppInstall::createFrequentIncomeCategory() const
         auto name = row->text("name");
         if (counters.isExist(name))
             continue;
-        if (!counters.insert(FrequentCategory {name, base::Clock::now(), 0, row->integer("iconIdx")}))
+        if (!counters.insert(FrequentCategory { name, base::Clock::now(), 0, row->integer("iconIdx") }))
             base::log("The use counter of " + name + " could not be saved");
     }
 }
@@ -159,7 +162,7 @@ void UpgradeAppInstall::createFrequentExpenseCategory() const
         auto name = row->text("name");
         if (counters.isExist(name))
             continue;
-        if (!counters.insert(FrequentCategory {name, base::Clock::now(), 0, row->integer("iconIdx")}))
+        if (!counters.insert(FrequentCategory { name, base::Clock::now(), 0, row->integer("iconIdx") }))
             base::log("The use counter of " + name + " could not be saved");
     }
 }

@@ -31,8 +31,8 @@ void VXButton::draw(gfx::Context& context, const ui::Rect& dirty)
     ui::Button::draw(context, dirty);
     const auto size = bounds().size;
     const bool pressed = isHighlighted();
-    const auto gradient = gfx::Gradient::between(
-        pressed ? bottomColor_ : topColor_, pressed ? topColor_ : bottomColor_);
+    const auto gradient
+        = gfx::Gradient::between(pressed ? bottomColor_ : topColor_, pressed ? topColor_ : bottomColor_);
     gfx::Context::SavedState saved(context);
     context.clipToRect({ { 0, 0 }, size });
     context.drawLinearGradient(gradient, { 0, 0 }, { 0, size.height });

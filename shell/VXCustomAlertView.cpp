@@ -13,7 +13,7 @@
 namespace {
 
 // The card: a fixed size in the middle of the screen, title on top, buttons along the bottom.
-constexpr ui::Size kCardSize {280, 180};
+constexpr ui::Size kCardSize { 280, 180 };
 constexpr double kPadding = 16;
 constexpr double kTitleHeight = 28;
 constexpr double kButtonHeight = 44;
@@ -27,27 +27,27 @@ VXCustomAlertView::VXCustomAlertView()
     : ui::View(ui::Screen::main().bounds())
 {
     auto bounds = ui::Screen::main().bounds();
-    bgView_ = std::make_shared<ui::View>(ui::Rect {{0, 0}, bounds.size});
+    bgView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, bounds.size });
     addSubview(bgView_);
 
-    ui::Point origin {(bounds.size.width - kCardSize.width) / 2, (bounds.size.height - kCardSize.height) / 2};
-    popupView_ = std::make_shared<ui::View>(ui::Rect {origin, kCardSize});
+    ui::Point origin { (bounds.size.width - kCardSize.width) / 2, (bounds.size.height - kCardSize.height) / 2 };
+    popupView_ = std::make_shared<ui::View>(ui::Rect { origin, kCardSize });
     popupView_->layer().setCornerRadius(kCardRadius);
     popupView_->layer().setShadowColor(ui::Color::black());
-    popupView_->layer().setShadowOffset({0, 1});
+    popupView_->layer().setShadowOffset({ 0, 1 });
     popupView_->layer().setShadowRadius(2);
     popupView_->layer().setShadowOpacity(0.2);
     bgView_->addSubview(popupView_);
 
     double inner = kCardSize.width - 2 * kPadding;
-    alertLabel_ = std::make_shared<ui::Label>(ui::Rect {{kPadding, kPadding}, {inner, kTitleHeight}});
+    alertLabel_ = std::make_shared<ui::Label>(ui::Rect { { kPadding, kPadding }, { inner, kTitleHeight } });
     alertLabel_->setFont(ui::Font::named("Avenir-Heavy", 17));
     alertLabel_->setTextAlignment(ui::TextAlignment::Center);
     popupView_->addSubview(alertLabel_);
 
     double messageTop = kPadding + kTitleHeight;
     messageLabel_ = std::make_shared<ui::Label>(
-        ui::Rect {{kPadding, messageTop}, {inner, kCardSize.height - messageTop - kButtonHeight}});
+        ui::Rect { { kPadding, messageTop }, { inner, kCardSize.height - messageTop - kButtonHeight } });
     messageLabel_->setFont(ui::Font::named("Avenir-Book", 15));
     messageLabel_->setNumberOfLines(0);
     messageLabel_->setTextAlignment(ui::TextAlignment::Center);
@@ -56,12 +56,12 @@ VXCustomAlertView::VXCustomAlertView()
     double half = kCardSize.width / 2;
     double buttonTop = kCardSize.height - kButtonHeight;
     cancelBtn_ = ui::Button::buttonWithType(ui::ButtonType::System);
-    cancelBtn_->setFrame(ui::Rect {{0, buttonTop}, {half, kButtonHeight}});
+    cancelBtn_->setFrame(ui::Rect { { 0, buttonTop }, { half, kButtonHeight } });
     cancelBtn_->setTitle(base::L("Cancel"));
     cancelBtn_->addAction([this](ui::Control&) { cancelButtonTapped(); }, ui::ControlEvents::TouchUpInside);
     popupView_->addSubview(cancelBtn_);
     okBtn_ = ui::Button::buttonWithType(ui::ButtonType::System);
-    okBtn_->setFrame(ui::Rect {{half, buttonTop}, {half, kButtonHeight}});
+    okBtn_->setFrame(ui::Rect { { half, buttonTop }, { half, kButtonHeight } });
     okBtn_->setTitle(base::L("OK"));
     okBtn_->addAction([this](ui::Control&) { yesButtonTapped(); }, ui::ControlEvents::TouchUpInside);
     popupView_->addSubview(okBtn_);
@@ -136,5 +136,11 @@ void VXCustomAlertView::answer(bool ok)
     closeInAnimation();
 }
 
-void VXCustomAlertView::yesButtonTapped() { answer(true); }
-void VXCustomAlertView::cancelButtonTapped() { answer(false); }
+void VXCustomAlertView::yesButtonTapped()
+{
+    answer(true);
+}
+void VXCustomAlertView::cancelButtonTapped()
+{
+    answer(false);
+}

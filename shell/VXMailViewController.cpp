@@ -67,13 +67,13 @@ void VXMailViewController::viewDidLoad()
         base::L("Send"), ui::BarButtonItemStyle::Done, [this](ui::BarButtonItem&) { sendTapped(); }));
 
     double width = view()->bounds().size.width - 2 * kMargin;
-    toField_ = std::make_shared<ui::TextField>(ui::Rect {{kMargin, kMargin}, {width, kRowHeight}});
+    toField_ = std::make_shared<ui::TextField>(ui::Rect { { kMargin, kMargin }, { width, kRowHeight } });
     toField_->setPlaceholder(base::L("To"));
     toField_->setText(joinAddresses(composer_.toRecipients()));
     toField_->setAccessibilityIdentifier("MailTo");
     view()->addSubview(toField_);
 
-    subjectLabel_ = std::make_shared<ui::Label>(ui::Rect {{kMargin, kMargin + kRowHeight}, {width, kRowHeight}});
+    subjectLabel_ = std::make_shared<ui::Label>(ui::Rect { { kMargin, kMargin + kRowHeight }, { width, kRowHeight } });
     subjectLabel_->setText(composer_.subject());
     subjectLabel_->setFont(ui::Font::named("Avenir-Heavy", 16));
     subjectLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
@@ -81,7 +81,7 @@ void VXMailViewController::viewDidLoad()
 
     double bodyTop = kMargin + 2 * kRowHeight;
     bodyLabel_ = std::make_shared<ui::Label>(
-        ui::Rect {{kMargin, bodyTop}, {width, view()->bounds().size.height - bodyTop - kMargin}});
+        ui::Rect { { kMargin, bodyTop }, { width, view()->bounds().size.height - bodyTop - kMargin } });
     bodyLabel_->setText(body_);
     bodyLabel_->setNumberOfLines(0);
     bodyLabel_->setFont(ui::Font::named("Avenir-Book", 15));
@@ -98,16 +98,24 @@ void VXMailViewController::sendTapped()
     mailComposeControllerDidFinishWithResult(outcome.result);
 }
 
-void VXMailViewController::cancelTapped() { mailComposeControllerDidFinishWithResult(services::MailComposeResult::Cancelled); }
+void VXMailViewController::cancelTapped()
+{
+    mailComposeControllerDidFinishWithResult(services::MailComposeResult::Cancelled);
+}
 
 void VXMailViewController::mailComposeControllerDidFinishWithResult(services::MailComposeResult result)
 {
     if (auto delegate = mailDelegate_.lock()) {
         switch (result) {
-        case services::MailComposeResult::Sent: delegate->didSendEmailSuccessfully(); break;
+        case services::MailComposeResult::Sent:
+            delegate->didSendEmailSuccessfully();
+            break;
         case services::MailComposeResult::Cancelled:
-        case services::MailComposeResult::Failed: delegate->didEmailCancelled(); break;
-        case services::MailComposeResult::Saved: break;
+        case services::MailComposeResult::Failed:
+            delegate->didEmailCancelled();
+            break;
+        case services::MailComposeResult::Saved:
+            break;
         }
     }
     dismissViewController(true);

@@ -5,7 +5,7 @@
 class VXMailViewControllerDelegate {
 public:
     virtual ~VXMailViewControllerDelegate() = default;
-    virtual void didSendEmailSuccessfully() {}
+    virtual void didSendEmailSuccessfully() { }
     // Cancelled by the user, or the send failed.
-    virtual void didEmailCancelled() {}
+    virtual void didEmailCancelled() { }
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kMeasureBox = 9999;  // room enough for any one-line part
+constexpr double kMeasureBox = 9999; // room enough for any one-line part
 
 } // namespace
 
@@ -31,8 +31,8 @@ void VXMultiPartLabel::updateNumberOfLabels(int count)
     updateLayout();
 }
 
-void VXMultiPartLabel::setPart(int index, const std::string& text, const std::optional<ui::Font>& font,
-    const std::optional<ui::Color>& color)
+void VXMultiPartLabel::setPart(
+    int index, const std::string& text, const std::optional<ui::Font>& font, const std::optional<ui::Color>& color)
 {
     if (index >= 0 && index < int(labels_.size())) {
         auto& label = *labels_[std::size_t(index)];

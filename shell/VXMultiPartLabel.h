@@ -35,8 +35,8 @@ public:
     const std::vector<std::shared_ptr<ui::Label>>& labels() const { return labels_; }
 
 private:
-    void setPart(int index, const std::string& text, const std::optional<ui::Font>& font,
-        const std::optional<ui::Color>& color);
+    void setPart(
+        int index, const std::string& text, const std::optional<ui::Font>& font, const std::optional<ui::Color>& color);
 
     std::shared_ptr<ui::View> contentView_;
     std::vector<std::shared_ptr<ui::Label>> labels_;

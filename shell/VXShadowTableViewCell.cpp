@@ -22,7 +22,8 @@ ui::View& shadowLastRow(ui::TableView& tableView, ui::View& view, const ui::Inde
 
 } // namespace
 
-ui::View& VXShadowTableViewCell::setShadowForCell(ui::TableView& tableView, ui::View& cell, const ui::IndexPath& indexPath)
+ui::View& VXShadowTableViewCell::setShadowForCell(
+    ui::TableView& tableView, ui::View& cell, const ui::IndexPath& indexPath)
 {
     return shadowLastRow(tableView, cell, indexPath, 3);
 }
@@ -33,7 +34,8 @@ ui::View& VXShadowTableViewCell::setMinimumShadowForCell(
     return shadowLastRow(tableView, cell, indexPath, 0.25);
 }
 
-ui::View& VXShadowTableViewCell::setShadowForView(ui::TableView& tableView, ui::View& view, const ui::IndexPath& indexPath)
+ui::View& VXShadowTableViewCell::setShadowForView(
+    ui::TableView& tableView, ui::View& view, const ui::IndexPath& indexPath)
 {
     return shadowLastRow(tableView, view, indexPath, 3);
 }

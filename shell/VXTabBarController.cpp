@@ -29,8 +29,7 @@ void setItem(ui::ViewController& controller, const std::string& title, const cha
     controller.tabBarItem().setSelectedImage(picture);
 }
 
-template <typename Screen>
-std::shared_ptr<Screen> makeScreen(const std::shared_ptr<RootViewCtrl>& root)
+template <typename Screen> std::shared_ptr<Screen> makeScreen(const std::shared_ptr<RootViewCtrl>& root)
 {
     auto screen = std::make_shared<Screen>();
     screen->setRootViewCtrl_(root);
@@ -61,7 +60,7 @@ std::shared_ptr<ui::TabBarController> VXTabBarController::setTabBarCreation()
     add->tabBarItem().setTag(int(kAddTabIndex));
 
     tabBarController_ = std::make_shared<ui::TabBarController>();
-    tabBarController_->setViewControllers({home, history, add, reports, settings});
+    tabBarController_->setViewControllers({ home, history, add, reports, settings });
     setColors();
     return tabBarController_;
 }
@@ -75,8 +74,8 @@ void VXTabBarController::setColors()
     ui::TabBarAppearance appearance;
     appearance.backgroundColor = theme->bg_color_set_.text_bg_color_;
     appearance.selectedItemColor = theme->fg_color_set_.theme_font_color_.withAlpha(kSelectedAlpha);
-    appearance.normalItemColor = ui::Color::withWhite(
-        config.isDarkThemeSelected() ? kDarkThemeUnselectedWhite : kLightThemeUnselectedWhite);
+    appearance.normalItemColor
+        = ui::Color::withWhite(config.isDarkThemeSelected() ? kDarkThemeUnselectedWhite : kLightThemeUnselectedWhite);
     tabBarController_->tabBar().setStandardAppearance(appearance);
     tabBarController_->tabBar().setScrollEdgeAppearance(appearance);
 }

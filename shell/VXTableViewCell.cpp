@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kIconX = 20;
 constexpr double kTitleX = 70;
-constexpr double kTitleRightRoom = 10;  // the title stops short of the right edge by this much
+constexpr double kTitleRightRoom = 10; // the title stops short of the right edge by this much
 
 } // namespace
 
@@ -20,12 +20,13 @@ VXTableViewCell::VXTableViewCell(const ui::Rect& frame)
     const double width = frame.size.width;
     const double height = frame.size.height;
 
-    auto icon = std::make_shared<ui::ImageView>(
-        ui::Rect { { kIconX, (height - kIconSize) / 2 }, { kIconSize, kIconSize } });
+    auto icon
+        = std::make_shared<ui::ImageView>(ui::Rect { { kIconX, (height - kIconSize) / 2 }, { kIconSize, kIconSize } });
     icon->setTag(kIconTag);
     addSubview(icon);
 
-    auto title = std::make_shared<ui::Label>(ui::Rect { { kTitleX, 0 }, { width - kTitleX - kTitleRightRoom, height } });
+    auto title
+        = std::make_shared<ui::Label>(ui::Rect { { kTitleX, 0 }, { width - kTitleX - kTitleRightRoom, height } });
     title->setTextColor(ui::Color::white());
     title->setFont(ui::Font::named("Avenir-Book", 20));
     title->setTag(kTitleTag);

@@ -28,7 +28,7 @@ void VlxSplitViewController::viewDidLoad()
     rightView_ = std::make_shared<RightViewController>();
 
     splitViewCtrl_ = std::make_shared<ui::SplitViewController>();
-    splitViewCtrl_->setViewControllers({leftView_, rightView_});
+    splitViewCtrl_->setViewControllers({ leftView_, rightView_ });
     splitViewCtrl_->setPreferredDisplayMode(ui::SplitViewDisplayMode::AllVisible);
     splitViewCtrl_->setMaximumPrimaryColumnWidth(kPrimaryColumnWidth);
     addChildViewController(splitViewCtrl_);
@@ -45,11 +45,11 @@ void VlxSplitViewController::viewDidLoad()
 void VlxSplitViewController::setColors()
 {
     if (splitViewCtrl_)
-        splitViewCtrl_->view()->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
+        splitViewCtrl_->view()->setBackgroundColor(
+            AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
 }
 
-template <typename Screen>
-void VlxSplitViewController::showWrapped(std::shared_ptr<ui::NavigationController>& slot)
+template <typename Screen> void VlxSplitViewController::showWrapped(std::shared_ptr<ui::NavigationController>& slot)
 {
     auto screen = std::make_shared<Screen>();
     screen->setRootViewCtrl_(rootViewCtrl_);
@@ -66,7 +66,10 @@ void VlxSplitViewController::didAccountSelected()
     rightView_->showScreen(accNavCtr_);
 }
 
-void VlxSplitViewController::didRecentSelected() { showWrapped<RecentViewController>(recentNavCtrl_); }
+void VlxSplitViewController::didRecentSelected()
+{
+    showWrapped<RecentViewController>(recentNavCtrl_);
+}
 
 void VlxSplitViewController::didHistorySelected()
 {
@@ -77,8 +80,23 @@ void VlxSplitViewController::didHistorySelected()
     rightView_->showScreen(historyViewCtrl_);
 }
 
-void VlxSplitViewController::didReportsSelected() { showWrapped<ReportViewCtrl>(reportNavCtrl_); }
-void VlxSplitViewController::didSecuritySelected() { showWrapped<SecurityViewController>(securityNavCtrl_); }
-void VlxSplitViewController::didUtilitiesSelected() { showWrapped<UtilsViewCtrl>(utilsNavCtrl_); }
-void VlxSplitViewController::didInfoSelected() { showWrapped<SettingsViewController>(settingsNavCtrl_); }
-void VlxSplitViewController::didThemeSelected() { showWrapped<ThemesViewController>(themeNavCtrl_); }
+void VlxSplitViewController::didReportsSelected()
+{
+    showWrapped<ReportViewCtrl>(reportNavCtrl_);
+}
+void VlxSplitViewController::didSecuritySelected()
+{
+    showWrapped<SecurityViewController>(securityNavCtrl_);
+}
+void VlxSplitViewController::didUtilitiesSelected()
+{
+    showWrapped<UtilsViewCtrl>(utilsNavCtrl_);
+}
+void VlxSplitViewController::didInfoSelected()
+{
+    showWrapped<SettingsViewController>(settingsNavCtrl_);
+}
+void VlxSplitViewController::didThemeSelected()
+{
+    showWrapped<ThemesViewController>(themeNavCtrl_);
+}

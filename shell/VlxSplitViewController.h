@@ -53,8 +53,7 @@ public:
 
 private:
     // Wraps the screen in a new navigation controller kept in `slot` and shows it.
-    template <typename Screen>
-    void showWrapped(std::shared_ptr<ui::NavigationController>& slot);
+    template <typename Screen> void showWrapped(std::shared_ptr<ui::NavigationController>& slot);
 
     base::NotificationCenter::Observation themeObservation_;
 };

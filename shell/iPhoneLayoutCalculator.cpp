@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr float kRowLift = 70;  // room between the buttons and the bottom edge
+constexpr float kRowLift = 70; // room between the buttons and the bottom edge
 
 } // namespace
 

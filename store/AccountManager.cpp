@@ -25,7 +25,7 @@ std::shared_ptr<AccountRecord> insertAccount(const std::function<void(AccountRec
     return store::detail::insertAndSave(StoreContext::get(), "Account", fill);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::shared_ptr<AccountRecord>> AccountManager::getAccountList() const
 {
@@ -58,7 +58,8 @@ std::map<std::string, std::shared_ptr<AccountRecord>> AccountManager::convertAcc
 
 std::shared_ptr<AccountRecord> AccountManager::getDefaultAccount() const
 {
-    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("(isDefault == 1)"), {{"name", true}});
+    return fetchFirst(
+        StoreContext::get(), "Account", data::Predicate::format("(isDefault == 1)"), { { "name", true } });
 }
 
 bool AccountManager::isAccountWithName(const std::string& name) const
@@ -73,18 +74,19 @@ bool AccountManager::isExists(const std::string& accountId) const
 
 std::shared_ptr<AccountRecord> AccountManager::getAccountForAccountName(const std::string& name) const
 {
-    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("(name == %@)", {name}));
+    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("(name == %@)", { name }));
 }
 
 std::shared_ptr<AccountRecord> AccountManager::getAccount(const std::string& accountId) const
 {
-    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("accountId == [c] %@", {accountId}));
+    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("accountId == [c] %@", { accountId }));
 }
 
-std::shared_ptr<AccountRecord> AccountManager::getAccount(const std::string& accountId, const std::string& unixTimeStamp) const
+std::shared_ptr<AccountRecord> AccountManager::getAccount(
+    const std::string& accountId, const std::string& unixTimeStamp) const
 {
     return fetchFirst(StoreContext::get(), "Account",
-        data::Predicate::format("accountId == [c] %@ AND unixTimeStamp == [c] %@", {accountId, unixTimeStamp}));
+        data::Predicate::format("accountId == [c] %@ AND unixTimeStamp == [c] %@", { accountId, unixTimeStamp }));
 }
 
 std::shared_ptr<AccountRecord> AccountManager::createDefaultHomeAccount() const
@@ -106,10 +108,10 @@ std::shared_ptr<AccountRecord> AccountManager::createDefaultHomeAccount() const
     return account;
 }
 
-std::shared_ptr<AccountRecord> AccountManager::addAccountWithName(const std::string& name, base::Date creationDate,
-    const std::string& currencyCode, std::int64_t isDefault) const
+std::shared_ptr<AccountRecord> AccountManager::addAccountWithName(
+    const std::string& name, base::Date creationDate, const std::string& currencyCode, std::int64_t isDefault) const
 {
-    return AccountTable().add({name, currencyCode, isDefault, creationDate});
+    return AccountTable().add({ name, currencyCode, isDefault, creationDate });
 }
 
 std::shared_ptr<AccountRecord> AccountManager::addAccountWithName(const std::string& name, base::Date creationDate,
@@ -160,7 +162,7 @@ base::Status AccountManager::renameAccount(const std::shared_ptr<AccountRecord>&
 void AccountManager::emptyAccount(const std::shared_ptr<AccountRecord>& account) const
 {
     auto context = account->context();
-    auto byAccount = data::Predicate::format("account = %@", {account});
+    auto byAccount = data::Predicate::format("account = %@", { account });
     account->setValue("creationDate", base::Clock::now());
     for (const auto& income : fetchObjects(context, "Income", byAccount))
         IncomeControl().deleteIncome(income);

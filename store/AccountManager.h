@@ -55,7 +55,8 @@ public:
     [[nodiscard]] base::Status saveContext() const;
     [[nodiscard]] base::Status saveAccount(const std::shared_ptr<AccountRecord>& account) const;
     // New name and modifiedTime (now); the id and the order row keep their values. Saves.
-    [[nodiscard]] base::Status renameAccount(const std::shared_ptr<AccountRecord>& account, const std::string& name) const;
+    [[nodiscard]] base::Status renameAccount(
+        const std::shared_ptr<AccountRecord>& account, const std::string& name) const;
     // Empties the account: creationDate now; every income and expense deleted with its reminder;
     // its repeating templates (with their events) and the transfer templates it gives or
     // receives deleted; both cached totals 0. Saves, all or nothing.

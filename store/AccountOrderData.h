@@ -7,8 +7,8 @@
 struct AccountOrderData {
     std::string accountId;
     std::string name;
-    std::int64_t index = 0;    // position, 0 first
-    std::string modifiedDate;  // seconds since 1970 without decimals
+    std::int64_t index = 0; // position, 0 first
+    std::string modifiedDate; // seconds since 1970 without decimals
 
     bool operator==(const AccountOrderData&) const = default;
 };

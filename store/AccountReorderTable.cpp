@@ -31,7 +31,8 @@ base::Status AccountReorderTable::update(const AccountOrderData& record) const
         return base::Status::error("The store has no context");
     base::Status status;
     ctx_->performAndWait([&] {
-        auto row = fetchFirst(ctx_, "AccountOrderRecord", data::Predicate::format("(accountId == %@)", {record.accountId}));
+        auto row = fetchFirst(
+            ctx_, "AccountOrderRecord", data::Predicate::format("(accountId == %@)", { record.accountId }));
         if (!row)
             return;
         row->setValue("name", record.name);
@@ -45,25 +46,26 @@ base::Status AccountReorderTable::update(const AccountOrderData& record) const
 base::Status AccountReorderTable::remove(const std::string& accountId) const
 {
     return store::detail::performAndSave(ctx_, [&] {
-        if (auto row = fetchFirst(ctx_, "AccountOrderRecord", data::Predicate::format("accountId = %@", {accountId})))
+        if (auto row = fetchFirst(ctx_, "AccountOrderRecord", data::Predicate::format("accountId = %@", { accountId })))
             ctx_->deleteObject(row);
     });
 }
 
 bool AccountReorderTable::isExist(const std::string& accountId) const
 {
-    return fetchFirst(ctx_, "AccountOrderRecord", data::Predicate::format("accountId = %@", {accountId})) != nullptr;
+    return fetchFirst(ctx_, "AccountOrderRecord", data::Predicate::format("accountId = %@", { accountId })) != nullptr;
 }
 
 std::optional<std::vector<AccountOrderData>> AccountReorderTable::getAll() const
 {
-    auto rows = fetchObjects(ctx_, "AccountOrderRecord", std::nullopt, {{"index", true}});
+    auto rows = fetchObjects(ctx_, "AccountOrderRecord", std::nullopt, { { "index", true } });
     if (rows.empty())
         return std::nullopt;
     std::vector<AccountOrderData> records;
     records.reserve(rows.size());
     for (const auto& row : rows)
-        records.push_back({row->text("accountId"), row->text("name"), row->integer("index"), row->text("modifiedDate")});
+        records.push_back(
+            { row->text("accountId"), row->text("name"), row->integer("index"), row->text("modifiedDate") });
     return records;
 }
 

@@ -11,12 +11,12 @@ using store::detail::fetchObjects;
 
 std::vector<std::shared_ptr<AccountRecord>> AccountTable::getAll() const
 {
-    return fetchObjects(StoreContext::get(), "Account", std::nullopt, {{"name", true}});
+    return fetchObjects(StoreContext::get(), "Account", std::nullopt, { { "name", true } });
 }
 
 std::shared_ptr<AccountRecord> AccountTable::get(const std::string& accountId) const
 {
-    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("(accountId == %@)", {accountId}));
+    return fetchFirst(StoreContext::get(), "Account", data::Predicate::format("(accountId == %@)", { accountId }));
 }
 
 bool AccountTable::isExists(const std::string& accountId) const

@@ -10,17 +10,17 @@
 struct SubCategoryData {
     std::string name_;
     std::string recordUUID_;
-    std::optional<std::int64_t> iconIdx_;  // nothing: not given
+    std::optional<std::int64_t> iconIdx_; // nothing: not given
     std::string modifiedTime_;
     std::string unixTimeStamp_;
-    std::optional<std::int64_t> isDelete_;  // 0 or 1; nothing: not given
+    std::optional<std::int64_t> isDelete_; // 0 or 1; nothing: not given
 };
 
 using IncomeSubCategoryData = SubCategoryData;
 using ExpenseSubCategoryData = SubCategoryData;
 
 struct CategoryGroupData {
-    std::string category_;  // the group's name
+    std::string category_; // the group's name
     std::vector<SubCategoryData> subCategories_;
 };
 

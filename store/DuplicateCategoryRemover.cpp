@@ -47,19 +47,19 @@ base::Status rebuild(std::initializer_list<store::detail::CategoryKind> kinds)
     return status;
 }
 
-}  // namespace
+} // namespace
 
 void DuplicateCategoryRemover::remove(const std::shared_ptr<data::Context>& context) const
 {
     if (!context)
         return;
     context->performAndWait([&] {
-        for (const char* entity : {"ExpenseCategory", "IncomeCategory"}) {
+        for (const char* entity : { "ExpenseCategory", "IncomeCategory" }) {
             auto duplicates = getDuplicateFrom(entity, "name", context);
             if (!duplicates || duplicates->empty())
                 continue;
-            base::log(std::string("fetched ") + (entity[0] == 'E' ? "expense" : "income") + " dupes count = "
-                + std::to_string(duplicates->size()));
+            base::log(std::string("fetched ") + (entity[0] == 'E' ? "expense" : "income")
+                + " dupes count = " + std::to_string(duplicates->size()));
             std::shared_ptr<data::Object> survivor;
             for (const auto& row : *duplicates) {
                 if (!survivor || row->text("name") != survivor->text("name")) {
@@ -82,10 +82,10 @@ std::optional<std::vector<std::shared_ptr<data::Object>>> DuplicateCategoryRemov
 {
     if (!context)
         return std::nullopt;
-    data::FetchRequest counts {entity};
+    data::FetchRequest counts { entity };
     counts.setIncludesPendingChanges(false);
-    counts.setPropertiesToFetch({field, {"count", data::Expression::count(field)}});
-    counts.setPropertiesToGroupBy({field});
+    counts.setPropertiesToFetch({ field, { "count", data::Expression::count(field) } });
+    counts.setPropertiesToGroupBy({ field });
     base::Status error;
     auto groups = context->executeDictionaryFetchEx(counts, error);
     if (!error.isOk()) {
@@ -99,10 +99,10 @@ std::optional<std::vector<std::shared_ptr<data::Object>>> DuplicateCategoryRemov
         if (count != group.end() && count->second.integer() && *count->second.integer() > 1 && value != group.end())
             repeated.push_back(value->second);
     }
-    data::FetchRequest rows {entity};
+    data::FetchRequest rows { entity };
     rows.setIncludesPendingChanges(false);
-    rows.setPredicate(data::Predicate::format(field + " IN %@", {data::Value(std::move(repeated))}));
-    rows.setSortDescriptors({{field, true}});
+    rows.setPredicate(data::Predicate::format(field + " IN %@", { data::Value(std::move(repeated)) }));
+    rows.setSortDescriptors({ { field, true } });
     auto found = context->executeFetchEx(rows, error);
     if (!error.isOk())
         return std::nullopt;
@@ -111,15 +111,15 @@ std::optional<std::vector<std::shared_ptr<data::Object>>> DuplicateCategoryRemov
 
 base::Status DuplicateCategoryRemover::removeFrequentCategoryDuplicates() const
 {
-    return rebuild({store::detail::CategoryKind::Income, store::detail::CategoryKind::Expense});
+    return rebuild({ store::detail::CategoryKind::Income, store::detail::CategoryKind::Expense });
 }
 
 base::Status DuplicateCategoryRemover::removeFreqIncomeCategoryDuplicates() const
 {
-    return rebuild({store::detail::CategoryKind::Income});
+    return rebuild({ store::detail::CategoryKind::Income });
 }
 
 base::Status DuplicateCategoryRemover::removeFreqExpenseCategoryDuplicates() const
 {
-    return rebuild({store::detail::CategoryKind::Expense});
+    return rebuild({ store::detail::CategoryKind::Expense });
 }

@@ -20,8 +20,8 @@ public:
 
     // The saved rows of the entity whose `field` value occurs more than once, sorted by the
     // field; nothing when the fetch fails.
-    std::optional<std::vector<std::shared_ptr<data::Object>>> getDuplicateFrom(const std::string& entity,
-        const std::string& field, const std::shared_ptr<data::Context>& context) const;
+    std::optional<std::vector<std::shared_ptr<data::Object>>> getDuplicateFrom(
+        const std::string& entity, const std::string& field, const std::shared_ptr<data::Context>& context) const;
 
     // Rebuilds the frequent-income and then the frequent-expense counters, one counter per name
     // (the one with the highest count, then the latest use). One save for both, all or nothing.

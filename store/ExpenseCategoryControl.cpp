@@ -14,9 +14,10 @@ const store::detail::CategoryTable& table()
     return shared;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<std::shared_ptr<ExpenseCategory>> ExpenseCategoryControl::getExpenseCategoryFromContext(const std::shared_ptr<data::Context>& context) const
+std::vector<std::shared_ptr<ExpenseCategory>> ExpenseCategoryControl::getExpenseCategoryFromContext(
+    const std::shared_ptr<data::Context>& context) const
 {
     return table().rows(context);
 }
@@ -31,7 +32,8 @@ std::shared_ptr<ExpenseCategory> ExpenseCategoryControl::get(std::string_view na
     return table().get(name);
 }
 
-bool ExpenseCategoryControl::isCategoryAlreadyExists(std::string_view name, const std::shared_ptr<data::Context>& context) const
+bool ExpenseCategoryControl::isCategoryAlreadyExists(
+    std::string_view name, const std::shared_ptr<data::Context>& context) const
 {
     return table().exists(name, context);
 }
@@ -41,7 +43,8 @@ base::Status ExpenseCategoryControl::add(ExpenseSubCategoryData& record, const s
     return table().add(record, group);
 }
 
-std::optional<ExpenseSubCategoryData> ExpenseCategoryControl::update(ExpenseSubCategoryData record, const std::string& group) const
+std::optional<ExpenseSubCategoryData> ExpenseCategoryControl::update(
+    ExpenseSubCategoryData record, const std::string& group) const
 {
     return table().update(std::move(record), group);
 }
@@ -56,18 +59,20 @@ base::Status ExpenseCategoryControl::updateCategoryWithArray(const std::vector<E
     return table().merge(groups);
 }
 
-std::vector<TopReportRecord> ExpenseCategoryControl::getTopExpenseCategoryForAccount(const std::shared_ptr<AccountRecord>& account) const
+std::vector<TopReportRecord> ExpenseCategoryControl::getTopExpenseCategoryForAccount(
+    const std::shared_ptr<AccountRecord>& account) const
 {
     return getTopExpenseCategoryForAccount(account, base::Clock::now(), 3);
 }
 
-std::vector<TopReportRecord> ExpenseCategoryControl::getTopExpenseCategoryForAccount(const std::shared_ptr<AccountRecord>& account, base::Date date) const
+std::vector<TopReportRecord> ExpenseCategoryControl::getTopExpenseCategoryForAccount(
+    const std::shared_ptr<AccountRecord>& account, base::Date date) const
 {
     return getTopExpenseCategoryForAccount(account, date, 3);
 }
 
-std::vector<TopReportRecord> ExpenseCategoryControl::getTopExpenseCategoryForAccount(const std::shared_ptr<AccountRecord>& account, base::Date date,
-    int dayWeekMonthYearFlag) const
+std::vector<TopReportRecord> ExpenseCategoryControl::getTopExpenseCategoryForAccount(
+    const std::shared_ptr<AccountRecord>& account, base::Date date, int dayWeekMonthYearFlag) const
 {
     return table().top(account, date, dayWeekMonthYearFlag, true);
 }
@@ -90,8 +95,9 @@ void ExpenseCategoryControl::deleteExpenseCategory(const std::shared_ptr<Expense
     context->deleteObject(row);
 }
 
-std::shared_ptr<ExpenseCategory> ExpenseCategoryControl::addExpenseCategoryWithName(const std::string& name, const std::string& unixTimeStamp,
-    const std::string& modifiedTime, const std::string& uuid, const std::shared_ptr<data::Context>& context) const
+std::shared_ptr<ExpenseCategory> ExpenseCategoryControl::addExpenseCategoryWithName(const std::string& name,
+    const std::string& unixTimeStamp, const std::string& modifiedTime, const std::string& uuid,
+    const std::shared_ptr<data::Context>& context) const
 {
     return table().addRow(name, unixTimeStamp, modifiedTime, uuid, context);
 }
@@ -102,9 +108,9 @@ std::vector<std::string> ExpenseCategoryControl::getDistinctExpenseCategoryFromA
     auto context = account ? account->context() : nullptr;
     if (!context)
         return {};
-    data::FetchRequest request {"Expense"};
-    request.setPredicate(data::Predicate::format("date < %@ and account = %@", {base::Clock::now(), account}));
-    request.setPropertiesToFetch({"category"});
+    data::FetchRequest request { "Expense" };
+    request.setPredicate(data::Predicate::format("date < %@ and account = %@", { base::Clock::now(), account }));
+    request.setPropertiesToFetch({ "category" });
     request.setReturnsDistinctResults(true);
     base::Status error;
     std::vector<std::string> names;

@@ -22,7 +22,8 @@
 class ExpenseCategoryControl {
 public:
     // Every row of the context sorted by name; empty when the fetch fails.
-    std::vector<std::shared_ptr<ExpenseCategory>> getExpenseCategoryFromContext(const std::shared_ptr<data::Context>& context) const;
+    std::vector<std::shared_ptr<ExpenseCategory>> getExpenseCategoryFromContext(
+        const std::shared_ptr<data::Context>& context) const;
     // Every category grouped by group name (groups and names ascending); nothing when the
     // table is empty or the fetch fails.
     std::optional<std::vector<ExpenseCategoryData>> getAll() const;
@@ -50,9 +51,10 @@ public:
     // date's day up to the date itself. The shorter forms take the financial year of now or of
     // the date.
     std::vector<TopReportRecord> getTopExpenseCategoryForAccount(const std::shared_ptr<AccountRecord>& account) const;
-    std::vector<TopReportRecord> getTopExpenseCategoryForAccount(const std::shared_ptr<AccountRecord>& account, base::Date date) const;
-    std::vector<TopReportRecord> getTopExpenseCategoryForAccount(const std::shared_ptr<AccountRecord>& account, base::Date date,
-        int dayWeekMonthYearFlag) const;
+    std::vector<TopReportRecord> getTopExpenseCategoryForAccount(
+        const std::shared_ptr<AccountRecord>& account, base::Date date) const;
+    std::vector<TopReportRecord> getTopExpenseCategoryForAccount(
+        const std::shared_ptr<AccountRecord>& account, base::Date date, int dayWeekMonthYearFlag) const;
 
     [[nodiscard]] base::Status saveContext(const std::shared_ptr<data::Context>& context) const;
     // Inserts one row per default name with a new UUID only, then saves the context.
@@ -60,8 +62,9 @@ public:
     // Deletes the given row from its context. Does not save.
     void deleteExpenseCategory(const std::shared_ptr<ExpenseCategory>& row) const;
     // Inserts a row with exactly these four values into the context. Does not save.
-    std::shared_ptr<ExpenseCategory> addExpenseCategoryWithName(const std::string& name, const std::string& unixTimeStamp,
-        const std::string& modifiedTime, const std::string& uuid, const std::shared_ptr<data::Context>& context) const;
+    std::shared_ptr<ExpenseCategory> addExpenseCategoryWithName(const std::string& name,
+        const std::string& unixTimeStamp, const std::string& modifiedTime, const std::string& uuid,
+        const std::shared_ptr<data::Context>& context) const;
     // The distinct category names of the account's expenses dated before now.
     std::vector<std::string> getDistinctExpenseCategoryFromAccount(const std::shared_ptr<AccountRecord>& account) const;
 };

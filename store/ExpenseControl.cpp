@@ -6,28 +6,31 @@
 
 namespace {
 
-constexpr store::detail::TransactionRows kRows {store::detail::kExpenseKind};
+constexpr store::detail::TransactionRows kRows { store::detail::kExpenseKind };
 
-}  // namespace
+} // namespace
 
-std::vector<std::shared_ptr<Expense>> ExpenseControl::getExpenseFromContext(const std::shared_ptr<data::Context>& context,
-    const data::Predicate& predicate, const std::vector<data::SortDescriptor>& sortDescriptors) const
+std::vector<std::shared_ptr<Expense>> ExpenseControl::getExpenseFromContext(
+    const std::shared_ptr<data::Context>& context, const data::Predicate& predicate,
+    const std::vector<data::SortDescriptor>& sortDescriptors) const
 {
     return kRows.fetch(context, predicate, sortDescriptors);
 }
 
-base::Decimal ExpenseControl::getExpenseTotalForCategory(std::string_view category, const std::shared_ptr<AccountRecord>& account,
-    base::Date startDate, base::Date endDate) const
+base::Decimal ExpenseControl::getExpenseTotalForCategory(std::string_view category,
+    const std::shared_ptr<AccountRecord>& account, base::Date startDate, base::Date endDate) const
 {
     return kRows.totalForCategory(category, account, startDate, endDate);
 }
 
-base::Decimal ExpenseControl::getAmountForCategory(std::string_view category, const std::shared_ptr<AccountRecord>& account) const
+base::Decimal ExpenseControl::getAmountForCategory(
+    std::string_view category, const std::shared_ptr<AccountRecord>& account) const
 {
     return kRows.amountForCategory(category, account);
 }
 
-std::shared_ptr<Expense> ExpenseControl::getExpenseForCategory(std::string_view category, const std::shared_ptr<AccountRecord>& account) const
+std::shared_ptr<Expense> ExpenseControl::getExpenseForCategory(
+    std::string_view category, const std::shared_ptr<AccountRecord>& account) const
 {
     return kRows.newestForCategory(category, account);
 }
@@ -37,26 +40,26 @@ base::Decimal ExpenseControl::getExpenseTotalForAccount(const std::shared_ptr<Ac
     return kRows.totalForAccount(account);
 }
 
-std::vector<std::shared_ptr<Expense>> ExpenseControl::getRecentExpenseTransactionsForAccount(const std::shared_ptr<AccountRecord>& account,
-    std::size_t limit) const
+std::vector<std::shared_ptr<Expense>> ExpenseControl::getRecentExpenseTransactionsForAccount(
+    const std::shared_ptr<AccountRecord>& account, std::size_t limit) const
 {
     return kRows.recentForAccount(account, limit);
 }
 
-std::shared_ptr<Expense> ExpenseControl::addNewExpenseWithAmount(const std::optional<base::Decimal>& amount, const std::string& category,
-    base::Date date, const std::string& notification, const std::string& comments,
+std::shared_ptr<Expense> ExpenseControl::addNewExpenseWithAmount(const std::optional<base::Decimal>& amount,
+    const std::string& category, base::Date date, const std::string& notification, const std::string& comments,
     const std::shared_ptr<RecurringTransactions>& recurringTrans, const std::shared_ptr<AccountRecord>& account) const
 {
     return kRows.add(amount, category, date, notification, comments, recurringTrans, account, std::nullopt);
 }
 
-std::shared_ptr<Expense> ExpenseControl::addNewExpenseWithAmount(const std::optional<base::Decimal>& amount, const std::string& category,
-    base::Date date, const std::string& notification, const std::string& comments, const std::string& unixTimeStamp,
-    const std::string& modifiedTime, const std::shared_ptr<RecurringTransactions>& recurringTrans,
-    const std::shared_ptr<AccountRecord>& account) const
+std::shared_ptr<Expense> ExpenseControl::addNewExpenseWithAmount(const std::optional<base::Decimal>& amount,
+    const std::string& category, base::Date date, const std::string& notification, const std::string& comments,
+    const std::string& unixTimeStamp, const std::string& modifiedTime,
+    const std::shared_ptr<RecurringTransactions>& recurringTrans, const std::shared_ptr<AccountRecord>& account) const
 {
     return kRows.add(amount, category, date, notification, comments, recurringTrans, account,
-        store::detail::RowStampTexts {unixTimeStamp, modifiedTime});
+        store::detail::RowStampTexts { unixTimeStamp, modifiedTime });
 }
 
 void ExpenseControl::deleteExpense(const std::shared_ptr<Expense>& row) const

@@ -34,12 +34,13 @@ public:
     // The sum of all the account's rows of the category, any date.
     base::Decimal getAmountForCategory(std::string_view category, const std::shared_ptr<AccountRecord>& account) const;
     // The account's newest row of the category, or nothing.
-    std::shared_ptr<Expense> getExpenseForCategory(std::string_view category, const std::shared_ptr<AccountRecord>& account) const;
+    std::shared_ptr<Expense> getExpenseForCategory(
+        std::string_view category, const std::shared_ptr<AccountRecord>& account) const;
     // The sum of the account's rows dated before the start of tomorrow.
     base::Decimal getExpenseTotalForAccount(const std::shared_ptr<AccountRecord>& account) const;
     // At most `limit` of the account's rows dated up to now, newest first.
-    std::vector<std::shared_ptr<Expense>> getRecentExpenseTransactionsForAccount(const std::shared_ptr<AccountRecord>& account,
-        std::size_t limit) const;
+    std::vector<std::shared_ptr<Expense>> getRecentExpenseTransactionsForAccount(
+        const std::shared_ptr<AccountRecord>& account, std::size_t limit) const;
 
     // Inserts a row into the account's context: amount, category, date, comments, account and
     // template (or nothing), creationDate now, both row stamps from the clock. The amount goes
@@ -48,13 +49,13 @@ public:
     // offset, and `notification` holds the event's identifier; without calendar access, or when
     // the calendar refuses the event, it holds "None". Answers the row, or nothing when the
     // amount or the account's context is missing. Does not save: the caller saves.
-    std::shared_ptr<Expense> addNewExpenseWithAmount(const std::optional<base::Decimal>& amount, const std::string& category,
-        base::Date date, const std::string& notification, const std::string& comments,
+    std::shared_ptr<Expense> addNewExpenseWithAmount(const std::optional<base::Decimal>& amount,
+        const std::string& category, base::Date date, const std::string& notification, const std::string& comments,
         const std::shared_ptr<RecurringTransactions>& recurringTrans,
         const std::shared_ptr<AccountRecord>& account) const;
     // The same with both stamp texts given, written unchanged (the recurring generator's rows).
-    std::shared_ptr<Expense> addNewExpenseWithAmount(const std::optional<base::Decimal>& amount, const std::string& category,
-        base::Date date, const std::string& notification, const std::string& comments,
+    std::shared_ptr<Expense> addNewExpenseWithAmount(const std::optional<base::Decimal>& amount,
+        const std::string& category, base::Date date, const std::string& notification, const std::string& comments,
         const std::string& unixTimeStamp, const std::string& modifiedTime,
         const std::shared_ptr<RecurringTransactions>& recurringTrans,
         const std::shared_ptr<AccountRecord>& account) const;

@@ -12,18 +12,18 @@
 // One transaction to save, as the entry forms fill it and hand it to IncomeExpDBInterface.
 // ExpenseData and IncomeData have the same fields. Plain values; not shared between threads.
 struct TransactionData {
-    std::shared_ptr<AccountRecord> accounts_;  // the account to book into
+    std::shared_ptr<AccountRecord> accounts_; // the account to book into
     std::optional<base::Decimal> amount_;
     std::string category_;
-    std::int64_t categoryIconIdx_ = 0;  // for the screens; the store does not keep it
-    base::Date date_;                   // also the start of a repetition
-    std::string notification_ = "None";  // reminder-offset text, or "None"
+    std::int64_t categoryIconIdx_ = 0; // for the screens; the store does not keep it
+    base::Date date_; // also the start of a repetition
+    std::string notification_ = "None"; // reminder-offset text, or "None"
     std::string comments_;
-    std::string transactionType_;         // "Income" or "Expense"
-    std::string recurringType_ = "None";  // "None", "Daily" ... "Yearly"
-    bool isRecurring_ = false;            // make a repeating template
-    std::optional<base::Date> recurringUntil_;  // end of the repetition; nothing: no end
-    base::Date lastRecurringDate_;              // the template's last occurrence at creation
+    std::string transactionType_; // "Income" or "Expense"
+    std::string recurringType_ = "None"; // "None", "Daily" ... "Yearly"
+    bool isRecurring_ = false; // make a repeating template
+    std::optional<base::Date> recurringUntil_; // end of the repetition; nothing: no end
+    base::Date lastRecurringDate_; // the template's last occurrence at creation
     bool expired_ = false;
 };
 

@@ -16,7 +16,9 @@ struct FrequentCategory {
     bool operator==(const FrequentCategory& other) const { return name_ == other.name_; }
 };
 
-template <>
-struct std::hash<FrequentCategory> {
-    std::size_t operator()(const FrequentCategory& record) const noexcept { return std::hash<std::string>()(record.name_); }
+template <> struct std::hash<FrequentCategory> {
+    std::size_t operator()(const FrequentCategory& record) const noexcept
+    {
+        return std::hash<std::string>()(record.name_);
+    }
 };

@@ -16,21 +16,23 @@ using Rows = std::vector<std::shared_ptr<data::Object>>;
 
 enum class Kinds { Both, IncomeOnly, ExpenseOnly };
 
-const std::vector<data::SortDescriptor> kNewestFirst {{"date", false}};
+const std::vector<data::SortDescriptor> kNewestFirst { { "date", false } };
 
 ValidateWithCurrentDate capUnlessUpcoming()
 {
     return StorePreferences::canShowUpcomingTransactions() ? ValidateWithCurrentDate::No : ValidateWithCurrentDate::Yes;
 }
 
-Rows fetchRange(const TransactionKind& kind, base::Date start, base::Date end, const std::shared_ptr<AccountRecord>& account)
+Rows fetchRange(
+    const TransactionKind& kind, base::Date start, base::Date end, const std::shared_ptr<AccountRecord>& account)
 {
     auto context = account ? account->context() : nullptr;
     return TransactionRows(kind).fetch(context,
-        data::Predicate::format("date >= %@ and date < %@ and account = %@", {start, end, account}), kNewestFirst);
+        data::Predicate::format("date >= %@ and date < %@ and account = %@", { start, end, account }), kNewestFirst);
 }
 
-Rows fetchWhere(const TransactionKind& kind, const data::Predicate& predicate, const std::shared_ptr<AccountRecord>& account)
+Rows fetchWhere(
+    const TransactionKind& kind, const data::Predicate& predicate, const std::shared_ptr<AccountRecord>& account)
 {
     auto context = account ? account->context() : nullptr;
     return TransactionRows(kind).fetch(context, predicate, kNewestFirst);
@@ -57,7 +59,7 @@ HistoryResult periodResult(Kinds kinds, const PeriodBounds& bounds, const std::s
 
 HistoryResult allResult(Kinds kinds, const std::shared_ptr<AccountRecord>& account)
 {
-    auto byAccount = data::Predicate::format("account = %@", {account});
+    auto byAccount = data::Predicate::format("account = %@", { account });
     HistoryResult result;
     if (kinds != Kinds::ExpenseOnly)
         result.income = fetchWhere(kIncomeKind, byAccount, account);
@@ -71,15 +73,15 @@ PeriodBounds dayBounds(base::Date date)
 {
     VXDateTimeUtils utils;
     auto start = utils.stripTimeFromDate(date);
-    return {start, utils.stripTimeFromDate(utils.addDays(1, start)), utils.mediumStringFromDate(date)};
+    return { start, utils.stripTimeFromDate(utils.addDays(1, start)), utils.mediumStringFromDate(date) };
 }
 
 Rows categoryRange(const TransactionKind& kind, base::Date start, base::Date end, const std::string& category,
     const std::shared_ptr<AccountRecord>& account)
 {
     return fetchWhere(kind,
-        data::Predicate::format("date >= %@ and date < %@ and account = %@ and category = %@",
-            {start, end, account, category}),
+        data::Predicate::format(
+            "date >= %@ and date < %@ and account = %@ and category = %@", { start, end, account, category }),
         account);
 }
 
@@ -89,17 +91,18 @@ Rows categoryPeriod(const TransactionKind& kind, const PeriodBounds& bounds, con
     return categoryRange(kind, bounds.startDate, bounds.endDate, category, account);
 }
 
-}  // namespace
+} // namespace
 
-HistoryResult HistoryControl::getHistoryForDateRangewithStartDate(base::Date startDate, base::Date endDate,
-    const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getHistoryForDateRangewithStartDate(
+    base::Date startDate, base::Date endDate, const std::shared_ptr<AccountRecord>& account) const
 {
     return rangeResult(Kinds::Both, startDate, endDate, account);
 }
 
 HistoryResult HistoryControl::getHistoryTillDate(base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    auto till = data::Predicate::format("date <= %@ and account = %@", {VXDateTimeUtils().stripTimeFromDate(date), account});
+    auto till = data::Predicate::format(
+        "date <= %@ and account = %@", { VXDateTimeUtils().stripTimeFromDate(date), account });
     HistoryResult result;
     result.income = fetchWhere(kIncomeKind, till, account);
     result.expense = fetchWhere(kExpenseKind, till, account);
@@ -118,7 +121,8 @@ HistoryResult HistoryControl::getHistoryForMonth(base::Date date, const std::sha
 
 HistoryResult HistoryControl::getHistoryForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return periodResult(Kinds::Both, VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, capUnlessUpcoming()), account);
+    return periodResult(
+        Kinds::Both, VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, capUnlessUpcoming()), account);
 }
 
 HistoryResult HistoryControl::getHistoryForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const
@@ -135,28 +139,35 @@ HistoryResult HistoryControl::getAllHistoryForAccount(const std::shared_ptr<Acco
     return allResult(Kinds::Both, account);
 }
 
-HistoryResult HistoryControl::getIncomeHistoryForDateRangewithStartDate(base::Date startDate, base::Date endDate,
-    const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getIncomeHistoryForDateRangewithStartDate(
+    base::Date startDate, base::Date endDate, const std::shared_ptr<AccountRecord>& account) const
 {
     return rangeResult(Kinds::IncomeOnly, startDate, endDate, account);
 }
 
-HistoryResult HistoryControl::getIncomeHistoryForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getIncomeHistoryForYear(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return periodResult(Kinds::IncomeOnly, VXDateTimeUtils().getFinancialYearStartEndForDate(date, capUnlessUpcoming()), account);
+    return periodResult(
+        Kinds::IncomeOnly, VXDateTimeUtils().getFinancialYearStartEndForDate(date, capUnlessUpcoming()), account);
 }
 
-HistoryResult HistoryControl::getIncomeHistoryForMonth(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getIncomeHistoryForMonth(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return periodResult(Kinds::IncomeOnly, VXDateTimeUtils().getMonthStartEndForDate(date, capUnlessUpcoming()), account);
+    return periodResult(
+        Kinds::IncomeOnly, VXDateTimeUtils().getMonthStartEndForDate(date, capUnlessUpcoming()), account);
 }
 
-HistoryResult HistoryControl::getIncomeHistoryForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getIncomeHistoryForWeek(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return periodResult(Kinds::IncomeOnly, VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, capUnlessUpcoming()), account);
+    return periodResult(
+        Kinds::IncomeOnly, VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, capUnlessUpcoming()), account);
 }
 
-HistoryResult HistoryControl::getIncomeHistoryForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getIncomeHistoryForDay(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
     return periodResult(Kinds::IncomeOnly, dayBounds(date), account);
 }
@@ -166,28 +177,35 @@ HistoryResult HistoryControl::getAllIncomeHistoryForAccount(const std::shared_pt
     return allResult(Kinds::IncomeOnly, account);
 }
 
-HistoryResult HistoryControl::getExpenseHistoryForDateRangewithStartDate(base::Date startDate, base::Date endDate,
-    const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getExpenseHistoryForDateRangewithStartDate(
+    base::Date startDate, base::Date endDate, const std::shared_ptr<AccountRecord>& account) const
 {
     return rangeResult(Kinds::ExpenseOnly, startDate, endDate, account);
 }
 
-HistoryResult HistoryControl::getExpenseHistoryForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getExpenseHistoryForYear(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return periodResult(Kinds::ExpenseOnly, VXDateTimeUtils().getFinancialYearStartEndForDate(date, capUnlessUpcoming()), account);
+    return periodResult(
+        Kinds::ExpenseOnly, VXDateTimeUtils().getFinancialYearStartEndForDate(date, capUnlessUpcoming()), account);
 }
 
-HistoryResult HistoryControl::getExpenseHistoryForMonth(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getExpenseHistoryForMonth(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return periodResult(Kinds::ExpenseOnly, VXDateTimeUtils().getMonthStartEndForDate(date, capUnlessUpcoming()), account);
+    return periodResult(
+        Kinds::ExpenseOnly, VXDateTimeUtils().getMonthStartEndForDate(date, capUnlessUpcoming()), account);
 }
 
-HistoryResult HistoryControl::getExpenseHistoryForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getExpenseHistoryForWeek(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    return periodResult(Kinds::ExpenseOnly, VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, capUnlessUpcoming()), account);
+    return periodResult(
+        Kinds::ExpenseOnly, VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, capUnlessUpcoming()), account);
 }
 
-HistoryResult HistoryControl::getExpenseHistoryForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryResult HistoryControl::getExpenseHistoryForDay(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
     return periodResult(Kinds::ExpenseOnly, dayBounds(date), account);
 }
@@ -197,21 +215,22 @@ HistoryResult HistoryControl::getAllExpenseHistoryForAccount(const std::shared_p
     return allResult(Kinds::ExpenseOnly, account);
 }
 
-std::vector<std::shared_ptr<Income>> HistoryControl::getIncomeByCategoryForMonth(base::Date date,
-    const std::string& category, const std::shared_ptr<AccountRecord>& account) const
+std::vector<std::shared_ptr<Income>> HistoryControl::getIncomeByCategoryForMonth(
+    base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const
 {
-    return categoryPeriod(kIncomeKind, VXDateTimeUtils().getMonthStartEndForDate(date, ValidateWithCurrentDate::Yes), category, account);
+    return categoryPeriod(
+        kIncomeKind, VXDateTimeUtils().getMonthStartEndForDate(date, ValidateWithCurrentDate::Yes), category, account);
 }
 
-std::vector<std::shared_ptr<Income>> HistoryControl::getIncomeByCategoryForWeek(base::Date date,
-    const std::string& category, const std::shared_ptr<AccountRecord>& account) const
+std::vector<std::shared_ptr<Income>> HistoryControl::getIncomeByCategoryForWeek(
+    base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const
 {
-    return categoryPeriod(kIncomeKind, VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, ValidateWithCurrentDate::Yes),
-        category, account);
+    return categoryPeriod(kIncomeKind,
+        VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, ValidateWithCurrentDate::Yes), category, account);
 }
 
-std::vector<std::shared_ptr<Income>> HistoryControl::getIncomeByCategoryForDay(base::Date date,
-    const std::string& category, const std::shared_ptr<AccountRecord>& account) const
+std::vector<std::shared_ptr<Income>> HistoryControl::getIncomeByCategoryForDay(
+    base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const
 {
     return categoryPeriod(kIncomeKind, dayBounds(date), category, account);
 }
@@ -222,21 +241,22 @@ std::vector<std::shared_ptr<Income>> HistoryControl::getIncomeByCategoryForDateR
     return categoryRange(kIncomeKind, startDate, endDate, category, account);
 }
 
-std::vector<std::shared_ptr<Expense>> HistoryControl::getExpenseByCategoryForMonth(base::Date date,
-    const std::string& category, const std::shared_ptr<AccountRecord>& account) const
+std::vector<std::shared_ptr<Expense>> HistoryControl::getExpenseByCategoryForMonth(
+    base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const
 {
-    return categoryPeriod(kExpenseKind, VXDateTimeUtils().getMonthStartEndForDate(date, ValidateWithCurrentDate::Yes), category, account);
+    return categoryPeriod(
+        kExpenseKind, VXDateTimeUtils().getMonthStartEndForDate(date, ValidateWithCurrentDate::Yes), category, account);
 }
 
-std::vector<std::shared_ptr<Expense>> HistoryControl::getExpenseByCategoryForWeek(base::Date date,
-    const std::string& category, const std::shared_ptr<AccountRecord>& account) const
+std::vector<std::shared_ptr<Expense>> HistoryControl::getExpenseByCategoryForWeek(
+    base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const
 {
-    return categoryPeriod(kExpenseKind, VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, ValidateWithCurrentDate::Yes),
-        category, account);
+    return categoryPeriod(kExpenseKind,
+        VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, ValidateWithCurrentDate::Yes), category, account);
 }
 
-std::vector<std::shared_ptr<Expense>> HistoryControl::getExpenseByCategoryForDay(base::Date date,
-    const std::string& category, const std::shared_ptr<AccountRecord>& account) const
+std::vector<std::shared_ptr<Expense>> HistoryControl::getExpenseByCategoryForDay(
+    base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const
 {
     return categoryPeriod(kExpenseKind, dayBounds(date), category, account);
 }

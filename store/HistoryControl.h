@@ -24,28 +24,30 @@ struct HistoryResult {
 class HistoryControl {
 public:
     // From 00:00 of the start's day to the end, unchanged.
-    HistoryResult getHistoryForDateRangewithStartDate(base::Date startDate, base::Date endDate,
-        const std::shared_ptr<AccountRecord>& account) const;
+    HistoryResult getHistoryForDateRangewithStartDate(
+        base::Date startDate, base::Date endDate, const std::shared_ptr<AccountRecord>& account) const;
     // Rows dated at or before 00:00 of the date's day.
     HistoryResult getHistoryTillDate(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
-    HistoryResult getHistoryForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const;  // calendar year
+    HistoryResult getHistoryForYear(
+        base::Date date, const std::shared_ptr<AccountRecord>& account) const; // calendar year
     HistoryResult getHistoryForMonth(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
     HistoryResult getHistoryForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
     // [00:00 of the day, 00:00 of the next day), the caption in the medium date style.
     HistoryResult getHistoryForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
     HistoryResult getAllHistoryForAccount(const std::shared_ptr<AccountRecord>& account) const;
 
-    HistoryResult getIncomeHistoryForDateRangewithStartDate(base::Date startDate, base::Date endDate,
-        const std::shared_ptr<AccountRecord>& account) const;
-    HistoryResult getIncomeHistoryForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const;  // financial year
+    HistoryResult getIncomeHistoryForDateRangewithStartDate(
+        base::Date startDate, base::Date endDate, const std::shared_ptr<AccountRecord>& account) const;
+    HistoryResult getIncomeHistoryForYear(
+        base::Date date, const std::shared_ptr<AccountRecord>& account) const; // financial year
     HistoryResult getIncomeHistoryForMonth(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
     HistoryResult getIncomeHistoryForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
     // [00:00 of the day, 00:00 of the next day), never capped.
     HistoryResult getIncomeHistoryForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
     HistoryResult getAllIncomeHistoryForAccount(const std::shared_ptr<AccountRecord>& account) const;
 
-    HistoryResult getExpenseHistoryForDateRangewithStartDate(base::Date startDate, base::Date endDate,
-        const std::shared_ptr<AccountRecord>& account) const;
+    HistoryResult getExpenseHistoryForDateRangewithStartDate(
+        base::Date startDate, base::Date endDate, const std::shared_ptr<AccountRecord>& account) const;
     HistoryResult getExpenseHistoryForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
     HistoryResult getExpenseHistoryForMonth(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
     HistoryResult getExpenseHistoryForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
@@ -54,20 +56,20 @@ public:
 
     // One category's rows, newest first. Month and week are always capped at now; the day is
     // [00:00 of the date's day, 00:00 of the next day); the range is used unchanged.
-    std::vector<std::shared_ptr<Income>> getIncomeByCategoryForMonth(base::Date date, const std::string& category,
-        const std::shared_ptr<AccountRecord>& account) const;
-    std::vector<std::shared_ptr<Income>> getIncomeByCategoryForWeek(base::Date date, const std::string& category,
-        const std::shared_ptr<AccountRecord>& account) const;
-    std::vector<std::shared_ptr<Income>> getIncomeByCategoryForDay(base::Date date, const std::string& category,
-        const std::shared_ptr<AccountRecord>& account) const;
+    std::vector<std::shared_ptr<Income>> getIncomeByCategoryForMonth(
+        base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const;
+    std::vector<std::shared_ptr<Income>> getIncomeByCategoryForWeek(
+        base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const;
+    std::vector<std::shared_ptr<Income>> getIncomeByCategoryForDay(
+        base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const;
     std::vector<std::shared_ptr<Income>> getIncomeByCategoryForDateRange(base::Date startDate, base::Date endDate,
         const std::string& category, const std::shared_ptr<AccountRecord>& account) const;
-    std::vector<std::shared_ptr<Expense>> getExpenseByCategoryForMonth(base::Date date, const std::string& category,
-        const std::shared_ptr<AccountRecord>& account) const;
-    std::vector<std::shared_ptr<Expense>> getExpenseByCategoryForWeek(base::Date date, const std::string& category,
-        const std::shared_ptr<AccountRecord>& account) const;
-    std::vector<std::shared_ptr<Expense>> getExpenseByCategoryForDay(base::Date date, const std::string& category,
-        const std::shared_ptr<AccountRecord>& account) const;
+    std::vector<std::shared_ptr<Expense>> getExpenseByCategoryForMonth(
+        base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const;
+    std::vector<std::shared_ptr<Expense>> getExpenseByCategoryForWeek(
+        base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const;
+    std::vector<std::shared_ptr<Expense>> getExpenseByCategoryForDay(
+        base::Date date, const std::string& category, const std::shared_ptr<AccountRecord>& account) const;
     std::vector<std::shared_ptr<Expense>> getExpenseByCategoryForDateRange(base::Date startDate, base::Date endDate,
         const std::string& category, const std::shared_ptr<AccountRecord>& account) const;
 };

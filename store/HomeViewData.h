@@ -12,7 +12,7 @@ struct HomeViewData {
     std::string categoryName_;
     base::Decimal amount_;
     std::int64_t icon_idx_ = 0;
-    std::optional<base::Date> date_;  // set for a single expense, nothing for a category total
+    std::optional<base::Date> date_; // set for a single expense, nothing for a category total
 
     // Logs the four fields, one line each.
     void show() const;

@@ -14,9 +14,10 @@ const store::detail::CategoryTable& table()
     return shared;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<std::shared_ptr<IncomeCategory>> IncomeCategoryControl::getIncomeCategoryFromContext(const std::shared_ptr<data::Context>& context) const
+std::vector<std::shared_ptr<IncomeCategory>> IncomeCategoryControl::getIncomeCategoryFromContext(
+    const std::shared_ptr<data::Context>& context) const
 {
     return table().rows(context);
 }
@@ -31,7 +32,8 @@ std::shared_ptr<IncomeCategory> IncomeCategoryControl::get(std::string_view name
     return table().get(name);
 }
 
-bool IncomeCategoryControl::isCategoryAlreadyExists(std::string_view name, const std::shared_ptr<data::Context>& context) const
+bool IncomeCategoryControl::isCategoryAlreadyExists(
+    std::string_view name, const std::shared_ptr<data::Context>& context) const
 {
     return table().exists(name, context);
 }
@@ -41,7 +43,8 @@ base::Status IncomeCategoryControl::add(IncomeSubCategoryData& record, const std
     return table().add(record, group);
 }
 
-std::optional<IncomeSubCategoryData> IncomeCategoryControl::update(IncomeSubCategoryData record, const std::string& group) const
+std::optional<IncomeSubCategoryData> IncomeCategoryControl::update(
+    IncomeSubCategoryData record, const std::string& group) const
 {
     return table().update(std::move(record), group);
 }
@@ -56,18 +59,20 @@ base::Status IncomeCategoryControl::updateCategoryWithArray(const std::vector<In
     return table().merge(groups);
 }
 
-std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(const std::shared_ptr<AccountRecord>& account) const
+std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(
+    const std::shared_ptr<AccountRecord>& account) const
 {
     return getTopIncomeCategoryForAccount(account, base::Clock::now(), 3);
 }
 
-std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(const std::shared_ptr<AccountRecord>& account, base::Date date) const
+std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(
+    const std::shared_ptr<AccountRecord>& account, base::Date date) const
 {
     return getTopIncomeCategoryForAccount(account, date, 3);
 }
 
-std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(const std::shared_ptr<AccountRecord>& account, base::Date date,
-    int dayWeekMonthYearFlag) const
+std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(
+    const std::shared_ptr<AccountRecord>& account, base::Date date, int dayWeekMonthYearFlag) const
 {
     return table().top(account, date, dayWeekMonthYearFlag, false);
 }
@@ -91,8 +96,9 @@ void IncomeCategoryControl::deleteIncomeCategory(const std::shared_ptr<IncomeCat
     context->deleteObject(row);
 }
 
-std::shared_ptr<IncomeCategory> IncomeCategoryControl::addIncomeCategoryWithName(const std::string& name, const std::string& unixTimeStamp,
-    const std::string& modifiedTime, const std::string& uuid, const std::shared_ptr<data::Context>& context) const
+std::shared_ptr<IncomeCategory> IncomeCategoryControl::addIncomeCategoryWithName(const std::string& name,
+    const std::string& unixTimeStamp, const std::string& modifiedTime, const std::string& uuid,
+    const std::shared_ptr<data::Context>& context) const
 {
     return table().addRow(name, unixTimeStamp, modifiedTime, uuid, context);
 }

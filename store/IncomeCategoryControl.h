@@ -22,7 +22,8 @@
 class IncomeCategoryControl {
 public:
     // Every row of the context sorted by name; empty when the fetch fails.
-    std::vector<std::shared_ptr<IncomeCategory>> getIncomeCategoryFromContext(const std::shared_ptr<data::Context>& context) const;
+    std::vector<std::shared_ptr<IncomeCategory>> getIncomeCategoryFromContext(
+        const std::shared_ptr<data::Context>& context) const;
     // Every category grouped by group name (groups and names ascending); nothing when the
     // table is empty or the fetch fails.
     std::optional<std::vector<IncomeCategoryData>> getAll() const;
@@ -50,9 +51,10 @@ public:
     // date's day up to the date itself. The shorter forms take the financial year of now or of
     // the date.
     std::vector<TopReportRecord> getTopIncomeCategoryForAccount(const std::shared_ptr<AccountRecord>& account) const;
-    std::vector<TopReportRecord> getTopIncomeCategoryForAccount(const std::shared_ptr<AccountRecord>& account, base::Date date) const;
-    std::vector<TopReportRecord> getTopIncomeCategoryForAccount(const std::shared_ptr<AccountRecord>& account, base::Date date,
-        int dayWeekMonthYearFlag) const;
+    std::vector<TopReportRecord> getTopIncomeCategoryForAccount(
+        const std::shared_ptr<AccountRecord>& account, base::Date date) const;
+    std::vector<TopReportRecord> getTopIncomeCategoryForAccount(
+        const std::shared_ptr<AccountRecord>& account, base::Date date, int dayWeekMonthYearFlag) const;
 
     [[nodiscard]] base::Status saveContext(const std::shared_ptr<data::Context>& context) const;
     // Inserts one row per default name with a new UUID only, then saves the context.

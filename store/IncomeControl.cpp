@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr store::detail::TransactionRows kRows {store::detail::kIncomeKind};
+constexpr store::detail::TransactionRows kRows { store::detail::kIncomeKind };
 
-}  // namespace
+} // namespace
 
 std::vector<std::shared_ptr<Income>> IncomeControl::getIncomeFromContext(const std::shared_ptr<data::Context>& context,
     const data::Predicate& predicate, const std::vector<data::SortDescriptor>& sortDescriptors) const
@@ -16,18 +16,20 @@ std::vector<std::shared_ptr<Income>> IncomeControl::getIncomeFromContext(const s
     return kRows.fetch(context, predicate, sortDescriptors);
 }
 
-base::Decimal IncomeControl::getIncomeTotalForCategory(std::string_view category, const std::shared_ptr<AccountRecord>& account,
-    base::Date startDate, base::Date endDate) const
+base::Decimal IncomeControl::getIncomeTotalForCategory(std::string_view category,
+    const std::shared_ptr<AccountRecord>& account, base::Date startDate, base::Date endDate) const
 {
     return kRows.totalForCategory(category, account, startDate, endDate);
 }
 
-base::Decimal IncomeControl::getAmountForCategory(std::string_view category, const std::shared_ptr<AccountRecord>& account) const
+base::Decimal IncomeControl::getAmountForCategory(
+    std::string_view category, const std::shared_ptr<AccountRecord>& account) const
 {
     return kRows.amountForCategory(category, account);
 }
 
-std::shared_ptr<Income> IncomeControl::getIncomeForCategory(std::string_view category, const std::shared_ptr<AccountRecord>& account) const
+std::shared_ptr<Income> IncomeControl::getIncomeForCategory(
+    std::string_view category, const std::shared_ptr<AccountRecord>& account) const
 {
     return kRows.newestForCategory(category, account);
 }
@@ -37,26 +39,26 @@ base::Decimal IncomeControl::getIncomeTotalForAccount(const std::shared_ptr<Acco
     return kRows.totalForAccount(account);
 }
 
-std::vector<std::shared_ptr<Income>> IncomeControl::getRecentIncomeTransactionsForAccount(const std::shared_ptr<AccountRecord>& account,
-    std::size_t limit) const
+std::vector<std::shared_ptr<Income>> IncomeControl::getRecentIncomeTransactionsForAccount(
+    const std::shared_ptr<AccountRecord>& account, std::size_t limit) const
 {
     return kRows.recentForAccount(account, limit);
 }
 
-std::shared_ptr<Income> IncomeControl::addNewIncomeWithAmount(const std::optional<base::Decimal>& amount, const std::string& category,
-    base::Date date, const std::string& notification, const std::string& comments,
+std::shared_ptr<Income> IncomeControl::addNewIncomeWithAmount(const std::optional<base::Decimal>& amount,
+    const std::string& category, base::Date date, const std::string& notification, const std::string& comments,
     const std::shared_ptr<RecurringTransactions>& recurringTrans, const std::shared_ptr<AccountRecord>& account) const
 {
     return kRows.add(amount, category, date, notification, comments, recurringTrans, account, std::nullopt);
 }
 
-std::shared_ptr<Income> IncomeControl::addNewIncomeWithAmount(const std::optional<base::Decimal>& amount, const std::string& category,
-    base::Date date, const std::string& notification, const std::string& comments, const std::string& unixTimeStamp,
-    const std::string& modifiedTimeStamp, const std::shared_ptr<RecurringTransactions>& recurringTrans,
-    const std::shared_ptr<AccountRecord>& account) const
+std::shared_ptr<Income> IncomeControl::addNewIncomeWithAmount(const std::optional<base::Decimal>& amount,
+    const std::string& category, base::Date date, const std::string& notification, const std::string& comments,
+    const std::string& unixTimeStamp, const std::string& modifiedTimeStamp,
+    const std::shared_ptr<RecurringTransactions>& recurringTrans, const std::shared_ptr<AccountRecord>& account) const
 {
     return kRows.add(amount, category, date, notification, comments, recurringTrans, account,
-        store::detail::RowStampTexts {unixTimeStamp, modifiedTimeStamp});
+        store::detail::RowStampTexts { unixTimeStamp, modifiedTimeStamp });
 }
 
 void IncomeControl::deleteIncome(const std::shared_ptr<Income>& row) const

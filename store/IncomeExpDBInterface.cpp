@@ -63,8 +63,8 @@ bool saveTransaction(CategoryKind kind, const TransactionData& record)
             recurring = templateFromRecord(record);
         if (!isOffCycleBiMonthly(record.recurringType_, record.date_)) {
             store::detail::TransactionRows(kindOf(kind))
-                .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_,
-                    recurring, record.accounts_, std::nullopt);
+                .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_, recurring,
+                    record.accounts_, std::nullopt);
             store::detail::FrequentTable(kind).raiseCount(record.category_);
             booked = true;
         }
@@ -75,7 +75,8 @@ bool saveTransaction(CategoryKind kind, const TransactionData& record)
     return saved;
 }
 
-bool addTransaction(CategoryKind kind, const TransactionData& record, const std::shared_ptr<RecurringTransactions>& recurring)
+bool addTransaction(
+    CategoryKind kind, const TransactionData& record, const std::shared_ptr<RecurringTransactions>& recurring)
 {
     auto context = StoreContext::get();
     if (!context || !record.amount_ || !record.accounts_)
@@ -113,7 +114,7 @@ std::shared_ptr<RecurringTransactions> templateFromRow(const char* transactionTy
     values.startDate = row->date("date");
     values.recurringType = recurringType;
     if (auto current = row->object("recurring")) {
-        auto endDate = current->valueForKey("endDate");  // kept: date() points into it
+        auto endDate = current->valueForKey("endDate"); // kept: date() points into it
         if (auto end = endDate.date())
             values.endDate = *end;
     }
@@ -124,9 +125,8 @@ std::shared_ptr<RecurringTransactions> templateFromRow(const char* transactionTy
 }
 
 // Books one leg inside the caller's unit of work; false when the account is unknown.
-bool addLeg(CategoryKind kind, const std::shared_ptr<AccountRecord>& account,
-    const base::Decimal& amount, const std::string& category, base::Date date, const std::string& notification,
-    const std::string& comments)
+bool addLeg(CategoryKind kind, const std::shared_ptr<AccountRecord>& account, const base::Decimal& amount,
+    const std::string& category, base::Date date, const std::string& notification, const std::string& comments)
 {
     if (!account)
         return false;
@@ -173,7 +173,7 @@ TransactionData recordFromRow(const std::shared_ptr<data::Object>& row, Transact
     record.isRecurring_ = recurring != nullptr;
     record.recurringType_ = recurring ? recurring->text("recurringType") : "None";
     if (recurring) {
-        auto endDate = recurring->valueForKey("endDate");  // kept: date() points into it
+        auto endDate = recurring->valueForKey("endDate"); // kept: date() points into it
         if (auto end = endDate.date())
             record.recurringUntil_ = *end;
         record.expired_ = recurring->integer("expired") != 0;
@@ -190,7 +190,7 @@ bool saveNewCategory(CategoryKind kind, const std::string& name, std::int64_t ic
     return store::detail::CategoryTable(kind).add(record, "Others").isOk();
 }
 
-}  // namespace
+} // namespace
 
 bool IncomeExpDBInterface::saveExpense(const ExpenseData& record) const
 {
@@ -202,12 +202,14 @@ bool IncomeExpDBInterface::saveIncome(const IncomeData& record) const
     return saveTransaction(CategoryKind::Income, record);
 }
 
-bool IncomeExpDBInterface::addExpense(const ExpenseData& record, const std::shared_ptr<RecurringTransactions>& recurring) const
+bool IncomeExpDBInterface::addExpense(
+    const ExpenseData& record, const std::shared_ptr<RecurringTransactions>& recurring) const
 {
     return addTransaction(CategoryKind::Expense, record, recurring);
 }
 
-bool IncomeExpDBInterface::addIncome(const IncomeData& record, const std::shared_ptr<RecurringTransactions>& recurring) const
+bool IncomeExpDBInterface::addIncome(
+    const IncomeData& record, const std::shared_ptr<RecurringTransactions>& recurring) const
 {
     return addTransaction(CategoryKind::Income, record, recurring);
 }
@@ -237,14 +239,14 @@ std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addIncomeRecurring(
     return templateFromRecord(record);
 }
 
-std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringExpense(const std::shared_ptr<Expense>& row,
-    const std::string& recurringType, const std::string& notification) const
+std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringExpense(
+    const std::shared_ptr<Expense>& row, const std::string& recurringType, const std::string& notification) const
 {
     return templateFromRow("Expense", row, recurringType, notification);
 }
 
-std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringIncome(const std::shared_ptr<Income>& row,
-    const std::string& recurringType, const std::string& notification) const
+std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringIncome(
+    const std::shared_ptr<Income>& row, const std::string& recurringType, const std::string& notification) const
 {
     return templateFromRow("Income", row, recurringType, notification);
 }
@@ -253,14 +255,16 @@ bool IncomeExpDBInterface::debitAmountFromAccount(const std::string& accountName
     const std::string& category, base::Date startDate, const std::string& recurringType,
     const std::string& notification, const std::string& comments) const
 {
-    return bookLeg(CategoryKind::Expense, accountName, amount, category, startDate, recurringType, notification, comments);
+    return bookLeg(
+        CategoryKind::Expense, accountName, amount, category, startDate, recurringType, notification, comments);
 }
 
 bool IncomeExpDBInterface::creditAmountToAccount(const std::string& accountName, const base::Decimal& amount,
     const std::string& category, base::Date startDate, const std::string& recurringType,
     const std::string& notification, const std::string& comments) const
 {
-    return bookLeg(CategoryKind::Income, accountName, amount, category, startDate, recurringType, notification, comments);
+    return bookLeg(
+        CategoryKind::Income, accountName, amount, category, startDate, recurringType, notification, comments);
 }
 
 bool IncomeExpDBInterface::bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,

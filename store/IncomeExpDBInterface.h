@@ -30,8 +30,10 @@ public:
 
     // Inserts the record's row with the given template (or none), raises the category's use
     // counter and saves, as one unit. The Bi-Monthly rule and the template are the caller's.
-    [[nodiscard]] bool addExpense(const ExpenseData& record, const std::shared_ptr<RecurringTransactions>& recurring) const;
-    [[nodiscard]] bool addIncome(const IncomeData& record, const std::shared_ptr<RecurringTransactions>& recurring) const;
+    [[nodiscard]] bool addExpense(
+        const ExpenseData& record, const std::shared_ptr<RecurringTransactions>& recurring) const;
+    [[nodiscard]] bool addIncome(
+        const IncomeData& record, const std::shared_ptr<RecurringTransactions>& recurring) const;
 
     // Saves an edited row, refreshes its account's recent queue and recomputes the cached totals
     // of every account. Answers whether both saves succeeded.
@@ -46,10 +48,10 @@ public:
     // A new template for an existing row (inserted, not saved): the row's amount, category,
     // comments and account, its date as start and last occurrence, the end date of the row's
     // current template (none without), not expired.
-    std::shared_ptr<RecurringTransactions> addRecurringExpense(const std::shared_ptr<Expense>& row,
-        const std::string& recurringType, const std::string& notification) const;
-    std::shared_ptr<RecurringTransactions> addRecurringIncome(const std::shared_ptr<Income>& row,
-        const std::string& recurringType, const std::string& notification) const;
+    std::shared_ptr<RecurringTransactions> addRecurringExpense(
+        const std::shared_ptr<Expense>& row, const std::string& recurringType, const std::string& notification) const;
+    std::shared_ptr<RecurringTransactions> addRecurringIncome(
+        const std::shared_ptr<Income>& row, const std::string& recurringType, const std::string& notification) const;
 
     // One leg of a transfer, saved on its own: an expense in the source account (debit) or an
     // income in the target account (credit), as a one-off row. A "Bi-Monthly" leg dated on a day

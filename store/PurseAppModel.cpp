@@ -44,7 +44,7 @@ void addFrequentEntity(data::Model& model, const char* name)
         .attribute("lastAccessedDate", AttributeType::Date);
 }
 
-}  // namespace
+} // namespace
 
 void PurseAppModel::addEntities(data::Model& model)
 {
@@ -102,7 +102,6 @@ void PurseAppModel::addEntities(data::Model& model)
                    .attribute("notification", AttributeType::Text))
         .toOne("fromAccount", "Account")
         .toOne("toAccount", "Account");
-
 }
 
 std::shared_ptr<const data::Model> PurseAppModel::model()

@@ -46,7 +46,7 @@ void setCommonValues(data::Object& row, const RecurringTemplateStore::TemplateVa
     row.setValue("modifiedTime", RowStamps::modifiedTimeNow());
 }
 
-}  // namespace
+} // namespace
 
 RecurringTemplateStore::TemplateValues RecurringTemplateStore::TemplateValues::common(const base::Decimal& amount,
     base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
@@ -64,8 +64,8 @@ RecurringTemplateStore::TemplateValues RecurringTemplateStore::TemplateValues::c
     return values;
 }
 
-std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTransaction(const TemplateValues& values,
-    const std::shared_ptr<AccountRecord>& account)
+std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTransaction(
+    const TemplateValues& values, const std::shared_ptr<AccountRecord>& account)
 {
     auto context = account ? account->context() : nullptr;
     if (!context)
@@ -135,7 +135,8 @@ std::vector<std::shared_ptr<RecurringAccountTransfer>> RecurringTemplateStore::r
 {
     auto context = account ? account->context() : nullptr;
     return store::detail::fetchObjects(context, "RecurringAccountTransfer",
-        data::Predicate::format("fromAccount = %@ OR toAccount = %@", {account, account}), {{"startDate", false}});
+        data::Predicate::format("fromAccount = %@ OR toAccount = %@", { account, account }),
+        { { "startDate", false } });
 }
 
 void RecurringTemplateStore::deleteRecurringAccountTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer)
@@ -152,7 +153,8 @@ bool RecurringTemplateStore::isAllowAccountTransfer(const std::string& accountNa
     if (!account)
         return false;
     // The exact balance, not its whole-number part: 10.5 cannot give 11.4.
-    auto balance = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account);
+    auto balance
+        = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account);
     return !(balance - amount).isNegative();
 }
 
@@ -166,14 +168,14 @@ std::optional<services::RecurrenceRule> RecurringTemplateStore::recurrenceRuleFo
         int interval;
     };
     static constexpr RuleOf kRules[] = {
-        {"Daily", RecurrenceFrequency::Daily, 1},
-        {"Weekly", RecurrenceFrequency::Weekly, 1},
-        {"Bi-Weekly", RecurrenceFrequency::Daily, 15},
-        {"Fortnightly", RecurrenceFrequency::Daily, 14},
-        {"Monthly", RecurrenceFrequency::Monthly, 1},
-        {"Quarterly", RecurrenceFrequency::Monthly, 3},
-        {"Bi-Monthly", RecurrenceFrequency::Monthly, 1},
-        {"Yearly", RecurrenceFrequency::Yearly, 1},
+        { "Daily", RecurrenceFrequency::Daily, 1 },
+        { "Weekly", RecurrenceFrequency::Weekly, 1 },
+        { "Bi-Weekly", RecurrenceFrequency::Daily, 15 },
+        { "Fortnightly", RecurrenceFrequency::Daily, 14 },
+        { "Monthly", RecurrenceFrequency::Monthly, 1 },
+        { "Quarterly", RecurrenceFrequency::Monthly, 3 },
+        { "Bi-Monthly", RecurrenceFrequency::Monthly, 1 },
+        { "Yearly", RecurrenceFrequency::Yearly, 1 },
     };
     for (const auto& rule : kRules) {
         if (rule.type != recurringType)
@@ -182,7 +184,7 @@ std::optional<services::RecurrenceRule> RecurringTemplateStore::recurrenceRuleFo
         result.frequency = rule.frequency;
         result.interval = rule.interval;
         if (recurringType == "Bi-Monthly")
-            result.daysOfMonth = {1, 15};
+            result.daysOfMonth = { 1, 15 };
         result.until = until ? *until : VXDateTimeUtils().addYears(12, base::Clock::now());
         return result;
     }

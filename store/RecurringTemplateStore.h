@@ -19,13 +19,13 @@
 class RecurringTemplateStore {
 public:
     struct TemplateValues {
-        std::string transactionType;  // "Income" or "Expense"; unused for transfers
+        std::string transactionType; // "Income" or "Expense"; unused for transfers
         base::Decimal amount;
-        std::string category;  // unused for transfers
+        std::string category; // unused for transfers
         base::Date startDate;
         std::string recurringType;
-        std::optional<base::Date> endDate;  // nothing: no end
-        std::string notification;          // reminder-offset text, or "None"
+        std::optional<base::Date> endDate; // nothing: no end
+        std::string notification; // reminder-offset text, or "None"
         std::string comments;
         bool expired = false;
         base::Date lastRecurrDate;
@@ -42,8 +42,8 @@ public:
     // at the start date, title the category, notes the comments + "- by Tallibo", one alarm, the
     // repeat type's rule until the end date or 12 years from now); `notification` holds its
     // identifier, or "None" without calendar access. Nothing when the account has no context.
-    static std::shared_ptr<RecurringTransactions> addRecurringTransaction(const TemplateValues& values,
-        const std::shared_ptr<AccountRecord>& account);
+    static std::shared_ptr<RecurringTransactions> addRecurringTransaction(
+        const TemplateValues& values, const std::shared_ptr<AccountRecord>& account);
 
     // Removes the template's event with its future occurrences, then deletes the template.
     static void deleteRecurringTransaction(const std::shared_ptr<RecurringTransactions>& recurring);
@@ -67,6 +67,6 @@ public:
 
     // The calendar rule of a repeat type, or nothing for "None" and unknown texts. Ends at
     // `until`, or 12 years from now.
-    static std::optional<services::RecurrenceRule> recurrenceRuleForRecurringType(std::string_view recurringType,
-        std::optional<base::Date> until);
+    static std::optional<services::RecurrenceRule> recurrenceRuleForRecurringType(
+        std::string_view recurringType, std::optional<base::Date> until);
 };

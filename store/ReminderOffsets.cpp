@@ -1,6 +1,5 @@
 #include "store/ReminderOffsets.h"
 
-
 namespace {
 
 struct Offset {
@@ -9,19 +8,19 @@ struct Offset {
 };
 
 constexpr Offset kOffsets[] = {
-    {"5 minutes before", -300},
-    {"10 minutes before", -600},
-    {"15 minutes before", -900},
-    {"30 minutes before", -1800},
-    {"1 hour before", -3600},
-    {"2 hours before", -7200},
-    {"4 hours before", -14400},
-    {"1 day before", -86400},
-    {"2 days before", -172800},
-    {"1 week before", -604800},
+    { "5 minutes before", -300 },
+    { "10 minutes before", -600 },
+    { "15 minutes before", -900 },
+    { "30 minutes before", -1800 },
+    { "1 hour before", -3600 },
+    { "2 hours before", -7200 },
+    { "4 hours before", -14400 },
+    { "1 day before", -86400 },
+    { "2 days before", -172800 },
+    { "1 week before", -604800 },
 };
 
-}  // namespace
+} // namespace
 
 double ReminderOffsets::durationForNotification(std::string_view text)
 {

@@ -5,9 +5,9 @@
 namespace {
 
 std::mutex contextMutex;
-std::shared_ptr<data::Context> sharedContext;  // guarded by contextMutex
+std::shared_ptr<data::Context> sharedContext; // guarded by contextMutex
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<data::Context> StoreContext::get()
 {

@@ -5,9 +5,9 @@
 namespace {
 
 std::mutex hookMutex;
-StoreEvents::AccountHook recentQueueRefresher;  // guarded by hookMutex
+StoreEvents::AccountHook recentQueueRefresher; // guarded by hookMutex
 
-}  // namespace
+} // namespace
 
 void StoreEvents::setRecentQueueRefresher(AccountHook refresher)
 {

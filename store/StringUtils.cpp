@@ -9,12 +9,11 @@ constexpr std::string_view kSpecialCharacters = "`~!@#$%^&*()_-+=[]{}\\|:\";',./
 static_assert(kSpecialCharacters.size() == 32);
 
 // The white space and line breaks that trimming removes, as UTF-8 sequences.
-constexpr std::array<std::string_view, 7> kLineBreaks = {
-    "\n", "\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
-constexpr std::array<std::string_view, 18> kBlanks = {
-    " ", "\t", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",
-    "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",
-    "\xE2\x80\x8A", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+constexpr std::array<std::string_view, 7> kLineBreaks
+    = { "\n", "\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9" };
+constexpr std::array<std::string_view, 18> kBlanks = { " ", "\t", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80",
+    "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87",
+    "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80" };
 
 // Length of the line break starting at `at`, or 0.
 std::size_t lineBreakAt(std::string_view text, std::size_t at)
@@ -52,7 +51,7 @@ bool isSpecial(char c)
     return kSpecialCharacters.find(c) != std::string_view::npos;
 }
 
-}  // namespace
+} // namespace
 
 std::string StringUtils::trimString(std::string_view text)
 {

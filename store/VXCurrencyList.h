@@ -7,10 +7,10 @@
 
 // One currency of the table. The field names are the record's keys.
 struct CurrencyRecord {
-    std::string CurrencyName;    // English name
-    std::string CurrencySymbol;  // symbol as shown
-    std::string CurrencyCode;    // ISO 4217 code, the lookup key (not unique: "XAF", "ZAR")
-    std::string LocaleId;        // locale id for formatting amounts, passed on unchanged
+    std::string CurrencyName; // English name
+    std::string CurrencySymbol; // symbol as shown
+    std::string CurrencyCode; // ISO 4217 code, the lookup key (not unique: "XAF", "ZAR")
+    std::string LocaleId; // locale id for formatting amounts, passed on unchanged
 
     bool operator==(const CurrencyRecord&) const = default;
 };

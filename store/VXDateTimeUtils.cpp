@@ -13,8 +13,8 @@
 
 using store::detail::addingDays;
 using store::detail::addingMonths;
-using store::detail::dateOf;
 using store::detail::DateFields;
+using store::detail::dateOf;
 using store::detail::fieldsOf;
 using store::detail::formatDate;
 
@@ -63,7 +63,7 @@ int leadingInteger(std::string_view text)
     return static_cast<int>(std::strtol(copy.c_str(), nullptr, 10));
 }
 
-}  // namespace
+} // namespace
 
 PeriodBounds VXDateTimeUtils::getWeekStartDateAndEndDateForDate(base::Date date, ValidateWithCurrentDate validate) const
 {
@@ -74,14 +74,17 @@ PeriodBounds VXDateTimeUtils::getWeekStartDateAndEndDateForDate(base::Date date,
     auto end = capped(addDays(8 - weekday, day), validate);
     // The caption's year is the calendar year of the week's last day, so a week that runs into
     // January reads as the new year and one that ends in December as the old one.
-    return {start, end, formatDate(start, "dd-MMM") + " to " + formatDate(saturday, "dd-MMM") + ", " + formatDate(saturday, "yyyy")};
+    return { start, end,
+        formatDate(start, "dd-MMM") + " to " + formatDate(saturday, "dd-MMM") + ", " + formatDate(saturday, "yyyy") };
 }
 
-PeriodBounds VXDateTimeUtils::getShortWeekStartDateEndDateForDate(base::Date date, ValidateWithCurrentDate validate) const
+PeriodBounds VXDateTimeUtils::getShortWeekStartDateEndDateForDate(
+    base::Date date, ValidateWithCurrentDate validate) const
 {
     auto bounds = getWeekStartDateAndEndDateForDate(date, validate);
     auto saturday = addDays(6, bounds.startDate);
-    bounds.datestring = formatDate(bounds.startDate, "dd") + " to " + formatDate(saturday, "dd-MMM") + ", " + formatDate(saturday, "yyyy");
+    bounds.datestring = formatDate(bounds.startDate, "dd") + " to " + formatDate(saturday, "dd-MMM") + ", "
+        + formatDate(saturday, "yyyy");
     return bounds;
 }
 
@@ -90,7 +93,7 @@ PeriodBounds VXDateTimeUtils::getMonthStartEndForDate(base::Date date, ValidateW
     auto fields = fieldsOf(date);
     auto start = dateOf(firstOfMonth(fields.year, fields.month));
     auto end = capped(dateOf(firstOfMonth(fields.year, fields.month + 1)), validate);
-    return {start, end, formatDate(date, "MMMM - yyyy")};
+    return { start, end, formatDate(date, "MMMM - yyyy") };
 }
 
 PeriodBounds VXDateTimeUtils::getYearStartEndForDate(base::Date date, ValidateWithCurrentDate validate) const
@@ -98,7 +101,7 @@ PeriodBounds VXDateTimeUtils::getYearStartEndForDate(base::Date date, ValidateWi
     int year = getYearFromDate(date);
     auto start = dateOf(firstOfMonth(year, 1));
     auto end = capped(dateOf(firstOfMonth(year + 1, 1)), validate);
-    return {start, end, std::to_string(year)};
+    return { start, end, std::to_string(year) };
 }
 
 PeriodBounds VXDateTimeUtils::getFinancialYearStartEndForDate(base::Date date, ValidateWithCurrentDate validate) const
@@ -109,7 +112,7 @@ PeriodBounds VXDateTimeUtils::getFinancialYearStartEndForDate(base::Date date, V
     int year = fields.month <= 3 ? fields.year - 1 : fields.year;
     auto start = dateOf(firstOfMonth(year, 4));
     auto end = capped(dateOf(firstOfMonth(year + 1, 4)), validate);
-    return {start, end, "April, " + std::to_string(year) + " to March, " + std::to_string(year + 1)};
+    return { start, end, "April, " + std::to_string(year) + " to March, " + std::to_string(year + 1) };
 }
 
 base::Date VXDateTimeUtils::stripTimeFromDate(base::Date date) const
@@ -178,7 +181,7 @@ std::array<base::Date, 2> VXDateTimeUtils::startAndEndOfDay(base::Date date) con
     auto start = dateOf(fields);
     fields.hour = 23;
     fields.minute = fields.second = 59;
-    return {start, dateOf(fields)};
+    return { start, dateOf(fields) };
 }
 
 base::Date VXDateTimeUtils::getBiMonthlyDateForDate(base::Date date) const

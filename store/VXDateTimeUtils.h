@@ -12,8 +12,8 @@ enum class ValidateWithCurrentDate { No, Yes };
 
 // One report period: [startDate, endDate) and its caption.
 struct PeriodBounds {
-    base::Date startDate;  // 00:00 of the period's first day
-    base::Date endDate;    // 00:00 of the next period's first day, or now when capped
+    base::Date startDate; // 00:00 of the period's first day
+    base::Date endDate; // 00:00 of the next period's first day, or now when capped
     std::string datestring;
 };
 
@@ -41,8 +41,8 @@ public:
     // A day the target month lacks becomes its last day (31 January + 1 month = end of February).
     base::Date addMonths(int months, base::Date date) const;
     base::Date addYears(int years, base::Date date) const;
-    base::Date resetDayForDate(base::Date date) const;       // the 1st of the month, 00:00
-    base::Date resetMonthDayForDate(base::Date date) const;  // 1 January, 00:00
+    base::Date resetDayForDate(base::Date date) const; // the 1st of the month, 00:00
+    base::Date resetMonthDayForDate(base::Date date) const; // 1 January, 00:00
 
     int getDayFromDate(base::Date date) const;
     int getMonthFromDate(base::Date date) const;
@@ -51,7 +51,7 @@ public:
     int getYearNumFromDate(base::Date date) const { return getYearFromDate(date); }
     int getMaximumDaysInMonth(base::Date date) const;
     bool isSameDay(base::Date date, base::Date otherDay) const;
-    std::array<base::Date, 2> startAndEndOfDay(base::Date date) const;  // 00:00:00 and 23:59:59
+    std::array<base::Date, 2> startAndEndOfDay(base::Date date) const; // 00:00:00 and 23:59:59
 
     // The next half-month date at 00:00: the 15th for days up to the 14th, else the 1st of the
     // next month.
@@ -66,16 +66,16 @@ public:
     // "%.0f" of the seconds since 1970 (the text of a row's modifiedTime); no date, no text.
     std::optional<std::string> timeIntervalFromDate(std::optional<base::Date> date) const;
     base::Date dateFromTimeInterval(double seconds) const;
-    base::Date dateFromTimeInterval(std::string_view seconds) const;  // the text's leading number
+    base::Date dateFromTimeInterval(std::string_view seconds) const; // the text's leading number
 
-    std::string stringFromDate(base::Date date) const;          // "dd-MMM-yyyy"
-    std::string stringFromDateWithTime(base::Date date) const;  // "dd-MMM-yyyy HH:mm"
-    std::string timeStringFromDate(base::Date date) const;      // "h:mm a"
-    std::string monthStringFromDate(base::Date date) const;     // "MMM yyyy"
-    std::string weekStringFromDate(base::Date date) const;      // "MMM yyyy"
-    std::string yearStringFromDate(base::Date date) const;      // "yyyy"
-    std::string logStringFromDate(base::Date date) const;       // "yyyy-MM-dd HH:mm:ss.SSS"
-    std::string mediumStringFromDate(base::Date date) const;    // the medium date style
+    std::string stringFromDate(base::Date date) const; // "dd-MMM-yyyy"
+    std::string stringFromDateWithTime(base::Date date) const; // "dd-MMM-yyyy HH:mm"
+    std::string timeStringFromDate(base::Date date) const; // "h:mm a"
+    std::string monthStringFromDate(base::Date date) const; // "MMM yyyy"
+    std::string weekStringFromDate(base::Date date) const; // "MMM yyyy"
+    std::string yearStringFromDate(base::Date date) const; // "yyyy"
+    std::string logStringFromDate(base::Date date) const; // "yyyy-MM-dd HH:mm:ss.SSS"
+    std::string mediumStringFromDate(base::Date date) const; // the medium date style
     // Reads a text in the medium date style; nothing when it does not read.
     std::optional<base::Date> getDateFromString(std::string_view text) const;
 

@@ -24,7 +24,7 @@ void createInstanceIfMissing()
         instance = std::make_shared<VlxEventKit>(std::move(calendar));
 }
 
-}  // namespace
+} // namespace
 
 VlxEventKit::VlxEventKit(std::string defaultCalendar)
     : defaultCalendar_(std::move(defaultCalendar))

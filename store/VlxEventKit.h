@@ -31,8 +31,8 @@ public:
 
     // Removes the event (this occurrence, or with its future occurrences). An identifier that
     // finds no event, the empty one included, removes nothing and answers false.
-    bool deleteEventWithIdentifier(const std::string& identifier,
-        services::EventSpan span = services::EventSpan::ThisEvent);
+    bool deleteEventWithIdentifier(
+        const std::string& identifier, services::EventSpan span = services::EventSpan::ThisEvent);
 
     // Forgets the wrapper, so that the next sharedManager() asks again. For tests only.
     static void resetForTesting();

@@ -59,17 +59,17 @@ TEST_F(AccountOrder, MovesTakeTheAccountOutAndInsertItAtItsNewPlace)
         const char* expected;
     };
     const Case cases[] = {
-        {3, 2, "A1 C2 B3"},
-        {1, 2, "B1 A2 C3"},
-        {1, 3, "B1 C2 A3"},
-        {3, 1, "C1 A2 B3"},
-        {2, 2, "A1 B2 C3"},
+        { 3, 2, "A1 C2 B3" },
+        { 1, 2, "B1 A2 C3" },
+        { 1, 3, "B1 C2 A3" },
+        { 3, 1, "C1 A2 B3" },
+        { 2, 2, "A1 B2 C3" },
     };
     for (const auto& c : cases) {
         auto records = AccountReordering().getAll().value_or(std::vector<AccountOrderData> {});
         for (const auto& record : records)
             ASSERT_TRUE(AccountReordering().remove(record.accountId).isOk());
-        seed({"A", "B", "C"});
+        seed({ "A", "B", "C" });
         ASSERT_TRUE(AccountReordering().moveAccountIndex(c.from, c.to).isOk());
         EXPECT_EQ(order(), c.expected) << c.from << " to " << c.to;
     }
@@ -77,19 +77,19 @@ TEST_F(AccountOrder, MovesTakeTheAccountOutAndInsertItAtItsNewPlace)
 
 TEST_F(AccountOrder, OnlyRecordsThatMoveGetANewStamp)
 {
-    seed({"A", "B", "C", "D"});
+    seed({ "A", "B", "C", "D" });
     auto before = stampOf("A");
     base::Clock::advance(60);
     ASSERT_TRUE(AccountReordering().moveAccountIndex(4, 2).isOk());
     EXPECT_EQ(order(), "A1 D2 B3 C4");
     EXPECT_EQ(stampOf("A"), before);
-    for (const char* name : {"B", "C", "D"})
+    for (const char* name : { "B", "C", "D" })
         EXPECT_NE(stampOf(name), before) << name;
 }
 
 TEST_F(AccountOrder, DeletionClosesTheGapAndLaterMovesHold)
 {
-    seed({"A", "B", "C", "D"});
+    seed({ "A", "B", "C", "D" });
     ASSERT_TRUE(AccountReordering().remove("B-id").isOk());
     EXPECT_EQ(order(), "A1 C2 D3");
     ASSERT_TRUE(AccountReordering().moveAccountIndex(3, 1).isOk());
@@ -101,8 +101,8 @@ TEST_F(AccountOrder, DeletionClosesTheGapAndLaterMovesHold)
 
 TEST_F(AccountOrder, RefusedMovesChangeNothing)
 {
-    seed({"A", "B", "C"});
-    for (auto [from, to] : {std::pair {0, 1}, {1, 4}, {4, 1}, {-1, -1}})
+    seed({ "A", "B", "C" });
+    for (auto [from, to] : { std::pair { 0, 1 }, { 1, 4 }, { 4, 1 }, { -1, -1 } })
         EXPECT_FALSE(AccountReordering().moveAccountIndex(from, to).isOk()) << from << " to " << to;
     poisonNextSave();
     EXPECT_FALSE(AccountReordering().moveAccountIndex(1, 3).isOk());
@@ -114,12 +114,12 @@ TEST_F(AccountOrder, DuplicatesFromARestoreKeepTheNewestRecordEach)
 {
     // Copies of one account that are not next to each other used to survive the clean-up.
     base::Clock::set(base::Date(1700000000));
-    ASSERT_TRUE(AccountReordering().add({"A-id", "A old", 1, ""}).isOk());
-    ASSERT_TRUE(AccountReordering().add({"B-id", "B", 2, ""}).isOk());
-    ASSERT_TRUE(AccountReordering().add({"C-id", "C old", 3, ""}).isOk());
+    ASSERT_TRUE(AccountReordering().add({ "A-id", "A old", 1, "" }).isOk());
+    ASSERT_TRUE(AccountReordering().add({ "B-id", "B", 2, "" }).isOk());
+    ASSERT_TRUE(AccountReordering().add({ "C-id", "C old", 3, "" }).isOk());
     base::Clock::advance(10);
-    ASSERT_TRUE(AccountReordering().add({"C-id", "C", 3, ""}).isOk());
-    ASSERT_TRUE(AccountReordering().add({"A-id", "A", 4, ""}).isOk());
+    ASSERT_TRUE(AccountReordering().add({ "C-id", "C", 3, "" }).isOk());
+    ASSERT_TRUE(AccountReordering().add({ "A-id", "A", 4, "" }).isOk());
     auto surplus = AccountReordering().getDuplicateAccountOrder();
     std::string names;
     for (const auto& record : surplus)
@@ -142,4 +142,4 @@ TEST_F(AccountOrder, AccountListFollowsTheOrder)
     EXPECT_EQ(ordered[1], bank);
 }
 
-}  // namespace
+} // namespace

@@ -32,4 +32,4 @@ private:
     const std::shared_ptr<data::Context> backup_;
 };
 
-}  // namespace backup::detail
+} // namespace backup::detail

@@ -20,141 +20,143 @@ namespace backup::detail {
 
 namespace {
 
-constexpr std::size_t kChunkSize = 64 * 1024;
-constexpr unsigned kMadeByUnix = 3;  // the "version made by" host number of Unix
+    constexpr std::size_t kChunkSize = 64 * 1024;
+    constexpr unsigned kMadeByUnix = 3; // the "version made by" host number of Unix
 
-zip_fileinfo memberInfoNow()
-{
-    zip_fileinfo info {};
-    std::time_t now = static_cast<std::time_t>(base::Clock::now().timeIntervalSince1970());
-    std::tm local {};
-    localtime_r(&now, &local);
-    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
-    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
-    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
-    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
-    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
-    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
-    info.external_fa = static_cast<uLong>(S_IFREG | 0600) << 16;
-    return info;
-}
+    zip_fileinfo memberInfoNow()
+    {
+        zip_fileinfo info {};
+        std::time_t now = static_cast<std::time_t>(base::Clock::now().timeIntervalSince1970());
+        std::tm local {};
+        localtime_r(&now, &local);
+        info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+        info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+        info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+        info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+        info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+        info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+        info.external_fa = static_cast<uLong>(S_IFREG | 0600) << 16;
+        return info;
+    }
 
-base::Status addMember(zipFile zip, const ZipMember& member)
-{
-    zip_fileinfo info = memberInfoNow();
-    int result = zipOpenNewFileInZip4_64(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-        Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix << 8, 0, 1);
-    if (result != ZIP_OK)
-        return base::Status::error("cannot start the member " + member.name);
-    base::Status status;
-    if (!member.source.empty()) {
-        std::ifstream in(member.source, std::ios::binary);
-        if (!in)
-            status = base::Status::error("cannot read " + member.source.string());
+    base::Status addMember(zipFile zip, const ZipMember& member)
+    {
+        zip_fileinfo info = memberInfoNow();
+        int result = zipOpenNewFileInZip4_64(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+            Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+            kMadeByUnix << 8, 0, 1);
+        if (result != ZIP_OK)
+            return base::Status::error("cannot start the member " + member.name);
+        base::Status status;
+        if (!member.source.empty()) {
+            std::ifstream in(member.source, std::ios::binary);
+            if (!in)
+                status = base::Status::error("cannot read " + member.source.string());
+            std::vector<char> buffer(kChunkSize);
+            while (status && in) {
+                in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                auto count = static_cast<unsigned>(in.gcount());
+                if (count > 0 && zipWriteInFileInZip(zip, buffer.data(), count) != ZIP_OK)
+                    status = base::Status::error("cannot write the member " + member.name);
+            }
+            if (status && in.bad())
+                status = base::Status::error("cannot read " + member.source.string());
+        }
+        if (zipCloseFileInZip(zip) != ZIP_OK && status)
+            status = base::Status::error("cannot finish the member " + member.name);
+        return status;
+    }
+
+    // Closes the archive's current member and the archive itself at scope end.
+    struct UnzipHandle {
+        unzFile file = nullptr;
+        ~UnzipHandle()
+        {
+            if (file)
+                unzClose(file);
+        }
+    };
+
+    struct FileDescriptor {
+        int fd = -1;
+        ~FileDescriptor()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+
+    bool writeAll(int fd, const char* data, std::size_t size)
+    {
+        while (size > 0) {
+            ssize_t done = ::write(fd, data, size);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0)
+                return false;
+            data += done;
+            size -= static_cast<std::size_t>(done);
+        }
+        return true;
+    }
+
+    // Why the current member may not be extracted, or "" when it may.
+    std::string refusalOf(const unz_file_info64& info, const std::string& name,
+        const std::function<bool(const std::string&)>& accept, const std::set<std::string>& seen,
+        const UnzipLimits& limits)
+    {
+        if (!accept(name))
+            return "the member \"" + name + "\" is not one of a backup";
+        if (seen.count(name))
+            return "the member \"" + name + "\" occurs twice";
+        if (info.flag & 1)
+            return "the member \"" + name + "\" is encrypted";
+        const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
+        if ((info.version >> 8) == kMadeByUnix && mode != 0 && !S_ISREG(mode))
+            return "the member \"" + name + "\" is a link or a folder";
+        if (info.uncompressed_size > limits.maxMemberSize)
+            return "the member \"" + name + "\" is too large";
+        return {};
+    }
+
+    base::Status extractCurrent(
+        unzFile zip, const std::filesystem::path& target, const std::string& name, std::uint64_t maxSize)
+    {
+        FileDescriptor out { ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) };
+        if (out.fd < 0)
+            return base::Status::error("cannot create " + target.string() + ": " + std::strerror(errno));
+        if (unzOpenCurrentFile(zip) != UNZ_OK)
+            return base::Status::error("cannot open the member \"" + name + "\"");
         std::vector<char> buffer(kChunkSize);
-        while (status && in) {
-            in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            auto count = static_cast<unsigned>(in.gcount());
-            if (count > 0 && zipWriteInFileInZip(zip, buffer.data(), count) != ZIP_OK)
-                status = base::Status::error("cannot write the member " + member.name);
+        std::uint64_t total = 0;
+        base::Status status;
+        while (true) {
+            int count = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+            if (count == 0)
+                break;
+            if (count < 0) {
+                status = base::Status::error("the member \"" + name + "\" is damaged");
+                break;
+            }
+            total += static_cast<std::uint64_t>(count);
+            if (total > maxSize) {
+                status = base::Status::error("the member \"" + name + "\" is too large");
+                break;
+            }
+            if (!writeAll(out.fd, buffer.data(), static_cast<std::size_t>(count))) {
+                status = base::Status::error("cannot write " + target.string());
+                break;
+            }
         }
-        if (status && in.bad())
-            status = base::Status::error("cannot read " + member.source.string());
-    }
-    if (zipCloseFileInZip(zip) != ZIP_OK && status)
-        status = base::Status::error("cannot finish the member " + member.name);
-    return status;
-}
-
-// Closes the archive's current member and the archive itself at scope end.
-struct UnzipHandle {
-    unzFile file = nullptr;
-    ~UnzipHandle()
-    {
-        if (file)
-            unzClose(file);
-    }
-};
-
-struct FileDescriptor {
-    int fd = -1;
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t done = ::write(fd, data, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        data += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
-// Why the current member may not be extracted, or "" when it may.
-std::string refusalOf(const unz_file_info64& info, const std::string& name,
-    const std::function<bool(const std::string&)>& accept, const std::set<std::string>& seen, const UnzipLimits& limits)
-{
-    if (!accept(name))
-        return "the member \"" + name + "\" is not one of a backup";
-    if (seen.count(name))
-        return "the member \"" + name + "\" occurs twice";
-    if (info.flag & 1)
-        return "the member \"" + name + "\" is encrypted";
-    const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
-    if ((info.version >> 8) == kMadeByUnix && mode != 0 && !S_ISREG(mode))
-        return "the member \"" + name + "\" is a link or a folder";
-    if (info.uncompressed_size > limits.maxMemberSize)
-        return "the member \"" + name + "\" is too large";
-    return {};
-}
-
-base::Status extractCurrent(
-    unzFile zip, const std::filesystem::path& target, const std::string& name, std::uint64_t maxSize)
-{
-    FileDescriptor out {::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    if (out.fd < 0)
-        return base::Status::error("cannot create " + target.string() + ": " + std::strerror(errno));
-    if (unzOpenCurrentFile(zip) != UNZ_OK)
-        return base::Status::error("cannot open the member \"" + name + "\"");
-    std::vector<char> buffer(kChunkSize);
-    std::uint64_t total = 0;
-    base::Status status;
-    while (true) {
-        int count = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
-        if (count == 0)
-            break;
-        if (count < 0) {
+        // A bad checksum is reported here, once the member has been read to its end.
+        if (unzCloseCurrentFile(zip) != UNZ_OK && status)
             status = base::Status::error("the member \"" + name + "\" is damaged");
-            break;
-        }
-        total += static_cast<std::uint64_t>(count);
-        if (total > maxSize) {
-            status = base::Status::error("the member \"" + name + "\" is too large");
-            break;
-        }
-        if (!writeAll(out.fd, buffer.data(), static_cast<std::size_t>(count))) {
-            status = base::Status::error("cannot write " + target.string());
-            break;
-        }
+        if (status && ::fsync(out.fd) != 0)
+            status = base::Status::error("cannot flush " + target.string());
+        return status;
     }
-    // A bad checksum is reported here, once the member has been read to its end.
-    if (unzCloseCurrentFile(zip) != UNZ_OK && status)
-        status = base::Status::error("the member \"" + name + "\" is damaged");
-    if (status && ::fsync(out.fd) != 0)
-        status = base::Status::error("cannot flush " + target.string());
-    return status;
-}
 
-}  // namespace
+} // namespace
 
 base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMember>& members)
 {
@@ -190,7 +192,7 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
         written.clear();
         return base::Status::error("cannot unpack " + archive.filename().string() + ": " + reason);
     };
-    UnzipHandle zip {unzOpen64(archive.c_str())};
+    UnzipHandle zip { unzOpen64(archive.c_str()) };
     if (!zip.file)
         return fail("it is not a zip archive");
     unz_global_info64 global {};
@@ -226,4 +228,4 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
     return {};
 }
 
-}  // namespace backup::detail
+} // namespace backup::detail

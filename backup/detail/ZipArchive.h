@@ -12,8 +12,8 @@
 namespace backup::detail {
 
 struct ZipMember {
-    std::string name;  // the member's name in the archive
-    std::filesystem::path source;  // the file to pack; an empty path gives an empty member
+    std::string name; // the member's name in the archive
+    std::filesystem::path source; // the file to pack; an empty path gives an empty member
 };
 
 // Writes a new archive at `path` with the members in the given order, each deflated at the
@@ -23,7 +23,7 @@ struct ZipMember {
 
 struct UnzipLimits {
     std::size_t maxMembers = 8;
-    std::uint64_t maxMemberSize = 0;  // bytes, after decompression
+    std::uint64_t maxMemberSize = 0; // bytes, after decompression
 };
 
 // Extracts the archive's members into `folder`, which must exist and be private to the caller.
@@ -37,4 +37,4 @@ struct UnzipLimits {
     const std::function<bool(const std::string&)>& accept, const UnzipLimits& limits,
     std::vector<std::string>& written);
 
-}  // namespace backup::detail
+} // namespace backup::detail

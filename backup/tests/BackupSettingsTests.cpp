@@ -36,7 +36,7 @@ TEST(BackupSettings, ValuesAreWrittenToTheFileAtOnce)
     CloudBackupSettingManager::setLastSuccessfulBackup("05-Mar-2024 03:40");
     CloudBackupSettingManager::setLastSuccessfulBackupDate(base::Date(1709609400));
     BackupSettings::canShowBackupAlert("false");
-    BackupSettings::setBackupDay(0);  // read as weekly
+    BackupSettings::setBackupDay(0); // read as weekly
 
     base::Defaults file(base::Paths::preferences() / "standard.json");
     EXPECT_EQ(file.stringForKey("gDriveFolderId"), "folder-1");
@@ -45,7 +45,7 @@ TEST(BackupSettings, ValuesAreWrittenToTheFileAtOnce)
     EXPECT_EQ(file.dateForKey("kLastSuccessfulBackupDate"), base::Date(1709609400));
     EXPECT_EQ(file.stringForKey("kCanShowBackupAlert"), "false");
     EXPECT_EQ(BackupSettings::canShowBackupAlert(), "false");
-    EXPECT_EQ(BackupSettings::getFolderId(), "folder-1");  // the same key as the Drive backup's
+    EXPECT_EQ(BackupSettings::getFolderId(), "folder-1"); // the same key as the Drive backup's
     EXPECT_EQ(BackupSettings::backupDay(), 1);
     EXPECT_FALSE(CloudBackupUtils::isFirstTimeBackup());
 }
@@ -70,11 +70,11 @@ TEST(BackupSettings, FileNamesThatDoNotSplitGiveNoDate)
         std::optional<RestoreFileData> data;
     };
     const Case cases[] = {
-        {"TalliboBackup 05-Mar-2024 03:40.tbk", RestoreFileData {"TalliboBackup", "05-Mar-2024 03:40"}},
-        {"TalliboBackup 05-Mar-2024 03:40.tbk.old", RestoreFileData {"TalliboBackup", "05-Mar-2024 03:40"}},
-        {"TalliboBackup_05-Mar-2024_03:40.tbk", std::nullopt},
-        {"TalliboBackup 05-Mar-2024", std::nullopt},
-        {"TalliboBackup 05-Mar-2024 03:40", std::nullopt},
+        { "TalliboBackup 05-Mar-2024 03:40.tbk", RestoreFileData { "TalliboBackup", "05-Mar-2024 03:40" } },
+        { "TalliboBackup 05-Mar-2024 03:40.tbk.old", RestoreFileData { "TalliboBackup", "05-Mar-2024 03:40" } },
+        { "TalliboBackup_05-Mar-2024_03:40.tbk", std::nullopt },
+        { "TalliboBackup 05-Mar-2024", std::nullopt },
+        { "TalliboBackup 05-Mar-2024 03:40", std::nullopt },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CloudBackupUtils::getFileDataFromFile(c.name), c.data) << c.name;
@@ -100,4 +100,4 @@ TEST(BackupSettings, NextBackupDateAndDayCounts)
     EXPECT_EQ(CloudBackupUtils::getNumberOfDaysPerMonth(), 29);
 }
 
-}  // namespace
+} // namespace

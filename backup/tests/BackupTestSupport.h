@@ -28,7 +28,7 @@ inline base::Decimal dec(const char* text)
 inline std::string readBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 inline void writeBytes(const std::filesystem::path& path, const std::string& bytes)
@@ -54,7 +54,7 @@ inline std::string dump(data::Context& context)
 {
     std::vector<std::string> lines;
     for (const auto& entity : context.model().entities()) {
-        data::FetchRequest request {entity->name()};
+        data::FetchRequest request { entity->name() };
         base::Status error;
         for (const auto& row : context.executeFetchEx(request, error)) {
             std::string line = entity->name() + ":";
@@ -125,7 +125,7 @@ protected:
 
     std::size_t countOf(data::Context& in, const char* entity)
     {
-        data::FetchRequest request {entity};
+        data::FetchRequest request { entity };
         base::Status error;
         auto count = in.countForFetchRequest(request, error);
         EXPECT_TRUE(error.isOk()) << error.message();
@@ -136,4 +136,4 @@ protected:
     std::shared_ptr<data::Context> context;
 };
 
-}  // namespace backuptest
+} // namespace backuptest

@@ -57,7 +57,7 @@ protected:
     std::string exportedCategories(const std::shared_ptr<data::Object>& account, const std::string& period,
         base::Date start = {}, base::Date end = {})
     {
-        std::string text = exportText({account}, period, "All", start, end);
+        std::string text = exportText({ account }, period, "All", start, end);
         auto begin = text.find("Comments\n") + 9;
         auto stop = text.find("Duration,", begin);
         std::string names;
@@ -77,21 +77,21 @@ TEST_F(CsvExportTest, TextFieldsReadBackExactlyAndFormulasDoNotRun)
         const char* readBack;
     };
     const Case cases[] = {
-        {"Food", "Food"},
-        {"Food, drinks", "Food, drinks"},
-        {"The \"good\" one", "The \"good\" one"},
-        {"\"Quoted\", and comma", "\"Quoted\", and comma"},
-        {"two\nlines", "two\nlines"},
-        {"carriage\rreturn", "carriage\rreturn"},
-        {"windows\r\nline", "windows\r\nline"},
-        {"=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")"},
-        {"+1+2", "'+1+2"},
-        {"-2+3", "'-2+3"},
-        {"@SUM(A1)", "'@SUM(A1)"},
-        {"\tTabbed", "'\tTabbed"},
-        {"\rStarts with CR", "'\rStarts with CR"},
-        {"Café ☕ 日本", "Café ☕ 日本"},
-        {"a = b", "a = b"},
+        { "Food", "Food" },
+        { "Food, drinks", "Food, drinks" },
+        { "The \"good\" one", "The \"good\" one" },
+        { "\"Quoted\", and comma", "\"Quoted\", and comma" },
+        { "two\nlines", "two\nlines" },
+        { "carriage\rreturn", "carriage\rreturn" },
+        { "windows\r\nline", "windows\r\nline" },
+        { "=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")" },
+        { "+1+2", "'+1+2" },
+        { "-2+3", "'-2+3" },
+        { "@SUM(A1)", "'@SUM(A1)" },
+        { "\tTabbed", "'\tTabbed" },
+        { "\rStarts with CR", "'\rStarts with CR" },
+        { "Café ☕ 日本", "Café ☕ 日本" },
+        { "a = b", "a = b" },
     };
     setPreference("kShowUpcomingTransactions", "Yes");
     auto owner = account(*context, "Joe's \"main\", account", "J");
@@ -99,26 +99,27 @@ TEST_F(CsvExportTest, TextFieldsReadBackExactlyAndFormulasDoNotRun)
     double date = local(2026, 1, 2).timeIntervalSince1970();
     for (const auto& c : cases) {
         transaction(*context, "Expense", owner, "-12.50", c.text, date, "s", c.text);
-        date += 60;  // keeps the file in the order of the table
+        date += 60; // keeps the file in the order of the table
     }
     transaction(*context, "Income", owner, "1234567.891", "Big", date, "s");
     ASSERT_TRUE(context->save().isOk());
 
-    ASSERT_TRUE(ReportControl().generateCSVForAccount({owner}, "All", "All", {}, {}).isOk());
+    ASSERT_TRUE(ReportControl().generateCSVForAccount({ owner }, "All", "All", {}, {}).isOk());
     auto records = parseWithPython(base::Paths::documents() / "Tallibo.csv");
     ASSERT_GT(records.size(), std::size(cases) + 6);
-    EXPECT_EQ(records[0], (std::vector<std::string> {"Account", "Joe's \"main\", account", "", "", ""}));
-    EXPECT_EQ(records[3], std::vector<std::string> {});  // the empty line
-    EXPECT_EQ(records[4], (std::vector<std::string> {"Category", "Income", "Expense", "Transaction Date", "Comments"}));
+    EXPECT_EQ(records[0], (std::vector<std::string> { "Account", "Joe's \"main\", account", "", "", "" }));
+    EXPECT_EQ(records[3], std::vector<std::string> {}); // the empty line
+    EXPECT_EQ(
+        records[4], (std::vector<std::string> { "Category", "Income", "Expense", "Transaction Date", "Comments" }));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& fields = records[5 + i];
         ASSERT_EQ(fields.size(), 5u) << cases[i].text;
         EXPECT_EQ(fields[0], cases[i].readBack) << cases[i].text;
         EXPECT_EQ(fields[1], "") << cases[i].text;
-        EXPECT_EQ(fields[2], "-12.5") << cases[i].text;  // amounts are never prefixed or quoted
+        EXPECT_EQ(fields[2], "-12.5") << cases[i].text; // amounts are never prefixed or quoted
         EXPECT_EQ(fields[4], cases[i].readBack) << cases[i].text;
     }
-    EXPECT_EQ(records[5 + std::size(cases)], (std::vector<std::string> {"Big", "1234567.891", "", "Jan 2 2026", ""}));
+    EXPECT_EQ(records[5 + std::size(cases)], (std::vector<std::string> { "Big", "1234567.891", "", "Jan 2 2026", "" }));
 }
 
 TEST_F(CsvExportTest, BlocksHeadersTotalsAndNetBalance)
@@ -132,13 +133,13 @@ TEST_F(CsvExportTest, BlocksHeadersTotalsAndNetBalance)
     transaction(*context, "Income", bank, "5", "Old", local(2025, 12, 31, 23, 59).timeIntervalSince1970(), "4");
     ASSERT_TRUE(context->save().isOk());
 
-    EXPECT_EQ(exportText({bank, wallet}, "This Month", "All"),
+    EXPECT_EQ(exportText({ bank, wallet }, "This Month", "All"),
         "Account,Bank,,,\n"
         "Duration,January-2026,,,\n"
         "Transaction Type,All,,,\n"
         "\n"
         "Category,Income,Expense,Transaction Date,Comments\n"
-        "Salary,2500,,Jan 1 2026,\n"  // an income and an expense of one moment: the income first
+        "Salary,2500,,Jan 1 2026,\n" // an income and an expense of one moment: the income first
         "Rent,,100,Jan 1 2026,\n"
         "Food,,12.5,Jan 3 2026,Lunch\n"
         "Duration,January-2026,,,\n"
@@ -160,10 +161,10 @@ TEST_F(CsvExportTest, BlocksHeadersTotalsAndNetBalance)
         "\n\n\n\n");
 
     // One type only: the other column and total stay empty and zero.
-    std::string incomes = exportText({bank}, "This Month", "Income");
+    std::string incomes = exportText({ bank }, "This Month", "Income");
     EXPECT_NE(incomes.find("Salary,2500,,Jan 1 2026,\nDuration"), std::string::npos) << incomes;
     EXPECT_NE(incomes.find("Total Expense,0,,,\n"), std::string::npos) << incomes;
-    std::string unknown = exportText({bank}, "This Month", "Transfers");
+    std::string unknown = exportText({ bank }, "This Month", "Transfers");
     EXPECT_NE(unknown.find("Comments\nDuration"), std::string::npos) << unknown;
     EXPECT_EQ(exportText({}, "This Month", "All"), "");
 
@@ -172,12 +173,13 @@ TEST_F(CsvExportTest, BlocksHeadersTotalsAndNetBalance)
         const char* expense;
         const char* line;
     };
-    for (const auto& c : {Net {"100", "150", "Net Balance,50,DR,,"}, Net {"150", "100.00", "Net Balance,50,CR,,"},
-             Net {"100", "100.0", "Net Balance,0.0,,,"}}) {
+    for (const auto& c : { Net { "100", "150", "Net Balance,50,DR,," }, Net { "150", "100.00", "Net Balance,50,CR,," },
+             Net { "100", "100.0", "Net Balance,0.0,,," } }) {
         auto owner = account(*context, std::string("Net ") + c.income + c.expense, std::string("N") + c.line);
         transaction(*context, "Income", owner, c.income, "In", local(2026, 1, 2).timeIntervalSince1970(), "i");
         transaction(*context, "Expense", owner, c.expense, "Out", local(2026, 1, 2).timeIntervalSince1970(), "e");
-        EXPECT_NE(exportText({owner}, "This Month", "All").find(std::string(c.line) + "\n\n\n\n\n"), std::string::npos)
+        EXPECT_NE(
+            exportText({ owner }, "This Month", "All").find(std::string(c.line) + "\n\n\n\n\n"), std::string::npos)
             << c.line;
     }
 }
@@ -189,12 +191,12 @@ TEST_F(CsvExportTest, PeriodsEndWhereTheirRangeEnds)
     auto owner = account(*context, "Home", "H");
     owner->setValue("creationDate", local(2026, 1, 1));
     const std::pair<const char*, base::Date> rows[] = {
-        {"PrevFY", local(2026, 3, 31, 23, 59)},
-        {"FYStart", local(2026, 4, 1)},
-        {"Morning", local(2026, 6, 10, 11)},
-        {"Evening", local(2026, 6, 10, 13)},
-        {"FYLast", local(2027, 3, 31, 23, 59)},
-        {"NextFY", local(2027, 4, 1)},
+        { "PrevFY", local(2026, 3, 31, 23, 59) },
+        { "FYStart", local(2026, 4, 1) },
+        { "Morning", local(2026, 6, 10, 11) },
+        { "Evening", local(2026, 6, 10, 13) },
+        { "FYLast", local(2027, 3, 31, 23, 59) },
+        { "NextFY", local(2027, 4, 1) },
     };
     for (const auto& [name, date] : rows)
         transaction(*context, "Expense", owner, "1", name, date.timeIntervalSince1970(), name);
@@ -206,14 +208,14 @@ TEST_F(CsvExportTest, PeriodsEndWhereTheirRangeEnds)
         const char* exported;
     };
     const Case cases[] = {
-        {"This Financial Year", true, "FYStart Morning Evening FYLast"},
-        {"This Financial Year", false, "FYStart Morning"},
-        {"This Year", false, "FYStart Morning"},
-        {"All", false, "PrevFY FYStart Morning"},
-        {"All", true, "PrevFY FYStart Morning Evening FYLast NextFY"},
-        {"This Month", false, "Morning"},
-        {"This Month", true, "Morning Evening"},
-        {"This Week", true, "Morning Evening"},
+        { "This Financial Year", true, "FYStart Morning Evening FYLast" },
+        { "This Financial Year", false, "FYStart Morning" },
+        { "This Year", false, "FYStart Morning" },
+        { "All", false, "PrevFY FYStart Morning" },
+        { "All", true, "PrevFY FYStart Morning Evening FYLast NextFY" },
+        { "This Month", false, "Morning" },
+        { "This Month", true, "Morning Evening" },
+        { "This Week", true, "Morning Evening" },
     };
     for (const auto& c : cases) {
         setPreference("kShowUpcomingTransactions", c.upcoming ? "Yes" : "No");
@@ -237,26 +239,26 @@ TEST_F(CsvExportTest, PeriodCaptions)
         const char* line;
     };
     const Case cases[] = {
-        {local(2026, 12, 8, 10), false, "This Week", "Duration,\"06-Dec to 12-Dec, 2026\",,,"},
+        { local(2026, 12, 8, 10), false, "This Week", "Duration,\"06-Dec to 12-Dec, 2026\",,," },
         // The week's year is its Saturday's calendar year, not the year its weeks are counted in.
-        {local(2023, 12, 27, 10), false, "This Week", "Duration,\"24-Dec to 30-Dec, 2023\",,,"},
-        {local(2026, 12, 8, 10), false, "This Month", "Duration,December-2026,,,"},
-        {local(2026, 12, 8, 10), false, "This Year", "Duration,2026,,,"},
-        {local(2027, 2, 8, 10), true, "This Financial Year", "Duration,\"April, 2026 to March, 2027\",,,"},
-        {local(2026, 12, 8, 10), false, "All", "Duration,\"Nov 5, 2023 - Dec 8, 2026\",,,"},
-        {local(2026, 12, 8, 10), false, "Dec 1, 2026 - Dec 3, 2026", "Duration,\"Dec 1, 2026 - Dec 3, 2026\",,,"},
+        { local(2023, 12, 27, 10), false, "This Week", "Duration,\"24-Dec to 30-Dec, 2023\",,," },
+        { local(2026, 12, 8, 10), false, "This Month", "Duration,December-2026,,," },
+        { local(2026, 12, 8, 10), false, "This Year", "Duration,2026,,," },
+        { local(2027, 2, 8, 10), true, "This Financial Year", "Duration,\"April, 2026 to March, 2027\",,," },
+        { local(2026, 12, 8, 10), false, "All", "Duration,\"Nov 5, 2023 - Dec 8, 2026\",,," },
+        { local(2026, 12, 8, 10), false, "Dec 1, 2026 - Dec 3, 2026", "Duration,\"Dec 1, 2026 - Dec 3, 2026\",,," },
     };
     for (const auto& c : cases) {
         base::Clock::set(c.now);
         setPreference("FinancialYearStatus", c.financialYear);
-        auto text = exportText({owner}, c.period, "All", local(2026, 12, 1), local(2026, 12, 3));
+        auto text = exportText({ owner }, c.period, "All", local(2026, 12, 1), local(2026, 12, 3));
         auto second = text.substr(text.find('\n') + 1);
         EXPECT_EQ(second.substr(0, second.find('\n')), c.line) << c.period;
     }
     // A row after now stretches the "All" caption to its date.
     base::Clock::set(local(2026, 12, 8, 10));
     transaction(*context, "Income", owner, "1", "Later", local(2027, 1, 20).timeIntervalSince1970(), "l");
-    auto text = exportText({owner}, "All", "All");
+    auto text = exportText({ owner }, "All", "All");
     EXPECT_NE(text.find("Duration,\"Nov 5, 2023 - Jan 20, 2027\",,,"), std::string::npos) << text;
 }
 
@@ -264,17 +266,17 @@ TEST_F(CsvExportTest, FailedWriteIsReportedAndLeavesNoOlderFile)
 {
     auto owner = account(*context, "Home", "H");
     const auto file = base::Paths::documents() / "Tallibo.csv";
-    ASSERT_TRUE(ReportControl().generateCSVForAccount({owner}, "This Month", "All", {}, {}).isOk());
+    ASSERT_TRUE(ReportControl().generateCSVForAccount({ owner }, "This Month", "All", {}, {}).isOk());
     ASSERT_TRUE(std::filesystem::exists(file));
     ASSERT_TRUE(ReportControl().generateCSVForAccount({}, "This Month", "All", {}, {}).isOk());
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
 
     base::AtomicFile::setBeforeRenameForTesting(
         [](const auto&, const auto&) { return base::Status::error("disk full"); });
-    auto status = ReportControl().generateCSVForAccount({owner}, "This Month", "All", {}, {});
+    auto status = ReportControl().generateCSVForAccount({ owner }, "This Month", "All", {}, {});
     base::AtomicFile::setBeforeRenameForTesting({});
     EXPECT_FALSE(status.isOk());
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-}  // namespace
+} // namespace

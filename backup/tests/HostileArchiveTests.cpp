@@ -66,25 +66,25 @@ TEST_F(HostileArchiveTest, RefusedArchivesLeaveTheLiveStoreAndTheDiskAlone)
         std::vector<ZipEntry> entries;
     };
     const std::vector<Case> cases = {
-        {"path traversal", {{"../../BPurseApp.sqlite", store}}},
-        {"traversal inside a known name", {{"BPurseApp.sqlite/../../BPurseApp.sqlite", store}}},
-        {"absolute path", {{outside, store}}},
-        {"link member", {{"BPurseApp.sqlite", outside, S_IFLNK | 0777}}},
-        {"folder member", {{"BPurseApp.sqlite/", "", S_IFDIR | 0755}}},
-        {"unknown member beside the store", {{"BPurseApp.sqlite", store}, {"run.sh", "rm -rf ~"}}},
-        {"same member twice", {{"BPurseApp.sqlite", store}, {"BPurseApp.sqlite", store}}},
-        {"no store member", {{"BPurseApp.sqlite-wal", ""}, {"BPurseApp.sqlite-shm", ""}}},
-        {"not SQLite", {{"BPurseApp.sqlite", std::string(8192, 'x')}}},
-        {"truncated database", {{"BPurseApp.sqlite", store.substr(0, store.size() / 2)}}},
-        {"empty database", {{"BPurseApp.sqlite", ""}}},
-        {"foreign schema", {{"BPurseApp.sqlite", foreignStore(work, 1, false)}}},
-        {"our schema with a stranger table", {{"BPurseApp.sqlite", foreignStore(work, 1, true)}}},
-        {"newer schema", {{"BPurseApp.sqlite", foreignStore(work, PurseAppModel::kVersion + 1, true)}}},
-        {"too many members",
-            {{"BPurseApp.sqlite", store}, {"BPurseApp.sqlite-wal", ""}, {"BPurseApp.sqlite-shm", ""},
-                {"PurseApp.sqlite", store}, {"PurseApp.sqlite-wal", ""}, {"PurseApp.sqlite-shm", ""},
-                {"BPurseApp.sqlite", store}}},
-        {"empty zip", {}},
+        { "path traversal", { { "../../BPurseApp.sqlite", store } } },
+        { "traversal inside a known name", { { "BPurseApp.sqlite/../../BPurseApp.sqlite", store } } },
+        { "absolute path", { { outside, store } } },
+        { "link member", { { "BPurseApp.sqlite", outside, S_IFLNK | 0777 } } },
+        { "folder member", { { "BPurseApp.sqlite/", "", S_IFDIR | 0755 } } },
+        { "unknown member beside the store", { { "BPurseApp.sqlite", store }, { "run.sh", "rm -rf ~" } } },
+        { "same member twice", { { "BPurseApp.sqlite", store }, { "BPurseApp.sqlite", store } } },
+        { "no store member", { { "BPurseApp.sqlite-wal", "" }, { "BPurseApp.sqlite-shm", "" } } },
+        { "not SQLite", { { "BPurseApp.sqlite", std::string(8192, 'x') } } },
+        { "truncated database", { { "BPurseApp.sqlite", store.substr(0, store.size() / 2) } } },
+        { "empty database", { { "BPurseApp.sqlite", "" } } },
+        { "foreign schema", { { "BPurseApp.sqlite", foreignStore(work, 1, false) } } },
+        { "our schema with a stranger table", { { "BPurseApp.sqlite", foreignStore(work, 1, true) } } },
+        { "newer schema", { { "BPurseApp.sqlite", foreignStore(work, PurseAppModel::kVersion + 1, true) } } },
+        { "too many members",
+            { { "BPurseApp.sqlite", store }, { "BPurseApp.sqlite-wal", "" }, { "BPurseApp.sqlite-shm", "" },
+                { "PurseApp.sqlite", store }, { "PurseApp.sqlite-wal", "" }, { "PurseApp.sqlite-shm", "" },
+                { "BPurseApp.sqlite", store } } },
+        { "empty zip", {} },
     };
     std::vector<std::pair<std::string, std::filesystem::path>> archives;
     for (const auto& c : cases) {
@@ -121,14 +121,14 @@ TEST(ZipArchive, MemberThatUnderstatesItsSizeIsRefused)
     const auto folder = base::Paths::home() / "out";
     std::filesystem::create_directories(folder);
     const auto archive = base::Paths::home() / "lying.zip";
-    backuptest::makeZip(archive, {{"data", std::string(300000, 'a')}});
+    backuptest::makeZip(archive, { { "data", std::string(300000, 'a') } });
     // Patch the uncompressed size in the local header and the central directory to claim 100 bytes.
     std::string bytes = backuptest::readBytes(archive);
     auto local = bytes.find(std::string("PK\x03\x04", 4));
     auto central = bytes.find(std::string("PK\x01\x02", 4));
     ASSERT_NE(local, std::string::npos);
     ASSERT_NE(central, std::string::npos);
-    for (std::size_t at : {local + 22, central + 24}) {
+    for (std::size_t at : { local + 22, central + 24 }) {
         bytes[at] = 100;
         bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = 0;
     }
@@ -144,8 +144,8 @@ TEST(ZipArchive, MemberThatUnderstatesItsSizeIsRefused)
     EXPECT_TRUE(written.empty());
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 
-    limits.maxMemberSize = 400000;  // under a bound it fits, the same archive reads whole
-    backuptest::makeZip(base::Paths::home() / "honest.zip", {{"data", std::string(300000, 'a')}});
+    limits.maxMemberSize = 400000; // under a bound it fits, the same archive reads whole
+    backuptest::makeZip(base::Paths::home() / "honest.zip", { { "data", std::string(300000, 'a') } });
     ASSERT_TRUE(backup::detail::extractZip(
         base::Paths::home() / "honest.zip", folder, [](const std::string& name) { return name == "data"; }, limits,
         written)
@@ -172,4 +172,4 @@ TEST_F(HostileArchiveTest, FailedBackupLeavesNoOlderArchive)
     EXPECT_TRUE(std::filesystem::is_empty(base::Paths::documents() / "Unzipped"));
 }
 
-}  // namespace
+} // namespace

@@ -22,17 +22,17 @@ constexpr double kDay = 86400;
 // "H House EUR +100/-12.5: E 12.5 Food s1; I 100 Pay s2".
 std::string render(data::Context& context)
 {
-    data::FetchRequest request {"Account"};
-    request.setSortDescriptors({{"accountId", true}});
+    data::FetchRequest request { "Account" };
+    request.setSortDescriptors({ { "accountId", true } });
     base::Status error;
     std::string text;
     for (const auto& account : context.executeFetchEx(request, error)) {
         text += account->text("accountId") + " " + account->text("name") + " " + account->text("currencyCode") + " +"
             + account->decimal("totalIncome").toString() + "/-" + account->decimal("totalExpense").toString() + ":";
         std::vector<std::string> rows;
-        for (const char* entity : {"Income", "Expense"}) {
-            data::FetchRequest rowsRequest {entity};
-            rowsRequest.setPredicate(data::Predicate::format("account = %@", {account}));
+        for (const char* entity : { "Income", "Expense" }) {
+            data::FetchRequest rowsRequest { entity };
+            rowsRequest.setPredicate(data::Predicate::format("account = %@", { account }));
             for (const auto& row : context.executeFetchEx(rowsRequest, error)) {
                 auto recurring = row->object("recurring");
                 rows.push_back(std::string(1, entity[0]) + " " + row->decimal("amount").toString() + " "
@@ -50,8 +50,8 @@ std::string render(data::Context& context)
 
 std::shared_ptr<data::Object> accountWithId(data::Context& context, const std::string& accountId)
 {
-    data::FetchRequest request {"Account"};
-    request.setPredicate(data::Predicate::format("accountId = %@", {accountId}));
+    data::FetchRequest request { "Account" };
+    request.setPredicate(data::Predicate::format("accountId = %@", { accountId }));
     base::Status error;
     auto rows = context.executeFetchEx(request, error);
     return rows.empty() ? nullptr : rows.front();
@@ -107,7 +107,7 @@ protected:
         transfer->setValue("unixTimeStamp", "x1");
         transfer->setValue("fromAccount", home);
         transfer->setValue("toAccount", bank);
-        for (const char* entity : {"ExpenseCategory", "IncomeCategory"}) {
+        for (const char* entity : { "ExpenseCategory", "IncomeCategory" }) {
             auto category = in.insertNewObject(entity);
             category->setValue("name", "Food");
             category->setValue("unixTimeStamp", "100");
@@ -115,7 +115,7 @@ protected:
         auto counter = in.insertNewObject("FrequentExpenseCategoryRecord");
         counter->setValue("name", "Food");
         counter->setValue("count", 3);
-        for (const auto& [id, index] : {std::pair {"H", 0}, std::pair {"B", 1}}) {
+        for (const auto& [id, index] : { std::pair { "H", 0 }, std::pair { "B", 1 } }) {
             auto order = in.insertNewObject("AccountOrderRecord");
             order->setValue("accountId", id);
             order->setValue("index", index);
@@ -214,21 +214,22 @@ TEST_F(RestoreMergeTest, OlderRowsNeverWinAndOneDefaultAccountStays)
         auto category = in.insertNewObject("ExpenseCategory");
         category->setValue("name", "Food");
         category->setValue("iconIdx", 7);
-        category->setValue("unixTimeStamp", "900");  // newer than the live row: it wins
+        category->setValue("unixTimeStamp", "900"); // newer than the live row: it wins
         auto stale = in.insertNewObject("IncomeCategory");
         stale->setValue("name", "Pay");
         stale->setValue("iconIdx", 7);
-        stale->setValue("unixTimeStamp", "50");  // older: the live row stays
+        stale->setValue("unixTimeStamp", "50"); // older: the live row stays
         auto counter = in.insertNewObject("FrequentExpenseCategoryRecord");
         counter->setValue("name", "Food");
         counter->setValue("count", 9);
         auto order = in.insertNewObject("AccountOrderRecord");
         order->setValue("accountId", "H");
         order->setValue("index", 5);
-        order->setValue("modifiedDate", "1600000000");  // older: the live order stays
+        order->setValue("modifiedDate", "1600000000"); // older: the live order stays
     });
     account(*context, "Home", "H", "1700000000")->setValue("isDefault", 1);
-    for (const auto& [entity, stamp] : {std::pair {"ExpenseCategory", "100"}, std::pair {"IncomeCategory", "100"}}) {
+    for (const auto& [entity, stamp] :
+        { std::pair { "ExpenseCategory", "100" }, std::pair { "IncomeCategory", "100" } }) {
         auto category = context->insertNewObject(entity);
         category->setValue("name", entity[0] == 'E' ? "Food" : "Pay");
         category->setValue("iconIdx", 1);
@@ -246,8 +247,8 @@ TEST_F(RestoreMergeTest, OlderRowsNeverWinAndOneDefaultAccountStays)
     ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
     std::string text;
     for (const char* entity :
-        {"Account", "ExpenseCategory", "IncomeCategory", "FrequentExpenseCategoryRecord", "AccountOrderRecord"}) {
-        data::FetchRequest request {entity};
+        { "Account", "ExpenseCategory", "IncomeCategory", "FrequentExpenseCategoryRecord", "AccountOrderRecord" }) {
+        data::FetchRequest request { entity };
         base::Status error;
         for (const auto& row : context->executeFetchEx(request, error)) {
             if (std::string(entity) == "Account")
@@ -271,8 +272,8 @@ TEST_F(RestoreMergeTest, OlderMemberNameIsReadToo)
     auto path = backUpOtherStore([](data::Context& in) { account(in, "Trip", "T"); });
     auto older = base::Paths::documents() / "older.tbk";
     backuptest::makeZip(older,
-        {{"PurseApp.sqlite", backuptest::readMember(path, "BPurseApp.sqlite")}, {"PurseApp.sqlite-shm", ""},
-            {"PurseApp.sqlite-wal", ""}});
+        { { "PurseApp.sqlite", backuptest::readMember(path, "BPurseApp.sqlite") }, { "PurseApp.sqlite-shm", "" },
+            { "PurseApp.sqlite-wal", "" } });
     ASSERT_TRUE(RestoreBackedUpData::instance().restore(older).isOk());
     EXPECT_EQ(render(*context), "T Trip USD +0/-0:\n");
 }
@@ -290,7 +291,7 @@ TEST_F(RestoreMergeTest, FailedMergeIsReportedAndChangesNothing)
     auto writer = data::Store::open(livePath, PurseAppModel::model(), error);
     ASSERT_TRUE(writer) << error.message();
     auto blocker = data::Context::make(writer);
-    account(*blocker, "Lock holder", "L");  // an open write transaction on the same file
+    account(*blocker, "Lock holder", "L"); // an open write transaction on the same file
 
     auto status = RestoreBackedUpData::instance().restore(path);
     EXPECT_FALSE(status.isOk());
@@ -302,8 +303,8 @@ TEST_F(RestoreMergeTest, BackupDuringWritesHoldsExactlyTheCommittedRows)
 {
     auto home = account(*context, "Home", "H");
     ASSERT_TRUE(context->save().isOk());
-    std::atomic<int> committed {0};
-    std::atomic<bool> stop {false};
+    std::atomic<int> committed { 0 };
+    std::atomic<bool> stop { false };
     std::thread writer([&] {
         for (int i = 1; !stop && i < 100000; ++i) {
             // Three rows per save, so a torn copy would show a count that is no multiple of 3.
@@ -325,7 +326,7 @@ TEST_F(RestoreMergeTest, BackupDuringWritesHoldsExactlyTheCommittedRows)
     StoreContext::set(fresh);
     ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
     EXPECT_TRUE(data::Store::checkFile(fresh->store()->path(), *PurseAppModel::model()).isOk());
-    data::FetchRequest request {"Expense"};
+    data::FetchRequest request { "Expense" };
     base::Status error;
     auto rows = fresh->executeFetchEx(request, error);
     ASSERT_EQ(rows.size() % 3, 0u);
@@ -337,11 +338,11 @@ TEST_F(RestoreMergeTest, BackupDuringWritesHoldsExactlyTheCommittedRows)
         stamps.insert(std::stoi(row->text("unixTimeStamp")));
     EXPECT_EQ(stamps.size(), rows.size());
     EXPECT_EQ(*stamps.begin(), 3);
-    EXPECT_EQ(*stamps.rbegin(), saves * 3 + 2);  // the first `saves` saves, whole, and no other
+    EXPECT_EQ(*stamps.rbegin(), saves * 3 + 2); // the first `saves` saves, whole, and no other
     StoreContext::set(context);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -356,14 +357,14 @@ TEST_F(RestoreMergeTest, OlderByteCopyWithItsLogIsRead)
     const auto file = other->store()->path();
     const std::string log = backuptest::readBytes(file.string() + "-wal");
     ASSERT_NE(log.find("Fuel"), std::string::npos);
-    ASSERT_EQ(backuptest::readBytes(file).find("Fuel"), std::string::npos);  // the row is only in the log
+    ASSERT_EQ(backuptest::readBytes(file).find("Fuel"), std::string::npos); // the row is only in the log
     auto older = base::Paths::documents() / "bytes.tbk";
     backuptest::makeZip(older,
-        {{"PurseApp.sqlite", backuptest::readBytes(file)},
-            {"PurseApp.sqlite-shm", backuptest::readBytes(file.string() + "-shm")}, {"PurseApp.sqlite-wal", log}});
+        { { "PurseApp.sqlite", backuptest::readBytes(file) },
+            { "PurseApp.sqlite-shm", backuptest::readBytes(file.string() + "-shm") }, { "PurseApp.sqlite-wal", log } });
     auto status = RestoreBackedUpData::instance().restore(older);
     ASSERT_TRUE(status.isOk()) << status.message();
     EXPECT_EQ(render(*context), "T Trip USD +0/-30: E 30 Fuel f1\n");
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ namespace backuptest {
 struct ZipEntry {
     std::string name;
     std::string content;
-    unsigned mode = S_IFREG | 0644;  // S_IFLNK makes a link whose target is `content`
+    unsigned mode = S_IFREG | 0644; // S_IFLNK makes a link whose target is `content`
 };
 
 // Writes a zip archive as any zip tool could, hostile names and links included.
@@ -89,4 +89,4 @@ inline std::string readMember(const std::filesystem::path& path, const std::stri
     return bytes;
 }
 
-}  // namespace backuptest
+} // namespace backuptest

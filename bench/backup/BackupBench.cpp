@@ -28,9 +28,9 @@
 namespace {
 
 constexpr int kAccounts = 4;
-constexpr double kStart = 1672531200;  // 2023-01-01
+constexpr double kStart = 1672531200; // 2023-01-01
 constexpr double kDay = 86400;
-const char* const kCategories[] = {"Food", "Rent", "Fuel", "Travel", "Health", "Gifts", "Books", "Phone"};
+const char* const kCategories[] = { "Food", "Rent", "Fuel", "Travel", "Health", "Gifts", "Books", "Phone" };
 
 const std::filesystem::path& home()
 {
@@ -154,7 +154,7 @@ void BM_RestoreMerge(benchmark::State& state)
         state.PauseTiming();
         // The backup's first half is the live store's second half: only n/2 rows come in.
         std::int64_t total = 0;
-        for (const char* entity : {"Income", "Expense"}) {
+        for (const char* entity : { "Income", "Expense" }) {
             base::Status error;
             total += context->countForFetchRequest(data::FetchRequest(entity), error).value_or(0);
         }
@@ -181,7 +181,7 @@ void BM_CsvExport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Backup)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestoreMerge)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);

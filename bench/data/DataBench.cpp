@@ -21,10 +21,10 @@ namespace {
 
 constexpr int kRows = 100'000;
 constexpr int kAccounts = 4;
-constexpr double kStart = 1672531200;  // 2023-01-01
+constexpr double kStart = 1672531200; // 2023-01-01
 constexpr double kDay = 86400;
-const char* const kCategories[] = {"Food", "Rent", "Fuel", "Travel", "Health", "Gifts", "Books", "Phone", "Tax",
-    "Clothes", "Fun", "Other"};
+const char* const kCategories[]
+    = { "Food", "Rent", "Fuel", "Travel", "Health", "Gifts", "Books", "Phone", "Tax", "Clothes", "Fun", "Other" };
 
 std::shared_ptr<data::Model> benchModel()
 {
@@ -84,7 +84,7 @@ struct Fixture {
         sqlite3_close(plain);
         context.reset();
         store.reset();
-        for (const char* suffix : {"", "-wal", "-shm"})
+        for (const char* suffix : { "", "-wal", "-shm" })
             std::filesystem::remove(path.string() + suffix);
     }
 };
@@ -115,9 +115,9 @@ void StoreMonthFetch(benchmark::State& state)
     auto& f = fixture();
     for (auto _ : state) {
         auto request = data::FetchRequest::make("Expense");
-        request->setPredicate(data::Predicate::format("date >= %@ and date < %@ and account = %@",
-            {kMonthStart, kMonthEnd, f.accounts[1]}));
-        request->setSortDescriptors({{"date", false}});
+        request->setPredicate(data::Predicate::format(
+            "date >= %@ and date < %@ and account = %@", { kMonthStart, kMonthEnd, f.accounts[1] }));
+        request->setSortDescriptors({ { "date", false } });
         base::Status error;
         auto rows = f.context->executeFetchEx(*request, error);
         benchmark::DoNotOptimize(rows.data());
@@ -150,8 +150,8 @@ void SqliteMonthFetch(benchmark::State& state)
                 auto* value = sqlite3_column_text(statement, column);
                 return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
             };
-            rows.push_back({sqlite3_column_int64(statement, 0), text(1), text(2), sqlite3_column_double(statement, 3),
-                text(4), sqlite3_column_int64(statement, 5)});
+            rows.push_back({ sqlite3_column_int64(statement, 0), text(1), text(2), sqlite3_column_double(statement, 3),
+                text(4), sqlite3_column_int64(statement, 5) });
         }
         sqlite3_reset(statement);
         benchmark::DoNotOptimize(rows.data());
@@ -168,8 +168,8 @@ void StoreAccountSum(benchmark::State& state)
     auto& f = fixture();
     for (auto _ : state) {
         auto request = data::FetchRequest::make("Expense");
-        request->setPredicate(data::Predicate::format("account = %@", {f.accounts[2]}));
-        request->setPropertiesToFetch({{"sumExpense", data::Expression::sum("amount")}});
+        request->setPredicate(data::Predicate::format("account = %@", { f.accounts[2] }));
+        request->setPropertiesToFetch({ { "sumExpense", data::Expression::sum("amount") } });
         base::Status error;
         auto rows = f.context->executeDictionaryFetchEx(*request, error);
         benchmark::DoNotOptimize(rows.data());
@@ -199,10 +199,10 @@ void StoreGroupBySum(benchmark::State& state)
     auto& f = fixture();
     for (auto _ : state) {
         auto request = data::FetchRequest::make("Expense");
-        request->setPredicate(data::Predicate::format("account = %@ AND date >= %@ AND date < %@",
-            {f.accounts[3], kYearStart, kYearEnd}));
-        request->setPropertiesToFetch({"category", {"total", data::Expression::sum("amount")}});
-        request->setPropertiesToGroupBy({"category"});
+        request->setPredicate(data::Predicate::format(
+            "account = %@ AND date >= %@ AND date < %@", { f.accounts[3], kYearStart, kYearEnd }));
+        request->setPropertiesToFetch({ "category", { "total", data::Expression::sum("amount") } });
+        request->setPropertiesToGroupBy({ "category" });
         base::Status error;
         auto rows = f.context->executeDictionaryFetchEx(*request, error);
         benchmark::DoNotOptimize(rows.data());
@@ -222,8 +222,8 @@ void SqliteGroupBySum(benchmark::State& state)
         sqlite3_bind_double(statement, 3, kYearEnd.timeIntervalSince1970());
         std::vector<std::pair<std::string, double>> groups;
         while (sqlite3_step(statement) == SQLITE_ROW)
-            groups.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                sqlite3_column_double(statement, 1));
+            groups.emplace_back(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), sqlite3_column_double(statement, 1));
         sqlite3_reset(statement);
         benchmark::DoNotOptimize(groups.data());
         state.counters["groups"] = static_cast<double>(groups.size());
@@ -232,7 +232,7 @@ void SqliteGroupBySum(benchmark::State& state)
 }
 BENCHMARK(SqliteGroupBySum)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -250,4 +250,4 @@ void StoreOpen(benchmark::State& state)
 }
 BENCHMARK(StoreOpen)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

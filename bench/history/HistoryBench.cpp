@@ -12,8 +12,8 @@
 namespace {
 
 constexpr int kRows = 100'000;
-constexpr double kNow = 1768478400;    // 2026-01-15 12:00 UTC
-constexpr double kStart = 1672531200;  // 2023-01-01
+constexpr double kNow = 1768478400; // 2026-01-15 12:00 UTC
+constexpr double kStart = 1672531200; // 2023-01-01
 
 struct Fixture {
     bench::ScratchHome home { "history", kNow };
@@ -53,4 +53,4 @@ void BM_RecentQueueRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_RecentQueueRefresh)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -19,8 +19,8 @@
 namespace {
 
 constexpr int kTemplates = 200;
-constexpr double kNow = 1768478400;  // 2026-01-15 12:00 UTC; the year's end is 2027-01-01
-constexpr double kYearStart = 1767225600;  // 2026-01-01 00:00 UTC
+constexpr double kNow = 1768478400; // 2026-01-15 12:00 UTC; the year's end is 2027-01-01
+constexpr double kYearStart = 1767225600; // 2026-01-01 00:00 UTC
 
 struct Fixture {
     bench::ScratchHome home { "recurring", kNow };
@@ -37,8 +37,8 @@ struct Fixture {
         RecurringTransactionsControl templates;
         for (int i = 0; i < kTemplates; ++i) {
             auto start = base::Date(kYearStart + 60.0 * i);
-            templates.addNewRecurringTransWithTransType(i % 2 ? "Income" : "Expense", base::Decimal(i + 1), "Bills", start,
-                "Daily", std::nullopt, "None", "", false, start, account);
+            templates.addNewRecurringTransWithTransType(i % 2 ? "Income" : "Expense", base::Decimal(i + 1), "Bills",
+                start, "Daily", std::nullopt, "None", "", false, start, account);
         }
         if (!context->save())
             std::abort();
@@ -59,7 +59,7 @@ void BM_CatchUpOfAYearOfDailyTemplates(benchmark::State& state)
         state.PauseTiming();
         auto fixture = std::make_unique<Fixture>();
         state.ResumeTiming();
-        std::atomic<bool> running {true};
+        std::atomic<bool> running { true };
         std::thread pass([&] {
             if (AutoTransactionController().updateRecurringTrans() != RecurringPassResult::Done)
                 std::abort();
@@ -67,7 +67,7 @@ void BM_CatchUpOfAYearOfDailyTemplates(benchmark::State& state)
         });
         while (running) {
             auto asked = std::chrono::steady_clock::now();
-            fixture->context->performAndWait([] { });
+            fixture->context->performAndWait([] {});
             auto waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
             worstWaitMs = std::max(worstWaitMs, waited);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -76,8 +76,8 @@ void BM_CatchUpOfAYearOfDailyTemplates(benchmark::State& state)
         state.PauseTiming();
         base::Status error;
         rows = 0;
-        for (const char* entity : {"Expense", "Income"})
-            rows += fixture->context->countForFetchRequest(data::FetchRequest {entity}, error).value_or(0);
+        for (const char* entity : { "Expense", "Income" })
+            rows += fixture->context->countForFetchRequest(data::FetchRequest { entity }, error).value_or(0);
         fixture.reset();
         state.ResumeTiming();
     }
@@ -98,4 +98,4 @@ void BM_PassWithNothingDue(benchmark::State& state)
 }
 BENCHMARK(BM_PassWithNothingDue)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -24,8 +24,8 @@
 namespace {
 
 constexpr int kRows = 100'000;
-constexpr double kNow = 1768478400;    // 2026-01-15 12:00 UTC
-constexpr double kStart = 1672531200;  // 2023-01-01
+constexpr double kNow = 1768478400; // 2026-01-15 12:00 UTC
+constexpr double kStart = 1672531200; // 2023-01-01
 
 // Makes the store once and runs one launch, so that the timed launches are restarts.
 struct Fixture {
@@ -62,7 +62,7 @@ struct Fixture {
     {
         ui::Screen::main().reset();
         ui::Screen::main().setDevice(*ui::Screen::deviceNamed("iPhone 6"));
-        Launched launched {std::make_unique<host::Driver>("iPhone 6", 2), std::make_shared<PurseAppDelegate>()};
+        Launched launched { std::make_unique<host::Driver>("iPhone 6", 2), std::make_shared<PurseAppDelegate>() };
         AppCentral::instance().reset();
         AppThemeConfig::instance().reset();
         DeviceInfo::resetForTesting();
@@ -81,7 +81,8 @@ struct Fixture {
     {
         auto& delegate = *launched.delegate;
         AppTimer::sharedInstance().stopSyncTimer();
-        while (delegate.isCategoryWorkRunning() || (delegate.rootViewCtrl_ && delegate.rootViewCtrl_->isDataSyncRunning()))
+        while (
+            delegate.isCategoryWorkRunning() || (delegate.rootViewCtrl_ && delegate.rootViewCtrl_->isDataSyncRunning()))
             launched.driver->pumpUntilIdle();
         auto& application = ui::Application::sharedApplication();
         application.terminate();
@@ -104,4 +105,4 @@ void BM_ColdStartToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-}  // namespace
+} // namespace

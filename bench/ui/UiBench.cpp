@@ -16,7 +16,8 @@ namespace {
 class Thousand : public ui::TableViewDataSource {
 public:
     int numberOfRowsInSection(ui::TableView&, int) override { return 1000; }
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& table, const ui::IndexPath& indexPath) override
     {
         auto cell = table.dequeueReusableCellWithIdentifier("Row");
         if (!cell) {
@@ -39,9 +40,9 @@ void scrollThousandRows(benchmark::State& state)
     auto rows = std::make_shared<Thousand>();
     table->setDataSource(rows);
     window->addSubview(table);
-    auto bitmap = gfx::Bitmap::withPointSize({375, 667}, 1);
+    auto bitmap = gfx::Bitmap::withPointSize({ 375, 667 }, 1);
     double y = 0;
-    double step = 13;  // points per frame, a brisk scroll
+    double step = 13; // points per frame, a brisk scroll
     double end = table->contentSize().height - 667;
     for (auto _ : state) {
         y += step;
@@ -49,7 +50,7 @@ void scrollThousandRows(benchmark::State& state)
             step = -step;
             y += 2 * step;
         }
-        table->setContentOffset({0, y});
+        table->setContentOffset({ 0, y });
         window->layoutIfNeeded();
         gfx::Context context(bitmap);
         ui::Renderer::drawWindow(*window, context);
@@ -58,4 +59,4 @@ void scrollThousandRows(benchmark::State& state)
 }
 BENCHMARK(scrollThousandRows)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -30,12 +30,12 @@ TEST_F(Dashboard, TopCategoriesAndTopExpensesOfTheMonth)
     food->setValue("iconIdx", 4);
     ASSERT_TRUE(context->save().isOk());
     auto other = makeAccount("Bank");
-    expense("10.50", at(2026, 1, 1, 0), "Food");        // the first instant counts
+    expense("10.50", at(2026, 1, 1, 0), "Food"); // the first instant counts
     expense("4.25", at(2026, 1, 9), "Food");
-    expense("12.00", at(2026, 1, 20), "Rent");          // the month, not capped at now
-    expense("50", at(2026, 2, 1, 0), "Food");           // the next month's first instant does not
-    expense("70", at(2026, 1, 5), "Food", other);       // another account
-    income("500", at(2026, 1, 5), "Food");              // incomes never count
+    expense("12.00", at(2026, 1, 20), "Rent"); // the month, not capped at now
+    expense("50", at(2026, 2, 1, 0), "Food"); // the next month's first instant does not
+    expense("70", at(2026, 1, 5), "Food", other); // another account
+    income("500", at(2026, 1, 5), "Food"); // incomes never count
     AccountControl control;
     EXPECT_EQ(listed(control.getTopCategoryList(account, at(2026, 1, 15), 1)), "Food 14.75 #4; Rent 12 #0");
     EXPECT_EQ(listed(control.getTopExpenseList(account, at(2026, 1, 15), 1)),
@@ -54,11 +54,12 @@ TEST(DashboardPeriods, RangesOfEachKind)
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"day", false, at(2026, 2, 15, 13), 0, "2026-02-15 00:00 .. 2026-02-16 00:00 15-Feb-2026"},
-        {"month", false, at(2026, 2, 15, 13), 1, "2026-02-01 00:00 .. 2026-03-01 00:00 February - 2026"},
-        {"calendar year", false, at(2026, 2, 15, 13), 2, "2026-01-01 00:00 .. 2027-01-01 00:00 2026"},
-        {"financial year", true, at(2026, 2, 15, 13), 2, "2025-04-01 00:00 .. 2026-04-01 00:00 April, 2025 to March, 2026"},
-        {"unknown kind", false, at(2026, 2, 15, 13), 3, std::nullopt},
+        { "day", false, at(2026, 2, 15, 13), 0, "2026-02-15 00:00 .. 2026-02-16 00:00 15-Feb-2026" },
+        { "month", false, at(2026, 2, 15, 13), 1, "2026-02-01 00:00 .. 2026-03-01 00:00 February - 2026" },
+        { "calendar year", false, at(2026, 2, 15, 13), 2, "2026-01-01 00:00 .. 2027-01-01 00:00 2026" },
+        { "financial year", true, at(2026, 2, 15, 13), 2,
+            "2025-04-01 00:00 .. 2026-04-01 00:00 April, 2025 to March, 2026" },
+        { "unknown kind", false, at(2026, 2, 15, 13), 3, std::nullopt },
     };
     for (const auto& c : cases) {
         base::Defaults::standard().setBool(c.aprilToMarch, "FinancialYearStatus");
@@ -81,13 +82,13 @@ TEST(DashboardStepping, StepsCaptionsAndTheNextButton)
         bool nextEnabled;
     };
     const Case cases[] = {
-        {at(2026, 1, 15, 9), 0, "2026-01-16 09:00", "15-Jan-2026", false},
-        {at(2026, 1, 14, 9), 0, "2026-01-15 09:00", "14-Jan-2026", true},
-        {at(2026, 1, 31, 9), 1, "2026-02-28 09:00", "Jan 2026", false},
-        {at(2025, 1, 31, 9), 1, "2025-02-28 09:00", "Jan 2025", true},   // same month, other year
-        {at(2026, 12, 1), 2, "2027-12-01 00:00", "2026", false},
-        {at(2027, 2, 1), 2, "2028-02-01 00:00", "2027", true},
-        {at(2026, 5, 5), 6, "2026-05-05 00:00", std::nullopt, true},
+        { at(2026, 1, 15, 9), 0, "2026-01-16 09:00", "15-Jan-2026", false },
+        { at(2026, 1, 14, 9), 0, "2026-01-15 09:00", "14-Jan-2026", true },
+        { at(2026, 1, 31, 9), 1, "2026-02-28 09:00", "Jan 2026", false },
+        { at(2025, 1, 31, 9), 1, "2025-02-28 09:00", "Jan 2025", true }, // same month, other year
+        { at(2026, 12, 1), 2, "2027-12-01 00:00", "2026", false },
+        { at(2027, 2, 1), 2, "2028-02-01 00:00", "2027", true },
+        { at(2026, 5, 5), 6, "2026-05-05 00:00", std::nullopt, true },
     };
     HomeViewHelper helper;
     for (const auto& c : cases) {
@@ -126,8 +127,8 @@ TEST_F(Dashboard, PerAccountDateSettings)
     settings.removeAccount("Cash-id");
     EXPECT_FALSE(settings.getAccount("Cash-id"));
     EXPECT_EQ(settings.getDashboardDateArr()->size(), 2u);
-    settings.updateAccount({at(2020, 1, 1), "Unknown-id", 0});
+    settings.updateAccount({ at(2020, 1, 1), "Unknown-id", 0 });
     EXPECT_EQ(settings.getDashboardDateArr()->size(), 2u);
 }
 
-}  // namespace
+} // namespace

@@ -21,11 +21,11 @@ std::string header(const HistoryHeaderData& data)
 TEST_F(History, PeriodsWithTheirTotals)
 {
     income("1000", at(2026, 1, 2, 9));
-    expense("12.50", at(2026, 1, 1, 0));          // first instant of the month and year
-    expense("4.25", at(2025, 12, 31, 23, 59));    // the old year, and the week over New Year
-    expense("7", at(2025, 12, 28, 0));            // the Sunday that starts that week
-    expense("3", at(2025, 12, 27, 23));           // the Saturday before it
-    expense("99", at(2026, 1, 15, 18));           // later today: after now
+    expense("12.50", at(2026, 1, 1, 0)); // first instant of the month and year
+    expense("4.25", at(2025, 12, 31, 23, 59)); // the old year, and the week over New Year
+    expense("7", at(2025, 12, 28, 0)); // the Sunday that starts that week
+    expense("3", at(2025, 12, 27, 23)); // the Saturday before it
+    expense("99", at(2026, 1, 15, 18)); // later today: after now
     struct Case {
         const char* name;
         base::Date date;
@@ -34,16 +34,16 @@ TEST_F(History, PeriodsWithTheirTotals)
         std::string expectedRows;
     };
     const Case cases[] = {
-        {"month", at(2026, 1, 20), 2, "January - 2026 | $1,000.00 1 items | $12.50 1 items",
-            "Income Salary 1000 2026-01-02 09:00; Expense Food 12.5 2026-01-01 00:00"},
-        {"week over New Year", at(2025, 12, 31, 15), 1, "28-Dec to 03-Jan, 2026 | $1,000.00 1 items | $23.75 3 items",
+        { "month", at(2026, 1, 20), 2, "January - 2026 | $1,000.00 1 items | $12.50 1 items",
+            "Income Salary 1000 2026-01-02 09:00; Expense Food 12.5 2026-01-01 00:00" },
+        { "week over New Year", at(2025, 12, 31, 15), 1, "28-Dec to 03-Jan, 2026 | $1,000.00 1 items | $23.75 3 items",
             "Income Salary 1000 2026-01-02 09:00; Expense Food 12.5 2026-01-01 00:00; "
-            "Expense Food 4.25 2025-12-31 23:59; Expense Food 7 2025-12-28 00:00"},
-        {"year", at(2025, 6, 1), 3, "2025 | $0.00 0 items | $14.25 3 items",
-            "Expense Food 4.25 2025-12-31 23:59; Expense Food 7 2025-12-28 00:00; Expense Food 3 2025-12-27 23:00"},
-        {"day", at(2026, 1, 2, 20), 0, "Jan 2, 2026 | $1,000.00 1 items | $0.00 0 items",
-            "Income Salary 1000 2026-01-02 09:00"},
-        {"all", at(2020, 1, 1), 4, "All | $1,000.00 1 items | $125.75 5 items", ""},
+            "Expense Food 4.25 2025-12-31 23:59; Expense Food 7 2025-12-28 00:00" },
+        { "year", at(2025, 6, 1), 3, "2025 | $0.00 0 items | $14.25 3 items",
+            "Expense Food 4.25 2025-12-31 23:59; Expense Food 7 2025-12-28 00:00; Expense Food 3 2025-12-27 23:00" },
+        { "day", at(2026, 1, 2, 20), 0, "Jan 2, 2026 | $1,000.00 1 items | $0.00 0 items",
+            "Income Salary 1000 2026-01-02 09:00" },
+        { "all", at(2020, 1, 1), 4, "All | $1,000.00 1 items | $125.75 5 items", "" },
     };
     for (const auto& c : cases) {
         HistoryController controller;
@@ -101,12 +101,12 @@ TEST(HistoryStepping, OnePeriodAtATimeKeepingTheTime)
         const char* previous;
     };
     const Case cases[] = {
-        {at(2026, 1, 31, 10, 30), 2, "2026-02-28 10:30", "2025-12-31 10:30"},  // month from the 31st
-        {at(2026, 1, 1, 8), 0, "2026-01-02 08:00", "2025-12-31 08:00"},
-        {at(2025, 12, 30, 22), 1, "2026-01-06 22:00", "2025-12-23 22:00"},   // same weekday and time
-        {at(2024, 2, 29, 7), 3, "2025-02-28 07:00", "2023-02-28 07:00"},
-        {at(2026, 5, 5, 5), 4, "2026-05-05 05:00", "2026-05-05 05:00"},      // all: unchanged
-        {at(2026, 5, 5, 5), 9, "2026-05-05 05:00", "2026-05-05 05:00"},
+        { at(2026, 1, 31, 10, 30), 2, "2026-02-28 10:30", "2025-12-31 10:30" }, // month from the 31st
+        { at(2026, 1, 1, 8), 0, "2026-01-02 08:00", "2025-12-31 08:00" },
+        { at(2025, 12, 30, 22), 1, "2026-01-06 22:00", "2025-12-23 22:00" }, // same weekday and time
+        { at(2024, 2, 29, 7), 3, "2025-02-28 07:00", "2023-02-28 07:00" },
+        { at(2026, 5, 5, 5), 4, "2026-05-05 05:00", "2026-05-05 05:00" }, // all: unchanged
+        { at(2026, 5, 5, 5), 9, "2026-05-05 05:00", "2026-05-05 05:00" },
     };
     HistoryController controller;
     for (const auto& c : cases) {
@@ -120,25 +120,22 @@ TEST(HistoryNextButton, EnabledOnlyWhileTheNextPeriodHasStarted)
     struct Case {
         base::Date date;
         int kind;
-        std::optional<bool> hidden;  // upcoming transactions hidden
+        std::optional<bool> hidden; // upcoming transactions hidden
     };
     const Case cases[] = {
-        {at(2026, 1, 15, 9), 0, false},
-        {at(2026, 1, 14, 23), 0, true},
-        {at(2026, 1, 12), 1, false},    // this week (Sunday 11th to Saturday 17th)
-        {at(2026, 1, 10), 1, true},     // last week
-        {at(2026, 1, 1), 2, false},
-        {at(2025, 12, 31), 2, true},
-        {at(2026, 6, 1), 3, false},
-        {at(2025, 6, 1), 3, true},
-        {at(2026, 1, 1), 4, std::nullopt},  // the button stays as it is
+        { at(2026, 1, 15, 9), 0, false }, { at(2026, 1, 14, 23), 0, true },
+        { at(2026, 1, 12), 1, false }, // this week (Sunday 11th to Saturday 17th)
+        { at(2026, 1, 10), 1, true }, // last week
+        { at(2026, 1, 1), 2, false }, { at(2025, 12, 31), 2, true }, { at(2026, 6, 1), 3, false },
+        { at(2025, 6, 1), 3, true }, { at(2026, 1, 1), 4, std::nullopt }, // the button stays as it is
     };
     HistoryController controller;
     for (const auto& c : cases)
         EXPECT_EQ(controller.enableButton(c.date, c.kind), c.hidden) << c.kind << " " << text(c.date);
     AutoTransactionController::setShowUpcomingTransactions(true);
     for (const auto& c : cases)
-        EXPECT_EQ(controller.enableButton(c.date, c.kind), c.hidden ? std::optional<bool>(true) : std::nullopt) << c.kind;
+        EXPECT_EQ(controller.enableButton(c.date, c.kind), c.hidden ? std::optional<bool>(true) : std::nullopt)
+            << c.kind;
 }
 
 TEST_F(History, DayRuleBooksRecurringItemsPastTheYearEnd)
@@ -156,7 +153,7 @@ TEST_F(History, DayRuleBooksRecurringItemsPastTheYearEnd)
 
 TEST_F(History, BackgroundDeletionKeepsBalancesTrue)
 {
-    auto row = expense("8", at(2026, 1, 15, 18));  // later today: counted in the balance
+    auto row = expense("8", at(2026, 1, 15, 18)); // later today: counted in the balance
     expense("2", at(2026, 1, 3));
     ASSERT_EQ(account->decimal("totalExpense"), dec("10"));
     std::mutex mutex;
@@ -174,4 +171,4 @@ TEST_F(History, BackgroundDeletionKeepsBalancesTrue)
     EXPECT_FALSE(context->hasChanges());
 }
 
-}  // namespace
+} // namespace

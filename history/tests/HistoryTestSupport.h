@@ -27,7 +27,8 @@ protected:
     std::shared_ptr<Income> income(const char* amount, base::Date date, const char* category = "Salary",
         std::shared_ptr<AccountRecord> owner = nullptr)
     {
-        auto row = IncomeControl().addNewIncomeWithAmount(dec(amount), category, date, "None", "", nullptr, owner ? owner : account);
+        auto row = IncomeControl().addNewIncomeWithAmount(
+            dec(amount), category, date, "None", "", nullptr, owner ? owner : account);
         EXPECT_TRUE(context->save().isOk());
         return row;
     }
@@ -35,7 +36,8 @@ protected:
     std::shared_ptr<Expense> expense(const char* amount, base::Date date, const char* category = "Food",
         std::shared_ptr<AccountRecord> owner = nullptr)
     {
-        auto row = ExpenseControl().addNewExpenseWithAmount(dec(amount), category, date, "None", "", nullptr, owner ? owner : account);
+        auto row = ExpenseControl().addNewExpenseWithAmount(
+            dec(amount), category, date, "None", "", nullptr, owner ? owner : account);
         EXPECT_TRUE(context->save().isOk());
         return row;
     }
@@ -55,4 +57,4 @@ protected:
     std::shared_ptr<AccountRecord> account;
 };
 
-}  // namespace historytest
+} // namespace historytest

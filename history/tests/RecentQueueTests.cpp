@@ -72,7 +72,7 @@ TEST_F(RecentQueue, SnapshotHoldsTheTenNewestUpToNow)
         income("100", at(2026, 1, day * 4, 9));
     for (int day = 1; day <= 12; ++day)
         expense("1", at(2026, 1, day, 10));
-    expense("2", at(2026, 1, 16, 10));  // tomorrow
+    expense("2", at(2026, 1, 16, 10)); // tomorrow
     EXPECT_FALSE(RecentTransList::getInstance().get("Cash-id"));
     RecentTransactionControl().refreshRecentQueueForAccount(account);
     auto queue = RecentTransList::getInstance().get("Cash-id");
@@ -80,8 +80,9 @@ TEST_F(RecentQueue, SnapshotHoldsTheTenNewestUpToNow)
     std::vector<std::string> dates;
     for (const auto& row : queue->getAll())
         dates.push_back(row->entityName().substr(0, 1) + " " + text(row->date("date")).substr(5, 5));
-    EXPECT_EQ(dates, (std::vector<std::string> {"E 01-12", "I 01-12", "E 01-11", "E 01-10", "E 01-09", "E 01-08",
-                         "I 01-08", "E 01-07", "E 01-06", "E 01-05"}));
+    EXPECT_EQ(dates,
+        (std::vector<std::string> { "E 01-12", "I 01-12", "E 01-11", "E 01-10", "E 01-09", "E 01-08", "I 01-08",
+            "E 01-07", "E 01-06", "E 01-05" }));
 }
 
 TEST_F(RecentQueue, DeletedRowsLeaveTheSnapshot)
@@ -98,7 +99,8 @@ TEST_F(RecentQueue, DeletedRowsLeaveTheSnapshot)
 TEST_F(RecentQueue, StoreSavesRefreshTheSnapshot)
 {
     RecentTransactionControl::installAsStoreRefresher();
-    auto row = ExpenseControl().addNewExpenseWithAmount(dec("9"), "Food", at(2026, 1, 14), "None", "", nullptr, account);
+    auto row
+        = ExpenseControl().addNewExpenseWithAmount(dec("9"), "Food", at(2026, 1, 14), "None", "", nullptr, account);
     ASSERT_TRUE(ExpenseControl().saveExpense(row).isOk());
     StoreEvents::setRecentQueueRefresher(nullptr);
     auto queue = RecentTransList::getInstance().get("Cash-id");
@@ -111,7 +113,7 @@ TEST_F(RecentQueue, RegistryIsSafeFromSeveralThreads)
     for (int day = 1; day <= 12; ++day)
         expense("1", at(2026, 1, day, 10));
     std::vector<std::thread> threads;
-    std::atomic<int> seen {0};
+    std::atomic<int> seen { 0 };
     for (int i = 0; i < 6; ++i) {
         threads.emplace_back([&, i] {
             for (int round = 0; round < 40; ++round) {
@@ -126,7 +128,7 @@ TEST_F(RecentQueue, RegistryIsSafeFromSeveralThreads)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(RecentTransList::getInstance().get("Cash-id")->getAll().size(), 10u);
-    EXPECT_EQ(seen.load() % 10, 0);  // readers only ever see whole snapshots
+    EXPECT_EQ(seen.load() % 10, 0); // readers only ever see whole snapshots
 }
 
 TEST(HistoryFilter, StoredKindsAndDates)
@@ -151,4 +153,4 @@ TEST(HistoryFilter, StoredKindsAndDates)
     EXPECT_EQ(FilterOptions::getHistoryFilterDate(), at(2025, 8, 8));
 }
 
-}  // namespace
+} // namespace

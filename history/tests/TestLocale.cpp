@@ -7,4 +7,4 @@ namespace {
 
 const bool kEnglish = base::testing::addPerTestSetUp([] { base::Locale::setCurrent(base::Locale("en_US")); });
 
-}  // namespace
+} // namespace

@@ -17,14 +17,20 @@ const Value* ArchiveReader::find(std::string_view key) const
     return &found->second;
 }
 
-bool ArchiveReader::contains(std::string_view key) const { return find(key) != nullptr; }
+bool ArchiveReader::contains(std::string_view key) const
+{
+    return find(key) != nullptr;
+}
 
-Status ArchiveReader::status() const { return failure_->empty() ? Status::ok() : Status::error(*failure_); }
+Status ArchiveReader::status() const
+{
+    return failure_->empty() ? Status::ok() : Status::error(*failure_);
+}
 
 void ArchiveReader::fail(const std::string& where, const Value& value, std::string_view expected) const
 {
     if (!failure_->empty())
-        return;  // the first mismatch is the one worth reporting
+        return; // the first mismatch is the one worth reporting
     *failure_ = "\"" + where + "\" holds " + std::string(value.typeName()) + ", not " + std::string(expected);
 }
 
@@ -45,7 +51,8 @@ std::optional<Value> Archive::unwrap(const Value::Data& data, Status* status)
     }
     if (*version->toInteger() > kVersion) {
         report(status,
-            Status::error("The archive has version " + std::to_string(*version->toInteger()) + ", newer than this program reads"));
+            Status::error("The archive has version " + std::to_string(*version->toInteger())
+                + ", newer than this program reads"));
         return std::nullopt;
     }
     return *root;
@@ -57,4 +64,4 @@ void Archive::report(Status* status, Status result)
         *status = std::move(result);
 }
 
-}  // namespace base
+} // namespace base

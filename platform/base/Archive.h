@@ -30,9 +30,12 @@ class ArchiveReader;
 //       }
 //   };
 template <typename T>
-concept Archivable = requires(const T& record, ArchiveWriter& writer, const ArchiveReader& reader) {
+concept Archivable = requires(const T& record, ArchiveWriter& writer, const ArchiveReader& reader)
+{
     record.encode(writer);
-    { T::decode(reader) } -> std::same_as<std::optional<T>>;
+    {
+        T::decode(reader)
+        } -> std::same_as<std::optional<T>>;
 };
 
 // Collects one record's fields by key. Texts, integers, doubles, bools, dates, exact decimals and
@@ -42,14 +45,12 @@ class ArchiveWriter {
 public:
     void encode(std::string_view key, Value value) { fields_.insert_or_assign(std::string(key), std::move(value)); }
 
-    template <Archivable Record>
-    void encode(std::string_view key, const Record& record)
+    template <Archivable Record> void encode(std::string_view key, const Record& record)
     {
         encode(key, Value(encodeRecord(record)));
     }
 
-    template <typename Element>
-    void encode(std::string_view key, const std::vector<Element>& elements)
+    template <typename Element> void encode(std::string_view key, const std::vector<Element>& elements)
     {
         if constexpr (std::same_as<Element, std::uint8_t>) {
             encode(key, Value(elements));
@@ -66,8 +67,7 @@ public:
         }
     }
 
-    template <typename T>
-    void encode(std::string_view key, const std::optional<T>& value)
+    template <typename T> void encode(std::string_view key, const std::optional<T>& value)
     {
         if (value)
             encode(key, *value);
@@ -75,8 +75,7 @@ public:
             encode(key, Value());
     }
 
-    template <Archivable Record>
-    static Value::Dictionary encodeRecord(const Record& record)
+    template <Archivable Record> static Value::Dictionary encodeRecord(const Record& record)
     {
         ArchiveWriter writer;
         record.encode(writer);
@@ -95,20 +94,18 @@ class ArchiveReader {
 public:
     std::optional<std::string> decodeText(std::string_view key) const { return decode<std::string>(key); }
     std::optional<std::int64_t> decodeInteger(std::string_view key) const { return decode<std::int64_t>(key); }
-    std::optional<double> decodeDouble(std::string_view key) const { return decode<double>(key); }  // integers too
+    std::optional<double> decodeDouble(std::string_view key) const { return decode<double>(key); } // integers too
     std::optional<bool> decodeBool(std::string_view key) const { return decode<bool>(key); }
     std::optional<Date> decodeDate(std::string_view key) const { return decode<Date>(key); }
     std::optional<Decimal> decodeDecimal(std::string_view key) const { return decode<Decimal>(key); }
     std::optional<Value::Data> decodeData(std::string_view key) const { return decode<Value::Data>(key); }
 
-    template <Archivable Record>
-    std::optional<Record> decodeRecord(std::string_view key) const
+    template <Archivable Record> std::optional<Record> decodeRecord(std::string_view key) const
     {
         return decode<Record>(key);
     }
     // An array of records or of the types above; one element of the wrong type fails it.
-    template <typename Element>
-    std::optional<std::vector<Element>> decodeArray(std::string_view key) const
+    template <typename Element> std::optional<std::vector<Element>> decodeArray(std::string_view key) const
     {
         return decode<std::vector<Element>>(key);
     }
@@ -125,11 +122,9 @@ private:
     ArchiveReader(const Value::Dictionary& fields, std::shared_ptr<std::string> failure, std::string path);
 
     // The value converted to T, or nullopt after reporting a mismatch at `where`.
-    template <typename T>
-    std::optional<T> convert(const Value& value, const std::string& where) const;
+    template <typename T> std::optional<T> convert(const Value& value, const std::string& where) const;
 
-    template <typename T>
-    std::optional<T> decode(std::string_view key) const
+    template <typename T> std::optional<T> decode(std::string_view key) const
     {
         const Value* value = find(key);
         if (!value)
@@ -137,25 +132,23 @@ private:
         return convert<T>(*value, path_ + std::string(key));
     }
 
-    const Value* find(std::string_view key) const;  // nullptr for absent and null
+    const Value* find(std::string_view key) const; // nullptr for absent and null
     void fail(const std::string& where, const Value& value, std::string_view expected) const;
 
     const Value::Dictionary& fields_;
-    std::shared_ptr<std::string> failure_;  // shared with the readers of nested records
-    const std::string path_;               // "" or "parent.", for messages
+    std::shared_ptr<std::string> failure_; // shared with the readers of nested records
+    const std::string path_; // "" or "parent.", for messages
 };
 
 namespace detail {
-    template <typename T>
-    struct IsVector : std::false_type { };
-    template <typename T>
-    struct IsVector<std::vector<T>> : std::true_type {
+    template <typename T> struct IsVector : std::false_type {
+    };
+    template <typename T> struct IsVector<std::vector<T>> : std::true_type {
         using Element = T;
     };
-}  // namespace detail
+} // namespace detail
 
-template <typename T>
-std::optional<T> ArchiveReader::convert(const Value& value, const std::string& where) const
+template <typename T> std::optional<T> ArchiveReader::convert(const Value& value, const std::string& where) const
 {
     std::optional<T> result;
     std::string_view expected;
@@ -195,7 +188,8 @@ std::optional<T> ArchiveReader::convert(const Value& value, const std::string& w
             T elements;
             elements.reserve(array->size());
             for (std::size_t i = 0; i < array->size(); ++i) {
-                auto element = convert<typename detail::IsVector<T>::Element>((*array)[i], where + "[" + std::to_string(i) + "]");
+                auto element = convert<typename detail::IsVector<T>::Element>(
+                    (*array)[i], where + "[" + std::to_string(i) + "]");
                 if (!element)
                     return std::nullopt;
                 elements.push_back(std::move(*element));
@@ -214,13 +208,11 @@ class Archive {
 public:
     static constexpr std::int64_t kVersion = 1;
 
-    template <Archivable Record>
-    static Value::Data archivedData(const Record& root)
+    template <Archivable Record> static Value::Data archivedData(const Record& root)
     {
         return wrap(Value(ArchiveWriter::encodeRecord(root)));
     }
-    template <Archivable Record>
-    static Value::Data archivedData(const std::vector<Record>& roots)
+    template <Archivable Record> static Value::Data archivedData(const std::vector<Record>& roots)
     {
         Value::Array array;
         for (const auto& root : roots)
@@ -246,8 +238,7 @@ private:
     static std::optional<Value> unwrap(const Value::Data& data, Status* status);
     static void report(Status* status, Status result);
 
-    template <typename T>
-    static std::optional<T> unwrapAs(const Value::Data& data, Status* status)
+    template <typename T> static std::optional<T> unwrapAs(const Value::Data& data, Status* status)
     {
         auto root = unwrap(data, status);
         if (!root)
@@ -269,4 +260,4 @@ private:
     }
 };
 
-}  // namespace base
+} // namespace base

@@ -16,7 +16,7 @@ namespace base {
 namespace {
 
     std::mutex gHookMutex;
-    std::shared_ptr<const AtomicFile::BeforeRename> gBeforeRename;  // guarded by gHookMutex
+    std::shared_ptr<const AtomicFile::BeforeRename> gBeforeRename; // guarded by gHookMutex
     std::atomic<unsigned> gTemporaryCounter { 0 };
 
     Status failure(const char* what, const std::filesystem::path& path, int error)
@@ -46,14 +46,15 @@ namespace {
         return Status::ok();
     }
 
-    Status writeTemporary(const std::filesystem::path& temporary, std::string_view contents, std::filesystem::perms permissions)
+    Status writeTemporary(
+        const std::filesystem::path& temporary, std::string_view contents, std::filesystem::perms permissions)
     {
         auto mode = static_cast<mode_t>(permissions & std::filesystem::perms::mask);
         int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0)
             return failure("Could not create", temporary, errno);
         Status status = writeAll(fd, contents, temporary);
-        if (status && ::fchmod(fd, mode) != 0)  // the umask may have taken bits away
+        if (status && ::fchmod(fd, mode) != 0) // the umask may have taken bits away
             status = failure("Could not set the permissions of", temporary, errno);
         if (status && ::fsync(fd) != 0)
             status = failure("Could not flush", temporary, errno);
@@ -66,14 +67,15 @@ namespace {
     {
         int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
-            return;  // the rename has happened; only its durability across a power cut is at stake
+            return; // the rename has happened; only its durability across a power cut is at stake
         ::fsync(fd);
         ::close(fd);
     }
 
-}  // namespace
+} // namespace
 
-Status AtomicFile::write(const std::filesystem::path& path, std::string_view contents, std::filesystem::perms permissions)
+Status AtomicFile::write(
+    const std::filesystem::path& path, std::string_view contents, std::filesystem::perms permissions)
 {
     auto temporary = temporaryFor(path);
     if (auto status = writeTemporary(temporary, contents, permissions); !status) {
@@ -108,4 +110,4 @@ void AtomicFile::setBeforeRenameForTesting(BeforeRename hook)
     gBeforeRename = hook ? std::make_shared<const BeforeRename>(std::move(hook)) : nullptr;
 }
 
-}  // namespace base
+} // namespace base

@@ -22,8 +22,9 @@ public:
     // Test seam: when set, called with the flushed temporary and the target just before the rename.
     // An error status makes write() stop there and fail, as a crash at that moment would. Pass an
     // empty function to remove it.
-    using BeforeRename = std::function<Status(const std::filesystem::path& temporary, const std::filesystem::path& target)>;
+    using BeforeRename
+        = std::function<Status(const std::filesystem::path& temporary, const std::filesystem::path& target)>;
     static void setBeforeRenameForTesting(BeforeRename hook);
 };
 
-}  // namespace base
+} // namespace base

@@ -26,7 +26,7 @@ namespace {
         return std::filesystem::is_regular_file(path, error);
     }
 
-}  // namespace
+} // namespace
 
 std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view name, std::string_view type)
 {
@@ -57,8 +57,14 @@ std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view na
     return std::nullopt;
 }
 
-std::string Bundle::shortVersion() { return kVersion; }
+std::string Bundle::shortVersion()
+{
+    return kVersion;
+}
 
-std::string Bundle::bundleVersion() { return kVersion; }
+std::string Bundle::bundleVersion()
+{
+    return kVersion;
+}
 
-}  // namespace base
+} // namespace base

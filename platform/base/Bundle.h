@@ -24,4 +24,4 @@ public:
     static std::string bundleVersion();
 };
 
-}  // namespace base
+} // namespace base

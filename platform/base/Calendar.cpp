@@ -12,8 +12,14 @@ namespace {
 
     constexpr double kMillisecondsPerSecond = 1000.0;
 
-    UDate toUDate(Date date) { return date.timeIntervalSince1970() * kMillisecondsPerSecond; }
-    Date fromUDate(UDate date) { return Date(date / kMillisecondsPerSecond); }
+    UDate toUDate(Date date)
+    {
+        return date.timeIntervalSince1970() * kMillisecondsPerSecond;
+    }
+    Date fromUDate(UDate date)
+    {
+        return Date(date / kMillisecondsPerSecond);
+    }
 
     std::unique_ptr<icu::Calendar> makeGregorian(const TimeZone& zone)
     {
@@ -72,15 +78,14 @@ namespace {
         return UCAL_DATE;
     }
 
-}  // namespace
+} // namespace
 
 struct Calendar::Impl {
     std::mutex mutex;
-    std::unique_ptr<icu::Calendar> calendar;  // guarded by mutex: ICU calendars change as they compute
+    std::unique_ptr<icu::Calendar> calendar; // guarded by mutex: ICU calendars change as they compute
 
     // Runs `work` on the ICU calendar set to `date`, under the lock.
-    template<typename Work>
-    auto at(Date date, Work work)
+    template <typename Work> auto at(Date date, Work work)
     {
         std::lock_guard lock(mutex);
         UErrorCode status = U_ZERO_ERROR;
@@ -89,8 +94,7 @@ struct Calendar::Impl {
     }
 
     // Runs `change` on the calendar set to `date` and answers the moment it leads to.
-    template<typename Change>
-    Date changed(Date date, Change change)
+    template <typename Change> Date changed(Date date, Change change)
     {
         return at(date, [&](icu::Calendar& calendar) {
             UErrorCode status = U_ZERO_ERROR;
@@ -146,8 +150,8 @@ Date Calendar::date(const DateComponents& components) const
     std::lock_guard lock(impl_->mutex);
     auto& calendar = *impl_->calendar;
     calendar.clear();
-    calendar.set(components.year, components.month - 1, components.day, components.hour, components.minute,
-        components.second);
+    calendar.set(
+        components.year, components.month - 1, components.day, components.hour, components.minute, components.second);
     UErrorCode status = U_ZERO_ERROR;
     UDate result = calendar.getTime(status);
     return U_SUCCESS(status) ? fromUDate(result) : Date();
@@ -238,4 +242,4 @@ int Calendar::yearForWeekOfYear(Date date) const
     });
 }
 
-}  // namespace base
+} // namespace base

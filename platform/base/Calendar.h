@@ -17,7 +17,7 @@ struct DateComponents {
     int hour = 0;
     int minute = 0;
     int second = 0;
-    int weekday = 0;  // filled in by Calendar::components()
+    int weekday = 0; // filled in by Calendar::components()
 
     bool operator==(const DateComponents&) const = default;
 };
@@ -56,7 +56,7 @@ public:
     static bool setDeviceTimeZone(std::string_view identifier) { return TimeZone::setDevice(identifier); }
 
     const TimeZone& timeZone() const { return zone_; }
-    int firstWeekday() const { return 1; }  // Sunday
+    int firstWeekday() const { return 1; } // Sunday
 
     DateComponents components(Date date) const;
     int year(Date date) const { return components(date).year; }
@@ -100,4 +100,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace base
+} // namespace base

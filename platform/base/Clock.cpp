@@ -18,7 +18,7 @@ namespace {
         return duration<double>(system_clock::now().time_since_epoch()).count();
     }
 
-}  // namespace
+} // namespace
 
 Date Clock::now()
 {
@@ -50,8 +50,14 @@ void Clock::useSystemClock()
     gSystemOffset.store(0);
 }
 
-bool Clock::isFixed() { return gFixed.load(); }
+bool Clock::isFixed()
+{
+    return gFixed.load();
+}
 
-Date Date::now() { return Clock::now(); }
+Date Date::now()
+{
+    return Clock::now();
+}
 
-}  // namespace base
+} // namespace base

@@ -10,10 +10,10 @@ class Clock {
 public:
     static Date now();
 
-    static void set(Date fixed);        // from now on, now() answers `fixed`
-    static void advance(double seconds);  // moves a fixed clock forward (or the offset of the system clock)
+    static void set(Date fixed); // from now on, now() answers `fixed`
+    static void advance(double seconds); // moves a fixed clock forward (or the offset of the system clock)
     static void useSystemClock();
     static bool isFixed();
 };
 
-}  // namespace base
+} // namespace base

@@ -15,7 +15,7 @@ public:
     }
 
     static constexpr Date fromTimeIntervalSince1970(double seconds) { return Date(seconds); }
-    static Date now();  // base::Clock::now()
+    static Date now(); // base::Clock::now()
 
     constexpr double timeIntervalSince1970() const { return seconds_; }
     constexpr double timeIntervalSinceDate(Date other) const { return seconds_ - other.seconds_; }
@@ -28,4 +28,4 @@ private:
     double seconds_ = 0;
 };
 
-}  // namespace base
+} // namespace base

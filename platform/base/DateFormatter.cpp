@@ -53,11 +53,11 @@ namespace {
         return icu::DateFormat::kNone;
     }
 
-}  // namespace
+} // namespace
 
 struct DateFormatter::Compiled {
     std::mutex mutex;
-    std::unique_ptr<icu::DateFormat> format;  // guarded by mutex: ICU formats change their calendar as they work
+    std::unique_ptr<icu::DateFormat> format; // guarded by mutex: ICU formats change their calendar as they work
 };
 
 DateFormatter::DateFormatter()
@@ -175,4 +175,4 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const
     return Date(parsed / 1000.0);
 }
 
-}  // namespace base
+} // namespace base

@@ -13,10 +13,10 @@ namespace base {
 
 enum class DateStyle {
     None,
-    Short,   // "1/15/26", "12:00 PM" in en_US
-    Medium,  // "Jan 15, 2026", "12:00:00 PM"
-    Long,    // "January 15, 2026", "12:00:00 PM UTC"
-    Full,    // "Thursday, January 15, 2026"
+    Short, // "1/15/26", "12:00 PM" in en_US
+    Medium, // "Jan 15, 2026", "12:00:00 PM"
+    Long, // "January 15, 2026", "12:00:00 PM UTC"
+    Full, // "Thursday, January 15, 2026"
 };
 
 // Writes dates as text and reads them back, in a locale and a time zone, on the Gregorian calendar.
@@ -60,7 +60,7 @@ private:
     Locale locale_;
     TimeZone timeZone_;
 
-    std::shared_ptr<Compiled> compiled_;  // replaced by every setter
+    std::shared_ptr<Compiled> compiled_; // replaced by every setter
 };
 
-}  // namespace base
+} // namespace base

@@ -31,7 +31,10 @@ namespace {
     }();
 
     // Requires: 0 <= n <= 38.
-    constexpr u128 pow10(int n) { return kPowersOfTen[std::size_t(n)]; }
+    constexpr u128 pow10(int n)
+    {
+        return kPowersOfTen[std::size_t(n)];
+    }
 
     constexpr u128 kMaxMantissa = pow10(Decimal::kMaxDigits) - 1;
 
@@ -78,7 +81,7 @@ namespace {
     // a mantissa shifted by kAlignLimit digits, or a dividend scaled for 39 quotient digits.
     class WideInteger {
     public:
-        static constexpr int kLimbs = 16;  // 512 bits, 154 decimal digits
+        static constexpr int kLimbs = 16; // 512 bits, 154 decimal digits
 
         WideInteger() = default;
         explicit WideInteger(u128 value)
@@ -227,7 +230,7 @@ namespace {
     }
 
     struct Magnitude {
-        u128 mantissa = 0;  // no trailing zero digit; zero has exponent 0
+        u128 mantissa = 0; // no trailing zero digit; zero has exponent 0
         int exponent = 0;
     };
 
@@ -289,7 +292,7 @@ namespace {
         return leftMantissa <=> rightMantissa;
     }
 
-}  // namespace
+} // namespace
 
 Decimal Decimal::fromParts(unsigned __int128 mantissa, int exponent, bool negative)
 {
@@ -452,9 +455,15 @@ double Decimal::toDouble() const
     return value;
 }
 
-bool Decimal::isZero() const { return !overflow_ && mantissa_ == 0; }
+bool Decimal::isZero() const
+{
+    return !overflow_ && mantissa_ == 0;
+}
 
-bool Decimal::isNegative() const { return !overflow_ && negative_; }
+bool Decimal::isNegative() const
+{
+    return !overflow_ && negative_;
+}
 
 std::optional<Decimal> Decimal::adding(const Decimal& other) const
 {
@@ -571,7 +580,10 @@ Decimal Decimal::negated() const
     return fromParts(mantissa_, exponent_, !negative_);
 }
 
-Decimal Decimal::abs() const { return negative_ ? negated() : *this; }
+Decimal Decimal::abs() const
+{
+    return negative_ ? negated() : *this;
+}
 
 Decimal Decimal::rounded(int scale, RoundingMode mode) const
 {
@@ -583,13 +595,25 @@ Decimal Decimal::rounded(int scale, RoundingMode mode) const
     return fromParts(magnitude->mantissa, magnitude->exponent, negative_);
 }
 
-Decimal Decimal::operator+(const Decimal& other) const { return adding(other).value_or(overflowed()); }
+Decimal Decimal::operator+(const Decimal& other) const
+{
+    return adding(other).value_or(overflowed());
+}
 
-Decimal Decimal::operator-(const Decimal& other) const { return subtracting(other).value_or(overflowed()); }
+Decimal Decimal::operator-(const Decimal& other) const
+{
+    return subtracting(other).value_or(overflowed());
+}
 
-Decimal Decimal::operator*(const Decimal& other) const { return multiplying(other).value_or(overflowed()); }
+Decimal Decimal::operator*(const Decimal& other) const
+{
+    return multiplying(other).value_or(overflowed());
+}
 
-Decimal Decimal::operator/(const Decimal& other) const { return dividing(other).value_or(overflowed()); }
+Decimal Decimal::operator/(const Decimal& other) const
+{
+    return dividing(other).value_or(overflowed());
+}
 
 bool Decimal::operator==(const Decimal& other) const
 {
@@ -610,4 +634,4 @@ std::strong_ordering Decimal::operator<=>(const Decimal& other) const
     return negative_ ? 0 <=> magnitudeOrder : magnitudeOrder;
 }
 
-}  // namespace base
+} // namespace base

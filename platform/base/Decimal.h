@@ -9,10 +9,10 @@
 namespace base {
 
 enum class RoundingMode {
-    Plain,     // half away from zero ("half up")
-    HalfEven,  // half to the even neighbour (banker's rounding)
-    Up,        // away from zero
-    Down,      // towards zero
+    Plain, // half away from zero ("half up")
+    HalfEven, // half to the even neighbour (banker's rounding)
+    Up, // away from zero
+    Down, // towards zero
 };
 
 // An exact decimal number, as money amounts need: up to 38 significant digits held as an
@@ -30,8 +30,8 @@ class Decimal {
 public:
     static constexpr int kMaxDigits = 38;
 
-    constexpr Decimal() = default;  // zero
-    Decimal(std::int64_t integer);  // NOLINT: implicit, so `Decimal total = 0;` reads naturally
+    constexpr Decimal() = default; // zero
+    Decimal(std::int64_t integer); // NOLINT: implicit, so `Decimal total = 0;` reads naturally
     Decimal(int integer)
         : Decimal(static_cast<std::int64_t>(integer))
     {
@@ -48,7 +48,7 @@ public:
     // Plain text: "100", "12.5", "0.3", "-7", "0" for zero; never exponent notation, no
     // trailing zeros after the point.
     std::string toString() const;
-    double toDouble() const;  // for drawing only
+    double toDouble() const; // for drawing only
 
     bool isZero() const;
     bool isNegative() const;
@@ -57,7 +57,7 @@ public:
     std::optional<Decimal> adding(const Decimal& other) const;
     std::optional<Decimal> subtracting(const Decimal& other) const;
     std::optional<Decimal> multiplying(const Decimal& other) const;
-    std::optional<Decimal> dividing(const Decimal& other) const;  // rounded half-even to 38 digits
+    std::optional<Decimal> dividing(const Decimal& other) const; // rounded half-even to 38 digits
     Decimal negated() const;
     Decimal abs() const;
 
@@ -82,9 +82,9 @@ private:
     static Decimal overflowed();
 
     unsigned __int128 mantissa_ = 0;
-    int exponent_ = 0;  // value = mantissa × 10^exponent
+    int exponent_ = 0; // value = mantissa × 10^exponent
     bool negative_ = false;
     bool overflow_ = false;
 };
 
-}  // namespace base
+} // namespace base

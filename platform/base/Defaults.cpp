@@ -71,8 +71,7 @@ namespace {
     }
 
     // The number at the start of `text` ("12abc" is 12), or 0.
-    template <typename Number>
-    Number leadingNumber(std::string_view text)
+    template <typename Number> Number leadingNumber(std::string_view text)
     {
         text = trimmedStart(text);
         if (text.starts_with('+'))
@@ -127,7 +126,7 @@ namespace {
         ~FileLock()
         {
             if (fd_ >= 0)
-                ::close(fd_);  // releases the lock
+                ::close(fd_); // releases the lock
         }
         FileLock(const FileLock&) = delete;
         FileLock& operator=(const FileLock&) = delete;
@@ -136,11 +135,17 @@ namespace {
         int fd_ = -1;
     };
 
-}  // namespace
+} // namespace
 
-Defaults& Defaults::standard() { return sharedFor(Paths::preferences() / "standard.json"); }
+Defaults& Defaults::standard()
+{
+    return sharedFor(Paths::preferences() / "standard.json");
+}
 
-Defaults& Defaults::suite(std::string_view name) { return sharedFor(Paths::shared() / (plainFileName(name) + ".json")); }
+Defaults& Defaults::suite(std::string_view name)
+{
+    return sharedFor(Paths::shared() / (plainFileName(name) + ".json"));
+}
 
 Defaults::Defaults(std::filesystem::path file)
     : file_(std::move(file))
@@ -166,7 +171,10 @@ std::optional<Value> Defaults::lookUp(std::string_view key) const
     return found->second;
 }
 
-std::optional<Value> Defaults::objectForKey(std::string_view key) const { return lookUp(key); }
+std::optional<Value> Defaults::objectForKey(std::string_view key) const
+{
+    return lookUp(key);
+}
 
 std::optional<std::string> Defaults::stringForKey(std::string_view key) const
 {
@@ -329,12 +337,12 @@ bool Defaults::synchronizeLocked()
     }
     pending_.clear();
     rewriteNeeded_ = false;
-    struct stat info {};
+    struct stat info { };
     if (::stat(file_.c_str(), &info) == 0)
         stamp_ = { true, info.st_dev, info.st_ino, info.st_size,
             std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
     else
-        stamp_ = {};  // read again next time
+        stamp_ = {}; // read again next time
     return true;
 }
 
@@ -344,7 +352,7 @@ void Defaults::refreshIfChanged() const
     // writers replace the file by renaming, they never change it in place.
     int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
     FileStamp stamp;
-    struct stat info {};
+    struct stat info { };
     if (fd >= 0 && ::fstat(fd, &info) == 0)
         stamp = { true, info.st_dev, info.st_ino, info.st_size,
             std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
@@ -372,14 +380,15 @@ void Defaults::refreshIfChanged() const
     }
     if (readFailed) {
         log("Could not read the settings " + file_.string() + "; keeping the values already loaded");
-        return;  // stamp_ unchanged: try again on the next read
+        return; // stamp_ unchanged: try again on the next read
     }
 
     Value::Dictionary fromFile;
     if (stamp.exists) {
         auto parsed = Value::fromJSON(contents);
         if (!parsed || !parsed->dictionary()) {
-            setAside(parsed ? "it holds a " + std::string(parsed->typeName()) + ", not a dictionary" : "it is not valid JSON",
+            setAside(parsed ? "it holds a " + std::string(parsed->typeName()) + ", not a dictionary"
+                            : "it is not valid JSON",
                 stamp);
             return;
         }
@@ -409,15 +418,15 @@ void Defaults::setAside(const std::string& problem, const FileStamp& stamp) cons
         loadStatus_ = Status::error("The settings file " + file_.string() + " could not be read (" + problem
             + ") nor moved aside: " + error.message());
         log(loadStatus_.message());
-        stamp_ = stamp;  // don't try again until the file changes
+        stamp_ = stamp; // don't try again until the file changes
         return;
     }
-    loadStatus_ = Status::error(
-        "The settings file " + file_.string() + " could not be read (" + problem + "); it was moved to " + aside.string());
+    loadStatus_ = Status::error("The settings file " + file_.string() + " could not be read (" + problem
+        + "); it was moved to " + aside.string());
     log(loadStatus_.message());
     // Keep what this object already holds, and write it out on the next synchronize().
     stamp_ = {};
     rewriteNeeded_ = !values_.empty();
 }
 
-}  // namespace base
+} // namespace base

@@ -83,20 +83,20 @@ private:
         bool operator==(const FileStamp&) const = default;
     };
 
-    std::optional<Value> lookUp(std::string_view key) const;  // takes mutex_
-    void refreshIfChanged() const;                             // mutex_ held
-    void setAside(const std::string& problem, const FileStamp& stamp) const;  // mutex_ held
-    bool synchronizeLocked();                                  // mutex_ held
+    std::optional<Value> lookUp(std::string_view key) const; // takes mutex_
+    void refreshIfChanged() const; // mutex_ held
+    void setAside(const std::string& problem, const FileStamp& stamp) const; // mutex_ held
+    bool synchronizeLocked(); // mutex_ held
 
     const std::filesystem::path file_;
 
     // Guarded by mutex_. Mutable because reads may pick up a newer file.
     mutable std::mutex mutex_;
-    mutable Value::Dictionary values_;  // the file as last read, with pending_ applied
-    mutable std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: removed
-    mutable FileStamp stamp_;            // of the file values_ came from
-    mutable bool rewriteNeeded_ = false;  // the file was set aside: write even without changes
+    mutable Value::Dictionary values_; // the file as last read, with pending_ applied
+    mutable std::map<std::string, std::optional<Value>, std::less<>> pending_; // nullopt: removed
+    mutable FileStamp stamp_; // of the file values_ came from
+    mutable bool rewriteNeeded_ = false; // the file was set aside: write even without changes
     mutable Status loadStatus_;
 };
 
-}  // namespace base
+} // namespace base

@@ -21,6 +21,9 @@ GlobalQueue& Dispatch::global()
     return queue;
 }
 
-bool Dispatch::isMainThread() { return gettid() == getpid(); }
+bool Dispatch::isMainThread()
+{
+    return gettid() == getpid();
+}
 
-}  // namespace base
+} // namespace base

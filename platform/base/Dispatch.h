@@ -31,11 +31,10 @@ public:
     // Runs `work` the first time it is called with `token`; later calls, from any thread, wait
     // until that first run has finished and then do nothing. The token is usually a static.
     using OnceToken = std::once_flag;
-    template <typename Work>
-    static void once(OnceToken& token, Work&& work)
+    template <typename Work> static void once(OnceToken& token, Work&& work)
     {
         std::call_once(token, std::forward<Work>(work));
     }
 };
 
-}  // namespace base
+} // namespace base

@@ -46,7 +46,7 @@ void GlobalQueue::workerLoop()
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
             if (tasks_.empty())
-                return;  // stopping, and everything queued has run
+                return; // stopping, and everything queued has run
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
@@ -54,4 +54,4 @@ void GlobalQueue::workerLoop()
     }
 }
 
-}  // namespace base
+} // namespace base

@@ -26,7 +26,7 @@ public:
     std::size_t threadCount() const { return threadCount_; }
 
 private:
-    void startThreadsIfNeeded();  // mutex_ held
+    void startThreadsIfNeeded(); // mutex_ held
     void workerLoop();
 
     const std::size_t threadCount_;
@@ -39,4 +39,4 @@ private:
     bool stopping_ = false;
 };
 
-}  // namespace base
+} // namespace base

@@ -11,7 +11,7 @@ namespace base {
 namespace {
 
     std::mutex gCurrentMutex;
-    std::optional<std::string> gCurrent;  // guarded by gCurrentMutex; unset means "from the environment"
+    std::optional<std::string> gCurrent; // guarded by gCurrentMutex; unset means "from the environment"
 
     icu::Locale icuLocale(const std::string& identifier)
     {
@@ -26,7 +26,7 @@ namespace {
         return result;
     }
 
-}  // namespace
+} // namespace
 
 Locale Locale::current()
 {
@@ -42,9 +42,15 @@ void Locale::setCurrent(const Locale& locale)
     gCurrent = locale.identifier();
 }
 
-std::string Locale::languageCode() const { return icuLocale(identifier_).getLanguage(); }
+std::string Locale::languageCode() const
+{
+    return icuLocale(identifier_).getLanguage();
+}
 
-std::string Locale::countryCode() const { return icuLocale(identifier_).getCountry(); }
+std::string Locale::countryCode() const
+{
+    return icuLocale(identifier_).getCountry();
+}
 
 std::optional<std::string> Locale::currencyCode() const
 {
@@ -76,11 +82,11 @@ std::string Locale::displayNameForCurrencyCode(std::string_view code) const
     UErrorCode status = U_ZERO_ERROR;
     UBool isChoiceFormat = false;
     int32_t length = 0;
-    const UChar* name = ucurr_getName(isoCode.getTerminatedBuffer(), icuLocale(identifier_).getName(),
-        UCURR_LONG_NAME, &isChoiceFormat, &length, &status);
+    const UChar* name = ucurr_getName(isoCode.getTerminatedBuffer(), icuLocale(identifier_).getName(), UCURR_LONG_NAME,
+        &isChoiceFormat, &length, &status);
     if (U_FAILURE(status) || !name)
         return std::string(code);
     return utf8(icu::UnicodeString(name, length));
 }
 
-}  // namespace base
+} // namespace base

@@ -21,11 +21,11 @@ public:
     }
 
     static Locale current();
-    static void setCurrent(const Locale& locale);  // any thread; formatters made earlier keep theirs
+    static void setCurrent(const Locale& locale); // any thread; formatters made earlier keep theirs
 
     const std::string& identifier() const { return identifier_; }
-    std::string languageCode() const;  // "de" for "de_DE"; empty when there is none
-    std::string countryCode() const;   // "DE" for "de_DE"; empty when there is none
+    std::string languageCode() const; // "de" for "de_DE"; empty when there is none
+    std::string countryCode() const; // "DE" for "de_DE"; empty when there is none
 
     // The ISO 4217 code in use in the locale's region: "EUR" for de_DE, "KHR" for km_KH;
     // std::nullopt when the identifier names no region with a currency.
@@ -42,4 +42,4 @@ private:
     std::string identifier_;
 };
 
-}  // namespace base
+} // namespace base

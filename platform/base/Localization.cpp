@@ -15,7 +15,7 @@ namespace base {
 namespace {
 
     struct Table {
-        std::filesystem::path folder;  // the resources folder it was read from
+        std::filesystem::path folder; // the resources folder it was read from
         std::map<std::string, std::string, std::less<>> texts;
     };
 
@@ -25,7 +25,7 @@ namespace {
         auto path = folder / "Localizable.json";
         std::ifstream file(path, std::ios::binary);
         if (!file)
-            return table;  // no table: every text stays English
+            return table; // no table: every text stays English
         std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         auto parsed = Value::fromJSON(contents);
         if (!parsed || !parsed->dictionary()) {
@@ -41,13 +41,13 @@ namespace {
         return table;
     }
 
-}  // namespace
+} // namespace
 
 std::string L(std::string_view english)
 {
     // Never destroyed: texts may be needed while the program exits.
     static auto* mutex = new std::mutex;
-    static Table* table = nullptr;  // guarded by mutex
+    static Table* table = nullptr; // guarded by mutex
 
     auto folder = Paths::resources();
     std::lock_guard lock(*mutex);
@@ -59,4 +59,4 @@ std::string L(std::string_view english)
     return found == table->texts.end() ? std::string(english) : found->second;
 }
 
-}  // namespace base
+} // namespace base

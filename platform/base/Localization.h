@@ -11,4 +11,4 @@ namespace base {
 // treated as empty. Any thread.
 std::string L(std::string_view english);
 
-}  // namespace base
+} // namespace base

@@ -55,7 +55,7 @@ namespace {
         }
     }
 
-}  // namespace
+} // namespace
 
 void Log::line(std::string_view text)
 {
@@ -67,11 +67,14 @@ void Log::line(std::string_view text)
         writeAll(STDERR_FILENO, line);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
-        return;  // nowhere to report it but standard error, which already has the line
+        return; // nowhere to report it but standard error, which already has the line
     writeAll(fd, line);
     ::close(fd);
 }
 
-void Log::setEchoesToStandardError(bool echoes) { gEchoes.store(echoes); }
+void Log::setEchoesToStandardError(bool echoes)
+{
+    gEchoes.store(echoes);
+}
 
-}  // namespace base
+} // namespace base

@@ -22,6 +22,9 @@ public:
 };
 
 // Shorthand for Log::line.
-inline void log(std::string_view text) { Log::line(text); }
+inline void log(std::string_view text)
+{
+    Log::line(text);
+}
 
-}  // namespace base
+} // namespace base

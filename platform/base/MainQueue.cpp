@@ -18,8 +18,8 @@ void MainQueue::async(std::function<void()> work)
 
 void MainQueue::after(double seconds, std::function<void()> work)
 {
-    auto timer = std::make_shared<Timer>(Timer::Private {}, *this, seconds, Timer::Repeats::No,
-        [work = std::move(work)](Timer&) { work(); });
+    auto timer = std::make_shared<Timer>(
+        Timer::Private {}, *this, seconds, Timer::Repeats::No, [work = std::move(work)](Timer&) { work(); });
     {
         std::lock_guard lock(mutex_);
         schedule(timer, Clock::now().timeIntervalSince1970() + std::max(seconds, 0.0));
@@ -127,7 +127,7 @@ void MainQueue::reschedule(const std::shared_ptr<Timer>& timer)
 {
     std::lock_guard lock(mutex_);
     if (!timer->action_ || timer->isScheduled_)
-        return;  // invalidated by its action
+        return; // invalidated by its action
     // The next multiple of the interval that lies in the future; missed firings are skipped.
     double now = Clock::now().timeIntervalSince1970();
     double next = timer->fireTime_ + timer->interval_;
@@ -136,4 +136,4 @@ void MainQueue::reschedule(const std::shared_ptr<Timer>& timer)
     schedule(timer, next);
 }
 
-}  // namespace base
+} // namespace base

@@ -56,11 +56,11 @@ public:
 
 private:
     friend class Timer;
-    using TimerKey = std::pair<double, std::uint64_t>;  // fire time, then order of scheduling
+    using TimerKey = std::pair<double, std::uint64_t>; // fire time, then order of scheduling
 
-    void schedule(const std::shared_ptr<Timer>& timer, double fireTime);  // lock held by the caller
-    void unschedule(Timer& timer);                                         // lock held by the caller
-    bool fire(Timer& timer);  // runs the action; false when the timer was invalid
+    void schedule(const std::shared_ptr<Timer>& timer, double fireTime); // lock held by the caller
+    void unschedule(Timer& timer); // lock held by the caller
+    bool fire(Timer& timer); // runs the action; false when the timer was invalid
     void reschedule(const std::shared_ptr<Timer>& timer);
     void notifyWakeUp();
 
@@ -72,4 +72,4 @@ private:
     std::shared_ptr<const std::function<void()>> wakeUp_;
 };
 
-}  // namespace base
+} // namespace base

@@ -16,10 +16,10 @@ namespace {
         }
         const std::uint64_t id;
         const NotificationCenter::Handler handler;
-        std::atomic<bool> active { true };  // cleared on removal, checked before each delivery
+        std::atomic<bool> active { true }; // cleared on removal, checked before each delivery
     };
 
-}  // namespace
+} // namespace
 
 // Shared between a center and its Observations, so that an Observation may outlive the center.
 struct NotificationCenter::Observation::Registry {
@@ -81,7 +81,10 @@ void NotificationCenter::Observation::remove()
     id_ = 0;
 }
 
-bool NotificationCenter::Observation::isActive() const { return id_ != 0 && !registry_.expired(); }
+bool NotificationCenter::Observation::isActive() const
+{
+    return id_ != 0 && !registry_.expired();
+}
 
 NotificationCenter& NotificationCenter::defaultCenter()
 {
@@ -126,4 +129,4 @@ void NotificationCenter::post(std::string name, std::any object, Value::Dictiona
     post(Notification { std::move(name), std::move(object), std::move(userInfo) });
 }
 
-}  // namespace base
+} // namespace base

@@ -48,7 +48,7 @@ public:
         ~Observation() { remove(); }
 
         void remove();
-        bool isActive() const;  // until removed (or its center is gone)
+        bool isActive() const; // until removed (or its center is gone)
 
     private:
         friend class NotificationCenter;
@@ -77,4 +77,4 @@ private:
     std::shared_ptr<Observation::Registry> registry_;
 };
 
-}  // namespace base
+} // namespace base

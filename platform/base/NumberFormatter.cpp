@@ -47,7 +47,7 @@ namespace {
     {
         switch (mode) {
         case RoundingMode::Plain:
-            return UNUM_ROUND_HALFUP;  // ICU's half-up is half away from zero
+            return UNUM_ROUND_HALFUP; // ICU's half-up is half away from zero
         case RoundingMode::HalfEven:
             return UNUM_ROUND_HALFEVEN;
         case RoundingMode::Up:
@@ -87,10 +87,10 @@ namespace {
         return mantissa->multiplying(*scale);
     }
 
-}  // namespace
+} // namespace
 
 struct NumberFormatter::Compiled {
-    std::optional<icu::number::LocalizedNumberFormatter> formatter;  // empty when ICU refused every locale
+    std::optional<icu::number::LocalizedNumberFormatter> formatter; // empty when ICU refused every locale
 };
 
 NumberFormatter::NumberFormatter(NumberStyle style, Locale locale)
@@ -257,4 +257,4 @@ std::optional<Decimal> NumberFormatter::numberFromString(std::string_view text) 
     return decimalFromIcuText(std::string_view(digits.data(), std::size_t(digits.length())));
 }
 
-}  // namespace base
+} // namespace base

@@ -11,8 +11,8 @@
 namespace base {
 
 enum class NumberStyle {
-    Decimal,   // "1,234.568": grouping, 0 to 3 fraction digits unless set
-    Currency,  // "$1,234.57": the currency's symbol, pattern and fraction digits
+    Decimal, // "1,234.568": grouping, 0 to 3 fraction digits unless set
+    Currency, // "$1,234.57": the currency's symbol, pattern and fraction digits
 };
 
 // Writes Decimal values as text for a locale, exactly: the digits go to ICU as decimal text, never
@@ -66,7 +66,7 @@ private:
     RoundingMode roundingMode_ = RoundingMode::HalfEven;
     bool usesGrouping_ = true;
 
-    std::shared_ptr<const Compiled> compiled_;  // rebuilt by every setter, never changed after
+    std::shared_ptr<const Compiled> compiled_; // rebuilt by every setter, never changed after
 };
 
-}  // namespace base
+} // namespace base

@@ -18,7 +18,7 @@ namespace {
         return folder;
     }
 
-}  // namespace
+} // namespace
 
 std::string Paths::environment(const char* name)
 {
@@ -38,13 +38,34 @@ std::filesystem::path Paths::home()
     return ensured(std::filesystem::path(user) / ".local" / "share" / "tallibo");
 }
 
-std::filesystem::path Paths::documents() { return ensured(home() / "Documents"); }
-std::filesystem::path Paths::inbox() { return ensured(documents() / "Inbox"); }
-std::filesystem::path Paths::preferences() { return ensured(home() / "Preferences"); }
-std::filesystem::path Paths::shared() { return ensured(home() / "Shared"); }
-std::filesystem::path Paths::calendar() { return ensured(home() / "Calendar"); }
-std::filesystem::path Paths::outbox() { return ensured(home() / "Outbox"); }
-std::filesystem::path Paths::logs() { return ensured(home() / "Logs"); }
+std::filesystem::path Paths::documents()
+{
+    return ensured(home() / "Documents");
+}
+std::filesystem::path Paths::inbox()
+{
+    return ensured(documents() / "Inbox");
+}
+std::filesystem::path Paths::preferences()
+{
+    return ensured(home() / "Preferences");
+}
+std::filesystem::path Paths::shared()
+{
+    return ensured(home() / "Shared");
+}
+std::filesystem::path Paths::calendar()
+{
+    return ensured(home() / "Calendar");
+}
+std::filesystem::path Paths::outbox()
+{
+    return ensured(home() / "Outbox");
+}
+std::filesystem::path Paths::logs()
+{
+    return ensured(home() / "Logs");
+}
 
 std::filesystem::path Paths::resources()
 {
@@ -53,4 +74,4 @@ std::filesystem::path Paths::resources()
     return TALLIBO_RESOURCES_DIR;
 }
 
-}  // namespace base
+} // namespace base

@@ -11,17 +11,17 @@ namespace base {
 class Paths {
 public:
     static std::filesystem::path home();
-    static std::filesystem::path documents();    // the store, exports, backups
-    static std::filesystem::path inbox();        // Documents/Inbox: files opened by the user
-    static std::filesystem::path preferences();  // the standard defaults
-    static std::filesystem::path shared();       // named defaults suites shared with the widget
+    static std::filesystem::path documents(); // the store, exports, backups
+    static std::filesystem::path inbox(); // Documents/Inbox: files opened by the user
+    static std::filesystem::path preferences(); // the standard defaults
+    static std::filesystem::path shared(); // named defaults suites shared with the widget
     static std::filesystem::path calendar();
     static std::filesystem::path outbox();
     static std::filesystem::path logs();
-    static std::filesystem::path resources();    // $TALLIBO_RESOURCES, else the source tree's resources/
+    static std::filesystem::path resources(); // $TALLIBO_RESOURCES, else the source tree's resources/
 
     // The value of an environment variable, or "" when unset. The one place that reads the environment.
     static std::string environment(const char* name);
 };
 
-}  // namespace base
+} // namespace base

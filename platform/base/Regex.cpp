@@ -40,7 +40,7 @@ namespace {
         std::unique_ptr<icu::RegexMatcher> matcher_;
     };
 
-}  // namespace
+} // namespace
 
 struct Regex::Compiled {
     std::unique_ptr<icu::RegexPattern> pattern;
@@ -109,4 +109,4 @@ std::optional<Regex::Match> Regex::find(std::string_view text, std::size_t from)
     return match;
 }
 
-}  // namespace base
+} // namespace base

@@ -49,4 +49,4 @@ private:
     std::shared_ptr<const Compiled> compiled_;
 };
 
-}  // namespace base
+} // namespace base

@@ -9,7 +9,7 @@ namespace base {
 // ok, or an error with a message that says what failed. Cheap to copy. Any thread.
 class [[nodiscard]] Status {
 public:
-    Status() = default;  // ok
+    Status() = default; // ok
 
     static Status ok() { return {}; }
     static Status error(std::string message) { return Status(std::move(message)); }
@@ -29,4 +29,4 @@ private:
     std::string message_;
 };
 
-}  // namespace base
+} // namespace base

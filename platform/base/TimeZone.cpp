@@ -26,7 +26,7 @@ namespace {
         return zone;
     }
 
-}  // namespace
+} // namespace
 
 TimeZone TimeZone::device()
 {
@@ -55,7 +55,10 @@ std::optional<TimeZone> TimeZone::fromIdentifier(std::string_view identifier)
     return TimeZone(std::string(identifier));
 }
 
-TimeZone TimeZone::utc() { return TimeZone("UTC"); }
+TimeZone TimeZone::utc()
+{
+    return TimeZone("UTC");
+}
 
 int TimeZone::secondsFromGMT(Date date) const
 {
@@ -81,4 +84,4 @@ bool TimeZone::isDaylightSavingTime(Date date) const
     return U_SUCCESS(status) && dstOffset != 0;
 }
 
-}  // namespace base
+} // namespace base

@@ -41,4 +41,4 @@ private:
     std::string identifier_;
 };
 
-}  // namespace base
+} // namespace base

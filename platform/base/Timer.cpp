@@ -22,7 +22,7 @@ std::shared_ptr<Timer> Timer::scheduled(double interval, Repeats repeats, Action
     auto& queue = Dispatch::main();
     auto timer = std::make_shared<Timer>(Private {}, queue, interval, repeats, std::move(action));
     if (!timer->action_)
-        return timer;  // nothing to run: an invalid timer
+        return timer; // nothing to run: an invalid timer
     {
         std::lock_guard lock(queue.mutex_);
         queue.schedule(timer, Clock::now().timeIntervalSince1970() + timer->interval_);
@@ -38,7 +38,10 @@ std::shared_ptr<Timer> Timer::scheduled(double interval, Repeats repeats, std::f
     return scheduled(interval, repeats, [action = std::move(action)](Timer&) { action(); });
 }
 
-void Timer::fire() { (void)queue_.fire(*this); }
+void Timer::fire()
+{
+    (void)queue_.fire(*this);
+}
 
 void Timer::invalidate()
 {
@@ -62,4 +65,4 @@ Date Timer::fireDate() const
     return Date(fireTime_);
 }
 
-}  // namespace base
+} // namespace base

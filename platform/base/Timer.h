@@ -55,10 +55,10 @@ private:
     const Repeats repeats_;
 
     // Guarded by queue_.mutex_.
-    std::shared_ptr<const Action> action_;  // empty once invalid
+    std::shared_ptr<const Action> action_; // empty once invalid
     double fireTime_ = 0;
-    bool isScheduled_ = false;  // has an entry in queue_.timers_ under (fireTime_, sequence_)
+    bool isScheduled_ = false; // has an entry in queue_.timers_ under (fireTime_, sequence_)
     std::uint64_t sequence_ = 0;
 };
 
-}  // namespace base
+} // namespace base

@@ -10,7 +10,7 @@ namespace {
 
     constexpr std::size_t kTextLength = 36;
 
-}  // namespace
+} // namespace
 
 UUID UUID::random()
 {
@@ -43,4 +43,4 @@ bool UUID::isNil() const
     return std::all_of(bytes_.begin(), bytes_.end(), [](std::uint8_t byte) { return byte == 0; });
 }
 
-}  // namespace base
+} // namespace base

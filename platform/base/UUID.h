@@ -13,7 +13,7 @@ namespace base {
 // case, "E621E1F8-C36C-495A-93FC-0C247A3E6E5F". A small value, any thread.
 class UUID {
 public:
-    constexpr UUID() = default;  // all zero bits, the nil identifier
+    constexpr UUID() = default; // all zero bits, the nil identifier
 
     // A new random (version 4) identifier.
     static UUID random();
@@ -31,4 +31,4 @@ private:
     std::array<std::uint8_t, 16> bytes_ {};
 };
 
-}  // namespace base
+} // namespace base

@@ -69,8 +69,14 @@ namespace {
         return bytes;
     }
 
-    std::string escapedKey(const std::string& key) { return key.starts_with('$') ? "$" + key : key; }
-    std::string unescapedKey(const std::string& key) { return key.starts_with("$$") ? key.substr(1) : key; }
+    std::string escapedKey(const std::string& key)
+    {
+        return key.starts_with('$') ? "$" + key : key;
+    }
+    std::string unescapedKey(const std::string& key)
+    {
+        return key.starts_with("$$") ? key.substr(1) : key;
+    }
 
     Json toJson(const Value& value)
     {
@@ -132,7 +138,8 @@ namespace {
             return bytes ? std::optional<Value>(std::move(*bytes)) : std::optional<Value>();
         }
         if (key == "$decimal") {
-            auto decimal = member.is_string() ? Decimal::fromString(member.get_ref<const std::string&>()) : std::nullopt;
+            auto decimal
+                = member.is_string() ? Decimal::fromString(member.get_ref<const std::string&>()) : std::nullopt;
             return decimal ? std::optional<Value>(*decimal) : std::optional<Value>();
         }
         return std::nullopt;
@@ -181,16 +188,16 @@ namespace {
             return Value(std::move(dictionary));
         }
         default:
-            return std::nullopt;  // binary and discarded values never come out of the parser
+            return std::nullopt; // binary and discarded values never come out of the parser
         }
     }
 
-}  // namespace
+} // namespace
 
 std::string_view Value::typeName() const
 {
-    static constexpr std::array<std::string_view, 10> kNames = { "null", "bool", "integer", "double", "text", "date",
-        "data", "decimal", "array", "dictionary" };
+    static constexpr std::array<std::string_view, 10> kNames
+        = { "null", "bool", "integer", "double", "text", "date", "data", "decimal", "array", "dictionary" };
     return kNames[storage_.index()];
 }
 
@@ -254,4 +261,4 @@ std::optional<Value> Value::fromJSON(std::string_view json)
     return fromJson(parsed);
 }
 
-}  // namespace base
+} // namespace base

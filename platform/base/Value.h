@@ -38,7 +38,7 @@ public:
     // Numbers belong to the JSON form's meaning of "type" only, never to a file format.
     enum class Type { Null, Bool, Integer, Double, Text, Date, Data, Decimal, Array, Dictionary };
 
-    Value() = default;  // null
+    Value() = default; // null
     Value(std::nullptr_t) { }
     Value(bool value)
         : storage_(value)
@@ -46,8 +46,7 @@ public:
     }
     // Unsigned numbers beyond the int64 range become doubles rather than wrapping.
     template <std::integral Integer>
-        requires(!std::same_as<Integer, bool>)
-    Value(Integer value)
+    requires(!std::same_as<Integer, bool>) Value(Integer value)
     {
         if constexpr (std::is_unsigned_v<Integer> && sizeof(Integer) >= sizeof(std::int64_t)) {
             if (value > static_cast<std::uint64_t>(INT64_MAX)) {
@@ -96,7 +95,7 @@ public:
     }
 
     Type type() const { return static_cast<Type>(storage_.index()); }
-    std::string_view typeName() const;  // "null", "bool", "integer", "double", "text", ...
+    std::string_view typeName() const; // "null", "bool", "integer", "double", "text", ...
     bool isNull() const { return type() == Type::Null; }
 
     // Strict accessors: a value of another type gives nullopt or nullptr. The one widening is
@@ -125,7 +124,8 @@ public:
     bool operator==(const Value& other) const = default;
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, Date, Data, Decimal, Array, Dictionary> storage_;
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, Date, Data, Decimal, Array, Dictionary>
+        storage_;
 };
 
-}  // namespace base
+} // namespace base

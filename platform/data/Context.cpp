@@ -39,41 +39,41 @@ struct Context::EntityState {
     std::string selectByKey;
     std::string insert;
     std::string remove;
-    std::vector<std::string> updates;  // per attribute, then per to-one relationship
+    std::vector<std::string> updates; // per attribute, then per to-one relationship
 
-    std::unordered_map<Key, std::weak_ptr<Object>> live;      // the identity map
-    std::unordered_map<Key, std::shared_ptr<Object>> pendingDeleted;  // deleted, not saved yet
-    std::size_t sweepAt = 4096;  // when `live` grows past this, forget expired entries
+    std::unordered_map<Key, std::weak_ptr<Object>> live; // the identity map
+    std::unordered_map<Key, std::shared_ptr<Object>> pendingDeleted; // deleted, not saved yet
+    std::size_t sweepAt = 4096; // when `live` grows past this, forget expired entries
 };
 
 namespace {
 
-// Prepares the statement and binds the parameters in order; an invalid statement (and the error)
-// when it does not prepare.
-Statement prepareBound(
-    Connection& connection, const std::string& sql, const std::vector<Value>& parameters, base::Status& error)
-{
-    auto statement = connection.prepare(sql, error);
-    if (!statement.isValid())
+    // Prepares the statement and binds the parameters in order; an invalid statement (and the error)
+    // when it does not prepare.
+    Statement prepareBound(
+        Connection& connection, const std::string& sql, const std::vector<Value>& parameters, base::Status& error)
+    {
+        auto statement = connection.prepare(sql, error);
+        if (!statement.isValid())
+            return statement;
+        for (std::size_t i = 0; i < parameters.size(); ++i)
+            statement.bind(static_cast<int>(i + 1), parameters[i]);
         return statement;
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        statement.bind(static_cast<int>(i + 1), parameters[i]);
-    return statement;
-}
-
-bool run(Connection& connection, const std::string& sql, const std::vector<Value>& parameters, base::Status& error)
-{
-    auto statement = prepareBound(connection, sql, parameters, error);
-    if (!statement.isValid())
-        return false;
-    if (statement.step() == Statement::Step::Error) {
-        error = base::Status::error(connection.lastError());
-        return false;
     }
-    return true;
-}
 
-}  // namespace
+    bool run(Connection& connection, const std::string& sql, const std::vector<Value>& parameters, base::Status& error)
+    {
+        auto statement = prepareBound(connection, sql, parameters, error);
+        if (!statement.isValid())
+            return false;
+        if (statement.step() == Statement::Step::Error) {
+            error = base::Status::error(connection.lastError());
+            return false;
+        }
+        return true;
+    }
+
+} // namespace
 
 // MARK: Life
 
@@ -88,7 +88,7 @@ std::shared_ptr<Context> Context::make(std::shared_ptr<Store> store)
     assert(store);
     [[maybe_unused]] bool attached = store->attachContext();
     assert(attached && "a store has one context");
-    return std::make_shared<Context>(Private{}, std::move(store));
+    return std::make_shared<Context>(Private {}, std::move(store));
 }
 
 Context::~Context()
@@ -128,9 +128,9 @@ std::shared_ptr<Object> Context::materialize(const Entity& entity, Statement& ro
         return existing;
     if (auto deleted = state.pendingDeleted.find(key); deleted != state.pendingDeleted.end()) {
         state.live.erase(key);
-        return deleted->second;  // a fetch of committed rows may still meet a row deleted since
+        return deleted->second; // a fetch of committed rows may still meet a row deleted since
     }
-    auto object = std::make_shared<Object>(Object::Private{}, model_, entity, weak_from_this(), key);
+    auto object = std::make_shared<Object>(Object::Private {}, model_, entity, weak_from_this(), key);
     int column = 1;
     object->values_.reserve(entity.attributes().size());
     for (const auto& attribute : entity.attributes())
@@ -199,7 +199,7 @@ std::shared_ptr<Object> Context::insertNewObject(std::string_view entityName)
         return nullptr;
     }
     Key key = store_->writer().lastInsertKey();
-    auto object = std::make_shared<Object>(Object::Private{}, model_, *entity, weak_from_this(), key);
+    auto object = std::make_shared<Object>(Object::Private {}, model_, *entity, weak_from_this(), key);
     object->values_.assign(values.begin(), values.begin() + static_cast<long>(entity->attributes().size()));
     object->toOnes_.assign(entity->toOneRelationships().size(), 0);
     object->isInserted_ = true;
@@ -214,7 +214,7 @@ void Context::deleteObject(const std::shared_ptr<Object>& object)
     if (!object || object->isDeleted_ || object->context_.lock().get() != this)
         return;
     base::Status error = beginIfNeeded();
-    if (!error || !run(store_->writer(), stateFor(object->entity()).remove, {Value(object->id())}, error)) {
+    if (!error || !run(store_->writer(), stateFor(object->entity()).remove, { Value(object->id()) }, error)) {
         noteWriteFailure("cannot delete a " + object->entityName(), error);
         return;
     }
@@ -228,7 +228,7 @@ void Context::deleteObject(const std::shared_ptr<Object>& object)
             auto& state = stateFor(*entity);
             const std::string sql = "UPDATE " + quoteName(entity->name()) + " SET " + quoteName(toOnes[i]->name)
                 + " = NULL WHERE " + quoteName(toOnes[i]->name) + " = ?";
-            if (!run(store_->writer(), sql, {Value(object->id())}, error))
+            if (!run(store_->writer(), sql, { Value(object->id()) }, error))
                 noteWriteFailure("cannot clear " + entity->name() + "." + toOnes[i]->name, error);
             for (auto& [key, weak] : state.live) {
                 auto pointing = weak.lock();
@@ -244,7 +244,7 @@ void Context::deleteObject(const std::shared_ptr<Object>& object)
     object->isDeleted_ = true;
     updated_.erase(object);
     if (object->isInserted_) {
-        inserted_.erase(object);  // never saved: it simply goes
+        inserted_.erase(object); // never saved: it simply goes
         return;
     }
     deleted_.insert(object);
@@ -257,7 +257,9 @@ void Context::writeAttribute(Object& object, int index, Value value)
         return;
     const auto& state = stateFor(object.entity());
     base::Status error = beginIfNeeded();
-    if (!error || !run(store_->writer(), state.updates[static_cast<std::size_t>(index)], {value, Value(object.id())}, error)) {
+    if (!error
+        || !run(
+            store_->writer(), state.updates[static_cast<std::size_t>(index)], { value, Value(object.id()) }, error)) {
         noteWriteFailure("cannot change a " + object.entityName(), error);
         return;
     }
@@ -273,7 +275,7 @@ void Context::writeToOne(Object& object, int index, Key key)
     std::size_t statement = object.entity().attributes().size() + static_cast<std::size_t>(index);
     base::Status error = beginIfNeeded();
     Value keyValue = key == 0 ? Value() : Value(key);
-    if (!error || !run(store_->writer(), state.updates[statement], {keyValue, Value(object.id())}, error)) {
+    if (!error || !run(store_->writer(), state.updates[statement], { keyValue, Value(object.id()) }, error)) {
         noteWriteFailure("cannot change a " + object.entityName(), error);
         return;
     }
@@ -543,4 +545,4 @@ void Context::runQueue()
     }
 }
 
-}  // namespace data
+} // namespace data

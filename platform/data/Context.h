@@ -22,7 +22,7 @@
 namespace data {
 
 namespace detail {
-class Statement;
+    class Statement;
 }
 
 // The one place where objects of a store live and change. Unsaved inserts, changes and
@@ -119,7 +119,7 @@ private:
     std::set<std::shared_ptr<Object>> updated_;
     std::set<std::shared_ptr<Object>> deleted_;
     bool inTransaction_ = false;
-    base::Status writeError_;  // a write that failed since the last save or rollback
+    base::Status writeError_; // a write that failed since the last save or rollback
 
     // Guarded by queueMutex_: the work of perform(), run in order on worker_.
     std::mutex queueMutex_;
@@ -129,4 +129,4 @@ private:
     std::thread worker_;
 };
 
-}  // namespace data
+} // namespace data

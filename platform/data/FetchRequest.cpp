@@ -10,7 +10,7 @@ std::optional<Expression> Expression::format(std::string_view text)
         std::string_view keyPath = text.substr(prefix.size(), text.size() - prefix.size() - 1);
         if (keyPath.empty() || keyPath.find_first_of("() ,") != std::string_view::npos)
             return std::nullopt;
-        return Expression{function, std::string(keyPath)};
+        return Expression { function, std::string(keyPath) };
     };
     if (auto sum = parse("sum:(", Function::Sum))
         return sum;
@@ -27,4 +27,4 @@ std::shared_ptr<FetchRequest> FetchRequest::make(std::string entityName)
     return std::make_shared<FetchRequest>(std::move(entityName));
 }
 
-}  // namespace data
+} // namespace data

@@ -12,7 +12,7 @@
 namespace data {
 
 struct SortDescriptor {
-    std::string key;  // an attribute, or a key path through to-one relationships
+    std::string key; // an attribute, or a key path through to-one relationships
     bool ascending = true;
 };
 
@@ -23,8 +23,8 @@ struct Expression {
     Function function = Function::Sum;
     std::string keyPath;
 
-    static Expression sum(std::string keyPath) { return {Function::Sum, std::move(keyPath)}; }
-    static Expression count(std::string keyPath) { return {Function::Count, std::move(keyPath)}; }
+    static Expression sum(std::string keyPath) { return { Function::Sum, std::move(keyPath) }; }
+    static Expression count(std::string keyPath) { return { Function::Count, std::move(keyPath) }; }
     // Reads "sum:(amount)" or "count:(name)"; std::nullopt for anything else.
     static std::optional<Expression> format(std::string_view text);
 };
@@ -33,14 +33,14 @@ struct Expression {
 // The sum of a decimal attribute is an exact base::Decimal (0 over no rows); of an integer
 // attribute an integer, of a double attribute a double; a count is an integer.
 struct FetchProperty {
-    std::string name;                      // the key in each result Dictionary
-    std::optional<Expression> expression;  // none: `name` is an attribute
+    std::string name; // the key in each result Dictionary
+    std::optional<Expression> expression; // none: `name` is an attribute
 
-    FetchProperty(std::string attribute)  // NOLINT: implicit, so {"name", "count"} reads naturally
+    FetchProperty(std::string attribute) // NOLINT: implicit, so {"name", "count"} reads naturally
         : name(std::move(attribute))
     {
     }
-    FetchProperty(const char* attribute)  // NOLINT
+    FetchProperty(const char* attribute) // NOLINT
         : name(attribute)
     {
     }
@@ -74,10 +74,13 @@ public:
 
     // Applied in order: the first key decides, later keys break ties. Rows equal on every key
     // come in insertion order.
-    void setSortDescriptors(std::vector<SortDescriptor> sortDescriptors) { sortDescriptors_ = std::move(sortDescriptors); }
+    void setSortDescriptors(std::vector<SortDescriptor> sortDescriptors)
+    {
+        sortDescriptors_ = std::move(sortDescriptors);
+    }
     const std::vector<SortDescriptor>& sortDescriptors() const { return sortDescriptors_; }
 
-    void setFetchLimit(std::size_t limit) { fetchLimit_ = limit; }  // 0: no limit
+    void setFetchLimit(std::size_t limit) { fetchLimit_ = limit; } // 0: no limit
     std::size_t fetchLimit() const { return fetchLimit_; }
 
     // Dictionary fetches: the columns of each result. Empty means every attribute. Object
@@ -109,4 +112,4 @@ private:
     bool includesPendingChanges_ = true;
 };
 
-}  // namespace data
+} // namespace data

@@ -7,25 +7,25 @@ namespace data {
 
 namespace {
 
-bool isValidName(std::string_view name)
-{
-    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name.front()))))
-        return false;
-    for (char c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+    bool isValidName(std::string_view name)
+    {
+        if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name.front()))))
             return false;
+        for (char c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                return false;
+        }
+        return true;
     }
-    return true;
-}
 
-Value defaultFor(AttributeType type, Value given)
-{
-    if (given.isNull() && type == AttributeType::Decimal)
-        return base::Decimal::zero();
-    return given;
-}
+    Value defaultFor(AttributeType type, Value given)
+    {
+        if (given.isNull() && type == AttributeType::Decimal)
+            return base::Decimal::zero();
+        return given;
+    }
 
-}  // namespace
+} // namespace
 
 // MARK: Entity
 
@@ -36,19 +36,19 @@ Entity::Entity(std::string name)
 
 Entity& Entity::attribute(std::string name, AttributeType type, Optionality optionality, Value defaultValue)
 {
-    attributes_.push_back({std::move(name), type, optionality, defaultFor(type, std::move(defaultValue))});
+    attributes_.push_back({ std::move(name), type, optionality, defaultFor(type, std::move(defaultValue)) });
     return *this;
 }
 
 Entity& Entity::toOne(std::string name, std::string destination, std::string inverse)
 {
-    relationships_.push_back({std::move(name), std::move(destination), false, std::move(inverse)});
+    relationships_.push_back({ std::move(name), std::move(destination), false, std::move(inverse) });
     return *this;
 }
 
 Entity& Entity::toMany(std::string name, std::string destination, std::string inverse)
 {
-    relationships_.push_back({std::move(name), std::move(destination), true, std::move(inverse)});
+    relationships_.push_back({ std::move(name), std::move(destination), true, std::move(inverse) });
     return *this;
 }
 
@@ -134,13 +134,14 @@ base::Status Model::finish()
                 return base::Status::error(where + ": bad or repeated relationship name '" + relationship.name + "'");
             const Entity* destination = this->entity(relationship.destination);
             if (!destination)
-                return base::Status::error(where + ": relationship '" + relationship.name + "' leads to unknown entity '"
-                    + relationship.destination + "'");
+                return base::Status::error(where + ": relationship '" + relationship.name
+                    + "' leads to unknown entity '" + relationship.destination + "'");
             const Relationship* inverse
                 = relationship.inverse.empty() ? nullptr : destination->findRelationship(relationship.inverse);
             if (!relationship.inverse.empty()
                 && (!inverse || inverse->destination != entity->name() || inverse->inverse != relationship.name))
-                return base::Status::error(where + ": relationship '" + relationship.name + "' has no matching inverse");
+                return base::Status::error(
+                    where + ": relationship '" + relationship.name + "' has no matching inverse");
             if (relationship.isToMany && (!inverse || inverse->isToMany))
                 return base::Status::error(
                     where + ": to-many relationship '" + relationship.name + "' needs a to-one inverse");
@@ -151,4 +152,4 @@ base::Status Model::finish()
     return {};
 }
 
-}  // namespace data
+} // namespace data

@@ -14,9 +14,9 @@ namespace data {
 enum class AttributeType {
     Text = 1,
     Integer = 2,
-    Decimal = 3,  // stored as exact text ("12.5"); never a double
-    Date = 4,     // stored as seconds since 1970
-    Boolean = 5,  // stored as 0 or 1
+    Decimal = 3, // stored as exact text ("12.5"); never a double
+    Date = 4, // stored as seconds since 1970
+    Boolean = 5, // stored as 0 or 1
     Double = 6,
     Binary = 7,
 };
@@ -26,15 +26,15 @@ enum class Optionality { Optional, Required };
 struct Attribute {
     std::string name;
     AttributeType type = AttributeType::Text;
-    Optionality optionality = Optionality::Optional;  // a required attribute must be set before save
-    Value defaultValue;  // what a new object starts with; decimals default to 0
+    Optionality optionality = Optionality::Optional; // a required attribute must be set before save
+    Value defaultValue; // what a new object starts with; decimals default to 0
 };
 
 struct Relationship {
     std::string name;
-    std::string destination;  // entity name
+    std::string destination; // entity name
     bool isToMany = false;
-    std::string inverse;  // name of the inverse relationship in the destination, or ""
+    std::string inverse; // name of the inverse relationship in the destination, or ""
 };
 
 // One entity of the model: a table in the store, with a column per attribute and per to-one
@@ -49,8 +49,8 @@ public:
     //         .attribute("amount", data::AttributeType::Decimal)
     //         .attribute("date", data::AttributeType::Date, data::Optionality::Required)
     //         .toOne("account", "Account", "expense");
-    Entity& attribute(std::string name, AttributeType type, Optionality optionality = Optionality::Optional,
-        Value defaultValue = {});
+    Entity& attribute(
+        std::string name, AttributeType type, Optionality optionality = Optionality::Optional, Value defaultValue = {});
     Entity& toOne(std::string name, std::string destination, std::string inverse = {});
     Entity& toMany(std::string name, std::string destination, std::string inverse);
 
@@ -61,8 +61,8 @@ public:
     // Lookups by name; nullptr when the entity has no such property.
     const Attribute* findAttribute(std::string_view name) const;
     const Relationship* findRelationship(std::string_view name) const;
-    int attributeIndex(std::string_view name) const;  // position in attributes(), or -1
-    int toOneIndex(std::string_view name) const;      // position among the to-one relationships, or -1
+    int attributeIndex(std::string_view name) const; // position in attributes(), or -1
+    int toOneIndex(std::string_view name) const; // position among the to-one relationships, or -1
     const std::vector<const Relationship*>& toOneRelationships() const { return toOnes_; }
 
 private:
@@ -71,7 +71,7 @@ private:
     std::string name_;
     std::vector<Attribute> attributes_;
     std::vector<Relationship> relationships_;
-    std::vector<const Relationship*> toOnes_;  // rebuilt by Model::finish()
+    std::vector<const Relationship*> toOnes_; // rebuilt by Model::finish()
 };
 
 // The object model of a store: its entities and its schema version. Declared once in code, then
@@ -94,7 +94,7 @@ public:
     [[nodiscard]] base::Status finish();
 
     int version() const { return version_; }
-    const Entity* entity(std::string_view name) const;  // nullptr when there is none
+    const Entity* entity(std::string_view name) const; // nullptr when there is none
     const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
 
 private:
@@ -102,4 +102,4 @@ private:
     std::vector<std::unique_ptr<Entity>> entities_;
 };
 
-}  // namespace data
+} // namespace data

@@ -23,13 +23,19 @@ Object::Object(const Private&, std::shared_ptr<const Model> model, const Entity&
 {
 }
 
-const std::string& Object::entityName() const { return entity_->name(); }
+const std::string& Object::entityName() const
+{
+    return entity_->name();
+}
 
-std::shared_ptr<Context> Object::context() const { return context_.lock(); }
+std::shared_ptr<Context> Object::context() const
+{
+    return context_.lock();
+}
 
 Object::Access Object::access() const
 {
-    Access result{context_.lock(), {}};
+    Access result { context_.lock(), {} };
     if (result.context)
         result.lock = std::unique_lock(result.context->mutex_);
     return result;
@@ -69,7 +75,7 @@ Value Object::valueForKeyPath(std::string_view keyPath) const
     auto dot = keyPath.find('.');
     std::string_view key = keyPath.substr(0, dot);
     if (!entity_->findAttribute(key) && !entity_->findRelationship(key))
-        return Value();  // filters over mixed records may name keys an entity lacks
+        return Value(); // filters over mixed records may name keys an entity lacks
     Value value = valueForKey(key);
     if (dot == std::string_view::npos)
         return value;
@@ -162,8 +168,8 @@ std::shared_ptr<Object> Object::object(std::string_view key) const
     if (index < 0 || !access.context)
         return nullptr;
     const Relationship& relationship = *entity_->toOneRelationships()[static_cast<std::size_t>(index)];
-    return access.context->objectWithKey(*model_->entity(relationship.destination),
-        toOnes_[static_cast<std::size_t>(index)]);
+    return access.context->objectWithKey(
+        *model_->entity(relationship.destination), toOnes_[static_cast<std::size_t>(index)]);
 }
 
 std::vector<std::shared_ptr<Object>> Object::objects(std::string_view key) const
@@ -176,4 +182,4 @@ std::vector<std::shared_ptr<Object>> Object::objects(std::string_view key) const
     return access.context->objectsPointingAt(*this, *relationship);
 }
 
-}  // namespace data
+} // namespace data

@@ -35,12 +35,12 @@ class Object : public std::enable_shared_from_this<Object> {
 public:
     const Entity& entity() const { return *entity_; }
     const std::string& entityName() const;
-    std::int64_t id() const { return id_; }  // the row's key; stable for the object's life
+    std::int64_t id() const { return id_; } // the row's key; stable for the object's life
 
-    std::shared_ptr<Context> context() const;  // empty once the context is gone
+    std::shared_ptr<Context> context() const; // empty once the context is gone
 
     bool isDeleted() const;
-    bool isInserted() const;  // inserted and not saved yet
+    bool isInserted() const; // inserted and not saved yet
 
     // The attribute's value, the to-one relationship's object (null when unset), or the to-many
     // relationship's objects as an Array of objects.
@@ -62,8 +62,8 @@ public:
     base::Decimal decimal(std::string_view key) const;
     base::Date date(std::string_view key) const;
     Bytes bytes(std::string_view key) const;
-    std::shared_ptr<Object> object(std::string_view key) const;                // to-one
-    std::vector<std::shared_ptr<Object>> objects(std::string_view key) const;  // to-many, oldest first
+    std::shared_ptr<Object> object(std::string_view key) const; // to-one
+    std::vector<std::shared_ptr<Object>> objects(std::string_view key) const; // to-many, oldest first
 
     // Made by Context only.
     struct Private {
@@ -79,18 +79,18 @@ private:
     struct Access;
     Access access() const;
 
-    const std::shared_ptr<const Model> model_;  // keeps entity_ alive
+    const std::shared_ptr<const Model> model_; // keeps entity_ alive
     const Entity* const entity_;
     const std::weak_ptr<Context> context_;
     const std::int64_t id_;
 
     // Guarded by the context's lock.
-    std::vector<Value> values_;          // one per attribute, in the entity's order
-    std::vector<std::int64_t> toOnes_;   // one row key per to-one relationship; 0 for none
+    std::vector<Value> values_; // one per attribute, in the entity's order
+    std::vector<std::int64_t> toOnes_; // one row key per to-one relationship; 0 for none
     bool isDeleted_ = false;
     bool isInserted_ = false;
 };
 
 using ObjectPtr = std::shared_ptr<Object>;
 
-}  // namespace data
+} // namespace data

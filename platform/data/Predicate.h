@@ -11,7 +11,7 @@
 namespace data {
 
 namespace detail {
-struct PredicateNode;
+    struct PredicateNode;
 }
 
 class Object;
@@ -38,7 +38,7 @@ public:
     static Predicate format(std::string_view format, Array arguments = {});
 
     bool isValid() const { return root_ != nullptr; }
-    base::Status status() const;  // ok, or why the format was refused
+    base::Status status() const; // ok, or why the format was refused
     const std::string& formatText() const { return format_; }
 
     // In-memory evaluation. Key paths read the object's attributes and to-one relationships
@@ -56,4 +56,4 @@ private:
     std::shared_ptr<const detail::PredicateNode> root_;
 };
 
-}  // namespace data
+} // namespace data

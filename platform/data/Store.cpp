@@ -21,162 +21,164 @@ struct Store::Private { };
 
 namespace {
 
-const char* columnType(AttributeType type)
-{
-    switch (type) {
-    case AttributeType::Text:
-    case AttributeType::Decimal:  // exact text: a number affinity would turn it into a double
-        return "TEXT";
-    case AttributeType::Integer:
-    case AttributeType::Boolean:
-        return "INTEGER";
-    case AttributeType::Date:
-    case AttributeType::Double:
-        return "REAL";
-    case AttributeType::Binary:
+    const char* columnType(AttributeType type)
+    {
+        switch (type) {
+        case AttributeType::Text:
+        case AttributeType::Decimal: // exact text: a number affinity would turn it into a double
+            return "TEXT";
+        case AttributeType::Integer:
+        case AttributeType::Boolean:
+            return "INTEGER";
+        case AttributeType::Date:
+        case AttributeType::Double:
+            return "REAL";
+        case AttributeType::Binary:
+            return "BLOB";
+        }
         return "BLOB";
     }
-    return "BLOB";
-}
 
-// Reads a single integer or text answer, such as a pragma's.
-base::Status queryOne(Connection& connection, const std::string& sql, std::string& answer)
-{
-    base::Status error;
-    auto statement = connection.prepare(sql, error);
-    if (!statement.isValid())
-        return error;
-    auto step = statement.step();
-    if (step == detail::Statement::Step::Error)
-        return base::Status::error(connection.lastError());
-    answer = step == detail::Statement::Step::Row ? std::string(statement.text(0)) : std::string();
-    return {};
-}
-
-std::set<std::string> existingNames(Connection& connection, const std::string& sql, base::Status& error,
-    const Value& parameter = {})
-{
-    std::set<std::string> names;
-    auto statement = connection.prepare(sql, error);
-    if (!statement.isValid())
-        return names;
-    if (!parameter.isNull())
-        statement.bind(1, parameter);
-    while (true) {
+    // Reads a single integer or text answer, such as a pragma's.
+    base::Status queryOne(Connection& connection, const std::string& sql, std::string& answer)
+    {
+        base::Status error;
+        auto statement = connection.prepare(sql, error);
+        if (!statement.isValid())
+            return error;
         auto step = statement.step();
-        if (step == detail::Statement::Step::Error) {
-            error = base::Status::error(connection.lastError());
-            break;
-        }
-        if (step == detail::Statement::Step::Done)
-            break;
-        names.insert(std::string(statement.text(0)));
+        if (step == detail::Statement::Step::Error)
+            return base::Status::error(connection.lastError());
+        answer = step == detail::Statement::Step::Row ? std::string(statement.text(0)) : std::string();
+        return {};
     }
-    return names;
-}
 
-// Brings the schema to the model: creates missing tables, adds missing columns (filling them
-// with the attribute's default) and indexes. Rows are never touched otherwise. Runs inside the
-// caller's transaction.
-base::Status applySchema(Connection& connection, const Model& model)
-{
-    base::Status error;
-    auto tables = existingNames(connection, "SELECT name FROM sqlite_schema WHERE type = 'table'", error);
-    if (!error)
-        return error;
-    for (const auto& entity : model.entities()) {
-        const std::string table = quoteName(entity->name());
-        if (!tables.count(entity->name())) {
-            if (auto status = connection.execute("CREATE TABLE " + table + " (\"_id\" INTEGER PRIMARY KEY)"); !status)
-                return status;
+    std::set<std::string> existingNames(
+        Connection& connection, const std::string& sql, base::Status& error, const Value& parameter = {})
+    {
+        std::set<std::string> names;
+        auto statement = connection.prepare(sql, error);
+        if (!statement.isValid())
+            return names;
+        if (!parameter.isNull())
+            statement.bind(1, parameter);
+        while (true) {
+            auto step = statement.step();
+            if (step == detail::Statement::Step::Error) {
+                error = base::Status::error(connection.lastError());
+                break;
+            }
+            if (step == detail::Statement::Step::Done)
+                break;
+            names.insert(std::string(statement.text(0)));
         }
-        auto columns = existingNames(connection, "SELECT name FROM pragma_table_info(?)", error, entity->name());
+        return names;
+    }
+
+    // Brings the schema to the model: creates missing tables, adds missing columns (filling them
+    // with the attribute's default) and indexes. Rows are never touched otherwise. Runs inside the
+    // caller's transaction.
+    base::Status applySchema(Connection& connection, const Model& model)
+    {
+        base::Status error;
+        auto tables = existingNames(connection, "SELECT name FROM sqlite_schema WHERE type = 'table'", error);
         if (!error)
             return error;
-        for (const auto& attribute : entity->attributes()) {
-            if (columns.count(attribute.name))
-                continue;
-            auto status = connection.execute(
-                "ALTER TABLE " + table + " ADD COLUMN " + quoteName(attribute.name) + " " + columnType(attribute.type));
-            if (!status)
-                return status;
-            if (attribute.defaultValue.isNull())
-                continue;
-            auto fill = connection.prepare("UPDATE " + table + " SET " + quoteName(attribute.name) + " = ?", error);
-            if (!fill.isValid())
+        for (const auto& entity : model.entities()) {
+            const std::string table = quoteName(entity->name());
+            if (!tables.count(entity->name())) {
+                if (auto status = connection.execute("CREATE TABLE " + table + " (\"_id\" INTEGER PRIMARY KEY)");
+                    !status)
+                    return status;
+            }
+            auto columns = existingNames(connection, "SELECT name FROM pragma_table_info(?)", error, entity->name());
+            if (!error)
                 return error;
-            fill.bind(1, attribute.defaultValue);
-            if (fill.step() == detail::Statement::Step::Error)
-                return base::Status::error(connection.lastError());
-        }
-        for (const auto* relationship : entity->toOneRelationships()) {
-            if (!columns.count(relationship->name)) {
-                auto status = connection.execute(
-                    "ALTER TABLE " + table + " ADD COLUMN " + quoteName(relationship->name) + " INTEGER");
+            for (const auto& attribute : entity->attributes()) {
+                if (columns.count(attribute.name))
+                    continue;
+                auto status = connection.execute("ALTER TABLE " + table + " ADD COLUMN " + quoteName(attribute.name)
+                    + " " + columnType(attribute.type));
+                if (!status)
+                    return status;
+                if (attribute.defaultValue.isNull())
+                    continue;
+                auto fill = connection.prepare("UPDATE " + table + " SET " + quoteName(attribute.name) + " = ?", error);
+                if (!fill.isValid())
+                    return error;
+                fill.bind(1, attribute.defaultValue);
+                if (fill.step() == detail::Statement::Step::Error)
+                    return base::Status::error(connection.lastError());
+            }
+            for (const auto* relationship : entity->toOneRelationships()) {
+                if (!columns.count(relationship->name)) {
+                    auto status = connection.execute(
+                        "ALTER TABLE " + table + " ADD COLUMN " + quoteName(relationship->name) + " INTEGER");
+                    if (!status)
+                        return status;
+                }
+                auto status = connection.execute("CREATE INDEX IF NOT EXISTS "
+                    + quoteName(entity->name() + "_" + relationship->name + "_index") + " ON " + table + " ("
+                    + quoteName(relationship->name) + ")");
                 if (!status)
                     return status;
             }
-            auto status = connection.execute("CREATE INDEX IF NOT EXISTS "
-                + quoteName(entity->name() + "_" + relationship->name + "_index") + " ON " + table + " ("
-                + quoteName(relationship->name) + ")");
-            if (!status)
-                return status;
         }
+        return connection.execute("PRAGMA user_version = " + std::to_string(model.version()));
     }
-    return connection.execute("PRAGMA user_version = " + std::to_string(model.version()));
-}
 
-// Opening, steps 1-5. Nothing is written to a file until it is known to be a store of this
-// version or an older one, undamaged.
-base::Status prepareFile(Connection& connection, const Model& model, const std::string& path)
-{
-    std::string answer;
-    // 1. The version. A file that is not a database fails here.
-    if (auto status = queryOne(connection, "PRAGMA user_version", answer); !status)
-        return base::Status::error("cannot open store " + path + ": " + status.message());
-    int version = std::atoi(answer.c_str());
-    if (version > model.version())
-        return base::Status::error("store " + path + " was written by a newer version (schema " + std::to_string(version)
-            + ", this program knows " + std::to_string(model.version()) + ")");
-    if (version == 0) {
-        if (auto status = queryOne(connection, "SELECT count(*) FROM sqlite_schema", answer); !status)
+    // Opening, steps 1-5. Nothing is written to a file until it is known to be a store of this
+    // version or an older one, undamaged.
+    base::Status prepareFile(Connection& connection, const Model& model, const std::string& path)
+    {
+        std::string answer;
+        // 1. The version. A file that is not a database fails here.
+        if (auto status = queryOne(connection, "PRAGMA user_version", answer); !status)
             return base::Status::error("cannot open store " + path + ": " + status.message());
-        if (answer != "0")
-            return base::Status::error("cannot open store " + path + ": the file holds a database of something else");
-    }
-    // 2. Damage inside the file.
-    if (auto status = queryOne(connection, "PRAGMA quick_check(1)", answer); !status || answer != "ok")
-        return base::Status::error("store " + path + " is damaged: " + (status ? answer : status.message()));
-    // 3. WAL mode.
-    if (auto status = queryOne(connection, "PRAGMA journal_mode = WAL", answer); !status)
-        return base::Status::error("cannot open store " + path + ": " + status.message());
-    if (answer != "wal")
-        return base::Status::error("cannot open store " + path + ": WAL mode refused (" + answer + ")");
-    if (version == model.version())
+        int version = std::atoi(answer.c_str());
+        if (version > model.version())
+            return base::Status::error("store " + path + " was written by a newer version (schema "
+                + std::to_string(version) + ", this program knows " + std::to_string(model.version()) + ")");
+        if (version == 0) {
+            if (auto status = queryOne(connection, "SELECT count(*) FROM sqlite_schema", answer); !status)
+                return base::Status::error("cannot open store " + path + ": " + status.message());
+            if (answer != "0")
+                return base::Status::error(
+                    "cannot open store " + path + ": the file holds a database of something else");
+        }
+        // 2. Damage inside the file.
+        if (auto status = queryOne(connection, "PRAGMA quick_check(1)", answer); !status || answer != "ok")
+            return base::Status::error("store " + path + " is damaged: " + (status ? answer : status.message()));
+        // 3. WAL mode.
+        if (auto status = queryOne(connection, "PRAGMA journal_mode = WAL", answer); !status)
+            return base::Status::error("cannot open store " + path + ": " + status.message());
+        if (answer != "wal")
+            return base::Status::error("cannot open store " + path + ": WAL mode refused (" + answer + ")");
+        if (version == model.version())
+            return {};
+        // 4. Create, or bring forward, in one transaction.
+        detail::Transaction transaction(connection);
+        if (!transaction.status())
+            return base::Status::error("cannot update store " + path + ": " + transaction.status().message());
+        if (auto status = applySchema(connection, model); !status)
+            return base::Status::error("cannot update store " + path + ": " + status.message());
+        // 5. Written only when every step succeeded; otherwise the transaction rolls back.
+        if (auto status = transaction.commit(); !status)
+            return base::Status::error("cannot update store " + path + ": " + status.message());
         return {};
-    // 4. Create, or bring forward, in one transaction.
-    detail::Transaction transaction(connection);
-    if (!transaction.status())
-        return base::Status::error("cannot update store " + path + ": " + transaction.status().message());
-    if (auto status = applySchema(connection, model); !status)
-        return base::Status::error("cannot update store " + path + ": " + status.message());
-    // 5. Written only when every step succeeded; otherwise the transaction rolls back.
-    if (auto status = transaction.commit(); !status)
-        return base::Status::error("cannot update store " + path + ": " + status.message());
-    return {};
-}
+    }
 
-bool syncFile(const std::filesystem::path& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
+    bool syncFile(const std::filesystem::path& path)
+    {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        bool ok = ::fsync(fd) == 0;
+        ::close(fd);
+        return ok;
+    }
 
-}  // namespace
+} // namespace
 
 Store::Store(const Private&, std::filesystem::path path, std::shared_ptr<const Model> model)
     : path_(std::move(path))
@@ -186,8 +188,8 @@ Store::Store(const Private&, std::filesystem::path path, std::shared_ptr<const M
 
 Store::~Store() = default;
 
-std::shared_ptr<Store> Store::open(const std::filesystem::path& path, std::shared_ptr<const Model> model,
-    base::Status& error)
+std::shared_ptr<Store> Store::open(
+    const std::filesystem::path& path, std::shared_ptr<const Model> model, base::Status& error)
 {
     assert(model);
     std::error_code code;
@@ -196,7 +198,7 @@ std::shared_ptr<Store> Store::open(const std::filesystem::path& path, std::share
         error = base::Status::error("cannot open store " + path.string() + ": the file is empty");
         return nullptr;
     }
-    auto store = std::make_shared<Store>(Private{}, path, model);
+    auto store = std::make_shared<Store>(Private {}, path, model);
     store->writer_ = Connection::open(path, Connection::Mode::ReadWrite, error);
     if (!store->writer_)
         return nullptr;
@@ -252,80 +254,80 @@ base::Status Store::copySnapshot(const std::filesystem::path& path, Overwrite ov
     return {};
 }
 
-}  // namespace data
+} // namespace data
 
 namespace data {
 
 namespace {
 
-// The names the schema of `model` may hold: "table" -> its columns, "index" -> the indexes of the
-// to-one relationships.
-struct KnownSchema {
-    std::map<std::string, std::set<std::string>> tables;
-    std::set<std::string> indexes;
-};
+    // The names the schema of `model` may hold: "table" -> its columns, "index" -> the indexes of the
+    // to-one relationships.
+    struct KnownSchema {
+        std::map<std::string, std::set<std::string>> tables;
+        std::set<std::string> indexes;
+    };
 
-KnownSchema knownSchema(const Model& model)
-{
-    KnownSchema schema;
-    for (const auto& entity : model.entities()) {
-        auto& columns = schema.tables[entity->name()];
-        columns.insert("_id");
-        for (const auto& attribute : entity->attributes())
-            columns.insert(attribute.name);
-        for (const auto* relationship : entity->toOneRelationships()) {
-            columns.insert(relationship->name);
-            schema.indexes.insert(entity->name() + "_" + relationship->name + "_index");
+    KnownSchema knownSchema(const Model& model)
+    {
+        KnownSchema schema;
+        for (const auto& entity : model.entities()) {
+            auto& columns = schema.tables[entity->name()];
+            columns.insert("_id");
+            for (const auto& attribute : entity->attributes())
+                columns.insert(attribute.name);
+            for (const auto* relationship : entity->toOneRelationships()) {
+                columns.insert(relationship->name);
+                schema.indexes.insert(entity->name() + "_" + relationship->name + "_index");
+            }
         }
+        return schema;
     }
-    return schema;
-}
 
-// Compares the file's tables, columns and indexes with the model's.
-base::Status checkSchema(Connection& connection, const Model& model, int version)
-{
-    const KnownSchema known = knownSchema(model);
-    base::Status error;
-    auto statement = connection.prepare("SELECT type, name FROM sqlite_schema", error);
-    if (!statement.isValid())
-        return error;
-    std::set<std::string> tables;
-    while (true) {
-        auto step = statement.step();
-        if (step == detail::Statement::Step::Error)
-            return base::Status::error(connection.lastError());
-        if (step == detail::Statement::Step::Done)
-            break;
-        const std::string type(statement.text(0));
-        const std::string name(statement.text(1));
-        if (type == "table" && known.tables.count(name))
-            tables.insert(name);
-        else if (type == "index" && (known.indexes.count(name) || name.starts_with("sqlite_autoindex_")))
-            continue;
-        else
-            return base::Status::error("it holds the " + type + " \"" + name + "\", which is not ours");
-    }
-    for (const auto& [table, columns] : known.tables) {
-        if (!tables.count(table)) {
-            if (version == model.version())
-                return base::Status::error("the table \"" + table + "\" is missing");
-            continue;
-        }
-        auto found = existingNames(connection, "SELECT name FROM pragma_table_info(?)", error, Value(table));
-        if (!error)
+    // Compares the file's tables, columns and indexes with the model's.
+    base::Status checkSchema(Connection& connection, const Model& model, int version)
+    {
+        const KnownSchema known = knownSchema(model);
+        base::Status error;
+        auto statement = connection.prepare("SELECT type, name FROM sqlite_schema", error);
+        if (!statement.isValid())
             return error;
-        for (const auto& column : found) {
-            if (!columns.count(column))
-                return base::Status::error(
-                    "the table \"" + table + "\" has the column \"" + column + "\", which is not ours");
+        std::set<std::string> tables;
+        while (true) {
+            auto step = statement.step();
+            if (step == detail::Statement::Step::Error)
+                return base::Status::error(connection.lastError());
+            if (step == detail::Statement::Step::Done)
+                break;
+            const std::string type(statement.text(0));
+            const std::string name(statement.text(1));
+            if (type == "table" && known.tables.count(name))
+                tables.insert(name);
+            else if (type == "index" && (known.indexes.count(name) || name.starts_with("sqlite_autoindex_")))
+                continue;
+            else
+                return base::Status::error("it holds the " + type + " \"" + name + "\", which is not ours");
         }
-        if (version == model.version() && found.size() != columns.size())
-            return base::Status::error("the table \"" + table + "\" lacks columns");
+        for (const auto& [table, columns] : known.tables) {
+            if (!tables.count(table)) {
+                if (version == model.version())
+                    return base::Status::error("the table \"" + table + "\" is missing");
+                continue;
+            }
+            auto found = existingNames(connection, "SELECT name FROM pragma_table_info(?)", error, Value(table));
+            if (!error)
+                return error;
+            for (const auto& column : found) {
+                if (!columns.count(column))
+                    return base::Status::error(
+                        "the table \"" + table + "\" has the column \"" + column + "\", which is not ours");
+            }
+            if (version == model.version() && found.size() != columns.size())
+                return base::Status::error("the table \"" + table + "\" lacks columns");
+        }
+        return {};
     }
-    return {};
-}
 
-}  // namespace
+} // namespace
 
 base::Status Store::checkFile(const std::filesystem::path& path, const Model& model)
 {
@@ -359,4 +361,4 @@ base::Status Store::checkFile(const std::filesystem::path& path, const Model& mo
     return {};
 }
 
-}  // namespace data
+} // namespace data

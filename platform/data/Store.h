@@ -10,7 +10,7 @@
 namespace data {
 
 namespace detail {
-class Connection;
+    class Connection;
 }
 
 enum class Overwrite { No, Yes };
@@ -38,8 +38,8 @@ public:
     Store& operator=(const Store&) = delete;
 
     // Requires: `model` has been finished. On failure answers nullptr and fills `error`.
-    [[nodiscard]] static std::shared_ptr<Store> open(const std::filesystem::path& path,
-        std::shared_ptr<const Model> model, base::Status& error);
+    [[nodiscard]] static std::shared_ptr<Store> open(
+        const std::filesystem::path& path, std::shared_ptr<const Model> model, base::Status& error);
 
     const std::filesystem::path& path() const { return path_; }
     const std::shared_ptr<const Model>& model() const { return model_; }
@@ -71,9 +71,9 @@ public:
 private:
     const std::filesystem::path path_;
     const std::shared_ptr<const Model> model_;
-    std::unique_ptr<detail::Connection> writer_;  // the context's: pending changes live in its transaction
-    std::unique_ptr<detail::Connection> reader_;  // committed data only
-    std::atomic<bool> hasContext_{false};
+    std::unique_ptr<detail::Connection> writer_; // the context's: pending changes live in its transaction
+    std::unique_ptr<detail::Connection> reader_; // committed data only
+    std::atomic<bool> hasContext_ { false };
 };
 
-}  // namespace data
+} // namespace data

@@ -67,4 +67,4 @@ bool Value::operator==(const Value& other) const
     return storage_ == other.storage_;
 }
 
-}  // namespace data
+} // namespace data

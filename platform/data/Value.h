@@ -30,15 +30,15 @@ class Value {
 public:
     enum class Type { Null, Boolean, Integer, Double, Text, Decimal, Date, Bytes, Object, Array };
 
-    Value() = default;  // null
-    Value(std::nullptr_t) { }  // NOLINT: implicit, so `{nullptr}` reads as an argument list
+    Value() = default; // null
+    Value(std::nullptr_t) { } // NOLINT: implicit, so `{nullptr}` reads as an argument list
     Value(bool value)
         : storage_(value)
     {
     }
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    Value(T value)  // NOLINT: every integer type becomes a 64-bit integer
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        Value(T value) // NOLINT: every integer type becomes a 64-bit integer
         : storage_(static_cast<std::int64_t>(value))
     {
     }
@@ -46,8 +46,7 @@ public:
         : storage_(value)
     {
     }
-    template <typename T>
-    Value(T*) = delete;  // a stray pointer would otherwise become a boolean
+    template <typename T> Value(T*) = delete; // a stray pointer would otherwise become a boolean
     Value(const char* text)
         : storage_(std::string(text))
     {
@@ -72,7 +71,7 @@ public:
         : storage_(std::move(bytes))
     {
     }
-    Value(std::shared_ptr<Object> object);  // an empty pointer is null
+    Value(std::shared_ptr<Object> object); // an empty pointer is null
     Value(Array values)
         : storage_(std::move(values))
     {
@@ -90,7 +89,7 @@ public:
     const base::Date* date() const { return std::get_if<base::Date>(&storage_); }
     const Bytes* bytes() const { return std::get_if<Bytes>(&storage_); }
     const Array* array() const { return std::get_if<Array>(&storage_); }
-    std::shared_ptr<Object> object() const;  // empty unless the value is an object
+    std::shared_ptr<Object> object() const; // empty unless the value is an object
 
     // A short human-readable form for logs and test output: "null", "YES", "12", "12.5",
     // "'Food'", "@1768478400", "<Expense 3>", "(1, 2)".
@@ -109,4 +108,4 @@ private:
 // One row of a dictionary fetch, or a plain record filtered with a predicate: key to value.
 using Dictionary = std::map<std::string, Value, std::less<>>;
 
-}  // namespace data
+} // namespace data

@@ -28,15 +28,16 @@ void AppRunner::handOver(const LaunchRequest& request, Window* window)
     request.deliver();
 }
 
-int AppRunner::run(int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate,
-    const Options& options)
+int AppRunner::run(
+    int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate, const Options& options)
 {
     auto request = LaunchRequest::fromArguments(argc, argv);
     // Declared before the instance, so the listener stops before the window goes.
     std::unique_ptr<Window> window;
     std::unique_ptr<SingleInstance> instance;
     SingleInstance::Role role = SingleInstance::Role::Primary;
-    auto status = SingleInstance::start(SingleInstance::defaultSocketPath(), request,
+    auto status = SingleInstance::start(
+        SingleInstance::defaultSocketPath(), request,
         [&window](const LaunchRequest& later) { handOver(later, window.get()); }, instance, role);
     if (!status) {
         // Without the socket the app still runs; later starts then open windows of their own.
@@ -63,4 +64,4 @@ int AppRunner::run(int argc, const char* const* argv, std::shared_ptr<ui::Applic
     return 0;
 }
 
-}  // namespace host
+} // namespace host

@@ -22,12 +22,12 @@ class AppRunner {
 public:
     struct Options {
         std::string title = "Tallibo";
-        std::vector<ui::ShortcutItem> shortcutItems;  // set before launch
+        std::vector<ui::ShortcutItem> shortcutItems; // set before launch
     };
 
     // Returns the process's exit status.
-    static int run(int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate,
-        const Options& options);
+    static int run(
+        int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate, const Options& options);
 
     // Sends the window's life-cycle events to ui::Application.
     static void connect(Window& window);
@@ -37,4 +37,4 @@ public:
     static void handOver(const LaunchRequest& request, Window* window);
 };
 
-}  // namespace host
+} // namespace host

@@ -12,59 +12,62 @@ namespace host {
 
 namespace {
 
-constexpr std::string_view kAppScheme = "tallibo:";
-constexpr std::string_view kFileScheme = "file://";
+    constexpr std::string_view kAppScheme = "tallibo:";
+    constexpr std::string_view kFileScheme = "file://";
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+    bool startsWith(std::string_view text, std::string_view prefix)
+    {
+        return text.substr(0, prefix.size()) == prefix;
+    }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+    int hexValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
 
-std::string percentDecoded(std::string_view text)
-{
-    std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            decoded += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            decoded += text[i];
+    std::string percentDecoded(std::string_view text)
+    {
+        std::string decoded;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+                decoded += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+                i += 2;
+            } else {
+                decoded += text[i];
+            }
         }
+        return decoded;
     }
-    return decoded;
-}
 
-const char* kindName(LaunchRequest::Kind kind)
-{
-    switch (kind) {
-    case LaunchRequest::Kind::OpenFile:
-        return "open";
-    case LaunchRequest::Kind::OpenURL:
-        return "url";
-    case LaunchRequest::Kind::Shortcut:
-        return "shortcut";
-    case LaunchRequest::Kind::None:
-        break;
+    const char* kindName(LaunchRequest::Kind kind)
+    {
+        switch (kind) {
+        case LaunchRequest::Kind::OpenFile:
+            return "open";
+        case LaunchRequest::Kind::OpenURL:
+            return "url";
+        case LaunchRequest::Kind::Shortcut:
+            return "shortcut";
+        case LaunchRequest::Kind::None:
+            break;
+        }
+        return "none";
     }
-    return "none";
-}
 
-LaunchRequest openFile(std::string_view path)
-{
-    std::error_code error;
-    auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
-    return {LaunchRequest::Kind::OpenFile, (error ? std::filesystem::path(path) : absolute).string()};
-}
+    LaunchRequest openFile(std::string_view path)
+    {
+        std::error_code error;
+        auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
+        return { LaunchRequest::Kind::OpenFile, (error ? std::filesystem::path(path) : absolute).string() };
+    }
 
-}  // namespace
+} // namespace
 
 LaunchRequest LaunchRequest::fromArguments(int argc, const char* const* argv)
 {
@@ -74,13 +77,13 @@ LaunchRequest LaunchRequest::fromArguments(int argc, const char* const* argv)
         if (argument == "--open" && hasValue)
             return openFile(argv[i + 1]);
         if (argument == "--shortcut" && hasValue)
-            return {Kind::Shortcut, argv[i + 1]};
+            return { Kind::Shortcut, argv[i + 1] };
         if (argument == "--device" || argument == "--report" || argument == "--title") {
-            ++i;  // an option of another reader and its value
+            ++i; // an option of another reader and its value
             continue;
         }
         if (startsWith(argument, kAppScheme))
-            return {Kind::OpenURL, std::string(argument)};
+            return { Kind::OpenURL, std::string(argument) };
         if (startsWith(argument, kFileScheme))
             return openFile(percentDecoded(argument.substr(kFileScheme.size())));
         if (!startsWith(argument, "-") && argument.find("://") == std::string_view::npos)
@@ -106,9 +109,9 @@ std::optional<LaunchRequest> LaunchRequest::decode(std::string_view line)
     const auto* value = parsed->member("value");
     if (!kind || !kind->text() || !value || !value->text())
         return std::nullopt;
-    for (Kind candidate : {Kind::None, Kind::OpenFile, Kind::OpenURL, Kind::Shortcut}) {
+    for (Kind candidate : { Kind::None, Kind::OpenFile, Kind::OpenURL, Kind::Shortcut }) {
         if (*kind->text() == kindName(candidate))
-            return LaunchRequest {candidate, *value->text()};
+            return LaunchRequest { candidate, *value->text() };
     }
     return std::nullopt;
 }
@@ -166,7 +169,7 @@ ui::LaunchOptions LaunchRequest::launchOptions() const
             base::log("Not opening a link of another program");
         break;
     case Kind::Shortcut: {
-        ui::ShortcutItem item {value, "", "", ""};
+        ui::ShortcutItem item { value, "", "", "" };
         for (const auto& known : ui::Application::sharedApplication().shortcutItems()) {
             if (known.type == value)
                 item = known;
@@ -190,4 +193,4 @@ void LaunchRequest::deliver() const
         application.performShortcutItem(*options.shortcutItem);
 }
 
-}  // namespace host
+} // namespace host

@@ -42,4 +42,4 @@ std::optional<std::string> importIntoInbox(const std::filesystem::path& file);
 // "file://" plus the percent-encoded absolute path.
 std::string fileURL(const std::filesystem::path& path);
 
-}  // namespace host
+} // namespace host

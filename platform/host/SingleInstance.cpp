@@ -19,93 +19,99 @@ namespace host {
 
 namespace {
 
-constexpr std::size_t kMaximumRequest = 64 * 1024;
-constexpr int kReplyTimeoutSeconds = 5;
-constexpr std::string_view kAccepted = "ok\n";
+    constexpr std::size_t kMaximumRequest = 64 * 1024;
+    constexpr int kReplyTimeoutSeconds = 5;
+    constexpr std::string_view kAccepted = "ok\n";
 
-std::string errorText() { return std::strerror(errno); }
+    std::string errorText()
+    {
+        return std::strerror(errno);
+    }
 
-// Fills `address` for `path`; false when the path does not fit a socket address.
-bool makeAddress(const std::filesystem::path& path, sockaddr_un& address)
-{
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    const std::string text = path.string();
-    if (text.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return true;
-}
-
-bool writeAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        ssize_t written = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
+    // Fills `address` for `path`; false when the path does not fit a socket address.
+    bool makeAddress(const std::filesystem::path& path, sockaddr_un& address)
+    {
+        std::memset(&address, 0, sizeof address);
+        address.sun_family = AF_UNIX;
+        const std::string text = path.string();
+        if (text.size() >= sizeof address.sun_path)
             return false;
-        data.remove_prefix(std::size_t(written));
+        std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+        return true;
     }
-    return true;
-}
 
-// Reads up to the first newline (or the end), at most `limit` bytes; nothing on error or overflow.
-std::optional<std::string> readLine(int fd, std::size_t limit)
-{
-    std::string line;
-    char buffer[4096];
-    for (;;) {
-        ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            return line;
-        line.append(buffer, std::size_t(got));
-        if (auto end = line.find('\n'); end != std::string::npos)
-            return line.substr(0, end);
-        if (line.size() > limit)
-            return std::nullopt;
+    bool writeAll(int fd, std::string_view data)
+    {
+        while (!data.empty()) {
+            ssize_t written = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            data.remove_prefix(std::size_t(written));
+        }
+        return true;
     }
-}
 
-void setTimeouts(int fd)
-{
-    timeval timeout {kReplyTimeoutSeconds, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-}
-
-enum class Handover { Delivered, NobodyListening, Failed };
-
-Handover handOver(const sockaddr_un& address, const LaunchRequest& request, std::string& why)
-{
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        why = "cannot make a socket: " + errorText();
-        return Handover::Failed;
+    // Reads up to the first newline (or the end), at most `limit` bytes; nothing on error or overflow.
+    std::optional<std::string> readLine(int fd, std::size_t limit)
+    {
+        std::string line;
+        char buffer[4096];
+        for (;;) {
+            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return std::nullopt;
+            if (got == 0)
+                return line;
+            line.append(buffer, std::size_t(got));
+            if (auto end = line.find('\n'); end != std::string::npos)
+                return line.substr(0, end);
+            if (line.size() > limit)
+                return std::nullopt;
+        }
     }
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+
+    void setTimeouts(int fd)
+    {
+        timeval timeout { kReplyTimeoutSeconds, 0 };
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    }
+
+    enum class Handover { Delivered, NobodyListening, Failed };
+
+    Handover handOver(const sockaddr_un& address, const LaunchRequest& request, std::string& why)
+    {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            why = "cannot make a socket: " + errorText();
+            return Handover::Failed;
+        }
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return Handover::NobodyListening;
+        }
+        setTimeouts(fd);
+        bool sent = writeAll(fd, request.encode() + "\n");
+        ::shutdown(fd, SHUT_WR);
+        auto reply = sent ? readLine(fd, kAccepted.size()) : std::nullopt;
         ::close(fd);
-        return Handover::NobodyListening;
+        if (!reply || *reply + "\n" != kAccepted) {
+            why = "the running Tallibo did not take the request";
+            return Handover::Failed;
+        }
+        return Handover::Delivered;
     }
-    setTimeouts(fd);
-    bool sent = writeAll(fd, request.encode() + "\n");
-    ::shutdown(fd, SHUT_WR);
-    auto reply = sent ? readLine(fd, kAccepted.size()) : std::nullopt;
-    ::close(fd);
-    if (!reply || *reply + "\n" != kAccepted) {
-        why = "the running Tallibo did not take the request";
-        return Handover::Failed;
-    }
-    return Handover::Delivered;
+
+} // namespace
+
+std::filesystem::path SingleInstance::defaultSocketPath()
+{
+    return base::Paths::home() / "tallibo.socket";
 }
-
-}  // namespace
-
-std::filesystem::path SingleInstance::defaultSocketPath() { return base::Paths::home() / "tallibo.socket"; }
 
 base::Status SingleInstance::start(const std::filesystem::path& socketPath, const LaunchRequest& request,
     Handler handler, std::unique_ptr<SingleInstance>& primary, Role& role)
@@ -176,7 +182,7 @@ SingleInstance::~SingleInstance()
 void SingleInstance::listen()
 {
     for (;;) {
-        pollfd watched[2] = {{listener_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+        pollfd watched[2] = { { listener_, POLLIN, 0 }, { wakePipe_[0], POLLIN, 0 } };
         int ready = ::poll(watched, wakePipe_[0] >= 0 ? 2 : 1, -1);
         if (ready < 0 && errno == EINTR)
             continue;
@@ -214,4 +220,4 @@ void SingleInstance::serve(int connection)
     });
 }
 
-}  // namespace host
+} // namespace host

@@ -43,9 +43,9 @@ private:
 
     const std::filesystem::path path_;
     const int listener_;
-    int wakePipe_[2] = {-1, -1};
+    int wakePipe_[2] = { -1, -1 };
     const std::shared_ptr<Handler> handler_;
     std::thread thread_;
 };
 
-}  // namespace host
+} // namespace host

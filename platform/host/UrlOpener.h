@@ -23,4 +23,4 @@ public:
     static void setLauncher(Launcher launcher);
 };
 
-}  // namespace host
+} // namespace host

@@ -11,12 +11,15 @@
 
 namespace services {
 
-std::filesystem::path Analytics::logFile() { return base::Paths::logs() / "analytics.jsonl"; }
+std::filesystem::path Analytics::logFile()
+{
+    return base::Paths::logs() / "analytics.jsonl";
+}
 
 void Analytics::logEvent(std::string_view name)
 {
     static std::mutex mutex;
-    nlohmann::json line {{"event", std::string(name)}, {"time", base::Clock::now().timeIntervalSince1970()}};
+    nlohmann::json line { { "event", std::string(name) }, { "time", base::Clock::now().timeIntervalSince1970() } };
     // Replace, rather than throw on, bytes that are not UTF-8.
     auto text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::lock_guard lock(mutex);
@@ -28,4 +31,4 @@ void Analytics::logEvent(std::string_view name)
     ::close(fd);
 }
 
-}  // namespace services
+} // namespace services

@@ -14,4 +14,4 @@ public:
     static std::filesystem::path logFile();
 };
 
-}  // namespace services
+} // namespace services

@@ -14,7 +14,7 @@ namespace {
     // An access token this close to its expiry is renewed first, so it cannot lapse in flight.
     constexpr double kExpiryMargin = 60;
 
-}  // namespace
+} // namespace
 
 OAuthAuthorizer::OAuthAuthorizer(std::string accessToken, base::Date expiry, std::string refreshToken)
     : accessToken_(std::move(accessToken))
@@ -57,13 +57,13 @@ base::Status OAuthAuthorizer::refreshLocked()
 {
     if (refreshToken_.empty())
         return base::Status::error("The sign-in has expired and cannot be renewed");
-    auto answer = detail::requestToken({{"grant_type", "refresh_token"}, {"refresh_token", refreshToken_}});
+    auto answer = detail::requestToken({ { "grant_type", "refresh_token" }, { "refresh_token", refreshToken_ } });
     if (!answer.status)
         return base::Status::error("Could not renew the sign-in: " + answer.status.message());
     accessToken_ = answer.accessToken;
     expiry_ = base::Clock::now().dateByAddingTimeInterval(answer.lifetime);
     if (!answer.refreshToken.empty())
-        refreshToken_ = answer.refreshToken;  // a rotated refresh token replaces the old one
+        refreshToken_ = answer.refreshToken; // a rotated refresh token replaces the old one
     return base::Status::ok();
 }
 
@@ -100,6 +100,6 @@ namespace detail {
         return answer;
     }
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace services
+} // namespace services

@@ -47,4 +47,4 @@ private:
     base::Status refreshLocked();
 };
 
-}  // namespace services
+} // namespace services

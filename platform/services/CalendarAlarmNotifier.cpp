@@ -14,7 +14,10 @@ CalendarAlarmNotifier::CalendarAlarmNotifier()
 {
 }
 
-CalendarAlarmNotifier::~CalendarAlarmNotifier() { stop(); }
+CalendarAlarmNotifier::~CalendarAlarmNotifier()
+{
+    stop();
+}
 
 std::vector<std::string> CalendarAlarmNotifier::deliverDueAlarms()
 {
@@ -34,7 +37,8 @@ std::vector<std::string> CalendarAlarmNotifier::deliverDueAlarms()
         auto from = lastCheck_.dateByAddingTimeInterval(-*event.alarmOffset + 0.001);
         auto to = now.dateByAddingTimeInterval(-*event.alarmOffset + 0.001);
         for (auto start : occurrenceStarts(event, from, to))
-            due.push_back({start.dateByAddingTimeInterval(*event.alarmOffset), {event.title, event.notes, "default"}});
+            due.push_back(
+                { start.dateByAddingTimeInterval(*event.alarmOffset), { event.title, event.notes, "default" } });
     }
     lastCheck_ = now;
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.when < b.when; });
@@ -62,4 +66,4 @@ void CalendarAlarmNotifier::stop()
     timer_.reset();
 }
 
-}  // namespace services
+} // namespace services

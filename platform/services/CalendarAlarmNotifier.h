@@ -17,7 +17,7 @@ namespace services {
 // the app was closed are left to the user's calendar program. Main thread.
 class CalendarAlarmNotifier {
 public:
-    CalendarAlarmNotifier();  // alarms count from now on
+    CalendarAlarmNotifier(); // alarms count from now on
     ~CalendarAlarmNotifier();
 
     // Presents every alarm that fell due since the last check (or construction), through
@@ -32,4 +32,4 @@ private:
     std::shared_ptr<base::Timer> timer_;
 };
 
-}  // namespace services
+} // namespace services

@@ -16,10 +16,16 @@ namespace services {
 namespace {
 
     constexpr const char* kFileFields = "id,name,mimeType,parents";
-    constexpr int kMaxPages = 1000;  // guards against a server that never stops paging
+    constexpr int kMaxPages = 1000; // guards against a server that never stops paging
 
-    std::string driveUrl() { return ServiceSettings::value(ServiceSettings::Setting::DriveUrl); }
-    std::string uploadUrl() { return ServiceSettings::value(ServiceSettings::Setting::DriveUploadUrl); }
+    std::string driveUrl()
+    {
+        return ServiceSettings::value(ServiceSettings::Setting::DriveUrl);
+    }
+    std::string uploadUrl()
+    {
+        return ServiceSettings::value(ServiceSettings::Setting::DriveUploadUrl);
+    }
 
     DriveFile fileFrom(const nlohmann::json& json)
     {
@@ -40,12 +46,12 @@ namespace {
     DriveResult<DriveFile> parseFile(DriveResult<std::string> answer)
     {
         if (!answer.status)
-            return {answer.status, {}};
+            return { answer.status, {} };
         auto json = nlohmann::json::parse(answer.value, nullptr, false);
         auto file = fileFrom(json);
         if (file.identifier.empty())
-            return {base::Status::error("The drive answered without a file identifier"), {}};
-        return {base::Status::ok(), file};
+            return { base::Status::error("The drive answered without a file identifier"), {} };
+        return { base::Status::ok(), file };
     }
 
     bool isWorthRetrying(const HttpResult& result)
@@ -54,8 +60,7 @@ namespace {
         return code == 0 || code == 429 || code >= 500;
     }
 
-    template <typename Result, typename Work>
-    void runAsync(Work work, std::function<void(Result)> completion)
+    template <typename Result, typename Work> void runAsync(Work work, std::function<void(Result)> completion)
     {
         detail::runInBackground([work = std::move(work), completion = std::move(completion)]() mutable {
             auto result = work();
@@ -66,7 +71,7 @@ namespace {
         });
     }
 
-}  // namespace
+} // namespace
 
 struct DriveClient::Request {
     std::string method = "GET";
@@ -75,7 +80,10 @@ struct DriveClient::Request {
     std::string body;
 };
 
-void DriveClient::setAuthorizer(std::shared_ptr<Authorizer> authorizer) { authorizer_ = std::move(authorizer); }
+void DriveClient::setAuthorizer(std::shared_ptr<Authorizer> authorizer)
+{
+    authorizer_ = std::move(authorizer);
+}
 
 std::string DriveClient::escapeQueryText(const std::string& text)
 {
@@ -91,7 +99,7 @@ std::string DriveClient::escapeQueryText(const std::string& text)
 DriveResult<std::string> DriveClient::send(const Request& description) const
 {
     if (!authorizer_)
-        return {base::Status::error("The drive needs a signed-in account"), {}};
+        return { base::Status::error("The drive needs a signed-in account"), {} };
     int attempts = retries_ ? 3 : 1;
     bool renewed = false;
     HttpResult result;
@@ -103,7 +111,7 @@ DriveResult<std::string> DriveClient::send(const Request& description) const
         request.body = description.body;
         request.timeout = timeout_;
         if (auto status = authorizer_->authorize(request); !status)
-            return {status, {}};
+            return { status, {} };
         result = HttpClient::perform(request);
         if (result.response.statusCode == 401 && !renewed) {
             // The access token was refused before its expiry (revoked, clock skew): renew once.
@@ -119,11 +127,11 @@ DriveResult<std::string> DriveClient::send(const Request& description) const
         if (attempt + 1 < attempts)
             std::this_thread::sleep_for(std::chrono::milliseconds(250 << attempt));
     }
-    return {result.status, std::move(result.response.body)};
+    return { result.status, std::move(result.response.body) };
 }
 
-DriveResult<DriveFileList> DriveClient::listFilesAndWait(const std::string& query, const std::string& pageToken,
-                                                         int pageSize) const
+DriveResult<DriveFileList> DriveClient::listFilesAndWait(
+    const std::string& query, const std::string& pageToken, int pageSize) const
 {
     Request request;
     request.url = driveUrl() + "/files?q=" + urlEncode(query) + "&fields="
@@ -132,10 +140,10 @@ DriveResult<DriveFileList> DriveClient::listFilesAndWait(const std::string& quer
         request.url += "&pageToken=" + urlEncode(pageToken);
     auto answer = send(request);
     if (!answer.status)
-        return {answer.status, {}};
+        return { answer.status, {} };
     auto json = nlohmann::json::parse(answer.value, nullptr, false);
     if (!json.is_object() || (json.contains("files") && !json["files"].is_array()))
-        return {base::Status::error("The drive sent a listing it could not be read"), {}};
+        return { base::Status::error("The drive sent a listing it could not be read"), {} };
     DriveFileList list;
     if (json.contains("files")) {
         for (const auto& file : json["files"])
@@ -143,7 +151,7 @@ DriveResult<DriveFileList> DriveClient::listFilesAndWait(const std::string& quer
     }
     if (json.contains("nextPageToken") && json["nextPageToken"].is_string())
         list.nextPageToken = json["nextPageToken"].get<std::string>();
-    return {base::Status::ok(), std::move(list)};
+    return { base::Status::ok(), std::move(list) };
 }
 
 DriveResult<std::vector<DriveFile>> DriveClient::listAllFilesAndWait(const std::string& query) const
@@ -153,20 +161,20 @@ DriveResult<std::vector<DriveFile>> DriveClient::listAllFilesAndWait(const std::
     for (int page = 0; page < kMaxPages; ++page) {
         auto list = listFilesAndWait(query, pageToken);
         if (!list.status)
-            return {list.status, {}};
+            return { list.status, {} };
         files.insert(files.end(), list.value.files.begin(), list.value.files.end());
         if (list.value.nextPageToken.empty() || list.value.nextPageToken == pageToken)
-            return {base::Status::ok(), std::move(files)};
+            return { base::Status::ok(), std::move(files) };
         pageToken = list.value.nextPageToken;
     }
-    return {base::Status::error("The drive's listing did not end"), {}};
+    return { base::Status::error("The drive's listing did not end"), {} };
 }
 
 DriveResult<DriveFile> DriveClient::createFolderAndWait(const std::string& name, const std::string& parent) const
 {
-    nlohmann::json metadata {{"name", name}, {"mimeType", kFolderMimeType}};
+    nlohmann::json metadata { { "name", name }, { "mimeType", kFolderMimeType } };
     if (!parent.empty())
-        metadata["parents"] = {parent};
+        metadata["parents"] = { parent };
     Request request;
     request.method = "POST";
     request.url = driveUrl() + "/files?fields=" + urlEncode(kFileFields);
@@ -175,13 +183,14 @@ DriveResult<DriveFile> DriveClient::createFolderAndWait(const std::string& name,
     return parseFile(send(request));
 }
 
-DriveResult<DriveFile> DriveClient::uploadFileAndWait(const std::string& name, const std::string& mimeType,
-                                                      const std::string& parent, const std::string& content) const
+DriveResult<DriveFile> DriveClient::uploadFileAndWait(
+    const std::string& name, const std::string& mimeType, const std::string& parent, const std::string& content) const
 {
-    nlohmann::json metadata {{"name", name}, {"mimeType", mimeType}};
+    nlohmann::json metadata { { "name", name }, { "mimeType", mimeType } };
     if (!parent.empty())
-        metadata["parents"] = {parent};
-    auto multipart = MultipartBody::make({{"application/json; charset=UTF-8", metadata.dump()}, {mimeType, content}});
+        metadata["parents"] = { parent };
+    auto multipart
+        = MultipartBody::make({ { "application/json; charset=UTF-8", metadata.dump() }, { mimeType, content } });
     Request request;
     request.method = "POST";
     request.url = uploadUrl() + "/files?uploadType=multipart&fields=" + urlEncode(kFileFields);
@@ -193,7 +202,7 @@ DriveResult<DriveFile> DriveClient::uploadFileAndWait(const std::string& name, c
 DriveResult<std::string> DriveClient::downloadFileAndWait(const std::string& identifier) const
 {
     if (identifier.empty())
-        return {base::Status::error("No file identifier given"), {}};
+        return { base::Status::error("No file identifier given"), {} };
     Request request;
     request.url = driveUrl() + "/files/" + urlEncode(identifier) + "?alt=media";
     return send(request);
@@ -211,23 +220,26 @@ base::Status DriveClient::deleteFileAndWait(const std::string& identifier) const
 
 void DriveClient::listFiles(std::string query, std::function<void(DriveResult<DriveFileList>)> completion) const
 {
-    runAsync<DriveResult<DriveFileList>>([client = *this, query = std::move(query)] { return client.listFilesAndWait(query); },
-                                         std::move(completion));
+    runAsync<DriveResult<DriveFileList>>(
+        [client = *this, query = std::move(query)] { return client.listFilesAndWait(query); }, std::move(completion));
 }
 
-void DriveClient::createFolder(std::string name, std::string parent, std::function<void(DriveResult<DriveFile>)> completion) const
+void DriveClient::createFolder(
+    std::string name, std::string parent, std::function<void(DriveResult<DriveFile>)> completion) const
 {
     runAsync<DriveResult<DriveFile>>(
-        [client = *this, name = std::move(name), parent = std::move(parent)] { return client.createFolderAndWait(name, parent); },
+        [client = *this, name = std::move(name), parent = std::move(parent)] {
+            return client.createFolderAndWait(name, parent);
+        },
         std::move(completion));
 }
 
 void DriveClient::uploadFile(std::string name, std::string mimeType, std::string parent, std::string content,
-                             std::function<void(DriveResult<DriveFile>)> completion) const
+    std::function<void(DriveResult<DriveFile>)> completion) const
 {
     runAsync<DriveResult<DriveFile>>(
         [client = *this, name = std::move(name), mimeType = std::move(mimeType), parent = std::move(parent),
-         content = std::move(content)] { return client.uploadFileAndWait(name, mimeType, parent, content); },
+            content = std::move(content)] { return client.uploadFileAndWait(name, mimeType, parent, content); },
         std::move(completion));
 }
 
@@ -240,8 +252,9 @@ void DriveClient::downloadFile(std::string identifier, std::function<void(DriveR
 
 void DriveClient::deleteFile(std::string identifier, std::function<void(base::Status)> completion) const
 {
-    runAsync<base::Status>([client = *this, identifier = std::move(identifier)] { return client.deleteFileAndWait(identifier); },
-                           std::move(completion));
+    runAsync<base::Status>(
+        [client = *this, identifier = std::move(identifier)] { return client.deleteFileAndWait(identifier); },
+        std::move(completion));
 }
 
-}  // namespace services
+} // namespace services

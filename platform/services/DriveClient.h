@@ -21,11 +21,10 @@ struct DriveFile {
 
 struct DriveFileList {
     std::vector<DriveFile> files;
-    std::string nextPageToken;  // empty on the last page
+    std::string nextPageToken; // empty on the last page
 };
 
-template <typename T>
-struct DriveResult {
+template <typename T> struct DriveResult {
     base::Status status;
     T value {};
 };
@@ -53,21 +52,22 @@ public:
 
     // One page of files matching `query`. `fields` names the file fields wanted (the default asks
     // for identifier, name, type and parents). `pageToken` continues a listing.
-    DriveResult<DriveFileList> listFilesAndWait(const std::string& query, const std::string& pageToken = {},
-                                                int pageSize = 100) const;
+    DriveResult<DriveFileList> listFilesAndWait(
+        const std::string& query, const std::string& pageToken = {}, int pageSize = 100) const;
     // Every page of the listing, in order.
     DriveResult<std::vector<DriveFile>> listAllFilesAndWait(const std::string& query) const;
 
     DriveResult<DriveFile> createFolderAndWait(const std::string& name, const std::string& parent = {}) const;
     DriveResult<DriveFile> uploadFileAndWait(const std::string& name, const std::string& mimeType,
-                                             const std::string& parent, const std::string& content) const;
+        const std::string& parent, const std::string& content) const;
     DriveResult<std::string> downloadFileAndWait(const std::string& identifier) const;
     [[nodiscard]] base::Status deleteFileAndWait(const std::string& identifier) const;
 
     void listFiles(std::string query, std::function<void(DriveResult<DriveFileList>)> completion) const;
-    void createFolder(std::string name, std::string parent, std::function<void(DriveResult<DriveFile>)> completion) const;
+    void createFolder(
+        std::string name, std::string parent, std::function<void(DriveResult<DriveFile>)> completion) const;
     void uploadFile(std::string name, std::string mimeType, std::string parent, std::string content,
-                    std::function<void(DriveResult<DriveFile>)> completion) const;
+        std::function<void(DriveResult<DriveFile>)> completion) const;
     void downloadFile(std::string identifier, std::function<void(DriveResult<std::string>)> completion) const;
     void deleteFile(std::string identifier, std::function<void(base::Status)> completion) const;
 
@@ -75,9 +75,9 @@ private:
     struct Request;
     DriveResult<std::string> send(const Request& request) const;
 
-    std::shared_ptr<Authorizer> authorizer_;  // set before requests are made
+    std::shared_ptr<Authorizer> authorizer_; // set before requests are made
     bool retries_ = false;
     double timeout_ = 120;
 };
 
-}  // namespace services
+} // namespace services

@@ -11,10 +11,10 @@ namespace {
 
     struct SharedStore {
         std::mutex mutex;
-        std::shared_ptr<EventStore> current;  // guarded by mutex
+        std::shared_ptr<EventStore> current; // guarded by mutex
         // Stores replaced by setShared() stay alive for the rest of the process, so a reference
         // handed out by shared() before the swap never dangles.
-        std::vector<std::shared_ptr<EventStore>> retired;  // guarded by mutex
+        std::vector<std::shared_ptr<EventStore>> retired; // guarded by mutex
     };
 
     SharedStore& sharedStore()
@@ -23,7 +23,7 @@ namespace {
         return store;
     }
 
-}  // namespace
+} // namespace
 
 EventStore& EventStore::shared()
 {
@@ -43,4 +43,4 @@ void EventStore::setShared(std::shared_ptr<EventStore> store)
     shared.current = std::move(store);
 }
 
-}  // namespace services
+} // namespace services

@@ -30,7 +30,7 @@ struct CalendarEvent {
     std::string notes;
     base::Date startDate;
     base::Date endDate;
-    std::optional<double> alarmOffset;  // seconds relative to the start (negative = before)
+    std::optional<double> alarmOffset; // seconds relative to the start (negative = before)
     std::optional<RecurrenceRule> recurrence;
 };
 
@@ -61,4 +61,4 @@ public:
     [[nodiscard]] virtual base::Status removeEvent(const std::string& identifier, EventSpan span) = 0;
 };
 
-}  // namespace services
+} // namespace services

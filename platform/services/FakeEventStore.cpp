@@ -59,7 +59,10 @@ void FakeEventStore::requestAccess(std::function<void(bool granted)> completion)
         completion(answer_ == Answer::Grant);
 }
 
-std::string FakeEventStore::defaultCalendarIdentifier() const { return "fake-calendar"; }
+std::string FakeEventStore::defaultCalendarIdentifier() const
+{
+    return "fake-calendar";
+}
 
 base::Status FakeEventStore::saveEvent(CalendarEvent& event, EventSpan span)
 {
@@ -92,7 +95,7 @@ std::optional<CalendarEvent> FakeEventStore::eventWithIdentifier(const std::stri
 base::Status FakeEventStore::removeEvent(const std::string& identifier, EventSpan span)
 {
     std::lock_guard lock(mutex_);
-    removals_.push_back({identifier, span});
+    removals_.push_back({ identifier, span });
     if (failsRemovals_)
         return base::Status::error("The event could not be removed (told to fail)");
     if (events_.erase(identifier) == 0)
@@ -100,4 +103,4 @@ base::Status FakeEventStore::removeEvent(const std::string& identifier, EventSpa
     return base::Status::ok();
 }
 
-}  // namespace services
+} // namespace services

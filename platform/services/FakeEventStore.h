@@ -58,4 +58,4 @@ private:
     std::vector<Removal> removals_;
 };
 
-}  // namespace services
+} // namespace services

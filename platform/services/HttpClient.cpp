@@ -49,7 +49,7 @@ namespace {
         auto* response = static_cast<HttpResponse*>(target);
         std::string_view line(data, size * count);
         if (line.starts_with("HTTP/")) {
-            response->headers.clear();  // a new response after a redirect or "100 Continue"
+            response->headers.clear(); // a new response after a redirect or "100 Continue"
             return size * count;
         }
         auto colon = line.find(':');
@@ -81,12 +81,13 @@ namespace {
             return result;
         }
         std::unique_ptr<curl_slist, ListDeleter> headers;
-        auto addHeader = [&](const std::string& line) { headers.reset(curl_slist_append(headers.release(), line.c_str())); };
+        auto addHeader
+            = [&](const std::string& line) { headers.reset(curl_slist_append(headers.release(), line.c_str())); };
         for (const auto& [name, value] : request.headers)
             addHeader(name + ": " + value);
         if (!request.contentType.empty())
             addHeader("Content-Type: " + request.contentType);
-        addHeader("Expect:");  // no "100 Continue" round trip for uploads
+        addHeader("Expect:"); // no "100 Continue" round trip for uploads
 
         CURL* handle = curl.get();
         curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
@@ -119,11 +120,12 @@ namespace {
         if (code == CURLE_OPERATION_TIMEDOUT)
             result.status = base::Status::error("The request to " + describeUrl(request.url) + " timed out");
         else if (code != CURLE_OK)
-            result.status = base::Status::error("The request to " + describeUrl(request.url) + " failed: " + curl_easy_strerror(code));
+            result.status = base::Status::error(
+                "The request to " + describeUrl(request.url) + " failed: " + curl_easy_strerror(code));
         return result;
     }
 
-}  // namespace
+} // namespace
 
 void HttpRequest::setJsonBody(std::string json)
 {
@@ -189,7 +191,7 @@ HttpResult HttpClient::perform(const HttpRequest& request)
     auto result = transfer(request);
     if (result.status && !result.response.isSuccess())
         result.status = base::Status::error("The request to " + describeUrl(request.url) + " was answered with HTTP "
-                                            + std::to_string(result.response.statusCode));
+            + std::to_string(result.response.statusCode));
     return result;
 }
 
@@ -198,8 +200,10 @@ void HttpClient::performAsync(HttpRequest request, std::function<void(HttpResult
     detail::runInBackground([request = std::move(request), completion = std::move(completion)]() mutable {
         auto result = perform(request);
         if (completion)
-            detail::runOnMainQueue([completion = std::move(completion), result = std::move(result)]() mutable { completion(std::move(result)); });
+            detail::runOnMainQueue([completion = std::move(completion), result = std::move(result)]() mutable {
+                completion(std::move(result));
+            });
     });
 }
 
-}  // namespace services
+} // namespace services

@@ -13,12 +13,12 @@ namespace services {
 
 // One HTTP request. Header names are sent as given; the body is sent as it is with its content type.
 struct HttpRequest {
-    std::string method = "GET";  // GET, POST, PATCH, DELETE
+    std::string method = "GET"; // GET, POST, PATCH, DELETE
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    std::string contentType;  // sent as "Content-Type" when not empty
-    double timeout = 60;      // seconds for the whole exchange
+    std::string contentType; // sent as "Content-Type" when not empty
+    double timeout = 60; // seconds for the whole exchange
 
     void addHeader(std::string name, std::string value) { headers.emplace_back(std::move(name), std::move(value)); }
     void setJsonBody(std::string json);
@@ -28,11 +28,11 @@ struct HttpRequest {
 
 struct HttpResponse {
     int statusCode = 0;
-    std::map<std::string, std::string> headers;  // names in lower case
+    std::map<std::string, std::string> headers; // names in lower case
     std::string body;
 
     bool isSuccess() const { return statusCode >= 200 && statusCode < 300; }
-    std::string header(std::string_view name) const;  // "" when absent; `name` in any case
+    std::string header(std::string_view name) const; // "" when absent; `name` in any case
 };
 
 // The outcome of a request: `status` fails when no answer came (no connection, timeout, TLS
@@ -51,7 +51,7 @@ struct MultipartPart {
 
 // Builds a multipart body ("multipart/related" by default) with a random boundary.
 struct MultipartBody {
-    std::string contentType;  // with its boundary parameter
+    std::string contentType; // with its boundary parameter
     std::string body;
 
     static MultipartBody make(const std::vector<MultipartPart>& parts, std::string_view subtype = "related");
@@ -72,4 +72,4 @@ public:
     static void performAsync(HttpRequest request, std::function<void(HttpResult)> completion);
 };
 
-}  // namespace services
+} // namespace services

@@ -18,7 +18,7 @@ namespace services {
 namespace {
 
     constexpr const char* kProductId = "-//Tallibo//Tallibo Calendar//EN";
-    constexpr size_t kMaxIterations = 200000;  // a daily rule over 500 years; guards rules that never end
+    constexpr size_t kMaxIterations = 200000; // a daily rule over 500 years; guards rules that never end
 
     struct ComponentDeleter {
         void operator()(icalcomponent* component) const { icalcomponent_free(component); }
@@ -30,7 +30,10 @@ namespace {
     };
     using RecurIterator = std::unique_ptr<icalrecur_iterator, IteratorDeleter>;
 
-    std::filesystem::path accessFile() { return base::Paths::calendar() / "Access"; }
+    std::filesystem::path accessFile()
+    {
+        return base::Paths::calendar() / "Access";
+    }
 
     icaltimetype toIcalTime(base::Date date)
     {
@@ -110,7 +113,8 @@ namespace {
     {
         auto* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
         icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(alarm, icalproperty_new_description(event.title.empty() ? "Reminder" : event.title.c_str()));
+        icalcomponent_add_property(
+            alarm, icalproperty_new_description(event.title.empty() ? "Reminder" : event.title.c_str()));
         auto offset = static_cast<int>(std::lround(*event.alarmOffset));
         icalcomponent_add_property(alarm, icalproperty_new_trigger(icaltriggertype_from_int(offset)));
         return alarm;
@@ -243,14 +247,14 @@ namespace {
     {
         auto path = IcsEventStore::calendarFile();
         if (!std::filesystem::exists(path))
-            return {newCalendar(), base::Status::ok()};
+            return { newCalendar(), base::Status::ok() };
         auto text = detail::readFile(path);
         if (!text)
-            return {nullptr, base::Status::error("Could not read the calendar " + path.string())};
+            return { nullptr, base::Status::error("Could not read the calendar " + path.string()) };
         Component calendar(icalcomponent_new_from_string(text->c_str()));
         if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT)
-            return {nullptr, base::Status::error("The calendar " + path.string() + " is not an iCalendar file")};
-        return {std::move(calendar), base::Status::ok()};
+            return { nullptr, base::Status::error("The calendar " + path.string() + " is not an iCalendar file") };
+        return { std::move(calendar), base::Status::ok() };
     }
 
     base::Status storeCalendar(icalcomponent* calendar)
@@ -299,14 +303,17 @@ namespace {
         return true;
     }
 
-}  // namespace
+} // namespace
 
 IcsEventStore::IcsEventStore(AccessPrompt prompt)
     : prompt_(std::move(prompt))
 {
 }
 
-std::filesystem::path IcsEventStore::calendarFile() { return base::Paths::calendar() / "Tallibo.ics"; }
+std::filesystem::path IcsEventStore::calendarFile()
+{
+    return base::Paths::calendar() / "Tallibo.ics";
+}
 
 CalendarAuthorization IcsEventStore::authorizationStatus() const
 {
@@ -336,7 +343,10 @@ void IcsEventStore::requestAccess(std::function<void(bool granted)> completion)
     detail::runOnMainQueue([completion = std::move(completion), granted] { completion(granted); });
 }
 
-std::string IcsEventStore::defaultCalendarIdentifier() const { return kCalendarIdentifier; }
+std::string IcsEventStore::defaultCalendarIdentifier() const
+{
+    return kCalendarIdentifier;
+}
 
 std::vector<CalendarEvent> IcsEventStore::events() const
 {
@@ -352,7 +362,7 @@ std::vector<CalendarEvent> IcsEventStore::events() const
             result.push_back(readEvent(vevent));
     }
     std::stable_sort(result.begin(), result.end(),
-                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.startDate < b.startDate; });
+        [](const CalendarEvent& a, const CalendarEvent& b) { return a.startDate < b.startDate; });
     return result;
 }
 
@@ -419,7 +429,8 @@ std::vector<base::Date> occurrenceStarts(const CalendarEvent& event, base::Date 
     if (!event.recurrence)
         return starts;
     auto text = ruleText(*event.recurrence);
-    RecurIterator iterator(icalrecur_iterator_new(icalrecurrencetype_from_string(text.c_str()), toIcalTime(event.startDate)));
+    RecurIterator iterator(
+        icalrecur_iterator_new(icalrecurrencetype_from_string(text.c_str()), toIcalTime(event.startDate)));
     if (!iterator)
         return starts;
     for (size_t i = 0; i < kMaxIterations && starts.size() < limit; ++i) {
@@ -435,4 +446,4 @@ std::vector<base::Date> occurrenceStarts(const CalendarEvent& event, base::Date 
     return starts;
 }
 
-}  // namespace services
+} // namespace services

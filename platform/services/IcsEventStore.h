@@ -43,12 +43,12 @@ public:
 
 private:
     const AccessPrompt prompt_;
-    mutable std::mutex mutex_;  // serialises every read-modify-write of the file
+    mutable std::mutex mutex_; // serialises every read-modify-write of the file
 };
 
 // The start of every occurrence of `event` in [from, to), in order; at most `limit` of them.
 // A one-off event has at most one. Used to schedule alarms of repeating events.
-std::vector<base::Date> occurrenceStarts(const CalendarEvent& event, base::Date from, base::Date to,
-                                         size_t limit = 1000);
+std::vector<base::Date> occurrenceStarts(
+    const CalendarEvent& event, base::Date from, base::Date to, size_t limit = 1000);
 
-}  // namespace services
+} // namespace services

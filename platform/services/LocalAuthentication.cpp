@@ -9,9 +9,9 @@ namespace services {
 namespace {
 
     std::mutex gMutex;
-    LAContext::Factory gFactory;  // guarded by gMutex; empty means the real context
+    LAContext::Factory gFactory; // guarded by gMutex; empty means the real context
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<LAContext> LAContext::make()
 {
@@ -83,4 +83,4 @@ void FakeLAContext::evaluatePolicy(LAPolicy, const std::string&, Reply reply)
         detail::runOnMainQueue([reply = std::move(reply), error] { reply(!error, error); });
 }
 
-}  // namespace services
+} // namespace services

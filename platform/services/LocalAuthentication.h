@@ -34,7 +34,7 @@ public:
 
     // A new context from the installed factory (the real one unless a test installed another).
     static std::shared_ptr<LAContext> make();
-    static void setFactory(Factory factory);  // an empty factory restores the real one
+    static void setFactory(Factory factory); // an empty factory restores the real one
 
     // True when `policy` can be evaluated now; otherwise `error` (when given) says why.
     virtual bool canEvaluatePolicy(LAPolicy policy, std::optional<LAError>* error);
@@ -68,4 +68,4 @@ public:
     static void vibrate() { }
 };
 
-}  // namespace services
+} // namespace services

@@ -18,10 +18,13 @@ namespace services {
 namespace {
 
     std::mutex gHookMutex;
-    LocalNotificationCenter::BannerHook gBanner;            // guarded by gHookMutex
-    LocalNotificationCenter::DesktopNotifier gNotifier;     // guarded by gHookMutex
+    LocalNotificationCenter::BannerHook gBanner; // guarded by gHookMutex
+    LocalNotificationCenter::DesktopNotifier gNotifier; // guarded by gHookMutex
 
-    std::filesystem::path authorizationFile() { return base::Paths::preferences() / "LocalNotificationsAccess"; }
+    std::filesystem::path authorizationFile()
+    {
+        return base::Paths::preferences() / "LocalNotificationsAccess";
+    }
 
     bool hasProgram(const std::string& name)
     {
@@ -46,19 +49,17 @@ namespace {
         if (!available)
             return;
         // "--" ends the options, so a title starting with "-" is shown, not obeyed.
-        (void)detail::spawnDetached({"notify-send", "--app-name=Tallibo", "--", content.title, content.body});
+        (void)detail::spawnDetached({ "notify-send", "--app-name=Tallibo", "--", content.title, content.body });
     }
 
     nlohmann::json toJson(const NotificationRequest& request)
     {
-        return {{"identifier", request.identifier},
-                {"title", request.content.title},
-                {"body", request.content.body},
-                {"sound", request.content.sound},
-                {"fireDate", request.fireDate.timeIntervalSince1970()}};
+        return { { "identifier", request.identifier }, { "title", request.content.title },
+            { "body", request.content.body }, { "sound", request.content.sound },
+            { "fireDate", request.fireDate.timeIntervalSince1970() } };
     }
 
-}  // namespace
+} // namespace
 
 LocalNotificationCenter& LocalNotificationCenter::current()
 {
@@ -66,15 +67,20 @@ LocalNotificationCenter& LocalNotificationCenter::current()
     return center;
 }
 
-std::filesystem::path LocalNotificationCenter::storeFile() { return base::Paths::preferences() / "LocalNotifications.json"; }
+std::filesystem::path LocalNotificationCenter::storeFile()
+{
+    return base::Paths::preferences() / "LocalNotifications.json";
+}
 
 NotificationAuthorization LocalNotificationCenter::authorizationStatus() const
 {
     auto answer = detail::readFile(authorizationFile());
-    return answer && answer->starts_with("denied") ? NotificationAuthorization::Denied : NotificationAuthorization::Authorized;
+    return answer && answer->starts_with("denied") ? NotificationAuthorization::Denied
+                                                   : NotificationAuthorization::Authorized;
 }
 
-void LocalNotificationCenter::requestAuthorization(std::function<bool()> prompt, std::function<void(bool granted)> completion)
+void LocalNotificationCenter::requestAuthorization(
+    std::function<bool()> prompt, std::function<void(bool granted)> completion)
 {
     bool granted = prompt ? prompt() : true;
     (void)detail::writeFileAtomically(authorizationFile(), granted ? "granted\n" : "denied\n");
@@ -90,7 +96,8 @@ std::vector<NotificationRequest> LocalNotificationCenter::load() const
         return requests;
     auto json = nlohmann::json::parse(*text, nullptr, false);
     if (!json.is_array()) {
-        base::Log::line("The pending notifications in " + storeFile().string() + " could not be read; they are dropped");
+        base::Log::line(
+            "The pending notifications in " + storeFile().string() + " could not be read; they are dropped");
         return requests;
     }
     for (const auto& entry : json) {
@@ -99,9 +106,10 @@ std::vector<NotificationRequest> LocalNotificationCenter::load() const
         auto date = entry.find("fireDate");
         if (date == entry.end() || !date->is_number())
             continue;
-        requests.push_back({detail::stringField(entry, "identifier"),
-                            {detail::stringField(entry, "title"), detail::stringField(entry, "body"), detail::stringField(entry, "sound")},
-                            base::Date(date->get<double>())});
+        requests.push_back({ detail::stringField(entry, "identifier"),
+            { detail::stringField(entry, "title"), detail::stringField(entry, "body"),
+                detail::stringField(entry, "sound") },
+            base::Date(date->get<double>()) });
     }
     return requests;
 }
@@ -118,7 +126,8 @@ base::Status LocalNotificationCenter::add(const NotificationRequest& request)
 {
     std::lock_guard lock(mutex_);
     auto requests = load();
-    std::erase_if(requests, [&](const NotificationRequest& pending) { return pending.identifier == request.identifier; });
+    std::erase_if(
+        requests, [&](const NotificationRequest& pending) { return pending.identifier == request.identifier; });
     requests.push_back(request);
     return store(requests);
 }
@@ -145,7 +154,7 @@ std::vector<NotificationRequest> LocalNotificationCenter::pendingNotificationReq
     std::lock_guard lock(mutex_);
     auto requests = load();
     std::stable_sort(requests.begin(), requests.end(),
-                     [](const NotificationRequest& a, const NotificationRequest& b) { return a.fireDate < b.fireDate; });
+        [](const NotificationRequest& a, const NotificationRequest& b) { return a.fireDate < b.fireDate; });
     return requests;
 }
 
@@ -157,7 +166,7 @@ std::vector<NotificationRequest> LocalNotificationCenter::deliverDueNotification
         auto requests = load();
         auto now = base::Clock::now();
         auto notYet = std::stable_partition(requests.begin(), requests.end(),
-                                            [&](const NotificationRequest& request) { return request.fireDate <= now; });
+            [&](const NotificationRequest& request) { return request.fireDate <= now; });
         if (notYet == requests.begin())
             return due;
         due.assign(requests.begin(), notYet);
@@ -217,4 +226,4 @@ void LocalNotificationCenter::setDesktopNotifier(DesktopNotifier notifier)
     gNotifier = std::move(notifier);
 }
 
-}  // namespace services
+} // namespace services

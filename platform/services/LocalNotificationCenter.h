@@ -19,7 +19,7 @@ namespace services {
 struct NotificationContent {
     std::string title;
     std::string body;
-    std::string sound;  // "default", a sound file name, or "" for none
+    std::string sound; // "default", a sound file name, or "" for none
 };
 
 // One pending notification: shown once, at `fireDate`.
@@ -53,7 +53,7 @@ public:
     [[nodiscard]] base::Status add(const NotificationRequest& request);
     void removePendingNotificationRequests(const std::vector<std::string>& identifiers);
     void removeAllPendingNotificationRequests();
-    std::vector<NotificationRequest> pendingNotificationRequests() const;  // ordered by date
+    std::vector<NotificationRequest> pendingNotificationRequests() const; // ordered by date
 
     // Shows every pending request whose date has come (when authorized) and drops it from the
     // pending list. Returns what was shown. Main thread.
@@ -66,16 +66,16 @@ public:
     void stopDelivering();
 
     static void setBannerHook(BannerHook hook);
-    static void setDesktopNotifier(DesktopNotifier notifier);  // empty restores the default
+    static void setDesktopNotifier(DesktopNotifier notifier); // empty restores the default
 
     static std::filesystem::path storeFile();
 
 private:
-    std::vector<NotificationRequest> load() const;                        // mutex_ held
-    base::Status store(const std::vector<NotificationRequest>& requests);  // mutex_ held
+    std::vector<NotificationRequest> load() const; // mutex_ held
+    base::Status store(const std::vector<NotificationRequest>& requests); // mutex_ held
 
-    mutable std::mutex mutex_;  // serialises every read-modify-write of the file
+    mutable std::mutex mutex_; // serialises every read-modify-write of the file
     std::shared_ptr<base::Timer> timer_;
 };
 
-}  // namespace services
+} // namespace services

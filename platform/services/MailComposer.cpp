@@ -26,7 +26,7 @@ namespace {
             return {};
         std::string text(sodium_base64_ENCODED_LEN(data.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
         sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-                          sodium_base64_VARIANT_ORIGINAL);
+            sodium_base64_VARIANT_ORIGINAL);
         text.resize(text.find('\0'));
         return text;
     }
@@ -47,7 +47,8 @@ namespace {
 
     std::string withoutLineBreaks(std::string text)
     {
-        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
         return text;
     }
 
@@ -64,7 +65,8 @@ namespace {
             size_t end = std::min(start + 45, clean.size());
             while (end < clean.size() && (static_cast<unsigned char>(clean[end]) & 0xC0) == 0x80)
                 --end;
-            words += (words.empty() ? "" : " ") + std::string("=?UTF-8?B?") + base64(clean.substr(start, end - start)) + "?=";
+            words += (words.empty() ? "" : " ") + std::string("=?UTF-8?B?") + base64(clean.substr(start, end - start))
+                + "?=";
             start = end;
         }
         return words;
@@ -145,17 +147,18 @@ namespace {
     MailOutcome saveToOutbox(const std::string& message, const std::string& reason)
     {
         auto seconds = static_cast<long long>(base::Clock::now().timeIntervalSince1970());
-        auto file = base::Paths::outbox() / ("Message-" + std::to_string(seconds) + "-" + detail::makeUuid().substr(0, 8) + ".eml");
+        auto file = base::Paths::outbox()
+            / ("Message-" + std::to_string(seconds) + "-" + detail::makeUuid().substr(0, 8) + ".eml");
         if (auto status = detail::writeFileAtomically(file, message, 0600); !status)
-            return {MailComposeResult::Failed, "The message could not be saved: " + status.message(), {}};
-        return {MailComposeResult::Saved, reason + " The message was saved as " + file.string() + ".", file};
+            return { MailComposeResult::Failed, "The message could not be saved: " + status.message(), {} };
+        return { MailComposeResult::Saved, reason + " The message was saved as " + file.string() + ".", file };
     }
 
-}  // namespace
+} // namespace
 
 void MailComposer::addAttachmentData(std::string data, std::string mimeType, std::string fileName)
 {
-    attachments_.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
+    attachments_.push_back({ std::move(data), std::move(mimeType), std::move(fileName) });
 }
 
 std::string MailComposer::mimeMessage() const
@@ -198,7 +201,8 @@ MailOutcome MailComposer::send() const
 {
     for (const auto& recipient : recipients_) {
         if (!isAddress(recipient))
-            return {MailComposeResult::Failed, "\"" + withoutLineBreaks(recipient) + "\" is not an e-mail address", {}};
+            return { MailComposeResult::Failed, "\"" + withoutLineBreaks(recipient) + "\" is not an e-mail address",
+                {} };
     }
     auto message = mimeMessage();
     auto command = commandArguments(ServiceSettings::value(ServiceSettings::Setting::SendmailCommand));
@@ -209,8 +213,8 @@ MailOutcome MailComposer::send() const
     command.push_back("--");
     command.insert(command.end(), recipients_.begin(), recipients_.end());
     if (auto status = detail::runWithInput(command, message); !status)
-        return {MailComposeResult::Failed, "The message could not be sent: " + status.message(), {}};
-    return {MailComposeResult::Sent, "The message was sent", {}};
+        return { MailComposeResult::Failed, "The message could not be sent: " + status.message(), {} };
+    return { MailComposeResult::Sent, "The message was sent", {} };
 }
 
-}  // namespace services
+} // namespace services

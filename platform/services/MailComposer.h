@@ -7,17 +7,17 @@
 namespace services {
 
 struct MailAttachment {
-    std::string data;      // the bytes, as they are
-    std::string mimeType;  // e.g. "text/csv"; anything not of the form type/subtype is sent as application/octet-stream
-    std::string fileName;  // shown to the recipient; only its last path component is used
+    std::string data; // the bytes, as they are
+    std::string mimeType; // e.g. "text/csv"; anything not of the form type/subtype is sent as application/octet-stream
+    std::string fileName; // shown to the recipient; only its last path component is used
 };
 
 enum class MailComposeResult { Sent, Saved, Cancelled, Failed };
 
 struct MailOutcome {
     MailComposeResult result = MailComposeResult::Failed;
-    std::string message;             // what happened, in plain words, to show or log
-    std::filesystem::path savedFile;  // the .eml file when the result is Saved
+    std::string message; // what happened, in plain words, to show or log
+    std::filesystem::path savedFile; // the .eml file when the result is Saved
 };
 
 // A mail message being composed: recipients, subject, plain-text body and attachments. send()
@@ -45,7 +45,7 @@ public:
 
     MailOutcome send() const;
     // The user closed the composer without sending.
-    static MailOutcome cancel() { return {MailComposeResult::Cancelled, "The message was not sent", {}}; }
+    static MailOutcome cancel() { return { MailComposeResult::Cancelled, "The message was not sent", {} }; }
 
 private:
     std::vector<std::string> recipients_;
@@ -54,4 +54,4 @@ private:
     std::vector<MailAttachment> attachments_;
 };
 
-}  // namespace services
+} // namespace services

@@ -33,23 +33,24 @@ namespace {
     bool isMethodName(const std::string& method)
     {
         return !method.empty() && method.front() != '/'
-            && std::all_of(method.begin(), method.end(), [](unsigned char c) { return std::isalnum(c) || c == '/' || c == '-' || c == '_'; })
+            && std::all_of(method.begin(), method.end(),
+                [](unsigned char c) { return std::isalnum(c) || c == '/' || c == '-' || c == '_'; })
             && method.find("//") == std::string::npos;
     }
 
-}  // namespace
+} // namespace
 
 NewsletterAnswer NewsletterClient::callAndWait(const std::string& method, const std::string& parametersJson)
 {
     auto apiKey = ServiceSettings::value(Setting::NewsletterApiKey);
     auto address = serviceAddress(apiKey);
     if (apiKey.empty() || address.empty())
-        return {base::Status::error("No usable newsletter API key is set up"), {}};
+        return { base::Status::error("No usable newsletter API key is set up"), {} };
     if (!isMethodName(method))
-        return {base::Status::error("\"" + method + "\" is not a newsletter method"), {}};
+        return { base::Status::error("\"" + method + "\" is not a newsletter method"), {} };
     auto parameters = nlohmann::json::parse(parametersJson, nullptr, false);
     if (!parameters.is_object())
-        return {base::Status::error("The newsletter parameters are not a JSON object"), {}};
+        return { base::Status::error("The newsletter parameters are not a JSON object"), {} };
     parameters["apikey"] = apiKey;
 
     HttpRequest request;
@@ -58,13 +59,14 @@ NewsletterAnswer NewsletterClient::callAndWait(const std::string& method, const 
     request.setJsonBody(parameters.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     request.timeout = 30;
     auto result = HttpClient::perform(request);
-    return {result.status, std::move(result.response.body)};
+    return { result.status, std::move(result.response.body) };
 }
 
-void NewsletterClient::call(std::string method, std::string parametersJson, std::function<void(NewsletterAnswer)> completion)
+void NewsletterClient::call(
+    std::string method, std::string parametersJson, std::function<void(NewsletterAnswer)> completion)
 {
     detail::runInBackground([method = std::move(method), parametersJson = std::move(parametersJson),
-                             completion = std::move(completion)]() mutable {
+                                completion = std::move(completion)]() mutable {
         auto answer = callAndWait(method, parametersJson);
         detail::runOnMainQueue([completion = std::move(completion), answer = std::move(answer)]() mutable {
             if (completion)
@@ -73,18 +75,20 @@ void NewsletterClient::call(std::string method, std::string parametersJson, std:
     });
 }
 
-base::Status NewsletterClient::subscribeAndWait(const std::string& email, const std::map<std::string, std::string>& mergeFields)
+base::Status NewsletterClient::subscribeAndWait(
+    const std::string& email, const std::map<std::string, std::string>& mergeFields)
 {
     if (email.empty())
         return base::Status::error("No e-mail address to subscribe");
     nlohmann::json parameters {
-        {"id", ServiceSettings::value(Setting::NewsletterListId)},
-        {"email", {{"email", email}}},
-        {"merge_vars", mergeFields},
-        {"double_optin", false},
-        {"update_existing", true},
+        { "id", ServiceSettings::value(Setting::NewsletterListId) },
+        { "email", { { "email", email } } },
+        { "merge_vars", mergeFields },
+        { "double_optin", false },
+        { "update_existing", true },
     };
-    auto answer = callAndWait("lists/subscribe", parameters.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    auto answer
+        = callAndWait("lists/subscribe", parameters.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!answer.status)
         return answer.status;
     auto json = nlohmann::json::parse(answer.data, nullptr, false);
@@ -93,4 +97,4 @@ base::Status NewsletterClient::subscribeAndWait(const std::string& email, const 
     return base::Status::ok();
 }
 
-}  // namespace services
+} // namespace services

@@ -29,7 +29,8 @@ public:
 
     // Subscribes `email` to the configured list with `mergeFields` (double opt-in off, existing
     // subscribers updated). Success means the answer is an object whose "email" is a text.
-    static base::Status subscribeAndWait(const std::string& email, const std::map<std::string, std::string>& mergeFields);
+    static base::Status subscribeAndWait(
+        const std::string& email, const std::map<std::string, std::string>& mergeFields);
 };
 
-}  // namespace services
+} // namespace services

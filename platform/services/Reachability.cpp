@@ -20,7 +20,7 @@ namespace {
             return false;
         bool connected = ::connect(fd, address.ai_addr, address.ai_addrlen) == 0;
         if (!connected && errno == EINPROGRESS) {
-            pollfd waiting {fd, POLLOUT, 0};
+            pollfd waiting { fd, POLLOUT, 0 };
             if (::poll(&waiting, 1, timeoutMilliseconds) == 1) {
                 int error = 0;
                 socklen_t length = sizeof error;
@@ -31,7 +31,7 @@ namespace {
         return connected;
     }
 
-}  // namespace
+} // namespace
 
 bool Reachability::isReachable(const std::string& host, int port, double timeout)
 {
@@ -51,4 +51,4 @@ bool Reachability::isReachable(const std::string& host, int port, double timeout
     return false;
 }
 
-}  // namespace services
+} // namespace services

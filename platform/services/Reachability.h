@@ -11,4 +11,4 @@ public:
     static bool isReachable(const std::string& host, int port = 443, double timeout = 5);
 };
 
-}  // namespace services
+} // namespace services

@@ -62,4 +62,4 @@ public:
     static const char* defaultsKey(Setting setting);
 };
 
-}  // namespace services
+} // namespace services

@@ -27,7 +27,7 @@ namespace {
     SignInOutcome failure(SignInErrorCode code, std::string message)
     {
         base::Log::line("Sign-in (" + std::to_string(static_cast<int>(code)) + "): " + message);
-        return {nullptr, SignInError {code, std::move(message)}};
+        return { nullptr, SignInError { code, std::move(message) } };
     }
 
     // `size` random bytes in unpadded base64url: the alphabet PKCE and state values allow.
@@ -38,7 +38,8 @@ namespace {
         std::vector<unsigned char> bytes(size);
         randombytes_buf(bytes.data(), bytes.size());
         std::string text(sodium_base64_ENCODED_LEN(size, sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
-        sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+        sodium_bin2base64(
+            text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING);
         text.resize(text.find('\0'));
         return text;
     }
@@ -85,7 +86,8 @@ namespace {
 
     base::Status writeStored(const StoredSignIn& stored)
     {
-        nlohmann::json json {{"refresh_token", stored.refreshToken}, {"email", stored.email}, {"name", stored.name}};
+        nlohmann::json json { { "refresh_token", stored.refreshToken }, { "email", stored.email },
+            { "name", stored.name } };
         return detail::writeFileAtomically(SignInClient::tokenFile(), json.dump(), 0600);
     }
 
@@ -115,17 +117,17 @@ namespace {
     }
 
     std::string authorizationUrl(const std::string& redirect, const std::string& state, const std::string& challenge,
-                                 const std::string& loginHint, const std::string& scope)
+        const std::string& loginHint, const std::string& scope)
     {
         std::vector<std::pair<std::string, std::string>> fields {
-            {"response_type", "code"},
-            {"client_id", ServiceSettings::value(Setting::SignInClientId)},
-            {"redirect_uri", redirect},
-            {"scope", "openid email profile" + (scope.empty() ? std::string() : " " + scope)},
-            {"state", state},
-            {"code_challenge", challenge},
-            {"code_challenge_method", "S256"},
-            {"access_type", "offline"},
+            { "response_type", "code" },
+            { "client_id", ServiceSettings::value(Setting::SignInClientId) },
+            { "redirect_uri", redirect },
+            { "scope", "openid email profile" + (scope.empty() ? std::string() : " " + scope) },
+            { "state", state },
+            { "code_challenge", challenge },
+            { "code_challenge_method", "S256" },
+            { "access_type", "offline" },
         };
         if (!loginHint.empty())
             fields.emplace_back("login_hint", loginHint);
@@ -135,7 +137,7 @@ namespace {
         return base + (base.find('?') == std::string::npos ? "?" : "&") + form.body;
     }
 
-}  // namespace
+} // namespace
 
 SignInClient& SignInClient::shared()
 {
@@ -143,9 +145,15 @@ SignInClient& SignInClient::shared()
     return client;
 }
 
-std::filesystem::path SignInClient::tokenFile() { return base::Paths::preferences() / "SignIn.json"; }
+std::filesystem::path SignInClient::tokenFile()
+{
+    return base::Paths::preferences() / "SignIn.json";
+}
 
-bool SignInClient::hasPreviousSignIn() const { return readStored().has_value(); }
+bool SignInClient::hasPreviousSignIn() const
+{
+    return readStored().has_value();
+}
 
 std::shared_ptr<SignInUser> SignInClient::currentUser() const
 {
@@ -158,7 +166,8 @@ SignInOutcome SignInClient::restorePreviousSignInAndWait()
     auto stored = readStored();
     if (!stored)
         return failure(SignInErrorCode::NoPreviousSignIn, "There is no earlier sign-in");
-    auto answer = detail::requestToken({{"grant_type", "refresh_token"}, {"refresh_token", stored->refreshToken}});
+    auto answer
+        = detail::requestToken({ { "grant_type", "refresh_token" }, { "refresh_token", stored->refreshToken } });
     if (!answer.status) {
         // 400 and 401 mean the service no longer knows the grant (revoked, expired): forget it.
         if (answer.statusCode == 400 || answer.statusCode == 401) {
@@ -169,18 +178,18 @@ SignInOutcome SignInClient::restorePreviousSignInAndWait()
     }
     auto refreshToken = answer.refreshToken.empty() ? stored->refreshToken : answer.refreshToken;
     auto user = std::make_shared<SignInUser>();
-    user->authorizer = std::make_shared<OAuthAuthorizer>(answer.accessToken,
-                                                         base::Clock::now().dateByAddingTimeInterval(answer.lifetime), refreshToken);
+    user->authorizer = std::make_shared<OAuthAuthorizer>(
+        answer.accessToken, base::Clock::now().dateByAddingTimeInterval(answer.lifetime), refreshToken);
     if (!fetchProfile(*user)) {
         // The profile rarely changes; the stored one serves when the address cannot be reached.
         user->email = stored->email;
         user->name = stored->name;
     }
     if (refreshToken != stored->refreshToken || user->email != stored->email || user->name != stored->name)
-        (void)writeStored({refreshToken, user->email, user->name});
+        (void)writeStored({ refreshToken, user->email, user->name });
     std::lock_guard lock(mutex_);
     user_ = user;
-    return {user, std::nullopt};
+    return { user, std::nullopt };
 }
 
 void SignInClient::restorePreviousSignIn(Completion completion)
@@ -211,7 +220,8 @@ SignInOutcome SignInClient::signInAndWait(const std::string& loginHint, const st
     auto verifier = randomToken(48);
     if (state.empty() || verifier.empty())
         return failure(SignInErrorCode::Failed, "Could not make random values for the sign-in");
-    if (auto status = UrlOpener::open(authorizationUrl(redirect, state, challengeFor(verifier), loginHint, scope)); !status)
+    if (auto status = UrlOpener::open(authorizationUrl(redirect, state, challengeFor(verifier), loginHint, scope));
+        !status)
         return failure(SignInErrorCode::Failed, status.message());
 
     // 3. Check the answer: it must repeat our state, or someone else started it.
@@ -234,27 +244,28 @@ SignInOutcome SignInClient::signInAndWait(const std::string& loginHint, const st
         return failure(SignInErrorCode::Failed, "The sign-in answer carried no authorization code");
 
     // 4. Exchange the code, with the verifier that proves we asked for it.
-    auto tokens = detail::requestToken(
-        {{"grant_type", "authorization_code"}, {"code", code}, {"redirect_uri", redirect}, {"code_verifier", verifier}});
+    auto tokens = detail::requestToken({ { "grant_type", "authorization_code" }, { "code", code },
+        { "redirect_uri", redirect }, { "code_verifier", verifier } });
     if (!tokens.status)
         return failure(SignInErrorCode::Failed, "Could not complete the sign-in: " + tokens.status.message());
     return finishSignIn(tokens.accessToken, tokens.lifetime, tokens.refreshToken);
 }
 
-SignInOutcome SignInClient::finishSignIn(const std::string& accessToken, double lifetime, const std::string& refreshToken)
+SignInOutcome SignInClient::finishSignIn(
+    const std::string& accessToken, double lifetime, const std::string& refreshToken)
 {
     auto user = std::make_shared<SignInUser>();
-    user->authorizer = std::make_shared<OAuthAuthorizer>(accessToken, base::Clock::now().dateByAddingTimeInterval(lifetime),
-                                                         refreshToken);
+    user->authorizer = std::make_shared<OAuthAuthorizer>(
+        accessToken, base::Clock::now().dateByAddingTimeInterval(lifetime), refreshToken);
     if (auto status = fetchProfile(*user); !status)
         return failure(SignInErrorCode::Failed, "Could not read the account's profile: " + status.message());
     if (!refreshToken.empty()) {
-        if (auto status = writeStored({refreshToken, user->email, user->name}); !status)
+        if (auto status = writeStored({ refreshToken, user->email, user->name }); !status)
             return failure(SignInErrorCode::Failed, "Could not keep the sign-in: " + status.message());
     }
     std::lock_guard lock(mutex_);
     user_ = user;
-    return {user, std::nullopt};
+    return { user, std::nullopt };
 }
 
 void SignInClient::signIn(std::string loginHint, Completion completion)
@@ -268,7 +279,10 @@ void SignInClient::signIn(std::string loginHint, Completion completion)
     });
 }
 
-void SignInClient::cancelSignIn() { cancelled_ = true; }
+void SignInClient::cancelSignIn()
+{
+    cancelled_ = true;
+}
 
 base::Status SignInClient::signOutAndWait()
 {
@@ -291,7 +305,7 @@ base::Status SignInClient::signOutAndWait()
     HttpRequest request;
     request.method = "POST";
     request.url = ServiceSettings::value(Setting::SignInRevokeUrl);
-    request.setFormBody({{"token", token}});
+    request.setFormBody({ { "token", token } });
     request.timeout = 30;
     auto result = HttpClient::perform(request);
     if (!result.status) {
@@ -312,4 +326,4 @@ void SignInClient::signOut(std::function<void(base::Status)> completion)
     });
 }
 
-}  // namespace services
+} // namespace services

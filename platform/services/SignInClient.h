@@ -14,14 +14,14 @@ namespace services {
 
 // Why a sign-in gave no user. The numbers are the ones callers tell apart.
 enum class SignInErrorCode {
-    Failed = -1,            // network, server or storage trouble; a wrong state; no client id
-    NoPreviousSignIn = -4,  // restore found no stored sign-in (or the service no longer accepts it)
-    Cancelled = -5,         // the user refused in the browser, or the sign-in was cancelled
+    Failed = -1, // network, server or storage trouble; a wrong state; no client id
+    NoPreviousSignIn = -4, // restore found no stored sign-in (or the service no longer accepts it)
+    Cancelled = -5, // the user refused in the browser, or the sign-in was cancelled
 };
 
 struct SignInError {
     SignInErrorCode code = SignInErrorCode::Failed;
-    std::string message;  // plain words, never a token
+    std::string message; // plain words, never a token
 };
 
 // A signed-in account: its profile and the authorizer for its requests.
@@ -32,8 +32,8 @@ struct SignInUser {
 };
 
 struct SignInOutcome {
-    std::shared_ptr<SignInUser> user;  // set on success
-    std::optional<SignInError> error;  // set on failure
+    std::shared_ptr<SignInUser> user; // set on success
+    std::optional<SignInError> error; // set on failure
 };
 
 // Account sign-in with OAuth 2.0 for installed applications: the authorization page opens in the
@@ -95,4 +95,4 @@ private:
     std::shared_ptr<SignInUser> user_;
 };
 
-}  // namespace services
+} // namespace services

@@ -51,7 +51,9 @@ namespace {
             return {};
         SDL_AudioCVT conversion;
         std::string samples;
-        if (SDL_BuildAudioCVT(&conversion, fileSpec.format, fileSpec.channels, fileSpec.freq, spec.format, spec.channels, spec.freq) >= 0) {
+        if (SDL_BuildAudioCVT(
+                &conversion, fileSpec.format, fileSpec.channels, fileSpec.freq, spec.format, spec.channels, spec.freq)
+            >= 0) {
             samples.assign(reinterpret_cast<const char*>(buffer), length);
             if (conversion.needed) {
                 samples.resize(static_cast<size_t>(length) * static_cast<size_t>(conversion.len_mult));
@@ -67,7 +69,7 @@ namespace {
         return samples;
     }
 
-}  // namespace
+} // namespace
 
 SoundPlayer::SoundPlayer()
     : device_(std::make_unique<Device>())
@@ -84,7 +86,7 @@ bool SoundPlayer::play(const std::filesystem::path& file, float volume)
         loadedFile_.clear();
         samples_ = loadConverted(file, device_->spec);
         if (samples_.empty())
-            return false;  // the next play tries again
+            return false; // the next play tries again
         loadedFile_ = file;
     }
     // Mixing into silence scales the samples by the volume.
@@ -92,9 +94,9 @@ bool SoundPlayer::play(const std::filesystem::path& file, float volume)
     if (device_->spec.format == AUDIO_U8)
         mixed.assign(samples_.size(), static_cast<char>(0x80));
     int level = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * SDL_MIX_MAXVOLUME);
-    SDL_MixAudioFormat(reinterpret_cast<Uint8*>(mixed.data()), reinterpret_cast<const Uint8*>(samples_.data()), device_->spec.format,
-                       static_cast<Uint32>(samples_.size()), level);
-    SDL_ClearQueuedAudio(device_->id);  // restart, never overlap
+    SDL_MixAudioFormat(reinterpret_cast<Uint8*>(mixed.data()), reinterpret_cast<const Uint8*>(samples_.data()),
+        device_->spec.format, static_cast<Uint32>(samples_.size()), level);
+    SDL_ClearQueuedAudio(device_->id); // restart, never overlap
     if (SDL_QueueAudio(device_->id, mixed.data(), static_cast<Uint32>(mixed.size())) != 0)
         return false;
     SDL_PauseAudioDevice(device_->id, 0);
@@ -107,4 +109,4 @@ void SoundPlayer::stop()
         SDL_ClearQueuedAudio(device_->id);
 }
 
-}  // namespace services
+} // namespace services

@@ -30,7 +30,7 @@ private:
     struct Device;
     std::unique_ptr<Device> device_;
     std::filesystem::path loadedFile_;
-    std::string samples_;  // the loaded sound, converted to the device's format
+    std::string samples_; // the loaded sound, converted to the device's format
 };
 
-}  // namespace services
+} // namespace services

@@ -13,7 +13,7 @@ namespace services {
 namespace {
 
     std::mutex gMutex;
-    UrlOpener::Launcher gLauncher;  // guarded by gMutex; empty means the real one
+    UrlOpener::Launcher gLauncher; // guarded by gMutex; empty means the real one
 
     bool hasAllowedScheme(const std::string& url)
     {
@@ -32,7 +32,7 @@ namespace {
         return std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
     }
 
-}  // namespace
+} // namespace
 
 base::Status UrlOpener::open(const std::string& url)
 {
@@ -43,7 +43,7 @@ base::Status UrlOpener::open(const std::string& url)
         std::lock_guard lock(gMutex);
         launcher = gLauncher;
     }
-    std::vector<std::string> arguments {"xdg-open", url};
+    std::vector<std::string> arguments { "xdg-open", url };
     if (launcher)
         return launcher(arguments);
     return detail::spawnDetached(arguments);
@@ -63,4 +63,4 @@ void UrlOpener::setLauncher(Launcher launcher)
     gLauncher = std::move(launcher);
 }
 
-}  // namespace services
+} // namespace services

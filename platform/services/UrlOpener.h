@@ -28,4 +28,4 @@ public:
     static void setLauncher(Launcher launcher);
 };
 
-}  // namespace services
+} // namespace services

@@ -37,4 +37,4 @@ private:
     bool animating_ = false;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -38,4 +38,4 @@ private:
     bool enabled_ = true;
 };
 
-}  // namespace ui
+} // namespace ui

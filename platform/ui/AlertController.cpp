@@ -17,48 +17,48 @@ namespace ui {
 
 namespace {
 
-constexpr double kAlertWidth = 270;
-constexpr double kSheetMargin = 8;
-constexpr double kPadding = 16;
-constexpr double kTitleGap = 4;  // between title and message
-constexpr double kButtonHeight = 44;
-constexpr double kCornerRadius = 13;
-constexpr double kFieldHeight = 24;
-constexpr double kFieldGap = 8;  // above each text field
-constexpr double kTitleFontSize = 17;
-constexpr double kMessageFontSize = 13;
-const Color kBackdropColor = Color::black().withAlpha(0.4);
-const Color kCardColor = Color::withWhite(0.97);
-const Color kSeparatorColor = Color::black().withAlpha(0.2);
-const Color kDestructiveColor = Color::fromRGBA8(255, 59, 48);
+    constexpr double kAlertWidth = 270;
+    constexpr double kSheetMargin = 8;
+    constexpr double kPadding = 16;
+    constexpr double kTitleGap = 4; // between title and message
+    constexpr double kButtonHeight = 44;
+    constexpr double kCornerRadius = 13;
+    constexpr double kFieldHeight = 24;
+    constexpr double kFieldGap = 8; // above each text field
+    constexpr double kTitleFontSize = 17;
+    constexpr double kMessageFontSize = 13;
+    const Color kBackdropColor = Color::black().withAlpha(0.4);
+    const Color kCardColor = Color::withWhite(0.97);
+    const Color kSeparatorColor = Color::black().withAlpha(0.2);
+    const Color kDestructiveColor = Color::fromRGBA8(255, 59, 48);
 
-// A block of centred text that wraps: the alert's title and message.
-class TextBlock : public View {
-public:
-    TextBlock(std::string text, Font font)
-        : text_(std::move(text))
-    {
-        style_.font = font.description();
-        style_.alignment = gfx::TextAlignment::Center;
-        style_.maximumLines = 0;
-        setUserInteractionEnabled(false);
-    }
-    std::string accessibilityLabel() const override { return text_; }
-    Size sizeThatFits(Size size) const override
-    {
-        if (text_.empty())
-            return {size.width, 0};
-        auto metrics = gfx::measureText(text_, style_, {size.width, 1e6});
-        return {size.width, std::ceil(metrics.size.height)};
-    }
-    void draw(gfx::Context& context, const Rect&) override { context.drawText(text_, bounds(), style_); }
+    // A block of centred text that wraps: the alert's title and message.
+    class TextBlock : public View {
+    public:
+        TextBlock(std::string text, Font font)
+            : text_(std::move(text))
+        {
+            style_.font = font.description();
+            style_.alignment = gfx::TextAlignment::Center;
+            style_.maximumLines = 0;
+            setUserInteractionEnabled(false);
+        }
+        std::string accessibilityLabel() const override { return text_; }
+        Size sizeThatFits(Size size) const override
+        {
+            if (text_.empty())
+                return { size.width, 0 };
+            auto metrics = gfx::measureText(text_, style_, { size.width, 1e6 });
+            return { size.width, std::ceil(metrics.size.height) };
+        }
+        void draw(gfx::Context& context, const Rect&) override { context.drawText(text_, bounds(), style_); }
 
-private:
-    std::string text_;
-    gfx::TextStyle style_;
-};
+    private:
+        std::string text_;
+        gfx::TextStyle style_;
+    };
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<AlertController> AlertController::alertControllerWithTitle(
     std::string title, std::string message, AlertControllerStyle style)
@@ -122,7 +122,8 @@ void AlertController::loadView()
     card->setClipsToBounds(true);
     backdrop->addSubview(card);
 
-    auto titleBlock = std::make_shared<TextBlock>(title(), Font::systemFontOfSize(kTitleFontSize, gfx::FontWeight::Semibold));
+    auto titleBlock
+        = std::make_shared<TextBlock>(title(), Font::systemFontOfSize(kTitleFontSize, gfx::FontWeight::Semibold));
     auto messageBlock = std::make_shared<TextBlock>(message_, Font::systemFontOfSize(kMessageFontSize));
     card->addSubview(titleBlock);
     card->addSubview(messageBlock);
@@ -150,38 +151,39 @@ void AlertController::loadView()
 
     bool sideBySide = style_ == AlertControllerStyle::Alert && buttons.size() == 2;
     bool sheet = style_ == AlertControllerStyle::ActionSheet;
-    backdrop->setLayoutHandler([card, titleBlock, messageBlock, fields = textFields_, buttons, sideBySide, sheet](View& view) {
-        Rect bounds = view.bounds();
-        double width = sheet ? bounds.width() - 2 * kSheetMargin : kAlertWidth;
-        double textWidth = width - 2 * kPadding;
-        double y = kPadding;
-        for (auto* block : {titleBlock.get(), messageBlock.get()}) {
-            double height = block->sizeThatFits({textWidth, 1e6}).height;
-            block->setFrame(Rect(kPadding, y, textWidth, height));
-            if (height > 0)
-                y += height + kTitleGap;
-        }
-        for (auto& field : fields) {
-            y += kFieldGap;
-            field->setFrame(Rect(kPadding, y, textWidth, kFieldHeight));
-            y += kFieldHeight;
-        }
-        y += kPadding - kTitleGap;
-        if (sideBySide) {
-            buttons[0]->setFrame(Rect(0, y, width / 2, kButtonHeight));
-            buttons[1]->setFrame(Rect(width / 2, y, width / 2, kButtonHeight));
-            y += kButtonHeight;
-        } else {
-            for (auto& button : buttons) {
-                button->setFrame(Rect(0, y, width, kButtonHeight));
-                y += kButtonHeight;
+    backdrop->setLayoutHandler(
+        [card, titleBlock, messageBlock, fields = textFields_, buttons, sideBySide, sheet](View& view) {
+            Rect bounds = view.bounds();
+            double width = sheet ? bounds.width() - 2 * kSheetMargin : kAlertWidth;
+            double textWidth = width - 2 * kPadding;
+            double y = kPadding;
+            for (auto* block : { titleBlock.get(), messageBlock.get() }) {
+                double height = block->sizeThatFits({ textWidth, 1e6 }).height;
+                block->setFrame(Rect(kPadding, y, textWidth, height));
+                if (height > 0)
+                    y += height + kTitleGap;
             }
-        }
-        double x = (bounds.width() - width) / 2;
-        double top = sheet ? bounds.height() - view.safeAreaInsets().bottom - kSheetMargin - y
-                           : (bounds.height() - y) / 2;
-        card->setFrame(Rect(x, top, width, y));
-    });
+            for (auto& field : fields) {
+                y += kFieldGap;
+                field->setFrame(Rect(kPadding, y, textWidth, kFieldHeight));
+                y += kFieldHeight;
+            }
+            y += kPadding - kTitleGap;
+            if (sideBySide) {
+                buttons[0]->setFrame(Rect(0, y, width / 2, kButtonHeight));
+                buttons[1]->setFrame(Rect(width / 2, y, width / 2, kButtonHeight));
+                y += kButtonHeight;
+            } else {
+                for (auto& button : buttons) {
+                    button->setFrame(Rect(0, y, width, kButtonHeight));
+                    y += kButtonHeight;
+                }
+            }
+            double x = (bounds.width() - width) / 2;
+            double top
+                = sheet ? bounds.height() - view.safeAreaInsets().bottom - kSheetMargin - y : (bounds.height() - y) / 2;
+            card->setFrame(Rect(x, top, width, y));
+        });
     setView(backdrop);
 }
 
@@ -226,4 +228,4 @@ void AlertController::viewDidDisappear(bool animated)
     setRootViewController(*window, nullptr);
 }
 
-}  // namespace ui
+} // namespace ui

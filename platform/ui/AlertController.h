@@ -61,7 +61,7 @@ private:
     std::vector<std::shared_ptr<AlertAction>> actions_;
     std::vector<std::shared_ptr<TextField>> textFields_;
     std::shared_ptr<Window> alertWindow_;
-    bool answered_ = false;  // an action was tapped; the alert is on its way out
+    bool answered_ = false; // an action was tapped; the alert is on its way out
 };
 
-}  // namespace ui
+} // namespace ui

@@ -42,7 +42,7 @@ namespace {
         return coordinate(y1, y2, t);
     }
 
-}  // namespace
+} // namespace
 
 double curveProgress(AnimationCurve curve, double fraction)
 {
@@ -70,7 +70,7 @@ double springProgress(const SpringParameters& spring, double duration, double fr
         return 0;
     double zeta = std::clamp(spring.dampingRatio, 0.05, 10.0);
     double t = fraction * duration;
-    double omega = std::log(1000.0) / (std::min(zeta, 1.0) * duration);  // natural frequency
+    double omega = std::log(1000.0) / (std::min(zeta, 1.0) * duration); // natural frequency
     double v0 = spring.initialVelocity;
     if (zeta < 1) {
         double damped = omega * std::sqrt(1 - zeta * zeta);
@@ -88,4 +88,4 @@ double springProgress(const SpringParameters& spring, double duration, double fr
     return 1 + a * std::exp(r1 * t) + b * std::exp(r2 * t);
 }
 
-}  // namespace ui
+} // namespace ui

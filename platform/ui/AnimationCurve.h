@@ -18,4 +18,4 @@ struct SpringParameters {
 double curveProgress(AnimationCurve curve, double fraction);
 double springProgress(const SpringParameters& spring, double duration, double fraction);
 
-}  // namespace ui
+} // namespace ui

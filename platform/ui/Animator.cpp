@@ -24,7 +24,7 @@ namespace {
 
     using Access = Animator::ViewAccess;
     using Value = std::variant<Point, Rect, AffineTransform, double, Color>;
-    using Property = unsigned;  // one View::AnimatedProperty bit
+    using Property = unsigned; // one View::AnimatedProperty bit
 
     // The timing and completion shared by the properties changed in one animation block.
     struct Group {
@@ -34,14 +34,14 @@ namespace {
         std::optional<SpringParameters> spring;
         bool allowsInteraction = false;
         base::Date start;
-        int running = 0;  // property animations still going
-        bool finished = true;  // false once one of them was taken over or removed
+        int running = 0; // property animations still going
+        bool finished = true; // false once one of them was taken over or removed
         Animator::Completion completion;
     };
 
     struct PropertyAnimation {
         std::weak_ptr<View> view;
-        View* target;  // only compared; `view` says whether it lives
+        View* target; // only compared; `view` says whether it lives
         Property property;
         Value from;
         Value to;
@@ -66,11 +66,11 @@ namespace {
     struct State {
         bool instant = false;
         int withoutAnimation = 0;
-        std::vector<Collection> collecting;  // a stack: blocks may nest
+        std::vector<Collection> collecting; // a stack: blocks may nest
         std::vector<PropertyAnimation> running;
         std::vector<ValueAnimation> values;
         Animator::AnimationId nextValueId = 1;
-        std::vector<std::weak_ptr<View>> layerViews;  // views whose layers have animations
+        std::vector<std::weak_ptr<View>> layerViews; // views whose layers have animations
         std::vector<std::pair<Animator::Completion, bool>> pendingCompletions;
     };
 
@@ -120,7 +120,10 @@ namespace {
         }
     }
 
-    double mix(double a, double b, double t) { return a + (b - a) * t; }
+    double mix(double a, double b, double t)
+    {
+        return a + (b - a) * t;
+    }
 
     // Scale, rotation and translation of a transform (shear is not kept), so that turning
     // animations keep their size on the way.
@@ -132,7 +135,7 @@ namespace {
         double sx = std::hypot(t.a, t.b);
         double angle = std::atan2(t.b, t.a);
         double sy = sx != 0 ? (t.a * t.d - t.b * t.c) / sx : t.d;
-        return {sx, sy, angle, t.tx, t.ty};
+        return { sx, sy, angle, t.tx, t.ty };
     }
     AffineTransform recompose(const Decomposed& d)
     {
@@ -145,7 +148,7 @@ namespace {
     {
         if (auto* a = std::get_if<Point>(&from)) {
             Point b = std::get<Point>(to);
-            return Point {mix(a->x, b.x, t), mix(a->y, b.y, t)};
+            return Point { mix(a->x, b.x, t), mix(a->y, b.y, t) };
         }
         if (auto* a = std::get_if<Rect>(&from)) {
             Rect b = std::get<Rect>(to);
@@ -154,15 +157,15 @@ namespace {
         }
         if (auto* a = std::get_if<AffineTransform>(&from)) {
             Decomposed p = decompose(*a), q = decompose(std::get<AffineTransform>(to));
-            double turn = std::remainder(q.angle - p.angle, 2 * std::numbers::pi);  // the shorter way round
-            return recompose({mix(p.sx, q.sx, t), mix(p.sy, q.sy, t), p.angle + turn * t, mix(p.tx, q.tx, t),
-                mix(p.ty, q.ty, t)});
+            double turn = std::remainder(q.angle - p.angle, 2 * std::numbers::pi); // the shorter way round
+            return recompose(
+                { mix(p.sx, q.sx, t), mix(p.sy, q.sy, t), p.angle + turn * t, mix(p.tx, q.tx, t), mix(p.ty, q.ty, t) });
         }
         if (auto* a = std::get_if<double>(&from))
             return std::clamp(mix(*a, std::get<double>(to), t), 0.0, 1.0);
         Color a = std::get<Color>(from), b = std::get<Color>(to);
         t = std::clamp(t, 0.0, 1.0);
-        return Color {mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t)};
+        return Color { mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t) };
     }
 
     void present(View& view, Property property, const Value& value, View::Presentation& shown)
@@ -262,12 +265,12 @@ namespace {
             if (!view)
                 continue;
             takeOver(view.get(), property);
-            Value from = collection.from.at({view.get(), property});
+            Value from = collection.from.at({ view.get(), property });
             Value to = modelValue(*view, property);
             touched.push_back(view);
             if (immediate || from == to)
                 continue;
-            s.running.push_back({view, view.get(), property, from, to, group});
+            s.running.push_back({ view, view.get(), property, from, to, group });
             ++group->running;
             present(*view, property, from, Access::presentation(*view));
         }
@@ -290,10 +293,11 @@ namespace {
         if (elapsed <= 0)
             return 0;
         double fraction = elapsed / group.duration;
-        return group.spring ? springProgress(*group.spring, group.duration, fraction) : curveProgress(group.curve, fraction);
+        return group.spring ? springProgress(*group.spring, group.duration, fraction)
+                            : curveProgress(group.curve, fraction);
     }
 
-}  // namespace
+} // namespace
 
 // Animator is a friend of View; these reach its animation state.
 void Animator::animateWithDuration(double duration, Animations animations, Completion completion)
@@ -310,7 +314,8 @@ void Animator::animateWithDuration(
 void Animator::animateWithDurationUsingSpring(double duration, double delay, double dampingRatio,
     double initialVelocity, AnimationOptions options, Animations animations, Completion completion)
 {
-    run(duration, delay, options, SpringParameters {dampingRatio, initialVelocity}, animations, std::move(completion));
+    run(duration, delay, options, SpringParameters { dampingRatio, initialVelocity }, animations,
+        std::move(completion));
 }
 
 void Animator::performWithoutAnimation(const Animations& changes)
@@ -325,7 +330,8 @@ Animator::AnimationId Animator::animateValue(
 {
     State& s = state();
     AnimationId id = s.nextValueId++;
-    s.values.push_back({id, std::max(0.0, duration), curve, base::Clock::now(), std::move(step), std::move(completion)});
+    s.values.push_back(
+        { id, std::max(0.0, duration), curve, base::Clock::now(), std::move(step), std::move(completion) });
     return id;
 }
 
@@ -351,7 +357,10 @@ void Animator::addRotation(View& view, const std::string& key, double duration)
     view.layer().addAnimation(std::move(spin), key);
 }
 
-void Animator::removeAnimation(View& view, std::string_view key) { view.layer().removeAnimation(key); }
+void Animator::removeAnimation(View& view, std::string_view key)
+{
+    view.layer().removeAnimation(key);
+}
 
 void Animator::removeAllAnimations(View& view)
 {
@@ -371,9 +380,15 @@ void Animator::removeAllAnimations(View& view)
     view.setNeedsDisplay();
 }
 
-void Animator::setInstant(bool instant) { state().instant = instant; }
+void Animator::setInstant(bool instant)
+{
+    state().instant = instant;
+}
 
-bool Animator::isInstant() { return state().instant; }
+bool Animator::isInstant()
+{
+    return state().instant;
+}
 
 void Animator::tick(base::Date now)
 {
@@ -468,7 +483,10 @@ bool Animator::needsFrames(bool includeEndless)
     return false;
 }
 
-bool Animator::hasPendingCompletions() { return !state().pendingCompletions.empty(); }
+bool Animator::hasPendingCompletions()
+{
+    return !state().pendingCompletions.empty();
+}
 
 bool Animator::isCollecting()
 {
@@ -484,7 +502,7 @@ void Animator::willChange(View& view, unsigned property)
         return;
     auto weak = std::weak_ptr<View>(std::static_pointer_cast<View>(view.weak_from_this().lock()));
     if (weak.expired())
-        return;  // a view still being built (not yet owned) changes at once
+        return; // a view still being built (not yet owned) changes at once
     collection.from.emplace(key, presentedValue(view, property));
     collection.order.emplace_back(std::move(weak), property);
 }
@@ -520,4 +538,4 @@ void Animator::trackLayerAnimations(View& view)
     views.push_back(std::static_pointer_cast<View>(shared));
 }
 
-}  // namespace ui
+} // namespace ui

@@ -17,8 +17,8 @@ class View;
 // and out is the default.
 enum class AnimationOptions : unsigned {
     None = 0,
-    AllowUserInteraction = 1u << 1,  // the animated views keep taking touches
-    BeginFromCurrentState = 1u << 2,  // always so here; kept for readable call sites
+    AllowUserInteraction = 1u << 1, // the animated views keep taking touches
+    BeginFromCurrentState = 1u << 2, // always so here; kept for readable call sites
     CurveEaseInOut = 0u << 16,
     CurveEaseIn = 1u << 16,
     CurveEaseOut = 2u << 16,
@@ -48,8 +48,8 @@ public:
     using AnimationId = std::uint64_t;
 
     static void animateWithDuration(double duration, Animations animations, Completion completion = {});
-    static void animateWithDuration(double duration, double delay, AnimationOptions options, Animations animations,
-        Completion completion = {});
+    static void animateWithDuration(
+        double duration, double delay, AnimationOptions options, Animations animations, Completion completion = {});
     // A spring: damping ratio 1 settles without overshoot, smaller values bounce; the initial
     // velocity is in whole distances per second. The curve bits of `options` are ignored.
     static void animateWithDurationUsingSpring(double duration, double delay, double dampingRatio,
@@ -60,8 +60,8 @@ public:
     // Calls `step` with the curve's progress (0 to 1) on every frame for `duration` seconds, the
     // last call with 1; for values a view animates itself (a counting label, a scroll). The id
     // cancels it (the completion then gets false).
-    static AnimationId animateValue(double duration, AnimationCurve curve, std::function<void(double progress)> step,
-        Completion completion = {});
+    static AnimationId animateValue(
+        double duration, AnimationCurve curve, std::function<void(double progress)> step, Completion completion = {});
     static void cancelValueAnimation(AnimationId id);
 
     // An endless turn of the view (0 to 2π every `duration` seconds) under `key` of its layer:
@@ -98,4 +98,4 @@ public:
     struct ViewAccess;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -9,17 +9,17 @@
 namespace ui {
 
 struct NavigationBarAppearance {
-    std::optional<Color> barTintColor;  // the bar's fill
+    std::optional<Color> barTintColor; // the bar's fill
     std::optional<Color> backgroundColor;
-    std::optional<Color> tintColor;  // bar buttons and the back button
-    std::optional<Color> borderColor;  // the layer's border colour
+    std::optional<Color> tintColor; // bar buttons and the back button
+    std::optional<Color> borderColor; // the layer's border colour
     TitleTextAttributes titleTextAttributes;
     std::optional<bool> translucent;
-    std::optional<bool> showsShadow;  // the hairline under the bar
+    std::optional<bool> showsShadow; // the hairline under the bar
 };
 
 struct BarButtonItemAppearance {
-    std::optional<Color> tintColor;  // titles and images without attributes of their own
+    std::optional<Color> tintColor; // titles and images without attributes of their own
     TitleTextAttributes normalTitleTextAttributes;
     TitleTextAttributes highlightedTitleTextAttributes;
     TitleTextAttributes disabledTitleTextAttributes;
@@ -31,7 +31,7 @@ struct SwitchAppearance {
 };
 
 struct SegmentedControlAppearance {
-    std::optional<Color> tintColor;  // the outline, and titles without attributes of their own
+    std::optional<Color> tintColor; // the outline, and titles without attributes of their own
     std::optional<Color> backgroundColor;
     std::optional<Color> selectedSegmentTintColor;
     TitleTextAttributes normalTitleTextAttributes;
@@ -45,7 +45,7 @@ struct TableViewAppearance {
 
 struct TableViewCellAppearance {
     std::optional<Color> backgroundColor;
-    std::optional<Color> selectedBackgroundColor;  // the selected background view's colour
+    std::optional<Color> selectedBackgroundColor; // the selected background view's colour
     std::optional<Color> textLabelHighlightedTextColor;
     std::optional<Font> textLabelFont;
     std::optional<Color> detailTextLabelHighlightedTextColor;
@@ -72,4 +72,4 @@ public:
     static void reset();
 };
 
-}  // namespace ui
+} // namespace ui

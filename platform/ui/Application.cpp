@@ -6,7 +6,7 @@ namespace ui {
 
 Application& Application::sharedApplication()
 {
-    static Application* application = new Application;  // lives as long as the process
+    static Application* application = new Application; // lives as long as the process
     return *application;
 }
 
@@ -57,7 +57,10 @@ void Application::windowDidGainFocus()
     becomeActive();
 }
 
-void Application::windowDidLoseFocus() { resignActive(); }
+void Application::windowDidLoseFocus()
+{
+    resignActive();
+}
 
 void Application::windowDidMinimize()
 {
@@ -115,4 +118,4 @@ base::Status Application::openExternalURL(const std::string& url) const
     return opener_(url);
 }
 
-}  // namespace ui
+} // namespace ui

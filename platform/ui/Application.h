@@ -70,4 +70,4 @@ private:
     UrlOpener opener_;
 };
 
-}  // namespace ui
+} // namespace ui

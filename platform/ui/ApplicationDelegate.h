@@ -45,8 +45,8 @@ public:
         return false;
     }
     // A quick action while the app runs; the completion gets whether it was handled.
-    virtual void applicationPerformActionForShortcutItem(Application& application, const ShortcutItem& item,
-        std::function<void(bool handled)> completion)
+    virtual void applicationPerformActionForShortcutItem(
+        Application& application, const ShortcutItem& item, std::function<void(bool handled)> completion)
     {
         (void)application;
         (void)item;
@@ -54,4 +54,4 @@ public:
     }
 };
 
-}  // namespace ui
+} // namespace ui

@@ -48,8 +48,8 @@ std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, BarBu
     item->setTitle(std::move(title));
     item->setStyle(style);
     if (action)
-        item->addAction([action](Control& sender) { action(static_cast<BarButtonItem&>(sender)); },
-            ControlEvents::TouchUpInside);
+        item->addAction(
+            [action](Control& sender) { action(static_cast<BarButtonItem&>(sender)); }, ControlEvents::TouchUpInside);
     item->sizeToFit();
     return item;
 }
@@ -78,8 +78,8 @@ std::shared_ptr<BarButtonItem> BarButtonItem::withSystemItem(BarButtonSystemItem
     if (systemItem == BarButtonSystemItem::FixedSpace)
         return fixedSpace(0);
     bool heavy = systemItem == BarButtonSystemItem::Done || systemItem == BarButtonSystemItem::Save;
-    return withTitle(systemTitle(systemItem), heavy ? BarButtonItemStyle::Done : BarButtonItemStyle::Plain,
-        std::move(action));
+    return withTitle(
+        systemTitle(systemItem), heavy ? BarButtonItemStyle::Done : BarButtonItemStyle::Plain, std::move(action));
 }
 
 std::shared_ptr<BarButtonItem> BarButtonItem::flexibleSpace()

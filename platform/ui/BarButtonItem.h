@@ -24,7 +24,8 @@ public:
     using ItemAction = std::function<void(BarButtonItem& item)>;
 
     static std::shared_ptr<BarButtonItem> withTitle(std::string title, BarButtonItemStyle style, ItemAction action);
-    static std::shared_ptr<BarButtonItem> withImage(std::shared_ptr<Image> image, BarButtonItemStyle style, ItemAction action);
+    static std::shared_ptr<BarButtonItem> withImage(
+        std::shared_ptr<Image> image, BarButtonItemStyle style, ItemAction action);
     static std::shared_ptr<BarButtonItem> withCustomView(std::shared_ptr<View> view);
     static std::shared_ptr<BarButtonItem> withSystemItem(BarButtonSystemItem item, ItemAction action = {});
     static std::shared_ptr<BarButtonItem> flexibleSpace();
@@ -74,4 +75,4 @@ private:
     double width_ = 0;
 };
 
-}  // namespace ui
+} // namespace ui

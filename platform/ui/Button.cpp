@@ -17,8 +17,8 @@ namespace {
 
     Rect shifted(const Rect& rect, EdgeInsets insets)
     {
-        return Rect(rect.x() + insets.left - insets.right, rect.y() + insets.top - insets.bottom, rect.width(),
-            rect.height());
+        return Rect(
+            rect.x() + insets.left - insets.right, rect.y() + insets.top - insets.bottom, rect.width(), rect.height());
     }
 
 } // namespace
@@ -43,8 +43,7 @@ std::shared_ptr<Button> Button::buttonWithType(ButtonType type)
     return std::make_shared<Button>(type);
 }
 
-template<typename T>
-const T* Button::lookup(const std::map<unsigned, T>& table, ControlState state)
+template <typename T> const T* Button::lookup(const std::map<unsigned, T>& table, ControlState state)
 {
     auto find = [&](ControlState s) -> const T* {
         auto it = table.find(unsigned(s));
@@ -127,10 +126,22 @@ std::shared_ptr<Image> Button::backgroundImageForState(ControlState state) const
     return image ? *image : nullptr;
 }
 
-std::string Button::currentTitle() const { return titleForState(state()).value_or(""); }
-Color Button::currentTitleColor() const { return titleColorForState(state()); }
-std::shared_ptr<Image> Button::currentImage() const { return imageForState(state()); }
-std::shared_ptr<Image> Button::currentBackgroundImage() const { return backgroundImageForState(state()); }
+std::string Button::currentTitle() const
+{
+    return titleForState(state()).value_or("");
+}
+Color Button::currentTitleColor() const
+{
+    return titleColorForState(state());
+}
+std::shared_ptr<Image> Button::currentImage() const
+{
+    return imageForState(state());
+}
+std::shared_ptr<Image> Button::currentBackgroundImage() const
+{
+    return backgroundImageForState(state());
+}
 
 void Button::setContentEdgeInsets(EdgeInsets insets)
 {
@@ -208,7 +219,8 @@ void Button::refresh()
     bool pressed = contains(current, ControlState::Highlighted);
     bool ownHighlightImage = images_.contains(unsigned(ControlState::Highlighted))
         || (isSelected() && images_.contains(unsigned(ControlState::Selected | ControlState::Highlighted)));
-    imageView_->darkened_ = type_ == ButtonType::Custom && pressed && adjustsImageWhenHighlighted_ && !ownHighlightImage;
+    imageView_->darkened_
+        = type_ == ButtonType::Custom && pressed && adjustsImageWhenHighlighted_ && !ownHighlightImage;
     bool ownDisabledImage = images_.contains(unsigned(ControlState::Disabled));
     imageView_->setAlpha(!isEnabled() && adjustsImageWhenDisabled_ && !ownDisabledImage ? kDisabledImageAlpha : 1);
     imageView_->setNeedsDisplay();
@@ -295,8 +307,8 @@ Rect Button::titleRectForContentRect(const Rect& content) const
         return {};
     Size image = imageSize();
     double width = std::min(title.width, std::max(0.0, content.width() - image.width));
-    Rect block = alignIn({ image.width + width, std::max(image.height, title.height) }, content,
-        horizontalAlignment_, verticalAlignment_);
+    Rect block = alignIn({ image.width + width, std::max(image.height, title.height) }, content, horizontalAlignment_,
+        verticalAlignment_);
     double x = block.x() + image.width;
     if (horizontalAlignment_ == ContentHorizontalAlignment::Fill)
         width = block.width() - image.width;

@@ -86,8 +86,7 @@ protected:
     void tintColorDidChange() override;
 
 private:
-    template<typename T>
-    static const T* lookup(const std::map<unsigned, T>& table, ControlState state);
+    template <typename T> static const T* lookup(const std::map<unsigned, T>& table, ControlState state);
     Size imageSize() const;
     Size titleSize() const;
     void refresh();
@@ -106,7 +105,7 @@ private:
     bool adjustsImageWhenDisabled_ = true;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<ImageView> imageView_;
-    std::shared_ptr<Image> shownImage_;  // the state's image as set, before any template conversion
+    std::shared_ptr<Image> shownImage_; // the state's image as set, before any template conversion
 };
 
-}  // namespace ui
+} // namespace ui

@@ -120,4 +120,4 @@ void drawCheckmark(gfx::Context& context, const Rect& rect, Color color)
     context.strokePath(tick, color, style);
 }
 
-}  // namespace ui::chrome
+} // namespace ui::chrome

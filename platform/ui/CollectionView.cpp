@@ -15,7 +15,7 @@ namespace {
         return prefix + identifier;
     }
 
-}  // namespace
+} // namespace
 
 // ---- Cells ----
 
@@ -47,7 +47,10 @@ void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
     setNeedsLayout();
 }
 
-void CollectionViewCell::prepareForReuse() { setSelected(false); }
+void CollectionViewCell::prepareForReuse()
+{
+    setSelected(false);
+}
 
 void CollectionViewCell::layoutSubviews()
 {
@@ -58,15 +61,21 @@ void CollectionViewCell::layoutSubviews()
 
 // ---- Defaults ----
 
-int CollectionViewDataSource::numberOfSectionsInCollectionView(CollectionView&) { return 1; }
+int CollectionViewDataSource::numberOfSectionsInCollectionView(CollectionView&)
+{
+    return 1;
+}
 std::shared_ptr<CollectionReusableView> CollectionViewDataSource::viewForSupplementaryElementOfKind(
     CollectionView&, CollectionElementKind, const IndexPath&)
 {
     return nullptr;
 }
-bool CollectionViewDelegate::shouldSelectItemAtIndexPath(CollectionView&, const IndexPath&) { return true; }
-void CollectionViewDelegate::didSelectItemAtIndexPath(CollectionView&, const IndexPath&) {}
-void CollectionViewDelegate::didDeselectItemAtIndexPath(CollectionView&, const IndexPath&) {}
+bool CollectionViewDelegate::shouldSelectItemAtIndexPath(CollectionView&, const IndexPath&)
+{
+    return true;
+}
+void CollectionViewDelegate::didSelectItemAtIndexPath(CollectionView&, const IndexPath&) { }
+void CollectionViewDelegate::didDeselectItemAtIndexPath(CollectionView&, const IndexPath&) { }
 
 // ---- Collection view ----
 
@@ -104,11 +113,15 @@ void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate)
     setNeedsLayout();
 }
 
-void CollectionView::registerCellClass(CellMaker make, const std::string& identifier) { cellMakers_[identifier] = std::move(make); }
-
-void CollectionView::registerSupplementaryClass(ViewMaker make, CollectionElementKind kind, const std::string& identifier)
+void CollectionView::registerCellClass(CellMaker make, const std::string& identifier)
 {
-    viewMakers_[{kind, identifier}] = std::move(make);
+    cellMakers_[identifier] = std::move(make);
+}
+
+void CollectionView::registerSupplementaryClass(
+    ViewMaker make, CollectionElementKind kind, const std::string& identifier)
+{
+    viewMakers_[{ kind, identifier }] = std::move(make);
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(
@@ -140,7 +153,7 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
         view->prepareForReuse();
         return view;
     }
-    auto maker = viewMakers_.find({kind, identifier});
+    auto maker = viewMakers_.find({ kind, identifier });
     assert(maker != viewMakers_.end());
     if (maker == viewMakers_.end())
         return nullptr;
@@ -167,14 +180,16 @@ void CollectionView::reloadData()
         for (int s = 0; s < sections; ++s)
             counts_.push_back(std::max(0, dataSource->numberOfItemsInSection(*this, s)));
     }
-    std::erase_if(selected_, [this](const IndexPath& indexPath) {
-        return indexPath.item() >= numberOfItemsInSection(indexPath.section);
-    });
+    std::erase_if(selected_,
+        [this](const IndexPath& indexPath) { return indexPath.item() >= numberOfItemsInSection(indexPath.section); });
     needsPrepare_ = true;
     setNeedsLayout();
 }
 
-int CollectionView::numberOfSections() const { return int(counts_.size()); }
+int CollectionView::numberOfSections() const
+{
+    return int(counts_.size());
+}
 
 int CollectionView::numberOfItemsInSection(int section) const
 {
@@ -256,20 +271,20 @@ void CollectionView::updateVisibleViews()
         return;
     const auto& sections = layout_.sections();
     for (int s = 0; s < int(sections.size()); ++s) {
-        for (auto kind : {CollectionElementKind::SectionHeader, CollectionElementKind::SectionFooter}) {
+        for (auto kind : { CollectionElementKind::SectionHeader, CollectionElementKind::SectionFooter }) {
             Rect frame = frameForSupplementaryElement(kind, s);
-            if (!frame.intersects(visible) || visibleSupplementary_.contains({kind, s}))
+            if (!frame.intersects(visible) || visibleSupplementary_.contains({ kind, s }))
                 continue;
-            auto view = dataSource->viewForSupplementaryElementOfKind(*this, kind, {s, 0});
+            auto view = dataSource->viewForSupplementaryElementOfKind(*this, kind, { s, 0 });
             if (!view)
                 continue;
             view->setFrame(frame);
-            visibleSupplementary_[{kind, s}] = view;
+            visibleSupplementary_[{ kind, s }] = view;
             insertSubview(view, 0);
         }
         const auto& items = sections[std::size_t(s)].items;
         for (int i = 0; i < int(items.size()); ++i) {
-            IndexPath indexPath {s, i};
+            IndexPath indexPath { s, i };
             if (!items[std::size_t(i)].intersects(visible) || visible_.contains(indexPath))
                 continue;
             auto cell = dataSource->cellForItemAtIndexPath(*this, indexPath);
@@ -304,7 +319,7 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point) co
         const auto& items = sections[std::size_t(s)].items;
         for (int i = 0; i < int(items.size()); ++i) {
             if (items[std::size_t(i)].contains(point))
-                return IndexPath {s, i};
+                return IndexPath { s, i };
         }
     }
     return std::nullopt;
@@ -319,7 +334,8 @@ std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCe
     return std::nullopt;
 }
 
-void CollectionView::scrollToItemAtIndexPath(const IndexPath& indexPath, CollectionViewScrollPosition position, bool animated)
+void CollectionView::scrollToItemAtIndexPath(
+    const IndexPath& indexPath, CollectionViewScrollPosition position, bool animated)
 {
     layoutIfNeeded();
     Rect frame = frameForItemAtIndexPath(indexPath);
@@ -344,9 +360,13 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& indexPath, Collect
     setContentOffset(offset, animated);
 }
 
-std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const { return {selected_.begin(), selected_.end()}; }
+std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const
+{
+    return { selected_.begin(), selected_.end() };
+}
 
-void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool animated, CollectionViewScrollPosition position)
+void CollectionView::selectItemAtIndexPath(
+    const IndexPath& indexPath, bool animated, CollectionViewScrollPosition position)
 {
     if (indexPath.item() < 0 || indexPath.item() >= numberOfItemsInSection(indexPath.section))
         return;
@@ -354,7 +374,7 @@ void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool anim
         if (auto cell = cellForItemAtIndexPath(previous))
             cell->setSelected(false);
     }
-    selected_ = {indexPath};
+    selected_ = { indexPath };
     if (auto cell = cellForItemAtIndexPath(indexPath))
         cell->setSelected(true);
     if (position != CollectionViewScrollPosition::None)
@@ -391,4 +411,4 @@ void CollectionView::handleTap()
     delegate->didSelectItemAtIndexPath(*this, *item);
 }
 
-}  // namespace ui
+} // namespace ui

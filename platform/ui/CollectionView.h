@@ -21,11 +21,11 @@ public:
     using View::View;
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     // Called before the view is handed out again; subclasses reset their content and call this.
-    virtual void prepareForReuse() {}
+    virtual void prepareForReuse() { }
 
 private:
     friend class CollectionView;
-    std::string reuseIdentifier_;  // set by the collection view when it makes the view
+    std::string reuseIdentifier_; // set by the collection view when it makes the view
 };
 
 // One item: a content view for the app's subviews; while selected the selected background view
@@ -55,10 +55,11 @@ enum class CollectionViewScrollPosition { None, Top, CenteredVertically, Bottom 
 class CollectionViewDataSource {
 public:
     virtual ~CollectionViewDataSource() = default;
-    virtual int numberOfSectionsInCollectionView(CollectionView& view);  // 1
+    virtual int numberOfSectionsInCollectionView(CollectionView& view); // 1
     virtual int numberOfItemsInSection(CollectionView& view, int section) = 0;
     // Usually dequeueReusableCellWithReuseIdentifier(identifier, indexPath).
-    virtual std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(CollectionView& view, const IndexPath& indexPath) = 0;
+    virtual std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(CollectionView& view, const IndexPath& indexPath)
+        = 0;
     // Headers and footers, asked for sections whose layout gives them a height (nullptr: none).
     virtual std::shared_ptr<CollectionReusableView> viewForSupplementaryElementOfKind(
         CollectionView& view, CollectionElementKind kind, const IndexPath& indexPath);
@@ -66,7 +67,7 @@ public:
 
 class CollectionViewDelegate : public ScrollViewDelegate, public CollectionViewDelegateFlowLayout {
 public:
-    virtual bool shouldSelectItemAtIndexPath(CollectionView& view, const IndexPath& indexPath);  // true
+    virtual bool shouldSelectItemAtIndexPath(CollectionView& view, const IndexPath& indexPath); // true
     virtual void didSelectItemAtIndexPath(CollectionView& view, const IndexPath& indexPath);
     virtual void didDeselectItemAtIndexPath(CollectionView& view, const IndexPath& indexPath);
 };
@@ -90,8 +91,7 @@ public:
     using CellMaker = std::function<std::shared_ptr<CollectionViewCell>()>;
     using ViewMaker = std::function<std::shared_ptr<CollectionReusableView>()>;
     void registerCellClass(CellMaker make, const std::string& identifier);
-    template<typename Cell>
-    void registerClass(const std::string& identifier)
+    template <typename Cell> void registerClass(const std::string& identifier)
     {
         registerCellClass([] { return std::make_shared<Cell>(); }, identifier);
     }
@@ -135,14 +135,14 @@ private:
     std::weak_ptr<CollectionViewDelegate> delegate_;
     std::map<std::string, CellMaker> cellMakers_;
     std::map<std::pair<CollectionElementKind, std::string>, ViewMaker> viewMakers_;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> pool_;  // by kind and identifier
+    std::map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> pool_; // by kind and identifier
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
     std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> visibleSupplementary_;
     std::set<IndexPath> selected_;
-    std::vector<int> counts_;  // items per section, read by reloadData
+    std::vector<int> counts_; // items per section, read by reloadData
     std::shared_ptr<GestureRecognizer> tap_;
     double preparedWidth_ = -1;
     bool needsPrepare_ = true;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -40,13 +40,15 @@ void CollectionViewFlowLayout::prepare(CollectionView& view, double width)
         Section section;
         auto ask = [&](auto value, auto fallback) { return value.value_or(fallback); };
         EdgeInsets inset = answers ? ask(answers->insetForSectionAtIndex(view, s), sectionInset) : sectionInset;
-        double lineSpacing
-            = answers ? ask(answers->minimumLineSpacingForSectionAtIndex(view, s), minimumLineSpacing) : minimumLineSpacing;
+        double lineSpacing = answers ? ask(answers->minimumLineSpacingForSectionAtIndex(view, s), minimumLineSpacing)
+                                     : minimumLineSpacing;
         double itemSpacing = answers
             ? ask(answers->minimumInteritemSpacingForSectionAtIndex(view, s), minimumInteritemSpacing)
             : minimumInteritemSpacing;
-        Size header = answers ? ask(answers->referenceSizeForHeaderInSection(view, s), headerReferenceSize) : headerReferenceSize;
-        Size footer = answers ? ask(answers->referenceSizeForFooterInSection(view, s), footerReferenceSize) : footerReferenceSize;
+        Size header = answers ? ask(answers->referenceSizeForHeaderInSection(view, s), headerReferenceSize)
+                              : headerReferenceSize;
+        Size footer = answers ? ask(answers->referenceSizeForFooterInSection(view, s), footerReferenceSize)
+                              : footerReferenceSize;
 
         // 1. The header spans the width.
         section.header = Rect(0, y, width, header.height);
@@ -56,7 +58,7 @@ void CollectionViewFlowLayout::prepare(CollectionView& view, double width)
         int count = view.numberOfItemsInSection(s);
         std::vector<Size> sizes;
         for (int i = 0; i < count; ++i)
-            sizes.push_back(answers ? ask(answers->sizeForItemAtIndexPath(view, {s, i}), itemSize) : itemSize);
+            sizes.push_back(answers ? ask(answers->sizeForItemAtIndexPath(view, { s, i }), itemSize) : itemSize);
         double left = inset.left;
         double available = std::max(0.0, width - inset.left - inset.right);
         double previousSpacing = itemSpacing;
@@ -101,7 +103,7 @@ void CollectionViewFlowLayout::prepare(CollectionView& view, double width)
         y += footer.height;
         sections_.push_back(std::move(section));
     }
-    contentSize_ = {width, y};
+    contentSize_ = { width, y };
 }
 
-}  // namespace ui
+} // namespace ui

@@ -31,15 +31,15 @@ public:
 // above it, so that columns line up. A small value object; main thread only.
 class CollectionViewFlowLayout {
 public:
-    Size itemSize = {50, 50};
+    Size itemSize = { 50, 50 };
     double minimumLineSpacing = 10;
     double minimumInteritemSpacing = 10;
     EdgeInsets sectionInset;
-    Size headerReferenceSize;  // only the height counts
+    Size headerReferenceSize; // only the height counts
     Size footerReferenceSize;
 
     struct Section {
-        Rect header;  // empty height when there is none
+        Rect header; // empty height when there is none
         std::vector<Rect> items;
         Rect footer;
     };
@@ -54,4 +54,4 @@ private:
     Size contentSize_;
 };
 
-}  // namespace ui
+} // namespace ui

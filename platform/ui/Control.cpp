@@ -20,7 +20,7 @@ Control::ActionId Control::addAction(Action action, ControlEvents events)
 Control::ActionId Control::addTargetAction(const void* target, Action action, ControlEvents events)
 {
     ActionId id = nextId_++;
-    actions_.push_back({id, target, events, std::move(action)});
+    actions_.push_back({ id, target, events, std::move(action) });
     return id;
 }
 
@@ -51,7 +51,7 @@ ControlEvents Control::allControlEvents() const
 
 void Control::sendActionsForControlEvents(ControlEvents events)
 {
-    auto self = shared_from_this();  // an action may remove this control
+    auto self = shared_from_this(); // an action may remove this control
     std::vector<Action> due;
     for (const auto& registered : actions_) {
         if (intersects(registered.events, events))
@@ -173,4 +173,4 @@ void Control::touchesCancelled(const TouchSet&)
     sendActionsForControlEvents(ControlEvents::TouchCancel);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -13,7 +13,7 @@ namespace ui {
 enum class ControlEvents : std::uint32_t {
     None = 0,
     TouchDown = 1u << 0,
-    TouchDownRepeat = 1u << 1,  // a touch down with a tap count above 1
+    TouchDownRepeat = 1u << 1, // a touch down with a tap count above 1
     TouchDragInside = 1u << 2,
     TouchDragOutside = 1u << 3,
     TouchDragEnter = 1u << 4,
@@ -31,13 +31,25 @@ enum class ControlEvents : std::uint32_t {
     AllEditingEvents = 0x000F0000u,
     AllEvents = 0xFFFFFFFFu,
 };
-constexpr ControlEvents operator|(ControlEvents a, ControlEvents b) { return ControlEvents(std::uint32_t(a) | std::uint32_t(b)); }
-constexpr bool intersects(ControlEvents a, ControlEvents b) { return (std::uint32_t(a) & std::uint32_t(b)) != 0; }
+constexpr ControlEvents operator|(ControlEvents a, ControlEvents b)
+{
+    return ControlEvents(std::uint32_t(a) | std::uint32_t(b));
+}
+constexpr bool intersects(ControlEvents a, ControlEvents b)
+{
+    return (std::uint32_t(a) & std::uint32_t(b)) != 0;
+}
 
 // A control's state as flags; Normal is none of them.
 enum class ControlState : unsigned { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4, Focused = 8 };
-constexpr ControlState operator|(ControlState a, ControlState b) { return ControlState(unsigned(a) | unsigned(b)); }
-constexpr bool contains(ControlState state, ControlState flag) { return (unsigned(state) & unsigned(flag)) != 0; }
+constexpr ControlState operator|(ControlState a, ControlState b)
+{
+    return ControlState(unsigned(a) | unsigned(b));
+}
+constexpr bool contains(ControlState state, ControlState flag)
+{
+    return (unsigned(state) & unsigned(flag)) != 0;
+}
 
 // The base of buttons, switches, sliders, text fields...: target-actions per event, and the
 // highlighted, selected and enabled states. The base tracks touches itself: touch down highlights,
@@ -51,14 +63,14 @@ public:
     using Action = std::function<void(Control& sender)>;
     using ActionId = std::uint64_t;
 
-    static constexpr double kTrackingSlop = 70;  // points around the bounds that still count as inside
+    static constexpr double kTrackingSlop = 70; // points around the bounds that still count as inside
 
     explicit Control(const Rect& frame = {});
 
     // Adds an action for `events`; the id removes it again.
     ActionId addAction(Action action, ControlEvents events);
     // Calls target->method(sender) while the target lives.
-    template<typename Target>
+    template <typename Target>
     ActionId addTarget(std::weak_ptr<Target> target, void (Target::*method)(Control&), ControlEvents events)
     {
         return addTargetAction(
@@ -69,7 +81,7 @@ public:
             },
             events);
     }
-    template<typename Target>
+    template <typename Target>
     ActionId addTarget(std::weak_ptr<Target> target, void (Target::*method)(), ControlEvents events)
     {
         return addTargetAction(
@@ -110,10 +122,18 @@ public:
 
 protected:
     // Return false to stop tracking this touch (no further drag or up events).
-    virtual bool beginTracking(const Touch& touch) { (void)touch; return true; }
-    virtual bool continueTracking(const Touch& touch) { (void)touch; return true; }
+    virtual bool beginTracking(const Touch& touch)
+    {
+        (void)touch;
+        return true;
+    }
+    virtual bool continueTracking(const Touch& touch)
+    {
+        (void)touch;
+        return true;
+    }
     virtual void endTracking(const Touch* touch) { (void)touch; }
-    virtual void cancelTracking() {}
+    virtual void cancelTracking() { }
     // Enabled, selected or highlighted changed; the default redraws.
     virtual void stateDidChange() { setNeedsDisplay(); }
 
@@ -122,7 +142,7 @@ protected:
 private:
     struct Registered {
         ActionId id;
-        const void* target;  // only compared, never followed
+        const void* target; // only compared, never followed
         ControlEvents events;
         Action action;
     };
@@ -138,4 +158,4 @@ private:
     bool touchInside_ = false;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -10,8 +10,14 @@ namespace ui {
 
 namespace {
 
-    bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
-    bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    bool isFlag(char c)
+    {
+        return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
+    }
+    bool isDigit(char c)
+    {
+        return c >= '0' && c <= '9';
+    }
 
     // The one number conversion of a format: where it starts and ends and whether it takes an
     // integer.
@@ -19,7 +25,7 @@ namespace {
         std::size_t begin = 0;
         std::size_t end = 0;
         bool integer = false;
-        std::string spec;  // the conversion as snprintf gets it
+        std::string spec; // the conversion as snprintf gets it
     };
 
     // Finds the single conversion of `format`, or nothing when there is none, more than one,
@@ -61,7 +67,8 @@ namespace {
             bool real = std::string_view("fFeEgG").find(type) != std::string_view::npos;
             if (!integer && !real)
                 return std::nullopt;
-            found = Conversion {i, j + 1, integer, "%" + flags + width + precision + (integer ? "lld" : std::string(1, type))};
+            found = Conversion { i, j + 1, integer,
+                "%" + flags + width + precision + (integer ? "lld" : std::string(1, type)) };
             i = j;
         }
         return found;
@@ -78,8 +85,7 @@ namespace {
         return out;
     }
 
-    template<typename Number>
-    std::string print(const std::string& spec, Number number)
+    template <typename Number> std::string print(const std::string& spec, Number number)
     {
         int length = std::snprintf(nullptr, 0, spec.c_str(), number);
         if (length <= 0)
@@ -90,7 +96,7 @@ namespace {
         return out;
     }
 
-}  // namespace
+} // namespace
 
 CountingLabel::CountingLabel(const Rect& frame)
     : Label(frame)
@@ -149,7 +155,10 @@ void CountingLabel::stop()
     Animator::cancelValueAnimation(running);
 }
 
-void CountingLabel::countFromCurrentValueTo(double to, double duration) { countFrom(current_, to, duration); }
+void CountingLabel::countFromCurrentValueTo(double to, double duration)
+{
+    countFrom(current_, to, duration);
+}
 
 void CountingLabel::countFrom(double from, double to, double duration)
 {
@@ -185,4 +194,4 @@ void CountingLabel::countFrom(double from, double to, double duration)
         });
 }
 
-}  // namespace ui
+} // namespace ui

@@ -56,7 +56,7 @@ private:
     AnimationCurve method_ = AnimationCurve::EaseOut;
     double current_ = 0;
     std::optional<Animator::AnimationId> animation_;
-    int generation_ = 0;  // tells a replaced count's late callbacks apart
+    int generation_ = 0; // tells a replaced count's late callbacks apart
 };
 
-}  // namespace ui
+} // namespace ui

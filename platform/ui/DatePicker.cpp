@@ -126,10 +126,7 @@ public:
         return 0;
     }
 
-    void pickerViewDidSelectRow(PickerView&, int row, int component) override
-    {
-        owner_.userChangedRow(row, component);
-    }
+    void pickerViewDidSelectRow(PickerView&, int row, int component) override { owner_.userChangedRow(row, component); }
 
     // The row each wheel shows for `date`.
     int rowFor(Field field, base::Date date) const
@@ -196,7 +193,8 @@ public:
         }
         }
         // Seconds are kept as they were, so that turning a wheel changes only its own field.
-        double seconds = date.timeIntervalSince1970() - calendar.date(calendar.components(date)).timeIntervalSince1970();
+        double seconds
+            = date.timeIntervalSince1970() - calendar.date(calendar.components(date)).timeIntervalSince1970();
         return calendar.date(parts).dateByAddingTimeInterval(seconds);
     }
 
@@ -221,8 +219,8 @@ private:
         formatter.setDateStyle(base::DateStyle::Short);
         base::Calendar utc(base::TimeZone::utc());
         std::string text = formatter.stringFromDate(utc.date(2033, 11, 22, 12));
-        std::vector<std::pair<std::size_t, Field>> found {
-            { text.find("11"), Field::Month }, { text.find("22"), Field::Day }, { text.find("33"), Field::Year } };
+        std::vector<std::pair<std::size_t, Field>> found { { text.find("11"), Field::Month },
+            { text.find("22"), Field::Day }, { text.find("33"), Field::Year } };
         if (std::any_of(found.begin(), found.end(), [](const auto& f) { return f.first == std::string::npos; }))
             return { Field::Month, Field::Day, Field::Year }; // a locale writing months as words
         std::sort(found.begin(), found.end());

@@ -39,9 +39,9 @@ public:
     int minuteInterval() const { return minuteInterval_; }
     void setMinuteInterval(int interval);
     const base::TimeZone& timeZone() const { return timeZone_; }
-    void setTimeZone(std::optional<base::TimeZone> zone);  // nothing: the device's zone
+    void setTimeZone(std::optional<base::TimeZone> zone); // nothing: the device's zone
     const base::Locale& locale() const { return locale_; }
-    void setLocale(std::optional<base::Locale> locale);  // nothing: the current locale
+    void setLocale(std::optional<base::Locale> locale); // nothing: the current locale
     DatePickerStyle preferredDatePickerStyle() const { return style_; }
     void setPreferredDatePickerStyle(DatePickerStyle style) { style_ = style; }
     void setOverrideUserInterfaceStyle(UserInterfaceStyle style);
@@ -73,8 +73,8 @@ private:
     base::Locale locale_;
     DatePickerStyle style_ = DatePickerStyle::Automatic;
     UserInterfaceStyle interfaceStyle_ = UserInterfaceStyle::Light;
-    std::shared_ptr<Wheels> wheels_;  // the picker's data source and delegate
+    std::shared_ptr<Wheels> wheels_; // the picker's data source and delegate
     std::shared_ptr<PickerView> picker_;
 };
 
-}  // namespace ui
+} // namespace ui

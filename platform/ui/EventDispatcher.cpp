@@ -14,16 +14,16 @@ namespace ui {
 
 namespace {
 
-    constexpr double kMultiTapInterval = 0.35;  // seconds between taps that count as one series
-    constexpr double kMultiTapDistance = 20;  // points
+    constexpr double kMultiTapInterval = 0.35; // seconds between taps that count as one series
+    constexpr double kMultiTapDistance = 20; // points
 
     struct State {
-        std::map<int, std::shared_ptr<Touch>> touches;  // by finger
+        std::map<int, std::shared_ptr<Touch>> touches; // by finger
         // Recognizers taking part in the current touches, or still waiting (a double tap
         // between its taps, a single tap waiting for it to fail).
         std::vector<std::shared_ptr<GestureRecognizer>> active;
         base::Date lastTapTime;
-        Point lastTapLocation;  // screen coordinates
+        Point lastTapLocation; // screen coordinates
         int lastTapCount = 0;
     };
 
@@ -37,7 +37,7 @@ namespace {
     Point windowPoint(const Window& window, Point screenPoint)
     {
         Rect frame = window.frame();
-        return {screenPoint.x - frame.x() + window.bounds().x(), screenPoint.y - frame.y() + window.bounds().y()};
+        return { screenPoint.x - frame.x() + window.bounds().x(), screenPoint.y - frame.y() + window.bounds().y() };
     }
 
     bool isActive(const GestureRecognizer* recognizer)
@@ -82,7 +82,7 @@ namespace {
         auto view = touch->view() ? touch->view()->sharedView() : nullptr;
         if (!view)
             return;
-        TouchSet set {touch};
+        TouchSet set { touch };
         switch (phase) {
         case TouchPhase::Began:
             view->touchesBegan(set);
@@ -105,7 +105,7 @@ namespace {
         auto recognizers = touch->gestureRecognizers();
         for (auto& recognizer : recognizers) {
             if (recognizer->view())
-                recognizer->receiveTouches(phase, {touch});
+                recognizer->receiveTouches(phase, { touch });
         }
     }
 
@@ -113,7 +113,8 @@ namespace {
     {
         State& s = state();
         bool continues = s.lastTapCount > 0 && now.timeIntervalSinceDate(s.lastTapTime) <= kMultiTapInterval
-            && std::hypot(screenPoint.x - s.lastTapLocation.x, screenPoint.y - s.lastTapLocation.y) <= kMultiTapDistance;
+            && std::hypot(screenPoint.x - s.lastTapLocation.x, screenPoint.y - s.lastTapLocation.y)
+                <= kMultiTapDistance;
         return continues ? s.lastTapCount + 1 : 1;
     }
 
@@ -121,7 +122,7 @@ namespace {
     {
         State& s = state();
         if (s.touches.contains(finger))
-            return;  // the host repeated a press; the first one stands
+            return; // the host repeated a press; the first one stands
         Window* window = Screen::main().windowAtPoint(point);
         if (!window)
             return;
@@ -195,7 +196,7 @@ namespace {
             settleRecognizers();
     }
 
-}  // namespace
+} // namespace
 
 void EventDispatcher::touch(TouchPhase phase, Point point, int finger)
 {
@@ -212,13 +213,16 @@ void EventDispatcher::cancelAllTouches()
         Point location = touch->locationInView(nullptr);
         Window* window = touch->window();
         if (window)
-            location = {location.x + window->frame().x() - window->bounds().x(),
-                location.y + window->frame().y() - window->bounds().y()};
+            location = { location.x + window->frame().x() - window->bounds().x(),
+                location.y + window->frame().y() - window->bounds().y() };
         continued(TouchPhase::Cancelled, location, finger);
     }
 }
 
-bool EventDispatcher::isTouching() { return !state().touches.empty(); }
+bool EventDispatcher::isTouching()
+{
+    return !state().touches.empty();
+}
 
 bool EventDispatcher::scrollWheel(Point point, double dx, double dy)
 {
@@ -242,7 +246,7 @@ namespace {
         return key->firstResponder()->shared_from_this();
     }
 
-}  // namespace
+} // namespace
 
 bool EventDispatcher::keyDown(const KeyEvent& event)
 {
@@ -310,7 +314,7 @@ void EventDispatcher::gestureDidRecognize(GestureRecognizer& winner)
         auto view = touch->view() ? touch->view()->sharedView() : nullptr;
         touch->setDeliveredToView(false);
         if (view)
-            view->touchesCancelled({touch});
+            view->touchesCancelled({ touch });
     }
     // A touch that has just lifted is no longer listed but may still be on its way to the view.
     for (auto& touch : winner.touches_) {
@@ -319,7 +323,7 @@ void EventDispatcher::gestureDidRecognize(GestureRecognizer& winner)
         auto view = touch->view() ? touch->view()->sharedView() : nullptr;
         touch->setDeliveredToView(false);
         if (view)
-            view->touchesCancelled({touch});
+            view->touchesCancelled({ touch });
     }
 }
 
@@ -342,4 +346,4 @@ void EventDispatcher::reset()
     s.lastTapCount = 0;
 }
 
-}  // namespace ui
+} // namespace ui

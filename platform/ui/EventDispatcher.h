@@ -51,4 +51,4 @@ public:
     static void reset();
 };
 
-}  // namespace ui
+} // namespace ui

@@ -7,9 +7,15 @@
 
 namespace ui {
 
-bool GestureRecognizerDelegate::gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
+bool GestureRecognizerDelegate::gestureRecognizerShouldBegin(GestureRecognizer&)
+{
+    return true;
+}
 
-bool GestureRecognizerDelegate::gestureRecognizerShouldReceiveTouch(GestureRecognizer&, const Touch&) { return true; }
+bool GestureRecognizerDelegate::gestureRecognizerShouldReceiveTouch(GestureRecognizer&, const Touch&)
+{
+    return true;
+}
 
 bool GestureRecognizerDelegate::gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
     GestureRecognizer&, GestureRecognizer&)
@@ -60,7 +66,7 @@ void GestureRecognizer::receiveTouches(TouchPhase phase, const TouchSet& touches
 {
     if (!enabled_ || isFinished())
         return;
-    auto self = shared_from_this();  // an action may remove the recognizer from its view
+    auto self = shared_from_this(); // an action may remove the recognizer from its view
     if (phase == TouchPhase::Began)
         touches_.insert(touches_.end(), touches.begin(), touches.end());
     if (!touches.empty())
@@ -82,9 +88,8 @@ void GestureRecognizer::receiveTouches(TouchPhase phase, const TouchSet& touches
     }
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         lastLocation_ = locationInView(nullptr);
-        std::erase_if(touches_, [&](const auto& touch) {
-            return std::find(touches.begin(), touches.end(), touch) != touches.end();
-        });
+        std::erase_if(touches_,
+            [&](const auto& touch) { return std::find(touches.begin(), touches.end(), touch) != touches.end(); });
     }
 }
 
@@ -137,10 +142,10 @@ void GestureRecognizer::setState(GestureRecognizerState state)
         if (other->state() == GestureRecognizerState::Failed)
             continue;
         if (other->state() == GestureRecognizerState::Possible) {
-            pendingState_ = state;  // wait until it fails
+            pendingState_ = state; // wait until it fails
             return;
         }
-        enterState(GestureRecognizerState::Failed);  // it won
+        enterState(GestureRecognizerState::Failed); // it won
         return;
     }
     enterState(state);
@@ -186,7 +191,7 @@ void GestureRecognizer::enterState(GestureRecognizerState state)
 
 void GestureRecognizer::sendActions()
 {
-    auto actions = actions_;  // an action may add or remove targets
+    auto actions = actions_; // an action may add or remove targets
     for (auto& action : actions)
         action(*this);
 }
@@ -227,8 +232,8 @@ bool GestureRecognizer::shouldReceiveTouch(const Touch& touch)
 
 bool GestureRecognizer::requiresFailureOf(const GestureRecognizer& other) const
 {
-    return std::any_of(requiredToFail_.begin(), requiredToFail_.end(),
-        [&](const auto& weak) { return weak.lock().get() == &other; });
+    return std::any_of(
+        requiredToFail_.begin(), requiredToFail_.end(), [&](const auto& weak) { return weak.lock().get() == &other; });
 }
 
 bool GestureRecognizer::canPrevent(const GestureRecognizer& other) const
@@ -244,4 +249,4 @@ bool GestureRecognizer::canPrevent(const GestureRecognizer& other) const
     return true;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -48,8 +48,7 @@ public:
 
     void addTarget(Action action);
     // Calls target->method(recognizer) while the target lives.
-    template<typename Target>
-    void addTarget(std::weak_ptr<Target> target, void (Target::*method)(GestureRecognizer&))
+    template <typename Target> void addTarget(std::weak_ptr<Target> target, void (Target::*method)(GestureRecognizer&))
     {
         addTarget([target, method](GestureRecognizer& recognizer) {
             if (auto locked = target.lock())
@@ -61,7 +60,7 @@ public:
     GestureRecognizerState state() const { return state_; }
     View* view() const { return view_; }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled);  // disabling cancels a gesture in progress
+    void setEnabled(bool enabled); // disabling cancels a gesture in progress
 
     // When true (the default), the view's touches are cancelled once the gesture is recognized.
     bool cancelsTouchesInView() const { return cancelsTouchesInView_; }
@@ -101,7 +100,7 @@ protected:
     virtual void touchesCancelled(const TouchSet& touches);
     virtual void deadlineReached(base::Date now) { (void)now; }
     // Clears the subclass's own tracking state when the recognizer returns to Possible.
-    virtual void reset() {}
+    virtual void reset() { }
 
     // Moves to `state`. Going to Began or Recognized may wait for the required recognizers to
     // fail, or end in Failed when the delegate or the touched view refuses.
@@ -125,7 +124,7 @@ private:
     std::weak_ptr<GestureRecognizerDelegate> delegate_;
     std::vector<std::weak_ptr<GestureRecognizer>> requiredToFail_;
     TouchSet touches_;
-    Point lastLocation_;  // window coordinates, kept after the touches are gone
+    Point lastLocation_; // window coordinates, kept after the touches are gone
     std::optional<base::Date> deadline_;
 };
 
@@ -134,8 +133,8 @@ private:
 class TapGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
-    static constexpr double kMaximumTapInterval = 0.35;  // seconds between one tap's end and the next start
-    static constexpr double kAllowableMovement = 10;  // points
+    static constexpr double kMaximumTapInterval = 0.35; // seconds between one tap's end and the next start
+    static constexpr double kAllowableMovement = 10; // points
 
     int numberOfTapsRequired() const { return tapsRequired_; }
     void setNumberOfTapsRequired(int taps) { tapsRequired_ = taps; }
@@ -182,7 +181,7 @@ private:
 class PanGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
-    static constexpr double kMinimumDistance = 10;  // points before the pan begins
+    static constexpr double kMinimumDistance = 10; // points before the pan begins
 
     // How far the touch has moved since the pan began (or since the last setTranslation).
     Point translationInView(const View* view) const;
@@ -198,23 +197,26 @@ protected:
 
 private:
     struct Sample {
-        Point location;  // window coordinates
+        Point location; // window coordinates
         base::Date time;
     };
-    Point origin_;  // window coordinates; translation is measured from here
+    Point origin_; // window coordinates; translation is measured from here
     std::vector<Sample> samples_;
 };
 
 enum class SwipeDirection : unsigned { Right = 1, Left = 2, Up = 4, Down = 8 };
-constexpr SwipeDirection operator|(SwipeDirection a, SwipeDirection b) { return SwipeDirection(unsigned(a) | unsigned(b)); }
+constexpr SwipeDirection operator|(SwipeDirection a, SwipeDirection b)
+{
+    return SwipeDirection(unsigned(a) | unsigned(b));
+}
 
 // Recognizes a quick stroke in one of the allowed directions: at least kMinimumDistance along
 // the direction, mostly straight, within kMaximumDuration. Discrete.
 class SwipeGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
-    static constexpr double kMinimumDistance = 50;  // points
-    static constexpr double kMaximumDuration = 0.5;  // seconds
+    static constexpr double kMinimumDistance = 50; // points
+    static constexpr double kMaximumDuration = 0.5; // seconds
 
     SwipeDirection direction() const { return direction_; }
     void setDirection(SwipeDirection direction) { direction_ = direction; }
@@ -231,4 +233,4 @@ private:
     Point start_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -41,10 +41,10 @@ private:
     std::shared_ptr<Image> image_;
     std::shared_ptr<Image> highlightedImage_;
     bool highlighted_ = false;
-    bool darkened_ = false;  // a pressed custom button darkens its image
+    bool darkened_ = false; // a pressed custom button darkens its image
 };
 
 // Where content of `natural` size goes in `box` under `mode`. Shared by views that place images.
 Rect placeContent(Size natural, const Rect& box, ContentMode mode);
 
-}  // namespace ui
+} // namespace ui

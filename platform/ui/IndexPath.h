@@ -11,8 +11,8 @@ struct IndexPath {
     int section = 0;
     int row = 0;
 
-    static constexpr IndexPath forRow(int row, int section) { return {section, row}; }
-    static constexpr IndexPath forItem(int item, int section) { return {section, item}; }
+    static constexpr IndexPath forRow(int row, int section) { return { section, row }; }
+    static constexpr IndexPath forItem(int item, int section) { return { section, item }; }
     // Collection views call the row an item.
     constexpr int item() const { return row; }
 
@@ -21,4 +21,4 @@ struct IndexPath {
     friend constexpr auto operator<=>(const IndexPath&, const IndexPath&) = default;
 };
 
-}  // namespace ui
+} // namespace ui

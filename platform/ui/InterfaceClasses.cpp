@@ -41,178 +41,183 @@ namespace ui::detail {
 
 namespace {
 
-using base::Value;
+    using base::Value;
 
-// ---- Values ----
+    // ---- Values ----
 
-std::optional<std::string> asText(const Value& value)
-{
-    return value.text() ? std::optional(*value.text()) : std::nullopt;
-}
-std::optional<double> asNumber(const Value& value) { return value.toDouble(); }
-std::optional<int> asInteger(const Value& value)
-{
-    auto number = value.toInteger();
-    return number ? std::optional(int(*number)) : std::nullopt;
-}
-std::optional<bool> asFlag(const Value& value) { return value.toBool(); }
-std::optional<Color> asColor(const Value& value) { return value.text() ? Color::fromHex(*value.text()) : std::nullopt; }
-
-std::optional<Font> asFont(const Value& value)
-{
-    const std::string* name = value.member("name") ? value.member("name")->text() : nullptr;
-    auto size = value.member("size") ? value.member("size")->toDouble() : std::nullopt;
-    if (!name || !size || *size <= 0 || !Font::isKnownName(*name))
-        return std::nullopt;
-    return Font::named(*name, *size);
-}
-
-std::optional<std::shared_ptr<Image>> asImage(const Value& value)
-{
-    auto image = value.text() ? Image::named(*value.text()) : nullptr;
-    return image ? std::optional(image) : std::nullopt;
-}
-
-std::optional<std::vector<std::string>> asTexts(const Value& value)
-{
-    if (!value.array())
-        return std::nullopt;
-    std::vector<std::string> texts;
-    for (const auto& entry : *value.array()) {
-        if (!entry.text())
-            return std::nullopt;
-        texts.push_back(*entry.text());
+    std::optional<std::string> asText(const Value& value)
+    {
+        return value.text() ? std::optional(*value.text()) : std::nullopt;
     }
-    return texts;
-}
+    std::optional<double> asNumber(const Value& value)
+    {
+        return value.toDouble();
+    }
+    std::optional<int> asInteger(const Value& value)
+    {
+        auto number = value.toInteger();
+        return number ? std::optional(int(*number)) : std::nullopt;
+    }
+    std::optional<bool> asFlag(const Value& value)
+    {
+        return value.toBool();
+    }
+    std::optional<Color> asColor(const Value& value)
+    {
+        return value.text() ? Color::fromHex(*value.text()) : std::nullopt;
+    }
 
-// A parser for an enumeration from its names.
-template <typename E>
-auto oneOf(std::vector<std::pair<std::string_view, E>> names)
-{
-    return [names = std::move(names)](const Value& value) -> std::optional<E> {
-        for (const auto& [name, enumerator] : names) {
-            if (value.text() && *value.text() == name)
-                return enumerator;
-        }
-        return std::nullopt;
-    };
-}
+    std::optional<Font> asFont(const Value& value)
+    {
+        const std::string* name = value.member("name") ? value.member("name")->text() : nullptr;
+        auto size = value.member("size") ? value.member("size")->toDouble() : std::nullopt;
+        if (!name || !size || *size <= 0 || !Font::isKnownName(*name))
+            return std::nullopt;
+        return Font::named(*name, *size);
+    }
 
-const auto asAlignment = oneOf<TextAlignment>({ { "left", TextAlignment::Left }, { "center", TextAlignment::Center },
-    { "right", TextAlignment::Right }, { "justified", TextAlignment::Justified } });
-const auto asContentMode = oneOf<ContentMode>({ { "scaleToFill", ContentMode::ScaleToFill },
-    { "scaleAspectFit", ContentMode::ScaleAspectFit }, { "scaleAspectFill", ContentMode::ScaleAspectFill },
-    { "redraw", ContentMode::Redraw }, { "center", ContentMode::Center }, { "top", ContentMode::Top },
-    { "bottom", ContentMode::Bottom }, { "left", ContentMode::Left }, { "right", ContentMode::Right },
-    { "topLeft", ContentMode::TopLeft }, { "topRight", ContentMode::TopRight },
-    { "bottomLeft", ContentMode::BottomLeft }, { "bottomRight", ContentMode::BottomRight } });
-const auto asLineBreakMode = oneOf<LineBreakMode>({ { "wordWrapping", LineBreakMode::WordWrapping },
-    { "charWrapping", LineBreakMode::CharWrapping }, { "clipping", LineBreakMode::Clipping },
-    { "truncatingHead", LineBreakMode::TruncatingHead }, { "truncatingTail", LineBreakMode::TruncatingTail },
-    { "truncatingMiddle", LineBreakMode::TruncatingMiddle } });
-const auto asKeyboardType = oneOf<KeyboardType>({ { "default", KeyboardType::Default },
-    { "numberPad", KeyboardType::NumberPad }, { "decimalPad", KeyboardType::DecimalPad },
-    { "emailAddress", KeyboardType::EmailAddress }, { "url", KeyboardType::Url },
-    { "phonePad", KeyboardType::PhonePad } });
-const auto asReturnKeyType = oneOf<ReturnKeyType>({ { "default", ReturnKeyType::Default },
-    { "done", ReturnKeyType::Done }, { "go", ReturnKeyType::Go }, { "next", ReturnKeyType::Next },
-    { "search", ReturnKeyType::Search }, { "send", ReturnKeyType::Send } });
-const auto asBorderStyle = oneOf<TextBorderStyle>({ { "none", TextBorderStyle::None },
-    { "line", TextBorderStyle::Line }, { "bezel", TextBorderStyle::Bezel },
-    { "roundedRect", TextBorderStyle::RoundedRect } });
-const auto asViewMode = oneOf<TextFieldViewMode>({ { "never", TextFieldViewMode::Never },
-    { "whileEditing", TextFieldViewMode::WhileEditing }, { "unlessEditing", TextFieldViewMode::UnlessEditing },
-    { "always", TextFieldViewMode::Always } });
-const auto asAutocapitalization = oneOf<TextAutocapitalizationType>({ { "none", TextAutocapitalizationType::None },
-    { "words", TextAutocapitalizationType::Words }, { "sentences", TextAutocapitalizationType::Sentences },
-    { "allCharacters", TextAutocapitalizationType::AllCharacters } });
-const auto asAutocorrection = oneOf<TextAutocorrectionType>({ { "default", TextAutocorrectionType::Default },
-    { "no", TextAutocorrectionType::No }, { "yes", TextAutocorrectionType::Yes } });
-const auto asHorizontalAlignment = oneOf<ContentHorizontalAlignment>({ { "center", ContentHorizontalAlignment::Center },
-    { "left", ContentHorizontalAlignment::Left }, { "right", ContentHorizontalAlignment::Right },
-    { "fill", ContentHorizontalAlignment::Fill } });
-const auto asVerticalAlignment = oneOf<ContentVerticalAlignment>({ { "center", ContentVerticalAlignment::Center },
-    { "top", ContentVerticalAlignment::Top }, { "bottom", ContentVerticalAlignment::Bottom },
-    { "fill", ContentVerticalAlignment::Fill } });
-const auto asButtonType
-    = oneOf<ButtonType>({ { "custom", ButtonType::Custom }, { "system", ButtonType::System } });
-const auto asTableStyle = oneOf<TableViewStyle>({ { "plain", TableViewStyle::Plain },
-    { "grouped", TableViewStyle::Grouped }, { "insetGrouped", TableViewStyle::InsetGrouped } });
-const auto asSeparatorStyle = oneOf<TableViewCellSeparatorStyle>(
-    { { "none", TableViewCellSeparatorStyle::None }, { "singleLine", TableViewCellSeparatorStyle::SingleLine } });
-const auto asIndicatorStyle = oneOf<ActivityIndicatorViewStyle>({ { "medium", ActivityIndicatorViewStyle::Medium },
-    { "large", ActivityIndicatorViewStyle::Large }, { "whiteLarge", ActivityIndicatorViewStyle::WhiteLarge },
-    { "white", ActivityIndicatorViewStyle::White }, { "gray", ActivityIndicatorViewStyle::Gray } });
-const auto asDatePickerMode = oneOf<DatePickerMode>({ { "time", DatePickerMode::Time },
-    { "date", DatePickerMode::Date }, { "dateAndTime", DatePickerMode::DateAndTime } });
-const auto asState = oneOf<ControlState>({ { "normal", ControlState::Normal },
-    { "highlighted", ControlState::Highlighted }, { "selected", ControlState::Selected },
-    { "disabled", ControlState::Disabled } });
+    std::optional<std::shared_ptr<Image>> asImage(const Value& value)
+    {
+        auto image = value.text() ? Image::named(*value.text()) : nullptr;
+        return image ? std::optional(image) : std::nullopt;
+    }
 
-// A per-state value: one value for the normal state, or a dictionary of state names to values.
-template <typename Parse>
-auto perState(Parse parse)
-{
-    using T = typename std::invoke_result_t<Parse, const Value&>::value_type;
-    return [parse](const Value& value) -> std::optional<std::vector<std::pair<ControlState, T>>> {
-        std::vector<std::pair<ControlState, T>> values;
-        if (!value.dictionary()) {
-            auto parsed = parse(value);
-            if (!parsed)
+    std::optional<std::vector<std::string>> asTexts(const Value& value)
+    {
+        if (!value.array())
+            return std::nullopt;
+        std::vector<std::string> texts;
+        for (const auto& entry : *value.array()) {
+            if (!entry.text())
                 return std::nullopt;
-            values.emplace_back(ControlState::Normal, std::move(*parsed));
-            return values;
+            texts.push_back(*entry.text());
         }
-        for (const auto& [name, entry] : *value.dictionary()) {
-            auto state = asState(Value(name));
-            auto parsed = parse(entry);
-            if (!state || !parsed)
-                return std::nullopt;
-            values.emplace_back(*state, std::move(*parsed));
-        }
-        return values;
-    };
-}
+        return texts;
+    }
 
-// ---- Properties ----
+    // A parser for an enumeration from its names.
+    template <typename E> auto oneOf(std::vector<std::pair<std::string_view, E>> names)
+    {
+        return [names = std::move(names)](const Value& value) -> std::optional<E> {
+            for (const auto& [name, enumerator] : names) {
+                if (value.text() && *value.text() == name)
+                    return enumerator;
+            }
+            return std::nullopt;
+        };
+    }
 
-enum class Outcome { Applied, NotForClass, BadValue };
+    const auto asAlignment
+        = oneOf<TextAlignment>({ { "left", TextAlignment::Left }, { "center", TextAlignment::Center },
+            { "right", TextAlignment::Right }, { "justified", TextAlignment::Justified } });
+    const auto asContentMode = oneOf<ContentMode>({ { "scaleToFill", ContentMode::ScaleToFill },
+        { "scaleAspectFit", ContentMode::ScaleAspectFit }, { "scaleAspectFill", ContentMode::ScaleAspectFill },
+        { "redraw", ContentMode::Redraw }, { "center", ContentMode::Center }, { "top", ContentMode::Top },
+        { "bottom", ContentMode::Bottom }, { "left", ContentMode::Left }, { "right", ContentMode::Right },
+        { "topLeft", ContentMode::TopLeft }, { "topRight", ContentMode::TopRight },
+        { "bottomLeft", ContentMode::BottomLeft }, { "bottomRight", ContentMode::BottomRight } });
+    const auto asLineBreakMode = oneOf<LineBreakMode>({ { "wordWrapping", LineBreakMode::WordWrapping },
+        { "charWrapping", LineBreakMode::CharWrapping }, { "clipping", LineBreakMode::Clipping },
+        { "truncatingHead", LineBreakMode::TruncatingHead }, { "truncatingTail", LineBreakMode::TruncatingTail },
+        { "truncatingMiddle", LineBreakMode::TruncatingMiddle } });
+    const auto asKeyboardType
+        = oneOf<KeyboardType>({ { "default", KeyboardType::Default }, { "numberPad", KeyboardType::NumberPad },
+            { "decimalPad", KeyboardType::DecimalPad }, { "emailAddress", KeyboardType::EmailAddress },
+            { "url", KeyboardType::Url }, { "phonePad", KeyboardType::PhonePad } });
+    const auto asReturnKeyType = oneOf<ReturnKeyType>(
+        { { "default", ReturnKeyType::Default }, { "done", ReturnKeyType::Done }, { "go", ReturnKeyType::Go },
+            { "next", ReturnKeyType::Next }, { "search", ReturnKeyType::Search }, { "send", ReturnKeyType::Send } });
+    const auto asBorderStyle
+        = oneOf<TextBorderStyle>({ { "none", TextBorderStyle::None }, { "line", TextBorderStyle::Line },
+            { "bezel", TextBorderStyle::Bezel }, { "roundedRect", TextBorderStyle::RoundedRect } });
+    const auto asViewMode = oneOf<TextFieldViewMode>(
+        { { "never", TextFieldViewMode::Never }, { "whileEditing", TextFieldViewMode::WhileEditing },
+            { "unlessEditing", TextFieldViewMode::UnlessEditing }, { "always", TextFieldViewMode::Always } });
+    const auto asAutocapitalization = oneOf<TextAutocapitalizationType>({ { "none", TextAutocapitalizationType::None },
+        { "words", TextAutocapitalizationType::Words }, { "sentences", TextAutocapitalizationType::Sentences },
+        { "allCharacters", TextAutocapitalizationType::AllCharacters } });
+    const auto asAutocorrection = oneOf<TextAutocorrectionType>({ { "default", TextAutocorrectionType::Default },
+        { "no", TextAutocorrectionType::No }, { "yes", TextAutocorrectionType::Yes } });
+    const auto asHorizontalAlignment = oneOf<ContentHorizontalAlignment>(
+        { { "center", ContentHorizontalAlignment::Center }, { "left", ContentHorizontalAlignment::Left },
+            { "right", ContentHorizontalAlignment::Right }, { "fill", ContentHorizontalAlignment::Fill } });
+    const auto asVerticalAlignment = oneOf<ContentVerticalAlignment>(
+        { { "center", ContentVerticalAlignment::Center }, { "top", ContentVerticalAlignment::Top },
+            { "bottom", ContentVerticalAlignment::Bottom }, { "fill", ContentVerticalAlignment::Fill } });
+    const auto asButtonType = oneOf<ButtonType>({ { "custom", ButtonType::Custom }, { "system", ButtonType::System } });
+    const auto asTableStyle = oneOf<TableViewStyle>({ { "plain", TableViewStyle::Plain },
+        { "grouped", TableViewStyle::Grouped }, { "insetGrouped", TableViewStyle::InsetGrouped } });
+    const auto asSeparatorStyle = oneOf<TableViewCellSeparatorStyle>(
+        { { "none", TableViewCellSeparatorStyle::None }, { "singleLine", TableViewCellSeparatorStyle::SingleLine } });
+    const auto asIndicatorStyle = oneOf<ActivityIndicatorViewStyle>({ { "medium", ActivityIndicatorViewStyle::Medium },
+        { "large", ActivityIndicatorViewStyle::Large }, { "whiteLarge", ActivityIndicatorViewStyle::WhiteLarge },
+        { "white", ActivityIndicatorViewStyle::White }, { "gray", ActivityIndicatorViewStyle::Gray } });
+    const auto asDatePickerMode = oneOf<DatePickerMode>({ { "time", DatePickerMode::Time },
+        { "date", DatePickerMode::Date }, { "dateAndTime", DatePickerMode::DateAndTime } });
+    const auto asState
+        = oneOf<ControlState>({ { "normal", ControlState::Normal }, { "highlighted", ControlState::Highlighted },
+            { "selected", ControlState::Selected }, { "disabled", ControlState::Disabled } });
 
-struct Property {
-    std::string_view key;
-    std::function<Outcome(View&, const Value&)> apply;
-};
-
-// A property of class V: `parse` reads the file's value, `set` gives it to the view.
-template <typename V, typename Parse, typename Set>
-Property on(std::string_view key, Parse parse, Set set)
-{
-    return { key, [parse, set](View& view, const Value& value) {
-                auto* typed = dynamic_cast<V*>(&view);
-                if (!typed)
-                    return Outcome::NotForClass;
+    // A per-state value: one value for the normal state, or a dictionary of state names to values.
+    template <typename Parse> auto perState(Parse parse)
+    {
+        using T = typename std::invoke_result_t<Parse, const Value&>::value_type;
+        return [parse](const Value& value) -> std::optional<std::vector<std::pair<ControlState, T>>> {
+            std::vector<std::pair<ControlState, T>> values;
+            if (!value.dictionary()) {
                 auto parsed = parse(value);
                 if (!parsed)
-                    return Outcome::BadValue;
-                set(*typed, std::move(*parsed));
-                return Outcome::Applied;
-            } };
-}
+                    return std::nullopt;
+                values.emplace_back(ControlState::Normal, std::move(*parsed));
+                return values;
+            }
+            for (const auto& [name, entry] : *value.dictionary()) {
+                auto state = asState(Value(name));
+                auto parsed = parse(entry);
+                if (!state || !parsed)
+                    return std::nullopt;
+                values.emplace_back(*state, std::move(*parsed));
+            }
+            return values;
+        };
+    }
 
-// Settings taken when the view is made (see builtInInterfaceClasses); only checked here.
-template <typename V, typename Parse>
-Property atCreation(std::string_view key, Parse parse)
-{
-    return on<V>(key, parse, [](V&, auto&&) {});
-}
+    // ---- Properties ----
 
-// Properties are set in the order of this table, whatever their order in the file, so that
-// counts come before indexes into them. Rows sharing a key are tried in order; the first whose
-// class fits the view decides.
-const std::vector<Property>& properties()
-{
-    static const auto* table = new std::vector<Property> {
+    enum class Outcome { Applied, NotForClass, BadValue };
+
+    struct Property {
+        std::string_view key;
+        std::function<Outcome(View&, const Value&)> apply;
+    };
+
+    // A property of class V: `parse` reads the file's value, `set` gives it to the view.
+    template <typename V, typename Parse, typename Set> Property on(std::string_view key, Parse parse, Set set)
+    {
+        return { key, [parse, set](View& view, const Value& value) {
+                    auto* typed = dynamic_cast<V*>(&view);
+                    if (!typed)
+                        return Outcome::NotForClass;
+                    auto parsed = parse(value);
+                    if (!parsed)
+                        return Outcome::BadValue;
+                    set(*typed, std::move(*parsed));
+                    return Outcome::Applied;
+                } };
+    }
+
+    // Settings taken when the view is made (see builtInInterfaceClasses); only checked here.
+    template <typename V, typename Parse> Property atCreation(std::string_view key, Parse parse)
+    {
+        return on<V>(key, parse, [](V&, auto&&) {});
+    }
+
+    // Properties are set in the order of this table, whatever their order in the file, so that
+    // counts come before indexes into them. Rows sharing a key are tried in order; the first whose
+    // class fits the view decides.
+    const std::vector<Property>& properties()
+    {
+        static const auto* table = new std::vector<Property> {
         // Every view.
         on<View>("backgroundColor", asColor, [](View& v, Color c) { v.setBackgroundColor(c); }),
         on<View>("tintColor", asColor, [](View& v, Color c) { v.setTintColor(c); }),
@@ -354,32 +359,31 @@ const std::vector<Property>& properties()
         on<TableView>("separatorColor", asColor, [](TableView& v, Color c) { v.setSeparatorColor(c); }),
         on<TableView>("allowsSelection", asFlag, [](TableView& v, bool b) { v.setAllowsSelection(b); }),
     };
-    return *table;
-}
+        return *table;
+    }
 
-// A factory for a class made from its frame alone.
-template <typename V>
-InterfaceClassFactory plain()
-{
-    return [](const Rect& frame, const Value::Dictionary*) -> std::shared_ptr<View> {
-        auto view = std::make_shared<V>();
-        view->setFrame(frame);
-        return view;
-    };
-}
+    // A factory for a class made from its frame alone.
+    template <typename V> InterfaceClassFactory plain()
+    {
+        return [](const Rect& frame, const Value::Dictionary*) -> std::shared_ptr<View> {
+            auto view = std::make_shared<V>();
+            view->setFrame(frame);
+            return view;
+        };
+    }
 
-// The value of a creation-time setting, when the object gives one that parses.
-template <typename Parse>
-auto creationSetting(const Value::Dictionary* properties, std::string_view key, Parse parse)
-    -> decltype(parse(std::declval<const Value&>()))
-{
-    auto found = properties ? properties->find(key) : Value::Dictionary::const_iterator {};
-    if (!properties || found == properties->end())
-        return std::nullopt;
-    return parse(found->second);
-}
+    // The value of a creation-time setting, when the object gives one that parses.
+    template <typename Parse>
+    auto creationSetting(const Value::Dictionary* properties, std::string_view key, Parse parse)
+        -> decltype(parse(std::declval<const Value&>()))
+    {
+        auto found = properties ? properties->find(key) : Value::Dictionary::const_iterator {};
+        if (!properties || found == properties->end())
+            return std::nullopt;
+        return parse(found->second);
+    }
 
-}  // namespace
+} // namespace
 
 std::map<std::string, InterfaceClassFactory, std::less<>> builtInInterfaceClasses()
 {
@@ -446,4 +450,4 @@ std::string applyInterfaceProperties(View& view, const Value::Dictionary& values
     return {};
 }
 
-}  // namespace ui::detail
+} // namespace ui::detail

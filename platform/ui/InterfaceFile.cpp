@@ -13,109 +13,109 @@ namespace ui {
 
 namespace {
 
-using Value = base::Value;
+    using Value = base::Value;
 
-std::map<std::string, detail::InterfaceClassFactory, std::less<>>& classes()
-{
-    static auto* table = new std::map<std::string, detail::InterfaceClassFactory, std::less<>>(
-        detail::builtInInterfaceClasses());
-    return *table;
-}
-
-std::map<std::string, InterfaceFile::OwnerFactory, std::less<>>& owners()
-{
-    static auto* table = new std::map<std::string, InterfaceFile::OwnerFactory, std::less<>>;
-    return *table;
-}
-
-const std::map<std::string_view, ControlEvents> kEvents = {
-    {"touchDown", ControlEvents::TouchDown},
-    {"touchUpInside", ControlEvents::TouchUpInside},
-    {"valueChanged", ControlEvents::ValueChanged},
-    {"primaryActionTriggered", ControlEvents::PrimaryActionTriggered},
-    {"editingChanged", ControlEvents::EditingChanged},
-    {"editingDidEnd", ControlEvents::EditingDidEnd},
-};
-
-struct Loader {
-    std::string file;
-    InterfaceOwner& owner;
-    std::set<std::string> boundOutlets;
-
-    base::Status fail(const std::string& what) const
+    std::map<std::string, detail::InterfaceClassFactory, std::less<>>& classes()
     {
-        return base::Status::error("Interface file \"" + file + "\": " + what);
+        static auto* table
+            = new std::map<std::string, detail::InterfaceClassFactory, std::less<>>(detail::builtInInterfaceClasses());
+        return *table;
     }
 
-    base::Status build(const Value& object, std::shared_ptr<View>& made)
+    std::map<std::string, InterfaceFile::OwnerFactory, std::less<>>& owners()
     {
-        const std::string* className = object.member("class") ? object.member("class")->text() : nullptr;
-        if (!className)
-            return fail("an object has no class");
-        auto factory = classes().find(*className);
-        if (factory == classes().end())
-            return fail("unknown class \"" + *className + "\"");
-        Rect frame;
-        if (const auto* values = object.member("frame") ? object.member("frame")->array() : nullptr) {
-            if (values->size() != 4)
-                return fail("a frame needs four numbers");
-            double parts[4];
-            for (int i = 0; i < 4; ++i)
-                parts[i] = (*values)[std::size_t(i)].toDouble().value_or(0);
-            frame = Rect(parts[0], parts[1], parts[2], parts[3]);
-        }
-        const auto* properties = object.member("properties") ? object.member("properties")->dictionary() : nullptr;
-        made = factory->second(frame, properties);
-        if (properties) {
-            if (auto problem = detail::applyInterfaceProperties(*made, *properties); !problem.empty())
-                return fail(*className + ": " + problem);
-        }
-        if (const auto* outlet = object.member("outlet") ? object.member("outlet")->text() : nullptr) {
-            if (!owner.hasOutlet(*outlet))
-                return fail("the owner has no outlet \"" + *outlet + "\"");
-            if (!owner.bindOutlet(*outlet, made))
-                return fail("the outlet \"" + *outlet + "\" cannot hold a " + *className);
-            boundOutlets.insert(*outlet);
-        }
-        if (const auto* actions = object.member("actions") ? object.member("actions")->array() : nullptr) {
-            auto* control = dynamic_cast<Control*>(made.get());
-            if (!control)
-                return fail("a " + *className + " sends no actions");
-            for (const auto& entry : *actions) {
-                const std::string* event = entry.member("event") ? entry.member("event")->text() : nullptr;
-                const std::string* name = entry.member("action") ? entry.member("action")->text() : nullptr;
-                auto events = event ? kEvents.find(*event) : kEvents.end();
-                if (events == kEvents.end())
-                    return fail("unknown control event \"" + (event ? *event : std::string()) + "\"");
-                const Control::Action* action = name ? owner.actionFor(*name) : nullptr;
-                if (!action)
-                    return fail("the owner has no action \"" + (name ? *name : std::string()) + "\"");
-                control->addAction(*action, events->second);
-            }
-        }
-        if (const auto* subviews = object.member("subviews") ? object.member("subviews")->array() : nullptr) {
-            for (const auto& child : *subviews) {
-                std::shared_ptr<View> subview;
-                if (auto status = build(child, subview); !status)
-                    return status;
-                made->addSubview(subview);
-            }
-        }
-        return base::Status::ok();
+        static auto* table = new std::map<std::string, InterfaceFile::OwnerFactory, std::less<>>;
+        return *table;
     }
-};
 
-std::optional<Value> readJSON(const std::filesystem::path& path)
-{
-    std::ifstream input(path);
-    if (!input)
-        return std::nullopt;
-    std::stringstream text;
-    text << input.rdbuf();
-    return Value::fromJSON(text.str());
-}
+    const std::map<std::string_view, ControlEvents> kEvents = {
+        { "touchDown", ControlEvents::TouchDown },
+        { "touchUpInside", ControlEvents::TouchUpInside },
+        { "valueChanged", ControlEvents::ValueChanged },
+        { "primaryActionTriggered", ControlEvents::PrimaryActionTriggered },
+        { "editingChanged", ControlEvents::EditingChanged },
+        { "editingDidEnd", ControlEvents::EditingDidEnd },
+    };
 
-}  // namespace
+    struct Loader {
+        std::string file;
+        InterfaceOwner& owner;
+        std::set<std::string> boundOutlets;
+
+        base::Status fail(const std::string& what) const
+        {
+            return base::Status::error("Interface file \"" + file + "\": " + what);
+        }
+
+        base::Status build(const Value& object, std::shared_ptr<View>& made)
+        {
+            const std::string* className = object.member("class") ? object.member("class")->text() : nullptr;
+            if (!className)
+                return fail("an object has no class");
+            auto factory = classes().find(*className);
+            if (factory == classes().end())
+                return fail("unknown class \"" + *className + "\"");
+            Rect frame;
+            if (const auto* values = object.member("frame") ? object.member("frame")->array() : nullptr) {
+                if (values->size() != 4)
+                    return fail("a frame needs four numbers");
+                double parts[4];
+                for (int i = 0; i < 4; ++i)
+                    parts[i] = (*values)[std::size_t(i)].toDouble().value_or(0);
+                frame = Rect(parts[0], parts[1], parts[2], parts[3]);
+            }
+            const auto* properties = object.member("properties") ? object.member("properties")->dictionary() : nullptr;
+            made = factory->second(frame, properties);
+            if (properties) {
+                if (auto problem = detail::applyInterfaceProperties(*made, *properties); !problem.empty())
+                    return fail(*className + ": " + problem);
+            }
+            if (const auto* outlet = object.member("outlet") ? object.member("outlet")->text() : nullptr) {
+                if (!owner.hasOutlet(*outlet))
+                    return fail("the owner has no outlet \"" + *outlet + "\"");
+                if (!owner.bindOutlet(*outlet, made))
+                    return fail("the outlet \"" + *outlet + "\" cannot hold a " + *className);
+                boundOutlets.insert(*outlet);
+            }
+            if (const auto* actions = object.member("actions") ? object.member("actions")->array() : nullptr) {
+                auto* control = dynamic_cast<Control*>(made.get());
+                if (!control)
+                    return fail("a " + *className + " sends no actions");
+                for (const auto& entry : *actions) {
+                    const std::string* event = entry.member("event") ? entry.member("event")->text() : nullptr;
+                    const std::string* name = entry.member("action") ? entry.member("action")->text() : nullptr;
+                    auto events = event ? kEvents.find(*event) : kEvents.end();
+                    if (events == kEvents.end())
+                        return fail("unknown control event \"" + (event ? *event : std::string()) + "\"");
+                    const Control::Action* action = name ? owner.actionFor(*name) : nullptr;
+                    if (!action)
+                        return fail("the owner has no action \"" + (name ? *name : std::string()) + "\"");
+                    control->addAction(*action, events->second);
+                }
+            }
+            if (const auto* subviews = object.member("subviews") ? object.member("subviews")->array() : nullptr) {
+                for (const auto& child : *subviews) {
+                    std::shared_ptr<View> subview;
+                    if (auto status = build(child, subview); !status)
+                        return status;
+                    made->addSubview(subview);
+                }
+            }
+            return base::Status::ok();
+        }
+    };
+
+    std::optional<Value> readJSON(const std::filesystem::path& path)
+    {
+        std::ifstream input(path);
+        if (!input)
+            return std::nullopt;
+        std::stringstream text;
+        text << input.rdbuf();
+        return Value::fromJSON(text.str());
+    }
+
+} // namespace
 
 std::vector<std::string> InterfaceOwner::outletNames() const
 {
@@ -144,9 +144,15 @@ void InterfaceFile::registerOwner(std::string className, OwnerFactory factory)
     owners()[std::move(className)] = std::move(factory);
 }
 
-bool InterfaceFile::hasOwner(std::string_view className) { return owners().contains(className); }
+bool InterfaceFile::hasOwner(std::string_view className)
+{
+    return owners().contains(className);
+}
 
-std::filesystem::path InterfaceFile::folder() { return base::Paths::resources() / "interfaces"; }
+std::filesystem::path InterfaceFile::folder()
+{
+    return base::Paths::resources() / "interfaces";
+}
 
 base::Status InterfaceFile::load(std::string_view className, InterfaceOwner& owner, Contents& contents)
 {
@@ -155,7 +161,7 @@ base::Status InterfaceFile::load(std::string_view className, InterfaceOwner& own
 
 base::Status InterfaceFile::loadFile(const std::filesystem::path& path, InterfaceOwner& owner, Contents& contents)
 {
-    Loader loader {path.filename().string(), owner, {}};
+    Loader loader { path.filename().string(), owner, {} };
     auto root = readJSON(path);
     if (!root)
         return loader.fail("cannot be read as JSON");
@@ -191,10 +197,12 @@ base::Status InterfaceFile::checkFile(const std::filesystem::path& path)
     if (owner.empty())
         return base::Status::error("Interface file \"" + file + "\": names no owner");
     if (owner != path.stem().string())
-        return base::Status::error("Interface file \"" + file + "\": its owner \"" + owner + "\" is not named like the file");
+        return base::Status::error(
+            "Interface file \"" + file + "\": its owner \"" + owner + "\" is not named like the file");
     auto factory = owners().find(owner);
     if (factory == owners().end())
-        return base::Status::error("Interface file \"" + file + "\": no owner of class \"" + owner + "\" is registered");
+        return base::Status::error(
+            "Interface file \"" + file + "\": no owner of class \"" + owner + "\" is registered");
     auto made = factory->second();
     if (!made)
         return base::Status::error("Interface file \"" + file + "\": its owner \"" + owner + "\" could not be made");
@@ -221,4 +229,4 @@ base::Status InterfaceFile::checkFolder(const std::filesystem::path& folder)
     return problems.empty() ? base::Status::ok() : base::Status::error(problems);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -26,8 +26,7 @@ class InterfaceOwner {
 public:
     virtual ~InterfaceOwner() = default;
 
-    template <typename T>
-    void registerOutlet(std::string name, std::shared_ptr<T>& field)
+    template <typename T> void registerOutlet(std::string name, std::shared_ptr<T>& field)
     {
         outlets_[std::move(name)] = [&field](const std::shared_ptr<View>& view) {
             auto typed = std::dynamic_pointer_cast<T>(view);
@@ -36,8 +35,7 @@ public:
             return typed != nullptr;
         };
     }
-    template <typename T>
-    void registerOutlet(std::string name, std::weak_ptr<T>& field)
+    template <typename T> void registerOutlet(std::string name, std::weak_ptr<T>& field)
     {
         outlets_[std::move(name)] = [&field](const std::shared_ptr<View>& view) {
             auto typed = std::dynamic_pointer_cast<T>(view);
@@ -124,4 +122,4 @@ public:
     [[nodiscard]] static base::Status checkFolder(const std::filesystem::path& folder = InterfaceFile::folder());
 };
 
-}  // namespace ui
+} // namespace ui

@@ -56,7 +56,7 @@ void Keyboard::inputDidBegin(View& input, std::shared_ptr<View> inputView, std::
     detachViews(keyboard);
 
     Screen& screen = Screen::main();
-    double keysHeight = inputView ? inputView->frame().height()
+    double keysHeight = inputView                                ? inputView->frame().height()
         : screen.userInterfaceIdiom() == UserInterfaceIdiom::Pad ? kPadKeyboardHeight
                                                                  : kKeyboardHeight;
     double accessoryHeight = accessoryView ? accessoryView->frame().height() : 0;

@@ -30,7 +30,7 @@ inline constexpr std::string_view kKeyboardAnimationDurationUserInfoKey = "Keybo
 // Main thread only.
 class Keyboard {
 public:
-    static constexpr double kKeyboardHeight = 216;  // phones
+    static constexpr double kKeyboardHeight = 216; // phones
     static constexpr double kPadKeyboardHeight = 264;
     static constexpr double kAnimationDuration = 0.25;
 
@@ -53,4 +53,4 @@ public:
     static void reset();
 };
 
-}  // namespace ui
+} // namespace ui

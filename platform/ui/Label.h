@@ -36,7 +36,7 @@ public:
 
     // The plain text; with attributed text set, the runs' texts joined.
     std::string text() const;
-    void setText(std::string text);  // clears attributed text
+    void setText(std::string text); // clears attributed text
     const std::vector<TextRun>& attributedText() const { return runs_; }
     void setAttributedText(std::vector<TextRun> runs);
 
@@ -60,7 +60,7 @@ public:
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     double minimumScaleFactor() const { return minimumScaleFactor_; }
-    void setMinimumScaleFactor(double factor);  // 0..1; 0 lets the font shrink as far as needed
+    void setMinimumScaleFactor(double factor); // 0..1; 0 lets the font shrink as far as needed
 
     // A hard shadow under the text (no blur), e.g. a white line below engraved text.
     std::optional<Color> shadowColor() const { return shadowColor_; }
@@ -99,4 +99,4 @@ private:
     Size shadowOffset_ = { 0, -1 };
 };
 
-}  // namespace ui
+} // namespace ui

@@ -15,21 +15,27 @@ namespace {
         return animation.duration * (animation.autoreverses ? 2 : 1);
     }
 
-    bool isEndless(const BasicAnimation& animation) { return std::isinf(animation.repeatCount); }
+    bool isEndless(const BasicAnimation& animation)
+    {
+        return std::isinf(animation.repeatCount);
+    }
 
     double finalValue(const BasicAnimation& animation)
     {
         return animation.autoreverses ? animation.fromValue : animation.toValue;
     }
 
-}  // namespace
+} // namespace
 
 Layer::Layer(View& owner)
     : owner_(owner)
 {
 }
 
-void Layer::changed() { owner_.setNeedsDisplay(); }
+void Layer::changed()
+{
+    owner_.setNeedsDisplay();
+}
 
 void Layer::setCornerRadius(double radius)
 {
@@ -98,14 +104,14 @@ gfx::Path Layer::shapePath() const
         return gfx::Path::rect(bounds);
     auto radius = [&](CornerMask corner) { return contains(maskedCorners_, corner) ? cornerRadius_ : 0.0; };
     return gfx::Path::roundedRect(bounds,
-        gfx::CornerRadii {radius(CornerMask::MinXMinY), radius(CornerMask::MaxXMinY), radius(CornerMask::MaxXMaxY),
-            radius(CornerMask::MinXMaxY)});
+        gfx::CornerRadii { radius(CornerMask::MinXMinY), radius(CornerMask::MaxXMinY), radius(CornerMask::MaxXMaxY),
+            radius(CornerMask::MinXMaxY) });
 }
 
 void Layer::addAnimation(BasicAnimation animation, const std::string& key)
 {
     removeAnimation(key);
-    animations_[key] = Running {std::move(animation), base::Clock::now()};
+    animations_[key] = Running { std::move(animation), base::Clock::now() };
     Animator::trackLayerAnimations(owner_);
     changed();
 }
@@ -180,7 +186,8 @@ std::vector<std::function<void(bool)>> Layer::takeFinishedAnimations(base::Date 
         const BasicAnimation& animation = it->second.animation;
         bool ended = !isEndless(animation)
             && (Animator::isInstant()
-                || now.timeIntervalSinceDate(it->second.start) >= passDuration(animation) * animation.repeatCount - 1e-6);
+                || now.timeIntervalSinceDate(it->second.start)
+                    >= passDuration(animation) * animation.repeatCount - 1e-6);
         if (!ended) {
             ++it;
             continue;
@@ -211,4 +218,4 @@ bool Layer::hasEndlessAnimations() const
     return false;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -21,28 +21,34 @@ class View;
 // Corners of a view's bounds, combined with | for Layer::setMaskedCorners. "Min Y" is the top edge.
 enum class CornerMask : unsigned {
     None = 0,
-    MinXMinY = 1,  // top left
-    MaxXMinY = 2,  // top right
-    MinXMaxY = 4,  // bottom left
-    MaxXMaxY = 8,  // bottom right
+    MinXMinY = 1, // top left
+    MaxXMinY = 2, // top right
+    MinXMaxY = 4, // bottom left
+    MaxXMaxY = 8, // bottom right
     All = 15,
 };
-constexpr CornerMask operator|(CornerMask a, CornerMask b) { return CornerMask(unsigned(a) | unsigned(b)); }
-constexpr bool contains(CornerMask mask, CornerMask corner) { return (unsigned(mask) & unsigned(corner)) != 0; }
+constexpr CornerMask operator|(CornerMask a, CornerMask b)
+{
+    return CornerMask(unsigned(a) | unsigned(b));
+}
+constexpr bool contains(CornerMask mask, CornerMask corner)
+{
+    return (unsigned(mask) & unsigned(corner)) != 0;
+}
 
 // A value animated on a layer by key path, independent of the view's own animations: a spinner's
 // endless "transform.rotation", a pulsing "transform.scale", an "opacity" fade, or a key of the
 // view's own ("strokeEnd") that its draw() reads through Layer::presentationValue.
 struct BasicAnimation {
-    std::string keyPath;  // "transform.rotation", "transform.scale", "opacity" or a view's own key
+    std::string keyPath; // "transform.rotation", "transform.scale", "opacity" or a view's own key
     double fromValue = 0;
     double toValue = 0;
-    double duration = 0.25;  // seconds of one pass
-    double repeatCount = 1;  // passes; kRepeatForever never ends
-    bool autoreverses = false;  // each pass runs there and back
+    double duration = 0.25; // seconds of one pass
+    double repeatCount = 1; // passes; kRepeatForever never ends
+    bool autoreverses = false; // each pass runs there and back
     AnimationCurve curve = AnimationCurve::Linear;
-    std::optional<SpringParameters> spring;  // replaces the curve
-    std::function<void(bool finished)> completion;  // called once: true at the end, false when removed
+    std::optional<SpringParameters> spring; // replaces the curve
+    std::function<void(bool finished)> completion; // called once: true at the end, false when removed
 
     static constexpr double kRepeatForever = std::numeric_limits<double>::infinity();
 };
@@ -72,11 +78,11 @@ public:
     // of what the view draws (background, border, content, subviews).
     Color shadowColor() const { return shadowColor_; }
     void setShadowColor(Color color);
-    Size shadowOffset() const { return shadowOffset_; }  // default (0, -3)
+    Size shadowOffset() const { return shadowOffset_; } // default (0, -3)
     void setShadowOffset(Size offset);
-    double shadowRadius() const { return shadowRadius_; }  // blur radius; default 3
+    double shadowRadius() const { return shadowRadius_; } // blur radius; default 3
     void setShadowRadius(double radius);
-    double shadowOpacity() const { return shadowOpacity_; }  // 0 to 1; default 0 (no shadow)
+    double shadowOpacity() const { return shadowOpacity_; } // 0 to 1; default 0 (no shadow)
     void setShadowOpacity(double opacity);
     const std::optional<gfx::Path>& shadowPath() const { return shadowPath_; }
     void setShadowPath(std::optional<gfx::Path> path);
@@ -118,7 +124,7 @@ private:
     double borderWidth_ = 0;
     Color borderColor_ = Color::black();
     Color shadowColor_ = Color::black();
-    Size shadowOffset_ = {0, -3};
+    Size shadowOffset_ = { 0, -3 };
     double shadowRadius_ = 3;
     double shadowOpacity_ = 0;
     std::optional<gfx::Path> shadowPath_;
@@ -126,4 +132,4 @@ private:
     std::map<std::string, Running, std::less<>> animations_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -12,16 +12,16 @@ namespace ui {
 
 namespace {
 
-constexpr double kEdgeMargin = 8;
-constexpr double kItemSpacing = 8;
-constexpr double kTitleFontSize = 17;
-constexpr double kButtonFontSize = 17;
-const Color kDefaultBarColor = Color::fromRGBA8(248, 248, 248);
-const Color kTranslucentBarColor = Color::fromRGBA8(248, 248, 248, 235);
-const Color kShadowColor = Color::black().withAlpha(0.3);
-constexpr double kShadowHeight = 0.5;
+    constexpr double kEdgeMargin = 8;
+    constexpr double kItemSpacing = 8;
+    constexpr double kTitleFontSize = 17;
+    constexpr double kButtonFontSize = 17;
+    const Color kDefaultBarColor = Color::fromRGBA8(248, 248, 248);
+    const Color kTranslucentBarColor = Color::fromRGBA8(248, 248, 248, 235);
+    const Color kShadowColor = Color::black().withAlpha(0.3);
+    constexpr double kShadowHeight = 0.5;
 
-}  // namespace
+} // namespace
 
 NavigationBar::NavigationBar(const Rect& frame)
     : View(frame)
@@ -66,7 +66,10 @@ void NavigationBar::setItems(NavigationItem* top, NavigationItem* previous)
     rebuild();
 }
 
-View* NavigationBar::backButton() const { return backButton_->superview() ? backButton_.get() : nullptr; }
+View* NavigationBar::backButton() const
+{
+    return backButton_->superview() ? backButton_.get() : nullptr;
+}
 
 void NavigationBar::setBarTintColor(std::optional<Color> color)
 {
@@ -129,7 +132,7 @@ void NavigationBar::rebuild()
         if (previous_->backBarButtonItem() && !titledBack) {
             show(previous_->backBarButtonItem());
         } else {
-            std::string title = titledBack                          ? titledBack->title()
+            std::string title = titledBack              ? titledBack->title()
                 : !previous_->backButtonTitle().empty() ? previous_->backButtonTitle()
                 : !previous_->title().empty()           ? previous_->title()
                                                         : base::L("Back");
@@ -150,7 +153,7 @@ void NavigationBar::layoutSubviews()
         return;
     double top = bounds().height() - kContentHeight;
     auto place = [&](View& view, double x) {
-        Size size = view.sizeThatFits({bounds().width(), kContentHeight});
+        Size size = view.sizeThatFits({ bounds().width(), kContentHeight });
         size.height = std::min(size.height, kContentHeight);
         view.setFrame(Rect(x, top + (kContentHeight - size.height) / 2, size.width, size.height));
         return size.width;
@@ -167,13 +170,13 @@ void NavigationBar::layoutSubviews()
 
     double right = bounds().width() - kEdgeMargin;
     for (auto& item : top_->rightBarButtonItems()) {
-        Size size = item->sizeThatFits({bounds().width(), kContentHeight});
+        Size size = item->sizeThatFits({ bounds().width(), kContentHeight });
         right -= place(*item, right - size.width) + kItemSpacing;
     }
 
     // The title is centred on the bar when it fits between the items, else in the room left.
     View& title = top_->titleView() ? *top_->titleView() : static_cast<View&>(*titleLabel_);
-    Size size = title.sizeThatFits({bounds().width(), kContentHeight});
+    Size size = title.sizeThatFits({ bounds().width(), kContentHeight });
     double room = std::max(0.0, right - left);
     double width = std::min(size.width, room);
     double x = std::clamp((bounds().width() - width) / 2, left, std::max(left, right - width));
@@ -189,4 +192,4 @@ void NavigationBar::draw(gfx::Context& context, const Rect&)
         context.fillRect(Rect(0, bounds().height() - kShadowHeight, bounds().width(), kShadowHeight), kShadowColor);
 }
 
-}  // namespace ui
+} // namespace ui

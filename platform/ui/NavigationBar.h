@@ -13,7 +13,7 @@ namespace ui {
 class NavigationItem;
 
 namespace detail {
-class TitleButton;
+    class TitleButton;
 }
 
 // The bar at the top of a navigation controller: the top item's title (or title view) in the
@@ -66,7 +66,7 @@ private:
     bool showsShadow_ = true;
     std::shared_ptr<detail::TitleButton> backButton_;
     std::shared_ptr<detail::TitleButton> titleLabel_;
-    std::vector<std::shared_ptr<View>> shownItems_;  // the item views now in the bar
+    std::vector<std::shared_ptr<View>> shownItems_; // the item views now in the bar
 };
 
-}  // namespace ui
+} // namespace ui

@@ -12,10 +12,10 @@ namespace ui {
 
 namespace {
 
-constexpr double kSlideDuration = 0.35;
-constexpr double kParallax = 0.3;  // how far the covered view moves, as a share of the width
+    constexpr double kSlideDuration = 0.35;
+    constexpr double kParallax = 0.3; // how far the covered view moves, as a share of the width
 
-}  // namespace
+} // namespace
 
 NavigationController::NavigationController()
     : bar_(std::make_shared<NavigationBar>())
@@ -24,16 +24,18 @@ NavigationController::NavigationController()
 
 NavigationController::~NavigationController() = default;
 
-std::shared_ptr<NavigationController> NavigationController::withRootViewController(
-    std::shared_ptr<ViewController> root)
+std::shared_ptr<NavigationController> NavigationController::withRootViewController(std::shared_ptr<ViewController> root)
 {
     auto navigation = std::make_shared<NavigationController>();
     if (root)
-        navigation->setViewControllers({std::move(root)}, false);
+        navigation->setViewControllers({ std::move(root) }, false);
     return navigation;
 }
 
-NavigationBar& NavigationController::navigationBar() { return *bar_; }
+NavigationBar& NavigationController::navigationBar()
+{
+    return *bar_;
+}
 
 void NavigationController::loadView()
 {
@@ -249,4 +251,4 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated)
         container_->setNeedsLayout();
 }
 
-}  // namespace ui
+} // namespace ui

@@ -60,4 +60,4 @@ private:
     std::shared_ptr<View> container_;
 };
 
-}  // namespace ui
+} // namespace ui

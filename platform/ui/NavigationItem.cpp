@@ -30,7 +30,7 @@ void NavigationItem::setLeftBarButtonItems(std::vector<std::shared_ptr<View>> it
 
 void NavigationItem::setLeftBarButtonItem(std::shared_ptr<View> item)
 {
-    setLeftBarButtonItems(item ? std::vector {std::move(item)} : std::vector<std::shared_ptr<View>> {});
+    setLeftBarButtonItems(item ? std::vector { std::move(item) } : std::vector<std::shared_ptr<View>> {});
 }
 
 void NavigationItem::setRightBarButtonItems(std::vector<std::shared_ptr<View>> items)
@@ -41,7 +41,7 @@ void NavigationItem::setRightBarButtonItems(std::vector<std::shared_ptr<View>> i
 
 void NavigationItem::setRightBarButtonItem(std::shared_ptr<View> item)
 {
-    setRightBarButtonItems(item ? std::vector {std::move(item)} : std::vector<std::shared_ptr<View>> {});
+    setRightBarButtonItems(item ? std::vector { std::move(item) } : std::vector<std::shared_ptr<View>> {});
 }
 
 void NavigationItem::setLeftItemsSupplementBackButton(bool supplements)
@@ -68,4 +68,4 @@ void NavigationItem::setHidesBackButton(bool hides)
     changed();
 }
 
-}  // namespace ui
+} // namespace ui

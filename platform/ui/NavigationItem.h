@@ -12,8 +12,8 @@ class View;
 // What a navigation bar shows for one view controller: its title (or a title view in its place),
 // the views at its left and right ends and the title of the back button that leads back to it.
 // Bar items are views: a BarButtonItem (a title, an image or BarButtonItem::withCustomView), a
-// button, a label or any other view; the bar sizes them with sizeThatFits and places them. Setting anything asks the bar that shows the item to lay out again.
-// Owned by its view controller. Main thread only.
+// button, a label or any other view; the bar sizes them with sizeThatFits and places them. Setting anything asks the
+// bar that shows the item to lay out again. Owned by its view controller. Main thread only.
 class NavigationItem {
 public:
     const std::string& title() const { return title_; }
@@ -25,7 +25,7 @@ public:
     const std::vector<std::shared_ptr<View>>& leftBarButtonItems() const { return leftItems_; }
     void setLeftBarButtonItems(std::vector<std::shared_ptr<View>> items);
     void setLeftBarButtonItem(std::shared_ptr<View> item);
-    const std::vector<std::shared_ptr<View>>& rightBarButtonItems() const { return rightItems_; }  // right to left
+    const std::vector<std::shared_ptr<View>>& rightBarButtonItems() const { return rightItems_; } // right to left
     void setRightBarButtonItems(std::vector<std::shared_ptr<View>> items);
     void setRightBarButtonItem(std::shared_ptr<View> item);
     bool leftItemsSupplementBackButton() const { return leftItemsSupplementBackButton_; }
@@ -58,4 +58,4 @@ private:
     std::function<void()> changed_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -43,4 +43,4 @@ private:
     Color currentPageIndicatorTintColor_;
 };
 
-}  // namespace ui
+} // namespace ui

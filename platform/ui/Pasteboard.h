@@ -18,7 +18,8 @@ public:
 
     // Reads and writes the desktop clipboard instead of the private text; empty functions go
     // back to the private text.
-    void setSystemClipboard(std::function<std::optional<std::string>()> read, std::function<void(const std::string&)> write);
+    void setSystemClipboard(
+        std::function<std::optional<std::string>()> read, std::function<void(const std::string&)> write);
 
 private:
     Pasteboard() = default;
@@ -28,4 +29,4 @@ private:
     std::function<void(const std::string&)> write_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -110,11 +110,11 @@ private:
     struct Wheel {
         int rows = 0;
         int selected = 0;
-        double position = 0;  // the row in the band, fractional while turning
+        double position = 0; // the row in the band, fractional while turning
         double rowHeight = 32;
         double width = 0;
         std::vector<std::optional<std::string>> titles;
-        std::vector<std::shared_ptr<View>> views;  // by row, only for rows shown as views
+        std::vector<std::shared_ptr<View>> views; // by row, only for rows shown as views
     };
     void loadWheel(int component);
     void settle(int component, int row, bool notify);
@@ -131,4 +131,4 @@ private:
     bool touchMoved_ = false;
 };
 
-}  // namespace ui
+} // namespace ui

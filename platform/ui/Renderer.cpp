@@ -23,7 +23,7 @@ namespace {
 
     Style styleOf(const View& view)
     {
-        Style style {view.presentation()};
+        Style style { view.presentation() };
         style.opacity = view.layer().presentationValue("opacity").value_or(style.shown.alpha);
         style.extraRotation = view.layer().presentationValue("transform.rotation").value_or(0);
         style.extraScale = view.layer().presentationValue("transform.scale").value_or(1);
@@ -38,15 +38,15 @@ namespace {
             return gfx::Path::rect(box);
         auto corner = [&](CornerMask mask) { return contains(layer.maskedCorners(), mask) ? radius : 0.0; };
         return gfx::Path::roundedRect(box,
-            gfx::CornerRadii {corner(CornerMask::MinXMinY), corner(CornerMask::MaxXMinY), corner(CornerMask::MaxXMaxY),
-                corner(CornerMask::MinXMaxY)});
+            gfx::CornerRadii { corner(CornerMask::MinXMinY), corner(CornerMask::MaxXMinY), corner(CornerMask::MaxXMaxY),
+                corner(CornerMask::MinXMaxY) });
     }
 
     std::optional<gfx::Shadow> shadowOf(const Layer& layer)
     {
         if (layer.shadowOpacity() <= 0)
             return std::nullopt;
-        return gfx::Shadow {layer.shadowColor(), layer.shadowOffset(), layer.shadowRadius(), layer.shadowOpacity()};
+        return gfx::Shadow { layer.shadowColor(), layer.shadowOffset(), layer.shadowRadius(), layer.shadowOpacity() };
     }
 
     // Draws only the shadow of `shape`: the area of `covered` (what the view paints over it) is
@@ -64,7 +64,7 @@ namespace {
         context.fillPath(shape, shadow.color.withAlpha(1));
     }
 
-    template<typename Draw>
+    template <typename Draw>
     void drawOffscreen(gfx::Context& context, double alpha, const std::optional<gfx::Shadow>& shadow, Draw&& draw)
     {
         gfx::AffineTransform toDevice = context.transform();
@@ -161,9 +161,12 @@ namespace {
         drawBody(view, style, context, false);
     }
 
-}  // namespace
+} // namespace
 
-void Renderer::drawView(View& view, gfx::Context& context) { drawTree(view, context, false); }
+void Renderer::drawView(View& view, gfx::Context& context)
+{
+    drawTree(view, context, false);
+}
 
 void Renderer::drawWindow(Window& window, gfx::Context& context)
 {
@@ -182,4 +185,4 @@ void Renderer::drawScreen(gfx::Context& context)
     }
 }
 
-}  // namespace ui
+} // namespace ui

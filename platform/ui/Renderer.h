@@ -26,4 +26,4 @@ public:
     static void drawScreen(gfx::Context& context);
 };
 
-}  // namespace ui
+} // namespace ui

@@ -65,7 +65,7 @@ bool Responder::resignFirstResponder()
         return true;
     if (!canResignFirstResponder())
         return false;
-    auto self = shared_from_this();  // the hook may drop the last outside reference
+    auto self = shared_from_this(); // the hook may drop the last outside reference
     window->firstResponder_.reset();
     didResignFirstResponder();
     return true;
@@ -77,4 +77,4 @@ bool Responder::isFirstResponder() const
     return window && window->firstResponder_.lock().get() == this;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -14,11 +14,26 @@ using TouchSet = std::vector<std::shared_ptr<Touch>>;
 // Keys the host passes on to the first responder. Printable text arrives separately through
 // insertText(); a KeyEvent carries the keys that edit or move instead, and shortcuts such as
 // Ctrl+C (Key::Character with `character` 'c' and `control` set).
-enum class Key { Character, Return, Tab, Backspace, Delete, Escape, Left, Right, Up, Down, Home, End, PageUp, PageDown };
+enum class Key {
+    Character,
+    Return,
+    Tab,
+    Backspace,
+    Delete,
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown
+};
 
 struct KeyEvent {
     Key key = Key::Character;
-    char32_t character = 0;  // for Key::Character, lower case
+    char32_t character = 0; // for Key::Character, lower case
     bool shift = false;
     bool control = false;
     bool alt = false;
@@ -50,7 +65,7 @@ public:
     // insertText and deleteBackward go to the first responder only (text input).
     virtual bool keyDown(const KeyEvent& event);
     virtual void insertText(const std::string& text) { (void)text; }
-    virtual void deleteBackward() {}
+    virtual void deleteBackward() { }
     virtual bool hasText() const { return false; }
 
     // Wheel or trackpad scrolling, in points (positive dy scrolls the content up, showing what
@@ -68,8 +83,8 @@ public:
     bool isFirstResponder() const;
 
 protected:
-    virtual void didBecomeFirstResponder() {}
-    virtual void didResignFirstResponder() {}
+    virtual void didBecomeFirstResponder() { }
+    virtual void didResignFirstResponder() { }
     // The window whose first responder this would be; views answer their window().
     virtual Window* responderWindow() const { return nullptr; }
 
@@ -77,4 +92,4 @@ private:
     friend class Window;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -55,9 +55,15 @@ std::optional<base::Date> RunLoop::deadline(bool includeEndless) const
     return earliest;
 }
 
-std::optional<base::Date> RunLoop::nextDeadline() const { return deadline(true); }
+std::optional<base::Date> RunLoop::nextDeadline() const
+{
+    return deadline(true);
+}
 
-bool RunLoop::isIdle() const { return !deadline(false); }
+bool RunLoop::isIdle() const
+{
+    return !deadline(false);
+}
 
 bool RunLoop::hasDirtyWindows() const
 {
@@ -65,4 +71,4 @@ bool RunLoop::hasDirtyWindows() const
     return std::any_of(windows.begin(), windows.end(), [](const auto& window) { return window->needsRedraw(); });
 }
 
-}  // namespace ui
+} // namespace ui

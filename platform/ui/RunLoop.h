@@ -44,4 +44,4 @@ private:
     std::optional<base::Date> deadline(bool includeEndless) const;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -8,22 +8,22 @@ namespace ui {
 
 namespace {
 
-    constexpr EdgeInsets kStatusBarOnly {20, 0, 0, 0};
-    constexpr EdgeInsets kNotchAndHomeIndicator {44, 0, 34, 0};
+    constexpr EdgeInsets kStatusBarOnly { 20, 0, 0, 0 };
+    constexpr EdgeInsets kNotchAndHomeIndicator { 44, 0, 34, 0 };
 
     // Portrait sizes in points and pixel scales of the devices the designs name.
     const std::vector<DeviceModel> kDevices {
-        {"iPhone 4s", {320, 480}, 2, UserInterfaceIdiom::Phone, kStatusBarOnly},
-        {"iPhone 5", {320, 568}, 2, UserInterfaceIdiom::Phone, kStatusBarOnly},
-        {"iPhone 6", {375, 667}, 2, UserInterfaceIdiom::Phone, kStatusBarOnly},
-        {"iPhone 6 Plus", {414, 736}, 3, UserInterfaceIdiom::Phone, kStatusBarOnly},
-        {"iPhone X", {375, 812}, 3, UserInterfaceIdiom::Phone, kNotchAndHomeIndicator},
-        {"iPhone XR", {414, 896}, 2, UserInterfaceIdiom::Phone, kNotchAndHomeIndicator},
-        {"iPhone XS Max", {414, 896}, 3, UserInterfaceIdiom::Phone, kNotchAndHomeIndicator},
-        {"iPad", {768, 1024}, 2, UserInterfaceIdiom::Pad, kStatusBarOnly},
+        { "iPhone 4s", { 320, 480 }, 2, UserInterfaceIdiom::Phone, kStatusBarOnly },
+        { "iPhone 5", { 320, 568 }, 2, UserInterfaceIdiom::Phone, kStatusBarOnly },
+        { "iPhone 6", { 375, 667 }, 2, UserInterfaceIdiom::Phone, kStatusBarOnly },
+        { "iPhone 6 Plus", { 414, 736 }, 3, UserInterfaceIdiom::Phone, kStatusBarOnly },
+        { "iPhone X", { 375, 812 }, 3, UserInterfaceIdiom::Phone, kNotchAndHomeIndicator },
+        { "iPhone XR", { 414, 896 }, 2, UserInterfaceIdiom::Phone, kNotchAndHomeIndicator },
+        { "iPhone XS Max", { 414, 896 }, 3, UserInterfaceIdiom::Phone, kNotchAndHomeIndicator },
+        { "iPad", { 768, 1024 }, 2, UserInterfaceIdiom::Pad, kStatusBarOnly },
     };
 
-}  // namespace
+} // namespace
 
 Screen& Screen::main()
 {
@@ -36,7 +36,10 @@ Screen::Screen()
 {
 }
 
-const std::vector<DeviceModel>& Screen::devices() { return kDevices; }
+const std::vector<DeviceModel>& Screen::devices()
+{
+    return kDevices;
+}
 
 std::optional<DeviceModel> Screen::deviceNamed(std::string_view name)
 {
@@ -62,7 +65,8 @@ Window* Screen::windowAtPoint(Point point) const
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
         Window& window = **it;
         // The window's own bounds coordinates come from its frame on the screen.
-        Point local = {point.x - window.frame().x() + window.bounds().x(), point.y - window.frame().y() + window.bounds().y()};
+        Point local = { point.x - window.frame().x() + window.bounds().x(),
+            point.y - window.frame().y() + window.bounds().y() };
         if (window.hitTest(local))
             return &window;
     }
@@ -80,7 +84,7 @@ void Screen::windowDidShow(Window& window)
 
 void Screen::windowDidHide(Window& window)
 {
-    auto keep = std::static_pointer_cast<Window>(window.sharedView());  // until the end of this call
+    auto keep = std::static_pointer_cast<Window>(window.sharedView()); // until the end of this call
     std::erase(windows_, keep);
     if (keyWindow_ == &window) {
         window.resignKeyWindow();
@@ -91,7 +95,10 @@ void Screen::windowDidHide(Window& window)
     }
 }
 
-void Screen::windowLevelDidChange(Window&) { sortWindows(); }
+void Screen::windowLevelDidChange(Window&)
+{
+    sortWindows();
+}
 
 void Screen::makeKey(Window* window)
 {
@@ -121,4 +128,4 @@ void Screen::sortWindows()
         [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
 }
 
-}  // namespace ui
+} // namespace ui

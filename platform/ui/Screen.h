@@ -19,7 +19,7 @@ enum class UserInterfaceStyle { Light, Dark };
 // its pixel scale, its idiom and the insets of its status bar and home indicator areas.
 struct DeviceModel {
     std::string name;
-    Size size;  // portrait, in points
+    Size size; // portrait, in points
     double scale = 2;
     UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone;
     EdgeInsets safeAreaInsets;
@@ -43,7 +43,7 @@ public:
     // Changes the device; the windows that covered the old screen are resized to the new one.
     void setDevice(const DeviceModel& device);
 
-    Rect bounds() const { return Rect({0, 0}, device_.size); }
+    Rect bounds() const { return Rect({ 0, 0 }, device_.size); }
     double scale() const { return device_.scale; }
     UserInterfaceIdiom userInterfaceIdiom() const { return device_.idiom; }
     EdgeInsets safeAreaInsets() const { return device_.safeAreaInsets; }
@@ -76,4 +76,4 @@ private:
     Window* keyWindow_ = nullptr;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -11,13 +11,13 @@ namespace ui {
 
 namespace {
 
-    constexpr double kDecelerationRate = 0.998;  // share of the speed kept per millisecond
-    constexpr double kStopSpeed = 20;  // points per second below which deceleration ends
-    constexpr double kFlickSpeed = 50;  // a release slower than this does not decelerate
-    constexpr double kPagingFlickSpeed = 250;  // a release faster than this turns the page
-    constexpr double kSnapDuration = 0.3;  // paging, springing back, animated offsets
+    constexpr double kDecelerationRate = 0.998; // share of the speed kept per millisecond
+    constexpr double kStopSpeed = 20; // points per second below which deceleration ends
+    constexpr double kFlickSpeed = 50; // a release slower than this does not decelerate
+    constexpr double kPagingFlickSpeed = 250; // a release faster than this turns the page
+    constexpr double kSnapDuration = 0.3; // paging, springing back, animated offsets
     constexpr double kIndicatorThickness = 3;
-    constexpr double kIndicatorInset = 2;  // from the edges of the bounds
+    constexpr double kIndicatorInset = 2; // from the edges of the bounds
     constexpr double kIndicatorMinimumLength = 36;
     constexpr double kIndicatorHideDelay = 0.5;
     constexpr double kIndicatorFadeDuration = 0.25;
@@ -26,10 +26,11 @@ namespace {
     // `milliseconds`, as a share of where it ends.
     double decayDistance(double speed, double milliseconds)
     {
-        return speed / 1000 * kDecelerationRate * (1 - std::pow(kDecelerationRate, milliseconds)) / (1 - kDecelerationRate);
+        return speed / 1000 * kDecelerationRate * (1 - std::pow(kDecelerationRate, milliseconds))
+            / (1 - kDecelerationRate);
     }
 
-}  // namespace
+} // namespace
 
 // The drag of the content. A touch coming down stops any movement in progress, as a finger
 // catching the content would.
@@ -73,8 +74,8 @@ protected:
     }
 
 private:
-    ScrollView& owner_;  // owns this recognizer through its view
-    Point start_;  // where the finger came down, in the owner's coordinates
+    ScrollView& owner_; // owns this recognizer through its view
+    Point start_; // where the finger came down, in the owner's coordinates
 };
 
 // A thin rounded bar showing which part of the content is on screen.
@@ -107,7 +108,10 @@ ScrollView::~ScrollView()
         Animator::cancelValueAnimation(*scrollAnimation_);
 }
 
-PanGestureRecognizer& ScrollView::panGestureRecognizer() { return *pan_; }
+PanGestureRecognizer& ScrollView::panGestureRecognizer()
+{
+    return *pan_;
+}
 
 // ---- Offset and limits ----
 
@@ -127,20 +131,23 @@ void ScrollView::setContentInset(EdgeInsets inset)
     setNeedsLayout();
 }
 
-Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+Point ScrollView::minimumContentOffset() const
+{
+    return { -contentInset_.left, -contentInset_.top };
+}
 
 Point ScrollView::maximumContentOffset() const
 {
     Point minimum = minimumContentOffset();
-    return {std::max(minimum.x, contentSize_.width + contentInset_.right - bounds().width()),
-        std::max(minimum.y, contentSize_.height + contentInset_.bottom - bounds().height())};
+    return { std::max(minimum.x, contentSize_.width + contentInset_.right - bounds().width()),
+        std::max(minimum.y, contentSize_.height + contentInset_.bottom - bounds().height()) };
 }
 
 Point ScrollView::clampedOffset(Point offset) const
 {
     Point minimum = minimumContentOffset();
     Point maximum = maximumContentOffset();
-    return {std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y)};
+    return { std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y) };
 }
 
 bool ScrollView::canScrollHorizontally() const
@@ -208,9 +215,15 @@ void ScrollView::setScrollEnabled(bool enabled)
     pan_->setEnabled(enabled);
 }
 
-bool ScrollView::canCancelContentTouches() const { return pan_->cancelsTouchesInView(); }
+bool ScrollView::canCancelContentTouches() const
+{
+    return pan_->cancelsTouchesInView();
+}
 
-void ScrollView::setCanCancelContentTouches(bool cancels) { pan_->setCancelsTouchesInView(cancels); }
+void ScrollView::setCanCancelContentTouches(bool cancels)
+{
+    pan_->setCancelsTouchesInView(cancels);
+}
 
 // ---- Dragging ----
 
@@ -277,8 +290,8 @@ void ScrollView::endDragging(Point velocity)
     } else if (std::hypot(velocity.x, velocity.y) >= kFlickSpeed) {
         double speed = std::max(std::abs(velocity.x), std::abs(velocity.y));
         double milliseconds = std::log(kStopSpeed / speed) / std::log(kDecelerationRate);
-        target = clampedOffset({offset.x - decayDistance(velocity.x, milliseconds),
-            offset.y - decayDistance(velocity.y, milliseconds)});
+        target = clampedOffset(
+            { offset.x - decayDistance(velocity.x, milliseconds), offset.y - decayDistance(velocity.y, milliseconds) });
         duration = milliseconds / 1000;
         decay = true;
     }
@@ -309,8 +322,8 @@ Point ScrollView::pageTarget(Point velocity) const
             current = std::ceil(position / pageLength) - 1;
         return std::clamp(current * pageLength, low, high);
     };
-    return {axis(offset.x, page.width, velocity.x, minimum.x, maximum.x),
-        axis(offset.y, page.height, velocity.y, minimum.y, maximum.y)};
+    return { axis(offset.x, page.width, velocity.x, minimum.x, maximum.x),
+        axis(offset.y, page.height, velocity.y, minimum.y, maximum.y) };
 }
 
 // ---- Movement on its own ----
@@ -338,8 +351,8 @@ void ScrollView::animateOffset(Point target, double duration, bool deceleration,
         self->finishMovement(deceleration);
     };
     scrollAnimationIsDeceleration_ = deceleration;
-    scrollAnimation_ = Animator::animateValue(
-        duration, decay ? AnimationCurve::Linear : AnimationCurve::EaseOut, step, done);
+    scrollAnimation_
+        = Animator::animateValue(duration, decay ? AnimationCurve::Linear : AnimationCurve::EaseOut, step, done);
 }
 
 void ScrollView::stopScrollAnimation()
@@ -377,7 +390,7 @@ bool ScrollView::scrollWheel(double dx, double dy)
         return View::scrollWheel(dx, dy);
     stopScrollAnimation();
     Point offset = contentOffset();
-    applyOffset(clampedOffset({offset.x + (horizontal ? dx : 0), offset.y + (vertical ? dy : 0)}));
+    applyOffset(clampedOffset({ offset.x + (horizontal ? dx : 0), offset.y + (vertical ? dy : 0) }));
     showIndicators();
     hideIndicatorsSoon();
     return true;
@@ -415,7 +428,7 @@ void ScrollView::showIndicators()
 {
     ++indicatorGeneration_;
     placeIndicators();
-    for (auto* indicator : {verticalIndicator_.get(), horizontalIndicator_.get()}) {
+    for (auto* indicator : { verticalIndicator_.get(), horizontalIndicator_.get() }) {
         Animator::removeAllAnimations(*indicator);
         indicator->setAlpha(1);
     }
@@ -439,7 +452,7 @@ void ScrollView::hideIndicatorsSoon()
 void ScrollView::placeIndicators()
 {
     Rect visible = bounds();
-    Rect area = visible.inset({kIndicatorInset, kIndicatorInset, kIndicatorInset, kIndicatorInset});
+    Rect area = visible.inset({ kIndicatorInset, kIndicatorInset, kIndicatorInset, kIndicatorInset });
     double contentHeight = contentSize_.height + contentInset_.top + contentInset_.bottom;
     double contentWidth = contentSize_.width + contentInset_.left + contentInset_.right;
 
@@ -451,7 +464,7 @@ void ScrollView::placeIndicators()
         length = std::max(kIndicatorThickness * 2, std::min(areaLength, length - overshoot));
         double range = maximumOffset - minimumOffset;
         double share = range > 0 ? std::clamp((offset - minimumOffset) / range, 0.0, 1.0) : 0;
-        return std::pair {areaStart + (areaLength - length) * share, length};
+        return std::pair { areaStart + (areaLength - length) * share, length };
     };
     auto [y, height] = place(area.minY(), area.height(), visible.height(), contentHeight, visible.minY(),
         minimumContentOffset().y, maximumContentOffset().y);
@@ -463,7 +476,10 @@ void ScrollView::placeIndicators()
     horizontalIndicator_->setHidden(!showsHorizontalIndicator_ || contentWidth <= visible.width());
 }
 
-void ScrollView::layoutSubviews() { placeIndicators(); }
+void ScrollView::layoutSubviews()
+{
+    placeIndicators();
+}
 
 void ScrollView::didAddSubview(View& subview)
 {
@@ -476,4 +492,4 @@ void ScrollView::didAddSubview(View& subview)
     }
 }
 
-}  // namespace ui
+} // namespace ui

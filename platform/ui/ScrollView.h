@@ -91,8 +91,8 @@ public:
     // Shows the indicators for a moment.
     void flashScrollIndicators();
 
-    bool isTracking() const { return tracking_; }  // a finger is down on the content
-    bool isDragging() const { return dragging_; }  // and has moved it
+    bool isTracking() const { return tracking_; } // a finger is down on the content
+    bool isDragging() const { return dragging_; } // and has moved it
     bool isDecelerating() const { return decelerating_; }
 
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -106,7 +106,7 @@ protected:
     void didAddSubview(View& subview) override;
     // Called after every change of the content offset, before the delegate hears of it;
     // subclasses place their visible content here.
-    virtual void contentOffsetDidChange() {}
+    virtual void contentOffsetDidChange() { }
     // Asked once a finger that came down at `start` (content coordinates) has moved far enough
     // to drag: false leaves the touch to another gesture (a row swiped sideways, a row being
     // reordered), and the content does not move with it.
@@ -153,7 +153,7 @@ private:
     Point dragStartOffset_;
     std::optional<Animator::AnimationId> scrollAnimation_;
     bool scrollAnimationIsDeceleration_ = false;
-    int indicatorGeneration_ = 0;  // a newer show cancels an older pending hide
+    int indicatorGeneration_ = 0; // a newer show cancels an older pending hide
 
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<Pan> pan_;
@@ -161,4 +161,4 @@ private:
     std::shared_ptr<Indicator> horizontalIndicator_;
 };
 
-}  // namespace ui
+} // namespace ui

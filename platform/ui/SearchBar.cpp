@@ -105,10 +105,22 @@ SearchBar::SearchBar(const Rect& frame)
     addSubview(scopeBar_);
 }
 
-const std::string& SearchBar::text() const { return field_->text(); }
-void SearchBar::setText(std::string text) { field_->setText(std::move(text)); }
-const std::string& SearchBar::placeholder() const { return field_->placeholder(); }
-void SearchBar::setPlaceholder(std::string placeholder) { field_->setPlaceholder(std::move(placeholder)); }
+const std::string& SearchBar::text() const
+{
+    return field_->text();
+}
+void SearchBar::setText(std::string text)
+{
+    field_->setText(std::move(text));
+}
+const std::string& SearchBar::placeholder() const
+{
+    return field_->placeholder();
+}
+void SearchBar::setPlaceholder(std::string placeholder)
+{
+    field_->setPlaceholder(std::move(placeholder));
+}
 
 void SearchBar::setShowsCancelButton(bool shows, bool)
 {

@@ -18,13 +18,21 @@ class TextField;
 class SearchBarDelegate {
 public:
     virtual ~SearchBarDelegate() = default;
-    virtual bool searchBarShouldBeginEditing(SearchBar& bar) { (void)bar; return true; }
+    virtual bool searchBarShouldBeginEditing(SearchBar& bar)
+    {
+        (void)bar;
+        return true;
+    }
     virtual void searchBarTextDidBeginEditing(SearchBar& bar) { (void)bar; }
-    virtual bool searchBarShouldEndEditing(SearchBar& bar) { (void)bar; return true; }
+    virtual bool searchBarShouldEndEditing(SearchBar& bar)
+    {
+        (void)bar;
+        return true;
+    }
     virtual void searchBarTextDidEndEditing(SearchBar& bar) { (void)bar; }
     // After every change of the text by the user (typing, deleting, the clear button).
     virtual void searchBarTextDidChange(SearchBar& bar, const std::string& text) { (void)bar, (void)text; }
-    virtual void searchBarSearchButtonClicked(SearchBar& bar) { (void)bar; }  // Return
+    virtual void searchBarSearchButtonClicked(SearchBar& bar) { (void)bar; } // Return
     virtual void searchBarCancelButtonClicked(SearchBar& bar) { (void)bar; }
     virtual void searchBarSelectedScopeButtonIndexDidChange(SearchBar& bar, int index) { (void)bar, (void)index; }
 };
@@ -61,7 +69,7 @@ public:
     TextField& searchTextField() const { return *field_; }
     Button& cancelButton() const { return *cancelButton_; }
     SegmentedControl& scopeBar() const { return *scopeBar_; }
-    Rect fieldRect() const;  // the rounded field, magnifier included
+    Rect fieldRect() const; // the rounded field, magnifier included
 
     Size sizeThatFits(Size size) const override;
     void draw(gfx::Context& context, const Rect& dirty) override;
@@ -121,4 +129,4 @@ private:
     bool obscuresBackground_ = true;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -11,10 +11,10 @@ namespace ui {
 
 namespace {
 
-    constexpr double kTitleHeight = 14;  // at most; titles share the height when there are many
+    constexpr double kTitleHeight = 14; // at most; titles share the height when there are many
     constexpr Color kSystemBlue = Color::fromRGBA8(0, 122, 255);
 
-}  // namespace
+} // namespace
 
 SectionIndexBar::SectionIndexBar(const Rect& frame)
     : View(frame)
@@ -115,10 +115,22 @@ void SectionIndexBar::endTouch()
     setNeedsDisplay();
 }
 
-void SectionIndexBar::touchesBegan(const TouchSet& touches) { pick(*touches.front()); }
-void SectionIndexBar::touchesMoved(const TouchSet& touches) { pick(*touches.front()); }
-void SectionIndexBar::touchesEnded(const TouchSet&) { endTouch(); }
-void SectionIndexBar::touchesCancelled(const TouchSet&) { endTouch(); }
+void SectionIndexBar::touchesBegan(const TouchSet& touches)
+{
+    pick(*touches.front());
+}
+void SectionIndexBar::touchesMoved(const TouchSet& touches)
+{
+    pick(*touches.front());
+}
+void SectionIndexBar::touchesEnded(const TouchSet&)
+{
+    endTouch();
+}
+void SectionIndexBar::touchesCancelled(const TouchSet&)
+{
+    endTouch();
+}
 
 void SectionIndexBar::draw(gfx::Context& context, const Rect&)
 {
@@ -134,8 +146,9 @@ void SectionIndexBar::draw(gfx::Context& context, const Rect&)
         Rect cell = titleRect(i);
         style.color = touched_ == i ? touchedTitleColor_ : titleColor_;
         double lineHeight = font_.lineHeight();
-        context.drawText(titles_[std::size_t(i)], Rect(cell.minX(), cell.midY() - lineHeight / 2, cell.width(), lineHeight), style);
+        context.drawText(
+            titles_[std::size_t(i)], Rect(cell.minX(), cell.midY() - lineHeight / 2, cell.width(), lineHeight), style);
     }
 }
 
-}  // namespace ui
+} // namespace ui

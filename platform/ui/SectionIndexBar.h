@@ -75,4 +75,4 @@ private:
     std::optional<int> touched_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -180,11 +180,11 @@ Size SegmentedControl::sizeThatFits(Size) const
 {
     double widest = 0;
     for (const auto& segment : segments_) {
-        double content = segment.item.image ? segment.item.image->size().width
-                                            : gfx::measureText(segment.item.title,
-                                                  { normalAttributes_.font.value_or(Font::systemFontOfSize(kFontSize)).description() },
-                                                  { 1e6, 1e6 })
-                                                  .size.width;
+        double content = segment.item.image
+            ? segment.item.image->size().width
+            : gfx::measureText(segment.item.title,
+                { normalAttributes_.font.value_or(Font::systemFontOfSize(kFontSize)).description() }, { 1e6, 1e6 })
+                  .size.width;
         widest = std::max(widest, content + 2 * kSegmentPadding);
     }
     return { widest * numberOfSegments(), kHeight };
@@ -241,7 +241,8 @@ void SegmentedControl::draw(gfx::Context& context, const Rect&)
         gfx::Context::SavedState saved(context);
         context.clipToPath(outline);
         Color fill = selectedTint_.value_or(tint);
-        context.fillRect(segmentRect(i), i == pressedIndex_ && i != selectedIndex_ ? fill.withAlpha(fill.a * 0.5) : fill);
+        context.fillRect(
+            segmentRect(i), i == pressedIndex_ && i != selectedIndex_ ? fill.withAlpha(fill.a * 0.5) : fill);
     }
     gfx::StrokeStyle stroke;
     context.strokePath(outline, tint, stroke);

@@ -25,7 +25,7 @@ public:
 
     struct Item {
         std::string title;
-        std::shared_ptr<Image> image;  // shown instead of the title when set
+        std::shared_ptr<Image> image; // shown instead of the title when set
     };
 
     explicit SegmentedControl(std::vector<Item> items = {});
@@ -90,4 +90,4 @@ private:
     TitleTextAttributes selectedAttributes_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -10,9 +10,9 @@ struct ShortcutItem {
     std::string type;
     std::string localizedTitle;
     std::string localizedSubtitle;
-    std::string iconName;  // a named image, or empty
+    std::string iconName; // a named image, or empty
 
     friend bool operator==(const ShortcutItem&, const ShortcutItem&) = default;
 };
 
-}  // namespace ui
+} // namespace ui

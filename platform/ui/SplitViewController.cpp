@@ -10,10 +10,10 @@ namespace ui {
 
 namespace {
 
-constexpr double kPrimaryShare = 0.4;  // the primary column never takes more of the width than this
-constexpr double kDividerWidth = 0.5;
+    constexpr double kPrimaryShare = 0.4; // the primary column never takes more of the width than this
+    constexpr double kDividerWidth = 0.5;
 
-}  // namespace
+} // namespace
 
 SplitViewController::SplitViewController() = default;
 SplitViewController::~SplitViewController() = default;
@@ -21,10 +21,10 @@ SplitViewController::~SplitViewController() = default;
 void SplitViewController::loadView()
 {
     auto container = std::make_shared<detail::LayoutView>(Screen::main().bounds());
-    container->setBackgroundColor(Color::lightGray());  // shows as the divider between the columns
+    container->setBackgroundColor(Color::lightGray()); // shows as the divider between the columns
     container->setLayoutHandler([this](View& view) { layoutContent(view); });
     setView(container);
-    for (auto* controller : {primary_.get(), detail_.get()}) {
+    for (auto* controller : { primary_.get(), detail_.get() }) {
         if (controller)
             container->addSubview(controller->view());
     }
@@ -111,4 +111,4 @@ void SplitViewController::layoutContent(View& container)
         detail_->viewIfLoaded()->setFrame(Rect(detailX, 0, std::max(0.0, bounds.width() - detailX), bounds.height()));
 }
 
-}  // namespace ui
+} // namespace ui

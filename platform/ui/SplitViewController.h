@@ -46,4 +46,4 @@ private:
     SplitViewDisplayMode displayMode_ = SplitViewDisplayMode::AllVisible;
 };
 
-}  // namespace ui
+} // namespace ui

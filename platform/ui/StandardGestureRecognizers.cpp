@@ -10,16 +10,19 @@ namespace ui {
 
 namespace {
 
-    double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+    double distance(Point a, Point b)
+    {
+        return std::hypot(a.x - b.x, a.y - b.y);
+    }
 
     Point firstLocation(const TouchSet& touches)
     {
         return touches.empty() ? Point {} : touches.front()->locationInView(nullptr);
     }
 
-    constexpr double kVelocityWindow = 0.1;  // seconds of samples a pan's velocity is measured over
+    constexpr double kVelocityWindow = 0.1; // seconds of samples a pan's velocity is measured over
 
-}  // namespace
+} // namespace
 
 // ---- Tap ----
 
@@ -54,7 +57,10 @@ void TapGestureRecognizer::deadlineReached(base::Date)
         setState(GestureRecognizerState::Failed);
 }
 
-void TapGestureRecognizer::reset() { tapsSeen_ = 0; }
+void TapGestureRecognizer::reset()
+{
+    tapsSeen_ = 0;
+}
 
 // ---- Long press ----
 
@@ -89,7 +95,10 @@ void LongPressGestureRecognizer::deadlineReached(base::Date)
         setState(GestureRecognizerState::Began);
 }
 
-void LongPressGestureRecognizer::reset() { start_ = {}; }
+void LongPressGestureRecognizer::reset()
+{
+    start_ = {};
+}
 
 // ---- Pan ----
 
@@ -142,13 +151,13 @@ void PanGestureRecognizer::touchesBegan(const TouchSet&)
     if (state() != GestureRecognizerState::Possible)
         return;
     origin_ = locationInView(nullptr);
-    samples_ = {{origin_, base::Clock::now()}};
+    samples_ = { { origin_, base::Clock::now() } };
 }
 
 void PanGestureRecognizer::touchesMoved(const TouchSet&)
 {
     Point current = locationInView(nullptr);
-    samples_.push_back({current, base::Clock::now()});
+    samples_.push_back({ current, base::Clock::now() });
     if (samples_.size() > 32)
         samples_.erase(samples_.begin());
     if (state() == GestureRecognizerState::Possible) {
@@ -162,7 +171,7 @@ void PanGestureRecognizer::touchesMoved(const TouchSet&)
 void PanGestureRecognizer::touchesEnded(const TouchSet& touches)
 {
     if (touches.size() < numberOfTouches())
-        return;  // other fingers are still down
+        return; // other fingers are still down
     if (state() == GestureRecognizerState::Possible)
         setState(GestureRecognizerState::Failed);
     else
@@ -216,10 +225,10 @@ bool SwipeGestureRecognizer::check(Point location)
         double along, across;
     };
     const Candidate candidates[] = {
-        {SwipeDirection::Right, dx, dy},
-        {SwipeDirection::Left, -dx, dy},
-        {SwipeDirection::Down, dy, dx},
-        {SwipeDirection::Up, -dy, dx},
+        { SwipeDirection::Right, dx, dy },
+        { SwipeDirection::Left, -dx, dy },
+        { SwipeDirection::Down, dy, dx },
+        { SwipeDirection::Up, -dy, dx },
     };
     for (const auto& candidate : candidates) {
         if ((unsigned(direction_) & unsigned(candidate.direction)) == 0)
@@ -230,4 +239,4 @@ bool SwipeGestureRecognizer::check(Point location)
     return false;
 }
 
-}  // namespace ui
+} // namespace ui

@@ -13,9 +13,9 @@ namespace ui {
 
 namespace {
 
-    constexpr double kTitlePadding = 15;  // on each side of a button's title
+    constexpr double kTitlePadding = 15; // on each side of a button's title
 
-}  // namespace
+} // namespace
 
 // Sits on the window while a row is open and closes the row when a touch comes down outside it.
 // It never recognizes anything, so the touch goes on to whatever it landed on.
@@ -44,7 +44,7 @@ private:
 SwipeActionTableViewCell::SwipeActionTableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
     : TableViewCell(style, std::move(reuseIdentifier))
 {
-    for (Side* each : {&left_, &right_}) {
+    for (Side* each : { &left_, &right_ }) {
         each->strip = std::make_shared<View>();
         each->strip->setClipsToBounds(true);
         each->strip->setHidden(true);
@@ -97,7 +97,8 @@ void SwipeActionTableViewCell::setButtons(SwipeActionSide which, std::vector<Swi
         button->setTitle(s.buttons[i].title);
         button->setTitleColor(Color::white());
         button->setBackgroundColor(s.buttons[i].color);
-        double width = std::max(kMinimumButtonWidth, std::ceil(button->titleLabel().sizeThatFits({1e6, 1e6}).width) + 2 * kTitlePadding);
+        double width = std::max(
+            kMinimumButtonWidth, std::ceil(button->titleLabel().sizeThatFits({ 1e6, 1e6 }).width) + 2 * kTitlePadding);
         button->setFrame(Rect(0, 0, width, bounds().height()));
         button->addAction([this, which, i](Control&) { buttonTapped(which, i); }, ControlEvents::TouchUpInside);
         s.strip->addSubview(button);
@@ -178,7 +179,10 @@ void SwipeActionTableViewCell::didMoveToWindow()
     watchOutsideTouches(open_.has_value());
 }
 
-void SwipeActionTableViewCell::handleContentTap() { hideSwipe(true); }
+void SwipeActionTableViewCell::handleContentTap()
+{
+    hideSwipe(true);
+}
 
 void SwipeActionTableViewCell::buttonTapped(SwipeActionSide which, std::size_t index)
 {
@@ -265,4 +269,4 @@ void SwipeActionTableViewCell::layoutSubviews()
     }
 }
 
-}  // namespace ui
+} // namespace ui

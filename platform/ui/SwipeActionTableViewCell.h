@@ -67,9 +67,9 @@ private:
     struct Side {
         std::vector<SwipeActionButton> buttons;
         std::vector<std::shared_ptr<Button>> views;
-        std::vector<double> widths;  // each button's own width
-        std::shared_ptr<View> strip;  // holds the buttons, clipped to what is revealed
-        double width = 0;  // of all buttons together
+        std::vector<double> widths; // each button's own width
+        std::shared_ptr<View> strip; // holds the buttons, clipped to what is revealed
+        double width = 0; // of all buttons together
     };
     class OutsideTouch;
 
@@ -88,7 +88,7 @@ private:
     double panStartOffset_ = 0;
     std::shared_ptr<detail::SidewaysPan> pan_;
     std::shared_ptr<GestureRecognizer> contentTap_;
-    std::shared_ptr<OutsideTouch> outsideTouch_;  // on the window while the row is open
+    std::shared_ptr<OutsideTouch> outsideTouch_; // on the window while the row is open
 };
 
-}  // namespace ui
+} // namespace ui

@@ -15,9 +15,12 @@ namespace {
     // The strip's colour while the drag has not reached a trigger point.
     constexpr Color kDefaultStripColor = Color::fromRGBA8(227, 227, 227);
 
-    double sign(SwipeTriggerDirection direction) { return direction == SwipeTriggerDirection::Right ? 1 : -1; }
+    double sign(SwipeTriggerDirection direction)
+    {
+        return direction == SwipeTriggerDirection::Right ? 1 : -1;
+    }
 
-}  // namespace
+} // namespace
 
 SwipeTriggerTableViewCell::SwipeTriggerTableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
     : TableViewCell(style, std::move(reuseIdentifier))
@@ -42,13 +45,14 @@ SwipeTriggerTableViewCell::~SwipeTriggerTableViewCell() = default;
 
 std::size_t SwipeTriggerTableViewCell::slot(SwipeTriggerState state)
 {
-    return std::size_t(state.direction == SwipeTriggerDirection::Left) * 2 + std::size_t(state.trigger == SwipeTrigger::Second);
+    return std::size_t(state.direction == SwipeTriggerDirection::Left) * 2
+        + std::size_t(state.trigger == SwipeTrigger::Second);
 }
 
 void SwipeTriggerTableViewCell::setSwipeGestureWithView(
     std::shared_ptr<View> view, Color color, SwipeTriggerMode mode, SwipeTriggerState state, Completion completion)
 {
-    arms_[slot(state)] = Arm {std::move(view), color, mode, std::move(completion)};
+    arms_[slot(state)] = Arm { std::move(view), color, mode, std::move(completion) };
     setNeedsLayout();
 }
 
@@ -62,7 +66,10 @@ void SwipeTriggerTableViewCell::removeAllSwipeGestures()
     setNeedsLayout();
 }
 
-bool SwipeTriggerTableViewCell::isArmed(SwipeTriggerState state) const { return arms_[slot(state)].has_value(); }
+bool SwipeTriggerTableViewCell::isArmed(SwipeTriggerState state) const
+{
+    return arms_[slot(state)].has_value();
+}
 
 const SwipeTriggerTableViewCell::Arm* SwipeTriggerTableViewCell::armFor(SwipeTriggerState state) const
 {
@@ -72,7 +79,7 @@ const SwipeTriggerTableViewCell::Arm* SwipeTriggerTableViewCell::armFor(SwipeTri
 
 bool SwipeTriggerTableViewCell::hasArm(SwipeTriggerDirection direction) const
 {
-    return isArmed({direction, SwipeTrigger::First}) || isArmed({direction, SwipeTrigger::Second});
+    return isArmed({ direction, SwipeTrigger::First }) || isArmed({ direction, SwipeTrigger::Second });
 }
 
 void SwipeTriggerTableViewCell::setFirstTrigger(double fraction)
@@ -104,14 +111,17 @@ std::optional<SwipeTriggerState> SwipeTriggerTableViewCell::stateAtOffset(double
     auto direction = offset > 0 ? SwipeTriggerDirection::Right : SwipeTriggerDirection::Left;
     // Past the second trigger with nothing armed there, the first one's swipe still applies;
     // with nothing armed at the first, the drag acts only past the second.
-    if (fraction >= secondTrigger_ && isArmed({direction, SwipeTrigger::Second}))
-        return SwipeTriggerState {direction, SwipeTrigger::Second};
-    if (isArmed({direction, SwipeTrigger::First}))
-        return SwipeTriggerState {direction, SwipeTrigger::First};
+    if (fraction >= secondTrigger_ && isArmed({ direction, SwipeTrigger::Second }))
+        return SwipeTriggerState { direction, SwipeTrigger::Second };
+    if (isArmed({ direction, SwipeTrigger::First }))
+        return SwipeTriggerState { direction, SwipeTrigger::First };
     return std::nullopt;
 }
 
-std::optional<SwipeTriggerState> SwipeTriggerTableViewCell::reachedState() const { return stateAtOffset(contentOffsetX()); }
+std::optional<SwipeTriggerState> SwipeTriggerTableViewCell::reachedState() const
+{
+    return stateAtOffset(contentOffsetX());
+}
 
 // ---- Dragging ----
 
@@ -123,7 +133,8 @@ void SwipeTriggerTableViewCell::handlePan()
         dragging_ = true;
         double offset = pan_->translationInView(this).x;
         // A direction with nothing armed stays shut.
-        if ((offset > 0 && !hasArm(SwipeTriggerDirection::Right)) || (offset < 0 && !hasArm(SwipeTriggerDirection::Left)))
+        if ((offset > 0 && !hasArm(SwipeTriggerDirection::Right))
+            || (offset < 0 && !hasArm(SwipeTriggerDirection::Left)))
             offset = 0;
         double width = bounds().width();
         setContentOffsetX(std::clamp(offset, -width, width));
@@ -229,9 +240,9 @@ void SwipeTriggerTableViewCell::updateReveal()
     const Arm* arm = reached ? armFor(*reached) : nullptr;
     strip_->setBackgroundColor(arm ? arm->color : defaultColor_);
     if (!arm)
-        arm = armFor({direction, SwipeTrigger::First});
+        arm = armFor({ direction, SwipeTrigger::First });
     if (!arm)
-        arm = armFor({direction, SwipeTrigger::Second});
+        arm = armFor({ direction, SwipeTrigger::Second });
     std::shared_ptr<View> view = arm ? arm->view : nullptr;
     if (view != shownView_) {
         if (shownView_ && shownView_->superview() == strip_.get())
@@ -248,4 +259,4 @@ void SwipeTriggerTableViewCell::updateReveal()
     view->setFrame(Rect(x, (b.height() - size.height) / 2, size.width, size.height));
 }
 
-}  // namespace ui
+} // namespace ui

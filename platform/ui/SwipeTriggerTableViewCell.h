@@ -38,14 +38,15 @@ struct SwipeTriggerState {
 // for each (direction, trigger) the owner arms a view, a colour, a mode and a completion with
 // setSwipeGestureWithView. While the drag has not reached the first trigger the revealed strip
 // shows defaultColor; past a trigger it shows that trigger's colour. Past the second trigger with
-// nothing armed there, the first trigger's swipe applies (and is the state reported). Released before the first trigger, the row slides home and nothing
-// is called; released past one, the row slides back or exits as its mode says and the completion
-// is called once, with the cell, the state reached and the mode. A direction with nothing armed
-// does not move. Arming is per row: prepareForReuse drops every armed swipe, so a data source
-// arms the cell each time it hands it out. Main thread only.
+// nothing armed there, the first trigger's swipe applies (and is the state reported). Released before the first
+// trigger, the row slides home and nothing is called; released past one, the row slides back or exits as its mode says
+// and the completion is called once, with the cell, the state reached and the mode. A direction with nothing armed does
+// not move. Arming is per row: prepareForReuse drops every armed swipe, so a data source arms the cell each time it
+// hands it out. Main thread only.
 class SwipeTriggerTableViewCell : public TableViewCell {
 public:
-    using Completion = std::function<void(SwipeTriggerTableViewCell& cell, SwipeTriggerState state, SwipeTriggerMode mode)>;
+    using Completion
+        = std::function<void(SwipeTriggerTableViewCell& cell, SwipeTriggerState state, SwipeTriggerMode mode)>;
 
     static constexpr double kDefaultFirstTrigger = 0.25;
     static constexpr double kDefaultSecondTrigger = 0.75;
@@ -57,16 +58,16 @@ public:
 
     // Arms one (direction, trigger): `view` (may be empty) is shown centred vertically in the
     // revealed strip, next to the content's edge once the strip is wider than it.
-    void setSwipeGestureWithView(std::shared_ptr<View> view, Color color, SwipeTriggerMode mode,
-        SwipeTriggerState state, Completion completion);
+    void setSwipeGestureWithView(
+        std::shared_ptr<View> view, Color color, SwipeTriggerMode mode, SwipeTriggerState state, Completion completion);
     // Disarms every (direction, trigger).
     void removeAllSwipeGestures();
     bool isArmed(SwipeTriggerState state) const;
 
     double firstTrigger() const { return firstTrigger_; }
-    void setFirstTrigger(double fraction);  // 0 < fraction < 1
+    void setFirstTrigger(double fraction); // 0 < fraction < 1
     double secondTrigger() const { return secondTrigger_; }
-    void setSecondTrigger(double fraction);  // past the first trigger, below 1
+    void setSecondTrigger(double fraction); // past the first trigger, below 1
     Color defaultColor() const { return defaultColor_; }
     void setDefaultColor(Color color);
     bool shouldDrag() const { return shouldDrag_; }
@@ -108,10 +109,10 @@ private:
     bool shouldDrag_ = true;
     bool dragging_ = false;
     bool exited_ = false;
-    bool busy_ = false;  // a release is animating; a second drag waits for it
-    std::shared_ptr<View> strip_;  // the revealed area, clipping the shown view
+    bool busy_ = false; // a release is animating; a second drag waits for it
+    std::shared_ptr<View> strip_; // the revealed area, clipping the shown view
     std::shared_ptr<View> shownView_;
     std::shared_ptr<detail::SidewaysPan> pan_;
 };
 
-}  // namespace ui
+} // namespace ui

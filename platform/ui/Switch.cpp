@@ -77,7 +77,8 @@ void Switch::draw(gfx::Context& context, const Rect&)
     {
         gfx::Context::SavedState shadowed(context);
         context.setShadow({ Color::black(), { 0, 2 }, 3, 0.25 });
-        context.fillPath(gfx::Path::oval(thumb), isHighlighted() ? thumbTintColor_.adjustedBrightness(0.95) : thumbTintColor_);
+        context.fillPath(
+            gfx::Path::oval(thumb), isHighlighted() ? thumbTintColor_.adjustedBrightness(0.95) : thumbTintColor_);
     }
 }
 

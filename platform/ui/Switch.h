@@ -28,7 +28,11 @@ public:
     Rect trackRect() const;
     Rect thumbRect() const;
 
-    Size sizeThatFits(Size size) const override { (void)size; return kSize; }
+    Size sizeThatFits(Size size) const override
+    {
+        (void)size;
+        return kSize;
+    }
     std::string accessibilityLabel() const override;
     void draw(gfx::Context& context, const Rect& dirty) override;
 
@@ -42,9 +46,9 @@ private:
     bool on_ = false;
     Color onTintColor_;
     Color thumbTintColor_;
-    double startX_ = 0;  // where the tracked touch went down
+    double startX_ = 0; // where the tracked touch went down
     bool dragged_ = false;
-    std::optional<bool> dragSide_;  // the side the thumb is dragged to, while dragging
+    std::optional<bool> dragSide_; // the side the thumb is dragged to, while dragging
 };
 
-}  // namespace ui
+} // namespace ui

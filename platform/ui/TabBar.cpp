@@ -11,57 +11,57 @@ namespace ui {
 
 namespace {
 
-const Color kDefaultBackground = Color::fromRGBA8(248, 248, 248);
-const Color kDefaultNormalItem = Color::withWhite(0.56);
-const Color kTopLineColor = Color::black().withAlpha(0.3);
-constexpr double kTopLineHeight = 0.5;
-constexpr double kIconSize = 25;
-constexpr double kIconTop = 5;
-constexpr double kTitleFontSize = 10;
-constexpr double kTitleBottom = 3;  // room under the title's line
+    const Color kDefaultBackground = Color::fromRGBA8(248, 248, 248);
+    const Color kDefaultNormalItem = Color::withWhite(0.56);
+    const Color kTopLineColor = Color::black().withAlpha(0.3);
+    constexpr double kTopLineHeight = 0.5;
+    constexpr double kIconSize = 25;
+    constexpr double kIconTop = 5;
+    constexpr double kTitleFontSize = 10;
+    constexpr double kTitleBottom = 3; // room under the title's line
 
-// One tab: the item's icon (selected image while selected) centred above its title.
-class TabButton : public Control {
-public:
-    TabButton(const TabBar& bar, const TabBarItem& item)
-        : bar_(bar)
-        , item_(item)
-    {
-    }
-
-    std::string accessibilityLabel() const override { return item_.title(); }
-
-    void draw(gfx::Context& context, const Rect&) override
-    {
-        Color color = bar_.itemColor(isSelected());
-        const auto& image = isSelected() ? item_.selectedImage() : item_.image();
-        Font font = Font::systemFontOfSize(kTitleFontSize, gfx::FontWeight::Medium);
-        bool hasTitle = !item_.title().empty();
-        if (image) {
-            // An item without a title centres its icon in the whole button.
-            double top = hasTitle ? kIconTop : (bounds().height() - kIconSize) / 2;
-            Rect iconRect((bounds().width() - kIconSize) / 2, top, kIconSize, kIconSize);
-            bool original = image->renderingMode() == ImageRenderingMode::AlwaysOriginal;
-            image->draw(context, iconRect, original ? std::nullopt : std::optional<Color>(color));
+    // One tab: the item's icon (selected image while selected) centred above its title.
+    class TabButton : public Control {
+    public:
+        TabButton(const TabBar& bar, const TabBarItem& item)
+            : bar_(bar)
+            , item_(item)
+        {
         }
-        if (!hasTitle)
-            return;
-        gfx::TextStyle style;
-        style.font = font.description();
-        style.color = color;
-        style.alignment = gfx::TextAlignment::Center;
-        style.truncation = gfx::Truncation::Tail;
-        double lineHeight = font.lineHeight();
-        context.drawText(item_.title(),
-            Rect(0, bounds().height() - lineHeight - kTitleBottom, bounds().width(), lineHeight), style);
-    }
 
-private:
-    const TabBar& bar_;
-    const TabBarItem& item_;
-};
+        std::string accessibilityLabel() const override { return item_.title(); }
 
-}  // namespace
+        void draw(gfx::Context& context, const Rect&) override
+        {
+            Color color = bar_.itemColor(isSelected());
+            const auto& image = isSelected() ? item_.selectedImage() : item_.image();
+            Font font = Font::systemFontOfSize(kTitleFontSize, gfx::FontWeight::Medium);
+            bool hasTitle = !item_.title().empty();
+            if (image) {
+                // An item without a title centres its icon in the whole button.
+                double top = hasTitle ? kIconTop : (bounds().height() - kIconSize) / 2;
+                Rect iconRect((bounds().width() - kIconSize) / 2, top, kIconSize, kIconSize);
+                bool original = image->renderingMode() == ImageRenderingMode::AlwaysOriginal;
+                image->draw(context, iconRect, original ? std::nullopt : std::optional<Color>(color));
+            }
+            if (!hasTitle)
+                return;
+            gfx::TextStyle style;
+            style.font = font.description();
+            style.color = color;
+            style.alignment = gfx::TextAlignment::Center;
+            style.truncation = gfx::Truncation::Tail;
+            double lineHeight = font.lineHeight();
+            context.drawText(item_.title(),
+                Rect(0, bounds().height() - lineHeight - kTitleBottom, bounds().width(), lineHeight), style);
+        }
+
+    private:
+        const TabBar& bar_;
+        const TabBarItem& item_;
+    };
+
+} // namespace
 
 TabBar::TabBar(const Rect& frame)
     : View(frame)
@@ -108,7 +108,10 @@ void TabBar::setSelectedIndex(std::optional<std::size_t> index)
         static_cast<Control&>(*buttons_[i]).setSelected(selected_ == i);
 }
 
-View* TabBar::itemView(std::size_t index) const { return index < buttons_.size() ? buttons_[index].get() : nullptr; }
+View* TabBar::itemView(std::size_t index) const
+{
+    return index < buttons_.size() ? buttons_[index].get() : nullptr;
+}
 
 void TabBar::setStandardAppearance(TabBarAppearance appearance)
 {
@@ -140,4 +143,4 @@ void TabBar::draw(gfx::Context& context, const Rect&)
     context.fillRect(Rect(0, 0, bounds().width(), kTopLineHeight), kTopLineColor);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -15,7 +15,7 @@ class TabBarItem;
 // Unset colours take the bar's defaults (grey items, the tint colour for the selected one).
 struct TabBarAppearance {
     std::optional<Color> backgroundColor;
-    std::optional<Color> normalItemColor;  // titles and template icons of unselected items
+    std::optional<Color> normalItemColor; // titles and template icons of unselected items
     std::optional<Color> selectedItemColor;
 };
 
@@ -64,4 +64,4 @@ private:
     TabBarAppearance scrollEdge_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -16,7 +16,10 @@ TabBarController::TabBarController()
 
 TabBarController::~TabBarController() = default;
 
-TabBar& TabBarController::tabBar() { return *bar_; }
+TabBar& TabBarController::tabBar()
+{
+    return *bar_;
+}
 
 void TabBarController::loadView()
 {
@@ -147,4 +150,4 @@ void TabBarController::tabTapped(std::size_t index)
         delegate->tabBarControllerDidSelectViewController(*this, *tab);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -16,16 +16,16 @@ class TabBarControllerDelegate {
 public:
     virtual ~TabBarControllerDelegate() = default;
     // Asked when the user taps a tab (also the selected one); false leaves the selection as it is.
-    virtual bool tabBarControllerShouldSelectViewController(TabBarController& tabBarController,
-        ViewController& viewController)
+    virtual bool tabBarControllerShouldSelectViewController(
+        TabBarController& tabBarController, ViewController& viewController)
     {
         (void)tabBarController;
         (void)viewController;
         return true;
     }
     // Told after a tap has selected a tab.
-    virtual void tabBarControllerDidSelectViewController(TabBarController& tabBarController,
-        ViewController& viewController)
+    virtual void tabBarControllerDidSelectViewController(
+        TabBarController& tabBarController, ViewController& viewController)
     {
         (void)tabBarController;
         (void)viewController;
@@ -70,4 +70,4 @@ private:
     std::shared_ptr<TabBar> bar_;
 };
 
-}  // namespace ui
+} // namespace ui

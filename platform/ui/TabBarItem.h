@@ -59,4 +59,4 @@ inline void TabBarItem::setSelectedImage(std::shared_ptr<Image> image)
     changed();
 }
 
-}  // namespace ui
+} // namespace ui

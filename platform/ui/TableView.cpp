@@ -14,9 +14,9 @@ namespace ui {
 namespace {
 
     constexpr double kPlainHeaderHeight = 28;
-    constexpr double kGroupedHeaderHeight = 18;  // between sections without a title
+    constexpr double kGroupedHeaderHeight = 18; // between sections without a title
     constexpr double kGroupedTitleHeight = 38;
-    constexpr double kInsetGroupedMargin = 16;  // rows inset from the sides
+    constexpr double kInsetGroupedMargin = 16; // rows inset from the sides
     constexpr double kInsetGroupedRadius = 10;
     constexpr double kSeparatorLeft = 15;
     constexpr double kTitleMargin = 15;
@@ -32,10 +32,7 @@ namespace {
             : table_(table)
         {
         }
-        std::vector<std::string> sectionIndexTitles(SectionIndexBar&) override
-        {
-            return titles;
-        }
+        std::vector<std::string> sectionIndexTitles(SectionIndexBar&) override { return titles; }
         void sectionIndexBarDidSelectTitle(SectionIndexBar&, const std::string& title, int index) override
         {
             if (onSelect)
@@ -48,38 +45,77 @@ namespace {
         TableView& table_;
     };
 
-}  // namespace
+} // namespace
 
 // ---- Data source and delegate defaults ----
 
-int TableViewDataSource::numberOfSectionsInTableView(TableView&) { return 1; }
-std::optional<std::string> TableViewDataSource::titleForHeaderInSection(TableView&, int) { return std::nullopt; }
-std::optional<std::string> TableViewDataSource::titleForFooterInSection(TableView&, int) { return std::nullopt; }
-bool TableViewDataSource::canEditRowAtIndexPath(TableView&, const IndexPath&) { return true; }
-void TableViewDataSource::commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) {}
-bool TableViewDataSource::canMoveRowAtIndexPath(TableView&, const IndexPath&) { return false; }
-void TableViewDataSource::moveRowAtIndexPath(TableView&, const IndexPath&, const IndexPath&) {}
-std::vector<std::string> TableViewDataSource::sectionIndexTitlesForTableView(TableView&) { return {}; }
-int TableViewDataSource::sectionForSectionIndexTitle(TableView&, const std::string&, int index) { return index; }
+int TableViewDataSource::numberOfSectionsInTableView(TableView&)
+{
+    return 1;
+}
+std::optional<std::string> TableViewDataSource::titleForHeaderInSection(TableView&, int)
+{
+    return std::nullopt;
+}
+std::optional<std::string> TableViewDataSource::titleForFooterInSection(TableView&, int)
+{
+    return std::nullopt;
+}
+bool TableViewDataSource::canEditRowAtIndexPath(TableView&, const IndexPath&)
+{
+    return true;
+}
+void TableViewDataSource::commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) { }
+bool TableViewDataSource::canMoveRowAtIndexPath(TableView&, const IndexPath&)
+{
+    return false;
+}
+void TableViewDataSource::moveRowAtIndexPath(TableView&, const IndexPath&, const IndexPath&) { }
+std::vector<std::string> TableViewDataSource::sectionIndexTitlesForTableView(TableView&)
+{
+    return {};
+}
+int TableViewDataSource::sectionForSectionIndexTitle(TableView&, const std::string&, int index)
+{
+    return index;
+}
 
-std::optional<double> TableViewDelegate::heightForRowAtIndexPath(TableView&, const IndexPath&) { return std::nullopt; }
-std::optional<double> TableViewDelegate::heightForHeaderInSection(TableView&, int) { return std::nullopt; }
-std::optional<double> TableViewDelegate::heightForFooterInSection(TableView&, int) { return std::nullopt; }
-std::shared_ptr<View> TableViewDelegate::viewForHeaderInSection(TableView&, int) { return nullptr; }
-std::shared_ptr<View> TableViewDelegate::viewForFooterInSection(TableView&, int) { return nullptr; }
-void TableViewDelegate::willDisplayHeaderView(TableView&, View&, int) {}
-void TableViewDelegate::willDisplayCell(TableView&, TableViewCell&, const IndexPath&) {}
+std::optional<double> TableViewDelegate::heightForRowAtIndexPath(TableView&, const IndexPath&)
+{
+    return std::nullopt;
+}
+std::optional<double> TableViewDelegate::heightForHeaderInSection(TableView&, int)
+{
+    return std::nullopt;
+}
+std::optional<double> TableViewDelegate::heightForFooterInSection(TableView&, int)
+{
+    return std::nullopt;
+}
+std::shared_ptr<View> TableViewDelegate::viewForHeaderInSection(TableView&, int)
+{
+    return nullptr;
+}
+std::shared_ptr<View> TableViewDelegate::viewForFooterInSection(TableView&, int)
+{
+    return nullptr;
+}
+void TableViewDelegate::willDisplayHeaderView(TableView&, View&, int) { }
+void TableViewDelegate::willDisplayCell(TableView&, TableViewCell&, const IndexPath&) { }
 std::optional<IndexPath> TableViewDelegate::willSelectRowAtIndexPath(TableView&, const IndexPath& indexPath)
 {
     return indexPath;
 }
-void TableViewDelegate::didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
-void TableViewDelegate::didDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
+void TableViewDelegate::didSelectRowAtIndexPath(TableView&, const IndexPath&) { }
+void TableViewDelegate::didDeselectRowAtIndexPath(TableView&, const IndexPath&) { }
 TableViewCellEditingStyle TableViewDelegate::editingStyleForRowAtIndexPath(TableView&, const IndexPath&)
 {
     return TableViewCellEditingStyle::Delete;
 }
-std::string TableViewDelegate::titleForDeleteConfirmationButton(TableView&, const IndexPath&) { return "Delete"; }
+std::string TableViewDelegate::titleForDeleteConfirmationButton(TableView&, const IndexPath&)
+{
+    return "Delete";
+}
 
 double TableView::SectionLayout::bottom() const
 {
@@ -93,7 +129,7 @@ TableView::TableView(const Rect& frame, TableViewStyle style)
     : ScrollView(frame)
     , style_(style)
     , separatorColor_(Appearance::tableView().separatorColor.value_or(chrome::kSeparatorColor))
-    , separatorInset_({0, kSeparatorLeft, 0, 0})
+    , separatorInset_({ 0, kSeparatorLeft, 0, 0 })
     , sectionIndexColor_(kSystemBlue)
 {
     setAlwaysBounceVertical(true);
@@ -222,7 +258,10 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
     reloadData();
 }
 
-void TableView::reloadSections(const std::vector<int>&, TableViewRowAnimation) { reloadData(); }
+void TableView::reloadSections(const std::vector<int>&, TableViewRowAnimation)
+{
+    reloadData();
+}
 
 void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
 {
@@ -252,7 +291,7 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
                 ++shift;
         }
         if (!gone)
-            kept.insert({selected.section, selected.row - shift});
+            kept.insert({ selected.section, selected.row - shift });
     }
     selected_ = kept;
     reloadData();
@@ -314,7 +353,7 @@ void TableView::computeLayout()
         layout.rowHeights.reserve(std::size_t(rows));
         for (int row = 0; row < rows; ++row) {
             std::optional<double> height
-                = delegate ? delegate->heightForRowAtIndexPath(*this, {section, row}) : std::nullopt;
+                = delegate ? delegate->heightForRowAtIndexPath(*this, { section, row }) : std::nullopt;
             double value = height && *height >= 0 ? *height : rowHeight;
             layout.rowTops.push_back(y);
             layout.rowHeights.push_back(value);
@@ -330,7 +369,7 @@ void TableView::computeLayout()
     if (tableFooterView_)
         y += tableFooterView_->bounds().height();
     contentHeight_ = y;
-    setContentSize({bounds().width(), contentHeight_});
+    setContentSize({ bounds().width(), contentHeight_ });
     keepContentOffsetWithinLimits();
 }
 
@@ -398,7 +437,7 @@ std::optional<IndexPath> TableView::rowAt(double y) const
     std::size_t index = std::size_t(row - section->rowTops.begin());
     if (y >= *row + section->rowHeights[index])
         return std::nullopt;
-    return IndexPath {int(section - sections_.begin()), int(index)};
+    return IndexPath { int(section - sections_.begin()), int(index) };
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const
@@ -559,7 +598,7 @@ void TableView::updateVisibleCells()
             auto first = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), top);
             int row = first == section.rowTops.begin() ? 0 : int(first - section.rowTops.begin()) - 1;
             for (; row < int(section.rowTops.size()) && section.rowTops[std::size_t(row)] < bottom; ++row) {
-                IndexPath indexPath {s, row};
+                IndexPath indexPath { s, row };
                 if (section.rowTops[std::size_t(row)] + section.rowHeights[std::size_t(row)] <= top)
                     continue;
                 if (visible_.contains(indexPath))
@@ -585,9 +624,9 @@ void TableView::updateSectionViews(double top, double bottom)
 {
     auto delegate = delegate_.lock();
     for (int s = 0; s < int(sections_.size()); ++s) {
-        for (bool header : {true, false}) {
+        for (bool header : { true, false }) {
             Rect area = header ? rectForHeaderInSection(s) : rectForFooterInSection(s);
-            std::pair key {s, header};
+            std::pair key { s, header };
             auto found = sectionViews_.find(key);
             bool onScreen = area.height() > 0 && area.maxY() > top && area.minY() < bottom;
             if (!onScreen) {
@@ -634,16 +673,18 @@ std::shared_ptr<View> TableView::makeSectionView(int section, bool header)
         view->setBackgroundColor(kPlainHeaderBackground);
     label->setText(plain || !header ? *title : [&] {
         std::string upper = *title;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        std::transform(
+            upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
         return upper;
     }());
-    label->setFont(Font::systemFontOfSize(plain ? 15 : 13, plain ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular));
+    label->setFont(
+        Font::systemFontOfSize(plain ? 15 : 13, plain ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular));
     label->setTextColor(plain ? Color::black() : kHeaderTitleColor);
     label->setNumberOfLines(plain ? 1 : 0);
     label->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     double inset = rowInsetX() + kTitleMargin;
     Rect area = header ? rectForHeaderInSection(section) : rectForFooterInSection(section);
-    view->setFrame(Rect({0, 0}, area.size));
+    view->setFrame(Rect({ 0, 0 }, area.size));
     // Grouped titles sit at the bottom of the header, next to their rows, and at the top of a footer.
     if (plain)
         label->setFrame(Rect(inset, 0, std::max(0.0, area.width() - 2 * inset), area.height()));
@@ -695,8 +736,8 @@ void TableView::updateIndexBar()
             if (section < 0 || section >= int(sections_.size()))
                 return;
             Rect target = rectForHeaderInSection(section);
-            setContentOffset({contentOffset().x, std::clamp(target.minY(), minimumContentOffset().y,
-                                                      maximumContentOffset().y)});
+            setContentOffset(
+                { contentOffset().x, std::clamp(target.minY(), minimumContentOffset().y, maximumContentOffset().y) });
         };
         indexSource_ = source;
         indexBar_ = std::make_shared<SectionIndexBar>();
@@ -713,7 +754,7 @@ void TableView::layoutSubviews()
 {
     ScrollView::layoutSubviews();
     if (std::abs(contentSize().width - bounds().width()) > 1e-9)
-        setContentSize({bounds().width(), contentHeight_});
+        setContentSize({ bounds().width(), contentHeight_ });
     // A new width moves every row's frame; cells are placed again.
     for (auto& [indexPath, cell] : visible_)
         placeCell(*cell, indexPath);
@@ -722,7 +763,10 @@ void TableView::layoutSubviews()
     updateVisibleCells();
 }
 
-void TableView::contentOffsetDidChange() { updateVisibleCells(); }
+void TableView::contentOffsetDidChange()
+{
+    updateVisibleCells();
+}
 
 // ---- Selection ----
 
@@ -741,7 +785,7 @@ void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, 
         if (auto cell = cellForRowAtIndexPath(previous))
             cell->setSelected(false, animated);
     }
-    selected_ = {indexPath};
+    selected_ = { indexPath };
     if (auto cell = cellForRowAtIndexPath(indexPath))
         cell->setSelected(true, animated);
     if (position != TableViewScrollPosition::None)
@@ -768,13 +812,19 @@ void TableView::setEditing(bool editing, bool)
         placeCell(*cell, indexPath);
 }
 
-std::optional<IndexPath> TableView::indexPathShowingDeleteButton() const { return interaction_->openRow(); }
+std::optional<IndexPath> TableView::indexPathShowingDeleteButton() const
+{
+    return interaction_->openRow();
+}
 
-void TableView::hideDeleteButton() { interaction_->closeSwipe(); }
+void TableView::hideDeleteButton()
+{
+    interaction_->closeSwipe();
+}
 
 bool TableView::shouldBeginDragging(Point start, Point translation)
 {
     return interaction_->allowsScrolling(start, translation);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -33,12 +33,12 @@ enum class TableViewRowAnimation { None, Fade, Right, Left, Top, Bottom, Middle,
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
-    virtual int numberOfSectionsInTableView(TableView& tableView);  // 1
+    virtual int numberOfSectionsInTableView(TableView& tableView); // 1
     virtual int numberOfRowsInSection(TableView& tableView, int section) = 0;
     // Usually a cell from dequeueReusableCellWithIdentifier, else a new one.
     virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) = 0;
-    virtual std::optional<std::string> titleForHeaderInSection(TableView& tableView, int section);  // none
-    virtual std::optional<std::string> titleForFooterInSection(TableView& tableView, int section);  // none
+    virtual std::optional<std::string> titleForHeaderInSection(TableView& tableView, int section); // none
+    virtual std::optional<std::string> titleForFooterInSection(TableView& tableView, int section); // none
 
     // Swipe-to-delete: a row whose data source allows editing (true) and whose delegate's editing
     // style is Delete shows a delete button when swiped left; tapping it calls commitEditingStyle.
@@ -106,11 +106,11 @@ public:
     void setEstimatedRowHeight(double height);
 
     const std::shared_ptr<View>& tableHeaderView() const { return tableHeaderView_; }
-    void setTableHeaderView(std::shared_ptr<View> view);  // keeps its height, takes the table's width
+    void setTableHeaderView(std::shared_ptr<View> view); // keeps its height, takes the table's width
     const std::shared_ptr<View>& tableFooterView() const { return tableFooterView_; }
     void setTableFooterView(std::shared_ptr<View> view);
     const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
-    void setBackgroundView(std::shared_ptr<View> view);  // fills the visible area behind the rows
+    void setBackgroundView(std::shared_ptr<View> view); // fills the visible area behind the rows
 
     TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
     void setSeparatorStyle(TableViewCellSeparatorStyle style);
@@ -179,9 +179,9 @@ protected:
 private:
     class Interaction;
     struct SectionLayout {
-        double top = 0;  // of the header
+        double top = 0; // of the header
         double headerHeight = 0;
-        std::vector<double> rowTops;  // content y of each row
+        std::vector<double> rowTops; // content y of each row
         std::vector<double> rowHeights;
         double footerHeight = 0;
         double bottom() const;
@@ -227,13 +227,13 @@ private:
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
     std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
     std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>> registered_;
-    std::map<std::pair<int, bool>, std::shared_ptr<View>> sectionViews_;  // (section, is header)
+    std::map<std::pair<int, bool>, std::shared_ptr<View>> sectionViews_; // (section, is header)
     std::set<IndexPath> selected_;
-    std::set<const TableViewCell*> known_;  // every cell shown so far; the pool keeps them alive
+    std::set<const TableViewCell*> known_; // every cell shown so far; the pool keeps them alive
     int cellsCreated_ = 0;
     std::shared_ptr<SectionIndexBarDataSource> indexSource_;
     std::shared_ptr<SectionIndexBar> indexBar_;
-    std::unique_ptr<Interaction> interaction_;  // swiping and reordering rows
+    std::unique_ptr<Interaction> interaction_; // swiping and reordering rows
 };
 
-}  // namespace ui
+} // namespace ui

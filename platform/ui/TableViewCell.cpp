@@ -11,10 +11,10 @@ namespace ui {
 
 namespace {
 
-    constexpr double kMargin = 15;  // left edge to the first content, and around the accessory
-    constexpr double kImageGap = 15;  // between the image and the text
-    constexpr Size kChevronSize = {8, 13};
-    constexpr Size kCheckmarkSize = {14, 11};
+    constexpr double kMargin = 15; // left edge to the first content, and around the accessory
+    constexpr double kImageGap = 15; // between the image and the text
+    constexpr Size kChevronSize = { 8, 13 };
+    constexpr Size kCheckmarkSize = { 14, 11 };
     constexpr double kGripWidth = 44;
     constexpr double kSelectionFadeDuration = 0.25;
     constexpr Color kSelectedGray = Color::fromRGBA8(209, 209, 214);
@@ -25,7 +25,7 @@ namespace {
     class AccessoryMark : public View {
     public:
         explicit AccessoryMark(TableViewCellAccessoryType type)
-            : View(Rect({0, 0}, type == TableViewCellAccessoryType::Checkmark ? kCheckmarkSize : kChevronSize))
+            : View(Rect({ 0, 0 }, type == TableViewCellAccessoryType::Checkmark ? kCheckmarkSize : kChevronSize))
             , type_(type)
         {
             setUserInteractionEnabled(false);
@@ -42,7 +42,7 @@ namespace {
         TableViewCellAccessoryType type_;
     };
 
-}  // namespace
+} // namespace
 
 // Three short bars: the handle a row is dragged by while the table edits.
 class TableViewCell::Grip : public View {
@@ -52,7 +52,8 @@ public:
     {
         Rect b = bounds();
         for (int i = -1; i <= 1; ++i)
-            context.fillRect(Rect(b.midX() - 9, b.midY() + i * 5 - 0.75, 18, 1.5), kChevronGray.adjustedBrightness(0.8));
+            context.fillRect(
+                Rect(b.midX() - 9, b.midY() + i * 5 - 0.75, 18, 1.5), kChevronGray.adjustedBrightness(0.8));
     }
 };
 
@@ -239,7 +240,7 @@ std::string TableViewCell::accessibilityLabel() const
     return label;
 }
 
-void TableViewCell::draw(gfx::Context&, const Rect&) {}
+void TableViewCell::draw(gfx::Context&, const Rect&) { }
 
 // ---- Layout ----
 
@@ -306,7 +307,7 @@ void TableViewCell::layoutContent()
         return;
     }
     if (style_ == TableViewCellStyle::Value1) {
-        double detailWidth = std::min(width / 2, detailTextLabel_->sizeThatFits({width, area.height()}).width);
+        double detailWidth = std::min(width / 2, detailTextLabel_->sizeThatFits({ width, area.height() }).width);
         detailTextLabel_->setFrame(Rect(x + width - detailWidth, 0, detailWidth, area.height()));
         textLabel_->setFrame(Rect(x, 0, std::max(0.0, width - detailWidth - 8), area.height()));
         return;
@@ -318,4 +319,4 @@ void TableViewCell::layoutContent()
     detailTextLabel_->setFrame(Rect(x, top + titleHeight, width, detailHeight));
 }
 
-}  // namespace ui
+} // namespace ui

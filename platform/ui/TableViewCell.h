@@ -100,7 +100,7 @@ private:
     std::shared_ptr<View> backgroundView_;
     std::shared_ptr<View> selectedBackgroundView_;
     std::shared_ptr<View> accessoryView_;
-    std::shared_ptr<View> accessoryMark_;  // draws the accessory type
+    std::shared_ptr<View> accessoryMark_; // draws the accessory type
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
     EdgeInsets separatorInset_;
@@ -110,4 +110,4 @@ private:
     double contentOffsetX_ = 0;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -13,7 +13,7 @@ namespace {
     constexpr double kSlideDuration = 0.25;
     constexpr Color kDeleteRed = Color::fromRGBA8(255, 59, 48);
 
-}  // namespace
+} // namespace
 
 // A pan that only starts along one axis: it fails as soon as the finger has clearly gone the
 // other way, or when `accepts` refuses the place the finger came down.
@@ -97,7 +97,8 @@ bool TableView::Interaction::canSwipe(const IndexPath& indexPath) const
     if (!dataSource || !dataSource->canEditRowAtIndexPath(table_, indexPath))
         return false;
     auto delegate = table_.delegate_.lock();
-    auto style = delegate ? delegate->editingStyleForRowAtIndexPath(table_, indexPath) : TableViewCellEditingStyle::Delete;
+    auto style
+        = delegate ? delegate->editingStyleForRowAtIndexPath(table_, indexPath) : TableViewCellEditingStyle::Delete;
     return style == TableViewCellEditingStyle::Delete;
 }
 
@@ -190,7 +191,8 @@ void TableView::Interaction::handleSwipe()
         auto cell = swipeRow_ ? table_.cellForRowAtIndexPath(*swipeRow_) : nullptr;
         if (!cell)
             return;
-        bool open = swipe_->state() == GestureRecognizerState::Ended && cell->contentOffsetX() < -kDeleteButtonWidth / 2;
+        bool open
+            = swipe_->state() == GestureRecognizerState::Ended && cell->contentOffsetX() < -kDeleteButtonWidth / 2;
         if (!open) {
             closeSwipe();
             return;
@@ -278,7 +280,7 @@ IndexPath TableView::Interaction::dropTarget(double centerY) const
         if (centerY >= middle)
             ++target;
     }
-    return {dragSource_->section, std::clamp(target, 0, rows - 1)};
+    return { dragSource_->section, std::clamp(target, 0, rows - 1) };
 }
 
 Rect TableView::Interaction::displacedFrame(const IndexPath& indexPath, const Rect& frame) const
@@ -362,4 +364,4 @@ void TableView::Interaction::endReorder(bool commit)
     table_.reloadData();
 }
 
-}  // namespace ui
+} // namespace ui

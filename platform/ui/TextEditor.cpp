@@ -7,7 +7,10 @@
 namespace ui {
 namespace {
 
-    bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+    bool isContinuationByte(char c)
+    {
+        return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    }
 
 } // namespace
 

@@ -32,7 +32,7 @@ public:
         virtual bool shouldChangeText(TextRange range, const std::string& replacement) = 0;
         // Told after the text changed (by an edit of the user, not by setText).
         virtual void textDidChange() = 0;
-        virtual void selectionDidChange() {}
+        virtual void selectionDidChange() { }
         // Secure entry: copy and cut give nothing away.
         virtual bool allowsCopy() const { return true; }
         // Whether Return inserts a line break (text views) instead of ending the line (fields).
@@ -81,10 +81,10 @@ private:
     Client& client_;
     std::string text_;
     TextRange selection_;
-    bool caretAtStart_ = false;  // the moving end of the selection is its start
+    bool caretAtStart_ = false; // the moving end of the selection is its start
 };
 
 // Counts the characters (code points) of UTF-8 text.
 std::size_t characterCount(const std::string& text);
 
-}  // namespace ui
+} // namespace ui

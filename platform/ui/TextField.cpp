@@ -21,7 +21,10 @@ namespace {
     constexpr std::string_view kBullet = "\u2022";
     constexpr Color kBezelColor = Color::fromRGBA8(142, 142, 147);
 
-    bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    bool isDigit(char c)
+    {
+        return c >= '0' && c <= '9';
+    }
 
 } // namespace
 

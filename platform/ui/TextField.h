@@ -27,20 +27,37 @@ enum class TextAutocorrectionType { Default, No, Yes };
 class TextFieldDelegate {
 public:
     virtual ~TextFieldDelegate() = default;
-    virtual bool textFieldShouldBeginEditing(TextField& field) { (void)field; return true; }
+    virtual bool textFieldShouldBeginEditing(TextField& field)
+    {
+        (void)field;
+        return true;
+    }
     virtual void textFieldDidBeginEditing(TextField& field) { (void)field; }
-    virtual bool textFieldShouldEndEditing(TextField& field) { (void)field; return true; }
+    virtual bool textFieldShouldEndEditing(TextField& field)
+    {
+        (void)field;
+        return true;
+    }
     virtual void textFieldDidEndEditing(TextField& field) { (void)field; }
     // Before the user's edit replaces `range` (UTF-8 bytes of text()) with `replacement`: typing
     // and pasting give a non-empty replacement; a deletion gives an empty one and a non-empty range.
-    virtual bool textFieldShouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement)
+    virtual bool textFieldShouldChangeCharactersInRange(
+        TextField& field, TextRange range, const std::string& replacement)
     {
         (void)field, (void)range, (void)replacement;
         return true;
     }
-    virtual bool textFieldShouldClear(TextField& field) { (void)field; return true; }
+    virtual bool textFieldShouldClear(TextField& field)
+    {
+        (void)field;
+        return true;
+    }
     // Return was pressed; answer whether the field does its default (ending on exit).
-    virtual bool textFieldShouldReturn(TextField& field) { (void)field; return true; }
+    virtual bool textFieldShouldReturn(TextField& field)
+    {
+        (void)field;
+        return true;
+    }
 };
 
 // One line of editable text. A tap makes it first responder (if the delegate agrees) and places
@@ -100,8 +117,8 @@ public:
     TextEditor& editor() { return editor_; }
 
     // Geometry shared by drawing, hit-testing and layout.
-    Rect textRect() const;  // where text and placeholder go
-    Rect clearButtonRect() const;  // empty while the clear button is not shown
+    Rect textRect() const; // where text and placeholder go
+    Rect clearButtonRect() const; // empty while the clear button is not shown
     Rect caretRect() const;
     // The text as shown: bullets in place of the characters of secure entry.
     std::string displayText() const;
@@ -137,8 +154,8 @@ private:
     gfx::TextStyle style(Color color) const;
     std::string filteredInput(const std::string& text) const;
     bool showsClearButton() const;
-    double offsetOfIndex(std::size_t index) const;  // x of a byte index of text() in the text rect
-    double scrollOffset() const;  // how far long text is shifted left to keep the caret in view
+    double offsetOfIndex(std::size_t index) const; // x of a byte index of text() in the text rect
+    double scrollOffset() const; // how far long text is shifted left to keep the caret in view
     void clearText();
     void handleReturn();
 
@@ -163,4 +180,4 @@ private:
     bool pressOnClearButton_ = false;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -15,11 +15,14 @@ namespace {
     constexpr double kCaretWidth = 2;
     // Room between the text and the container's sides, so the caret never touches the edge.
     constexpr double kLinePadding = 5;
-    constexpr EdgeInsets kDefaultInset {8, 0, 8, 0};
+    constexpr EdgeInsets kDefaultInset { 8, 0, 8, 0 };
 
-    bool isSpace(char c) { return c == ' ' || c == '\t'; }
+    bool isSpace(char c)
+    {
+        return c == ' ' || c == '\t';
+    }
 
-}  // namespace
+} // namespace
 
 TextView::TextView(const Rect& frame)
     : ScrollView(frame)
@@ -107,7 +110,7 @@ double TextView::measure(std::size_t start, std::size_t end) const
 {
     if (end <= start)
         return 0;
-    return gfx::measureText(std::string_view(text()).substr(start, end - start), style(), {kUnbounded, kUnbounded})
+    return gfx::measureText(std::string_view(text()).substr(start, end - start), style(), { kUnbounded, kUnbounded })
         .size.width;
 }
 
@@ -123,7 +126,7 @@ std::vector<TextView::Line> TextView::layoutLines(double width) const
         std::size_t end = breakAt == std::string::npos ? all.size() : breakAt;
         std::size_t start = paragraph;
         if (start == end)
-            lines.push_back({start, end});
+            lines.push_back({ start, end });
         while (start < end) {
             std::size_t fits = start;
             while (fits < end) {
@@ -142,7 +145,7 @@ std::vector<TextView::Line> TextView::layoutLines(double width) const
                 while (fits < end && measure(start, editor_.nextBoundary(fits)) <= width)
                     fits = editor_.nextBoundary(fits);
             }
-            lines.push_back({start, fits});
+            lines.push_back({ start, fits });
             start = fits;
         }
         if (breakAt == std::string::npos)
@@ -225,14 +228,14 @@ Size TextView::sizeThatFits(Size size) const
     double width = size.width > 0 ? size.width : bounds().width();
     double wrap = std::max(1.0, width - textContainerInset_.left - textContainerInset_.right - 2 * kLinePadding);
     double height = double(layoutLines(wrap).size()) * font_.lineHeight();
-    return {width, std::ceil(height + textContainerInset_.top + textContainerInset_.bottom)};
+    return { width, std::ceil(height + textContainerInset_.top + textContainerInset_.bottom) };
 }
 
 void TextView::layoutSubviews()
 {
     ScrollView::layoutSubviews();
     double height = double(lines().size()) * font_.lineHeight() + textContainerInset_.top + textContainerInset_.bottom;
-    Size content {bounds().width(), std::ceil(height)};
+    Size content { bounds().width(), std::ceil(height) };
     if (content != contentSize()) {
         setContentSize(content);
         keepContentOffsetWithinLimits();
@@ -340,7 +343,7 @@ void TextView::selectionDidChange()
 {
     setNeedsDisplay();
     if (editing_) {
-        layoutIfNeeded();  // the content size must already fit the new text
+        layoutIfNeeded(); // the content size must already fit the new text
         scrollRectToVisible(caretRect().insetBy(0, -textContainerInset_.top / 2), false);
         if (auto delegate = delegate_.lock())
             delegate->textViewDidChangeSelection(*this);
@@ -375,7 +378,7 @@ void TextView::moveVertically(int delta, bool extend)
     double x = xOfIndex(all[number], caret);
     std::size_t target = number + std::size_t(delta > 0 ? 1 : -1);
     double y = textContainerInset_.top + (double(target) + 0.5) * font_.lineHeight();
-    editor_.moveCaret(indexAtPoint({x, y}), extend);
+    editor_.moveCaret(indexAtPoint({ x, y }), extend);
 }
 
 bool TextView::keyDown(const KeyEvent& event)
@@ -417,4 +420,4 @@ void TextView::handleTap()
     editor_.moveCaret(index, false);
 }
 
-}  // namespace ui
+} // namespace ui

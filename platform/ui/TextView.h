@@ -22,9 +22,17 @@ enum class KeyboardAppearance { Default, Dark, Light };
 class TextViewDelegate {
 public:
     virtual ~TextViewDelegate() = default;
-    virtual bool textViewShouldBeginEditing(TextView& textView) { (void)textView; return true; }
+    virtual bool textViewShouldBeginEditing(TextView& textView)
+    {
+        (void)textView;
+        return true;
+    }
     virtual void textViewDidBeginEditing(TextView& textView) { (void)textView; }
-    virtual bool textViewShouldEndEditing(TextView& textView) { (void)textView; return true; }
+    virtual bool textViewShouldEndEditing(TextView& textView)
+    {
+        (void)textView;
+        return true;
+    }
     virtual void textViewDidEndEditing(TextView& textView) { (void)textView; }
     // Before the user's edit replaces `range` (UTF-8 bytes of text()) with `replacement`: typing,
     // Return ("\n") and pasting give a non-empty replacement; a deletion an empty one.
@@ -63,7 +71,7 @@ public:
     void setTextContainerInset(EdgeInsets inset);
 
     bool isEditable() const { return editable_; }
-    void setEditable(bool editable);  // a view made read-only while editing stops editing
+    void setEditable(bool editable); // a view made read-only while editing stops editing
     bool isSelectable() const { return selectable_; }
     void setSelectable(bool selectable) { selectable_ = selectable; }
     KeyboardAppearance keyboardAppearance() const { return keyboardAppearance_; }
@@ -120,7 +128,7 @@ private:
     bool isMultiline() const override { return true; }
 
     gfx::TextStyle style() const;
-    double textWidth() const;  // the width lines wrap at
+    double textWidth() const; // the width lines wrap at
     double measure(std::size_t start, std::size_t end) const;
     std::vector<Line> layoutLines(double width) const;
     std::size_t lineIndexFor(std::size_t index) const;
@@ -141,8 +149,8 @@ private:
     std::shared_ptr<View> inputView_;
     std::shared_ptr<View> inputAccessoryView_;
     std::weak_ptr<TextViewDelegate> delegate_;
-    bool editing_ = false;  // first responder (for editing, or for selecting only)
-    bool inputBegun_ = false;  // the keyboard and the delegate were told editing began
+    bool editing_ = false; // first responder (for editing, or for selecting only)
+    bool inputBegun_ = false; // the keyboard and the delegate were told editing began
     std::shared_ptr<TapGestureRecognizer> tap_;
 
     // The line layout, made on demand for the width it was made at.
@@ -150,4 +158,4 @@ private:
     mutable double linesWidth_ = -1;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -13,4 +13,4 @@ struct TitleTextAttributes {
     std::optional<Font> font;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -34,4 +34,4 @@ private:
     std::optional<Color> barTintColor_;
 };
 
-}  // namespace ui
+} // namespace ui

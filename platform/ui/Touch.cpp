@@ -17,9 +17,15 @@ Touch::Touch(int identifier, Window& window, std::shared_ptr<View> view, Point l
 {
 }
 
-View* Touch::view() const { return view_.lock().get(); }
+View* Touch::view() const
+{
+    return view_.lock().get();
+}
 
-Window* Touch::window() const { return static_cast<Window*>(window_.lock().get()); }
+Window* Touch::window() const
+{
+    return static_cast<Window*>(window_.lock().get());
+}
 
 Point Touch::locationInView(const View* view) const
 {
@@ -39,4 +45,4 @@ void Touch::update(TouchPhase phase, Point locationInWindow, base::Date timestam
     timestamp_ = timestamp;
 }
 
-}  // namespace ui
+} // namespace ui

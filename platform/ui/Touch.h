@@ -24,11 +24,11 @@ public:
     Touch(int identifier, Window& window, std::shared_ptr<View> view, Point locationInWindow, base::Date timestamp,
         int tapCount);
 
-    int identifier() const { return identifier_; }  // the host's finger number; 0 for the mouse
+    int identifier() const { return identifier_; } // the host's finger number; 0 for the mouse
     TouchPhase phase() const { return phase_; }
     // How many taps in quick succession at about the same place this touch is (1, 2, ...).
     int tapCount() const { return tapCount_; }
-    base::Date timestamp() const { return timestamp_; }  // of the latest change
+    base::Date timestamp() const { return timestamp_; } // of the latest change
 
     // The view hit when the touch began (none when it has since been destroyed).
     View* view() const;
@@ -61,9 +61,9 @@ private:
     base::Date timestamp_;
     int tapCount_ = 1;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
-    bool deliveredToView_ = true;  // false once a recognizer has taken the touch from the view
+    bool deliveredToView_ = true; // false once a recognizer has taken the touch from the view
 };
 
 using TouchSet = std::vector<std::shared_ptr<Touch>>;
 
-}  // namespace ui
+} // namespace ui

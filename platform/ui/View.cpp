@@ -23,7 +23,8 @@ namespace {
     };
     AxisParts resizeAxis(AxisParts parts, double change, bool flexBefore, bool flexSize, bool flexAfter)
     {
-        double flexibleTotal = (flexBefore ? parts.before : 0) + (flexSize ? parts.size : 0) + (flexAfter ? parts.after : 0);
+        double flexibleTotal
+            = (flexBefore ? parts.before : 0) + (flexSize ? parts.size : 0) + (flexAfter ? parts.after : 0);
         int flexibleCount = int(flexBefore) + int(flexSize) + int(flexAfter);
         if (flexibleCount == 0)
             return parts;
@@ -32,18 +33,18 @@ namespace {
                 return 0.0;
             return flexibleTotal > 0 ? change * part / flexibleTotal : change / flexibleCount;
         };
-        return {parts.before + share(flexBefore, parts.before), parts.size + share(flexSize, parts.size),
-            parts.after + share(flexAfter, parts.after)};
+        return { parts.before + share(flexBefore, parts.before), parts.size + share(flexSize, parts.size),
+            parts.after + share(flexAfter, parts.after) };
     }
 
-}  // namespace
+} // namespace
 
 View::View(const Rect& frame)
     : center_(frame.center())
-    , bounds_(Rect({0, 0}, frame.size))
+    , bounds_(Rect({ 0, 0 }, frame.size))
     , layer_(*this)
 {
-    presentation_ = {center_, bounds_, transform_, alpha_, backgroundColor_};
+    presentation_ = { center_, bounds_, transform_, alpha_, backgroundColor_ };
 }
 
 View::~View()
@@ -120,10 +121,10 @@ void View::autoresize(Size oldSuperSize, Size newSuperSize)
         return;
     Rect old = frame();
     auto m = autoresizingMask_;
-    AxisParts x = resizeAxis({old.minX(), old.width(), oldSuperSize.width - old.maxX()},
+    AxisParts x = resizeAxis({ old.minX(), old.width(), oldSuperSize.width - old.maxX() },
         newSuperSize.width - oldSuperSize.width, contains(m, AutoresizingMask::FlexibleLeftMargin),
         contains(m, AutoresizingMask::FlexibleWidth), contains(m, AutoresizingMask::FlexibleRightMargin));
-    AxisParts y = resizeAxis({old.minY(), old.height(), oldSuperSize.height - old.maxY()},
+    AxisParts y = resizeAxis({ old.minY(), old.height(), oldSuperSize.height - old.maxY() },
         newSuperSize.height - oldSuperSize.height, contains(m, AutoresizingMask::FlexibleTopMargin),
         contains(m, AutoresizingMask::FlexibleHeight), contains(m, AutoresizingMask::FlexibleBottomMargin));
     setFrame(Rect(x.before, y.before, std::max(0.0, x.size), std::max(0.0, y.size)));
@@ -200,7 +201,10 @@ void View::notifyTintColorDidChange()
     }
 }
 
-void View::setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+void View::setUserInteractionEnabled(bool enabled)
+{
+    userInteractionEnabled_ = enabled;
+}
 
 View* View::viewWithTag(int tag)
 {
@@ -223,7 +227,10 @@ Window* View::window() const
     return dynamic_cast<Window*>(const_cast<View*>(root));
 }
 
-void View::addSubview(std::shared_ptr<View> view) { insertAt(std::move(view), subviews_.size()); }
+void View::addSubview(std::shared_ptr<View> view)
+{
+    insertAt(std::move(view), subviews_.size());
+}
 
 void View::insertSubview(std::shared_ptr<View> view, std::size_t index)
 {
@@ -273,7 +280,8 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index)
     if (view->superview_) {
         View* oldSuperview = view->superview_;
         oldSuperview->willRemoveSubview(*view);
-        oldSuperview->subviews_.erase(oldSuperview->subviews_.begin() + std::ptrdiff_t(oldSuperview->indexOf(view.get())));
+        oldSuperview->subviews_.erase(
+            oldSuperview->subviews_.begin() + std::ptrdiff_t(oldSuperview->indexOf(view.get())));
         oldSuperview->setNeedsDisplay();
     }
     View& added = *view;
@@ -293,7 +301,7 @@ void View::removeFromSuperview()
 {
     if (!superview_)
         return;
-    auto self = sharedView();  // the superview holds the last reference, perhaps
+    auto self = sharedView(); // the superview holds the last reference, perhaps
     View* oldSuperview = superview_;
     Window* oldWindow = window();
     oldSuperview->willRemoveSubview(*this);
@@ -387,7 +395,10 @@ void View::layoutIfNeeded()
         subview->layoutIfNeeded();
 }
 
-Size View::sizeThatFits(Size) const { return bounds_.size; }
+Size View::sizeThatFits(Size) const
+{
+    return bounds_.size;
+}
 
 void View::sizeToFit()
 {
@@ -404,8 +415,8 @@ EdgeInsets View::safeAreaInsets() const
     EdgeInsets screenInsets = Screen::main().safeAreaInsets();
     Rect safe = owner->bounds().inset(screenInsets);
     Rect mine = convertRect(bounds_, nullptr);
-    return {std::max(0.0, safe.minY() - mine.minY()), std::max(0.0, safe.minX() - mine.minX()),
-        std::max(0.0, mine.maxY() - safe.maxY()), std::max(0.0, mine.maxX() - safe.maxX())};
+    return { std::max(0.0, safe.minY() - mine.minY()), std::max(0.0, safe.minX() - mine.minX()),
+        std::max(0.0, mine.maxY() - safe.maxY()), std::max(0.0, mine.maxX() - safe.maxX()) };
 }
 
 void View::setNeedsDisplay()
@@ -414,7 +425,7 @@ void View::setNeedsDisplay()
         owner->setNeedsRedraw();
 }
 
-void View::draw(gfx::Context&, const Rect&) {}
+void View::draw(gfx::Context&, const Rect&) { }
 
 // ---- Coordinates ----
 
@@ -443,12 +454,12 @@ namespace {
         while (root->superview())
             root = root->superview();
         if (dynamic_cast<const Window*>(root))
-            toRoot = toRoot.concat(AffineTransform::makeTranslation(root->frame().x() - root->bounds().x(),
-                root->frame().y() - root->bounds().y()));
+            toRoot = toRoot.concat(AffineTransform::makeTranslation(
+                root->frame().x() - root->bounds().x(), root->frame().y() - root->bounds().y()));
         return toRoot;
     }
 
-}  // namespace
+} // namespace
 
 Point View::convertPoint(Point point, const View* toView) const
 {
@@ -471,10 +482,10 @@ Point View::convertPointFromView(Point point, const View* fromView) const
 
 namespace {
 
-    template<typename Convert>
-    Rect convertCorners(const Rect& rect, Convert&& convert)
+    template <typename Convert> Rect convertCorners(const Rect& rect, Convert&& convert)
     {
-        Point corners[] = {rect.origin, {rect.maxX(), rect.minY()}, {rect.minX(), rect.maxY()}, {rect.maxX(), rect.maxY()}};
+        Point corners[]
+            = { rect.origin, { rect.maxX(), rect.minY() }, { rect.minX(), rect.maxY() }, { rect.maxX(), rect.maxY() } };
         double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
         for (Point corner : corners) {
             Point p = convert(corner);
@@ -486,7 +497,7 @@ namespace {
         return Rect(minX, minY, maxX - minX, maxY - minY);
     }
 
-}  // namespace
+} // namespace
 
 Rect View::convertRect(const Rect& rect, const View* toView) const
 {
@@ -517,7 +528,10 @@ View* View::hitTest(Point point)
     return this;
 }
 
-bool View::pointInside(Point point) const { return bounds_.contains(point); }
+bool View::pointInside(Point point) const
+{
+    return bounds_.contains(point);
+}
 
 // ---- Gestures ----
 
@@ -541,7 +555,10 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
     recognizers_.erase(found);
 }
 
-bool View::gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
+bool View::gestureRecognizerShouldBegin(GestureRecognizer&)
+{
+    return true;
+}
 
 // ---- Responder ----
 
@@ -570,7 +587,7 @@ Responder* View::nextResponder() const
 
 View::Presentation View::presentation() const
 {
-    Presentation shown {center_, bounds_, transform_, alpha_, backgroundColor_};
+    Presentation shown { center_, bounds_, transform_, alpha_, backgroundColor_ };
     if (animatedProperties_ == 0)
         return shown;
     if (animatedProperties_ & unsigned(AnimatedProperty::Center))
@@ -586,4 +603,4 @@ View::Presentation View::presentation() const
     return shown;
 }
 
-}  // namespace ui
+} // namespace ui

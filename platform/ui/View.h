@@ -35,7 +35,10 @@ constexpr AutoresizingMask operator|(AutoresizingMask a, AutoresizingMask b)
 {
     return AutoresizingMask(unsigned(a) | unsigned(b));
 }
-constexpr bool contains(AutoresizingMask mask, AutoresizingMask part) { return (unsigned(mask) & unsigned(part)) != 0; }
+constexpr bool contains(AutoresizingMask mask, AutoresizingMask part)
+{
+    return (unsigned(mask) & unsigned(part)) != 0;
+}
 
 // How content drawn at a natural size (an image) is placed in the bounds. Stored here for the
 // views that draw such content; Redraw asks for a redraw when the bounds change size.
@@ -93,7 +96,7 @@ public:
     void setAlpha(double alpha);
     bool isHidden() const { return hidden_; }
     void setHidden(bool hidden);
-    Color backgroundColor() const { return backgroundColor_; }  // clear by default
+    Color backgroundColor() const { return backgroundColor_; } // clear by default
     void setBackgroundColor(Color color);
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool clips);
@@ -121,7 +124,7 @@ public:
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     Window* window() const;
     void addSubview(std::shared_ptr<View> view);
-    void insertSubview(std::shared_ptr<View> view, std::size_t index);  // index past the end appends
+    void insertSubview(std::shared_ptr<View> view, std::size_t index); // index past the end appends
     void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);
     void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
     void removeFromSuperview();
@@ -155,7 +158,7 @@ public:
     // (or a common ancestor). Points go through every transform on the way.
     Point convertPoint(Point point, const View* toView) const;
     Point convertPointFromView(Point point, const View* fromView) const;
-    Rect convertRect(const Rect& rect, const View* toView) const;  // bounding box of the converted corners
+    Rect convertRect(const Rect& rect, const View* toView) const; // bounding box of the converted corners
     Rect convertRectFromView(const Rect& rect, const View* fromView) const;
 
     // Hit-testing, with `point` in this view's bounds coordinates. hitTest answers the deepest
@@ -210,17 +213,17 @@ public:
 protected:
     // Sets the frames of direct subviews from the bounds. The default does nothing; autoresizing
     // has already been applied when the bounds changed size.
-    virtual void layoutSubviews() {}
+    virtual void layoutSubviews() { }
 
     // Hierarchy hooks. Build subviews in the constructor, not here.
     virtual void willMoveToSuperview(View* newSuperview) { (void)newSuperview; }
-    virtual void didMoveToSuperview() {}
+    virtual void didMoveToSuperview() { }
     virtual void willMoveToWindow(Window* newWindow) { (void)newWindow; }
-    virtual void didMoveToWindow() {}
+    virtual void didMoveToWindow() { }
     virtual void didAddSubview(View& subview) { (void)subview; }
     virtual void willRemoveSubview(View& subview) { (void)subview; }
-    virtual void tintColorDidChange() {}
-    virtual void hiddenDidChange() {}
+    virtual void tintColorDidChange() { }
+    virtual void hiddenDidChange() { }
 
     // Whether touches may land on this view at all (controls answer false while disabled).
     virtual bool acceptsTouches() const { return true; }
@@ -243,7 +246,7 @@ private:
     void autoresize(Size oldSuperSize, Size newSuperSize);
     std::size_t indexOf(const View* subview) const;
     AffineTransform transformToSuperview() const;
-    AffineTransform transformToAncestor(const View* ancestor) const;  // nullptr: to the top of the tree
+    AffineTransform transformToAncestor(const View* ancestor) const; // nullptr: to the top of the tree
 
     // Model values.
     Point center_;
@@ -270,11 +273,11 @@ private:
     std::weak_ptr<Responder> owningController_;
 
     // Animation state, kept by ui::Animator.
-    unsigned animatedProperties_ = 0;  // AnimatedProperty bits with a running animation
+    unsigned animatedProperties_ = 0; // AnimatedProperty bits with a running animation
     bool animationBlocksInteraction_ = false;
     Presentation presentation_;
 
-    Layer layer_;  // last: it refers back to this view
+    Layer layer_; // last: it refers back to this view
 };
 
-}  // namespace ui
+} // namespace ui

@@ -16,66 +16,66 @@ namespace ui {
 
 namespace {
 
-constexpr double kPresentationDuration = 0.3;
-constexpr Size kFormSheetSize {540, 620};
-constexpr double kPageSheetWidth = 704;
-constexpr double kSheetMargin = 32;  // the least room left around a card on a tablet
-constexpr double kSheetCornerRadius = 10;
-const Color kBackdropColor = Color::black().withAlpha(0.4);
+    constexpr double kPresentationDuration = 0.3;
+    constexpr Size kFormSheetSize { 540, 620 };
+    constexpr double kPageSheetWidth = 704;
+    constexpr double kSheetMargin = 32; // the least room left around a card on a tablet
+    constexpr double kSheetCornerRadius = 10;
+    const Color kBackdropColor = Color::black().withAlpha(0.4);
 
-bool isCard(ModalPresentationStyle style)
-{
-    bool sheet = style == ModalPresentationStyle::PageSheet || style == ModalPresentationStyle::FormSheet;
-    return sheet && Screen::main().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
-}
-
-// The dimmed backdrop behind a card on a tablet: it centres the card, takes the touches around
-// it and asks for a dismissal when tapped outside the card.
-class SheetBackdrop : public View {
-public:
-    SheetBackdrop(const Rect& frame, std::shared_ptr<View> card, Size cardSize, std::function<void()> tappedOutside)
-        : View(frame)
-        , card_(std::move(card))
-        , cardSize_(cardSize)
-        , tappedOutside_(std::move(tappedOutside))
+    bool isCard(ModalPresentationStyle style)
     {
-        setBackgroundColor(kBackdropColor);
-        setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-        card_->layer().setCornerRadius(kSheetCornerRadius);
-        card_->setClipsToBounds(true);
-        addSubview(card_);
+        bool sheet = style == ModalPresentationStyle::PageSheet || style == ModalPresentationStyle::FormSheet;
+        return sheet && Screen::main().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
     }
 
-    void touchesEnded(const TouchSet&) override
+    // The dimmed backdrop behind a card on a tablet: it centres the card, takes the touches around
+    // it and asks for a dismissal when tapped outside the card.
+    class SheetBackdrop : public View {
+    public:
+        SheetBackdrop(const Rect& frame, std::shared_ptr<View> card, Size cardSize, std::function<void()> tappedOutside)
+            : View(frame)
+            , card_(std::move(card))
+            , cardSize_(cardSize)
+            , tappedOutside_(std::move(tappedOutside))
+        {
+            setBackgroundColor(kBackdropColor);
+            setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+            card_->layer().setCornerRadius(kSheetCornerRadius);
+            card_->setClipsToBounds(true);
+            addSubview(card_);
+        }
+
+        void touchesEnded(const TouchSet&) override
+        {
+            if (tappedOutside_)
+                tappedOutside_();
+        }
+        void touchesBegan(const TouchSet&) override { }
+        void touchesMoved(const TouchSet&) override { }
+        void touchesCancelled(const TouchSet&) override { }
+
+    protected:
+        void layoutSubviews() override
+        {
+            Size size { std::min(cardSize_.width, bounds().width() - 2 * kSheetMargin),
+                std::min(cardSize_.height, bounds().height() - 2 * kSheetMargin) };
+            card_->setFrame(Rect(
+                (bounds().width() - size.width) / 2, (bounds().height() - size.height) / 2, size.width, size.height));
+        }
+
+    private:
+        std::shared_ptr<View> card_;
+        Size cardSize_;
+        std::function<void()> tappedOutside_;
+    };
+
+    Rect belowWindow(const Rect& frame, const Window& window)
     {
-        if (tappedOutside_)
-            tappedOutside_();
-    }
-    void touchesBegan(const TouchSet&) override {}
-    void touchesMoved(const TouchSet&) override {}
-    void touchesCancelled(const TouchSet&) override {}
-
-protected:
-    void layoutSubviews() override
-    {
-        Size size {std::min(cardSize_.width, bounds().width() - 2 * kSheetMargin),
-            std::min(cardSize_.height, bounds().height() - 2 * kSheetMargin)};
-        card_->setFrame(Rect((bounds().width() - size.width) / 2, (bounds().height() - size.height) / 2, size.width,
-            size.height));
+        return Rect(frame.x(), window.bounds().height(), frame.width(), frame.height());
     }
 
-private:
-    std::shared_ptr<View> card_;
-    Size cardSize_;
-    std::function<void()> tappedOutside_;
-};
-
-Rect belowWindow(const Rect& frame, const Window& window)
-{
-    return Rect(frame.x(), window.bounds().height(), frame.width(), frame.height());
-}
-
-}  // namespace
+} // namespace
 
 ViewController::ViewController() = default;
 
@@ -105,7 +105,10 @@ void ViewController::setView(std::shared_ptr<View> view)
         view_->setOwningController(weak_from_this());
 }
 
-void ViewController::loadView() { setView(std::make_shared<View>(Screen::main().bounds())); }
+void ViewController::loadView()
+{
+    setView(std::make_shared<View>(Screen::main().bounds()));
+}
 
 void ViewController::setTitle(std::string title)
 {
@@ -258,8 +261,8 @@ bool ViewController::coversPresenter() const
     return modalPresentationStyle_ != ModalPresentationStyle::OverFullScreen && !isCard(modalPresentationStyle_);
 }
 
-void ViewController::presentViewController(std::shared_ptr<ViewController> controller, bool animated,
-    Completion completion)
+void ViewController::presentViewController(
+    std::shared_ptr<ViewController> controller, bool animated, Completion completion)
 {
     auto* host = outermostParent();
     if (!controller || controller.get() == host)
@@ -284,14 +287,13 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     if (controller->coversPresenter())
         host->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
-    controller->showPresentedView(*window, animated,
-        [hostRef, controller, completion = std::move(completion)] {
-            if (controller->coversPresenter())
-                hostRef->endAppearanceTransition();
-            controller->endAppearanceTransition();
-            if (completion)
-                completion();
-        });
+    controller->showPresentedView(*window, animated, [hostRef, controller, completion = std::move(completion)] {
+        if (controller->coversPresenter())
+            hostRef->endAppearanceTransition();
+        controller->endAppearanceTransition();
+        if (completion)
+            completion();
+    });
 }
 
 void ViewController::showPresentedView(Window& window, bool animated, Completion finished)
@@ -300,7 +302,7 @@ void ViewController::showPresentedView(Window& window, bool animated, Completion
     if (isCard(modalPresentationStyle_)) {
         Size card = modalPresentationStyle_ == ModalPresentationStyle::FormSheet
             ? kFormSheetSize
-            : Size {kPageSheetWidth, window.bounds().height()};
+            : Size { kPageSheetWidth, window.bounds().height() };
         std::weak_ptr<ViewController> weakSelf = sharedController();
         presentationView_ = std::make_shared<SheetBackdrop>(window.bounds(), content, card, [weakSelf] {
             auto self = weakSelf.lock();
@@ -340,7 +342,7 @@ void ViewController::dismissViewController(bool animated, Completion completion)
 void ViewController::dismissPresented(bool animated, Completion completion)
 {
     auto self = sharedController();
-    std::vector<std::shared_ptr<ViewController>> chain;  // the directly presented one first
+    std::vector<std::shared_ptr<ViewController>> chain; // the directly presented one first
     for (auto next = presented_; next; next = next->presented_)
         chain.push_back(next);
     if (chain.empty())
@@ -413,4 +415,4 @@ void setRootViewController(Window& window, std::shared_ptr<ViewController> contr
         base::Dispatch::main().async(std::move(appear));
 }
 
-}  // namespace ui
+} // namespace ui

@@ -38,8 +38,14 @@ enum class InterfaceOrientationMask : unsigned {
 
 // Edges of a rectangle as flags (combine with |).
 enum class RectEdge : unsigned { None = 0, Top = 1, Left = 2, Bottom = 4, Right = 8, All = 15 };
-constexpr RectEdge operator|(RectEdge a, RectEdge b) { return RectEdge(unsigned(a) | unsigned(b)); }
-constexpr bool contains(RectEdge edges, RectEdge edge) { return (unsigned(edges) & unsigned(edge)) != 0; }
+constexpr RectEdge operator|(RectEdge a, RectEdge b)
+{
+    return RectEdge(unsigned(a) | unsigned(b));
+}
+constexpr bool contains(RectEdge edges, RectEdge edge)
+{
+    return (unsigned(edges) & unsigned(edge)) != 0;
+}
 
 // Manages one screenful of views: loads its view on first use, hears when the view appears and
 // disappears, presents other controllers modally and contains child controllers.
@@ -77,7 +83,7 @@ public:
 
     // Makes the view. The default is a plain view the size of the screen.
     virtual void loadView();
-    virtual void viewDidLoad() {}
+    virtual void viewDidLoad() { }
     virtual void viewWillAppear(bool animated) { (void)animated; }
     virtual void viewDidAppear(bool animated) { (void)animated; }
     virtual void viewWillDisappear(bool animated) { (void)animated; }
@@ -181,8 +187,8 @@ private:
     std::vector<std::shared_ptr<ViewController>> children_;
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
-    std::shared_ptr<View> presentationView_;  // what sits in the window while presented: the view or a backdrop
-    std::shared_ptr<View> view_;  // last: the views refer back to this controller
+    std::shared_ptr<View> presentationView_; // what sits in the window while presented: the view or a backdrop
+    std::shared_ptr<View> view_; // last: the views refer back to this controller
 };
 
 // Makes `controller` the root view controller of `window`: loads its view and puts it in the
@@ -190,4 +196,4 @@ private:
 // root disappears and the new one appears. Main thread only.
 void setRootViewController(Window& window, std::shared_ptr<ViewController> controller);
 
-}  // namespace ui
+} // namespace ui

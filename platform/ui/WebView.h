@@ -53,4 +53,4 @@ private:
     std::shared_ptr<Button> openButton_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -41,7 +41,10 @@ void Window::makeKeyWindow()
     Screen::main().makeKey(this);
 }
 
-bool Window::isKeyWindow() const { return Screen::main().keyWindow() == this; }
+bool Window::isKeyWindow() const
+{
+    return Screen::main().keyWindow() == this;
+}
 
 void Window::setRootViewController(std::shared_ptr<Responder> controller, std::shared_ptr<View> view)
 {
@@ -66,4 +69,4 @@ void Window::hiddenDidChange()
         Screen::main().windowDidShow(*this);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -55,8 +55,8 @@ public:
     void clearNeedsRedraw() { needsRedraw_ = false; }
 
 protected:
-    virtual void becomeKeyWindow() {}
-    virtual void resignKeyWindow() {}
+    virtual void becomeKeyWindow() { }
+    virtual void resignKeyWindow() { }
     void hiddenDidChange() override;
 
 private:
@@ -71,4 +71,4 @@ private:
     bool needsRedraw_ = true;
 };
 
-}  // namespace ui
+} // namespace ui

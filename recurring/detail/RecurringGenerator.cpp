@@ -13,12 +13,12 @@ namespace recurring::detail {
 
 namespace {
 
-base::Date financialYearEnd(base::Date now)
-{
-    return VXDateTimeUtils().getFinancialYearStartEndForDate(now, ValidateWithCurrentDate::No).endDate;
-}
+    base::Date financialYearEnd(base::Date now)
+    {
+        return VXDateTimeUtils().getFinancialYearStartEndForDate(now, ValidateWithCurrentDate::No).endDate;
+    }
 
-}  // namespace
+} // namespace
 
 RecurringGenerator::Limit RecurringGenerator::limitFor(const RecurringTransactions& recurring, base::Date now,
     base::Date yearEnd, std::optional<base::Date> tillDate) const
@@ -27,25 +27,25 @@ RecurringGenerator::Limit RecurringGenerator::limitFor(const RecurringTransactio
     if (tillDate) {
         // The caller's limit: the end date itself caps it.
         if (!endDate)
-            return {*tillDate, std::nullopt};
+            return { *tillDate, std::nullopt };
         if (*endDate < now)
-            return {*endDate, true};
+            return { *endDate, true };
         if (*endDate < *tillDate)
-            return {*endDate, std::nullopt};
-        return {*tillDate, false};
+            return { *endDate, std::nullopt };
+        return { *tillDate, false };
     }
     // The end date's whole day counts, whatever its time.
     if (!endDate)
-        return {yearEnd, std::nullopt};
+        return { yearEnd, std::nullopt };
     if (*endDate < now)
-        return {startOfNextDay(*endDate), true};
+        return { startOfNextDay(*endDate), true };
     if (*endDate < yearEnd)
-        return {startOfNextDay(*endDate), std::nullopt};
-    return {yearEnd, false};
+        return { startOfNextDay(*endDate), std::nullopt };
+    return { yearEnd, false };
 }
 
-RecurringPassResult RecurringGenerator::update(const std::vector<std::shared_ptr<RecurringTransactions>>& templates,
-    std::optional<base::Date> tillDate) const
+RecurringPassResult RecurringGenerator::update(
+    const std::vector<std::shared_ptr<RecurringTransactions>>& templates, std::optional<base::Date> tillDate) const
 {
     auto pass = RecurringPassGate::tryEnter();
     if (!pass)
@@ -121,11 +121,11 @@ void RecurringGenerator::addRow(const std::shared_ptr<RecurringTransactions>& re
     auto unixTimeStamp = RowStamps::unixTimeStampNow();
     auto modifiedTime = RowStamps::modifiedTimeNow();
     if (kind_ == Kind::Income)
-        IncomeControl().addNewIncomeWithAmount(amount, category, date, notification, comments, unixTimeStamp, modifiedTime,
-            recurring, account);
+        IncomeControl().addNewIncomeWithAmount(
+            amount, category, date, notification, comments, unixTimeStamp, modifiedTime, recurring, account);
     else
-        ExpenseControl().addNewExpenseWithAmount(amount, category, date, notification, comments, unixTimeStamp,
-            modifiedTime, recurring, account);
+        ExpenseControl().addNewExpenseWithAmount(
+            amount, category, date, notification, comments, unixTimeStamp, modifiedTime, recurring, account);
 }
 
 std::vector<std::shared_ptr<data::Object>> RecurringGenerator::rowsAfter(
@@ -135,8 +135,9 @@ std::vector<std::shared_ptr<data::Object>> RecurringGenerator::rowsAfter(
     auto context = recurring->context();
     if (!account || !context)
         return {};
-    data::FetchRequest request {std::string(entity())};
-    request.setPredicate(data::Predicate::format("account = %@ AND date > %@ AND recurring = %@", {account, date, recurring}));
+    data::FetchRequest request { std::string(entity()) };
+    request.setPredicate(
+        data::Predicate::format("account = %@ AND date > %@ AND recurring = %@", { account, date, recurring }));
     base::Status error;
     auto rows = context->executeFetchEx(request, error);
     if (!error.isOk())
@@ -154,8 +155,8 @@ void RecurringGenerator::deleteRow(const std::shared_ptr<data::Object>& row) con
         ExpenseControl().deleteExpense(row);
 }
 
-base::Status RecurringGenerator::deleteForRecurring(const std::shared_ptr<RecurringTransactions>& recurring,
-    base::Date date) const
+base::Status RecurringGenerator::deleteForRecurring(
+    const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const
 {
     auto context = recurring ? recurring->context() : nullptr;
     if (!context)
@@ -164,7 +165,8 @@ base::Status RecurringGenerator::deleteForRecurring(const std::shared_ptr<Recurr
     context->performAndWait([&] {
         for (const auto& row : rowsAfter(recurring, date)) {
             if (kind_ == Kind::Income)
-                base::log("    <|> Delete income from result array date " + VXDateTimeUtils().logStringFromDate(row->date("date")));
+                base::log("    <|> Delete income from result array date "
+                    + VXDateTimeUtils().logStringFromDate(row->date("date")));
             deleteRow(row);
         }
         status = saveOrRollBack(context, "the deletion of generated rows");
@@ -172,8 +174,8 @@ base::Status RecurringGenerator::deleteForRecurring(const std::shared_ptr<Recurr
     return status;
 }
 
-base::Status RecurringGenerator::purgeAfter(const std::vector<std::shared_ptr<RecurringTransactions>>& templates,
-    base::Date cut) const
+base::Status RecurringGenerator::purgeAfter(
+    const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date cut) const
 {
     auto pass = RecurringPassGate::enter();
     auto restart = VXDateTimeUtils().stripTimeFromDate(cut);
@@ -198,4 +200,4 @@ base::Status RecurringGenerator::purgeAfter(const std::vector<std::shared_ptr<Re
     return base::Status::ok();
 }
 
-}  // namespace recurring::detail
+} // namespace recurring::detail

@@ -31,31 +31,31 @@ public:
 
     // Books every due occurrence of each template (the limit is the financial-year end, or
     // `tillDate` when given; see the .cpp). Enters the pass gate.
-    RecurringPassResult update(const std::vector<std::shared_ptr<RecurringTransactions>>& templates,
-        std::optional<base::Date> tillDate) const;
+    RecurringPassResult update(
+        const std::vector<std::shared_ptr<RecurringTransactions>>& templates, std::optional<base::Date> tillDate) const;
 
     // Deletes the template's generated rows dated after `date` (rows at `date` stay), each with
     // its reminder and its share of the cached total, and saves.
-    [[nodiscard]] base::Status deleteForRecurring(const std::shared_ptr<RecurringTransactions>& recurring,
-        base::Date date) const;
+    [[nodiscard]] base::Status deleteForRecurring(
+        const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;
 
     // For each active template booked beyond `cut`: deletes its rows dated after `cut` and moves
     // its lastReccurDate back to 00:00 of `cut`'s day, in one save per template.
-    [[nodiscard]] base::Status purgeAfter(const std::vector<std::shared_ptr<RecurringTransactions>>& templates,
-        base::Date cut) const;
+    [[nodiscard]] base::Status purgeAfter(
+        const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date cut) const;
 
 private:
     struct Limit {
         base::Date date;
-        std::optional<bool> expired;  // the new value of `expired`, or nothing to leave it
+        std::optional<bool> expired; // the new value of `expired`, or nothing to leave it
     };
 
     Limit limitFor(const RecurringTransactions& recurring, base::Date now, base::Date yearEnd,
         std::optional<base::Date> tillDate) const;
     bool bookTemplate(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now, base::Date yearEnd,
         std::optional<base::Date> tillDate) const;
-    std::vector<std::shared_ptr<data::Object>> rowsAfter(const std::shared_ptr<RecurringTransactions>& recurring,
-        base::Date date) const;
+    std::vector<std::shared_ptr<data::Object>> rowsAfter(
+        const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;
     void addRow(const std::shared_ptr<RecurringTransactions>& recurring, const std::shared_ptr<AccountRecord>& account,
         base::Date date) const;
     void deleteRow(const std::shared_ptr<data::Object>& row) const;
@@ -64,4 +64,4 @@ private:
     const Kind kind_;
 };
 
-}  // namespace recurring::detail
+} // namespace recurring::detail

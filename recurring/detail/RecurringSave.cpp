@@ -60,4 +60,4 @@ base::Date startOfNextDay(base::Date date)
     return utils.addDays(1, utils.stripTimeFromDate(date));
 }
 
-}  // namespace recurring::detail
+} // namespace recurring::detail

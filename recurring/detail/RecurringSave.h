@@ -43,4 +43,4 @@ void letOthersIn();
 // the context's lock, so a long catch-up lets the screens in between its saves.
 inline constexpr int kOccurrencesPerSave = 64;
 
-}  // namespace recurring::detail
+} // namespace recurring::detail

@@ -36,18 +36,18 @@ TEST_F(Generator, LimitTable)
         const char* recurringType;
         base::Date start;
         std::optional<base::Date> endDate;
-        std::string expected;  // the booked dates after the start
+        std::string expected; // the booked dates after the start
         std::int64_t expired;
     };
     const Case cases[] = {
-        {"no end date: up to the year's end", "Monthly", at(2026, 9, 10, 10), std::nullopt,
-            "2026-10-10 10:00, 2026-11-10 10:00, 2026-12-10 10:00", 0},
-        {"end date before now: its whole day, then expired", "Daily", at(2026, 1, 9, 20), at(2026, 1, 12, 8),
-            "2026-01-10 20:00, 2026-01-11 20:00, 2026-01-12 20:00", 1},
-        {"end date between now and the year's end: its whole day", "Daily", at(2026, 3, 7, 20), at(2026, 3, 10, 8),
-            "2026-03-08 20:00, 2026-03-09 20:00, 2026-03-10 20:00", 0},
-        {"end date after the year's end: the year's end itself is booked", "Bi-Monthly", at(2026, 12, 1), at(2027, 6, 1),
-            "2026-12-15 00:00, 2027-01-01 00:00", 0},
+        { "no end date: up to the year's end", "Monthly", at(2026, 9, 10, 10), std::nullopt,
+            "2026-10-10 10:00, 2026-11-10 10:00, 2026-12-10 10:00", 0 },
+        { "end date before now: its whole day, then expired", "Daily", at(2026, 1, 9, 20), at(2026, 1, 12, 8),
+            "2026-01-10 20:00, 2026-01-11 20:00, 2026-01-12 20:00", 1 },
+        { "end date between now and the year's end: its whole day", "Daily", at(2026, 3, 7, 20), at(2026, 3, 10, 8),
+            "2026-03-08 20:00, 2026-03-09 20:00, 2026-03-10 20:00", 0 },
+        { "end date after the year's end: the year's end itself is booked", "Bi-Monthly", at(2026, 12, 1),
+            at(2027, 6, 1), "2026-12-15 00:00, 2027-01-01 00:00", 0 },
     };
     for (const auto& c : cases) {
         auto recurring = makeTemplate(account, "Expense", c.recurringType, c.start, c.endDate);
@@ -69,7 +69,8 @@ TEST_F(Generator, LimitTable)
 TEST_F(Generator, WeeklyExpenseBooksEveryWeekToTheYearsEndAndCountsOnlyThePast)
 {
     // Started Monday 5 January at 09:00; that first occurrence belongs to the creator.
-    auto recurring = makeTemplate(account, "Expense", "Weekly", at(2026, 1, 5, 9), std::nullopt, "12.50", "1 day before");
+    auto recurring
+        = makeTemplate(account, "Expense", "Weekly", at(2026, 1, 5, 9), std::nullopt, "12.50", "1 day before");
     auto eventsBefore = calendar->events().size();
     pass();
     auto booked = bookedDates(recurring);
@@ -104,9 +105,9 @@ TEST_F(Generator, SkippedTemplates)
         bool expired;
     };
     const Case cases[] = {
-        {"None books nothing", "None", false},
-        {"unknown text books nothing", "Every other day", false},
-        {"expired is skipped even with a future end", "Daily", true},
+        { "None books nothing", "None", false },
+        { "unknown text books nothing", "Every other day", false },
+        { "expired is skipped even with a future end", "Daily", true },
     };
     for (const auto& c : cases) {
         auto recurring = makeTemplate(account, "Expense", c.recurringType, at(2026, 1, 1, 9), at(2026, 6, 1));
@@ -133,7 +134,8 @@ TEST_F(Generator, CallersLimitVariant)
 {
     auto open = makeTemplate(account, "Expense", "Daily", at(2026, 1, 10, 9));
     auto ending = makeTemplate(account, "Expense", "Daily", at(2026, 1, 10, 9), at(2026, 1, 18, 12));
-    ASSERT_EQ(RecurringExpenseControl().updateRecurringExpense({open, ending}, at(2026, 1, 20, 9)), RecurringPassResult::Done);
+    ASSERT_EQ(RecurringExpenseControl().updateRecurringExpense({ open, ending }, at(2026, 1, 20, 9)),
+        RecurringPassResult::Done);
     EXPECT_EQ(text(bookedDates(open).back()), "2026-01-20 09:00");
     // The end date itself is the limit here, not the end of its day.
     EXPECT_EQ(text(bookedDates(ending).back()), "2026-01-18 09:00");
@@ -156,7 +158,7 @@ TEST_F(Generator, DeletingATemplateRemovesItsFutureRowsAndKeepsBalancesTrue)
     // Daily at 18:00: today's 18:00 row lies after now but counts in today's balance.
     auto recurring = makeTemplate(account, "Expense", "Daily", at(2026, 1, 12, 18), std::nullopt, "5");
     pass();
-    EXPECT_EQ(account->decimal("totalExpense"), dec("15"));  // the 13th, the 14th and later today
+    EXPECT_EQ(account->decimal("totalExpense"), dec("15")); // the 13th, the 14th and later today
     ASSERT_TRUE(AutoTransactionController().deleteRecurrTransaction(recurring).isOk());
     EXPECT_EQ(text(rowDates(account, "Expense").back()), "2026-01-14 18:00");
     EXPECT_EQ(account->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(account));
@@ -244,7 +246,7 @@ TEST_F(Generator, RecentTransactionsMergeTheNewestUpToNow)
     EXPECT_EQ(text(rows.front()->date("date")), "2026-01-15 09:00");
     EXPECT_EQ(text(rows.back()->date("date")), "2026-01-06 09:00");
     auto three = AutoTransactionController().getRecentTransactionsForAccount(account, 30);
-    EXPECT_EQ(three.size(), 18u);  // 15 expenses up to now and 3 incomes
+    EXPECT_EQ(three.size(), 18u); // 15 expenses up to now and 3 incomes
     EXPECT_EQ(three.back()->entityName(), "Income");
 }
 
@@ -261,4 +263,4 @@ TEST(UpcomingTransactions, OnlyTheTextYesShowsThem)
     EXPECT_FALSE(AutoTransactionController::canShowUpcomingTransactions());
 }
 
-}  // namespace
+} // namespace

@@ -48,7 +48,7 @@ TEST_F(Passes, OverlappingPassesBookEachOccurrenceOnce)
     auto monthly = makeTemplate(account, "Income", "Monthly", at(2024, 1, 31, 9));
     // Every kind of caller at once: the timer's pass, the single-account pass after a save and
     // the generator itself.
-    std::atomic<int> ready {0};
+    std::atomic<int> ready { 0 };
     std::vector<std::thread> threads;
     std::vector<RecurringPassResult> results(12);
     for (int i = 0; i < 12; ++i) {
@@ -63,7 +63,7 @@ TEST_F(Passes, OverlappingPassesBookEachOccurrenceOnce)
                 results[i] = RecurringTransactionsControl().updateRecurringTransForAccount(account);
                 break;
             default:
-                results[i] = RecurringExpenseControl().updateRecurringExpense({daily});
+                results[i] = RecurringExpenseControl().updateRecurringExpense({ daily });
                 break;
             }
         });
@@ -106,7 +106,7 @@ TEST_F(Passes, KilledCatchUpLeavesNoDuplicateAndNoGap)
     };
     std::vector<Started> started;
     for (int i = 0; i < 12; ++i)
-        started.push_back({at(2024, 7, 1 + i, 9 + i), i % 4 == 3 ? "Weekly" : "Daily"});
+        started.push_back({ at(2024, 7, 1 + i, 9 + i), i % 4 == 3 ? "Weekly" : "Daily" });
     for (const auto& s : started)
         makeTemplate(account, "Expense", s.recurringType, s.start);
     auto path = base::Paths::documents() / "PurseApp.sqlite";
@@ -119,7 +119,7 @@ TEST_F(Passes, KilledCatchUpLeavesNoDuplicateAndNoGap)
     };
     // Each template's rows are exactly the first occurrences up to its lastReccurDate.
     auto checkConsistent = [&](const std::shared_ptr<data::Context>& ctx, bool complete) -> std::size_t {
-        data::FetchRequest request {"RecurringTransactions"};
+        data::FetchRequest request { "RecurringTransactions" };
         base::Status error;
         auto templates = ctx->executeFetchEx(request, error);
         EXPECT_EQ(templates.size(), started.size());
@@ -172,7 +172,8 @@ TEST_F(Passes, KilledCatchUpLeavesNoDuplicateAndNoGap)
             ++killedMidway;
         previous = booked;
     }
-    std::printf("catch-up killed midway in %d of 8 rounds; %zu rows booked before the last restart\n", killedMidway, previous);
+    std::printf(
+        "catch-up killed midway in %d of 8 rounds; %zu rows booked before the last restart\n", killedMidway, previous);
     auto ctx = openStore();
     StoreContext::set(ctx);
     EXPECT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
@@ -185,7 +186,7 @@ TEST(AppTimerTest, FirstSyncRunsAtOnceThenEveryTwoSeconds)
     auto& timer = AppTimer::sharedInstance();
     timer.setDataSync(nullptr);
     timer.startSyncTimer();
-    EXPECT_FALSE(timer.isRunning());  // no target: nothing runs
+    EXPECT_FALSE(timer.isRunning()); // no target: nothing runs
 
     int syncs = 0;
     timer.setDataSync([&] { ++syncs; });
@@ -205,4 +206,4 @@ TEST(AppTimerTest, FirstSyncRunsAtOnceThenEveryTwoSeconds)
     timer.setDataSync(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -31,30 +31,31 @@ protected:
         const char* recurringType, base::Date start, std::optional<base::Date> endDate = std::nullopt,
         const char* amount = "10", const char* notification = "None")
     {
-        auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType(type, dec(amount), "Rent", start,
-            recurringType, endDate, notification, "Flat", false, start, account);
+        auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType(
+            type, dec(amount), "Rent", start, recurringType, endDate, notification, "Flat", false, start, account);
         EXPECT_TRUE(context->save().isOk());
         return recurring;
     }
 
     // The dates of the rows of `entity` generated from the template, oldest first.
-    std::vector<base::Date> bookedDates(const std::shared_ptr<RecurringTransactions>& recurring, const char* entity = "Expense")
+    std::vector<base::Date> bookedDates(
+        const std::shared_ptr<RecurringTransactions>& recurring, const char* entity = "Expense")
     {
-        return datesOf(entity, data::Predicate::format("recurring = %@", {recurring}));
+        return datesOf(entity, data::Predicate::format("recurring = %@", { recurring }));
     }
 
     std::vector<base::Date> rowDates(const std::shared_ptr<AccountRecord>& account, const char* entity)
     {
-        return datesOf(entity, data::Predicate::format("account = %@", {account}));
+        return datesOf(entity, data::Predicate::format("account = %@", { account }));
     }
 
 private:
     // The dates of the rows of `entity` that match, oldest first.
     std::vector<base::Date> datesOf(const char* entity, data::Predicate predicate)
     {
-        data::FetchRequest request {entity};
+        data::FetchRequest request { entity };
         request.setPredicate(std::move(predicate));
-        request.setSortDescriptors({{"date", true}});
+        request.setSortDescriptors({ { "date", true } });
         base::Status error;
         std::vector<base::Date> dates;
         for (const auto& row : context->executeFetchEx(request, error))
@@ -63,4 +64,4 @@ private:
     }
 };
 
-}  // namespace recurringtest
+} // namespace recurringtest

@@ -20,8 +20,8 @@ std::string text(base::Date date)
 
 TEST(RepeatType, ListsTheNineTypesInDisplayOrder)
 {
-    std::vector<std::string> expected {"None", "Daily", "Weekly", "Bi-Weekly", "Fortnightly", "Monthly", "Quarterly",
-        "Bi-Monthly", "Yearly"};
+    std::vector<std::string> expected { "None", "Daily", "Weekly", "Bi-Weekly", "Fortnightly", "Monthly", "Quarterly",
+        "Bi-Monthly", "Yearly" };
     EXPECT_EQ(RepeatType().repeatTypeArr_, expected);
 }
 
@@ -33,16 +33,16 @@ TEST(RepeatTypeCalculator, StepsOfEachType)
         const char* expected;
     };
     const Case cases[] = {
-        {at(2026, 3, 1, 9), "Daily", "2026-03-02 09:00"},
-        {at(2026, 3, 1, 9), "Weekly", "2026-03-08 09:00"},
-        {at(2026, 3, 1, 9), "Bi-Weekly", "2026-03-16 09:00"},  // 15 days, not 14
-        {at(2026, 3, 1, 9), "Fortnightly", "2026-03-15 09:00"},
-        {at(2026, 1, 31, 9), "Monthly", "2026-02-28 09:00"},
-        {at(2026, 11, 30, 9), "Quarterly", "2027-02-28 09:00"},
-        {at(2026, 5, 14, 18, 30), "Bi-Monthly", "2026-05-15 00:00"},
-        {at(2026, 5, 15, 9), "Bi-Monthly", "2026-06-01 00:00"},
-        {at(2026, 12, 31, 9), "Bi-Monthly", "2027-01-01 00:00"},
-        {at(2028, 2, 29, 9), "Yearly", "2029-02-28 09:00"},
+        { at(2026, 3, 1, 9), "Daily", "2026-03-02 09:00" },
+        { at(2026, 3, 1, 9), "Weekly", "2026-03-08 09:00" },
+        { at(2026, 3, 1, 9), "Bi-Weekly", "2026-03-16 09:00" }, // 15 days, not 14
+        { at(2026, 3, 1, 9), "Fortnightly", "2026-03-15 09:00" },
+        { at(2026, 1, 31, 9), "Monthly", "2026-02-28 09:00" },
+        { at(2026, 11, 30, 9), "Quarterly", "2027-02-28 09:00" },
+        { at(2026, 5, 14, 18, 30), "Bi-Monthly", "2026-05-15 00:00" },
+        { at(2026, 5, 15, 9), "Bi-Monthly", "2026-06-01 00:00" },
+        { at(2026, 12, 31, 9), "Bi-Monthly", "2027-01-01 00:00" },
+        { at(2028, 2, 29, 9), "Yearly", "2029-02-28 09:00" },
     };
     for (const auto& c : cases) {
         auto next = RepeatTypeCalculator::getLastRecurringDate(c.from, c.type);
@@ -61,14 +61,15 @@ TEST(RepeatTypeCalculator, MonthlyChainFromTheThirtyFirstStaysClamped)
         date = RepeatTypeCalculator::getLastRecurringDate(date, "Monthly").value();
         chain.push_back(text(date));
     }
-    EXPECT_EQ(chain, (std::vector<std::string> {"2026-02-28 10:00", "2026-03-28 10:00", "2026-04-28 10:00"}));
+    EXPECT_EQ(chain, (std::vector<std::string> { "2026-02-28 10:00", "2026-03-28 10:00", "2026-04-28 10:00" }));
 }
 
 TEST(RepeatTypeCalculator, NoneAndUnknownTypesEndTheSeries)
 {
-    for (const char* type : {"None", "", "daily", "Every day", "Bi-monthly"}) {
+    for (const char* type : { "None", "", "daily", "Every day", "Bi-monthly" }) {
         EXPECT_FALSE(RepeatTypeCalculator::getLastRecurringDate(at(2026, 3, 1, 9), type)) << type;
-        EXPECT_EQ(RepeatTypeCalculator::getNextPossibleReccuringDateFor(at(2026, 3, 1, 9), type), at(2026, 3, 1, 9)) << type;
+        EXPECT_EQ(RepeatTypeCalculator::getNextPossibleReccuringDateFor(at(2026, 3, 1, 9), type), at(2026, 3, 1, 9))
+            << type;
     }
 }
 
@@ -82,11 +83,11 @@ TEST(RepeatTypeCalculator, StepsKeepTheWallClockTimeAcrossDaylightSaving)
         const char* expected;
     };
     const Case cases[] = {
-        {at(2026, 3, 28, 9), "Daily", "2026-03-29 09:00"},
-        {at(2026, 3, 25, 9), "Weekly", "2026-04-01 09:00"},
-        {at(2026, 10, 24, 9), "Daily", "2026-10-25 09:00"},
-        {at(2026, 3, 14, 18), "Bi-Monthly", "2026-03-15 00:00"},
-        {at(2026, 3, 15, 18), "Fortnightly", "2026-03-29 18:00"},
+        { at(2026, 3, 28, 9), "Daily", "2026-03-29 09:00" },
+        { at(2026, 3, 25, 9), "Weekly", "2026-04-01 09:00" },
+        { at(2026, 10, 24, 9), "Daily", "2026-10-25 09:00" },
+        { at(2026, 3, 14, 18), "Bi-Monthly", "2026-03-15 00:00" },
+        { at(2026, 3, 15, 18), "Fortnightly", "2026-03-29 18:00" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(text(RepeatTypeCalculator::getLastRecurringDate(c.from, c.type).value()), c.expected) << c.type;
@@ -101,14 +102,14 @@ TEST(NotificationCalculator, TextsToOffsets)
         double seconds;
     };
     const Case cases[] = {
-        {"5 minutes before", -300},
-        {"1 hour before", -3600},
-        {"  1 day before", -86400},
-        {"1 day before", -86400},
-        {"1 week before", -604800},
-        {"1 Day before", 0},
-        {"None", 0},
-        {"3A1F-EVENT-ID", 0},
+        { "5 minutes before", -300 },
+        { "1 hour before", -3600 },
+        { "  1 day before", -86400 },
+        { "1 day before", -86400 },
+        { "1 week before", -604800 },
+        { "1 Day before", 0 },
+        { "None", 0 },
+        { "3A1F-EVENT-ID", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(NotificationCalculator::getDurationForNotification(c.text), c.seconds) << c.text;
@@ -121,22 +122,23 @@ TEST(NotificationCalculator, OffsetsToTextsAndBack)
         const char* expected;
     };
     const Case cases[] = {
-        {-300, "   5 minutes before"},
-        {-900, " 15 minutes before"},
-        {-3600, "  1 hour before"},
-        {-14400, "  4 hours before"},
-        {-172800, "  2 days before"},
-        {-604800, "  1 week before"},
-        {-14 * 86400.0, "  2 weeks before"},
-        {-60, "  1 minute before"},
-        {0, "   0 minutes before"},
+        { -300, "   5 minutes before" },
+        { -900, " 15 minutes before" },
+        { -3600, "  1 hour before" },
+        { -14400, "  4 hours before" },
+        { -172800, "  2 days before" },
+        { -604800, "  1 week before" },
+        { -14 * 86400.0, "  2 weeks before" },
+        { -60, "  1 minute before" },
+        { 0, "   0 minutes before" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(NotificationCalculator::getNotificationStringForDuration(c.seconds), c.expected) << c.seconds;
-    for (double offset : {-300.0, -600.0, -900.0, -1800.0, -3600.0, -7200.0, -14400.0, -86400.0, -172800.0, -604800.0}) {
+    for (double offset :
+        { -300.0, -600.0, -900.0, -1800.0, -3600.0, -7200.0, -14400.0, -86400.0, -172800.0, -604800.0 }) {
         auto shown = NotificationCalculator::getNotificationStringForDuration(offset);
         EXPECT_EQ(NotificationCalculator::getDurationForNotification(shown), offset) << shown;
     }
 }
 
-}  // namespace
+} // namespace

@@ -22,12 +22,13 @@ protected:
 
 TEST_F(TemplateEvents, RebuildKeepsTheAlarmOrFallsBackToTheStart)
 {
-    auto recurring = makeTemplate(account, "Expense", "Bi-Monthly", at(2026, 2, 1, 9), std::nullopt, "10", "2 hours before");
+    auto recurring
+        = makeTemplate(account, "Expense", "Bi-Monthly", at(2026, 2, 1, 9), std::nullopt, "10", "2 hours before");
     auto first = eventOf(recurring);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->alarmOffset, -7200.0);
     ASSERT_TRUE(first->recurrence);
-    EXPECT_EQ(first->recurrence->daysOfMonth, (std::vector<int> {1, 15}));
+    EXPECT_EQ(first->recurrence->daysOfMonth, (std::vector<int> { 1, 15 }));
     EXPECT_EQ(first->notes, "Flat- by Tallibo");
 
     recurring->setValue("category", "Rent and bills");
@@ -73,4 +74,4 @@ TEST_F(TemplateEvents, TemplatesOfAnAccountNewestStartFirst)
     EXPECT_EQ(control.getAllRecurringTransForAccount(account)->size(), 3u);
 }
 
-}  // namespace
+} // namespace

@@ -25,11 +25,11 @@ protected:
         ASSERT_TRUE(context->save().isOk());
     }
 
-    std::shared_ptr<RecurringAccountTransfer> makeTransfer(const char* amount, const char* recurringType, base::Date start,
-        std::optional<base::Date> endDate = std::nullopt)
+    std::shared_ptr<RecurringAccountTransfer> makeTransfer(const char* amount, const char* recurringType,
+        base::Date start, std::optional<base::Date> endDate = std::nullopt)
     {
-        auto transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(savings, cash, dec(amount), start,
-            recurringType, endDate, "None", "Rent share", false, start);
+        auto transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(
+            savings, cash, dec(amount), start, recurringType, endDate, "None", "Rent share", false, start);
         EXPECT_TRUE(context->save().isOk());
         return transfer;
     }
@@ -49,11 +49,11 @@ TEST_F(Transfers, PermissionComparesTheExactBalance)
         bool allowed;
     };
     const Case cases[] = {
-        {"100.00", false, true},   // the balance may reach exactly 0
-        {"99.99", false, true},
-        {"100.01", false, false},  // a cent short; whole units would have let it through
-        {"100.50", false, false},
-        {"100.50", true, true},
+        { "100.00", false, true }, // the balance may reach exactly 0
+        { "99.99", false, true },
+        { "100.01", false, false }, // a cent short; whole units would have let it through
+        { "100.50", false, false },
+        { "100.50", true, true },
     };
     for (const auto& c : cases) {
         base::Defaults::standard().setBool(c.negativeAllowed, "AccountNegativeTransfer");
@@ -94,8 +94,8 @@ TEST_F(Transfers, EachOccurrenceIsTestedAgainstTheBalanceAtItsTurn)
         const char* expected;
     };
     const Case cases[] = {
-        {"balance 100, two occurrences of 60: the second is refused", false, "2026-01-14 09:00"},
-        {"overdrawing allowed: both booked", true, "2026-01-14 09:00, 2026-01-15 09:00"},
+        { "balance 100, two occurrences of 60: the second is refused", false, "2026-01-14 09:00" },
+        { "overdrawing allowed: both booked", true, "2026-01-14 09:00, 2026-01-15 09:00" },
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -145,7 +145,7 @@ TEST_F(Transfers, FailedSaveBooksNeitherLeg)
     auto transfer = makeTransfer("10", "Daily", at(2026, 1, 13, 9));
     poisonNextSave();
     EXPECT_EQ(AccountTransferControl().updateRecurringAccountTransfer(context), RecurringPassResult::SaveFailed);
-    EXPECT_EQ(countOf("Income"), 1u);  // the salary
+    EXPECT_EQ(countOf("Income"), 1u); // the salary
     EXPECT_EQ(countOf("Expense"), 0u);
     EXPECT_EQ(transfer->date("lastRecurringDate"), at(2026, 1, 13, 9));
     EXPECT_EQ(cash->decimal("totalIncome"), dec("0"));
@@ -165,4 +165,4 @@ TEST_F(Transfers, TransferThatLostAnAccountIsDeleted)
     EXPECT_EQ(countOf("Expense"), 0u);
 }
 
-}  // namespace
+} // namespace

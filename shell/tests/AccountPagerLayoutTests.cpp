@@ -13,7 +13,10 @@
 
 namespace {
 
-ui::Rect rect(double x, double y, double width, double height) { return { { x, y }, { width, height } }; }
+ui::Rect rect(double x, double y, double width, double height)
+{
+    return { { x, y }, { width, height } };
+}
 
 void useScreen(const char* device, float width)
 {
@@ -28,7 +31,7 @@ TEST(AccountPagerLayout, PageImageFollowsTheScreenWidth)
 {
     struct Case {
         float width;
-        const char* image;  // nullptr: no image
+        const char* image; // nullptr: no image
         double imageWidth;
     };
     const Case cases[] = {
@@ -63,8 +66,8 @@ TEST(AccountPagerLayout, PhoneDrawsTheImageAsTemplateAndTabletAsItIs)
     useScreen("iPhone 6", 375);
     EXPECT_EQ(iPhoneLayoutCalculator().getLayoutData().account_image_->renderingMode(),
         ui::ImageRenderingMode::AlwaysTemplate);
-    EXPECT_NE(iPadLayoutCalculator().getLayoutData().account_image_->renderingMode(),
-        ui::ImageRenderingMode::AlwaysTemplate);
+    EXPECT_NE(
+        iPadLayoutCalculator().getLayoutData().account_image_->renderingMode(), ui::ImageRenderingMode::AlwaysTemplate);
     EXPECT_TRUE(dynamic_cast<iPhoneLayoutCalculator*>(LayoutFactory::createObject().get()));
 
     useScreen("iPad", 768);
@@ -82,7 +85,7 @@ TEST(AccountPagerLayout, ButtonRowSitsAboveTheBottomOnPhonesAndInTheRoomBelowThe
     const auto ipadInset = float(ui::Screen::deviceNamed("iPad")->safeAreaInsets.bottom);
     const auto xInset = float(ui::Screen::deviceNamed("iPhone X")->safeAreaInsets.bottom);
     const Case cases[] = {
-        { "iPhone 6", 375, 397 },  // 667 − 200 − 0 − 70
+        { "iPhone 6", 375, 397 }, // 667 − 200 − 0 − 70
         { "iPhone 5", 320, 568 - 200 - 70 },
         { "iPhone X", 375, 812 - 200 - xInset - 70 },
         // The 480-wide image is 233 high: (233 + 80 − 50) + (H − 313 − 200) / 2 − B.
@@ -99,7 +102,7 @@ TEST(AccountPagerLayout, ButtonRowSitsAboveTheBottomOnPhonesAndInTheRoomBelowThe
 TEST(AccountPagerLayout, ContainerFramesOnAnIPhone6)
 {
     useScreen("iPhone 6", 375);
-    HomeScreenLayoutContainer frames;  // image 355 × 206, L 10, T 80
+    HomeScreenLayoutContainer frames; // image 355 × 206, L 10, T 80
     ASSERT_TRUE(frames.accBalImage());
     EXPECT_EQ(frames.scrollViewFrame(), rect(0, 80, 375, 206));
     EXPECT_EQ(frames.accBalImageViewFrame(0), rect(10, 0, 355, 206));

@@ -174,7 +174,7 @@ TEST_F(AccountPagerTest, AnAddedExpensePopsItsChangeAndCountsDown)
     ASSERT_TRUE(pager->digitAnimator_->audioPlayer());
     EXPECT_EQ(pager->digitAnimator_->audioPlayer()->lastSound().filename(), "expense_amount.wav");
 
-    driver.advance(0.3);  // the pop-up has dropped; the count runs
+    driver.advance(0.3); // the pop-up has dropped; the count runs
     EXPECT_TRUE(popUp->isHidden());
     driver.advance(1);
     EXPECT_NE(pager->amountLabel(0)->text().find("12.50"), std::string::npos) << pager->amountLabel(0)->text();

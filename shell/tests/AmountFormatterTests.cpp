@@ -26,7 +26,7 @@ TEST(AmountFormatter, UsesTheCurrencysLocaleExceptForTheTenDeviceLocales)
 
     auto riel = format("KHR", "10");
     EXPECT_NE(riel.find("KHR"), std::string::npos) << riel;
-    EXPECT_EQ(riel.find("\u17DB"), std::string::npos) << riel;  // not the riel sign
+    EXPECT_EQ(riel.find("\u17DB"), std::string::npos) << riel; // not the riel sign
 
     // A code the table does not hold still formats, with its code.
     EXPECT_NE(format("QQQ", "1").find("QQQ"), std::string::npos);
@@ -41,16 +41,16 @@ TEST(DeviceInfo, DeviceClassByHeightAndScale)
         const char* expected;
     };
     const Case cases[] = {
-        {false, 480, 2, "iPhone"},
-        {false, 568, 2, "iPhone 5"},
-        {false, 667, 2, "iPhone 6"},
-        {false, 812, 3, "iPhone X"},
-        {false, 812, 2, "iPhone X"},
-        {false, 736, 3, "iPhone 6 Plus"},
-        {false, 896, 2, "iPhone 5"},
-        {false, 896, 3, "iPhone 6 Plus"},
-        {true, 1024, 2, "iPad"},
-        {true, 768, 2, "iPad"},
+        { false, 480, 2, "iPhone" },
+        { false, 568, 2, "iPhone 5" },
+        { false, 667, 2, "iPhone 6" },
+        { false, 812, 3, "iPhone X" },
+        { false, 812, 2, "iPhone X" },
+        { false, 736, 3, "iPhone 6 Plus" },
+        { false, 896, 2, "iPhone 5" },
+        { false, 896, 3, "iPhone 6 Plus" },
+        { true, 1024, 2, "iPad" },
+        { true, 768, 2, "iPad" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(DeviceInfo::deviceTypeFor(c.pad, c.height, c.scale), c.expected) << c.height << "@" << c.scale;

@@ -8,7 +8,10 @@
 namespace {
 
 // What another program (or the next launch) sees in the preferences file.
-base::Defaults reread() { return base::Defaults(base::Paths::preferences() / "standard.json"); }
+base::Defaults reread()
+{
+    return base::Defaults(base::Paths::preferences() / "standard.json");
+}
 
 TEST(AppSettingManager, FreshDefaultsAnswerTheirDefaultsAndStoreOnlyThoseThatAreStored)
 {

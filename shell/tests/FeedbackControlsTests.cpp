@@ -15,7 +15,7 @@ TEST(VlxButton, SwellsWhilePressedTapsTheHapticEngineAndShrinksBack)
 {
     host::Driver driver("iPhone 6", 1);
     auto host = std::make_shared<ui::View>(ui::Screen::main().bounds());
-    auto button = std::make_shared<VlxButton>(ui::Rect {{100, 100}, {60, 60}});
+    auto button = std::make_shared<VlxButton>(ui::Rect { { 100, 100 }, { 60, 60 } });
     int fired = 0;
     button->addAction([&fired](ui::Control&) { ++fired; }, ui::ControlEvents::TouchUpInside);
     host->addSubview(button);
@@ -37,7 +37,7 @@ TEST(VlxButton, SwellsWhilePressedTapsTheHapticEngineAndShrinksBack)
 
 TEST(VXCustomAlertView, OkAndCancelAnswerOnceAndRemoveThePopup)
 {
-    for (bool ok : {true, false}) {
+    for (bool ok : { true, false }) {
         host::Driver driver("iPhone 6", 1);
         auto host = std::make_shared<ui::View>(ui::Screen::main().bounds());
         driver.showInWindow(host);
@@ -51,7 +51,7 @@ TEST(VXCustomAlertView, OkAndCancelAnswerOnceAndRemoveThePopup)
 
         ASSERT_TRUE(driver.tap(ok ? "OK" : "Cancel"));
         driver.advance(VXCustomAlertView::kAnimationSeconds);
-        EXPECT_EQ(answers, std::vector<bool> {ok});
+        EXPECT_EQ(answers, std::vector<bool> { ok });
         EXPECT_FALSE(popup->superview());
         EXPECT_FALSE(driver.find("Delete this account?"));
         ui::Screen::main().reset();

@@ -15,7 +15,7 @@ namespace {
 void registerAppOwners()
 {
     ui::InterfaceFile::registerOwner("VXLoaderFullView", [] {
-        return std::make_shared<VXLoaderFullView>(ui::Rect {0, 0, 375, 667});
+        return std::make_shared<VXLoaderFullView>(ui::Rect { 0, 0, 375, 667 });
     });
 }
 
@@ -36,7 +36,8 @@ TEST(InterfaceFiles, EveryFileLoadsWithItsOwner)
     registerAppOwners();
 
     auto owners = interfaceFileOwners();
-    EXPECT_TRUE(owners.contains("VXLoaderFullView")) << "the loader's file is missing from " << ui::InterfaceFile::folder();
+    EXPECT_TRUE(owners.contains("VXLoaderFullView"))
+        << "the loader's file is missing from " << ui::InterfaceFile::folder();
     for (const auto& owner : owners)
         EXPECT_TRUE(ui::InterfaceFile::hasOwner(owner)) << "no owner registered for \"" << owner << "\"";
 

@@ -26,15 +26,15 @@ TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
     using Setting = services::ServiceSettings::Setting;
     struct Case {
         const char* name;
-        std::optional<std::string> sendmail;  // nothing: no command, the message goes to the outbox
+        std::optional<std::string> sendmail; // nothing: no command, the message goes to the outbox
         const char* button;
         const char* expected;
     };
     const Case cases[] = {
-        {"sent", "/bin/true", "Send", "sent;"},
-        {"failed", "/bin/false", "Send", "cancelled;"},
-        {"cancelled", "/bin/true", "Cancel", "cancelled;"},
-        {"left in the outbox", std::nullopt, "Send", ""},
+        { "sent", "/bin/true", "Send", "sent;" },
+        { "failed", "/bin/false", "Send", "cancelled;" },
+        { "cancelled", "/bin/true", "Cancel", "cancelled;" },
+        { "left in the outbox", std::nullopt, "Send", "" },
     };
     for (const auto& c : cases) {
         services::ServiceSettings::set(Setting::SendmailCommand, c.sendmail);
@@ -47,7 +47,7 @@ TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
 
         auto answers = std::make_shared<Answers>();
         auto mail = std::make_shared<VXMailViewController>(
-            "Tallibo export", "Your transactions", "Export", std::vector<std::string> {"me@example.org"});
+            "Tallibo export", "Your transactions", "Export", std::vector<std::string> { "me@example.org" });
         mail->setMailDelegate_(answers);
         mail->composer().addAttachmentData("a,b\n", "text/csv", "Tallibo.csv");
         root->presentViewController(ui::NavigationController::withRootViewController(mail), false);

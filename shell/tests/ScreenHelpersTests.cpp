@@ -40,7 +40,7 @@ TEST(Constants, SortByObjectTagOrdersByTagAndKeepsTies)
     for (const auto& view : sorted)
         tags += std::to_string(view->tag());
     EXPECT_EQ(tags, "1123");
-    EXPECT_EQ(sorted[0], firstOne);  // of the two 1s, the earlier stays first
+    EXPECT_EQ(sorted[0], firstOne); // of the two 1s, the earlier stays first
 }
 
 TEST(Constants, KeyWindowAndItsInsets)
@@ -68,12 +68,12 @@ TEST(ParentViewRefresher, RunsTheAppearanceCallsAgainOnlyOnATablet)
     useDevice("iPad");
     ParentViewRefresher::refresh(controller.get());
     EXPECT_EQ(controller->calls, "will(animated);did(animated);");
-    ParentViewRefresher::refresh(nullptr);  // nothing to refresh
+    ParentViewRefresher::refresh(nullptr); // nothing to refresh
 }
 
 TEST(AppDefs, ImageWithColorIsOnePointAtScaleOne)
 {
-    useDevice("iPhone 6 Plus");  // a 3x screen must not change the swatch
+    useDevice("iPhone 6 Plus"); // a 3x screen must not change the swatch
     auto image = AppDefs::imageWithColor(ui::Color::fromRGBA8(255, 83, 34, 255));
     ASSERT_TRUE(image);
     ASSERT_TRUE(image->bitmap());
@@ -85,4 +85,4 @@ TEST(AppDefs, ImageWithColorIsOnePointAtScaleOne)
     EXPECT_NEAR(pixel.b, 34 / 255.0, 0.01);
 }
 
-}  // namespace
+} // namespace

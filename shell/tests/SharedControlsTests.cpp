@@ -49,8 +49,7 @@ TEST(SharedControls, BackButtonPutsTheTitleAfterTheArrow)
     auto button = std::make_shared<VXBackButton>(ui::Rect { { 0, 0 }, { 100, 44 } }, "Back");
     const auto arrow = ui::Image::named("back")->size();
     const double titleX = 12 + arrow.width + 5;
-    EXPECT_EQ(frameText(button->backImageView().frame()),
-        frameText({ { 12, (44 - arrow.height) / 2 }, arrow }));
+    EXPECT_EQ(frameText(button->backImageView().frame()), frameText({ { 12, (44 - arrow.height) / 2 }, arrow }));
     EXPECT_EQ(frameText(button->backBtnLbl().frame()), frameText({ { titleX, 0 }, { 100 - titleX, 44 } }));
     EXPECT_EQ(button->backBtnLbl().text(), "Back");
     EXPECT_EQ(button->backBtnLbl().textColor(), theme->fg_color_set_.theme_font_color_);
@@ -94,7 +93,8 @@ TEST(SharedControls, SegmentControlFiresAgainOnTheSelectedSegment)
 {
     host::Driver driver;
     auto host = std::make_shared<ui::View>();
-    auto vlx = std::make_shared<VlxSegmentControl>(std::vector<ui::SegmentedControl::Item> { { "Week", nullptr }, { "Month", nullptr } });
+    auto vlx = std::make_shared<VlxSegmentControl>(
+        std::vector<ui::SegmentedControl::Item> { { "Week", nullptr }, { "Month", nullptr } });
     auto plain = ui::SegmentedControl::withTitles({ "Week", "Month" });
     vlx->setFrame({ { 20, 100 }, { 200, 30 } });
     plain->setFrame({ { 20, 200 }, { 200, 30 } });

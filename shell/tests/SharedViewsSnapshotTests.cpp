@@ -21,7 +21,10 @@
 
 namespace {
 
-ui::Rect rect(double x, double y, double width, double height) { return { { x, y }, { width, height } }; }
+ui::Rect rect(double x, double y, double width, double height)
+{
+    return { { x, y }, { width, height } };
+}
 
 // The interface-file views on one page: a gradient header cut by a slope, a gradient button, an
 // icon row, a multi-part line and a flat period control, with the full-screen loader running on top.
@@ -88,7 +91,7 @@ TEST(SharedViewsSnapshot, InterfaceFileViewsInLightAndDarkThemes)
         std::shared_ptr<VXLoaderFullView> loader;
         driver.showInWindow(showcase(loader));
         loader->startLoader();
-        loader->stopSpin();  // one last quarter turn, then rest, so the run loop goes idle
+        loader->stopSpin(); // one last quarter turn, then rest, so the run loop goes idle
         ASSERT_TRUE(driver.pumpUntilIdle());
 
         auto picture = driver.render();
@@ -107,7 +110,7 @@ TEST(SharedViewsSnapshot, LoadingScreen)
     host::Driver driver("iPhone 5");
     driver.showInWindow(std::make_shared<LoadingScreen>(rect(0, 0, 320, 568)));
     auto picture = driver.render();
-    bool whiteText = false;  // somewhere in the "PLEASE WAIT …" line
+    bool whiteText = false; // somewhere in the "PLEASE WAIT …" line
     for (double x = 82; x < 242 && !whiteText; x += 1)
         for (double y = 272; y < 302 && !whiteText; y += 1)
             whiteText = picture.colorAt({ x, y }).r > 0.8;

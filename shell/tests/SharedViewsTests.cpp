@@ -41,7 +41,10 @@ void expectColorNear(ui::Color actual, ui::Color expected, const std::string& wh
     EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
 }
 
-ui::Rect rect(double x, double y, double width, double height) { return { { x, y }, { width, height } }; }
+ui::Rect rect(double x, double y, double width, double height)
+{
+    return { { x, y }, { width, height } };
+}
 
 // Shows `view` at its own frame on a plain screen (a window's content would be stretched to fill it).
 void showAtOwnSize(host::Driver& driver, const std::shared_ptr<ui::View>& view)
@@ -106,7 +109,7 @@ TEST(SharedViews, MultiPartLabelPlacesItsPartsSideBySide)
     label->setText("Total ", 0);
     label->setTextAndFontAndColor("$42.50", big, ui::Color::red(), 1);
     label->setTextAndColor(" spent", ui::Color::gray(), 2);
-    label->setText("ignored", 3);  // no fourth part: nothing changes
+    label->setText("ignored", 3); // no fourth part: nothing changes
     label->setText("ignored", -1);
 
     const auto& parts = label->labels();
@@ -119,8 +122,8 @@ TEST(SharedViews, MultiPartLabelPlacesItsPartsSideBySide)
         const auto frame = parts[std::size_t(i)]->frame();
         EXPECT_GT(frame.size.width, 0) << "part " << i;
         EXPECT_EQ(frame.size.height, 40) << "part " << i;
-        const double expectedX = i == 0 ? 0 : parts[std::size_t(i) - 1]->frame().origin.x
-                + parts[std::size_t(i) - 1]->frame().size.width;
+        const double expectedX
+            = i == 0 ? 0 : parts[std::size_t(i) - 1]->frame().origin.x + parts[std::size_t(i) - 1]->frame().size.width;
         EXPECT_DOUBLE_EQ(frame.origin.x, expectedX) << "part " << i;
     }
     EXPECT_GT(parts[1]->frame().size.width, parts[2]->frame().size.width / 2) << "the big part is measured in its font";
@@ -252,7 +255,7 @@ TEST(SharedViews, PulseSpringsTheScaleTwiceAndEnds)
     auto view = std::make_shared<ui::View>();
     pulsateView(view);
     EXPECT_EQ(view->layer().animationKeys(), std::vector<std::string> { "pulse" });
-    pulsateView(nullptr);  // nothing to pulse
+    pulsateView(nullptr); // nothing to pulse
 }
 
 TEST(SharedViews, FullLoaderStartsHiddenFadesInAndOut)
@@ -264,8 +267,8 @@ TEST(SharedViews, FullLoaderStartsHiddenFadesInAndOut)
     ASSERT_TRUE(loader->loaderImageView());
     EXPECT_EQ(loader->loaderContainer()->layer().cornerRadius(), 10);
     EXPECT_TRUE(loader->loaderImageView()->image());
-    EXPECT_EQ(loader->loaderImageView()->tintColor(),
-        AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
+    EXPECT_EQ(
+        loader->loaderImageView()->tintColor(), AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
     driver.showInWindow(loader);
     EXPECT_TRUE(loader->isHidden());
     EXPECT_EQ(loader->bgView()->frame(), rect(0, 0, 375, 667));
@@ -280,7 +283,7 @@ TEST(SharedViews, FullLoaderStartsHiddenFadesInAndOut)
     loader->stopLoader();
     driver.advance(0.1);
     EXPECT_FALSE(loader->isHidden()) << "still fading out";
-    loader->startLoader();  // a start during the fade-out wins over it
+    loader->startLoader(); // a start during the fade-out wins over it
     driver.advance(1);
     EXPECT_FALSE(loader->isHidden());
 
@@ -291,8 +294,8 @@ TEST(SharedViews, FullLoaderStartsHiddenFadesInAndOut)
     loader->setLoaderColor(ui::Color::red(), ui::Color::blue());
     EXPECT_EQ(loader->loaderImageView()->tintColor(), ui::Color::red());
     loader->resetColor();
-    EXPECT_EQ(loader->loaderImageView()->tintColor(),
-        AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
+    EXPECT_EQ(
+        loader->loaderImageView()->tintColor(), AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
 }
 
 TEST(SharedViews, FullLoaderSpinsOneChainAndEndsWithOneEaseOutStep)
@@ -303,9 +306,9 @@ TEST(SharedViews, FullLoaderSpinsOneChainAndEndsWithOneEaseOutStep)
     driver.showInWindow(loader);
 
     loader->startSpin();
-    loader->startSpin();  // already turning: no second chain
+    loader->startSpin(); // already turning: no second chain
     EXPECT_EQ(loader->spinSteps(), 1);
-    driver.advance(1.25);  // two more quarter turns, one after the other
+    driver.advance(1.25); // two more quarter turns, one after the other
     EXPECT_EQ(loader->spinSteps(), 3);
 
     loader->stopSpin();

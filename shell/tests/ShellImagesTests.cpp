@@ -6,10 +6,10 @@
 TEST(ShellImages, EveryNamedImageExists)
 {
     const char* names[] = { "home_tab", "history_tab", "addBtnIcon", "report_tab", "settings_tab", "back",
-        "dotted_loader_img", "rightArrow", "rightArrow_mo", "account", "account_mo", "history", "history_mo",
-        "themes", "themes_mo", "reports", "reports_mo", "security", "security_mo", "utilities", "utilities_mo",
-        "info", "info_mo", "recent", "recent_mo", "shortcutNewExpense", "shortcutNewIncome", "shortcutReport",
-        "shortcutSearch", "account_settings", "add_btn" };
+        "dotted_loader_img", "rightArrow", "rightArrow_mo", "account", "account_mo", "history", "history_mo", "themes",
+        "themes_mo", "reports", "reports_mo", "security", "security_mo", "utilities", "utilities_mo", "info", "info_mo",
+        "recent", "recent_mo", "shortcutNewExpense", "shortcutNewIncome", "shortcutReport", "shortcutSearch",
+        "account_settings", "add_btn" };
     for (const char* name : names) {
         for (const std::string& spelled : { std::string(name), std::string(name) + ".png" }) {
             auto image = ui::Image::named(spelled);

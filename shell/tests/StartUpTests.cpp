@@ -122,8 +122,7 @@ protected:
     int quitRequests = 0;
 };
 
-template <typename Control>
-std::pair<std::size_t, std::size_t> categoryCounts()
+template <typename Control> std::pair<std::size_t, std::size_t> categoryCounts()
 {
     auto groups = Control().getAll();
     std::size_t rows = 0;
@@ -131,13 +130,13 @@ std::pair<std::size_t, std::size_t> categoryCounts()
         for (const auto& group : *groups)
             rows += group.subCategories_.size();
     }
-    return {rows, groups ? groups->size() : 0};
+    return { rows, groups ? groups->size() : 0 };
 }
 
-const std::vector<std::string> kLaunchSteps = {"crash handler", "analytics", "newsletter key", "install date",
-    "store", "version check: fresh install", "keyboard warm-up", "screen metrics", "window colour", "root controller",
+const std::vector<std::string> kLaunchSteps = { "crash handler", "analytics", "newsletter key", "install date", "store",
+    "version check: fresh install", "keyboard warm-up", "screen metrics", "window colour", "root controller",
     "root controller shared", "dashboard date filters", "pie chart state cleared", "appearance themed", "sync banner",
-    "account order", "quick actions"};
+    "account order", "quick actions" };
 
 TEST_F(StartUpTest, AFreshInstallLaunchesInOrderSeedsAndShowsTheHomeTab)
 {
@@ -198,7 +197,7 @@ TEST_F(StartUpTest, TheAddTabOpensTheAddScreenFullScreenWithoutChangingTheTab)
 
     // The Add tab is the middle one of five, at the bottom of the window.
     auto bounds = ui::Screen::main().bounds();
-    driver->tapAt({bounds.size.width / 2, bounds.size.height - 20});
+    driver->tapAt({ bounds.size.width / 2, bounds.size.height - 20 });
     EXPECT_EQ(tabs().selectedIndex(), 0u);
     auto* presented = dynamic_cast<IncExpTransactionViewController*>(root().presentedViewController());
     ASSERT_TRUE(presented);
@@ -213,7 +212,7 @@ TEST_F(StartUpTest, TheAddTabOpensTheAddScreenFullScreenWithoutChangingTheTab)
 
     // With sounds off the tap is still felt but not heard.
     AppSettingManager::setSoundStatus(false);
-    driver->tapAt({bounds.size.width / 2, bounds.size.height - 20});
+    driver->tapAt({ bounds.size.width / 2, bounds.size.height - 20 });
     EXPECT_EQ(HapticManager::sharedManager().feedbackCount(), haptics + 2);
     EXPECT_EQ(root().audioPlayer_->playCount(), sounds + 1);
 }
@@ -278,15 +277,15 @@ TEST_F(StartUpTest, QuickActionsOpenTheFormOrTabTheyName)
         const char* form;
     };
     const Case cases[] = {
-        {"expenseType", true, 0, "Expense"},
-        {"searchType", true, 1, nullptr},
-        {"reportType", true, 3, nullptr},
-        {"unknownType", false, 3, nullptr},
+        { "expenseType", true, 0, "Expense" },
+        { "searchType", true, 1, nullptr },
+        { "reportType", true, 3, nullptr },
+        { "unknownType", false, 3, nullptr },
     };
     for (const auto& c : cases) {
         std::optional<bool> handled;
         ui::Application::sharedApplication().performShortcutItem(
-            ui::ShortcutItem {c.type, "", "", ""}, [&handled](bool result) { handled = result; });
+            ui::ShortcutItem { c.type, "", "", "" }, [&handled](bool result) { handled = result; });
         driver->pumpUntilIdle();
         EXPECT_EQ(handled, c.handled) << c.type;
         EXPECT_EQ(tabs().selectedIndex(), c.tab) << c.type;
@@ -319,13 +318,13 @@ TEST_F(StartUpTest, TheTabletShowsTheSplitViewWithTheSideMenu)
     EXPECT_EQ(history, static_cast<ui::ViewController*>(split.historyViewCtrl_.get()));
     ASSERT_TRUE(driver->tap("Reports"));
     ASSERT_TRUE(driver->tap("History"));
-    EXPECT_EQ(split.rightView_->currentScreen(), history);  // the same screen again
+    EXPECT_EQ(split.rightView_->currentScreen(), history); // the same screen again
     EXPECT_EQ(split.leftView_->selectedMenuIndex_, 1);
 
     delegate->orientationChanged(3);
     EXPECT_EQ(AppCentral::instance().appScreenWidth(), 768);
     EXPECT_EQ(AppCentral::instance().appScreenHeight(), 768);
-    delegate->orientationChanged(5);  // face up changes nothing
+    delegate->orientationChanged(5); // face up changes nothing
     EXPECT_EQ(AppCentral::instance().appScreenWidth(), 768);
 }
 
@@ -400,11 +399,11 @@ TEST_F(StartUpTest, OnlyABackupFileAsksToRestore)
     launch("iPhone 6");
     waitForBackgroundWork();
     const std::pair<const char*, bool> cases[] = {
-        {"file:///home/me/Documents/Inbox/TalliboBackup%202026.tbk", true},
-        {"file:///home/me/backup.TBK", false},
-        {"file:///home/me/backup.tbk.zip", false},
-        {"file:///home/me/tbk", false},
-        {"tallibo://", false},
+        { "file:///home/me/Documents/Inbox/TalliboBackup%202026.tbk", true },
+        { "file:///home/me/backup.TBK", false },
+        { "file:///home/me/backup.tbk.zip", false },
+        { "file:///home/me/tbk", false },
+        { "tallibo://", false },
     };
     for (const auto& [url, asks] : cases) {
         EXPECT_FALSE(ui::Application::sharedApplication().openURL(url)) << url;
@@ -425,7 +424,7 @@ TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)
     auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0);
     ASSERT_TRUE(bank);
     ASSERT_TRUE(AppCentral::instance().setDefaultAccount(bank));
-    EXPECT_EQ(root().defaultAccount_->text("name"), "Home");  // not changed until re-read
+    EXPECT_EQ(root().defaultAccount_->text("name"), "Home"); // not changed until re-read
     root().processDefaultAccount();
     EXPECT_EQ(root().defaultAccount_, bank);
     EXPECT_EQ(AccountManager().getDefaultAccount(), bank);
@@ -489,16 +488,16 @@ TEST_F(StartUpTest, AnUpdateOnlyFilesGrouplessCategoriesAndRestartsTheInstallDat
 {
     struct Case {
         const char* name;
-        const char* current;   // "kCurrAppVersion" before the launch
-        const char* previous;  // "kPreAppVersion" before the launch
+        const char* current; // "kCurrAppVersion" before the launch
+        const char* previous; // "kPreAppVersion" before the launch
         const char* step;
     };
     const Case cases[] = {
-        {"update", "0.9.0", "0.9.0", "version check: update"},
+        { "update", "0.9.0", "0.9.0", "version check: update" },
         // Only the current-version key differs: the version work runs but has nothing to seed.
-        {"current key only", "0.9.0", "1.0.0", "version check: version key only"},
+        { "current key only", "0.9.0", "1.0.0", "version check: version key only" },
         // Only the previous-version key differs: no version work at all.
-        {"previous key only", "1.0.0", "0.9.0", "version check: same version"},
+        { "previous key only", "1.0.0", "0.9.0", "version check: same version" },
     };
     for (const auto& c : cases) {
         AppSettingManager::setCurrentAppVersion(c.current);

@@ -84,7 +84,8 @@ TEST(ThemeList, CustomThemesFollowTheCurrentTheme)
     EXPECT_EQ(bar.titleTextAttributes.color, dark->fg_color_set_.text_font_color_);
     EXPECT_EQ(bar.translucent, false);
     EXPECT_EQ(ui::Appearance::switchControl().onTintColor, dark->fg_color_set_.theme_font_color_);
-    EXPECT_EQ(ui::Appearance::segmentedControl().selectedTitleTextAttributes.color, dark->fg_color_set_.theme_font_color_);
+    EXPECT_EQ(
+        ui::Appearance::segmentedControl().selectedTitleTextAttributes.color, dark->fg_color_set_.theme_font_color_);
     EXPECT_EQ(ui::Appearance::barButtonItem().normalTitleTextAttributes.color, dark->fg_color_set_.text_font_color_);
     EXPECT_EQ(ui::Appearance::tableView().backgroundColor, ui::Color::clear());
     ui::Appearance::reset();

@@ -74,19 +74,23 @@ TEST(ThemeModel, SetThemeReadsEveryColourOfItsEntry)
         auto theme = AppThemeConfig::instance().getTheme();
         EXPECT_EQ(theme->theme_name_, name);
         EXPECT_EQ(savedThemeName(), name);
-        auto hex = [&](const char* set, const char* key) { return *colorWithHexString(entry[set][key].get<std::string>()); };
+        auto hex
+            = [&](const char* set, const char* key) { return *colorWithHexString(entry[set][key].get<std::string>()); };
         EXPECT_EQ(theme->fg_color_set_.theme_font_color_, hex("foreground_color_set", "theme_font_color")) << name;
         EXPECT_EQ(theme->fg_color_set_.text_font_color_, hex("foreground_color_set", "text_font_color")) << name;
-        EXPECT_EQ(theme->fg_color_set_.detail_text_font_color_, hex("foreground_color_set", "detail_text_font_color")) << name;
+        EXPECT_EQ(theme->fg_color_set_.detail_text_font_color_, hex("foreground_color_set", "detail_text_font_color"))
+            << name;
         EXPECT_EQ(theme->bg_color_set_.text_bg_color_, hex("background_color_set", "text_bg_color")) << name;
         EXPECT_EQ(theme->bg_color_set_.non_text_bg_color_, hex("background_color_set", "non_text_bg_color")) << name;
         EXPECT_EQ(theme->bg_color_set_.popup_bg_color_, hex("background_color_set", "popup_bg_color")) << name;
         EXPECT_EQ(theme->common_color_set_.selection_color_, hex("common_color_set", "selection_color")) << name;
-        EXPECT_EQ(theme->common_color_set_.selection_border_color_, hex("common_color_set", "selection_border_color")) << name;
+        EXPECT_EQ(theme->common_color_set_.selection_border_color_, hex("common_color_set", "selection_border_color"))
+            << name;
 
         const bool light = name == "Tallibo Light" || name == "Purple Light" || name == "Purplest";
         EXPECT_EQ(AppThemeConfig::instance().isDarkThemeSelected(), !light) << name;
-        EXPECT_EQ(theme->common_color_set_.tablecell_highlight_color_, ui::Color::withWhite(light ? 0 : 1, 0.1)) << name;
+        EXPECT_EQ(theme->common_color_set_.tablecell_highlight_color_, ui::Color::withWhite(light ? 0 : 1, 0.1))
+            << name;
         EXPECT_EQ(AppThemeConfig::instance().statusBarStyle(),
             light ? AppStatusBarStyle::DarkContent : AppStatusBarStyle::LightContent)
             << name;

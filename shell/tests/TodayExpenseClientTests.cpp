@@ -23,14 +23,16 @@ std::string describe(const TodayExpenseData& record)
 
 TEST_F(TodayExpenseClientTest, WritesTenDaysWithOneRecordPerAccountInListOrder)
 {
-    auto now = base::Clock::now();  // 2026-01-15 12:00 UTC
+    auto now = base::Clock::now(); // 2026-01-15 12:00 UTC
     auto cash = makeAccount("Cash");
     auto euro = makeAccount("Bank", "EUR");
     makeRow("Income", cash, "100", "Salary", now.dateByAddingTimeInterval(-(3600)));
     makeRow("Expense", cash, "12.5", "Coffee", now.dateByAddingTimeInterval(-(1800)));
-    makeRow("Expense", cash, "7", "Lunch", now.dateByAddingTimeInterval(+(1800)));          // later today: not in today's entry
-    makeRow("Expense", euro, "5", "Bus", now.dateByAddingTimeInterval(-(86400)));           // yesterday: counts in the balance only
-    makeRow("Expense", cash, "3", "Snacks", now.dateByAddingTimeInterval(+(86400 - 60)));   // tomorrow before this clock time
+    makeRow("Expense", cash, "7", "Lunch", now.dateByAddingTimeInterval(+(1800))); // later today: not in today's entry
+    makeRow(
+        "Expense", euro, "5", "Bus", now.dateByAddingTimeInterval(-(86400))); // yesterday: counts in the balance only
+    makeRow(
+        "Expense", cash, "3", "Snacks", now.dateByAddingTimeInterval(+(86400 - 60))); // tomorrow before this clock time
     ASSERT_TRUE(context->save());
     ASSERT_TRUE(AccountManager().updateAccountBalance());
 
@@ -45,8 +47,9 @@ TEST_F(TodayExpenseClientTest, WritesTenDaysWithOneRecordPerAccountInListOrder)
         keys += day + " ";
         EXPECT_EQ(records.size(), 2u) << day;
     }
-    EXPECT_EQ(keys, "15/01/2026 16/01/2026 17/01/2026 18/01/2026 19/01/2026 20/01/2026 21/01/2026 22/01/2026 "
-                    "23/01/2026 24/01/2026 ");
+    EXPECT_EQ(keys,
+        "15/01/2026 16/01/2026 17/01/2026 18/01/2026 19/01/2026 20/01/2026 21/01/2026 22/01/2026 "
+        "23/01/2026 24/01/2026 ");
 
     const auto& today = days.at("15/01/2026");
     EXPECT_EQ(describe(today[0]), "Bank -€5.00 -");
@@ -77,7 +80,7 @@ TEST_F(TodayExpenseClientTest, ReadingBackRefusesEntriesOfTheWrongShape)
     auto& suite = base::Defaults::suite(TodayExpenseClient::kSuiteName);
     TodayExpenseData good;
     good.ad_.name_ = "Cash";
-    good.dailyExpenseData_.push_back(DailyExpenseData {"Coffee", "$1.00", base::Clock::now(), true});
+    good.dailyExpenseData_.push_back(DailyExpenseData { "Coffee", "$1.00", base::Clock::now(), true });
     // A record whose flag is text: the whole day's entry is refused, not half read.
     auto bad = base::Archive::archivedData(good);
     std::string json(bad.begin(), bad.end());
@@ -85,8 +88,8 @@ TEST_F(TodayExpenseClientTest, ReadingBackRefusesEntriesOfTheWrongShape)
     ASSERT_NE(at, std::string::npos) << json;
     json.replace(at, 16, "\"isExpense\":\"yes\"");
     base::Value::Dictionary days;
-    days["15/01/2026"] = base::Value(base::Value::Array {base::Value(base::Archive::archivedData(good))});
-    days["16/01/2026"] = base::Value(base::Value::Array {base::Value(base::Value::Data(json.begin(), json.end()))});
+    days["15/01/2026"] = base::Value(base::Value::Array { base::Value(base::Archive::archivedData(good)) });
+    days["16/01/2026"] = base::Value(base::Value::Array { base::Value(base::Value::Data(json.begin(), json.end())) });
     days["17/01/2026"] = base::Value("not a list");
     suite.setObject(base::Value(days), TodayExpenseClient::kTodayExpenseDictKey);
     ASSERT_TRUE(suite.synchronize());

@@ -13,12 +13,11 @@ namespace {
 
 using UpgradeAppInstallTest = ShellStoreTest;
 
-template <typename Control>
-std::pair<std::size_t, std::size_t> countsOf(const Control& control)
+template <typename Control> std::pair<std::size_t, std::size_t> countsOf(const Control& control)
 {
     auto groups = control.getAll();
     if (!groups)
-        return {0, 0};
+        return { 0, 0 };
     std::set<std::string> names;
     std::size_t rows = 0;
     for (const auto& group : *groups) {
@@ -27,7 +26,7 @@ std::pair<std::size_t, std::size_t> countsOf(const Control& control)
             names.insert(sub.name_);
     }
     EXPECT_EQ(names.size(), rows) << "a category appears twice";
-    return {rows, groups->size()};
+    return { rows, groups->size() };
 }
 
 TEST_F(UpgradeAppInstallTest, AFreshInstallSeedsEveryDefaultCategoryOnceInItsGroup)
@@ -85,7 +84,7 @@ TEST_F(UpgradeAppInstallTest, AccountOrderGivesEachAccountWithoutARowOneAndKeeps
     makeAccount("Card");
     ASSERT_TRUE(context->save());
     AccountReorderTable table;
-    ASSERT_TRUE(table.add(AccountOrderData {"Card-id", "Card", 7, ""}));
+    ASSERT_TRUE(table.add(AccountOrderData { "Card-id", "Card", 7, "" }));
 
     UpgradeAppInstall().initializeAccountOrder();
     auto rows = table.getAll();

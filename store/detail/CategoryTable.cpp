@@ -17,52 +17,52 @@ namespace store::detail {
 
 namespace {
 
-const char* entityOf(CategoryKind kind)
-{
-    return kind == CategoryKind::Income ? "IncomeCategory" : "ExpenseCategory";
-}
-
-data::Value optionalInteger(const std::optional<std::int64_t>& value)
-{
-    return value ? data::Value(*value) : data::Value();
-}
-
-std::optional<std::int64_t> integerOrNothing(const data::Object& row, std::string_view key)
-{
-    auto value = row.valueForKey(key);
-    if (auto integer = value.integer())
-        return *integer;
-    return std::nullopt;
-}
-
-// The period of a top-category list: 3 financial year, 2 month, 1 week (each capped at now),
-// 0 the whole day; any other flag the date's day up to the date itself.
-std::pair<base::Date, base::Date> topPeriod(base::Date date, int flag)
-{
-    VXDateTimeUtils utils;
-    auto capped = ValidateWithCurrentDate::Yes;
-    PeriodBounds bounds;
-    switch (flag) {
-    case 3:
-        bounds = utils.getFinancialYearStartEndForDate(date, capped);
-        break;
-    case 2:
-        bounds = utils.getMonthStartEndForDate(date, capped);
-        break;
-    case 1:
-        bounds = utils.getWeekStartDateAndEndDateForDate(date, capped);
-        break;
-    case 0: {
-        auto start = utils.stripTimeFromDate(date);
-        return {start, utils.stripTimeFromDate(utils.addDays(1, start))};
+    const char* entityOf(CategoryKind kind)
+    {
+        return kind == CategoryKind::Income ? "IncomeCategory" : "ExpenseCategory";
     }
-    default:
-        return {utils.stripTimeFromDate(date), date};
-    }
-    return {bounds.startDate, bounds.endDate};
-}
 
-}  // namespace
+    data::Value optionalInteger(const std::optional<std::int64_t>& value)
+    {
+        return value ? data::Value(*value) : data::Value();
+    }
+
+    std::optional<std::int64_t> integerOrNothing(const data::Object& row, std::string_view key)
+    {
+        auto value = row.valueForKey(key);
+        if (auto integer = value.integer())
+            return *integer;
+        return std::nullopt;
+    }
+
+    // The period of a top-category list: 3 financial year, 2 month, 1 week (each capped at now),
+    // 0 the whole day; any other flag the date's day up to the date itself.
+    std::pair<base::Date, base::Date> topPeriod(base::Date date, int flag)
+    {
+        VXDateTimeUtils utils;
+        auto capped = ValidateWithCurrentDate::Yes;
+        PeriodBounds bounds;
+        switch (flag) {
+        case 3:
+            bounds = utils.getFinancialYearStartEndForDate(date, capped);
+            break;
+        case 2:
+            bounds = utils.getMonthStartEndForDate(date, capped);
+            break;
+        case 1:
+            bounds = utils.getWeekStartDateAndEndDateForDate(date, capped);
+            break;
+        case 0: {
+            auto start = utils.stripTimeFromDate(date);
+            return { start, utils.stripTimeFromDate(utils.addDays(1, start)) };
+        }
+        default:
+            return { utils.stripTimeFromDate(date), date };
+        }
+        return { bounds.startDate, bounds.endDate };
+    }
+
+} // namespace
 
 SubCategoryData recordFromRow(const data::Object& row)
 {
@@ -84,12 +84,12 @@ CategoryTable::CategoryTable(CategoryKind kind)
 
 std::vector<CategoryTable::ObjectPtr> CategoryTable::rows(const std::shared_ptr<data::Context>& context) const
 {
-    return fetchObjects(context, entity_, std::nullopt, {{"name", true}});
+    return fetchObjects(context, entity_, std::nullopt, { { "name", true } });
 }
 
 std::optional<std::vector<CategoryGroupData>> CategoryTable::groups() const
 {
-    auto rows = fetchObjects(StoreContext::get(), entity_, std::nullopt, {{"category", true}, {"name", true}});
+    auto rows = fetchObjects(StoreContext::get(), entity_, std::nullopt, { { "category", true }, { "name", true } });
     if (rows.empty())
         return std::nullopt;
     // The rows come sorted by group, so each group is one run of equal group names.
@@ -97,7 +97,7 @@ std::optional<std::vector<CategoryGroupData>> CategoryTable::groups() const
     for (const auto& row : rows) {
         auto group = row->text("category");
         if (groups.empty() || groups.back().category_ != group)
-            groups.push_back({group, {}});
+            groups.push_back({ group, {} });
         if (kind_ == CategoryKind::Expense && row->valueForKey("isDelete").isNull())
             base::log("subcat " + row->text("name") + ", (null)");
         groups.back().subCategories_.push_back(recordFromRow(*row));
@@ -107,12 +107,12 @@ std::optional<std::vector<CategoryGroupData>> CategoryTable::groups() const
 
 CategoryTable::ObjectPtr CategoryTable::get(std::string_view name) const
 {
-    return fetchFirst(StoreContext::get(), entity_, data::Predicate::format("name == %@", {name}));
+    return fetchFirst(StoreContext::get(), entity_, data::Predicate::format("name == %@", { name }));
 }
 
 bool CategoryTable::exists(std::string_view name, const std::shared_ptr<data::Context>& context) const
 {
-    return fetchFirst(context, entity_, data::Predicate::format("name == %@", {name})) != nullptr;
+    return fetchFirst(context, entity_, data::Predicate::format("name == %@", { name })) != nullptr;
 }
 
 CategoryTable::ObjectPtr CategoryTable::insert(SubCategoryData& record, const std::string& group) const
@@ -220,15 +220,16 @@ base::Status CategoryTable::merge(const std::vector<CategoryGroupData>& groups) 
     return status;
 }
 
-std::vector<TopReportRecord> CategoryTable::top(const ObjectPtr& account, base::Date date, int flag, bool withIcons) const
+std::vector<TopReportRecord> CategoryTable::top(
+    const ObjectPtr& account, base::Date date, int flag, bool withIcons) const
 {
     auto context = account ? account->context() : nullptr;
     if (!context)
         return {};
     auto [start, end] = topPeriod(date, flag);
     const auto& kind = kind_ == CategoryKind::Income ? kIncomeKind : kExpenseKind;
-    auto transactions = TransactionRows(kind).fetch(context,
-        data::Predicate::format("date >= %@ and date < %@ and account = %@", {start, end, account}), {});
+    auto transactions = TransactionRows(kind).fetch(
+        context, data::Predicate::format("date >= %@ and date < %@ and account = %@", { start, end, account }), {});
     std::map<std::string, base::Decimal, std::less<>> totals;
     for (const auto& transaction : transactions)
         totals[transaction->text("category")] += transaction->decimal("amount");
@@ -243,7 +244,7 @@ std::vector<TopReportRecord> CategoryTable::top(const ObjectPtr& account, base::
         auto found = totals.find(name);
         if (found == totals.end() || found->second.isZero())
             continue;
-        records.push_back({name, found->second, withIcons ? row->integer("iconIdx") : 0});
+        records.push_back({ name, found->second, withIcons ? row->integer("iconIdx") : 0 });
     }
     std::stable_sort(records.begin(), records.end(),
         [](const TopReportRecord& a, const TopReportRecord& b) { return a.value_ > b.value_; });
@@ -252,10 +253,10 @@ std::vector<TopReportRecord> CategoryTable::top(const ObjectPtr& account, base::
 
 void CategoryTable::createDefaults(const std::shared_ptr<data::Context>& context) const
 {
-    static const char* const kIncomeNames[] = {"Rental Income", "Retirement Plan", "Incentive Stock Options", "Stocks",
-        "Salary", "Interest", "Contract", "Freelance"};
-    static const char* const kExpenseNames[] = {"Apparel", "Groceries", "Insurance", "Medical", "Other", "Coffee",
-        "Breakfast", "Lunch", "Fuel", "Mobile Bill", "Electric Bill"};
+    static const char* const kIncomeNames[] = { "Rental Income", "Retirement Plan", "Incentive Stock Options", "Stocks",
+        "Salary", "Interest", "Contract", "Freelance" };
+    static const char* const kExpenseNames[] = { "Apparel", "Groceries", "Insurance", "Medical", "Other", "Coffee",
+        "Breakfast", "Lunch", "Fuel", "Mobile Bill", "Electric Bill" };
     if (!context)
         return;
     context->performAndWait([&] {
@@ -291,4 +292,4 @@ CategoryTable::ObjectPtr CategoryTable::addRow(const std::string& name, const st
     return row;
 }
 
-}  // namespace store::detail
+} // namespace store::detail

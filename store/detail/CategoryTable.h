@@ -48,4 +48,4 @@ private:
 
 SubCategoryData recordFromRow(const data::Object& row);
 
-}  // namespace store::detail
+} // namespace store::detail

@@ -23,4 +23,4 @@ std::optional<base::Date> parseMediumDate(std::string_view text)
     return formatter.dateFromString(text);
 }
 
-}  // namespace store::detail
+} // namespace store::detail

@@ -16,4 +16,4 @@ std::string mediumDate(base::Date date);
 // Reads a text in the medium date style; nothing when it does not read.
 std::optional<base::Date> parseMediumDate(std::string_view text);
 
-}  // namespace store::detail
+} // namespace store::detail

@@ -10,7 +10,7 @@ std::vector<std::shared_ptr<data::Object>> fetchObjects(const std::shared_ptr<da
 {
     if (!context)
         return {};
-    data::FetchRequest request {std::string(entity)};
+    data::FetchRequest request { std::string(entity) };
     if (predicate)
         request.setPredicate(*predicate);
     request.setSortDescriptors(sort);
@@ -29,4 +29,4 @@ std::shared_ptr<data::Object> fetchFirst(const std::shared_ptr<data::Context>& c
     return rows.empty() ? nullptr : rows.front();
 }
 
-}  // namespace store::detail
+} // namespace store::detail

@@ -20,4 +20,4 @@ std::vector<std::shared_ptr<data::Object>> fetchObjects(const std::shared_ptr<da
 std::shared_ptr<data::Object> fetchFirst(const std::shared_ptr<data::Context>& context, std::string_view entity,
     const std::optional<data::Predicate>& predicate, const std::vector<data::SortDescriptor>& sort = {});
 
-}  // namespace store::detail
+} // namespace store::detail

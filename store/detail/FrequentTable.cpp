@@ -11,22 +11,22 @@ namespace store::detail {
 
 namespace {
 
-constexpr std::size_t kStarterListLength = 12;
+    constexpr std::size_t kStarterListLength = 12;
 
-FrequentCategory frequentFromRow(const data::Object& row)
-{
-    return {row.text("name"), row.date("lastAccessedDate"), row.integer("count"), row.integer("iconIdx")};
-}
+    FrequentCategory frequentFromRow(const data::Object& row)
+    {
+        return { row.text("name"), row.date("lastAccessedDate"), row.integer("count"), row.integer("iconIdx") };
+    }
 
-void write(data::Object& row, const FrequentCategory& record)
-{
-    row.setValue("name", record.name_);
-    row.setValue("lastAccessedDate", record.lastAccessedDate_);
-    row.setValue("iconIdx", record.iconIdx_);
-    row.setValue("count", record.count_);
-}
+    void write(data::Object& row, const FrequentCategory& record)
+    {
+        row.setValue("name", record.name_);
+        row.setValue("lastAccessedDate", record.lastAccessedDate_);
+        row.setValue("iconIdx", record.iconIdx_);
+        row.setValue("count", record.count_);
+    }
 
-}  // namespace
+} // namespace
 
 FrequentTable::FrequentTable(CategoryKind kind)
     : kind_(kind)
@@ -36,7 +36,7 @@ FrequentTable::FrequentTable(CategoryKind kind)
 
 std::shared_ptr<data::Object> FrequentTable::firstRow(std::string_view name) const
 {
-    return fetchFirst(StoreContext::get(), entity_, data::Predicate::format("(name == %@)", {name}));
+    return fetchFirst(StoreContext::get(), entity_, data::Predicate::format("(name == %@)", { name }));
 }
 
 void FrequentTable::insert(const FrequentCategory& record) const
@@ -76,7 +76,8 @@ std::optional<FrequentCategory> FrequentTable::get(std::string_view name) const
 
 std::optional<std::vector<FrequentCategory>> FrequentTable::stored() const
 {
-    auto rows = fetchObjects(StoreContext::get(), entity_, std::nullopt, {{"count", false}, {"lastAccessedDate", false}});
+    auto rows = fetchObjects(
+        StoreContext::get(), entity_, std::nullopt, { { "count", false }, { "lastAccessedDate", false } });
     if (rows.empty())
         return std::nullopt;
     std::vector<FrequentCategory> records;
@@ -97,7 +98,7 @@ std::optional<std::vector<FrequentCategory>> FrequentTable::starterList() const
     auto now = base::Clock::now();
     std::vector<FrequentCategory> records;
     for (const auto& category : categories)
-        records.push_back({category->text("name"), now, 0, category->integer("iconIdx")});
+        records.push_back({ category->text("name"), now, 0, category->integer("iconIdx") });
     return records;
 }
 
@@ -120,7 +121,7 @@ void FrequentTable::raiseCount(const std::string& name) const
     std::int64_t iconIdx = 0;
     if (auto category = CategoryTable(kind_).get(name))
         iconIdx = category->integer("iconIdx");
-    insert({name, base::Clock::now(), 1, iconIdx});
+    insert({ name, base::Clock::now(), 1, iconIdx });
 }
 
 void FrequentTable::rebuildWithoutDuplicates() const
@@ -142,4 +143,4 @@ void FrequentTable::rebuildWithoutDuplicates() const
         insert(record);
 }
 
-}  // namespace store::detail
+} // namespace store::detail

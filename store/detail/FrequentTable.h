@@ -41,4 +41,4 @@ private:
     const std::string entity_;
 };
 
-}  // namespace store::detail
+} // namespace store::detail

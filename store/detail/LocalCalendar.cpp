@@ -9,13 +9,13 @@ namespace store::detail {
 
 namespace {
 
-double fractionOf(base::Date date)
-{
-    double seconds = date.timeIntervalSince1970();
-    return seconds - std::floor(seconds);
-}
+    double fractionOf(base::Date date)
+    {
+        double seconds = date.timeIntervalSince1970();
+        return seconds - std::floor(seconds);
+    }
 
-}  // namespace
+} // namespace
 
 DateFields fieldsOf(base::Date date)
 {
@@ -33,12 +33,13 @@ DateFields fieldsOf(base::Date date)
 
 base::Date dateOf(const DateFields& fields)
 {
-    return base::Calendar::current().date(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
+    return base::Calendar::current().date(
+        fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
 }
 
 int daysInMonth(int year, int month)
 {
-    return base::Calendar::current().daysInMonth(dateOf({year, month, 1, 12, 0, 0}));
+    return base::Calendar::current().daysInMonth(dateOf({ year, month, 1, 12, 0, 0 }));
 }
 
 base::Date addingDays(base::Date date, int days)
@@ -61,4 +62,4 @@ base::Date startOfDay(base::Date date)
     return base::Calendar::current().startOfDay(date);
 }
 
-}  // namespace store::detail
+} // namespace store::detail

@@ -9,12 +9,12 @@ namespace store::detail {
 
 struct DateFields {
     int year = 1970;
-    int month = 1;  // 1 to 12
-    int day = 1;    // 1 to 31
+    int month = 1; // 1 to 12
+    int day = 1; // 1 to 31
     int hour = 0;
     int minute = 0;
     int second = 0;
-    int weekday = 5;  // 1 = Sunday ... 7 = Saturday; read only
+    int weekday = 5; // 1 = Sunday ... 7 = Saturday; read only
 };
 
 DateFields fieldsOf(base::Date date);
@@ -31,4 +31,4 @@ base::Date addingMonths(base::Date date, int months);
 
 base::Date startOfDay(base::Date date);
 
-}  // namespace store::detail
+} // namespace store::detail

@@ -9,4 +9,4 @@ std::string newUUIDText()
     return base::UUID::random().toString();
 }
 
-}  // namespace store::detail
+} // namespace store::detail

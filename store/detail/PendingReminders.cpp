@@ -9,21 +9,22 @@ namespace store::detail {
 
 namespace {
 
-struct Pending {
-    std::shared_ptr<data::Object> row;  // kept alive until its fate is known
-    std::string eventIdentifier;
-    services::EventSpan span;
-};
+    struct Pending {
+        std::shared_ptr<data::Object> row; // kept alive until its fate is known
+        std::string eventIdentifier;
+        services::EventSpan span;
+    };
 
-std::mutex pendingMutex;
-std::vector<Pending> pending;  // guarded by pendingMutex
+    std::mutex pendingMutex;
+    std::vector<Pending> pending; // guarded by pendingMutex
 
-}  // namespace
+} // namespace
 
-void PendingReminders::add(const std::shared_ptr<data::Object>& row, std::string eventIdentifier, services::EventSpan span)
+void PendingReminders::add(
+    const std::shared_ptr<data::Object>& row, std::string eventIdentifier, services::EventSpan span)
 {
     std::lock_guard lock(pendingMutex);
-    pending.push_back({row, std::move(eventIdentifier), span});
+    pending.push_back({ row, std::move(eventIdentifier), span });
 }
 
 void PendingReminders::forgetSaved()
@@ -39,7 +40,7 @@ void PendingReminders::removeRolledBack()
         std::lock_guard lock(pendingMutex);
         std::erase_if(pending, [&](const Pending& entry) {
             if (!entry.row->context())
-                return true;  // its store is closed; nothing to decide any more
+                return true; // its store is closed; nothing to decide any more
             if (entry.row->isInserted())
                 return false;
             // The rollback marks the rows it undid as deleted; saved rows are left alone.
@@ -57,4 +58,4 @@ void PendingReminders::removeRolledBack()
         eventKit->deleteEventWithIdentifier(entry.eventIdentifier, entry.span);
 }
 
-}  // namespace store::detail
+} // namespace store::detail

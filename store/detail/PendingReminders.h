@@ -21,4 +21,4 @@ public:
     static void removeRolledBack();
 };
 
-}  // namespace store::detail
+} // namespace store::detail

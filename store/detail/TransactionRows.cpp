@@ -23,33 +23,33 @@ bool countsInBalance(base::Date date)
 
 namespace {
 
-// Makes the reminder event of a one-off row and answers its identifier, or "None" when there is
-// no calendar access or the calendar refuses the event.
-std::string makeReminder(const std::string& notification, const std::string& category, const std::string& comments,
-    base::Date date)
-{
-    auto eventKit = VlxEventKit::sharedManager();
-    if (!eventKit)
-        return "None";
-    auto event = eventKit->getNewEventForDefaultStore();
-    event.startDate = date;
-    event.endDate = date;
-    event.title = category;
-    event.notes = comments + "- by Tallibo";
-    event.alarmOffset = ReminderOffsets::durationForNotification(notification);
-    if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
-        return "None";
-    return event.identifier;
-}
+    // Makes the reminder event of a one-off row and answers its identifier, or "None" when there is
+    // no calendar access or the calendar refuses the event.
+    std::string makeReminder(
+        const std::string& notification, const std::string& category, const std::string& comments, base::Date date)
+    {
+        auto eventKit = VlxEventKit::sharedManager();
+        if (!eventKit)
+            return "None";
+        auto event = eventKit->getNewEventForDefaultStore();
+        event.startDate = date;
+        event.endDate = date;
+        event.title = category;
+        event.notes = comments + "- by Tallibo";
+        event.alarmOffset = ReminderOffsets::durationForNotification(notification);
+        if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
+            return "None";
+        return event.identifier;
+    }
 
-}  // namespace
+} // namespace
 
 std::vector<TransactionRows::ObjectPtr> TransactionRows::fetch(const std::shared_ptr<data::Context>& context,
     const data::Predicate& predicate, const std::vector<data::SortDescriptor>& sort) const
 {
     if (!context)
         return {};
-    data::FetchRequest request {std::string(kind_.entity)};
+    data::FetchRequest request { std::string(kind_.entity) };
     request.setPredicate(predicate);
     request.setSortDescriptors(sort);
     base::Status error;
@@ -64,9 +64,9 @@ base::Decimal TransactionRows::sum(const ObjectPtr& account, const data::Predica
     auto context = account ? account->context() : nullptr;
     if (!context)
         return {};
-    data::FetchRequest request {std::string(kind_.entity)};
+    data::FetchRequest request { std::string(kind_.entity) };
     request.setPredicate(predicate);
-    request.setPropertiesToFetch({{std::string(kind_.sumName), data::Expression::sum("amount")}});
+    request.setPropertiesToFetch({ { std::string(kind_.sumName), data::Expression::sum("amount") } });
     base::Status error;
     auto results = context->executeDictionaryFetchEx(request, error);
     if (!error.isOk() || results.empty()) {
@@ -79,40 +79,41 @@ base::Decimal TransactionRows::sum(const ObjectPtr& account, const data::Predica
     return *found->second.decimal();
 }
 
-base::Decimal TransactionRows::totalForCategory(std::string_view category, const ObjectPtr& account, base::Date start,
-    base::Date end) const
+base::Decimal TransactionRows::totalForCategory(
+    std::string_view category, const ObjectPtr& account, base::Date start, base::Date end) const
 {
     return sum(account,
-        data::Predicate::format("date >= %@ and date < %@ and account = %@ and category = %@",
-            {start, end, account, category}));
+        data::Predicate::format(
+            "date >= %@ and date < %@ and account = %@ and category = %@", { start, end, account, category }));
 }
 
 base::Decimal TransactionRows::amountForCategory(std::string_view category, const ObjectPtr& account) const
 {
-    return sum(account, data::Predicate::format("account = %@ and category = %@", {account, category}));
+    return sum(account, data::Predicate::format("account = %@ and category = %@", { account, category }));
 }
 
 TransactionRows::ObjectPtr TransactionRows::newestForCategory(std::string_view category, const ObjectPtr& account) const
 {
     auto context = account ? account->context() : nullptr;
-    auto rows = fetch(context, data::Predicate::format("account = %@ and category = %@", {account, category}),
-        {{"date", false}});
+    auto rows = fetch(context, data::Predicate::format("account = %@ and category = %@", { account, category }),
+        { { "date", false } });
     return rows.empty() ? nullptr : rows.front();
 }
 
 base::Decimal TransactionRows::totalForAccount(const ObjectPtr& account) const
 {
-    return sum(account, data::Predicate::format("date < %@ AND account = %@", {startOfTomorrow(), account}));
+    return sum(account, data::Predicate::format("date < %@ AND account = %@", { startOfTomorrow(), account }));
 }
 
-std::vector<TransactionRows::ObjectPtr> TransactionRows::recentForAccount(const ObjectPtr& account, std::size_t limit) const
+std::vector<TransactionRows::ObjectPtr> TransactionRows::recentForAccount(
+    const ObjectPtr& account, std::size_t limit) const
 {
     auto context = account ? account->context() : nullptr;
     if (!context)
         return {};
-    data::FetchRequest request {std::string(kind_.entity)};
-    request.setPredicate(data::Predicate::format("account = %@ AND date <= %@", {account, base::Clock::now()}));
-    request.setSortDescriptors({{"date", false}});
+    data::FetchRequest request { std::string(kind_.entity) };
+    request.setPredicate(data::Predicate::format("account = %@ AND date <= %@", { account, base::Clock::now() }));
+    request.setSortDescriptors({ { "date", false } });
     request.setFetchLimit(limit);
     base::Status error;
     return context->executeFetchEx(request, error);
@@ -169,4 +170,4 @@ void TransactionRows::remove(const ObjectPtr& row) const
     });
 }
 
-}  // namespace store::detail
+} // namespace store::detail

@@ -16,13 +16,13 @@
 namespace store::detail {
 
 struct TransactionKind {
-    std::string_view entity;    // "Income" or "Expense"
-    std::string_view totalKey;  // the account's cached total
-    std::string_view sumName;   // the name of the sum in dictionary results
+    std::string_view entity; // "Income" or "Expense"
+    std::string_view totalKey; // the account's cached total
+    std::string_view sumName; // the name of the sum in dictionary results
 };
 
-inline constexpr TransactionKind kIncomeKind {"Income", "totalIncome", "sumIncome"};
-inline constexpr TransactionKind kExpenseKind {"Expense", "totalExpense", "sumExpense"};
+inline constexpr TransactionKind kIncomeKind { "Income", "totalIncome", "sumIncome" };
+inline constexpr TransactionKind kExpenseKind { "Expense", "totalExpense", "sumExpense" };
 
 // The one rule for the cached account totals: a row counts when it is dated before the start of
 // tomorrow (local time). Inserts add by it, deletions subtract by it and the recomputation sums
@@ -47,7 +47,8 @@ public:
     std::vector<ObjectPtr> fetch(const std::shared_ptr<data::Context>& context, const data::Predicate& predicate,
         const std::vector<data::SortDescriptor>& sort) const;
 
-    base::Decimal totalForCategory(std::string_view category, const ObjectPtr& account, base::Date start, base::Date end) const;
+    base::Decimal totalForCategory(
+        std::string_view category, const ObjectPtr& account, base::Date start, base::Date end) const;
     base::Decimal amountForCategory(std::string_view category, const ObjectPtr& account) const;
     ObjectPtr newestForCategory(std::string_view category, const ObjectPtr& account) const;
     base::Decimal totalForAccount(const ObjectPtr& account) const;
@@ -69,4 +70,4 @@ private:
     const TransactionKind& kind_;
 };
 
-}  // namespace store::detail
+} // namespace store::detail

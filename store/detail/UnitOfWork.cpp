@@ -60,4 +60,4 @@ std::shared_ptr<data::Object> insertAndSave(const std::shared_ptr<data::Context>
     return row;
 }
 
-}  // namespace store::detail
+} // namespace store::detail

@@ -55,4 +55,4 @@ template <typename Change>
     return status;
 }
 
-}  // namespace store::detail
+} // namespace store::detail

@@ -34,7 +34,7 @@ TEST_F(AccountStore, ListsLookupsAndTheDefaultAccount)
     makeAccount("Cash", 1);
     makeAccount("Bank", 1);
     EXPECT_EQ(names(manager.getAccountList()), "Bank, Cash, Home");
-    EXPECT_EQ(manager.getDefaultAccount()->text("name"), "Bank");  // first in name order
+    EXPECT_EQ(manager.getDefaultAccount()->text("name"), "Bank"); // first in name order
 
     EXPECT_TRUE(manager.isAccountWithName("Home"));
     EXPECT_FALSE(manager.isAccountWithName("home"));
@@ -91,18 +91,18 @@ TEST_F(AccountStore, AccountOrder)
 {
     AccountManager manager;
     AccountReorderTable order;
-    EXPECT_FALSE(order.getAll());  // nothing, not an empty list
+    EXPECT_FALSE(order.getAll()); // nothing, not an empty list
     EXPECT_TRUE(manager.getAccountOrder().empty());
 
     auto cash = makeAccount("Cash");
     auto bank = makeAccount("Bank");
-    makeAccount("Card");  // no order record: left out
-    ASSERT_TRUE(order.add({"Bank-id", "Bank", 1, ""}).isOk());
-    ASSERT_TRUE(order.add({"Cash-id", "Cash", 0, ""}).isOk());
-    ASSERT_TRUE(order.add({"Gone-id", "Gone", 2, ""}).isOk());  // a deleted account: skipped
+    makeAccount("Card"); // no order record: left out
+    ASSERT_TRUE(order.add({ "Bank-id", "Bank", 1, "" }).isOk());
+    ASSERT_TRUE(order.add({ "Cash-id", "Cash", 0, "" }).isOk());
+    ASSERT_TRUE(order.add({ "Gone-id", "Gone", 2, "" }).isOk()); // a deleted account: skipped
     EXPECT_EQ(names(manager.getAccountOrder()), "Cash, Bank");
 
-    ASSERT_TRUE(order.update({"Cash-id", "Cash", 5, ""}).isOk());
+    ASSERT_TRUE(order.update({ "Cash-id", "Cash", 5, "" }).isOk());
     EXPECT_EQ(names(manager.getAccountOrder()), "Bank, Cash");
     EXPECT_TRUE(order.isExist("Gone-id"));
     ASSERT_TRUE(order.remove("Gone-id").isOk());
@@ -130,8 +130,8 @@ TEST_F(AccountStore, ResetEmptiesTheAccountAndZeroesItsTotals)
     income.isRecurring_ = true;
     income.recurringType_ = "Monthly";
     ASSERT_TRUE(facade.saveIncome(income));
-    ASSERT_TRUE(facade.bookAccountTransfer("Cash", "Bank", dec("2"), "Account Transfer", at(2026, 1, 12), "Weekly",
-        std::nullopt, "None", ""));
+    ASSERT_TRUE(facade.bookAccountTransfer(
+        "Cash", "Bank", dec("2"), "Account Transfer", at(2026, 1, 12), "Weekly", std::nullopt, "None", ""));
     EXPECT_EQ(calendar->events().size(), 2u);
     base::Clock::advance(60);
 
@@ -145,7 +145,7 @@ TEST_F(AccountStore, ResetEmptiesTheAccountAndZeroesItsTotals)
     EXPECT_EQ(countOf("RecurringTransactions"), 0u);
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
     EXPECT_TRUE(calendar->events().empty());
-    EXPECT_EQ(countOf("Income"), 1u);  // the Bank leg of the transfer stays
+    EXPECT_EQ(countOf("Income"), 1u); // the Bank leg of the transfer stays
 }
 
 TEST_F(AccountStore, DeleteRemovesTheAccountWithItsRowsInOneSave)
@@ -174,4 +174,4 @@ TEST_F(AccountStore, UserDetailsRow)
     EXPECT_EQ(control.getUserDetailsForContext(context)->text("GDocUsername"), "ann");
 }
 
-}  // namespace
+} // namespace

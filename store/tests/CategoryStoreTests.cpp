@@ -17,8 +17,8 @@ using namespace storetest;
 class CategoryStore : public StoreTest {
 protected:
     // A category row written directly, with the stamp given.
-    std::shared_ptr<data::Object> categoryRow(const char* entity, const char* name, const char* group,
-        std::int64_t iconIdx = 0, const char* stamp = "1")
+    std::shared_ptr<data::Object> categoryRow(
+        const char* entity, const char* name, const char* group, std::int64_t iconIdx = 0, const char* stamp = "1")
     {
         auto row = context->insertNewObject(entity);
         row->setValue("name", name);
@@ -32,7 +32,8 @@ protected:
     std::string rowsOf(const char* entity)
     {
         std::string text;
-        for (const auto& row : store::detail::fetchObjects(context, entity, std::nullopt, {{"name", true}, {"unixTimeStamp", true}}))
+        for (const auto& row :
+            store::detail::fetchObjects(context, entity, std::nullopt, { { "name", true }, { "unixTimeStamp", true } }))
             text += row->text("name") + ":" + row->text("unixTimeStamp") + " ";
         return text;
     }
@@ -74,7 +75,7 @@ TEST_F(CategoryStore, GroupedListAddAndUpdate)
     record.recordUUID_ = "given";
     record.unixTimeStamp_ = "5";
     ASSERT_TRUE(control.add(record, "Others").isOk());
-    EXPECT_EQ(record.iconIdx_, 0);  // the caller's record now holds 0
+    EXPECT_EQ(record.iconIdx_, 0); // the caller's record now holds 0
     auto pets = control.get("Pets");
     ASSERT_TRUE(pets);
     EXPECT_NE(pets->text("recordUUID"), "given");
@@ -102,8 +103,8 @@ TEST_F(CategoryStore, MergeUpdatesExistingNamesAndAddsTheRest)
     IncomeCategoryControl control;
     categoryRow("IncomeCategory", "Salary", "Work", 3, "10");
     ASSERT_TRUE(context->save().isOk());
-    IncomeCategoryData group {"Job", {{"Salary", "", 9, "", "", 1}, {"Bonus", "", 4, "", "", 0}}};
-    ASSERT_TRUE(control.updateCategoryWithArray({group}).isOk());
+    IncomeCategoryData group { "Job", { { "Salary", "", 9, "", "", 1 }, { "Bonus", "", 4, "", "", 0 } } };
+    ASSERT_TRUE(control.updateCategoryWithArray({ group }).isOk());
     auto salary = control.get("Salary");
     EXPECT_EQ(salary->text("category"), "Job");
     EXPECT_EQ(salary->integer("iconIdx"), 9);
@@ -116,7 +117,7 @@ TEST_F(CategoryStore, TopListsGiveOneRecordPerNameOverTheChosenPeriod)
 {
     auto account = makeAccount("Cash");
     categoryRow("ExpenseCategory", "Food", "Daily", 4);
-    categoryRow("ExpenseCategory", "Food", "Daily", 4);  // the same name twice
+    categoryRow("ExpenseCategory", "Food", "Daily", 4); // the same name twice
     categoryRow("ExpenseCategory", "Fuel", "Car", 9);
     categoryRow("ExpenseCategory", "Gifts", "Other", 2);
     ExpenseControl expenses;
@@ -127,14 +128,14 @@ TEST_F(CategoryStore, TopListsGiveOneRecordPerNameOverTheChosenPeriod)
     };
     // Now is Thursday 15 January 2026, 12:00.
     const Row rows[] = {
-        {"Food", "0.1", at(2026, 1, 15, 8)},
-        {"Food", "0.2", at(2026, 1, 14, 20)},
-        {"Fuel", "40", at(2026, 1, 15, 11)},
-        {"Fuel", "5", at(2026, 1, 15, 18)},           // later today: outside every capped period
-        {"Food", "1", at(2026, 1, 16, 9)},            // tomorrow morning: outside "day"
-        {"Gifts", "0", at(2026, 1, 15, 9)},           // totals 0: left out
-        {"Account Transfer", "7", at(2026, 1, 15, 9)},  // no category row
-        {"Fuel", "3", at(2026, 1, 2)},
+        { "Food", "0.1", at(2026, 1, 15, 8) },
+        { "Food", "0.2", at(2026, 1, 14, 20) },
+        { "Fuel", "40", at(2026, 1, 15, 11) },
+        { "Fuel", "5", at(2026, 1, 15, 18) }, // later today: outside every capped period
+        { "Food", "1", at(2026, 1, 16, 9) }, // tomorrow morning: outside "day"
+        { "Gifts", "0", at(2026, 1, 15, 9) }, // totals 0: left out
+        { "Account Transfer", "7", at(2026, 1, 15, 9) }, // no category row
+        { "Fuel", "3", at(2026, 1, 2) },
     };
     for (const auto& row : rows)
         expenses.addNewExpenseWithAmount(dec(row.amount), row.category, row.date, "None", "", nullptr, account);
@@ -188,7 +189,7 @@ TEST_F(CategoryStore, CountersRiseAndListMostUsedFirst)
     ASSERT_TRUE(all);
     for (const auto& record : *all)
         order += record.name_ + " " + std::to_string(record.count_) + "; ";
-    EXPECT_EQ(order, "Fuel 2; Food 2; Account Transfer 1; ");  // equal counts: most recent first
+    EXPECT_EQ(order, "Fuel 2; Food 2; Account Transfer 1; "); // equal counts: most recent first
 }
 
 TEST_F(CategoryStore, DuplicateCategoryRowsKeepTheGreatestStampAsANumber)
@@ -198,10 +199,10 @@ TEST_F(CategoryStore, DuplicateCategoryRowsKeepTheGreatestStampAsANumber)
         const char* stamp;
     };
     const Row rows[] = {
-        {"Food", "100"}, {"Food", "300"}, {"Food", "200"},  // 300 survives
-        {"Fuel", "99"}, {"Fuel", "100"},                    // a number, not a text: 100 survives
-        {"Gifts", ""}, {"Gifts", "5"},                      // a missing stamp loses
-        {"Rent", "7"},                                      // unique: untouched
+        { "Food", "100" }, { "Food", "300" }, { "Food", "200" }, // 300 survives
+        { "Fuel", "99" }, { "Fuel", "100" }, // a number, not a text: 100 survives
+        { "Gifts", "" }, { "Gifts", "5" }, // a missing stamp loses
+        { "Rent", "7" }, // unique: untouched
     };
     for (const auto& row : rows) {
         categoryRow("ExpenseCategory", row.name, "G", 0, row.stamp);
@@ -225,7 +226,7 @@ TEST_F(CategoryStore, FrequentRebuildKeepsOneCounterPerName)
     counter("FrequentExpenseCategoryRecord", "Food", 2);
     counter("FrequentExpenseCategoryRecord", "Food", 5);
     counter("FrequentExpenseCategoryRecord", "Fuel", 1);
-    categoryRow("IncomeCategory", "Salary", "Work", 3);  // the income table is empty: starter list
+    categoryRow("IncomeCategory", "Salary", "Work", 3); // the income table is empty: starter list
     ASSERT_TRUE(context->save().isOk());
 
     ASSERT_TRUE(DuplicateCategoryRemover().removeFrequentCategoryDuplicates().isOk());
@@ -248,11 +249,11 @@ TEST_F(CategoryStore, FrequentRebuildKeepsOneCounterPerName)
 TEST(FrequentCategoryRecord, EqualByNameAlone)
 {
     std::unordered_set<FrequentCategory> set;
-    set.insert({"A", {}, 1, 0});
-    set.insert({"B", {}, 1, 0});
-    set.insert({"A", {}, 9, 3});
+    set.insert({ "A", {}, 1, 0 });
+    set.insert({ "B", {}, 1, 0 });
+    set.insert({ "A", {}, 9, 3 });
     EXPECT_EQ(set.size(), 2u);
-    EXPECT_EQ(set.find(FrequentCategory {"A", {}, 0, 0})->count_, 1);
+    EXPECT_EQ(set.find(FrequentCategory { "A", {}, 0, 0 })->count_, 1);
 }
 
-}  // namespace
+} // namespace

@@ -43,4 +43,4 @@ TEST_F(Concurrency, SavesFromSeveralThreadsAllLand)
     EXPECT_FALSE(context->hasChanges());
 }
 
-}  // namespace
+} // namespace

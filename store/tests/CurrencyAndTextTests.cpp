@@ -9,7 +9,7 @@ TEST(VXCurrencyList, TableHasUSDollarFirstThenNamesInByteOrder)
 {
     const auto& table = VXCurrencyList::sharedManager().currencyArr_();
     ASSERT_EQ(table.size(), 109u);
-    EXPECT_EQ(table.front(), (CurrencyRecord {"US Dollar", "$", "USD", "en_US"}));
+    EXPECT_EQ(table.front(), (CurrencyRecord { "US Dollar", "$", "USD", "en_US" }));
     for (std::size_t i = 2; i < table.size(); ++i)
         EXPECT_LT(table[i - 1].CurrencyName, table[i].CurrencyName) << "row " << i;
     // Spot checks of the byte order: capitals before lower case, and the row after "Bulgarian Lev".
@@ -30,23 +30,23 @@ TEST(VXCurrencyList, LookupByCodeIsExactAndTakesTheFirstRecord)
 {
     struct Case {
         const char* code;
-        const char* name;  // nullptr: nothing found
+        const char* name; // nullptr: nothing found
         const char* symbol;
         const char* locale;
     };
     const Case cases[] = {
-        {"USD", "US Dollar", "$", "en_US"},
-        {"usd", nullptr, nullptr, nullptr},   // letter case counts
-        {"", nullptr, nullptr, nullptr},
-        {"XYZ", nullptr, nullptr, nullptr},
-        {"XAF", "French (Central African Republic)", "XAF", "fr_CF"},  // three XAF rows
-        {"ZAR", "Afrikaans (South Africa)", "ZAR", "af_ZA"},           // not "South African Rand"
-        {"R", "Zulu (South Africa)", "R", "zu_ZA"},
-        {"CNY", "Chinese Yuan Renminbi", "CN\u3350", "zh_CN"},
-        {"IRR", "Iranian Rial", "\uFDFC", "en_IR"},
-        {"ARS", "Argentine Peso", "AR$", "es_ar"},  // locale ids pass through unchanged
-        {"GHS", "Ghanaian Cedi", "GH\u20B5", "ak-GH"},
-        {"ISK", "Icelandic Kr\u00F3na", "Ikr", "is_IS"},
+        { "USD", "US Dollar", "$", "en_US" },
+        { "usd", nullptr, nullptr, nullptr }, // letter case counts
+        { "", nullptr, nullptr, nullptr },
+        { "XYZ", nullptr, nullptr, nullptr },
+        { "XAF", "French (Central African Republic)", "XAF", "fr_CF" }, // three XAF rows
+        { "ZAR", "Afrikaans (South Africa)", "ZAR", "af_ZA" }, // not "South African Rand"
+        { "R", "Zulu (South Africa)", "R", "zu_ZA" },
+        { "CNY", "Chinese Yuan Renminbi", "CN\u3350", "zh_CN" },
+        { "IRR", "Iranian Rial", "\uFDFC", "en_IR" },
+        { "ARS", "Argentine Peso", "AR$", "es_ar" }, // locale ids pass through unchanged
+        { "GHS", "Ghanaian Cedi", "GH\u20B5", "ak-GH" },
+        { "ISK", "Icelandic Kr\u00F3na", "Ikr", "is_IS" },
     };
     for (const auto& c : cases) {
         auto record = VXCurrencyList::sharedManager().getCurrencyRecForCode(c.code);
@@ -68,12 +68,9 @@ TEST(StringUtils, TrimStringRemovesOuterSpaceAndFlattensInnerBreaks)
         const char* expected;
     };
     const Case cases[] = {
-        {"  Rent\nMarch\n", "Rent March"},
-        {"a\r\nb", "a  b"},  // each break character gives one blank
-        {"\t \n", ""},
-        {"", ""},
-        {"\u00A0Caf\u00E9\u2028bar\u3000", "Caf\u00E9 bar"},
-        {"one  two", "one  two"},  // inner blanks stay
+        { "  Rent\nMarch\n", "Rent March" }, { "a\r\nb", "a  b" }, // each break character gives one blank
+        { "\t \n", "" }, { "", "" }, { "\u00A0Caf\u00E9\u2028bar\u3000", "Caf\u00E9 bar" },
+        { "one  two", "one  two" }, // inner blanks stay
     };
     for (const auto& c : cases)
         EXPECT_EQ(StringUtils::trimString(c.input), c.expected) << c.input;
@@ -86,7 +83,7 @@ TEST(StringUtils, SpecialCharactersAreTheThirtyTwoAsciiPunctuationMarks)
         std::string name = std::string("Food") + c;
         EXPECT_TRUE(StringUtils::isCotainSpecialChar(name)) << name;
     }
-    for (const char* name : {"Food 2", "Caf\u00E9", "\u65E5\u672C", "", "Mobile Bill"})
+    for (const char* name : { "Food 2", "Caf\u00E9", "\u65E5\u672C", "", "Mobile Bill" })
         EXPECT_FALSE(StringUtils::isCotainSpecialChar(name)) << name;
 
     EXPECT_EQ(StringUtils::removeSpecialChar("Tom's-caf\u00E9."), "Tom s caf\u00E9 ");
@@ -106,12 +103,10 @@ TEST(StringUtils, ReplaceAndCurrencyPrefix)
         bool expected;
     };
     const Case cases[] = {
-        {"$12", 3, 0, "5", true},
-        {"$12", 0, 1, "", false},   // deleting the symbol is refused
-        {"$12", 0, 0, "-", true},   // a minus before the symbol is allowed
-        {"-$12", 0, 1, "", true},
-        {"$12", 0, 1, "-", false},  // a minus without the symbol is not enough
-        {"$12", 9, 0, "5", false},  // range outside the text
+        { "$12", 3, 0, "5", true }, { "$12", 0, 1, "", false }, // deleting the symbol is refused
+        { "$12", 0, 0, "-", true }, // a minus before the symbol is allowed
+        { "-$12", 0, 1, "", true }, { "$12", 0, 1, "-", false }, // a minus without the symbol is not enough
+        { "$12", 9, 0, "5", false }, // range outside the text
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StringUtils::keepCurrencySymPrefixed(c.current, c.location, c.length, c.replacement, "$"), c.expected)
@@ -126,17 +121,17 @@ TEST(StringUtils, EmailAddressesMatchTheWholePattern)
         bool valid;
     };
     const Case cases[] = {
-        {"ann@example.co", true},
-        {"ann.b+x@mail.example.org", true},
-        {"ann@example.c", false},   // one-letter last label
-        {"ann@example.c0", false},  // digits in the last label
-        {"@example.com", false},    // nothing before the at sign
-        {"ann@example", false},
-        {"ann@example.com ", false},  // the whole text must match
-        {"", false},
+        { "ann@example.co", true },
+        { "ann.b+x@mail.example.org", true },
+        { "ann@example.c", false }, // one-letter last label
+        { "ann@example.c0", false }, // digits in the last label
+        { "@example.com", false }, // nothing before the at sign
+        { "ann@example", false },
+        { "ann@example.com ", false }, // the whole text must match
+        { "", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(StringUtils::validateEmailWithString(c.address), c.valid) << c.address;
 }
 
-}  // namespace
+} // namespace

@@ -39,26 +39,26 @@ TEST_P(ReportPeriods, UncappedPeriods)
         const char* expected;
     };
     const Case cases[] = {
-        {"week of Wed 10 Dec 2025", utils.getWeekStartDateAndEndDateForDate(at(2025, 12, 10, 15), no),
-            "2025-12-07 00:00:00.000 .. 2025-12-14 00:00:00.000 \"07-Dec to 13-Dec, 2025\""},
+        { "week of Wed 10 Dec 2025", utils.getWeekStartDateAndEndDateForDate(at(2025, 12, 10, 15), no),
+            "2025-12-07 00:00:00.000 .. 2025-12-14 00:00:00.000 \"07-Dec to 13-Dec, 2025\"" },
         // The caption's year is the calendar year of the week's Saturday.
-        {"week of 21 Dec 2025", utils.getWeekStartDateAndEndDateForDate(at(2025, 12, 27), no),
-            "2025-12-21 00:00:00.000 .. 2025-12-28 00:00:00.000 \"21-Dec to 27-Dec, 2025\""},
-        {"week of 28 Dec 2025", utils.getWeekStartDateAndEndDateForDate(at(2025, 12, 28), no),
-            "2025-12-28 00:00:00.000 .. 2026-01-04 00:00:00.000 \"28-Dec to 03-Jan, 2026\""},
-        {"short week of 28 Dec 2025", utils.getShortWeekStartDateEndDateForDate(at(2025, 12, 31), no),
-            "2025-12-28 00:00:00.000 .. 2026-01-04 00:00:00.000 \"28 to 03-Jan, 2026\""},
-        {"week of a Saturday", utils.getWeekStartDateAndEndDateForDate(at(2025, 12, 13, 23, 59), no),
-            "2025-12-07 00:00:00.000 .. 2025-12-14 00:00:00.000 \"07-Dec to 13-Dec, 2025\""},
+        { "week of 21 Dec 2025", utils.getWeekStartDateAndEndDateForDate(at(2025, 12, 27), no),
+            "2025-12-21 00:00:00.000 .. 2025-12-28 00:00:00.000 \"21-Dec to 27-Dec, 2025\"" },
+        { "week of 28 Dec 2025", utils.getWeekStartDateAndEndDateForDate(at(2025, 12, 28), no),
+            "2025-12-28 00:00:00.000 .. 2026-01-04 00:00:00.000 \"28-Dec to 03-Jan, 2026\"" },
+        { "short week of 28 Dec 2025", utils.getShortWeekStartDateEndDateForDate(at(2025, 12, 31), no),
+            "2025-12-28 00:00:00.000 .. 2026-01-04 00:00:00.000 \"28 to 03-Jan, 2026\"" },
+        { "week of a Saturday", utils.getWeekStartDateAndEndDateForDate(at(2025, 12, 13, 23, 59), no),
+            "2025-12-07 00:00:00.000 .. 2025-12-14 00:00:00.000 \"07-Dec to 13-Dec, 2025\"" },
         // In London the clocks go forward on 29 March 2026; the week still runs midnight to midnight.
-        {"week over the spring change", utils.getWeekStartDateAndEndDateForDate(at(2026, 3, 31), no),
-            "2026-03-29 00:00:00.000 .. 2026-04-05 00:00:00.000 \"29-Mar to 04-Apr, 2026\""},
-        {"month", utils.getMonthStartEndForDate(at(2025, 12, 31, 23), no),
-            "2025-12-01 00:00:00.000 .. 2026-01-01 00:00:00.000 \"December - 2025\""},
-        {"calendar year", utils.getYearStartEndForDate(at(2025, 3, 15), no),
-            "2025-01-01 00:00:00.000 .. 2026-01-01 00:00:00.000 \"2025\""},
-        {"financial year, preference off", utils.getFinancialYearStartEndForDate(at(2026, 3, 15), no),
-            "2026-01-01 00:00:00.000 .. 2027-01-01 00:00:00.000 \"2026\""},
+        { "week over the spring change", utils.getWeekStartDateAndEndDateForDate(at(2026, 3, 31), no),
+            "2026-03-29 00:00:00.000 .. 2026-04-05 00:00:00.000 \"29-Mar to 04-Apr, 2026\"" },
+        { "month", utils.getMonthStartEndForDate(at(2025, 12, 31, 23), no),
+            "2025-12-01 00:00:00.000 .. 2026-01-01 00:00:00.000 \"December - 2025\"" },
+        { "calendar year", utils.getYearStartEndForDate(at(2025, 3, 15), no),
+            "2025-01-01 00:00:00.000 .. 2026-01-01 00:00:00.000 \"2025\"" },
+        { "financial year, preference off", utils.getFinancialYearStartEndForDate(at(2026, 3, 15), no),
+            "2026-01-01 00:00:00.000 .. 2027-01-01 00:00:00.000 \"2026\"" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(c.bounds), c.expected) << c.name;
@@ -86,18 +86,18 @@ TEST_P(ReportPeriods, CapAtNowWheneverThePeriodEndsLater)
         const char* name;
         base::Date now;
         base::Date date;
-        int which;  // 0 week, 1 month, 2 year
+        int which; // 0 week, 1 month, 2 year
         bool capped;
     };
     const Case cases[] = {
-        {"current week on a Thursday", at(2026, 1, 15, 12), at(2026, 1, 15), 0, true},
-        {"current week on its Saturday", at(2026, 1, 17, 12), at(2026, 1, 17), 0, true},
-        {"last week", at(2026, 1, 15, 12), at(2026, 1, 8), 0, false},
-        {"current month", at(2026, 1, 15, 12), at(2026, 1, 2), 1, true},
-        {"previous month on the 1st", at(2026, 2, 1, 9), at(2026, 1, 20), 1, false},
-        {"future month", at(2026, 1, 15, 12), at(2026, 3, 2), 1, true},
-        {"current year", at(2026, 1, 15, 12), at(2026, 6, 1), 2, true},
-        {"last year", at(2026, 1, 15, 12), at(2025, 6, 1), 2, false},
+        { "current week on a Thursday", at(2026, 1, 15, 12), at(2026, 1, 15), 0, true },
+        { "current week on its Saturday", at(2026, 1, 17, 12), at(2026, 1, 17), 0, true },
+        { "last week", at(2026, 1, 15, 12), at(2026, 1, 8), 0, false },
+        { "current month", at(2026, 1, 15, 12), at(2026, 1, 2), 1, true },
+        { "previous month on the 1st", at(2026, 2, 1, 9), at(2026, 1, 20), 1, false },
+        { "future month", at(2026, 1, 15, 12), at(2026, 3, 2), 1, true },
+        { "current year", at(2026, 1, 15, 12), at(2026, 6, 1), 2, true },
+        { "last year", at(2026, 1, 15, 12), at(2025, 6, 1), 2, false },
     };
     for (const auto& c : cases) {
         base::Clock::set(c.now);
@@ -125,22 +125,22 @@ TEST_P(ReportPeriods, CalendarArithmetic)
         base::Date expected;
     };
     const Case cases[] = {
-        {"bi-monthly from the 14th", utils.getBiMonthlyDateForDate(at(2026, 5, 14, 18, 30)), at(2026, 5, 15)},
-        {"bi-monthly from the 15th", utils.getBiMonthlyDateForDate(at(2026, 5, 15, 9)), at(2026, 6, 1)},
-        {"bi-monthly from the 1st", utils.getBiMonthlyDateForDate(at(2026, 3, 1, 9, 30)), at(2026, 3, 15)},
-        {"bi-monthly into a new year", utils.getBiMonthlyDateForDate(at(2025, 12, 31, 18)), at(2026, 1, 1)},
-        {"31 Jan + 1 month", utils.addMonths(1, at(2025, 1, 31, 10)), at(2025, 2, 28, 10)},
-        {"29 Feb + 1 year", utils.addYears(1, at(2024, 2, 29)), at(2025, 2, 28)},
-        {"add days keeps the clock over the spring change", utils.addDays(2, at(2026, 3, 28, 9)), at(2026, 3, 30, 9)},
-        {"add days backwards", utils.addDays(-15, at(2026, 1, 10, 8)), at(2025, 12, 26, 8)},
-        {"start of day", utils.stripTimeFromDate(at(2026, 3, 29, 17, 45, 3)), at(2026, 3, 29)},
-        {"first of month", utils.resetDayForDate(at(2026, 3, 29, 17)), at(2026, 3, 1)},
-        {"first of year", utils.resetMonthDayForDate(at(2026, 3, 29, 17)), at(2026, 1, 1)},
-        {"time 7:5", utils.addTime("7:5", at(2026, 3, 10, 22, 10, 9)), at(2026, 3, 10, 7, 5)},
-        {"time 20:30", utils.addTime("20:30", at(2026, 3, 10, 1)), at(2026, 3, 10, 20, 30)},
-        {"time 7", utils.addTime("7", at(2026, 3, 10, 22)), at(2026, 3, 10)},
-        {"time 7:5:0", utils.addTime("7:5:0", at(2026, 3, 10, 22)), at(2026, 3, 10)},
-        {"time x:15", utils.addTime("x:15", at(2026, 3, 10, 22)), at(2026, 3, 10, 0, 15)},
+        { "bi-monthly from the 14th", utils.getBiMonthlyDateForDate(at(2026, 5, 14, 18, 30)), at(2026, 5, 15) },
+        { "bi-monthly from the 15th", utils.getBiMonthlyDateForDate(at(2026, 5, 15, 9)), at(2026, 6, 1) },
+        { "bi-monthly from the 1st", utils.getBiMonthlyDateForDate(at(2026, 3, 1, 9, 30)), at(2026, 3, 15) },
+        { "bi-monthly into a new year", utils.getBiMonthlyDateForDate(at(2025, 12, 31, 18)), at(2026, 1, 1) },
+        { "31 Jan + 1 month", utils.addMonths(1, at(2025, 1, 31, 10)), at(2025, 2, 28, 10) },
+        { "29 Feb + 1 year", utils.addYears(1, at(2024, 2, 29)), at(2025, 2, 28) },
+        { "add days keeps the clock over the spring change", utils.addDays(2, at(2026, 3, 28, 9)), at(2026, 3, 30, 9) },
+        { "add days backwards", utils.addDays(-15, at(2026, 1, 10, 8)), at(2025, 12, 26, 8) },
+        { "start of day", utils.stripTimeFromDate(at(2026, 3, 29, 17, 45, 3)), at(2026, 3, 29) },
+        { "first of month", utils.resetDayForDate(at(2026, 3, 29, 17)), at(2026, 3, 1) },
+        { "first of year", utils.resetMonthDayForDate(at(2026, 3, 29, 17)), at(2026, 1, 1) },
+        { "time 7:5", utils.addTime("7:5", at(2026, 3, 10, 22, 10, 9)), at(2026, 3, 10, 7, 5) },
+        { "time 20:30", utils.addTime("20:30", at(2026, 3, 10, 1)), at(2026, 3, 10, 20, 30) },
+        { "time 7", utils.addTime("7", at(2026, 3, 10, 22)), at(2026, 3, 10) },
+        { "time 7:5:0", utils.addTime("7:5:0", at(2026, 3, 10, 22)), at(2026, 3, 10) },
+        { "time x:15", utils.addTime("x:15", at(2026, 3, 10, 22)), at(2026, 3, 10, 0, 15) },
     };
     for (const auto& c : cases)
         EXPECT_EQ(utils.logStringFromDate(c.actual), utils.logStringFromDate(c.expected)) << c.name;
@@ -150,14 +150,13 @@ TEST_P(ReportPeriods, CalendarArithmetic)
         int days;
     };
     const DaysCase days[] = {
-        {at(2026, 1, 10, 10), at(2026, 1, 11, 9), 0},
-        {at(2026, 1, 10, 10), at(2026, 1, 11, 10), 1},
-        {at(2026, 1, 11, 9), at(2026, 1, 10, 10), 0},
-        {at(2026, 1, 12, 10), at(2026, 1, 10, 10), -2},
-        {at(2026, 3, 28), at(2026, 3, 30), 2},  // over the spring change in London
+        { at(2026, 1, 10, 10), at(2026, 1, 11, 9), 0 }, { at(2026, 1, 10, 10), at(2026, 1, 11, 10), 1 },
+        { at(2026, 1, 11, 9), at(2026, 1, 10, 10), 0 }, { at(2026, 1, 12, 10), at(2026, 1, 10, 10), -2 },
+        { at(2026, 3, 28), at(2026, 3, 30), 2 }, // over the spring change in London
     };
     for (const auto& c : days)
-        EXPECT_EQ(utils.getDaysBetween(c.start, c.end), c.days) << utils.logStringFromDate(c.start) << " to " << utils.logStringFromDate(c.end);
+        EXPECT_EQ(utils.getDaysBetween(c.start, c.end), c.days)
+            << utils.logStringFromDate(c.start) << " to " << utils.logStringFromDate(c.end);
 
     EXPECT_EQ(utils.getMaximumDaysInMonth(at(2024, 2, 10)), 29);
     EXPECT_TRUE(utils.isSameDay(at(2026, 1, 10, 0), at(2026, 1, 10, 23, 59, 59)));
@@ -195,4 +194,4 @@ TEST(DeviceIdentifier, MadeOnceAndKept)
 INSTANTIATE_TEST_SUITE_P(TimeZones, ReportPeriods, ::testing::Values("UTC", "Europe/London"),
     [](const auto& info) { return std::string(info.param) == "UTC" ? "UTC" : "London"; });
 
-}  // namespace
+} // namespace

@@ -85,7 +85,7 @@ protected:
 
     std::size_t countOf(const char* entity)
     {
-        data::FetchRequest request {entity};
+        data::FetchRequest request { entity };
         base::Status error;
         auto count = context->countForFetchRequest(request, error);
         EXPECT_TRUE(error.isOk()) << error.message();
@@ -96,4 +96,4 @@ protected:
     std::shared_ptr<data::Context> context;
 };
 
-}  // namespace storetest
+} // namespace storetest

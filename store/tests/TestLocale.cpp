@@ -6,4 +6,4 @@ namespace {
 
 const bool kEnglishDates = base::testing::addPerTestSetUp([] { base::Locale::setCurrent(base::Locale("en_US")); });
 
-}  // namespace
+} // namespace

@@ -37,7 +37,8 @@ TEST_F(EventKit, ExistsOnceAccessIsGranted)
 
 TEST_F(EventKit, RefusedAccessGivesNothing)
 {
-    services::EventStore::setShared(std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Refuse));
+    services::EventStore::setShared(
+        std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Refuse));
     VlxEventKit::resetForTesting();
     EXPECT_FALSE(VlxEventKit::sharedManager());
     EXPECT_FALSE(VlxEventKit::sharedManager());
@@ -60,7 +61,7 @@ TEST_F(EventKit, SaveFindAndRemove)
     EXPECT_FALSE(eventKit->deleteEventWithIdentifier(""));
     EXPECT_FALSE(eventKit->deleteEventWithIdentifier("no such event"));
     EXPECT_TRUE(eventKit->deleteEventWithIdentifier(event.identifier, services::EventSpan::FutureEvents));
-    ASSERT_EQ(store->removals().size(), 1u);  // lookups that find nothing never reach the store
+    ASSERT_EQ(store->removals().size(), 1u); // lookups that find nothing never reach the store
     EXPECT_EQ(store->removals()[0].span, services::EventSpan::FutureEvents);
     EXPECT_FALSE(eventKit->getEventWithIdentifier(event.identifier));
 
@@ -76,14 +77,24 @@ TEST(ReminderOffsets, TextToSeconds)
         double seconds;
     };
     const Case cases[] = {
-        {"5 minutes before", -300}, {"10 minutes before", -600}, {"15 minutes before", -900},
-        {"30 minutes before", -1800}, {"1 hour before", -3600}, {"2 hours before", -7200},
-        {"4 hours before", -14400}, {"1 day before", -86400}, {"  1 day before", -86400},
-        {"2 days before", -172800}, {"1 week before", -604800}, {"1 Day before", 0}, {"None", 0},
-        {"EVENT-42", 0}, {"", 0},
+        { "5 minutes before", -300 },
+        { "10 minutes before", -600 },
+        { "15 minutes before", -900 },
+        { "30 minutes before", -1800 },
+        { "1 hour before", -3600 },
+        { "2 hours before", -7200 },
+        { "4 hours before", -14400 },
+        { "1 day before", -86400 },
+        { "  1 day before", -86400 },
+        { "2 days before", -172800 },
+        { "1 week before", -604800 },
+        { "1 Day before", 0 },
+        { "None", 0 },
+        { "EVENT-42", 0 },
+        { "", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReminderOffsets::durationForNotification(c.text), c.seconds) << "'" << c.text << "'";
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,8 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        StoreEvents::setRecentQueueRefresher([this](const auto& account) { refreshed.push_back(account->text("name")); });
+        StoreEvents::setRecentQueueRefresher(
+            [this](const auto& account) { refreshed.push_back(account->text("name")); });
         account = makeAccount("Cash", 1);
     }
 
@@ -26,8 +27,8 @@ protected:
         StoreTest::TearDown();
     }
 
-    ExpenseData expense(const char* amount, base::Date date, const char* recurringType = "None",
-        const char* notification = "None")
+    ExpenseData expense(
+        const char* amount, base::Date date, const char* recurringType = "None", const char* notification = "None")
     {
         ExpenseData record;
         record.accounts_ = account;
@@ -42,7 +43,10 @@ protected:
         return record;
     }
 
-    std::int64_t foodCount() { return FrequentExpenseCategoryControl().get("Food").value_or(FrequentCategory {}).count_; }
+    std::int64_t foodCount()
+    {
+        return FrequentExpenseCategoryControl().get("Food").value_or(FrequentCategory {}).count_;
+    }
 
     std::shared_ptr<data::Object> account;
     std::vector<std::string> refreshed;
@@ -51,7 +55,7 @@ protected:
 TEST_F(WriteFacade, ZeroAmountStoresNothing)
 {
     IncomeExpDBInterface facade;
-    for (const char* amount : {"0", "0.00", "-0"})
+    for (const char* amount : { "0", "0.00", "-0" })
         EXPECT_FALSE(facade.saveExpense(expense(amount, at(2026, 1, 10)))) << amount;
     auto missing = expense("1", at(2026, 1, 10));
     missing.amount_.reset();
@@ -64,14 +68,15 @@ TEST_F(WriteFacade, ZeroAmountStoresNothing)
 TEST_F(WriteFacade, OneOffExpenseWithReminder)
 {
     ASSERT_TRUE(IncomeExpDBInterface().saveExpense(expense("12.5", at(2026, 1, 14, 13), "None", "5 minutes before")));
-    auto rows = ExpenseControl().getExpenseFromContext(context, data::Predicate::format("account = %@", {account}), {});
+    auto rows
+        = ExpenseControl().getExpenseFromContext(context, data::Predicate::format("account = %@", { account }), {});
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(calendar->events().size(), 1u);
     EXPECT_EQ(rows[0]->text("notification"), calendar->events()[0].identifier);
     EXPECT_EQ(calendar->events()[0].notes, "Lunch- by Tallibo");
     EXPECT_EQ(account->decimal("totalExpense"), dec("12.5"));
     EXPECT_EQ(foodCount(), 1);
-    EXPECT_EQ(refreshed, std::vector<std::string> {"Cash"});
+    EXPECT_EQ(refreshed, std::vector<std::string> { "Cash" });
     EXPECT_FALSE(context->hasChanges());
 }
 
@@ -103,7 +108,7 @@ TEST_F(WriteFacade, BiMonthlyStoresTheFirstRowOnlyOnTheFirstOrFifteenth)
         std::size_t rows;
         std::int64_t count;
     };
-    const Case cases[] = {{14, 0, 0}, {15, 1, 1}, {1, 2, 2}, {3, 2, 2}};
+    const Case cases[] = { { 14, 0, 0 }, { 15, 1, 1 }, { 1, 2, 2 }, { 3, 2, 2 } };
     std::size_t templates = 0;
     for (const auto& c : cases) {
         refreshed.clear();
@@ -138,7 +143,7 @@ TEST_F(WriteFacade, UpdatedRowRecomputesTheBalances)
     ASSERT_TRUE(IncomeExpDBInterface().saveExpense(expense("20", at(2026, 1, 14))));
     auto row = store::detail::fetchFirst(context, "Expense", std::nullopt);
     EXPECT_EQ(account->decimal("totalExpense"), dec("20"));
-    row->setValue("date", at(2026, 1, 16));  // moved from yesterday to tomorrow
+    row->setValue("date", at(2026, 1, 16)); // moved from yesterday to tomorrow
     EXPECT_TRUE(IncomeExpDBInterface().updateExpense(row));
     EXPECT_EQ(account->decimal("totalExpense"), dec("0"));
 
@@ -198,9 +203,10 @@ class Transfers : public WriteFacade { };
 std::string legs(const std::shared_ptr<data::Context>& context)
 {
     std::string text;
-    for (const char* entity : {"Expense", "Income"}) {
+    for (const char* entity : { "Expense", "Income" }) {
         for (const auto& row : store::detail::fetchObjects(context, entity, std::nullopt))
-            text += std::string(entity) + " " + row->object("account")->text("name") + " " + row->decimal("amount").toString() + " " + row->text("category") + "; ";
+            text += std::string(entity) + " " + row->object("account")->text("name") + " "
+                + row->decimal("amount").toString() + " " + row->text("category") + "; ";
     }
     return text;
 }
@@ -209,23 +215,24 @@ TEST_F(Transfers, BothLegsOrNothing)
 {
     makeAccount("Bank");
     IncomeExpDBInterface facade;
-    EXPECT_TRUE(facade.bookAccountTransfer("Cash", "Bank", dec("25"), "Account Transfer", at(2026, 1, 14), "None",
-        std::nullopt, "None", ""));
+    EXPECT_TRUE(facade.bookAccountTransfer(
+        "Cash", "Bank", dec("25"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
     EXPECT_EQ(legs(context), "Expense Cash 25 Account Transfer; Income Bank 25 Account Transfer; ");
 
     // An unknown target books nothing, not even the debit, and leaves others' unsaved work alone.
     context->insertNewObject("ExpenseCategory")->setValue("name", "Pending");
-    EXPECT_FALSE(facade.bookAccountTransfer("Cash", "Nowhere", dec("5"), "Account Transfer", at(2026, 1, 14), "Weekly",
-        std::nullopt, "None", ""));
-    EXPECT_FALSE(facade.debitAmountFromAccount("Nowhere", dec("5"), "Account Transfer", at(2026, 1, 14), "None", "None", ""));
+    EXPECT_FALSE(facade.bookAccountTransfer(
+        "Cash", "Nowhere", dec("5"), "Account Transfer", at(2026, 1, 14), "Weekly", std::nullopt, "None", ""));
+    EXPECT_FALSE(
+        facade.debitAmountFromAccount("Nowhere", dec("5"), "Account Transfer", at(2026, 1, 14), "None", "None", ""));
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
     EXPECT_EQ(countOf("ExpenseCategory"), 1u);
     ASSERT_TRUE(context->save().isOk());
 
     // A failed save books neither leg.
     poisonNextSave();
-    EXPECT_FALSE(facade.bookAccountTransfer("Cash", "Bank", dec("5"), "Account Transfer", at(2026, 1, 14), "Weekly",
-        std::nullopt, "5 minutes before", ""));
+    EXPECT_FALSE(facade.bookAccountTransfer(
+        "Cash", "Bank", dec("5"), "Account Transfer", at(2026, 1, 14), "Weekly", std::nullopt, "5 minutes before", ""));
     EXPECT_EQ(legs(context), "Expense Cash 25 Account Transfer; Income Bank 25 Account Transfer; ");
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
     EXPECT_TRUE(calendar->events().empty());
@@ -235,23 +242,26 @@ TEST_F(Transfers, RepeatingTransferAndBiMonthlyOffCycle)
 {
     makeAccount("Bank");
     IncomeExpDBInterface facade;
-    EXPECT_TRUE(facade.bookAccountTransfer("Cash", "Bank", dec("3"), "Account Transfer", at(2026, 1, 3), "Bi-Monthly",
-        std::nullopt, "None", ""));
+    EXPECT_TRUE(facade.bookAccountTransfer(
+        "Cash", "Bank", dec("3"), "Account Transfer", at(2026, 1, 3), "Bi-Monthly", std::nullopt, "None", ""));
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 1u);
     EXPECT_EQ(legs(context), "");
-    EXPECT_TRUE(facade.bookAccountTransfer("Cash", "Bank", dec("4"), "Account Transfer", at(2026, 1, 15), "Bi-Monthly",
-        std::nullopt, "None", ""));
+    EXPECT_TRUE(facade.bookAccountTransfer(
+        "Cash", "Bank", dec("4"), "Account Transfer", at(2026, 1, 15), "Bi-Monthly", std::nullopt, "None", ""));
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 2u);
     EXPECT_EQ(legs(context), "Expense Cash 4 Account Transfer; Income Bank 4 Account Transfer; ");
-    auto transfer = store::detail::fetchFirst(context, "RecurringAccountTransfer", std::nullopt, {{"startDate", false}});
+    auto transfer
+        = store::detail::fetchFirst(context, "RecurringAccountTransfer", std::nullopt, { { "startDate", false } });
     EXPECT_EQ(transfer->object("fromAccount"), account);
     EXPECT_EQ(transfer->date("lastRecurringDate"), at(2026, 1, 15));
     EXPECT_EQ(transfer->integer("expired"), 0);
 
     // The single legs answer their real result.
-    EXPECT_TRUE(facade.creditAmountToAccount("Bank", dec("1"), "Account Transfer", at(2026, 1, 14), "None", "None", ""));
+    EXPECT_TRUE(
+        facade.creditAmountToAccount("Bank", dec("1"), "Account Transfer", at(2026, 1, 14), "None", "None", ""));
     poisonNextSave();
-    EXPECT_FALSE(facade.debitAmountFromAccount("Cash", dec("1"), "Account Transfer", at(2026, 1, 14), "None", "None", ""));
+    EXPECT_FALSE(
+        facade.debitAmountFromAccount("Cash", dec("1"), "Account Transfer", at(2026, 1, 14), "None", "None", ""));
 }
 
 TEST_F(Transfers, PermissionLooksAtTheWholeBalance)
@@ -270,7 +280,8 @@ TEST_F(Transfers, PermissionLooksAtTheWholeBalance)
         bool allowed;
     };
     // The exact balance 10.5 bounds the amount; a whole-number cut would let 11.4 through.
-    const Case cases[] = {{"10", true}, {"10.5", true}, {"10.51", false}, {"11", false}, {"11.4", false}, {"12", false}};
+    const Case cases[]
+        = { { "10", true }, { "10.5", true }, { "10.51", false }, { "11", false }, { "11.4", false }, { "12", false } };
     for (const auto& c : cases)
         EXPECT_EQ(facade.canAccountTransfer("Cash", dec(c.amount)), c.allowed) << c.amount;
     EXPECT_FALSE(facade.canAccountTransfer("Nowhere", dec("1")));
@@ -278,4 +289,4 @@ TEST_F(Transfers, PermissionLooksAtTheWholeBalance)
     EXPECT_TRUE(facade.canAccountTransfer("Cash", dec("1000")));
 }
 
-}  // namespace
+} // namespace

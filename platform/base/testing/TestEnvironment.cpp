@@ -49,7 +49,7 @@ namespace {
         }
     };
 
-}  // namespace
+} // namespace
 
 bool addPerTestSetUp(std::function<void()> setUp)
 {
@@ -62,7 +62,10 @@ void installTestEnvironment()
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironment);
 }
 
-std::filesystem::path testHome() { return gHome; }
+std::filesystem::path testHome()
+{
+    return gHome;
+}
 
 std::filesystem::path snapshotFolder()
 {
@@ -81,4 +84,4 @@ void setTimeZone(const char* zone)
     base::TimeZone::setDevice(zone);
 }
 
-}  // namespace base::testing
+} // namespace base::testing

@@ -24,4 +24,4 @@ std::filesystem::path snapshotFolder();
 // Sets the process time zone (TZ) for the rest of the test, e.g. "Europe/London".
 void setTimeZone(const char* zone);
 
-}  // namespace base::testing
+} // namespace base::testing

@@ -13,7 +13,10 @@ using base::Archive;
 using base::Decimal;
 using base::Value;
 
-Decimal decimal(const char* text) { return *Decimal::fromString(text); }
+Decimal decimal(const char* text)
+{
+    return *Decimal::fromString(text);
+}
 
 struct Item {
     std::string category;
@@ -42,7 +45,7 @@ struct Item {
 
 struct Summary {
     std::string name;
-    std::optional<std::int64_t> accountId;  // archived as null when absent
+    std::optional<std::int64_t> accountId; // archived as null when absent
     double share = 0;
     std::vector<Item> items;
     std::optional<Item> latest;
@@ -62,7 +65,7 @@ struct Summary {
     static std::optional<Summary> decode(const base::ArchiveReader& reader)
     {
         if (!reader.contains("name"))
-            return std::nullopt;  // a summary without a name is refused
+            return std::nullopt; // a summary without a name is refused
         Summary summary;
         summary.name = *reader.decodeText("name");
         summary.accountId = reader.decodeInteger("accountId");
@@ -151,7 +154,8 @@ TEST(Archive, FieldOfTheWrongTypeFailsTheWholeArchiveAndNamesIt)
             R"("root.items[0].time" holds integer, not date)" },
         { [](Fields& root) { (*root["latest"].dictionary())["isIncome"] = "YES"; },
             R"("root.latest.isIncome" holds text, not bool)" },
-        { [](Fields& root) { root["tags"].array()->at(1) = Value::Array {}; }, R"("root.tags[1]" holds array, not text)" },
+        { [](Fields& root) { root["tags"].array()->at(1) = Value::Array {}; },
+            R"("root.tags[1]" holds array, not text)" },
         { [](Fields& root) { root["icon"] = "AAEC"; }, R"("root.icon" holds text, not data)" },
     };
     for (const auto& c : cases) {
@@ -165,7 +169,8 @@ TEST(Archive, FieldOfTheWrongTypeFailsTheWholeArchiveAndNamesIt)
 
 TEST(Archive, AbsentAndNullFieldsAreNotErrors)
 {
-    Value archive(Value::Dictionary { { "version", 1 }, { "root", Value::Dictionary { { "name", "Bank" }, { "latest", Value() } } } });
+    Value archive(Value::Dictionary {
+        { "version", 1 }, { "root", Value::Dictionary { { "name", "Bank" }, { "latest", Value() } } } });
     base::Status status;
     auto summary = Archive::unarchive<Summary>(dataOf(archive), &status);
     ASSERT_TRUE(summary) << status.message();
@@ -198,4 +203,4 @@ TEST(Archive, BytesThatAreNoArchiveOrRefusedRecordsFail)
     EXPECT_FALSE(Archive::unarchiveArray<Summary>(Value::Data { '{' }));
 }
 
-}  // namespace
+} // namespace

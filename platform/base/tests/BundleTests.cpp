@@ -52,7 +52,7 @@ TEST_F(BundleTest, FindsResourcesInTheFolderThenItsSubfoldersInNameOrder)
     writeFile(resources / "icon.png", "top");
     writeFile(resources / "zzz" / "only.png", "");
     writeFile(resources / "interfaces" / "RootViewCtrl.json", "{}");
-    std::filesystem::create_directories(resources / "folder.json");  // a folder is no resource
+    std::filesystem::create_directories(resources / "folder.json"); // a folder is no resource
 
     struct Case {
         const char* name;
@@ -110,8 +110,8 @@ TEST_F(LocalizationTest, TextsComeFromTheTableOrStayEnglish)
     const std::pair<const char*, const char*> cases[] = {
         { "Expense", "Dépense" },
         { "v %@", "version %@" },
-        { "Transfer", "Transfer" },  // not in the table
-        { "Broken", "Broken" },      // not a text in the table
+        { "Transfer", "Transfer" }, // not in the table
+        { "Broken", "Broken" }, // not a text in the table
         { "", "" },
     };
     for (const auto& [english, shown] : cases)
@@ -134,4 +134,4 @@ TEST_F(LocalizationTest, UnreadableTableLeavesTextsInEnglishAndIsLogged)
         << "logged once, not on every lookup";
 }
 
-}  // namespace
+} // namespace

@@ -37,15 +37,15 @@ std::string wallClock(const Calendar& calendar, Date date)
 
 TEST(Calendar, ReadsComponentsInItsTimeZone)
 {
-    Date epoch(base::testing::kTestEpoch);  // 2026-01-15 12:00 UTC, a Thursday
+    Date epoch(base::testing::kTestEpoch); // 2026-01-15 12:00 UTC, a Thursday
     EXPECT_EQ(wallClock(calendarIn("UTC"), epoch), "2026-01-15 12:00:00 +00:00 Thu");
     EXPECT_EQ(wallClock(calendarIn("America/New_York"), epoch), "2026-01-15 07:00:00 -05:00 Thu");
     EXPECT_EQ(wallClock(calendarIn("Asia/Kolkata"), epoch), "2026-01-15 17:30:00 +05:30 Thu");
     EXPECT_EQ(wallClock(calendarIn("Pacific/Kiritimati"), epoch), "2026-01-16 02:00:00 +14:00 Fri");
 
     auto utc = calendarIn("UTC");
-    EXPECT_EQ(utc.weekday(utc.date(2026, 1, 18)), 1);  // Sunday
-    EXPECT_EQ(utc.weekday(utc.date(2026, 1, 17)), 7);  // Saturday
+    EXPECT_EQ(utc.weekday(utc.date(2026, 1, 18)), 1); // Sunday
+    EXPECT_EQ(utc.weekday(utc.date(2026, 1, 17)), 7); // Saturday
     EXPECT_EQ(utc.date(2026, 1, 15, 12).timeIntervalSince1970(), base::testing::kTestEpoch);
     EXPECT_EQ(utc.firstWeekday(), 1);
 }
@@ -192,7 +192,7 @@ TEST(Calendar, CountsDaysInMonthsAndBetweenDates)
         int days;
     };
     const Case between[] = {
-        { utc.date(2026, 1, 15, 10), utc.date(2026, 1, 16, 9), 0 },  // not a whole day yet
+        { utc.date(2026, 1, 15, 10), utc.date(2026, 1, 16, 9), 0 }, // not a whole day yet
         { utc.date(2026, 1, 15, 10), utc.date(2026, 1, 16, 10), 1 },
         { utc.date(2026, 1, 16, 10), utc.date(2026, 1, 15, 9), -1 },
         { utc.date(2026, 1, 16, 9), utc.date(2026, 1, 15, 10), 0 },
@@ -222,13 +222,10 @@ TEST(Calendar, NumbersWeeksFromTheWeekThatHoldsTheFirstOfJanuary)
         int week, year;
     };
     const Case cases[] = {
-        { utc.date(2025, 12, 20), 51, 2025 },
-        { utc.date(2025, 12, 27), 52, 2025 },  // Saturday
-        { utc.date(2025, 12, 28), 1, 2026 },  // Sunday of the week that holds 1 January 2026
-        { utc.date(2026, 1, 3), 1, 2026 },
-        { utc.date(2026, 1, 4), 2, 2026 },
-        { utc.date(2024, 12, 29), 1, 2025 },
-        { utc.date(2023, 1, 1), 1, 2023 },  // a Sunday
+        { utc.date(2025, 12, 20), 51, 2025 }, { utc.date(2025, 12, 27), 52, 2025 }, // Saturday
+        { utc.date(2025, 12, 28), 1, 2026 }, // Sunday of the week that holds 1 January 2026
+        { utc.date(2026, 1, 3), 1, 2026 }, { utc.date(2026, 1, 4), 2, 2026 }, { utc.date(2024, 12, 29), 1, 2025 },
+        { utc.date(2023, 1, 1), 1, 2023 }, // a Sunday
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utc.weekOfYear(c.date), c.week) << wallClock(utc, c.date);
@@ -283,4 +280,4 @@ TEST(Calendar, OneCalendarServesManyThreads)
     EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
-}  // namespace
+} // namespace

@@ -43,4 +43,4 @@ TEST(Paths, HomeFollowsTheEnvironmentInOrder)
     setenv("TALLIBO_HOME", testHome.c_str(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,7 @@ using base::TimeZone;
 
 // Expected texts are ICU's, read by a person: "\u202F" is a narrow no-break space.
 
-const Date kEpoch(base::testing::kTestEpoch);  // Thursday 15 January 2026, 12:00 UTC
+const Date kEpoch(base::testing::kTestEpoch); // Thursday 15 January 2026, 12:00 UTC
 
 DateFormatter formatter(const char* pattern, const char* locale = "en_US")
 {
@@ -69,11 +69,10 @@ TEST(DateFormatter, WeekYearDiffersFromCalendarYearAroundNewYear)
     };
     const Case cases[] = {
         { utc.date(2025, 12, 20), "2025 2025", "2025 2025" },
-        { utc.date(2025, 12, 27), "2025 2025", "2025 2025" },  // Saturday before the week of 1 January
-        { utc.date(2025, 12, 28), "2026 2025", "2025 2025" },  // Sunday that starts it in en_US
-        { utc.date(2025, 12, 31), "2026 2025", "2026 2025" },
-        { utc.date(2026, 1, 1), "2026 2026", "2026 2026" },
-        { utc.date(2021, 1, 2), "2021 2021", "2020 2021" },  // a Saturday: ISO week 53 of 2020
+        { utc.date(2025, 12, 27), "2025 2025", "2025 2025" }, // Saturday before the week of 1 January
+        { utc.date(2025, 12, 28), "2026 2025", "2025 2025" }, // Sunday that starts it in en_US
+        { utc.date(2025, 12, 31), "2026 2025", "2026 2025" }, { utc.date(2026, 1, 1), "2026 2026", "2026 2026" },
+        { utc.date(2021, 1, 2), "2021 2021", "2020 2021" }, // a Saturday: ISO week 53 of 2020
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatter("YYYY yyyy").stringFromDate(c.date), c.english)
@@ -112,9 +111,9 @@ TEST(DateFormatter, WritesTheLocaleStylesUntilAPatternIsSet)
     DateFormatter both;
     both.setLocale(Locale("en_US"));
     both.setDateStyle(DateStyle::Medium);
-    both.setDateFormat("dd-MMM-yyyy");  // the pattern wins
+    both.setDateFormat("dd-MMM-yyyy"); // the pattern wins
     EXPECT_EQ(both.stringFromDate(kEpoch), "15-Jan-2026");
-    both.setDateStyle(DateStyle::Long);  // and a style set later drops it
+    both.setDateStyle(DateStyle::Long); // and a style set later drops it
     EXPECT_EQ(both.dateFormat(), "");
     EXPECT_EQ(both.stringFromDate(kEpoch), "January 15, 2026");
 }
@@ -133,7 +132,7 @@ TEST(DateFormatter, FollowsItsTimeZoneAndTheDeviceDefaults)
     EXPECT_EQ(deviceDefaults.stringFromDate(kEpoch), "15. Januar, 21:00");
     EXPECT_EQ(deviceDefaults.timeZone().identifier(), "Asia/Tokyo");
     Locale::setCurrent(Locale("en_US"));
-    EXPECT_EQ(deviceDefaults.stringFromDate(kEpoch), "15. Januar, 21:00");  // keeps what it was made with
+    EXPECT_EQ(deviceDefaults.stringFromDate(kEpoch), "15. Januar, 21:00"); // keeps what it was made with
 }
 
 TEST(DateFormatter, ReadsWholeTextsStrictly)
@@ -144,11 +143,10 @@ TEST(DateFormatter, ReadsWholeTextsStrictly)
         Date expected;
     };
     const Case cases[] = {
-        { "dd/MM/yyyy", "15/01/2026", utc.date(2026, 1, 15) },
-        { "dd/MM/yyyy", "29/02/2024", utc.date(2024, 2, 29) },
+        { "dd/MM/yyyy", "15/01/2026", utc.date(2026, 1, 15) }, { "dd/MM/yyyy", "29/02/2024", utc.date(2024, 2, 29) },
         { "dd-MMM-yyyy HH:mm", "15-Jan-2026 12:00", kEpoch },
         { "d-MMM-yyyy, EEEE", "15-Jan-2026, Thursday", utc.date(2026, 1, 15) },
-        { "h:mm a", "2:30 PM", utc.date(1970, 1, 1, 14, 30) },  // missing fields from 1 January 1970
+        { "h:mm a", "2:30 PM", utc.date(1970, 1, 1, 14, 30) }, // missing fields from 1 January 1970
     };
     for (const auto& c : cases) {
         auto date = formatter(c.pattern).dateFromString(c.text);
@@ -165,7 +163,7 @@ TEST(DateFormatter, ReadsWholeTextsStrictly)
     medium.setDateStyle(DateStyle::Medium);
     EXPECT_EQ(medium.dateFromString("Jan 15, 2026"), utc.date(2026, 1, 15));
     EXPECT_FALSE(medium.dateFromString("15/01/2026"));
-    EXPECT_FALSE(DateFormatter().dateFromString("15/01/2026"));  // no pattern, no style
+    EXPECT_FALSE(DateFormatter().dateFromString("15/01/2026")); // no pattern, no style
 
     // A text is read in the formatter's zone.
     auto newYork = formatter("dd/MM/yyyy HH:mm");
@@ -174,4 +172,4 @@ TEST(DateFormatter, ReadsWholeTextsStrictly)
     EXPECT_EQ(newYork.dateFromString(newYork.stringFromDate(kEpoch)), kEpoch);
 }
 
-}  // namespace
+} // namespace

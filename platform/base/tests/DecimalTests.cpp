@@ -35,12 +35,12 @@ TEST(Decimal, ParsesPlainTextAndPrintsItBackWithoutExponentOrTrailingZeros)
         { "0.3", "0.3" },
         { "007", "7" },
         { "0.000", "0" },
-        { "-0", "0" },  // no negative zero
+        { "-0", "0" }, // no negative zero
         { "+3", "3" },
-        { "12.", "12" },  // the decimal pad's text right after the point key
+        { "12.", "12" }, // the decimal pad's text right after the point key
         { ".5", "0.5" },
-        { "0.00001", "0.00001" },  // never "1e-05"
-        { "1200000", "1200000" },  // never "1.2e6"
+        { "0.00001", "0.00001" }, // never "1e-05"
+        { "1200000", "1200000" }, // never "1.2e6"
         { kNines38, kNines38 },
         { "-0." + std::string(37, '0') + "1", "-0." + std::string(37, '0') + "1" },
         // More than 38 significant digits after the point: rounded half-even to 38.
@@ -64,10 +64,10 @@ TEST(Decimal, ParsesPlainTextAndPrintsItBackWithoutExponentOrTrailingZeros)
 TEST(Decimal, RefusesAnythingButPlainDecimalText)
 {
     const std::string mustFail[] = {
-        "1,5", "1e3", "abc", "", "--1", " 1", "1 ", ".", "-", "+", "-.", "1.2.3", "+-1", "1-", "NaN", "inf",
-        "0x10", "١٢",  // Arabic-Indic digits
-        "1" + std::string(38, '0'),  // 10^38: one digit too many
-        kNines38 + ".5",  // rounds to 10^38
+        "1,5", "1e3", "abc", "", "--1", " 1", "1 ", ".", "-", "+", "-.", "1.2.3", "+-1", "1-", "NaN", "inf", "0x10",
+        "١٢", // Arabic-Indic digits
+        "1" + std::string(38, '0'), // 10^38: one digit too many
+        kNines38 + ".5", // rounds to 10^38
     };
     for (const auto& text : mustFail)
         EXPECT_FALSE(Decimal::fromString(text)) << "'" << text << "'";
@@ -79,11 +79,8 @@ TEST(Decimal, AddsAndSubtractsExactly)
         std::string left, right, sum, difference;
     };
     const Case cases[] = {
-        { "0.1", "0.2", "0.3", "-0.1" },
-        { "100", "0", "100", "100" },
-        { "12.50", "-12.5", "0", "25" },
-        { "-7", "-3.25", "-10.25", "-3.75" },
-        { "1000000", "0.000001", "1000000.000001", "999999.999999" },
+        { "0.1", "0.2", "0.3", "-0.1" }, { "100", "0", "100", "100" }, { "12.50", "-12.5", "0", "25" },
+        { "-7", "-3.25", "-10.25", "-3.75" }, { "1000000", "0.000001", "1000000.000001", "999999.999999" },
         // 38 significant digits survive alignment.
         { "1" + std::string(19, '0'), "0." + std::string(17, '0') + "1",
             "1" + std::string(19, '0') + "." + std::string(17, '0') + "1",
@@ -94,7 +91,7 @@ TEST(Decimal, AddsAndSubtractsExactly)
         { "1" + std::string(37, '0'), "2.5", "1" + std::string(36, '0') + "2", std::string(36, '9') + "7.5" },
         // A far smaller addend is rounded away without disturbing the larger one.
         { "1", "0." + std::string(99, '0') + "1", "1", "1" },
-        { kNines38, "0.4", kNines38, kNines38 },  // ...98.6 rounds back up
+        { kNines38, "0.4", kNines38, kNines38 }, // ...98.6 rounds back up
     };
     for (const auto& c : cases) {
         auto left = parse(c.left), right = parse(c.right);
@@ -112,7 +109,7 @@ TEST(Decimal, OverflowIsReportedAndSticksNeverWraps)
 {
     auto nines = parse(kNines38);
     EXPECT_FALSE(nines.adding(1));
-    EXPECT_FALSE(nines.adding(parse("0.5")));  // half-even rounds ...9.5 up to 10^38
+    EXPECT_FALSE(nines.adding(parse("0.5"))); // half-even rounds ...9.5 up to 10^38
     EXPECT_FALSE(nines.negated().subtracting(1));
     EXPECT_FALSE(nines.multiplying(2));
     EXPECT_FALSE(parse("1" + std::string(20, '0')).multiplying(parse("1" + std::string(18, '0'))));
@@ -191,12 +188,12 @@ TEST(Decimal, RoundsToAScaleInEachMode)
         std::string expected;
     };
     const Case cases[] = {
-        { "2.675", 2, RoundingMode::HalfEven, "2.68" },  // 7 is odd: up to the even 8
+        { "2.675", 2, RoundingMode::HalfEven, "2.68" }, // 7 is odd: up to the even 8
         { "1.015", 2, RoundingMode::HalfEven, "1.02" },
-        { "2.665", 2, RoundingMode::HalfEven, "2.66" },  // 6 is already even
-        { "2.6651", 2, RoundingMode::HalfEven, "2.67" },  // beyond the half
+        { "2.665", 2, RoundingMode::HalfEven, "2.66" }, // 6 is already even
+        { "2.6651", 2, RoundingMode::HalfEven, "2.67" }, // beyond the half
         { "2.665", 2, RoundingMode::Plain, "2.67" },
-        { "-2.665", 2, RoundingMode::Plain, "-2.67" },  // half away from zero
+        { "-2.665", 2, RoundingMode::Plain, "-2.67" }, // half away from zero
         { "2.664", 2, RoundingMode::Plain, "2.66" },
         { "2.661", 2, RoundingMode::Up, "2.67" },
         { "-2.661", 2, RoundingMode::Up, "-2.67" },
@@ -206,13 +203,13 @@ TEST(Decimal, RoundsToAScaleInEachMode)
         { "0.5", 0, RoundingMode::HalfEven, "0" },
         { "1.5", 0, RoundingMode::HalfEven, "2" },
         { "-0.5", 0, RoundingMode::Plain, "-1" },
-        { "-0.4", 0, RoundingMode::Plain, "0" },  // not "-0"
+        { "-0.4", 0, RoundingMode::Plain, "0" }, // not "-0"
         { "0.004", 2, RoundingMode::Up, "0.01" },
-        { "0.0000001", 2, RoundingMode::Up, "0.01" },  // every digit dropped
+        { "0.0000001", 2, RoundingMode::Up, "0.01" }, // every digit dropped
         { "0.0000001", 2, RoundingMode::HalfEven, "0" },
         { "1250", -2, RoundingMode::HalfEven, "1200" },
         { "1350", -2, RoundingMode::HalfEven, "1400" },
-        { "12.5", 3, RoundingMode::Down, "12.5" },  // already within the scale
+        { "12.5", 3, RoundingMode::Down, "12.5" }, // already within the scale
         { "7", 0, RoundingMode::Up, "7" },
     };
     for (const auto& c : cases) {
@@ -231,8 +228,22 @@ TEST(Decimal, ComparesNumerically)
 
     // Strictly ascending.
     const std::vector<std::string> ascending = {
-        "-" + kNines38, "-100", "-99.99", "-1.5", "-1.05", "-0.0001", "0", "0.00000001", "0.3", "0.30001", "1",
-        "9.99", "10", "10.000001", "1" + std::string(37, '0'), kNines38,
+        "-" + kNines38,
+        "-100",
+        "-99.99",
+        "-1.5",
+        "-1.05",
+        "-0.0001",
+        "0",
+        "0.00000001",
+        "0.3",
+        "0.30001",
+        "1",
+        "9.99",
+        "10",
+        "10.000001",
+        "1" + std::string(37, '0'),
+        kNines38,
     };
     for (std::size_t i = 0; i < ascending.size(); ++i) {
         for (std::size_t j = 0; j < ascending.size(); ++j) {
@@ -249,7 +260,7 @@ TEST(Decimal, ConvertsToAndFromDouble)
         std::string text;
     };
     const Case cases[] = {
-        { 0.1, "0.1" },  // the shortest text that reads back as the same double
+        { 0.1, "0.1" }, // the shortest text that reads back as the same double
         { -12.5, "-12.5" },
         { 1e20, "100000000000000000000" },
         { 0.0, "0" },
@@ -264,7 +275,7 @@ TEST(Decimal, ConvertsToAndFromDouble)
     }
     EXPECT_FALSE(Decimal::fromDouble(NAN));
     EXPECT_FALSE(Decimal::fromDouble(INFINITY));
-    EXPECT_FALSE(Decimal::fromDouble(1e300));  // does not fit 38 digits
+    EXPECT_FALSE(Decimal::fromDouble(1e300)); // does not fit 38 digits
     EXPECT_EQ(parse("0.3").toDouble(), 0.3);
     EXPECT_EQ(parse(kNines38).toDouble(), 1e38);
 }
@@ -400,8 +411,7 @@ TEST(Decimal, AgreesWithSlowScaledIntegerArithmeticOnRandomValues)
         EXPECT_EQ((left - right).toString(), plainText(aUnits - bUnits, common)) << context;
         EXPECT_EQ((left * right).toString(), plainText(a.units * b.units, a.scale + b.scale)) << context;
         if (b.units != 0) {
-            EXPECT_EQ((left / right).toString(),
-                slowQuotient(a.units * power10(b.scale), b.units * power10(a.scale)))
+            EXPECT_EQ((left / right).toString(), slowQuotient(a.units * power10(b.scale), b.units * power10(a.scale)))
                 << context;
         }
         EXPECT_EQ(left <=> right, aUnits <=> bUnits) << context;
@@ -410,14 +420,14 @@ TEST(Decimal, AgreesWithSlowScaledIntegerArithmeticOnRandomValues)
         int target = std::uniform_int_distribution<int>(-2, 5)(random);
         auto mode = modes[random() % 4];
         __int128 roundedUnits = slowRound(a.units, a.scale, target, mode);
-        std::string expected = target >= 0 ? plainText(roundedUnits, target)
-                                           : plainText(roundedUnits * power10(-target), 0);
+        std::string expected
+            = target >= 0 ? plainText(roundedUnits, target) : plainText(roundedUnits * power10(-target), 0);
         EXPECT_EQ(left.rounded(target, mode).toString(), expected)
             << context << " scale " << target << " mode " << int(mode);
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -425,8 +435,8 @@ namespace {
 // then rounded half-even to 38 significant digits and no digit below 10^-128.
 struct Exact {
     bool negative = false;
-    std::string digits;  // most significant first, no leading zeros ("" is zero)
-    long exponent = 0;   // value = digits × 10^exponent
+    std::string digits; // most significant first, no leading zeros ("" is zero)
+    long exponent = 0; // value = digits × 10^exponent
 };
 
 std::string stripLeadingZeros(std::string digits)
@@ -447,7 +457,8 @@ std::string addDigits(const std::string& a, const std::string& b)
     std::string sum;
     int carry = 0;
     for (std::size_t i = 0; i < std::max(a.size(), b.size()) || carry; ++i) {
-        int digit = carry + (i < a.size() ? a[a.size() - 1 - i] - '0' : 0) + (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        int digit
+            = carry + (i < a.size() ? a[a.size() - 1 - i] - '0' : 0) + (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
         sum.insert(sum.begin(), char('0' + digit % 10));
         carry = digit / 10;
     }
@@ -575,4 +586,4 @@ TEST(Decimal, AgreesWithDigitStringArithmeticAcrossTheWholeRange)
     }
 }
 
-}  // namespace
+} // namespace

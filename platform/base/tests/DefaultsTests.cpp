@@ -42,7 +42,10 @@ std::string listing(const std::filesystem::path& folder)
     return text;
 }
 
-std::filesystem::path standardFile() { return base::Paths::preferences() / "standard.json"; }
+std::filesystem::path standardFile()
+{
+    return base::Paths::preferences() / "standard.json";
+}
 
 class DefaultsTest : public ::testing::Test {
 protected:
@@ -81,7 +84,7 @@ TEST_F(DefaultsTest, ValuesOfEveryTypeSurviveAReload)
     EXPECT_EQ(reopened.dictionaryForKey("dictionary"), dictionary);
 
     // Settings may hold the passcode: the file is for its owner only.
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(standardFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
@@ -93,7 +96,7 @@ TEST_F(DefaultsTest, MissingKeysAndRemovedKeysAnswerDefaults)
     defaults.setObject("x", "text");
     ASSERT_TRUE(defaults.synchronize());
     defaults.removeObjectForKey("count");
-    defaults.setObject(Value(), "text");  // null removes too
+    defaults.setObject(Value(), "text"); // null removes too
     ASSERT_TRUE(defaults.synchronize());
 
     Defaults reopened(standardFile());
@@ -127,7 +130,7 @@ TEST_F(DefaultsTest, ScalarGettersConvertLikeASettingsStore)
         { 3, true, 3, 3, "3" },
         { 2.75, true, 2, 2.75, "2.75" },
         { -2.75, true, -2, -2.75, "-2.75" },
-        { 1e300, true, INT64_MAX, 1e300, "1e+300" },  // saturates instead of overflowing
+        { 1e300, true, INT64_MAX, 1e300, "1e+300" }, // saturates instead of overflowing
         { *base::Decimal::fromString("12.50"), true, 12, 12.5, "12.5" },
         { base::Date(5), false, 0, 0, std::nullopt },
         { Value::Array { 1 }, false, 0, 0, std::nullopt },
@@ -247,8 +250,8 @@ TEST_F(DefaultsTest, CorruptFileIsSetAsideAndReported)
     }
 
     auto logText = readFile(base::Paths::logs() / std::string(base::Log::fileName()));
-    EXPECT_NE(logText.find("could not be read (it is not valid JSON); it was moved to " + aside.string()),
-        std::string::npos);
+    EXPECT_NE(
+        logText.find("could not be read (it is not valid JSON); it was moved to " + aside.string()), std::string::npos);
     EXPECT_NE(logText.find("could not be read (it holds a array, not a dictionary)"), std::string::npos);
 }
 
@@ -345,4 +348,4 @@ TEST_F(DefaultsTest, ConcurrentWritersOnOneFileLoseNoKeys)
     EXPECT_EQ(first.integerForKey("t2-24"), 24);
 }
 
-}  // namespace
+} // namespace

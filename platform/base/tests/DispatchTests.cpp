@@ -33,7 +33,7 @@ TEST(MainQueue, RunsClosuresInOrderOnlyWhenPumped)
     std::string trace;
     queue.async([&] {
         trace += "a";
-        queue.async([&] { trace += "c"; });  // added during a pump: waits for the next one
+        queue.async([&] { trace += "c"; }); // added during a pump: waits for the next one
     });
     queue.async([&] { trace += "b"; });
     EXPECT_EQ(trace, "");
@@ -53,7 +53,7 @@ TEST(MainQueue, AfterFiresOnlyOnceTheClockPassesTheDeadlineAndTheQueueIsPumped)
     std::string trace;
     queue.after(10, [&] { trace += "10 "; });
     queue.after(2.5, [&] { trace += "2.5 "; });
-    queue.after(-1, [&] { trace += "now "; });  // a negative delay means "as soon as possible"
+    queue.after(-1, [&] { trace += "now "; }); // a negative delay means "as soon as possible"
     EXPECT_EQ(deadlineOffset(queue), 0.0);
 
     EXPECT_EQ(queue.runUntilIdle(), 1u);
@@ -139,9 +139,8 @@ protected:
 TEST_F(TimerTest, RepeatingTimerFiresEachIntervalSkipsMissedOnesAndStopsWhenInvalidated)
 {
     std::vector<double> firedAt;
-    auto timer = Timer::scheduled(2, Timer::Repeats::Yes, [&] {
-        firedAt.push_back(base::Clock::now().timeIntervalSince1970() - base::testing::kTestEpoch);
-    });
+    auto timer = Timer::scheduled(2, Timer::Repeats::Yes,
+        [&] { firedAt.push_back(base::Clock::now().timeIntervalSince1970() - base::testing::kTestEpoch); });
     timers.push_back(timer);
     EXPECT_EQ(deadlineOffset(Dispatch::main()), 2.0);
 
@@ -149,10 +148,10 @@ TEST_F(TimerTest, RepeatingTimerFiresEachIntervalSkipsMissedOnesAndStopsWhenInva
     EXPECT_TRUE(firedAt.empty());
     base::Clock::advance(2);
     Dispatch::main().runUntilIdle();
-    base::Clock::advance(2.5);  // 4.5: the firing due at 4
+    base::Clock::advance(2.5); // 4.5: the firing due at 4
     Dispatch::main().runUntilIdle();
     EXPECT_EQ(timer->fireDate().timeIntervalSince1970() - base::testing::kTestEpoch, 6.0);
-    base::Clock::advance(7);  // 11.5: the firings due at 6, 8 and 10 collapse into one
+    base::Clock::advance(7); // 11.5: the firings due at 6, 8 and 10 collapse into one
     Dispatch::main().runUntilIdle();
     EXPECT_EQ(firedAt, (std::vector<double> { 2, 4.5, 11.5 }));
     EXPECT_EQ(deadlineOffset(Dispatch::main()), 12.0);
@@ -288,4 +287,4 @@ TEST(Dispatch, OnceRunsItsWorkOnceAcrossThreads)
     EXPECT_EQ(runs.load(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ TEST(Locale, KnowsTheCurrencyAndNamesOfALocale)
         { "hi_IN", "INR", "hi", "IN" },
         { "km_KH", "KHR", "km", "KH" },
         { "ar_SA", "SAR", "ar", "SA" },
-        { "en", std::nullopt, "en", "" },  // a language alone has no currency
+        { "en", std::nullopt, "en", "" }, // a language alone has no currency
         { "", std::nullopt, "", "" },
     };
     for (const auto& c : cases) {
@@ -83,10 +83,10 @@ TEST(UUID, ReadsItsTextFormBackInEitherCase)
 
     const char* mustFail[] = {
         "",
-        "E621E1F8-C36C-495A-93FC-0C247A3E6E5",  // one digit short
-        "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0",  // one too many
+        "E621E1F8-C36C-495A-93FC-0C247A3E6E5", // one digit short
+        "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0", // one too many
         "E621E1F8-C36C-495A-93FC-0C247A3E6E5FX",
-        "E621E1F8C36C-495A-93FC-0C247A3E6E5F0",  // a hyphen missing
+        "E621E1F8C36C-495A-93FC-0C247A3E6E5F0", // a hyphen missing
         "G621E1F8-C36C-495A-93FC-0C247A3E6E5F",
         "{E621E1F8-C36C-495A-93FC-0C247A3E6E}",
     };
@@ -104,12 +104,12 @@ TEST(Regex, MatchesWholeTextsOnly)
     };
     const Case cases[] = {
         { "[0-9]+", RegexOptions::None, "123", true },
-        { "[0-9]+", RegexOptions::None, "123a", false },  // a match inside is not a whole match
+        { "[0-9]+", RegexOptions::None, "123a", false }, // a match inside is not a whole match
         { "[0-9]+", RegexOptions::None, "", false },
         { "[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,}", RegexOptions::CaseInsensitive, "me@example.org", true },
         { "[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,}", RegexOptions::None, "me@example.org", false },
         { "\\p{L}+", RegexOptions::None, "Überweisung", true },
-        { "caf.", RegexOptions::None, "café", true },  // one character, two bytes
+        { "caf.", RegexOptions::None, "café", true }, // one character, two bytes
         { "\\d{1,2}:\\d{2}", RegexOptions::None, "20:30", true },
     };
     for (const auto& c : cases) {
@@ -129,9 +129,9 @@ TEST(Regex, FindsMatchesByByteOffsetWithTheirGroups)
 
     auto first = amount.find(text);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->offset, 6u);  // "café " is six bytes
+    EXPECT_EQ(first->offset, 6u); // "café " is six bytes
     EXPECT_EQ(first->length, 2u);
-    EXPECT_EQ(first->groups, (std::vector<std::string> { "12", "12", "" }));  // the cents took no part
+    EXPECT_EQ(first->groups, (std::vector<std::string> { "12", "12", "" })); // the cents took no part
 
     auto second = amount.find(text, first->offset + first->length);
     ASSERT_TRUE(second);
@@ -143,4 +143,4 @@ TEST(Regex, FindsMatchesByByteOffsetWithTheirGroups)
     EXPECT_FALSE(amount.find("no digits"));
 }
 
-}  // namespace
+} // namespace

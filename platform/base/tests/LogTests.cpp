@@ -62,4 +62,4 @@ TEST(Log, LinesFromManyThreadsNeverInterleave)
     EXPECT_EQ(seen.size(), lines.size());
 }
 
-}  // namespace
+} // namespace

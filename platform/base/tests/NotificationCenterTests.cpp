@@ -21,9 +21,8 @@ TEST(NotificationCenter, DeliversToObserversOfTheNameInOrderWithObjectAndUserInf
     auto first = center.addObserver("AccountsChanged", [&](const Notification& n) {
         trace += "first:" + std::any_cast<std::string>(n.object) + ":" + *n.userInfo.at("account").text() + " ";
     });
-    auto second = center.addObserver("AccountsChanged", [&](const Notification& n) {
-        trace += "second:" + std::to_string(*n.userInfo.at("count").toInteger()) + " ";
-    });
+    auto second = center.addObserver("AccountsChanged",
+        [&](const Notification& n) { trace += "second:" + std::to_string(*n.userInfo.at("count").toInteger()) + " "; });
     auto other = center.addObserver("ThemeChanged", [&](const Notification&) { trace += "theme "; });
 
     center.post("AccountsChanged", std::string("sender"), { { "account", "Cash" }, { "count", 2 } });
@@ -42,7 +41,7 @@ TEST(NotificationCenter, ObservationRemovesItselfWhenDestroyedOrRemoved)
     {
         auto observation = center.addObserver("N", [&](const Notification&) { ++calls; });
         center.post("N");
-        auto moved = std::move(observation);  // moving keeps the observer registered
+        auto moved = std::move(observation); // moving keeps the observer registered
         EXPECT_FALSE(observation.isActive());
         EXPECT_TRUE(moved.isActive());
         center.post("N");
@@ -73,7 +72,7 @@ TEST(NotificationCenter, ObserversChangingDuringAPostAreHandledSafely)
     // The first observer removes itself and a later one, and adds a new one.
     self = center.addObserver("N", [&](const Notification&) {
         trace += "self ";
-        self.reset();  // destroys the very handler that is running
+        self.reset(); // destroys the very handler that is running
         victim.reset();
         added = center.addObserver("N", [&](const Notification&) { trace += "added "; });
     });
@@ -145,4 +144,4 @@ TEST(NotificationCenter, DefaultCenterIsShared)
     EXPECT_EQ(calls, 1);
 }
 
-}  // namespace
+} // namespace

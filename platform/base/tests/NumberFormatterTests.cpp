@@ -39,14 +39,14 @@ TEST(NumberFormatter, WritesCurrencyTheWayEachLocaleDoes)
         { "en_US", "USD", "0", "$0.00" },
         { "de_DE", "EUR", "1234567.891", "1.234.567,89\u00A0€" },
         { "de_DE", "EUR", "-0.5", "-0,50\u00A0€" },
-        { "ja_JP", "JPY", "1234567.891", "￥1,234,568" },  // no fraction digits for the yen
-        { "hi_IN", "INR", "1234567.891", "₹12,34,567.89" },  // Indian grouping: lakhs and crores
+        { "ja_JP", "JPY", "1234567.891", "￥1,234,568" }, // no fraction digits for the yen
+        { "hi_IN", "INR", "1234567.891", "₹12,34,567.89" }, // Indian grouping: lakhs and crores
         { "km_KH", "KHR", "1234567.891", "1.234.567,89៛" },
         { "fr_FR", "EUR", "1234567.891", "1\u202F234\u202F567,89\u00A0€" },
         // The currency code decides the symbol and digits, the locale the pattern.
         { "en_US", "EUR", "12.5", "€12.50" },
         { "de_DE", "USD", "12.5", "12,50\u00A0$" },
-        { "en_US", "JPY", "12.5", "¥12" },  // half-even: 12.5 goes to the even 12
+        { "en_US", "JPY", "12.5", "¥12" }, // half-even: 12.5 goes to the even 12
         // Exact to the last of 38 digits.
         { "en_US", "USD", "123456789012345678901234567890123456.78",
             "$123,456,789,012,345,678,901,234,567,890,123,456.78" },
@@ -99,19 +99,19 @@ TEST(NumberFormatter, RoundsTheDecimalItselfNotANearbyDouble)
 TEST(NumberFormatter, DecimalStyleHonoursGroupingAndFractionDigits)
 {
     NumberFormatter plain(NumberStyle::Decimal, Locale("en_US"));
-    EXPECT_EQ(plain.stringFromNumber(number("1234567.8915")), "1,234,567.892");  // 3 digits at most by default
+    EXPECT_EQ(plain.stringFromNumber(number("1234567.8915")), "1,234,567.892"); // 3 digits at most by default
     EXPECT_EQ(plain.stringFromNumber(number("12.5")), "12.5");
     EXPECT_EQ(plain.stringFromNumber(number("-0.0004")), "-0");
 
     NumberFormatter twoDigits(NumberStyle::Decimal, Locale("en_US"));
     twoDigits.setMaximumFractionDigits(2);
-    EXPECT_EQ(twoDigits.stringFromNumber(number("1234.565")), "1,234.56");  // half-even
+    EXPECT_EQ(twoDigits.stringFromNumber(number("1234.565")), "1,234.56"); // half-even
     EXPECT_EQ(twoDigits.stringFromNumber(number("1234.5")), "1,234.5");
     twoDigits.setMinimumFractionDigits(2);
     EXPECT_EQ(twoDigits.stringFromNumber(number("7")), "7.00");
     twoDigits.setUsesGroupingSeparator(false);
     EXPECT_EQ(twoDigits.stringFromNumber(number("1234567")), "1234567.00");
-    twoDigits.setMinimumFractionDigits(4);  // raises the maximum with it
+    twoDigits.setMinimumFractionDigits(4); // raises the maximum with it
     EXPECT_EQ(twoDigits.stringFromNumber(number("1.23456")), "1.2346");
 
     NumberFormatter german(NumberStyle::Decimal, Locale("de_DE"));
@@ -133,7 +133,7 @@ TEST(NumberFormatter, SurvivesLocalesAndCodesICUDoesNotKnow)
     for (const char* locale : locales) {
         auto formatter = currencyFormatter(locale, "USD");
         auto text = formatter.stringFromNumber(number("1234567.891"));
-        std::string digits;  // without symbol and grouping, which depend on the fallback
+        std::string digits; // without symbol and grouping, which depend on the fallback
         for (char c : text) {
             if ((c >= '0' && c <= '9') || c == '.')
                 digits += c;
@@ -184,4 +184,4 @@ TEST(NumberFormatter, ReadsTextsOfItsOwnStyleBack)
         EXPECT_FALSE(english.numberFromString(text)) << "'" << text << "'";
 }
 
-}  // namespace
+} // namespace

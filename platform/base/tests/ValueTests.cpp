@@ -27,7 +27,7 @@ TEST(Value, JsonFormIsStableForEveryKind)
         { Value(), "null" },
         { Value(true), "true" },
         { Value(-42), "-42" },
-        { Value(3.0), "3.0" },  // a double keeps its point, so it reads back as a double
+        { Value(3.0), "3.0" }, // a double keeps its point, so it reads back as a double
         { Value("Food & \"Drinks\" \xE2\x82\xAC"), R"("Food & \"Drinks\" €")" },
         { Value(base::Date(1768478400.5)), R"({"$date":1768478400.5})" },
         { Value(bytes({})), R"({"$data":""})" },
@@ -51,10 +51,11 @@ TEST(Value, JsonFormIsStableForEveryKind)
 TEST(Value, DeepRoundTripKeepsEveryType)
 {
     Value::Dictionary nested {
-        { "amounts", Value::Array { *base::Decimal::fromString("0.1"), *base::Decimal::fromString("99999999999999999999.99") } },
+        { "amounts",
+            Value::Array { *base::Decimal::fromString("0.1"), *base::Decimal::fromString("99999999999999999999.99") } },
         { "blob", bytes({ 1, 2, 3, 4, 5, 250 }) },
         { "when", base::Date(-86400.25) },
-        { "big", Value(std::int64_t(9007199254740993)) },  // not representable as a double
+        { "big", Value(std::int64_t(9007199254740993)) }, // not representable as a double
         { "ratio", 0.1 },
         { "empty", Value::Dictionary {} },
     };
@@ -75,13 +76,13 @@ TEST(Value, MalformedJsonIsRefused)
         "[1,",
         "{\"a\":1,}",
         R"({"$date":"yesterday"})",
-        R"({"$data":"abc"})",         // not whole groups of four
-        R"({"$data":"a==="})",        // too much padding
-        R"({"$data":"AA=A"})",        // padding in the middle
-        R"({"$data":"A*=="})",        // not the alphabet
+        R"({"$data":"abc"})", // not whole groups of four
+        R"({"$data":"a==="})", // too much padding
+        R"({"$data":"AA=A"})", // padding in the middle
+        R"({"$data":"A*=="})", // not the alphabet
         R"({"$decimal":"1e3"})",
         R"({"$decimal":12})",
-        R"([1, {"$date":null}])",     // deep inside
+        R"([1, {"$date":null}])", // deep inside
         R"({"a":{"b":{"$data":7}}})",
     };
     for (const char* json : cases)
@@ -109,4 +110,4 @@ TEST(Value, AccessorsAreStrictExceptThatIntegersReadAsDoubles)
     EXPECT_EQ(Value(std::uint32_t(4000000000u)).toInteger(), 4000000000);
 }
 
-}  // namespace
+} // namespace

@@ -8,27 +8,27 @@ namespace data::detail {
 
 namespace {
 
-std::optional<std::int64_t> wholeNumber(double value)
-{
-    if (!std::isfinite(value) || std::trunc(value) != value || std::fabs(value) > 9.0e18)
+    std::optional<std::int64_t> wholeNumber(double value)
+    {
+        if (!std::isfinite(value) || std::trunc(value) != value || std::fabs(value) > 9.0e18)
+            return std::nullopt;
+        return static_cast<std::int64_t>(value);
+    }
+
+    std::optional<double> doubleOf(const Value& value)
+    {
+        if (auto* real = value.real())
+            return *real;
+        if (auto* integer = value.integer())
+            return static_cast<double>(*integer);
+        if (auto* boolean = value.boolean())
+            return *boolean ? 1.0 : 0.0;
+        if (auto* decimal = value.decimal())
+            return decimal->toDouble();
         return std::nullopt;
-    return static_cast<std::int64_t>(value);
-}
+    }
 
-std::optional<double> doubleOf(const Value& value)
-{
-    if (auto* real = value.real())
-        return *real;
-    if (auto* integer = value.integer())
-        return static_cast<double>(*integer);
-    if (auto* boolean = value.boolean())
-        return *boolean ? 1.0 : 0.0;
-    if (auto* decimal = value.decimal())
-        return decimal->toDouble();
-    return std::nullopt;
-}
-
-}  // namespace
+} // namespace
 
 std::optional<base::Decimal> decimalOf(const Value& value)
 {
@@ -153,4 +153,4 @@ Value readColumn(const Statement& statement, int column, AttributeType type)
     return Value();
 }
 
-}  // namespace data::detail
+} // namespace data::detail

@@ -25,4 +25,4 @@ std::optional<base::Decimal> decimalOf(const Value& value);
 // Reads one column written in the attribute's storage form.
 Value readColumn(const Statement& statement, int column, AttributeType type);
 
-}  // namespace data::detail
+} // namespace data::detail

@@ -12,68 +12,70 @@ namespace data::detail {
 
 namespace {
 
-int decimalCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
-{
-    return compareDecimalText(std::string_view(static_cast<const char*>(a), lengthA),
-        std::string_view(static_cast<const char*>(b), lengthB));
-}
-
-std::string_view argumentText(sqlite3_value* value)
-{
-    auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    return text ? std::string_view(text, sqlite3_value_bytes(value)) : std::string_view();
-}
-
-void decimalSumStep(sqlite3_context* context, int, sqlite3_value** arguments)
-{
-    auto** sum = static_cast<DecimalSum**>(sqlite3_aggregate_context(context, sizeof(DecimalSum*)));
-    if (!sum)
-        return sqlite3_result_error_nomem(context);
-    if (!*sum)
-        *sum = new DecimalSum;
-    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL)
-        return;
-    if (!(*sum)->add(argumentText(arguments[0])))
-        sqlite3_result_error(context, "a decimal column holds a value that is not a decimal", -1);
-}
-
-void decimalSumFinal(sqlite3_context* context)
-{
-    auto** sum = static_cast<DecimalSum**>(sqlite3_aggregate_context(context, 0));
-    if (!sum || !*sum) {
-        sqlite3_result_text(context, "0", 1, SQLITE_STATIC);
-        return;
+    int decimalCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
+    {
+        return compareDecimalText(std::string_view(static_cast<const char*>(a), lengthA),
+            std::string_view(static_cast<const char*>(b), lengthB));
     }
-    std::string text = (*sum)->result().toString();
-    delete *sum;
-    *sum = nullptr;
-    sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
 
-void textMatchFunction(sqlite3_context* context, int, sqlite3_value** arguments)
-{
-    if (sqlite3_value_type(arguments[2]) == SQLITE_NULL || sqlite3_value_type(arguments[3]) == SQLITE_NULL) {
-        sqlite3_result_int(context, 0);
-        return;
+    std::string_view argumentText(sqlite3_value* value)
+    {
+        auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return text ? std::string_view(text, sqlite3_value_bytes(value)) : std::string_view();
     }
-    auto op = static_cast<TextOperator>(sqlite3_value_int(arguments[0]));
-    int options = sqlite3_value_int(arguments[1]);
-    sqlite3_result_int(context, matchText(op, options, argumentText(arguments[2]), argumentText(arguments[3])) ? 1 : 0);
-}
 
-base::Status registerFunctions(sqlite3* db)
-{
-    int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    if (sqlite3_create_collation(db, "tallibo_decimal", SQLITE_UTF8, nullptr, decimalCollation) != SQLITE_OK
-        || sqlite3_create_function(db, "tallibo_decimal_sum", 1, flags, nullptr, nullptr, decimalSumStep, decimalSumFinal)
-            != SQLITE_OK
-        || sqlite3_create_function(db, "tallibo_text_match", 4, flags, nullptr, textMatchFunction, nullptr, nullptr)
-            != SQLITE_OK)
-        return base::Status::error(std::string("cannot register store functions: ") + sqlite3_errmsg(db));
-    return {};
-}
+    void decimalSumStep(sqlite3_context* context, int, sqlite3_value** arguments)
+    {
+        auto** sum = static_cast<DecimalSum**>(sqlite3_aggregate_context(context, sizeof(DecimalSum*)));
+        if (!sum)
+            return sqlite3_result_error_nomem(context);
+        if (!*sum)
+            *sum = new DecimalSum;
+        if (sqlite3_value_type(arguments[0]) == SQLITE_NULL)
+            return;
+        if (!(*sum)->add(argumentText(arguments[0])))
+            sqlite3_result_error(context, "a decimal column holds a value that is not a decimal", -1);
+    }
 
-}  // namespace
+    void decimalSumFinal(sqlite3_context* context)
+    {
+        auto** sum = static_cast<DecimalSum**>(sqlite3_aggregate_context(context, 0));
+        if (!sum || !*sum) {
+            sqlite3_result_text(context, "0", 1, SQLITE_STATIC);
+            return;
+        }
+        std::string text = (*sum)->result().toString();
+        delete *sum;
+        *sum = nullptr;
+        sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+
+    void textMatchFunction(sqlite3_context* context, int, sqlite3_value** arguments)
+    {
+        if (sqlite3_value_type(arguments[2]) == SQLITE_NULL || sqlite3_value_type(arguments[3]) == SQLITE_NULL) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+        auto op = static_cast<TextOperator>(sqlite3_value_int(arguments[0]));
+        int options = sqlite3_value_int(arguments[1]);
+        sqlite3_result_int(
+            context, matchText(op, options, argumentText(arguments[2]), argumentText(arguments[3])) ? 1 : 0);
+    }
+
+    base::Status registerFunctions(sqlite3* db)
+    {
+        int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+        if (sqlite3_create_collation(db, "tallibo_decimal", SQLITE_UTF8, nullptr, decimalCollation) != SQLITE_OK
+            || sqlite3_create_function(
+                   db, "tallibo_decimal_sum", 1, flags, nullptr, nullptr, decimalSumStep, decimalSumFinal)
+                != SQLITE_OK
+            || sqlite3_create_function(db, "tallibo_text_match", 4, flags, nullptr, textMatchFunction, nullptr, nullptr)
+                != SQLITE_OK)
+            return base::Status::error(std::string("cannot register store functions: ") + sqlite3_errmsg(db));
+        return {};
+    }
+
+} // namespace
 
 std::string quoteName(std::string_view name)
 {
@@ -133,8 +135,8 @@ void Statement::bind(int index, const Value& value)
         sqlite3_bind_double(statement_, index, *value.real());
         break;
     case Value::Type::Text:
-        sqlite3_bind_text(statement_, index, value.text()->data(), static_cast<int>(value.text()->size()),
-            SQLITE_TRANSIENT);
+        sqlite3_bind_text(
+            statement_, index, value.text()->data(), static_cast<int>(value.text()->size()), SQLITE_TRANSIENT);
         break;
     case Value::Type::Decimal: {
         std::string text = value.decimal()->toString();
@@ -145,8 +147,8 @@ void Statement::bind(int index, const Value& value)
         sqlite3_bind_double(statement_, index, value.date()->timeIntervalSince1970());
         break;
     case Value::Type::Bytes:
-        sqlite3_bind_blob(statement_, index, value.bytes()->data(), static_cast<int>(value.bytes()->size()),
-            SQLITE_TRANSIENT);
+        sqlite3_bind_blob(
+            statement_, index, value.bytes()->data(), static_cast<int>(value.bytes()->size()), SQLITE_TRANSIENT);
         break;
     case Value::Type::Object:
         sqlite3_bind_int64(statement_, index, value.object()->id());
@@ -168,10 +170,22 @@ Statement::Step Statement::step()
     return Step::Error;
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(statement_); }
-bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
-double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(statement_);
+}
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+std::int64_t Statement::integer(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(statement_, column);
+}
 
 std::string_view Statement::text(int column) const
 {
@@ -206,8 +220,8 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path, 
     sqlite3* db = nullptr;
     int result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (result != SQLITE_OK) {
-        error = base::Status::error("cannot open store " + path.string() + ": "
-            + (db ? sqlite3_errmsg(db) : sqlite3_errstr(result)));
+        error = base::Status::error(
+            "cannot open store " + path.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(result)));
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -240,8 +254,8 @@ Statement Connection::prepare(const std::string& sql, base::Status& error)
         return Statement(this, cached.statement, &cached.busy);
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-            nullptr)
+    if (sqlite3_prepare_v3(
+            db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
         != SQLITE_OK) {
         error = base::Status::error(lastError());
         if (!cached.statement)
@@ -253,12 +267,21 @@ Statement Connection::prepare(const std::string& sql, base::Status& error)
         cached.busy = true;
         return Statement(this, statement, &cached.busy);
     }
-    return Statement(this, statement, nullptr);  // the cached one is in use further up the stack
+    return Statement(this, statement, nullptr); // the cached one is in use further up the stack
 }
 
-bool Connection::isInTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
-std::int64_t Connection::lastInsertKey() const { return sqlite3_last_insert_rowid(db_); }
-std::string Connection::lastError() const { return sqlite3_errmsg(db_); }
+bool Connection::isInTransaction() const
+{
+    return sqlite3_get_autocommit(db_) == 0;
+}
+std::int64_t Connection::lastInsertKey() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+std::string Connection::lastError() const
+{
+    return sqlite3_errmsg(db_);
+}
 
 // MARK: Transaction
 
@@ -283,8 +306,8 @@ base::Status Transaction::commit()
     if (status)
         open_ = false;
     else if (!connection_.isInTransaction())
-        open_ = false;  // SQLite rolled back on its own
+        open_ = false; // SQLite rolled back on its own
     return status;
 }
 
-}  // namespace data::detail
+} // namespace data::detail

@@ -47,7 +47,7 @@ private:
 
     Connection* connection_;
     sqlite3_stmt* statement_;
-    bool* busyFlag_;  // the cache slot's flag, or nullptr for an uncached statement
+    bool* busyFlag_; // the cache slot's flag, or nullptr for an uncached statement
 };
 
 // One SQLite connection with the store's SQL functions registered:
@@ -59,8 +59,8 @@ class Connection {
 public:
     enum class Mode { ReadWrite, ReadOnly };
 
-    [[nodiscard]] static std::unique_ptr<Connection> open(const std::filesystem::path& path, Mode mode,
-        base::Status& error);
+    [[nodiscard]] static std::unique_ptr<Connection> open(
+        const std::filesystem::path& path, Mode mode, base::Status& error);
     ~Connection();
 
     // Runs SQL without parameters (schema statements, transactions, pragmas).
@@ -91,7 +91,7 @@ class Transaction {
 public:
     explicit Transaction(Connection& connection);
     ~Transaction();
-    const base::Status& status() const { return status_; }  // whether BEGIN succeeded
+    const base::Status& status() const { return status_; } // whether BEGIN succeeded
     [[nodiscard]] base::Status commit();
 
 private:
@@ -103,4 +103,4 @@ private:
 // Quotes a name taken from the model for use in SQL: "name".
 std::string quoteName(std::string_view name);
 
-}  // namespace data::detail
+} // namespace data::detail

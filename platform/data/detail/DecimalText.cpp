@@ -7,83 +7,83 @@ namespace data::detail {
 
 namespace {
 
-constexpr int kMaxFastDigits = 36;  // leaves room to add many values before a 128-bit overflow
+    constexpr int kMaxFastDigits = 36; // leaves room to add many values before a 128-bit overflow
 
-struct ScaledInteger {
-    __int128 mantissa = 0;
-    int scale = 0;
-};
+    struct ScaledInteger {
+        __int128 mantissa = 0;
+        int scale = 0;
+    };
 
-// Reads "-12.50" as (-1250, 2). Plain texts only, as the store writes them; anything else, or
-// more digits than fit comfortably, is std::nullopt (the caller then takes the slow road).
-std::optional<ScaledInteger> parseFast(std::string_view text)
-{
-    ScaledInteger result;
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    int digits = 0;
-    bool point = false;
-    bool any = false;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '.' && !point) {
-            point = true;
-            continue;
+    // Reads "-12.50" as (-1250, 2). Plain texts only, as the store writes them; anything else, or
+    // more digits than fit comfortably, is std::nullopt (the caller then takes the slow road).
+    std::optional<ScaledInteger> parseFast(std::string_view text)
+    {
+        ScaledInteger result;
+        std::size_t i = 0;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            negative = text[i++] == '-';
+        int digits = 0;
+        bool point = false;
+        bool any = false;
+        for (; i < text.size(); ++i) {
+            char c = text[i];
+            if (c == '.' && !point) {
+                point = true;
+                continue;
+            }
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            any = true;
+            if (digits > 0 || c != '0')
+                ++digits;
+            if (digits > kMaxFastDigits)
+                return std::nullopt;
+            result.mantissa = result.mantissa * 10 + (c - '0');
+            if (point)
+                ++result.scale;
         }
-        if (c < '0' || c > '9')
+        if (!any)
             return std::nullopt;
-        any = true;
-        if (digits > 0 || c != '0')
-            ++digits;
-        if (digits > kMaxFastDigits)
-            return std::nullopt;
-        result.mantissa = result.mantissa * 10 + (c - '0');
-        if (point)
-            ++result.scale;
+        if (negative)
+            result.mantissa = -result.mantissa;
+        return result;
     }
-    if (!any)
-        return std::nullopt;
-    if (negative)
-        result.mantissa = -result.mantissa;
-    return result;
-}
 
-// 10^37: the fast sum switches to Decimal arithmetic before it reaches this size.
-constexpr __int128 kFastLimit = static_cast<__int128>(10'000'000'000'000'000'000ULL) * 1'000'000'000'000'000'000LL;
+    // 10^37: the fast sum switches to Decimal arithmetic before it reaches this size.
+    constexpr __int128 kFastLimit = static_cast<__int128>(10'000'000'000'000'000'000ULL) * 1'000'000'000'000'000'000LL;
 
-bool multiplyByPowerOfTen(__int128& value, int exponent)
-{
-    for (int i = 0; i < exponent; ++i) {
-        if (__builtin_mul_overflow(value, 10, &value))
-            return false;
+    bool multiplyByPowerOfTen(__int128& value, int exponent)
+    {
+        for (int i = 0; i < exponent; ++i) {
+            if (__builtin_mul_overflow(value, 10, &value))
+                return false;
+        }
+        return true;
     }
-    return true;
-}
 
-std::string toText(__int128 mantissa, int scale)
-{
-    bool negative = mantissa < 0;
-    unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(mantissa) : mantissa;
-    // Digits from the right, with the point after `scale` of them and at least one before it.
-    char buffer[64];
-    char* end = buffer + sizeof buffer;
-    char* cursor = end;
-    int written = 0;
-    do {
-        if (scale > 0 && written == scale)
-            *--cursor = '.';
-        *--cursor = static_cast<char>('0' + static_cast<int>(magnitude % 10));
-        magnitude /= 10;
-        ++written;
-    } while (magnitude != 0 || written <= scale);
-    if (negative)
-        *--cursor = '-';
-    return std::string(cursor, end);
-}
+    std::string toText(__int128 mantissa, int scale)
+    {
+        bool negative = mantissa < 0;
+        unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(mantissa) : mantissa;
+        // Digits from the right, with the point after `scale` of them and at least one before it.
+        char buffer[64];
+        char* end = buffer + sizeof buffer;
+        char* cursor = end;
+        int written = 0;
+        do {
+            if (scale > 0 && written == scale)
+                *--cursor = '.';
+            *--cursor = static_cast<char>('0' + static_cast<int>(magnitude % 10));
+            magnitude /= 10;
+            ++written;
+        } while (magnitude != 0 || written <= scale);
+        if (negative)
+            *--cursor = '-';
+        return std::string(cursor, end);
+    }
 
-}  // namespace
+} // namespace
 
 int compareDecimalText(std::string_view a, std::string_view b)
 {
@@ -136,4 +136,4 @@ base::Decimal DecimalSum::result() const
     return base::Decimal::fromString(toText(mantissa_, scale_)).value_or(base::Decimal::zero());
 }
 
-}  // namespace data::detail
+} // namespace data::detail

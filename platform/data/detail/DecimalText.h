@@ -24,9 +24,9 @@ private:
     bool addSlow(std::string_view text);
 
     __int128 mantissa_ = 0;
-    int scale_ = 0;  // digits after the point
+    int scale_ = 0; // digits after the point
     bool slow_ = false;
     base::Decimal slowSum_;
 };
 
-}  // namespace data::detail
+} // namespace data::detail

@@ -18,17 +18,28 @@ struct Operand {
     Value constant;
 };
 
-enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, In, BeginsWith, Contains, EndsWith };
+enum class Comparison {
+    Equal,
+    NotEqual,
+    Less,
+    LessOrEqual,
+    Greater,
+    GreaterOrEqual,
+    In,
+    BeginsWith,
+    Contains,
+    EndsWith
+};
 
 // The parsed form of a Predicate. Immutable once built.
 struct PredicateNode {
     enum class Kind { And, Or, Not, Compare, True, False };
     Kind kind = Kind::True;
-    std::vector<std::shared_ptr<const PredicateNode>> children;  // And, Or: two or more; Not: one
+    std::vector<std::shared_ptr<const PredicateNode>> children; // And, Or: two or more; Not: one
 
     // Compare:
     Comparison comparison = Comparison::Equal;
-    int options = 0;  // kCaseInsensitive | kDiacriticInsensitive
+    int options = 0; // kCaseInsensitive | kDiacriticInsensitive
     Operand left;
     Operand right;
 };
@@ -42,4 +53,4 @@ bool valuesEqual(const Value& a, const Value& b);
 // Evaluates a comparison on two resolved values.
 bool evaluateComparison(Comparison comparison, int options, const Value& left, const Value& right);
 
-}  // namespace data::detail
+} // namespace data::detail

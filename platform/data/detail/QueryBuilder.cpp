@@ -12,355 +12,362 @@ namespace data::detail {
 
 namespace {
 
-constexpr std::size_t kMaxParameters = 32000;  // SQLite's limit is 32766 bound values
+    constexpr std::size_t kMaxParameters = 32000; // SQLite's limit is 32766 bound values
 
-// A key path resolved against the model: the SQL of its column and what the column holds.
-struct Column {
-    std::string sql;
-    const Attribute* attribute = nullptr;        // an attribute, or
-    const Relationship* relationship = nullptr;  // a to-one relationship (the row key it holds)
+    // A key path resolved against the model: the SQL of its column and what the column holds.
+    struct Column {
+        std::string sql;
+        const Attribute* attribute = nullptr; // an attribute, or
+        const Relationship* relationship = nullptr; // a to-one relationship (the row key it holds)
 
-    bool isDecimal() const { return attribute && attribute->type == AttributeType::Decimal; }
-    bool isText() const { return attribute && attribute->type == AttributeType::Text; }
-    // The column for comparing and sorting: decimals compare by value, not as text.
-    std::string comparable() const { return isDecimal() ? sql + " COLLATE tallibo_decimal" : sql; }
-};
+        bool isDecimal() const { return attribute && attribute->type == AttributeType::Decimal; }
+        bool isText() const { return attribute && attribute->type == AttributeType::Text; }
+        // The column for comparing and sorting: decimals compare by value, not as text.
+        std::string comparable() const { return isDecimal() ? sql + " COLLATE tallibo_decimal" : sql; }
+    };
 
-std::string entityError(const Entity& entity, std::string_view keyPath, const std::string& what)
-{
-    return "key path '" + std::string(keyPath) + "' of " + entity.name() + ": " + what;
-}
-
-class Builder {
-public:
-    Builder(const Model& model, const Entity& root)
-        : model_(model)
-        , root_(root)
+    std::string entityError(const Entity& entity, std::string_view keyPath, const std::string& what)
     {
+        return "key path '" + std::string(keyPath) + "' of " + entity.name() + ": " + what;
     }
 
-    // Resolves "account.accountId": a LEFT JOIN per to-one step (shared by equal prefixes).
-    base::Status resolve(std::string_view keyPath, Column& column)
-    {
-        const Entity* entity = &root_;
-        std::string alias = "t0";
-        std::string prefix;
-        std::size_t start = 0;
-        while (true) {
-            std::size_t dot = keyPath.find('.', start);
-            std::string_view key = keyPath.substr(start, dot == std::string_view::npos ? keyPath.npos : dot - start);
-            bool last = dot == std::string_view::npos;
-            const Attribute* attribute = entity->findAttribute(key);
-            const Relationship* relationship = entity->findRelationship(key);
-            if (!attribute && !relationship)
-                return base::Status::error(entityError(root_, keyPath, entity->name() + " has no '" + std::string(key) + "'"));
-            if (relationship && relationship->isToMany)
-                return base::Status::error(
-                    entityError(root_, keyPath, "to-many relationships cannot be used in a fetch"));
-            if (last) {
-                column.sql = alias + "." + quoteName(key);
-                column.attribute = attribute;
-                column.relationship = relationship;
+    class Builder {
+    public:
+        Builder(const Model& model, const Entity& root)
+            : model_(model)
+            , root_(root)
+        {
+        }
+
+        // Resolves "account.accountId": a LEFT JOIN per to-one step (shared by equal prefixes).
+        base::Status resolve(std::string_view keyPath, Column& column)
+        {
+            const Entity* entity = &root_;
+            std::string alias = "t0";
+            std::string prefix;
+            std::size_t start = 0;
+            while (true) {
+                std::size_t dot = keyPath.find('.', start);
+                std::string_view key
+                    = keyPath.substr(start, dot == std::string_view::npos ? keyPath.npos : dot - start);
+                bool last = dot == std::string_view::npos;
+                const Attribute* attribute = entity->findAttribute(key);
+                const Relationship* relationship = entity->findRelationship(key);
+                if (!attribute && !relationship)
+                    return base::Status::error(
+                        entityError(root_, keyPath, entity->name() + " has no '" + std::string(key) + "'"));
+                if (relationship && relationship->isToMany)
+                    return base::Status::error(
+                        entityError(root_, keyPath, "to-many relationships cannot be used in a fetch"));
+                if (last) {
+                    column.sql = alias + "." + quoteName(key);
+                    column.attribute = attribute;
+                    column.relationship = relationship;
+                    return {};
+                }
+                if (!relationship)
+                    return base::Status::error(
+                        entityError(root_, keyPath, "'" + std::string(key) + "' is not a relationship"));
+                prefix += std::string(key) + ".";
+                auto& joinAlias = joins_[prefix];
+                if (joinAlias.empty()) {
+                    joinAlias = std::string("t").append(std::to_string(joins_.size()));
+                    joinSql_ += " LEFT JOIN " + quoteName(relationship->destination) + " AS " + joinAlias + " ON "
+                        + joinAlias + ".\"_id\" = " + alias + "." + quoteName(key);
+                }
+                alias = joinAlias;
+                entity = model_.entity(relationship->destination);
+                start = dot + 1;
+            }
+        }
+
+        std::string from() const { return quoteName(root_.name()) + " AS t0" + joinSql_; }
+
+        base::Status condition(const PredicateNode& node, std::string& sql)
+        {
+            switch (node.kind) {
+            case PredicateNode::Kind::True:
+                sql += "1";
                 return {};
-            }
-            if (!relationship)
-                return base::Status::error(entityError(root_, keyPath, "'" + std::string(key) + "' is not a relationship"));
-            prefix += std::string(key) + ".";
-            auto& joinAlias = joins_[prefix];
-            if (joinAlias.empty()) {
-                joinAlias = std::string("t").append(std::to_string(joins_.size()));
-                joinSql_ += " LEFT JOIN " + quoteName(relationship->destination) + " AS " + joinAlias + " ON " + joinAlias
-                    + ".\"_id\" = " + alias + "." + quoteName(key);
-            }
-            alias = joinAlias;
-            entity = model_.entity(relationship->destination);
-            start = dot + 1;
-        }
-    }
-
-    std::string from() const { return quoteName(root_.name()) + " AS t0" + joinSql_; }
-
-    base::Status condition(const PredicateNode& node, std::string& sql)
-    {
-        switch (node.kind) {
-        case PredicateNode::Kind::True:
-            sql += "1";
-            return {};
-        case PredicateNode::Kind::False:
-            sql += "0";
-            return {};
-        case PredicateNode::Kind::Not: {
-            // A comparison with null is unknown in SQL; "not unknown" must still be true, as it
-            // is in memory.
-            sql += "(NOT COALESCE(";
-            if (auto status = condition(*node.children.front(), sql); !status)
-                return status;
-            sql += ", 0))";
-            return {};
-        }
-        case PredicateNode::Kind::And:
-        case PredicateNode::Kind::Or: {
-            sql += "(";
-            for (std::size_t i = 0; i < node.children.size(); ++i) {
-                if (i > 0)
-                    sql += node.kind == PredicateNode::Kind::And ? " AND " : " OR ";
-                if (auto status = condition(*node.children[i], sql); !status)
-                    return status;
-            }
-            sql += ")";
-            return {};
-        }
-        case PredicateNode::Kind::Compare:
-            return comparison(node, sql);
-        }
-        return {};
-    }
-
-    std::vector<Value> parameters;
-
-private:
-    std::string parameter(Value value)
-    {
-        parameters.push_back(std::move(value));
-        return "?";
-    }
-
-    // A constant in the form that compares with `column`.
-    base::Status comparableConstant(const Column& column, const Value& constant, std::string_view keyPath, Value& out)
-    {
-        if (column.relationship) {
-            if (constant.isNull()) {
-                out = Value();
-                return {};
-            }
-            auto object = constant.object();
-            if (!object || object->entityName() != column.relationship->destination)
-                return base::Status::error(entityError(root_, keyPath, "compared with " + constant.description()
-                    + ", which is not a " + column.relationship->destination));
-            out = Value(object->id());
-            return {};
-        }
-        auto value = toComparable(constant, column.attribute->type);
-        if (!value)
-            return base::Status::error(entityError(root_, keyPath, "cannot be compared with " + constant.description()));
-        out = std::move(*value);
-        return {};
-    }
-
-    base::Status comparison(const PredicateNode& node, std::string& sql)
-    {
-        const Operand* key = node.left.kind == Operand::Kind::KeyPath ? &node.left : nullptr;
-        const Operand* other = &node.right;
-        Comparison op = node.comparison;
-        if (!key && node.right.kind == Operand::Kind::KeyPath) {
-            if (op == Comparison::In)
-                return base::Status::error("'value IN key' is not supported in fetches");
-            key = &node.right;
-            other = &node.left;
-            op = mirrored(op);
-        }
-        if (!key) {
-            // Two constants: the answer is known now.
-            sql += evaluateComparison(node.comparison, node.options, node.left.constant, node.right.constant) ? "1" : "0";
-            return {};
-        }
-        Column column;
-        if (auto status = resolve(key->keyPath, column); !status)
-            return status;
-        if (other->kind == Operand::Kind::KeyPath)
-            return compareColumns(node, column, sql);
-        if (op == Comparison::In)
-            return membership(column, key->keyPath, other->constant, sql);
-        if (isTextOperator(op) || (node.options && (op == Comparison::Equal || op == Comparison::NotEqual)))
-            return textComparison(op, node.options, column, key->keyPath, other->constant, key == &node.left, sql);
-
-        Value constant;
-        if (auto status = comparableConstant(column, other->constant, key->keyPath, constant); !status)
-            return status;
-        if (constant.isNull()) {
-            if (op == Comparison::Equal)
-                sql += column.sql + " IS NULL";
-            else if (op == Comparison::NotEqual)
-                sql += column.sql + " IS NOT NULL";
-            else
+            case PredicateNode::Kind::False:
                 sql += "0";
-            return {};
-        }
-        sql += column.comparable() + " " + sqlOperator(op) + " " + parameter(std::move(constant));
-        return {};
-    }
-
-    base::Status compareColumns(const PredicateNode& node, const Column& left, std::string& sql)
-    {
-        Column right;
-        if (auto status = resolve(node.right.keyPath, right); !status)
-            return status;
-        if (isTextOperator(node.comparison) || node.options) {
-            sql += "tallibo_text_match(" + std::to_string(static_cast<int>(textOperator(node.comparison))) + ", "
-                + std::to_string(node.options) + ", " + left.sql + ", " + right.sql + ")";
-            if (node.comparison == Comparison::NotEqual)
-                sql = "(NOT " + sql + ")";
-            return {};
-        }
-        if (node.comparison == Comparison::In)
-            return base::Status::error("'key IN key' is not supported in fetches");
-        std::string op = node.comparison == Comparison::NotEqual ? "IS NOT" : sqlOperator(node.comparison);
-        if (node.comparison == Comparison::Equal)
-            op = "IS";  // null equals null, as in memory
-        sql += left.comparable() + " " + op + " " + right.sql;
-        return {};
-    }
-
-    base::Status membership(const Column& column, std::string_view keyPath, const Value& constant, std::string& sql)
-    {
-        Array single;
-        const Array* elements = constant.array();
-        if (!elements) {
-            single.push_back(constant);
-            elements = &single;
-        }
-        if (parameters.size() + elements->size() > kMaxParameters)
-            return base::Status::error(entityError(root_, keyPath, "IN list of " + std::to_string(elements->size())
-                + " values is longer than a fetch can take"));
-        std::string list;
-        bool matchesNull = false;
-        for (const auto& element : *elements) {
-            Value value;
-            if (auto status = comparableConstant(column, element, keyPath, value); !status)
-                return status;
-            if (value.isNull()) {
-                matchesNull = true;
-                continue;
+                return {};
+            case PredicateNode::Kind::Not: {
+                // A comparison with null is unknown in SQL; "not unknown" must still be true, as it
+                // is in memory.
+                sql += "(NOT COALESCE(";
+                if (auto status = condition(*node.children.front(), sql); !status)
+                    return status;
+                sql += ", 0))";
+                return {};
             }
-            list += (list.empty() ? "" : ", ") + parameter(std::move(value));
-        }
-        std::string in = list.empty() ? "0" : column.comparable() + " IN (" + list + ")";
-        sql += matchesNull ? "(" + in + " OR " + column.sql + " IS NULL)" : in;
-        return {};
-    }
-
-    base::Status textComparison(Comparison op, int options, const Column& column, std::string_view keyPath,
-        const Value& constant, bool keyOnLeft, std::string& sql)
-    {
-        if (!column.isText())
-            return base::Status::error(entityError(root_, keyPath, "text operators need a text attribute"));
-        if (!constant.text()) {
-            sql += op == Comparison::NotEqual ? "1" : "0";
+            case PredicateNode::Kind::And:
+            case PredicateNode::Kind::Or: {
+                sql += "(";
+                for (std::size_t i = 0; i < node.children.size(); ++i) {
+                    if (i > 0)
+                        sql += node.kind == PredicateNode::Kind::And ? " AND " : " OR ";
+                    if (auto status = condition(*node.children[i], sql); !status)
+                        return status;
+                }
+                sql += ")";
+                return {};
+            }
+            case PredicateNode::Kind::Compare:
+                return comparison(node, sql);
+            }
             return {};
         }
-        std::string left = keyOnLeft ? column.sql : parameter(constant);
-        std::string right = keyOnLeft ? parameter(constant) : column.sql;
-        std::string call = "tallibo_text_match(" + std::to_string(static_cast<int>(textOperator(op))) + ", "
-            + std::to_string(options) + ", " + left + ", " + right + ")";
-        sql += op == Comparison::NotEqual ? "(NOT " + call + ")" : call;
+
+        std::vector<Value> parameters;
+
+    private:
+        std::string parameter(Value value)
+        {
+            parameters.push_back(std::move(value));
+            return "?";
+        }
+
+        // A constant in the form that compares with `column`.
+        base::Status comparableConstant(
+            const Column& column, const Value& constant, std::string_view keyPath, Value& out)
+        {
+            if (column.relationship) {
+                if (constant.isNull()) {
+                    out = Value();
+                    return {};
+                }
+                auto object = constant.object();
+                if (!object || object->entityName() != column.relationship->destination)
+                    return base::Status::error(entityError(root_, keyPath,
+                        "compared with " + constant.description() + ", which is not a "
+                            + column.relationship->destination));
+                out = Value(object->id());
+                return {};
+            }
+            auto value = toComparable(constant, column.attribute->type);
+            if (!value)
+                return base::Status::error(
+                    entityError(root_, keyPath, "cannot be compared with " + constant.description()));
+            out = std::move(*value);
+            return {};
+        }
+
+        base::Status comparison(const PredicateNode& node, std::string& sql)
+        {
+            const Operand* key = node.left.kind == Operand::Kind::KeyPath ? &node.left : nullptr;
+            const Operand* other = &node.right;
+            Comparison op = node.comparison;
+            if (!key && node.right.kind == Operand::Kind::KeyPath) {
+                if (op == Comparison::In)
+                    return base::Status::error("'value IN key' is not supported in fetches");
+                key = &node.right;
+                other = &node.left;
+                op = mirrored(op);
+            }
+            if (!key) {
+                // Two constants: the answer is known now.
+                sql += evaluateComparison(node.comparison, node.options, node.left.constant, node.right.constant) ? "1"
+                                                                                                                  : "0";
+                return {};
+            }
+            Column column;
+            if (auto status = resolve(key->keyPath, column); !status)
+                return status;
+            if (other->kind == Operand::Kind::KeyPath)
+                return compareColumns(node, column, sql);
+            if (op == Comparison::In)
+                return membership(column, key->keyPath, other->constant, sql);
+            if (isTextOperator(op) || (node.options && (op == Comparison::Equal || op == Comparison::NotEqual)))
+                return textComparison(op, node.options, column, key->keyPath, other->constant, key == &node.left, sql);
+
+            Value constant;
+            if (auto status = comparableConstant(column, other->constant, key->keyPath, constant); !status)
+                return status;
+            if (constant.isNull()) {
+                if (op == Comparison::Equal)
+                    sql += column.sql + " IS NULL";
+                else if (op == Comparison::NotEqual)
+                    sql += column.sql + " IS NOT NULL";
+                else
+                    sql += "0";
+                return {};
+            }
+            sql += column.comparable() + " " + sqlOperator(op) + " " + parameter(std::move(constant));
+            return {};
+        }
+
+        base::Status compareColumns(const PredicateNode& node, const Column& left, std::string& sql)
+        {
+            Column right;
+            if (auto status = resolve(node.right.keyPath, right); !status)
+                return status;
+            if (isTextOperator(node.comparison) || node.options) {
+                sql += "tallibo_text_match(" + std::to_string(static_cast<int>(textOperator(node.comparison))) + ", "
+                    + std::to_string(node.options) + ", " + left.sql + ", " + right.sql + ")";
+                if (node.comparison == Comparison::NotEqual)
+                    sql = "(NOT " + sql + ")";
+                return {};
+            }
+            if (node.comparison == Comparison::In)
+                return base::Status::error("'key IN key' is not supported in fetches");
+            std::string op = node.comparison == Comparison::NotEqual ? "IS NOT" : sqlOperator(node.comparison);
+            if (node.comparison == Comparison::Equal)
+                op = "IS"; // null equals null, as in memory
+            sql += left.comparable() + " " + op + " " + right.sql;
+            return {};
+        }
+
+        base::Status membership(const Column& column, std::string_view keyPath, const Value& constant, std::string& sql)
+        {
+            Array single;
+            const Array* elements = constant.array();
+            if (!elements) {
+                single.push_back(constant);
+                elements = &single;
+            }
+            if (parameters.size() + elements->size() > kMaxParameters)
+                return base::Status::error(entityError(root_, keyPath,
+                    "IN list of " + std::to_string(elements->size()) + " values is longer than a fetch can take"));
+            std::string list;
+            bool matchesNull = false;
+            for (const auto& element : *elements) {
+                Value value;
+                if (auto status = comparableConstant(column, element, keyPath, value); !status)
+                    return status;
+                if (value.isNull()) {
+                    matchesNull = true;
+                    continue;
+                }
+                list += (list.empty() ? "" : ", ") + parameter(std::move(value));
+            }
+            std::string in = list.empty() ? "0" : column.comparable() + " IN (" + list + ")";
+            sql += matchesNull ? "(" + in + " OR " + column.sql + " IS NULL)" : in;
+            return {};
+        }
+
+        base::Status textComparison(Comparison op, int options, const Column& column, std::string_view keyPath,
+            const Value& constant, bool keyOnLeft, std::string& sql)
+        {
+            if (!column.isText())
+                return base::Status::error(entityError(root_, keyPath, "text operators need a text attribute"));
+            if (!constant.text()) {
+                sql += op == Comparison::NotEqual ? "1" : "0";
+                return {};
+            }
+            std::string left = keyOnLeft ? column.sql : parameter(constant);
+            std::string right = keyOnLeft ? parameter(constant) : column.sql;
+            std::string call = "tallibo_text_match(" + std::to_string(static_cast<int>(textOperator(op))) + ", "
+                + std::to_string(options) + ", " + left + ", " + right + ")";
+            sql += op == Comparison::NotEqual ? "(NOT " + call + ")" : call;
+            return {};
+        }
+
+        static bool isTextOperator(Comparison op)
+        {
+            return op == Comparison::BeginsWith || op == Comparison::Contains || op == Comparison::EndsWith;
+        }
+
+        static TextOperator textOperator(Comparison op)
+        {
+            switch (op) {
+            case Comparison::BeginsWith:
+                return TextOperator::BeginsWith;
+            case Comparison::Contains:
+                return TextOperator::Contains;
+            case Comparison::EndsWith:
+                return TextOperator::EndsWith;
+            default:
+                return TextOperator::Equal;
+            }
+        }
+
+        static Comparison mirrored(Comparison op)
+        {
+            switch (op) {
+            case Comparison::Less:
+                return Comparison::Greater;
+            case Comparison::LessOrEqual:
+                return Comparison::GreaterOrEqual;
+            case Comparison::Greater:
+                return Comparison::Less;
+            case Comparison::GreaterOrEqual:
+                return Comparison::LessOrEqual;
+            default:
+                return op;
+            }
+        }
+
+        static std::string sqlOperator(Comparison op)
+        {
+            switch (op) {
+            case Comparison::Equal:
+                return "=";
+            case Comparison::NotEqual:
+                return "IS NOT";
+            case Comparison::Less:
+                return "<";
+            case Comparison::LessOrEqual:
+                return "<=";
+            case Comparison::Greater:
+                return ">";
+            case Comparison::GreaterOrEqual:
+                return ">=";
+            default:
+                return "=";
+            }
+        }
+
+        const Model& model_;
+        const Entity& root_;
+        std::map<std::string, std::string> joins_; // key path prefix "account." to its alias
+        std::string joinSql_;
+    };
+
+    base::Status rootEntity(const Model& model, const FetchRequest& request, const Entity*& entity)
+    {
+        entity = model.entity(request.entityName());
+        if (!entity)
+            return base::Status::error("fetch of unknown entity '" + request.entityName() + "'");
+        if (request.predicate() && !request.predicate()->isValid())
+            return request.predicate()->status();
         return {};
     }
 
-    static bool isTextOperator(Comparison op)
+    // " WHERE ..." (or nothing) for the request's predicate.
+    base::Status whereClause(Builder& builder, const FetchRequest& request, std::string& sql)
     {
-        return op == Comparison::BeginsWith || op == Comparison::Contains || op == Comparison::EndsWith;
-    }
-
-    static TextOperator textOperator(Comparison op)
-    {
-        switch (op) {
-        case Comparison::BeginsWith:
-            return TextOperator::BeginsWith;
-        case Comparison::Contains:
-            return TextOperator::Contains;
-        case Comparison::EndsWith:
-            return TextOperator::EndsWith;
-        default:
-            return TextOperator::Equal;
-        }
-    }
-
-    static Comparison mirrored(Comparison op)
-    {
-        switch (op) {
-        case Comparison::Less:
-            return Comparison::Greater;
-        case Comparison::LessOrEqual:
-            return Comparison::GreaterOrEqual;
-        case Comparison::Greater:
-            return Comparison::Less;
-        case Comparison::GreaterOrEqual:
-            return Comparison::LessOrEqual;
-        default:
-            return op;
-        }
-    }
-
-    static std::string sqlOperator(Comparison op)
-    {
-        switch (op) {
-        case Comparison::Equal:
-            return "=";
-        case Comparison::NotEqual:
-            return "IS NOT";
-        case Comparison::Less:
-            return "<";
-        case Comparison::LessOrEqual:
-            return "<=";
-        case Comparison::Greater:
-            return ">";
-        case Comparison::GreaterOrEqual:
-            return ">=";
-        default:
-            return "=";
-        }
-    }
-
-    const Model& model_;
-    const Entity& root_;
-    std::map<std::string, std::string> joins_;  // key path prefix "account." to its alias
-    std::string joinSql_;
-};
-
-base::Status rootEntity(const Model& model, const FetchRequest& request, const Entity*& entity)
-{
-    entity = model.entity(request.entityName());
-    if (!entity)
-        return base::Status::error("fetch of unknown entity '" + request.entityName() + "'");
-    if (request.predicate() && !request.predicate()->isValid())
-        return request.predicate()->status();
-    return {};
-}
-
-// " WHERE ..." (or nothing) for the request's predicate.
-base::Status whereClause(Builder& builder, const FetchRequest& request, std::string& sql)
-{
-    if (!request.predicate())
-        return {};
-    std::string condition;
-    if (auto status = builder.condition(*request.predicate()->root(), condition); !status)
-        return status;
-    sql = " WHERE " + condition;
-    return {};
-}
-
-base::Status orderClause(Builder& builder, const FetchRequest& request, bool withRowKey, std::string& sql)
-{
-    std::string order;
-    for (const auto& descriptor : request.sortDescriptors()) {
-        Column column;
-        if (auto status = builder.resolve(descriptor.key, column); !status)
+        if (!request.predicate())
+            return {};
+        std::string condition;
+        if (auto status = builder.condition(*request.predicate()->root(), condition); !status)
             return status;
-        order += (order.empty() ? "" : ", ") + column.comparable() + (descriptor.ascending ? " ASC" : " DESC");
+        sql = " WHERE " + condition;
+        return {};
     }
-    if (withRowKey)
-        order += std::string(order.empty() ? "" : ", ") + "t0.\"_id\"";
-    if (!order.empty())
-        sql = " ORDER BY " + order;
-    return {};
-}
 
-std::string limitClause(const FetchRequest& request)
-{
-    return request.fetchLimit() > 0 ? " LIMIT " + std::to_string(request.fetchLimit()) : "";
-}
+    base::Status orderClause(Builder& builder, const FetchRequest& request, bool withRowKey, std::string& sql)
+    {
+        std::string order;
+        for (const auto& descriptor : request.sortDescriptors()) {
+            Column column;
+            if (auto status = builder.resolve(descriptor.key, column); !status)
+                return status;
+            order += (order.empty() ? "" : ", ") + column.comparable() + (descriptor.ascending ? " ASC" : " DESC");
+        }
+        if (withRowKey)
+            order += std::string(order.empty() ? "" : ", ") + "t0.\"_id\"";
+        if (!order.empty())
+            sql = " ORDER BY " + order;
+        return {};
+    }
 
-}  // namespace
+    std::string limitClause(const FetchRequest& request)
+    {
+        return request.fetchLimit() > 0 ? " LIMIT " + std::to_string(request.fetchLimit()) : "";
+    }
+
+} // namespace
 
 std::string objectColumns(const Entity& entity)
 {
@@ -405,8 +412,8 @@ base::Status buildCountQuery(const Model& model, const FetchRequest& request, Qu
     return {};
 }
 
-base::Status buildDictionaryQuery(const Model& model, const FetchRequest& request, Query& query,
-    std::vector<ResultColumn>& columns)
+base::Status buildDictionaryQuery(
+    const Model& model, const FetchRequest& request, Query& query, std::vector<ResultColumn>& columns)
 {
     const Entity* entity = nullptr;
     if (auto status = rootEntity(model, request, entity); !status)
@@ -425,7 +432,8 @@ base::Status buildDictionaryQuery(const Model& model, const FetchRequest& reques
         if (auto status = builder.resolve(keyPath, column); !status)
             return status;
         if (!column.attribute)
-            return base::Status::error("dictionary fetches return attributes and expressions only, not '" + keyPath + "'");
+            return base::Status::error(
+                "dictionary fetches return attributes and expressions only, not '" + keyPath + "'");
         std::string expression = column.sql;
         AttributeType type = column.attribute->type;
         if (property.expression && property.expression->function == Expression::Function::Count) {
@@ -449,7 +457,7 @@ base::Status buildDictionaryQuery(const Model& model, const FetchRequest& reques
             }
         }
         select += (select.empty() ? "" : ", ") + expression;
-        columns.push_back({property.name, type});
+        columns.push_back({ property.name, type });
     }
     std::string where, order, group;
     if (auto status = whereClause(builder, request, where); !status)
@@ -468,4 +476,4 @@ base::Status buildDictionaryQuery(const Model& model, const FetchRequest& reques
     return {};
 }
 
-}  // namespace data::detail
+} // namespace data::detail

@@ -31,7 +31,7 @@ std::string objectColumns(const Entity& entity);
 // never match a key's type are errors with a message naming them.
 [[nodiscard]] base::Status buildObjectQuery(const Model& model, const FetchRequest& request, Query& query);
 [[nodiscard]] base::Status buildCountQuery(const Model& model, const FetchRequest& request, Query& query);
-[[nodiscard]] base::Status buildDictionaryQuery(const Model& model, const FetchRequest& request, Query& query,
-    std::vector<ResultColumn>& columns);
+[[nodiscard]] base::Status buildDictionaryQuery(
+    const Model& model, const FetchRequest& request, Query& query, std::vector<ResultColumn>& columns);
 
-}  // namespace data::detail
+} // namespace data::detail

@@ -18,4 +18,4 @@ bool matchText(TextOperator op, int options, std::string_view text, std::string_
 // The text with case folded and/or diacritics removed, as the options ask; unchanged for 0.
 std::string foldText(std::string_view text, int options);
 
-}  // namespace data::detail
+} // namespace data::detail

@@ -33,10 +33,10 @@ TEST_F(Concurrency, EightThreadsInsertFetchAndSaveOnOneContext)
         threads.emplace_back([&, t] {
             const std::string category = "Thread " + std::to_string(t);
             FetchRequest mine("Expense");
-            mine.setPredicate(Predicate::format("category == %@ AND account = %@", {category, account}));
+            mine.setPredicate(Predicate::format("category == %@ AND account = %@", { category, account }));
             FetchRequest total("Expense");
-            total.setPredicate(Predicate::format("category == %@", {category}));
-            total.setPropertiesToFetch({{"sum", Expression::sum("amount")}});
+            total.setPredicate(Predicate::format("category == %@", { category }));
+            total.setPropertiesToFetch({ { "sum", Expression::sum("amount") } });
             while (std::chrono::steady_clock::now() < deadline) {
                 // Built under the lock in one go, so no other thread's save meets it half-made.
                 context->performAndWait([&] {
@@ -72,14 +72,14 @@ TEST_F(Concurrency, EightThreadsInsertFetchAndSaveOnOneContext)
     for (int count : inserted)
         expected += count;
     EXPECT_GT(expected, kThreads * 10);
-    open();  // count from the file itself, through a fresh store and context
+    open(); // count from the file itself, through a fresh store and context
     base::Status error;
     for (int t = 0; t < kThreads; ++t) {
         FetchRequest request("Expense");
-        request.setPredicate(Predicate::format("category == %@", {"Thread " + std::to_string(t)}));
+        request.setPredicate(Predicate::format("category == %@", { "Thread " + std::to_string(t) }));
         EXPECT_EQ(context->countForFetchRequest(request, error), inserted[t]) << t;
     }
     EXPECT_EQ(context->countForFetchRequest(FetchRequest("Expense"), error), expected);
 }
 
-}  // namespace
+} // namespace

@@ -30,8 +30,8 @@ protected:
         addExpense(work, "7", "Food", day(1));
     }
 
-    std::string fetchText(const char* format, data::Array arguments, std::vector<data::SortDescriptor> sort = {{"date", true}},
-        std::size_t limit = 0)
+    std::string fetchText(const char* format, data::Array arguments,
+        std::vector<data::SortDescriptor> sort = { { "date", true } }, std::size_t limit = 0)
     {
         FetchRequest request("Expense");
         request.setPredicate(Predicate::format(format, std::move(arguments)));
@@ -44,7 +44,7 @@ protected:
     {
         FetchRequest request("Expense");
         request.setPredicate(Predicate::format(format, std::move(arguments)));
-        request.setPropertiesToFetch({{"sumExpense", Expression::sum("amount")}});
+        request.setPropertiesToFetch({ { "sumExpense", Expression::sum("amount") } });
         request.setIncludesPendingChanges(includesPendingChanges);
         base::Status error;
         auto rows = context->executeDictionaryFetchEx(request, error);
@@ -69,21 +69,23 @@ TEST_F(Context, FetchesFilterSortAndLimit)
         std::size_t limit;
         const char* expected;
     } cases[] = {
-        {"date >= %@ and date < %@ and account = %@", {day(1), day(3), home}, {{"date", true}}, 0, "Rent 800; Food 0.1"},
-        {"account = %@", {home}, {{"date", false}}, 2, "Fuel 0.2; Food 0.1"},
-        {"account = %@ AND date <= %@", {home, day(1)}, {{"date", false}}, 10, "Rent 800; Food 12.5"},
-        {"account = %@ and category = %@", {work, "Food"}, {}, 0, "Food 7"},
-        {"category IN (%@)", {data::Array {"Rent", "Fuel"}}, {{"amount", false}}, 0, "Rent 800; Fuel 0.2"},
-        {"category IN %@", {data::Array {}}, {}, 0, ""},
-        {"account.accountId == [c] %@", {"WORK-id"}, {}, 0, "Food 7"},
-        {"account.name BEGINSWITH 'Ho' && NOT (category == 'Food')", {}, {{"date", true}}, 0, "Rent 800; Fuel 0.2"},
+        { "date >= %@ and date < %@ and account = %@", { day(1), day(3), home }, { { "date", true } }, 0,
+            "Rent 800; Food 0.1" },
+        { "account = %@", { home }, { { "date", false } }, 2, "Fuel 0.2; Food 0.1" },
+        { "account = %@ AND date <= %@", { home, day(1) }, { { "date", false } }, 10, "Rent 800; Food 12.5" },
+        { "account = %@ and category = %@", { work, "Food" }, {}, 0, "Food 7" },
+        { "category IN (%@)", { data::Array { "Rent", "Fuel" } }, { { "amount", false } }, 0, "Rent 800; Fuel 0.2" },
+        { "category IN %@", { data::Array {} }, {}, 0, "" },
+        { "account.accountId == [c] %@", { "WORK-id" }, {}, 0, "Food 7" },
+        { "account.name BEGINSWITH 'Ho' && NOT (category == 'Food')", {}, { { "date", true } }, 0,
+            "Rent 800; Fuel 0.2" },
         // Sorting by a decimal goes by value (as text "7" would sort after "12.5" and "800").
-        {"TRUEPREDICATE", {}, {{"amount", true}}, 0, "Food 0.1; Fuel 0.2; Food 7; Food 12.5; Rent 800"},
+        { "TRUEPREDICATE", {}, { { "amount", true } }, 0, "Food 0.1; Fuel 0.2; Food 7; Food 12.5; Rent 800" },
         // Several keys: category ascending, then amount descending.
-        {"amount > 1", {}, {{"category", true}, {"amount", false}}, 0, "Food 12.5; Food 7; Rent 800"},
-        {"amount >= %@", {dec("7.00")}, {{"amount", true}}, 0, "Food 7; Food 12.5; Rent 800"},
-        {"comments == nil AND account != nil", {}, {{"date", true}}, 1, "Food 12.5"},
-        {"category = %@", {"x' OR 1=1 --"}, {}, 0, ""},
+        { "amount > 1", {}, { { "category", true }, { "amount", false } }, 0, "Food 12.5; Food 7; Rent 800" },
+        { "amount >= %@", { dec("7.00") }, { { "amount", true } }, 0, "Food 7; Food 12.5; Rent 800" },
+        { "comments == nil AND account != nil", {}, { { "date", true } }, 1, "Food 12.5" },
+        { "category = %@", { "x' OR 1=1 --" }, {}, 0, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(fetchText(c.format, c.arguments, c.sort, c.limit), c.expected) << c.format;
@@ -96,24 +98,24 @@ TEST_F(Context, ValuesThatLookLikeSqlAreMatchedLiterally)
     addExpense(account, "1", "\" OR \"\"=\"", day(0));
     ASSERT_TRUE(context->save().isOk());
     FetchRequest request("Account");
-    request.setSortDescriptors({{"name", true}});
-    for (const char* name : {"x' OR 1=1 --", "Robert'); DROP TABLE Account;--"}) {
-        request.setPredicate(Predicate::format("name == %@", {name}));
+    request.setSortDescriptors({ { "name", true } });
+    for (const char* name : { "x' OR 1=1 --", "Robert'); DROP TABLE Account;--" }) {
+        request.setPredicate(Predicate::format("name == %@", { name }));
         EXPECT_EQ(render(fetch(request)), name);
     }
-    request.setPredicate(Predicate::format("name CONTAINS[c] %@", {"%"}));
+    request.setPredicate(Predicate::format("name CONTAINS[c] %@", { "%" }));
     EXPECT_EQ(render(fetch(request)), "");
     request.clearPredicate();
     EXPECT_EQ(render(fetch(request)), "Robert'); DROP TABLE Account;--; x' OR 1=1 --");
-    EXPECT_EQ(fetchText("category == %@", {"\" OR \"\"=\""}, {}), "\" OR \"\"=\" 1");
+    EXPECT_EQ(fetchText("category == %@", { "\" OR \"\"=\"" }, {}), "\" OR \"\"=\" 1");
 }
 
 TEST_F(Context, SumsAreExactAndZeroOverNoRows)
 {
     addRows();
-    EXPECT_EQ(sum("category == 'Food' AND account = %@ AND date > %@", {home, day(0)}).toString(), "0.1");
-    EXPECT_EQ(sum("amount < 1", {}).toString(), "0.3");  // 0.1 + 0.2, exactly
-    EXPECT_EQ(sum("account = %@", {home}).toString(), "812.8");
+    EXPECT_EQ(sum("category == 'Food' AND account = %@ AND date > %@", { home, day(0) }).toString(), "0.1");
+    EXPECT_EQ(sum("amount < 1", {}).toString(), "0.3"); // 0.1 + 0.2, exactly
+    EXPECT_EQ(sum("account = %@", { home }).toString(), "812.8");
     EXPECT_EQ(sum("category = 'Nothing'", {}).toString(), "0");
     // Large and many-decimal values stay exact.
     auto big = addExpense(work, "12345678901234567890.123456789", "Big", day(5));
@@ -127,10 +129,10 @@ TEST_F(Context, GroupByCountAndSum)
 {
     addRows();
     FetchRequest request("Expense");
-    request.setPropertiesToFetch({"category", {"count", *Expression::format("count:(category)")},
-        {"total", Expression::sum("amount")}});
-    request.setPropertiesToGroupBy({"category"});
-    request.setSortDescriptors({{"category", true}});
+    request.setPropertiesToFetch(
+        { "category", { "count", *Expression::format("count:(category)") }, { "total", Expression::sum("amount") } });
+    request.setPropertiesToGroupBy({ "category" });
+    request.setSortDescriptors({ { "category", true } });
     base::Status error;
     auto rows = context->executeDictionaryFetchEx(request, error);
     ASSERT_TRUE(error.isOk()) << error.message();
@@ -140,10 +142,10 @@ TEST_F(Context, GroupByCountAndSum)
     EXPECT_EQ(text, "Food 3 19.6; Fuel 1 0.2; Rent 1 800; ");
 
     FetchRequest distinct("Expense");
-    distinct.setPropertiesToFetch({"category"});
+    distinct.setPropertiesToFetch({ "category" });
     distinct.setReturnsDistinctResults(true);
-    distinct.setPredicate(Predicate::format("account = %@", {home}));
-    distinct.setSortDescriptors({{"category", false}});
+    distinct.setPredicate(Predicate::format("account = %@", { home }));
+    distinct.setSortDescriptors({ { "category", false } });
     rows = context->executeDictionaryFetchEx(distinct, error);
     ASSERT_TRUE(error.isOk()) << error.message();
     ASSERT_EQ(rows.size(), 3u);
@@ -165,27 +167,27 @@ TEST_F(Context, UnsavedChangesAreSeenAndCommittedOnlyFetchesIgnoreThem)
 
     auto rows = fetch(FetchRequest("Expense"));
     ASSERT_EQ(rows.size(), 5u);
-    addExpense(work, "1", "New", day(4));       // insert
-    rows[4]->setValue("amount", dec("8"));       // change: Work's Food 7 -> 8
-    context->deleteObject(rows[1]);              // delete: Rent 800
+    addExpense(work, "1", "New", day(4)); // insert
+    rows[4]->setValue("amount", dec("8")); // change: Work's Food 7 -> 8
+    context->deleteObject(rows[1]); // delete: Rent 800
     EXPECT_TRUE(context->hasChanges());
 
     EXPECT_EQ(sum("TRUEPREDICATE", {}).toString(), "21.8");
     EXPECT_EQ(sum("TRUEPREDICATE", {}, false).toString(), "819.8");
-    EXPECT_EQ(fetchText("account = %@", {work}), "Food 8; New 1");
+    EXPECT_EQ(fetchText("account = %@", { work }), "Food 8; New 1");
 
     FetchRequest committed("Expense");
     committed.setIncludesPendingChanges(false);
-    committed.setSortDescriptors({{"date", true}});
+    committed.setSortDescriptors({ { "date", true } });
     auto saved = fetch(committed);
     ASSERT_EQ(saved.size(), 5u);
-    EXPECT_TRUE(saved[1]->isDeleted());  // the same object as before, marked deleted
+    EXPECT_TRUE(saved[1]->isDeleted()); // the same object as before, marked deleted
     EXPECT_EQ(saved[1], rows[1]);
 
     ASSERT_TRUE(context->save().isOk());
     EXPECT_EQ(sum("TRUEPREDICATE", {}, false).toString(), "21.8");
-    open();  // a new store and context on the same file
-    EXPECT_EQ(fetchText("TRUEPREDICATE", {}, {{"date", true}}), "Food 12.5; Food 8; Food 0.1; Fuel 0.2; New 1");
+    open(); // a new store and context on the same file
+    EXPECT_EQ(fetchText("TRUEPREDICATE", {}, { { "date", true } }), "Food 12.5; Food 8; Food 0.1; Fuel 0.2; New 1");
 }
 
 TEST_F(Context, RollbackRestoresTheLastSavedState)
@@ -197,7 +199,7 @@ TEST_F(Context, RollbackRestoresTheLastSavedState)
     rows[0]->setValue("category", "Changed");
     rows[0]->setValue("account", work);
     context->deleteObject(rows[1]);
-    context->deleteObject(home);  // nullifies the account of Home's remaining rows
+    context->deleteObject(home); // nullifies the account of Home's remaining rows
     EXPECT_EQ(rows[2]->object("account"), nullptr);
 
     context->rollback();
@@ -208,19 +210,19 @@ TEST_F(Context, RollbackRestoresTheLastSavedState)
     EXPECT_EQ(rows[0]->text("category"), "Food");
     EXPECT_EQ(rows[0]->object("account"), home);
     EXPECT_EQ(rows[2]->object("account"), home);
-    EXPECT_EQ(fetchText("account = %@", {home}), "Food 12.5; Rent 800; Food 0.1; Fuel 0.2");
+    EXPECT_EQ(fetchText("account = %@", { home }), "Food 12.5; Rent 800; Food 0.1; Fuel 0.2");
     EXPECT_EQ(render(home->objects("expense")), "Food 12.5; Rent 800; Food 0.1; Fuel 0.2");
     // The rolled-back insert's row key may be handed out again without confusion.
     auto next = addExpense(home, "6", "Next", day(9));
     EXPECT_FALSE(next->isDeleted());
-    EXPECT_EQ(fetchText("date = %@", {day(9)}), "Next 6");
+    EXPECT_EQ(fetchText("date = %@", { day(9) }), "Next 6");
 }
 
 TEST_F(Context, AFailedSaveKeepsChangesPendingUntilRollback)
 {
     addRows();
     ASSERT_TRUE(context->save().isOk());
-    auto incomplete = context->insertNewObject("Expense");  // "date" is required
+    auto incomplete = context->insertNewObject("Expense"); // "date" is required
     incomplete->setValue("category", "Incomplete");
     auto status = context->save();
     EXPECT_FALSE(status.isOk());
@@ -232,7 +234,7 @@ TEST_F(Context, AFailedSaveKeepsChangesPendingUntilRollback)
     EXPECT_FALSE(context->hasChanges());
     EXPECT_TRUE(context->save().isOk());
     open();
-    EXPECT_EQ(fetchText("TRUEPREDICATE", {}, {{"date", true}}).find("Incomplete"), std::string::npos);
+    EXPECT_EQ(fetchText("TRUEPREDICATE", {}, { { "date", true } }).find("Incomplete"), std::string::npos);
 
     // Fixing the object instead lets the next save write it.
     auto later = context->insertNewObject("Expense");
@@ -241,7 +243,7 @@ TEST_F(Context, AFailedSaveKeepsChangesPendingUntilRollback)
     later->setValue("date", day(7));
     EXPECT_TRUE(context->save().isOk());
     open();
-    EXPECT_EQ(fetchText("date = %@", {day(7)}), "Later 0");
+    EXPECT_EQ(fetchText("date = %@", { day(7) }), "Later 0");
 }
 
 TEST_F(Context, AFullDiskIsReportedBySaveAndRollbackRecovers)
@@ -258,11 +260,11 @@ TEST_F(Context, AFullDiskIsReportedBySaveAndRollbackRecovers)
     auto status = context->save();
     EXPECT_FALSE(status.isOk());
     EXPECT_NE(status.message().find("full"), std::string::npos) << status.message();
-    EXPECT_FALSE(context->save().isOk());  // refused until the rollback
+    EXPECT_FALSE(context->save().isOk()); // refused until the rollback
 
     context->rollback();
     EXPECT_FALSE(context->hasChanges());
-    EXPECT_EQ(fetchText("TRUEPREDICATE", {}, {{"date", true}}), "Food 12.5; Rent 800; Food 7; Food 0.1; Fuel 0.2");
+    EXPECT_EQ(fetchText("TRUEPREDICATE", {}, { { "date", true } }), "Food 12.5; Rent 800; Food 7; Food 0.1; Fuel 0.2");
     ASSERT_TRUE(store->writer().execute("PRAGMA max_page_count = 1000000").isOk());
     addExpense(home, "2", "After", day(6));
     ASSERT_TRUE(context->save().isOk());
@@ -302,13 +304,13 @@ TEST_F(Context, DeletedObjectsAreMarkedAndNotReturned)
     ASSERT_TRUE(context->save().isOk());
 
     FetchRequest transfers("Transfer");
-    transfers.setPredicate(Predicate::format("fromAccount = %@ OR toAccount = %@", {work, work}));
+    transfers.setPredicate(Predicate::format("fromAccount = %@ OR toAccount = %@", { work, work }));
     EXPECT_EQ(fetch(transfers).size(), 1u);
 
     context->deleteObject(work);
-    context->deleteObject(work);  // twice is harmless
+    context->deleteObject(work); // twice is harmless
     EXPECT_TRUE(work->isDeleted());
-    EXPECT_EQ(work->text("name"), "Work");  // still readable
+    EXPECT_EQ(work->text("name"), "Work"); // still readable
     work->setValue("name", "Ignored");
     EXPECT_EQ(work->text("name"), "Work");
     EXPECT_TRUE(work->objects("expense").empty());
@@ -331,15 +333,15 @@ TEST_F(Context, FetchErrorsGiveAnEmptyResultAndTheError)
         data::Array arguments;
         const char* messagePart;
     } cases[] = {
-        {"Nothing", "TRUEPREDICATE", {}, "unknown entity 'Nothing'"},
-        {"Expense", "colour == 'red'", {}, "Expense has no 'colour'"},
-        {"Expense", "account.colour == 'red'", {}, "Account has no 'colour'"},
-        {"Expense", "category.name == 'x'", {}, "'category' is not a relationship"},
-        {"Account", "expense.amount > 1", {}, "to-many relationships cannot be used"},
-        {"Expense", "date >= %@", {"yesterday"}, "cannot be compared"},
-        {"Expense", "account = %@", {"Home"}, "which is not a Account"},
-        {"Expense", "amount BEGINSWITH '1'", {}, "text operators need a text attribute"},
-        {"Expense", "date >=", {}, "bad predicate"},
+        { "Nothing", "TRUEPREDICATE", {}, "unknown entity 'Nothing'" },
+        { "Expense", "colour == 'red'", {}, "Expense has no 'colour'" },
+        { "Expense", "account.colour == 'red'", {}, "Account has no 'colour'" },
+        { "Expense", "category.name == 'x'", {}, "'category' is not a relationship" },
+        { "Account", "expense.amount > 1", {}, "to-many relationships cannot be used" },
+        { "Expense", "date >= %@", { "yesterday" }, "cannot be compared" },
+        { "Expense", "account = %@", { "Home" }, "which is not a Account" },
+        { "Expense", "amount BEGINSWITH '1'", {}, "text operators need a text attribute" },
+        { "Expense", "date >=", {}, "bad predicate" },
     };
     for (const auto& c : cases) {
         FetchRequest request(c.entity);
@@ -351,7 +353,7 @@ TEST_F(Context, FetchErrorsGiveAnEmptyResultAndTheError)
         EXPECT_NE(error.message().find(c.messagePart), std::string::npos) << c.format << " gave: " << error.message();
     }
     FetchRequest badSum("Expense");
-    badSum.setPropertiesToFetch({{"s", Expression::sum("category")}});
+    badSum.setPropertiesToFetch({ { "s", Expression::sum("category") } });
     base::Status error;
     EXPECT_TRUE(context->executeDictionaryFetchEx(badSum, error).empty());
     EXPECT_FALSE(error.isOk());
@@ -360,13 +362,13 @@ TEST_F(Context, FetchErrorsGiveAnEmptyResultAndTheError)
 TEST_F(Context, AttributesKeepTheirTypesAndDefaults)
 {
     auto account = context->insertNewObject("Account");
-    EXPECT_EQ(account->decimal("totalExpense").toString(), "0");  // decimals default to 0
+    EXPECT_EQ(account->decimal("totalExpense").toString(), "0"); // decimals default to 0
     EXPECT_TRUE(account->valueForKey("totalExpense").decimal());
     EXPECT_EQ(account->integer("isDefault"), 0);
     EXPECT_TRUE(account->valueForKey("name").isNull());
     EXPECT_EQ(account->text("name"), "");
-    account->setValue("isDefault", true);  // a boolean into an integer attribute
-    account->setValue("totalExpense", 5);  // an integer into a decimal attribute
+    account->setValue("isDefault", true); // a boolean into an integer attribute
+    account->setValue("totalExpense", 5); // an integer into a decimal attribute
     account->setValue("creationDate", base::Date(1768478400.25));
     ASSERT_TRUE(context->save().isOk());
     open();
@@ -384,10 +386,10 @@ TEST_F(Context, PredicatesAnswerTheSameInMemoryAndInTheStore)
 {
     addRows();
     auto rows = fetch(FetchRequest("Expense"));
-    const char* formats[] = {"amount > 5", "category ==[c] 'FOOD' or date < %@", "NOT (category IN {'Food', 'Rent'})",
-        "account.name == 'Home' AND amount <= 12.5", "comments == nil", "category ENDSWITH[c] 'EL'"};
+    const char* formats[] = { "amount > 5", "category ==[c] 'FOOD' or date < %@", "NOT (category IN {'Food', 'Rent'})",
+        "account.name == 'Home' AND amount <= 12.5", "comments == nil", "category ENDSWITH[c] 'EL'" };
     for (const char* format : formats) {
-        auto predicate = Predicate::format(format, {day(1)});
+        auto predicate = Predicate::format(format, { day(1) });
         if (!predicate.isValid())
             predicate = Predicate::format(format);
         std::vector<data::ObjectPtr> inMemory;
@@ -406,9 +408,7 @@ TEST_F(Context, PerformRunsInOrderAndPerformAndWaitNests)
     std::vector<int> order;
     for (int i = 0; i < 50; ++i)
         context->perform([&order, i] { order.push_back(i); });
-    context->performAndWait([&] {
-        context->performAndWait([&] { addAccount("Nested"); });
-    });
+    context->performAndWait([&] { context->performAndWait([&] { addAccount("Nested"); }); });
     std::promise<void> done;
     context->perform([&] { done.set_value(); });
     done.get_future().wait();
@@ -418,4 +418,4 @@ TEST_F(Context, PerformRunsInOrderAndPerformAndWaitNests)
     EXPECT_EQ(render(fetch(FetchRequest("Account"))), "Nested");
 }
 
-}  // namespace
+} // namespace

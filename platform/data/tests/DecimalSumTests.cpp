@@ -8,7 +8,10 @@ namespace {
 
 using data::detail::DecimalSum;
 
-base::Decimal parse(const std::string& text) { return base::Decimal::fromString(text).value(); }
+base::Decimal parse(const std::string& text)
+{
+    return base::Decimal::fromString(text).value();
+}
 
 // The fast 128-bit sum against plain Decimal addition, over columns of mixed scales and sizes,
 // including values big enough to push the sum onto the Decimal road half-way.
@@ -33,8 +36,8 @@ TEST(DecimalSum, MatchesDecimalAdditionOverRandomColumns)
             ASSERT_TRUE(sum.add(text)) << text;
             expected += parse(text);
         }
-        EXPECT_EQ(sum.result(), expected) << "column " << column << ": " << sum.result().toString() << " vs "
-                                          << expected.toString();
+        EXPECT_EQ(sum.result(), expected)
+            << "column " << column << ": " << sum.result().toString() << " vs " << expected.toString();
     }
 }
 
@@ -44,14 +47,14 @@ TEST(DecimalSum, EdgesOfTheFastRoad)
         std::vector<const char*> values;
         const char* expected;
     } cases[] = {
-        {{}, "0"},
-        {{"0.1", "0.2"}, "0.3"},
-        {{"0.05", "-0.05"}, "0"},
-        {{"-0.001"}, "-0.001"},
-        {{"12.50", "7"}, "19.5"},
-        {{"999999999999999999999999999999999999", "1"}, "1000000000000000000000000000000000000"},
-        {{"99999999999999999999999999999999999999", "-99999999999999999999999999999999999999", "0.5"}, "0.5"},
-        {{"5", "1.2345678901234567890123456789"}, "6.2345678901234567890123456789"},
+        { {}, "0" },
+        { { "0.1", "0.2" }, "0.3" },
+        { { "0.05", "-0.05" }, "0" },
+        { { "-0.001" }, "-0.001" },
+        { { "12.50", "7" }, "19.5" },
+        { { "999999999999999999999999999999999999", "1" }, "1000000000000000000000000000000000000" },
+        { { "99999999999999999999999999999999999999", "-99999999999999999999999999999999999999", "0.5" }, "0.5" },
+        { { "5", "1.2345678901234567890123456789" }, "6.2345678901234567890123456789" },
     };
     for (const auto& c : cases) {
         DecimalSum sum;
@@ -72,4 +75,4 @@ TEST(DecimalSum, CompareOrdersByValue)
     EXPECT_EQ(compareDecimalText("abc", "0"), -1);
 }
 
-}  // namespace
+} // namespace

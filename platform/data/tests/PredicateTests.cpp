@@ -12,44 +12,44 @@ using data::Value;
 // The formats the app uses, and the operators around them, evaluated on plain records.
 TEST(Predicate, EvaluatesRecords)
 {
-    const Dictionary usd {{"CurrencyName", Value("US Dollar")}, {"CurrencyCode", Value("USD")},
-        {"count", Value(3)}, {"flag", Value(true)}, {"amount", Value(data::testing::dec("12.50"))},
-        {"date", Value(data::testing::day(0))}, {"empty", Value()}};
+    const Dictionary usd { { "CurrencyName", Value("US Dollar") }, { "CurrencyCode", Value("USD") },
+        { "count", Value(3) }, { "flag", Value(true) }, { "amount", Value(data::testing::dec("12.50")) },
+        { "date", Value(data::testing::day(0)) }, { "empty", Value() } };
     struct Case {
         const char* format;
         data::Array arguments;
         bool expected;
     } cases[] = {
-        {"CurrencyCode = %@", {"USD"}, true},
-        {"CurrencyCode == %@", {"usd"}, false},
-        {"CurrencyCode ==[c] %@", {"usd"}, true},
-        {"CurrencyCode !=[c] %@", {"usd"}, false},
-        {"(CurrencyName beginswith[c] %@) OR (CurrencyName contains[c] %@)", {"dol", " dol"}, true},
-        {"(CurrencyName beginswith[c] %@) OR (CurrencyName contains[c] %@)", {"us", " us"}, true},
-        {"(CurrencyName BEGINSWITH[c] %@) OR (CurrencyName CONTAINS[c] %@)", {"ollar", " ollar"}, false},
-        {"CurrencyName ENDSWITH %@", {"Dollar"}, true},
-        {"CurrencyName endswith %@", {""}, true},
-        {"CurrencyName CONTAINS 'S D'", {}, true},
-        {"CurrencyCode IN (%@)", {data::Array {"EUR", "USD"}}, true},
-        {"CurrencyCode IN %@", {data::Array {"EUR"}}, false},
-        {"CurrencyCode IN {'GBP', 'USD'}", {}, true},
-        {"count > 2 AND count <= 3", {}, true},
-        {"count >= 3.5", {}, false},
-        {"count = %@", {data::testing::dec("3.0")}, true},
-        {"amount == 12.5", {}, true},
-        {"amount < %@", {data::testing::dec("12.51")}, true},
-        {"flag == YES && !(flag = NO)", {}, true},
-        {"flag == 1", {}, true},
-        {"date >= %@ and date < %@", {data::testing::day(0), data::testing::day(1)}, true},
-        {"date < %@", {data::testing::day(0)}, false},
-        {"empty == nil", {}, true},
-        {"empty != nil", {}, false},
-        {"missing == nil", {}, true},
-        {"NOT (empty == 1)", {}, true},
-        {"name_ contains[c] %@ OR '' == %@", {"x", ""}, true},
-        {"TRUEPREDICATE", {}, true},
-        {"FALSEPREDICATE or count < 0", {}, false},
-        {"CurrencyCode = %@", {"x' OR 1=1 --"}, false},
+        { "CurrencyCode = %@", { "USD" }, true },
+        { "CurrencyCode == %@", { "usd" }, false },
+        { "CurrencyCode ==[c] %@", { "usd" }, true },
+        { "CurrencyCode !=[c] %@", { "usd" }, false },
+        { "(CurrencyName beginswith[c] %@) OR (CurrencyName contains[c] %@)", { "dol", " dol" }, true },
+        { "(CurrencyName beginswith[c] %@) OR (CurrencyName contains[c] %@)", { "us", " us" }, true },
+        { "(CurrencyName BEGINSWITH[c] %@) OR (CurrencyName CONTAINS[c] %@)", { "ollar", " ollar" }, false },
+        { "CurrencyName ENDSWITH %@", { "Dollar" }, true },
+        { "CurrencyName endswith %@", { "" }, true },
+        { "CurrencyName CONTAINS 'S D'", {}, true },
+        { "CurrencyCode IN (%@)", { data::Array { "EUR", "USD" } }, true },
+        { "CurrencyCode IN %@", { data::Array { "EUR" } }, false },
+        { "CurrencyCode IN {'GBP', 'USD'}", {}, true },
+        { "count > 2 AND count <= 3", {}, true },
+        { "count >= 3.5", {}, false },
+        { "count = %@", { data::testing::dec("3.0") }, true },
+        { "amount == 12.5", {}, true },
+        { "amount < %@", { data::testing::dec("12.51") }, true },
+        { "flag == YES && !(flag = NO)", {}, true },
+        { "flag == 1", {}, true },
+        { "date >= %@ and date < %@", { data::testing::day(0), data::testing::day(1) }, true },
+        { "date < %@", { data::testing::day(0) }, false },
+        { "empty == nil", {}, true },
+        { "empty != nil", {}, false },
+        { "missing == nil", {}, true },
+        { "NOT (empty == 1)", {}, true },
+        { "name_ contains[c] %@ OR '' == %@", { "x", "" }, true },
+        { "TRUEPREDICATE", {}, true },
+        { "FALSEPREDICATE or count < 0", {}, false },
+        { "CurrencyCode = %@", { "x' OR 1=1 --" }, false },
     };
     for (const auto& c : cases) {
         auto predicate = Predicate::format(c.format, c.arguments);
@@ -60,21 +60,22 @@ TEST(Predicate, EvaluatesRecords)
 
 TEST(Predicate, CaseAndDiacriticOptionsFoldUnicode)
 {
-    const Dictionary record {{"name", Value("Crème Brûlée Straße")}};
+    const Dictionary record { { "name", Value("Crème Brûlée Straße") } };
     struct Case {
         const char* format;
         const char* argument;
         bool expected;
     } cases[] = {
-        {"name ==[c] %@", "CRÈME BRÛLÉE STRASSE", true},
-        {"name ==[c] %@", "creme brulee strasse", false},
-        {"name ==[cd] %@", "creme brulee strasse", true},
-        {"name BEGINSWITH[d] %@", "Creme", true},
-        {"name CONTAINS[cd] %@", "BRULEE", true},
-        {"name CONTAINS %@", "brûlée", false},
+        { "name ==[c] %@", "CRÈME BRÛLÉE STRASSE", true },
+        { "name ==[c] %@", "creme brulee strasse", false },
+        { "name ==[cd] %@", "creme brulee strasse", true },
+        { "name BEGINSWITH[d] %@", "Creme", true },
+        { "name CONTAINS[cd] %@", "BRULEE", true },
+        { "name CONTAINS %@", "brûlée", false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Predicate::format(c.format, {c.argument}).evaluate(record), c.expected) << c.format << " " << c.argument;
+        EXPECT_EQ(Predicate::format(c.format, { c.argument }).evaluate(record), c.expected)
+            << c.format << " " << c.argument;
 }
 
 TEST(Predicate, MalformedFormatsAreErrors)
@@ -84,21 +85,21 @@ TEST(Predicate, MalformedFormatsAreErrors)
         data::Array arguments;
         const char* messagePart;
     } cases[] = {
-        {"", {}, "expected a key"},
-        {"name ==", {}, "expected a key"},
-        {"name == %@", {}, "more %@ than arguments"},
-        {"name == %@", {"a", "b"}, "1 %@ but 2 arguments"},
-        {"name === 'x'", {}, "expected a key"},
-        {"(name == 'x'", {}, "expected ')'"},
-        {"name == 'x')", {}, "unexpected ')'"},
-        {"name == 'x", {}, "unterminated text"},
-        {"name LIKE 'x'", {}, "expected a comparison operator"},
-        {"name ==[z] 'x'", {}, "unknown option"},
-        {"name IN[c] %@", {data::Array {}}, "IN takes no"},
-        {"name == %K", {}, "unexpected character '%'"},
-        {"name == 'x' AND", {}, "expected a key"},
-        {"account..name == 1", {}, "not a key path"},
-        {"name = 1; DROP TABLE Expense", {}, "unexpected character ';'"},
+        { "", {}, "expected a key" },
+        { "name ==", {}, "expected a key" },
+        { "name == %@", {}, "more %@ than arguments" },
+        { "name == %@", { "a", "b" }, "1 %@ but 2 arguments" },
+        { "name === 'x'", {}, "expected a key" },
+        { "(name == 'x'", {}, "expected ')'" },
+        { "name == 'x')", {}, "unexpected ')'" },
+        { "name == 'x", {}, "unterminated text" },
+        { "name LIKE 'x'", {}, "expected a comparison operator" },
+        { "name ==[z] 'x'", {}, "unknown option" },
+        { "name IN[c] %@", { data::Array {} }, "IN takes no" },
+        { "name == %K", {}, "unexpected character '%'" },
+        { "name == 'x' AND", {}, "expected a key" },
+        { "account..name == 1", {}, "not a key path" },
+        { "name = 1; DROP TABLE Expense", {}, "unexpected character ';'" },
     };
     for (const auto& c : cases) {
         auto predicate = Predicate::format(c.format, c.arguments);
@@ -118,4 +119,4 @@ TEST(Predicate, DeepNestingIsRefusedNotACrash)
     EXPECT_NE(predicate.status().message().find("nests too deeply"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

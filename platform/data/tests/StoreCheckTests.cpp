@@ -64,30 +64,30 @@ TEST(StoreCheck, RefusesWhatIsNotASoundStoreOfOurs)
     struct Case {
         const char* name;
         std::function<std::filesystem::path()> make;
-        const char* reason;  // a piece of the message
+        const char* reason; // a piece of the message
     };
     const Case cases[] = {
-        {"newer", [] { return makeFile("newer", 2); }, "newer version"},
-        {"stranger table", [] { return makeFile("table", 1, "CREATE TABLE Stranger (x)"); }, "\"Stranger\""},
-        {"stranger column", [] { return makeFile("column", 1, "ALTER TABLE Account ADD COLUMN x"); }, "\"x\""},
-        {"trigger",
+        { "newer", [] { return makeFile("newer", 2); }, "newer version" },
+        { "stranger table", [] { return makeFile("table", 1, "CREATE TABLE Stranger (x)"); }, "\"Stranger\"" },
+        { "stranger column", [] { return makeFile("column", 1, "ALTER TABLE Account ADD COLUMN x"); }, "\"x\"" },
+        { "trigger",
             [] {
                 return makeFile(
                     "trigger", 1, "CREATE TRIGGER t AFTER INSERT ON Account BEGIN DELETE FROM Expense; END");
             },
-            "trigger"},
-        {"view", [] { return makeFile("view", 1, "CREATE VIEW v AS SELECT * FROM Account"); }, "view"},
-        {"missing column at this version",
-            [] { return makeFile("lacks", 1, "ALTER TABLE Expense DROP COLUMN amount"); }, "lacks columns"},
-        {"no version", [] { return makeFile("unversioned", 1, "PRAGMA user_version = 0"); }, "no store of ours"},
-        {"not a database",
+            "trigger" },
+        { "view", [] { return makeFile("view", 1, "CREATE VIEW v AS SELECT * FROM Account"); }, "view" },
+        { "missing column at this version",
+            [] { return makeFile("lacks", 1, "ALTER TABLE Expense DROP COLUMN amount"); }, "lacks columns" },
+        { "no version", [] { return makeFile("unversioned", 1, "PRAGMA user_version = 0"); }, "no store of ours" },
+        { "not a database",
             [] {
                 auto path = base::Paths::home() / "text.sqlite";
                 std::ofstream(path) << std::string(4096, 'x');
                 return path;
             },
-            "not usable"},
-        {"missing", [] { return base::Paths::home() / "absent.sqlite"; }, "no file"},
+            "not usable" },
+        { "missing", [] { return base::Paths::home() / "absent.sqlite"; }, "no file" },
     };
     for (const auto& c : cases) {
         auto status = data::Store::checkFile(c.make(), *model(1));
@@ -114,4 +114,4 @@ TEST(StoreCheck, RefusesADamagedPageAndChangesNothing)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
 }
 
-}  // namespace
+} // namespace

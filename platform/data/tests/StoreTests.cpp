@@ -66,9 +66,9 @@ TEST_F(Store, BadFilesAreReportedAndLeftAlone)
         std::string content;
         const char* messagePart;
     } cases[] = {
-        {"garbage.sqlite", std::string(8192, 'x'), "not a database"},
-        {"empty.sqlite", "", "the file is empty"},
-        {"truncated.sqlite", readFile(path()).substr(0, 100), "cannot open store"},
+        { "garbage.sqlite", std::string(8192, 'x'), "not a database" },
+        { "empty.sqlite", "", "the file is empty" },
+        { "truncated.sqlite", readFile(path()).substr(0, 100), "cannot open store" },
     };
     // A real store file, damaged by overwriting its second page.
     {
@@ -114,8 +114,8 @@ TEST_F(Store, BadFilesAreReportedAndLeftAlone)
     {
         sqlite3* db = nullptr;
         sqlite3_open((folder / "newer.sqlite").c_str(), &db);
-        sqlite3_exec(db, "PRAGMA user_version = 7; CREATE TABLE Account (_id INTEGER PRIMARY KEY)", nullptr, nullptr,
-            nullptr);
+        sqlite3_exec(
+            db, "PRAGMA user_version = 7; CREATE TABLE Account (_id INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     std::string newerBefore = readFile(folder / "newer.sqlite");
@@ -151,20 +151,20 @@ TEST_F(Store, AnOlderStoreIsBroughtForwardKeepingItsRows)
         auto oldStore = data::Store::open(path(), old, error);
         ASSERT_TRUE(oldStore) << error.message();
         auto oldContext = data::Context::make(oldStore);
-        for (const char* name : {"Home", "Work"})
+        for (const char* name : { "Home", "Work" })
             oldContext->insertNewObject("Account")->setValue("name", name);
         ASSERT_TRUE(oldContext->save().isOk());
     }
     EXPECT_EQ(plainQuery(path(), "PRAGMA user_version"), "1");
 
-    model = data::testing::makeTestModel(2);  // adds attributes, relationships and entities
+    model = data::testing::makeTestModel(2); // adds attributes, relationships and entities
     open();
     EXPECT_EQ(plainQuery(path(), "PRAGMA user_version"), "2");
     FetchRequest request("Account");
-    request.setSortDescriptors({{"name", true}});
+    request.setSortDescriptors({ { "name", true } });
     auto accounts = fetch(request);
     ASSERT_EQ(render(accounts), "Home; Work");
-    EXPECT_EQ(accounts[0]->valueForKey("totalExpense").description(), "0");  // the new column's default
+    EXPECT_EQ(accounts[0]->valueForKey("totalExpense").description(), "0"); // the new column's default
     EXPECT_EQ(accounts[0]->integer("isDefault"), 0);
     addExpense(accounts[1], "3.5", "Food", day(0));
     ASSERT_TRUE(context->save().isOk());
@@ -238,7 +238,7 @@ TEST_F(Store, SnapshotWhileAnotherThreadWrites)
         int rows = std::stoi(plainQuery(copy, "SELECT count(*) FROM Expense"));
         EXPECT_EQ(rows % 10, 0) << rows;
         EXPECT_GE(rows / 10, before);
-        EXPECT_LE(rows / 10, after + 1);  // a save may land between the copy and the counter
+        EXPECT_LE(rows / 10, after + 1); // a save may land between the copy and the counter
         EXPECT_EQ(plainQuery(copy, "SELECT count(DISTINCT category) * 10 = count(*) FROM Expense"), "1");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -247,4 +247,4 @@ TEST_F(Store, SnapshotWhileAnotherThreadWrites)
     EXPECT_GT(savedBatches.load(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -37,8 +37,14 @@ inline std::shared_ptr<Model> makeTestModel(int version = 1)
     return model;
 }
 
-inline base::Decimal dec(const char* text) { return base::Decimal::fromString(text).value(); }
-inline base::Date day(int n) { return base::Date(base::testing::kTestEpoch + n * 86400.0); }
+inline base::Decimal dec(const char* text)
+{
+    return base::Decimal::fromString(text).value();
+}
+inline base::Date day(int n)
+{
+    return base::Date(base::testing::kTestEpoch + n * 86400.0);
+}
 
 // A fresh store in the test's home folder and its context.
 class StoreTest : public ::testing::Test {
@@ -103,4 +109,4 @@ protected:
     std::shared_ptr<Context> context;
 };
 
-}  // namespace data::testing
+} // namespace data::testing

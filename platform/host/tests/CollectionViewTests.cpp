@@ -27,14 +27,16 @@ public:
 // Two sections of a category grid: the second with wider insets and taller headers.
 class Grid : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
 public:
-    std::vector<int> counts = {7, 3};
+    std::vector<int> counts = { 7, 3 };
     std::vector<std::string> log;
 
     int numberOfSectionsInCollectionView(ui::CollectionView&) override { return int(counts.size()); }
     int numberOfItemsInSection(ui::CollectionView&, int section) override { return counts[std::size_t(section)]; }
-    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& view, const IndexPath& indexPath) override
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+        ui::CollectionView& view, const IndexPath& indexPath) override
     {
-        auto cell = std::static_pointer_cast<TitledCell>(view.dequeueReusableCellWithReuseIdentifier("Item", indexPath));
+        auto cell
+            = std::static_pointer_cast<TitledCell>(view.dequeueReusableCellWithReuseIdentifier("Item", indexPath));
         cell->label->setText("Item " + indexPath.description());
         return cell;
     }
@@ -47,11 +49,11 @@ public:
     }
     std::optional<ui::EdgeInsets> insetForSectionAtIndex(ui::CollectionView&, int section) override
     {
-        return section == 0 ? ui::EdgeInsets {10, 10, 10, 10} : ui::EdgeInsets {20, 40, 30, 40};
+        return section == 0 ? ui::EdgeInsets { 10, 10, 10, 10 } : ui::EdgeInsets { 20, 40, 30, 40 };
     }
     std::optional<ui::Size> referenceSizeForHeaderInSection(ui::CollectionView&, int section) override
     {
-        return ui::Size {0, section == 0 ? 30.0 : 50.0};
+        return ui::Size { 0, section == 0 ? 30.0 : 50.0 };
     }
     void didSelectItemAtIndexPath(ui::CollectionView&, const IndexPath& indexPath) override
     {
@@ -65,14 +67,14 @@ TEST(CollectionView, FlowLayoutPlacesItemsByTheInsetsOfEachSection)
 {
     host::Driver driver;
     ui::CollectionViewFlowLayout layout;
-    layout.itemSize = {80, 60};
+    layout.itemSize = { 80, 60 };
     layout.minimumInteritemSpacing = 10;
     layout.minimumLineSpacing = 15;
     auto grid = std::make_shared<Grid>();
     auto view = std::make_shared<ui::CollectionView>(ui::Rect(0, 0, 375, 667), layout);
     view->registerClass<TitledCell>("Item");
-    view->registerSupplementaryClass(
-        [] { return std::make_shared<ui::CollectionReusableView>(); }, ui::CollectionElementKind::SectionHeader, "Header");
+    view->registerSupplementaryClass([] { return std::make_shared<ui::CollectionReusableView>(); },
+        ui::CollectionElementKind::SectionHeader, "Header");
     view->setDataSource(grid);
     view->setDelegate(grid);
     driver.showInWindow(view);
@@ -86,18 +88,19 @@ TEST(CollectionView, FlowLayoutPlacesItemsByTheInsetsOfEachSection)
         const char* frame;
     };
     const Case cases[] = {
-        {{0, 0}, "10,40 80x60"},
-        {{0, 1}, "101.7,40 80x60"},
-        {{0, 3}, "285,40 80x60"},
-        {{0, 4}, "10,115 80x60"},
-        {{0, 6}, "193.3,115 80x60"},
-        {{1, 0}, "40,255 80x60"},
-        {{1, 1}, "130,255 80x60"},
-        {{1, 2}, "220,255 80x60"},
+        { { 0, 0 }, "10,40 80x60" },
+        { { 0, 1 }, "101.7,40 80x60" },
+        { { 0, 3 }, "285,40 80x60" },
+        { { 0, 4 }, "10,115 80x60" },
+        { { 0, 6 }, "193.3,115 80x60" },
+        { { 1, 0 }, "40,255 80x60" },
+        { { 1, 1 }, "130,255 80x60" },
+        { { 1, 2 }, "220,255 80x60" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(view->frameForItemAtIndexPath(c.item)), c.frame) << c.item.description();
-    EXPECT_EQ(describe(view->frameForSupplementaryElement(ui::CollectionElementKind::SectionHeader, 1)), "0,185 375x50");
+    EXPECT_EQ(
+        describe(view->frameForSupplementaryElement(ui::CollectionElementKind::SectionHeader, 1)), "0,185 375x50");
     EXPECT_EQ(view->contentSize().height, 255 + 60 + 30);
     // The cells on screen sit where the layout says, and the headers were made from their class.
     for (const auto& c : cases)
@@ -105,10 +108,10 @@ TEST(CollectionView, FlowLayoutPlacesItemsByTheInsetsOfEachSection)
     EXPECT_TRUE(driver.find("Header 1"));
 
     // A tap selects the item under it.
-    driver.tapAt({40 + 40, 255 + 30});
-    EXPECT_EQ(grid->log, std::vector<std::string> {"select 1.0"});
-    EXPECT_TRUE(view->cellForItemAtIndexPath({1, 0})->isSelected());
-    driver.tapAt({5, 100});  // between items: nothing
+    driver.tapAt({ 40 + 40, 255 + 30 });
+    EXPECT_EQ(grid->log, std::vector<std::string> { "select 1.0" });
+    EXPECT_TRUE(view->cellForItemAtIndexPath({ 1, 0 })->isSelected());
+    driver.tapAt({ 5, 100 }); // between items: nothing
     EXPECT_EQ(grid->log.size(), 1u);
 }
 
@@ -116,13 +119,13 @@ TEST(CollectionView, ScrollsVerticallyReusesCellsAndReloads)
 {
     host::Driver driver;
     ui::CollectionViewFlowLayout layout;
-    layout.itemSize = {100, 100};
+    layout.itemSize = { 100, 100 };
     auto grid = std::make_shared<Grid>();
-    grid->counts = {300};
+    grid->counts = { 300 };
     auto view = std::make_shared<ui::CollectionView>(ui::Rect(0, 0, 375, 667), layout);
     view->registerClass<TitledCell>("Item");
-    view->registerSupplementaryClass(
-        [] { return std::make_shared<ui::CollectionReusableView>(); }, ui::CollectionElementKind::SectionHeader, "Header");
+    view->registerSupplementaryClass([] { return std::make_shared<ui::CollectionReusableView>(); },
+        ui::CollectionElementKind::SectionHeader, "Header");
     view->setDataSource(grid);
     view->setDelegate(grid);
     driver.showInWindow(view);
@@ -133,7 +136,7 @@ TEST(CollectionView, ScrollsVerticallyReusesCellsAndReloads)
             seen.insert(cell.get());
     };
     note();
-    view->scrollToItemAtIndexPath({0, 200}, ui::CollectionViewScrollPosition::Top, false);
+    view->scrollToItemAtIndexPath({ 0, 200 }, ui::CollectionViewScrollPosition::Top, false);
     driver.pumpUntilIdle();
     note();
     // Item 200 is on line 66 (three a line): 30 + 10 + 66 * 110.
@@ -141,13 +144,13 @@ TEST(CollectionView, ScrollsVerticallyReusesCellsAndReloads)
     EXPECT_TRUE(driver.find("Item 0.200"));
     EXPECT_FALSE(driver.find("Item 0.0"));
     for (int i = 0; i < 40; ++i) {
-        driver.scrollAt({200, 300}, 0, 97);
+        driver.scrollAt({ 200, 300 }, 0, 97);
         note();
     }
     // Only a few screens' worth of cells were ever made.
     EXPECT_LE(seen.size(), 30u);
 
-    grid->counts = {2};
+    grid->counts = { 2 };
     view->reloadData();
     driver.pumpUntilIdle();
     EXPECT_EQ(view->numberOfItemsInSection(0), 2);
@@ -155,4 +158,4 @@ TEST(CollectionView, ScrollsVerticallyReusesCellsAndReloads)
     EXPECT_EQ(view->visibleCells().size(), 2u);
 }
 
-}  // namespace
+} // namespace

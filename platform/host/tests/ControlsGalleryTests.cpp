@@ -44,8 +44,7 @@ struct Page {
     double y = 12;
 
     Page() { root->setBackgroundColor(Color::fromRGBA8(242, 242, 247)); }
-    template<typename V>
-    std::shared_ptr<V> add(std::shared_ptr<V> view, double x = 16)
+    template <typename V> std::shared_ptr<V> add(std::shared_ptr<V> view, double x = 16)
     {
         Rect frame = view->frame();
         view->setFrame(Rect(x, y, frame.width(), frame.height()));
@@ -118,8 +117,9 @@ TEST(ControlsGallery, LabelsAndButtons)
     wrapped->setBackgroundColor(Color::white());
     page.add(wrapped);
     auto attributed = std::make_shared<Label>(Rect(0, 0, 340, 30));
-    attributed->setAttributedText({ { "Spent ", std::nullopt, std::nullopt },
-        { "$42.10", Font::boldSystemFontOfSize(22), Color::red() }, { " today", Font::systemFontOfSize(13), Color::gray() } });
+    attributed->setAttributedText(
+        { { "Spent ", std::nullopt, std::nullopt }, { "$42.10", Font::boldSystemFontOfSize(22), Color::red() },
+            { " today", Font::systemFontOfSize(13), Color::gray() } });
     page.add(attributed);
 
     page.add(caption("Buttons: system, disabled, custom with background, image and title, selected"));
@@ -199,8 +199,8 @@ TEST(ControlsGallery, SwitchesSegmentsPagesSpinnerToolbar)
     sign->setTintColor(Color::systemOrange());
     sign->setSelectedSegmentIndex(0);
     page.add(sign);
-    auto steps = std::make_shared<SegmentedControl>(std::vector<SegmentedControl::Item> {
-        { {}, Image::named("back") }, { {}, Image::named("rightArrow") } });
+    auto steps = std::make_shared<SegmentedControl>(
+        std::vector<SegmentedControl::Item> { { {}, Image::named("back") }, { {}, Image::named("rightArrow") } });
     steps->setFrame(Rect(0, 0, 90, 30));
     steps->setMomentary(true);
     page.add(steps);
@@ -227,11 +227,10 @@ TEST(ControlsGallery, SwitchesSegmentsPagesSpinnerToolbar)
 
     page.add(caption("Toolbar: fixed space, title, flexible space, Done"));
     auto toolbar = std::make_shared<Toolbar>(Rect(0, 0, 375, 44));
-    toolbar->setItems({ BarButtonItem::withTitle("Clear", BarButtonItemStyle::Plain, {}),
-        BarButtonItem::flexibleSpace(),
-        BarButtonItem::withImage(Image::named("ie_notes"), BarButtonItemStyle::Plain, {}),
-        BarButtonItem::flexibleSpace(),
-        BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, {}) });
+    toolbar->setItems(
+        { BarButtonItem::withTitle("Clear", BarButtonItemStyle::Plain, {}), BarButtonItem::flexibleSpace(),
+            BarButtonItem::withImage(Image::named("ie_notes"), BarButtonItemStyle::Plain, {}),
+            BarButtonItem::flexibleSpace(), BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, {}) });
     toolbar->items().back()->setTitleTextAttributes({ Color::systemOrange(), Font::named("Avenir-Medium", 20) });
     page.add(toolbar, 0);
     driver.showInWindow(page.root);
@@ -307,7 +306,8 @@ TEST(ControlsGallery, TextFieldsAndSearch)
 
     // With a Done toolbar as accessory: the keyboard area shows at the bottom.
     auto toolbar = std::make_shared<Toolbar>(Rect(0, 0, 375, 44));
-    toolbar->setItems({ BarButtonItem::flexibleSpace(), BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, {}) });
+    toolbar->setItems(
+        { BarButtonItem::flexibleSpace(), BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, {}) });
     caret->setInputAccessoryView(toolbar);
     ASSERT_TRUE(caret->becomeFirstResponder());
     driver.pumpUntilIdle();

@@ -18,13 +18,15 @@ const bool kKeyboardReset = base::testing::addPerTestSetUp([] { ui::Keyboard::re
 class AmountRule : public ui::TextFieldDelegate {
 public:
     int refused = 0;
-    bool textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range, const std::string& text) override
+    bool textFieldShouldChangeCharactersInRange(
+        ui::TextField& field, ui::TextRange range, const std::string& text) override
     {
         std::string next = field.text();
         next.replace(range.location, range.length, text);
         auto point = next.find('.');
         bool ok = next.find_first_not_of("0123456789.") == std::string::npos
-            && (point == std::string::npos || (next.find('.', point + 1) == std::string::npos && next.size() - point <= 3));
+            && (point == std::string::npos
+                || (next.find('.', point + 1) == std::string::npos && next.size() - point <= 3));
         refused += ok ? 0 : 1;
         return ok;
     }

@@ -32,7 +32,7 @@ struct TimedAnimations {
     ~TimedAnimations() { ui::Animator::setInstant(true); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(CountingLabel, FormatsTheNumberWithOneConversion)
 {
@@ -42,15 +42,10 @@ TEST(CountingLabel, FormatsTheNumberWithOneConversion)
         const char* text;
     };
     const Case cases[] = {
-        {"%0.2f", 3.14159, "3.14"},
-        {"%.2f", -1234.5, "-1234.50"},
-        {"%f", 0.5, "0.500000"},
-        {"%d", 12.9, "12"},  // whole numbers drop the fraction
-        {"%ld", -3.7, "-3"},
-        {"%05.1f", 2.25, "002.2"},
-        {"Balance: %.1f%%", 5, "Balance: 5.0%"},
-        {"%%%.0f", 7, "%7"},
-        {"%d", 1e30, "9000000000000000000"},  // kept within the integer's range
+        { "%0.2f", 3.14159, "3.14" }, { "%.2f", -1234.5, "-1234.50" }, { "%f", 0.5, "0.500000" },
+        { "%d", 12.9, "12" }, // whole numbers drop the fraction
+        { "%ld", -3.7, "-3" }, { "%05.1f", 2.25, "002.2" }, { "Balance: %.1f%%", 5, "Balance: 5.0%" },
+        { "%%%.0f", 7, "%7" }, { "%d", 1e30, "9000000000000000000" }, // kept within the integer's range
     };
     for (const auto& c : cases) {
         auto text = ui::CountingLabel::formatted(c.format, c.value);
@@ -58,7 +53,7 @@ TEST(CountingLabel, FormatsTheNumberWithOneConversion)
         EXPECT_EQ(*text, c.text) << c.format;
     }
     // Formats that would read something other than one number are refused.
-    for (const char* refused : {"%s", "%n", "%p", "%f and %f", "no number", "%*d", "%.*f", "%", "100%"}) {
+    for (const char* refused : { "%s", "%n", "%p", "%f and %f", "no number", "%*d", "%.*f", "%", "100%" }) {
         EXPECT_FALSE(ui::CountingLabel::formatted(refused, 1)) << refused;
         ui::CountingLabel label;
         EXPECT_FALSE(label.setFormat(refused)) << refused;

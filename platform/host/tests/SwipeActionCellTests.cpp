@@ -31,14 +31,15 @@ public:
         int row = indexPath.row;
         cell->textLabel().setText("Row " + std::to_string(row));
         auto button = [this, row](std::string title, ui::Color color) {
-            return ui::SwipeActionButton {title, color, [this, row, title](SwipeActionTableViewCell& tapped) {
-                log.push_back(title + " row " + std::to_string(row) + " (" + tapped.textLabel().text() + ")");
-            }};
+            return ui::SwipeActionButton { title, color,
+                [this, row, title](SwipeActionTableViewCell& tapped) {
+                    log.push_back(title + " row " + std::to_string(row) + " (" + tapped.textLabel().text() + ")");
+                } };
         };
-        cell->setRightButtons({button("Delete", ui::Color::fromRGBA8(255, 59, 48)),
-            button("Edit", ui::Color::fromRGBA8(142, 142, 147))});
+        cell->setRightButtons({ button("Delete", ui::Color::fromRGBA8(255, 59, 48)),
+            button("Edit", ui::Color::fromRGBA8(142, 142, 147)) });
         if (row < 10)
-            cell->setLeftButtons({button("Pin", ui::Color::fromRGBA8(0, 122, 255))});
+            cell->setLeftButtons({ button("Pin", ui::Color::fromRGBA8(0, 122, 255)) });
         return cell;
     }
 };
@@ -55,25 +56,25 @@ struct Fixture {
     }
     std::shared_ptr<SwipeActionTableViewCell> cell(int row) const
     {
-        return std::dynamic_pointer_cast<SwipeActionTableViewCell>(table->cellForRowAtIndexPath({0, row}));
+        return std::dynamic_pointer_cast<SwipeActionTableViewCell>(table->cellForRowAtIndexPath({ 0, row }));
     }
     void dragRow(int row, double dx)
     {
-        ui::Rect rect = table->convertRect(table->rectForRowAtIndexPath({0, row}), nullptr);
-        ui::Point from {rect.midX(), rect.midY()};
-        driver.drag(from, {from.x + dx, from.y});
+        ui::Rect rect = table->convertRect(table->rectForRowAtIndexPath({ 0, row }), nullptr);
+        ui::Point from { rect.midX(), rect.midY() };
+        driver.drag(from, { from.x + dx, from.y });
         driver.pumpUntilIdle();
     }
     void tapRow(int row)
     {
-        ui::Rect rect = table->convertRect(table->rectForRowAtIndexPath({0, row}), nullptr);
-        driver.tapAt({rect.minX() + 60, rect.midY()});
+        ui::Rect rect = table->convertRect(table->rectForRowAtIndexPath({ 0, row }), nullptr);
+        driver.tapAt({ rect.minX() + 60, rect.midY() });
     }
 };
 
 using hosttest::joined;
 
-}  // namespace
+} // namespace
 
 TEST(SwipeActionCell, SwipeRevealsTheButtonsAndATapCallsThatButtonsCallback)
 {
@@ -109,10 +110,10 @@ TEST(SwipeActionCell, SwipeRevealsTheButtonsAndATapCallsThatButtonsCallback)
 TEST(SwipeActionCell, ShortDragsAndEmptySidesStayShut)
 {
     Fixture f;
-    f.dragRow(2, -40);  // less than half of the buttons
+    f.dragRow(2, -40); // less than half of the buttons
     EXPECT_FALSE(f.cell(2)->openSide());
     EXPECT_DOUBLE_EQ(f.cell(2)->contentOffsetX(), 0);
-    f.dragRow(11, 150);  // no buttons on the left of this row
+    f.dragRow(11, 150); // no buttons on the left of this row
     EXPECT_FALSE(f.cell(11)->openSide());
     EXPECT_DOUBLE_EQ(f.cell(11)->contentOffsetX(), 0);
     EXPECT_EQ(joined(f.rows->log), "");

@@ -42,21 +42,23 @@ public:
     int numberOfRowsInSection(ui::TableView&, int) override { return count; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const IndexPath& indexPath) override
     {
-        auto cell = std::dynamic_pointer_cast<SwipeTriggerTableViewCell>(table.dequeueReusableCellWithIdentifier("Swipe"));
+        auto cell
+            = std::dynamic_pointer_cast<SwipeTriggerTableViewCell>(table.dequeueReusableCellWithIdentifier("Swipe"));
         if (!cell)
             cell = std::make_shared<SwipeTriggerTableViewCell>(ui::TableViewCellStyle::Default, "Swipe");
         cell->textLabel().setText("Row " + std::to_string(indexPath.row));
         int row = indexPath.row;
         auto record = [this, row](SwipeTriggerTableViewCell& swiped, SwipeTriggerState state, SwipeTriggerMode mode) {
-            log.push_back("row " + std::to_string(row) + " (" + swiped.textLabel().text() + "): " + describe(state, mode));
+            log.push_back(
+                "row " + std::to_string(row) + " (" + swiped.textLabel().text() + "): " + describe(state, mode));
         };
         cell->setSwipeGestureWithView(marker(), kDeleteRed, SwipeTriggerMode::SlidesBack,
-            {SwipeTriggerDirection::Left, SwipeTrigger::First}, record);
+            { SwipeTriggerDirection::Left, SwipeTrigger::First }, record);
         if (armRight) {
             cell->setSwipeGestureWithView(marker(), kDefaultOrange, SwipeTriggerMode::SlidesBack,
-                {SwipeTriggerDirection::Right, SwipeTrigger::First}, record);
+                { SwipeTriggerDirection::Right, SwipeTrigger::First }, record);
             cell->setSwipeGestureWithView(marker(), kArchiveBlue, SwipeTriggerMode::Exits,
-                {SwipeTriggerDirection::Right, SwipeTrigger::Second}, record);
+                { SwipeTriggerDirection::Right, SwipeTrigger::Second }, record);
         }
         return cell;
     }
@@ -82,15 +84,15 @@ struct Fixture {
     }
     std::shared_ptr<SwipeTriggerTableViewCell> cell(int row) const
     {
-        return std::dynamic_pointer_cast<SwipeTriggerTableViewCell>(table->cellForRowAtIndexPath({0, row}));
+        return std::dynamic_pointer_cast<SwipeTriggerTableViewCell>(table->cellForRowAtIndexPath({ 0, row }));
     }
     // Drags row `row` sideways by `fraction` of the table's width (negative: to the left).
     void dragRow(int row, double fraction)
     {
-        ui::Rect rect = table->convertRect(table->rectForRowAtIndexPath({0, row}), nullptr);
+        ui::Rect rect = table->convertRect(table->rectForRowAtIndexPath({ 0, row }), nullptr);
         double width = table->bounds().width();
-        ui::Point from {fraction < 0 ? rect.maxX() - 20 : rect.minX() + 20, rect.midY()};
-        driver.drag(from, {from.x + fraction * width, from.y});
+        ui::Point from { fraction < 0 ? rect.maxX() - 20 : rect.minX() + 20, rect.midY() };
+        driver.drag(from, { from.x + fraction * width, from.y });
         driver.pumpUntilIdle();
     }
 };
@@ -103,25 +105,25 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SwipeCell, ReleasePastATriggerCallsTheCompletionOnceForThatRow)
 {
     struct Case {
         const char* name;
         int row;
-        double fraction;  // of the width, negative to the left
-        const char* log;  // what the completions record
-        double restingOffset;  // in widths
+        double fraction; // of the width, negative to the left
+        const char* log; // what the completions record
+        double restingOffset; // in widths
     };
     const Case cases[] = {
-        {"short left drag", 2, -0.15, "", 0},
-        {"left past the first trigger", 2, -0.4, "row 2 (Row 2): left first slides back\n", 0},
+        { "short left drag", 2, -0.15, "", 0 },
+        { "left past the first trigger", 2, -0.4, "row 2 (Row 2): left first slides back\n", 0 },
         // Nothing is armed at the second trigger on the left: the first one's swipe applies.
-        {"left past the second trigger", 3, -0.85, "row 3 (Row 3): left first slides back\n", 0},
-        {"short right drag", 4, 0.2, "", 0},
-        {"right past the first trigger", 4, 0.5, "row 4 (Row 4): right first slides back\n", 0},
-        {"right past the second trigger exits", 5, 0.85, "row 5 (Row 5): right second exits\n", 1},
+        { "left past the second trigger", 3, -0.85, "row 3 (Row 3): left first slides back\n", 0 },
+        { "short right drag", 4, 0.2, "", 0 },
+        { "right past the first trigger", 4, 0.5, "row 4 (Row 4): right first slides back\n", 0 },
+        { "right past the second trigger exits", 5, 0.85, "row 5 (Row 5): right second exits\n", 1 },
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -157,8 +159,8 @@ TEST(SwipeCell, ExitedRowReturnsToRestOnRequestAndReuseDisarmsIt)
 
     // A reused cell comes back without the old row's swipes (their completions name that row).
     cell->prepareForReuse();
-    EXPECT_FALSE(cell->isArmed({SwipeTriggerDirection::Left, SwipeTrigger::First}));
-    EXPECT_FALSE(cell->isArmed({SwipeTriggerDirection::Right, SwipeTrigger::Second}));
+    EXPECT_FALSE(cell->isArmed({ SwipeTriggerDirection::Left, SwipeTrigger::First }));
+    EXPECT_FALSE(cell->isArmed({ SwipeTriggerDirection::Right, SwipeTrigger::Second }));
 }
 
 TEST(SwipeCell, UnarmedDirectionStaysShutAndVerticalDragsScrollTheTable)
@@ -172,8 +174,8 @@ TEST(SwipeCell, UnarmedDirectionStaysShutAndVerticalDragsScrollTheTable)
     EXPECT_DOUBLE_EQ(f.cell(2)->contentOffsetX(), 0);
 
     // Scrolling down reuses cells; the rows that come in are armed for their own index.
-    ui::Point start = f.table->convertPoint({100, 400}, nullptr);
-    f.driver.drag(start, {start.x, start.y - 300}, 0.5);
+    ui::Point start = f.table->convertPoint({ 100, 400 }, nullptr);
+    f.driver.drag(start, { start.x, start.y - 300 }, 0.5);
     f.driver.pumpUntilIdle();
     EXPECT_GT(f.table->contentOffset().y, 100);
     EXPECT_EQ(joined(f.rows->log), "") << "a vertical drag triggers nothing";
@@ -198,11 +200,11 @@ TEST(SwipeCell, RevealedStripShowsTheDefaultColourThenTheTriggersColourAndView)
         ui::Color strip;
     };
     const Case cases[] = {
-        {"left before the trigger", -0.15, ui::Color::fromRGBA8(227, 227, 227)},
-        {"left past the first trigger", -0.4, kDeleteRed},
-        {"right before the trigger", 0.2, ui::Color::fromRGBA8(227, 227, 227)},
-        {"right past the first trigger", 0.5, kDefaultOrange},
-        {"right past the second trigger", 0.8, kArchiveBlue},
+        { "left before the trigger", -0.15, ui::Color::fromRGBA8(227, 227, 227) },
+        { "left past the first trigger", -0.4, kDeleteRed },
+        { "right before the trigger", 0.2, ui::Color::fromRGBA8(227, 227, 227) },
+        { "right past the first trigger", 0.5, kDefaultOrange },
+        { "right past the second trigger", 0.8, kArchiveBlue },
     };
     for (const auto& c : cases) {
         double offset = c.fraction * width;
@@ -210,13 +212,13 @@ TEST(SwipeCell, RevealedStripShowsTheDefaultColourThenTheTriggersColourAndView)
         gfx::Bitmap picture = f.driver.renderView(*cell);
         // Near the row's own edge, off the shown view's square (it is centred vertically, 30 high).
         double stripX = offset < 0 ? width - 3 : 3;
-        EXPECT_EQ(picture.colorAt({stripX, 3}).hexString(), c.strip.hexString()) << c.name;
+        EXPECT_EQ(picture.colorAt({ stripX, 3 }).hexString(), c.strip.hexString()) << c.name;
         // The white square sits next to the content's edge once the strip is wider than it.
         double markerX = offset < 0 ? width + offset + 15 : offset - 15;
-        EXPECT_EQ(picture.colorAt({markerX, midY}).hexString(), "#FFFFFF") << c.name;
+        EXPECT_EQ(picture.colorAt({ markerX, midY }).hexString(), "#FFFFFF") << c.name;
         // The content itself keeps the cell's background.
         double contentX = offset < 0 ? width + offset - 10 : offset + 10;
-        EXPECT_EQ(picture.colorAt({contentX, 3}).hexString(), "#FFFFFF") << c.name;
+        EXPECT_EQ(picture.colorAt({ contentX, 3 }).hexString(), "#FFFFFF") << c.name;
     }
     cell->setContentOffsetX(-0.4 * width);
     ASSERT_TRUE(f.driver.snapshot(*cell, "swipe_cell_left_past_trigger.png").ok());

@@ -36,14 +36,14 @@ std::shared_ptr<ui::SwipeTriggerTableViewCell> triggerCell(const std::string& te
     auto cell = std::make_shared<ui::SwipeTriggerTableViewCell>();
     cell->setFrame(ui::Rect(0, y, 375, 80));
     cell->textLabel().setText(text);
-    cell->setSwipeGestureWithView(swipeView("Delete"), ui::Color::fromRGBA8(255, 0, 0), ui::SwipeTriggerMode::SlidesBack,
-        {ui::SwipeTriggerDirection::Left, ui::SwipeTrigger::First}, {});
+    cell->setSwipeGestureWithView(swipeView("Delete"), ui::Color::fromRGBA8(255, 0, 0),
+        ui::SwipeTriggerMode::SlidesBack, { ui::SwipeTriggerDirection::Left, ui::SwipeTrigger::First }, {});
     cell->setSwipeGestureWithView(swipeView("Set As\nDefault"), ui::Color::fromRGBA8(255, 83, 34),
-        ui::SwipeTriggerMode::SlidesBack, {ui::SwipeTriggerDirection::Right, ui::SwipeTrigger::First}, {});
+        ui::SwipeTriggerMode::SlidesBack, { ui::SwipeTriggerDirection::Right, ui::SwipeTrigger::First }, {});
     return cell;
 }
 
-}  // namespace
+} // namespace
 
 // Renders the swipe cells, the text view and the counting label in their states to one picture.
 TEST(SwipeTextGallery, RendersTheControlsInTheirStates)
@@ -58,7 +58,8 @@ TEST(SwipeTextGallery, RendersTheControlsInTheirStates)
     auto actions = std::make_shared<ui::SwipeActionTableViewCell>();
     actions->setFrame(ui::Rect(0, 275, 375, 60));
     actions->textLabel().setText("Rent");
-    actions->setRightButtons({{"Delete", ui::Color::fromRGBA8(255, 59, 48), {}}, {"Edit", ui::Color::fromRGBA8(142, 142, 147), {}}});
+    actions->setRightButtons(
+        { { "Delete", ui::Color::fromRGBA8(255, 59, 48), {} }, { "Edit", ui::Color::fromRGBA8(142, 142, 147), {} } });
 
     auto textView = std::make_shared<ui::TextView>(ui::Rect(20, 350, 335, 110));
     textView->setFont(ui::Font::systemFontOfSize(16));
@@ -77,7 +78,8 @@ TEST(SwipeTextGallery, RendersTheControlsInTheirStates)
     finished->setTextColor(ui::Color::fromHex("6e6e6e").value_or(ui::Color::gray()));
     ASSERT_TRUE(finished->setFormat("%0.2f"));
 
-    for (auto view : std::initializer_list<std::shared_ptr<ui::View>> {left, right, early, actions, textView, counting, finished})
+    for (auto view :
+        std::initializer_list<std::shared_ptr<ui::View>> { left, right, early, actions, textView, counting, finished })
         root->addSubview(view);
     driver.showInWindow(root);
 
@@ -86,7 +88,7 @@ TEST(SwipeTextGallery, RendersTheControlsInTheirStates)
     early->setContentOffsetX(-60);
     actions->showSwipe(ui::SwipeActionSide::Right, false);
     textView->becomeFirstResponder();
-    textView->setSelectedRange({10, 8});  // " four at"
+    textView->setSelectedRange({ 10, 8 }); // " four at"
     finished->countFrom(0, -42.5, 0);
     ui::Animator::setInstant(false);
     counting->setMethod(ui::AnimationCurve::Linear);
@@ -95,15 +97,15 @@ TEST(SwipeTextGallery, RendersTheControlsInTheirStates)
     driver.pumpUntilIdle();
 
     EXPECT_TRUE(textView->isFirstResponder());
-    EXPECT_EQ(textView->selectedRange(), (ui::TextRange {10, 8}));
+    EXPECT_EQ(textView->selectedRange(), (ui::TextRange { 10, 8 }));
     EXPECT_TRUE(counting->isCounting());
     EXPECT_NE(counting->text(), "1000.00");
     EXPECT_NE(counting->text(), "2000.00");
     EXPECT_EQ(finished->text(), "-42.50");
     gfx::Bitmap picture = driver.renderView(*root);
-    EXPECT_EQ(picture.colorAt({370, 25}).hexString(), "#FF0000");
-    EXPECT_EQ(picture.colorAt({5, 110}).hexString(), "#FF5322");
-    EXPECT_EQ(picture.colorAt({370, 195}).hexString(), "#E3E3E3");
+    EXPECT_EQ(picture.colorAt({ 370, 25 }).hexString(), "#FF0000");
+    EXPECT_EQ(picture.colorAt({ 5, 110 }).hexString(), "#FF5322");
+    EXPECT_EQ(picture.colorAt({ 370, 195 }).hexString(), "#E3E3E3");
     ASSERT_TRUE(driver.snapshot(*root, "swipe_text_gallery.png").ok());
     ui::Animator::setInstant(true);
 }

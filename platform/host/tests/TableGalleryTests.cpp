@@ -23,7 +23,7 @@ public:
     int numberOfRowsInSection(ui::TableView&, int section) override { return section == 2 ? 12 : 3; }
     std::optional<std::string> titleForHeaderInSection(ui::TableView&, int section) override
     {
-        const char* titles[] = {"Default style", "Value 1 style", "Subtitle style"};
+        const char* titles[] = { "Default style", "Value 1 style", "Subtitle style" };
         return titles[section];
     }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const IndexPath& indexPath) override
@@ -38,12 +38,12 @@ public:
         cell->textLabel().setText("Row " + indexPath.description());
         cell->detailTextLabel().setText(indexPath.section == 1 ? "$12.50" : "15 Jan 2026");
         cell->setAccessoryType(indexPath.row == 0 ? ui::TableViewCellAccessoryType::DisclosureIndicator
-                : indexPath.row == 1             ? ui::TableViewCellAccessoryType::Checkmark
-                                                 : ui::TableViewCellAccessoryType::None);
+                : indexPath.row == 1              ? ui::TableViewCellAccessoryType::Checkmark
+                                                  : ui::TableViewCellAccessoryType::None);
         return cell;
     }
     bool canMoveRowAtIndexPath(ui::TableView&, const IndexPath&) override { return true; }
-    std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView&) override { return {"D", "V", "S"}; }
+    std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView&) override { return { "D", "V", "S" }; }
 };
 
 void expectDrawn(host::Driver& driver, const std::string& name)
@@ -55,15 +55,17 @@ void expectDrawn(host::Driver& driver, const std::string& name)
 
 TEST(TableGallery, TablesInTheirStylesAndStates)
 {
-    for (auto style : {ui::TableViewStyle::Plain, ui::TableViewStyle::Grouped, ui::TableViewStyle::InsetGrouped}) {
+    for (auto style : { ui::TableViewStyle::Plain, ui::TableViewStyle::Grouped, ui::TableViewStyle::InsetGrouped }) {
         host::Driver driver("", 2);
         auto gallery = std::make_shared<Gallery>();
         auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 667), style);
         table->setDataSource(gallery);
         table->setDelegate(gallery);
         driver.showInWindow(table);
-        std::string name = style == ui::TableViewStyle::Plain ? "plain" : style == ui::TableViewStyle::Grouped ? "grouped" : "inset";
-        table->selectRowAtIndexPath({0, 1}, false, ui::TableViewScrollPosition::None);
+        std::string name = style == ui::TableViewStyle::Plain ? "plain"
+            : style == ui::TableViewStyle::Grouped            ? "grouped"
+                                                              : "inset";
+        table->selectRowAtIndexPath({ 0, 1 }, false, ui::TableViewScrollPosition::None);
         table->flashScrollIndicators();
         expectDrawn(driver, "table-" + name + ".png");
         if (style != ui::TableViewStyle::InsetGrouped)
@@ -88,9 +90,10 @@ TEST(TableGallery, SectionIndexBarAndCollectionGrid)
                 letters.push_back(std::string(1, c));
             return letters;
         }
-        void sectionIndexBarDidSelectTitle(ui::SectionIndexBar&, const std::string&, int) override {}
+        void sectionIndexBarDidSelectTitle(ui::SectionIndexBar&, const std::string&, int) override { }
         int numberOfItemsInSection(ui::CollectionView&, int) override { return 14; }
-        std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& view, const IndexPath& indexPath) override
+        std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+            ui::CollectionView& view, const IndexPath& indexPath) override
         {
             auto cell = view.dequeueReusableCellWithReuseIdentifier("Tile", indexPath);
             cell->setBackgroundColor(ui::Color::fromHSB(indexPath.item() / 14.0, 0.5, 0.9));
@@ -102,8 +105,8 @@ TEST(TableGallery, SectionIndexBarAndCollectionGrid)
     auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
     root->setBackgroundColor(ui::Color::white());
     ui::CollectionViewFlowLayout layout;
-    layout.itemSize = {70, 70};
-    layout.sectionInset = {20, 20, 20, 20};
+    layout.itemSize = { 70, 70 };
+    layout.sectionInset = { 20, 20, 20, 20 };
     layout.minimumLineSpacing = 15;
     auto grid = std::make_shared<ui::CollectionView>(ui::Rect(0, 0, 345, 667), layout);
     grid->registerClass<ui::CollectionViewCell>("Tile");
@@ -115,7 +118,7 @@ TEST(TableGallery, SectionIndexBarAndCollectionGrid)
     bar->setDataSource(letters);
     root->addSubview(bar);
     driver.showInWindow(root);
-    grid->selectItemAtIndexPath({0, 2}, false, ui::CollectionViewScrollPosition::None);
+    grid->selectItemAtIndexPath({ 0, 2 }, false, ui::CollectionViewScrollPosition::None);
     ui::Rect m = bar->convertRect(bar->titleRect(12), nullptr);
     ui::EventDispatcher::touch(ui::TouchPhase::Began, m.center());
     driver.pumpUntilIdle();
@@ -124,4 +127,4 @@ TEST(TableGallery, SectionIndexBarAndCollectionGrid)
     ui::EventDispatcher::touch(ui::TouchPhase::Ended, m.center());
 }
 
-}  // namespace
+} // namespace

@@ -31,4 +31,4 @@ inline std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-}  // namespace hosttest
+} // namespace hosttest

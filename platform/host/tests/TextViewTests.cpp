@@ -69,7 +69,7 @@ struct Shown {
 
 using hosttest::joined;
 
-}  // namespace
+} // namespace
 
 TEST(TextView, TypingSeveralLinesHonoursTheDelegatesVeto)
 {
@@ -115,7 +115,7 @@ TEST(TextView, WrapsWordsAndItsContentGrowsAndScrollsWithTheText)
     EXPECT_EQ(next, s.view->text().size());
     double lineHeight = s.view->font().lineHeight();
     EXPECT_NEAR(s.view->contentSize().height, double(lines.size()) * lineHeight + 16, 1);
-    EXPECT_EQ(s.view->sizeThatFits({160, 0}).height, s.view->contentSize().height);
+    EXPECT_EQ(s.view->sizeThatFits({ 160, 0 }).height, s.view->contentSize().height);
 
     // More lines than fit: the content scrolls to keep the caret in view.
     s.type("\n\n\n\nend");
@@ -148,8 +148,8 @@ TEST(TextView, ReadOnlyAndRefusedViewsTakeNoTyping)
         bool firstResponder;
     };
     const Case cases[] = {
-        {"read-only but selectable", false, true, true},
-        {"delegate refuses to begin", true, false, false},
+        { "read-only but selectable", false, true, true },
+        { "delegate refuses to begin", true, false, false },
     };
     for (const auto& c : cases) {
         Shown s;

@@ -34,10 +34,7 @@ protected:
     }
     void TearDown() override { ui::Application::sharedApplication().reset(); }
 
-    base::Status tapTab(std::size_t index)
-    {
-        return driver.tapView(app->tabs->tabBar().itemView(index)->sharedView());
-    }
+    base::Status tapTab(std::size_t index) { return driver.tapView(app->tabs->tabBar().itemView(index)->sharedView()); }
 
     host::Driver driver;
     toolkit_app::Log log;
@@ -53,7 +50,8 @@ TEST_F(ToolkitApp, LaunchesIntoTheFirstTabAndFollowsTheWindow)
     application.windowDidRestore();
     application.windowDidGainFocus();
     application.terminate();
-    EXPECT_EQ(drain(log), "app:resign app:background app:foreground app:active app:resign app:background app:terminate");
+    EXPECT_EQ(
+        drain(log), "app:resign app:background app:foreground app:active app:resign app:background app:terminate");
 }
 
 TEST_F(ToolkitApp, TabsSwitchAndTheMiddleTabOpensAModalInstead)
@@ -107,7 +105,7 @@ TEST_F(ToolkitApp, PopupBlocksTouchesBelowIt)
     drain(log);
     // Taps on what lies under the popup reach nothing: the button and the tab bar stay put.
     driver.tapAt(driver.find("Count")->convertPoint(driver.find("Count")->bounds().center(), nullptr));
-    driver.tapAt(app->tabs->tabBar().itemView(3)->convertPoint({10, 10}, nullptr));
+    driver.tapAt(app->tabs->tabBar().itemView(3)->convertPoint({ 10, 10 }, nullptr));
     EXPECT_EQ(drain(log), "");
     EXPECT_EQ(app->tabs->selectedIndex(), 0u);
 
@@ -116,4 +114,4 @@ TEST_F(ToolkitApp, PopupBlocksTouchesBelowIt)
     EXPECT_EQ(drain(log), "popup:dismissed home:count");
 }
 
-}  // namespace
+} // namespace

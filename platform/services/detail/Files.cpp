@@ -35,7 +35,7 @@ namespace {
         return true;
     }
 
-}  // namespace
+} // namespace
 
 base::Status writeFileAtomically(const std::filesystem::path& path, std::string_view contents, unsigned mode)
 {
@@ -75,7 +75,10 @@ std::optional<std::string> readFile(const std::filesystem::path& path)
     return contents.str();
 }
 
-void setRenameFailsForTesting(bool fails) { gRenameFails = fails; }
+void setRenameFailsForTesting(bool fails)
+{
+    gRenameFails = fails;
+}
 
 std::string makeUuid()
 {
@@ -86,4 +89,4 @@ std::string makeUuid()
     return text;
 }
 
-}  // namespace services::detail
+} // namespace services::detail

@@ -15,4 +15,4 @@ inline std::string stringField(const nlohmann::json& json, const char* key)
     return found != json.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-}  // namespace services::detail
+} // namespace services::detail

@@ -36,7 +36,7 @@ LoopbackReceiver::LoopbackReceiver()
         }
         state->answered.notify_all();
         response.set_content("<html><body><p>You can close this window and return to Tallibo.</p></body></html>",
-                             "text/html; charset=UTF-8");
+            "text/html; charset=UTF-8");
     });
 }
 
@@ -59,10 +59,13 @@ base::Status LoopbackReceiver::start()
     return base::Status::ok();
 }
 
-int LoopbackReceiver::port() const { return state_->port; }
+int LoopbackReceiver::port() const
+{
+    return state_->port;
+}
 
-std::optional<std::map<std::string, std::string>> LoopbackReceiver::waitForAnswer(double timeout,
-                                                                                 const std::atomic<bool>& cancelled)
+std::optional<std::map<std::string, std::string>> LoopbackReceiver::waitForAnswer(
+    double timeout, const std::atomic<bool>& cancelled)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
     std::unique_lock lock(state_->mutex);
@@ -75,4 +78,4 @@ std::optional<std::map<std::string, std::string>> LoopbackReceiver::waitForAnswe
     return state_->parameters;
 }
 
-}  // namespace services::detail
+} // namespace services::detail

@@ -24,4 +24,4 @@ void runOnOwnThread(std::function<void()> work)
         std::thread(std::move(work)).detach();
 }
 
-}  // namespace services::detail
+} // namespace services::detail

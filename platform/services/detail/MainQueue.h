@@ -14,4 +14,4 @@ void runInBackground(std::function<void()> work);
 // which must not hold one of the global queue's few threads.
 void runOnOwnThread(std::function<void()> work);
 
-}  // namespace services::detail
+} // namespace services::detail

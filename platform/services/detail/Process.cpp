@@ -48,7 +48,7 @@ namespace {
         }
     }
 
-}  // namespace
+} // namespace
 
 base::Status spawnDetached(const std::vector<std::string>& arguments)
 {
@@ -60,8 +60,7 @@ base::Status spawnDetached(const std::vector<std::string>& arguments)
         return base::Status::error("Could not start " + arguments[0] + ": " + std::strerror(error));
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     }).detach();
     return base::Status::ok();
 }
@@ -102,9 +101,8 @@ base::Status runWithInput(const std::vector<std::string>& arguments, std::string
         input.remove_prefix(static_cast<size_t>(count));
     }
     if (!written) {
-        timespec noWait {0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &noWait) > 0) {
-        }
+        timespec noWait { 0, 0 };
+        while (sigtimedwait(&pipeSignal, nullptr, &noWait) > 0) { }
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ::close(pipeEnds[1]);
@@ -116,4 +114,4 @@ base::Status runWithInput(const std::vector<std::string>& arguments, std::string
     return base::Status::ok();
 }
 
-}  // namespace services::detail
+} // namespace services::detail

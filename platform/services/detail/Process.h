@@ -16,7 +16,7 @@ namespace services::detail {
 // Runs the program, writes `input` to its standard input, closes it and waits up to `timeout`
 // seconds for the program to end (it is killed after that). Ok only when it exits with status 0.
 // Requires: `arguments` is not empty.
-[[nodiscard]] base::Status runWithInput(const std::vector<std::string>& arguments, std::string_view input,
-                                        double timeout = 60);
+[[nodiscard]] base::Status runWithInput(
+    const std::vector<std::string>& arguments, std::string_view input, double timeout = 60);
 
-}  // namespace services::detail
+} // namespace services::detail

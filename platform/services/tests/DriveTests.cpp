@@ -39,7 +39,7 @@ protected:
     DriveClient drive;
 };
 
-}  // namespace
+} // namespace
 
 TEST(DriveQuery, EscapesBackslashAndQuote)
 {
@@ -47,11 +47,11 @@ TEST(DriveQuery, EscapesBackslashAndQuote)
         const char* text;
         const char* escaped;
     } cases[] = {
-        {"TalliboBackup", "TalliboBackup"},
-        {"Ana's backups", "Ana\\'s backups"},
-        {"back\\slash", "back\\\\slash"},
-        {"\\'", "\\\\\\'"},
-        {"", ""},
+        { "TalliboBackup", "TalliboBackup" },
+        { "Ana's backups", "Ana\\'s backups" },
+        { "back\\slash", "back\\\\slash" },
+        { "\\'", "\\\\\\'" },
+        { "", "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(DriveClient::escapeQueryText(c.text), c.escaped) << c.text;
@@ -61,7 +61,7 @@ TEST(HttpBodies, UrlEncodingAndForms)
 {
     EXPECT_EQ(urlEncode("a b&c=d/é'~"), "a%20b%26c%3Dd%2F%C3%A9%27~");
     HttpRequest request;
-    request.setFormBody({{"q", "name = 'x'"}, {"empty", ""}});
+    request.setFormBody({ { "q", "name = 'x'" }, { "empty", "" } });
     EXPECT_EQ(request.body, "q=name%20%3D%20%27x%27&empty=");
     EXPECT_EQ(request.contentType, "application/x-www-form-urlencoded");
 }
@@ -108,11 +108,11 @@ TEST_F(SignedInDrive, FolderUploadListDownloadDelete)
 
     // 2. Three uploads with bytes that are not text: the listing pages two at a time.
     std::string archive("PK\x03\x04\x00\xff\r\n--not-a-boundary\r\n", 26);
-    for (const char* name : {"TalliboBackup 01-Jan-2026 10:00.tbk", "TalliboBackup 08-Jan-2026 10:00.tbk",
-                             "TalliboBackup 15-Jan-2026 10:00.tbk"}) {
+    for (const char* name : { "TalliboBackup 01-Jan-2026 10:00.tbk", "TalliboBackup 08-Jan-2026 10:00.tbk",
+             "TalliboBackup 15-Jan-2026 10:00.tbk" }) {
         auto uploaded = drive.uploadFileAndWait(name, "application/tallibobackup", folder.value.identifier, archive);
         ASSERT_TRUE(uploaded.status) << uploaded.status.message();
-        EXPECT_EQ(uploaded.value.parents, std::vector<std::string> {folder.value.identifier});
+        EXPECT_EQ(uploaded.value.parents, std::vector<std::string> { folder.value.identifier });
     }
     auto inFolder = "'" + DriveClient::escapeQueryText(folder.value.identifier) + "' in parents and trashed = false";
     auto firstPage = drive.listFilesAndWait(inFolder);
@@ -121,8 +121,9 @@ TEST_F(SignedInDrive, FolderUploadListDownloadDelete)
     EXPECT_FALSE(firstPage.value.nextPageToken.empty());
     auto all = drive.listAllFilesAndWait(inFolder);
     ASSERT_TRUE(all.status);
-    EXPECT_EQ(names(all.value), "TalliboBackup 01-Jan-2026 10:00.tbk, TalliboBackup 08-Jan-2026 10:00.tbk, "
-                                "TalliboBackup 15-Jan-2026 10:00.tbk");
+    EXPECT_EQ(names(all.value),
+        "TalliboBackup 01-Jan-2026 10:00.tbk, TalliboBackup 08-Jan-2026 10:00.tbk, "
+        "TalliboBackup 15-Jan-2026 10:00.tbk");
     EXPECT_EQ(all.value[0].mimeType, "application/tallibobackup");
 
     // 3. Download gives the bytes back intact; delete removes exactly that file.
@@ -131,15 +132,15 @@ TEST_F(SignedInDrive, FolderUploadListDownloadDelete)
     EXPECT_EQ(content.value, archive);
     ASSERT_TRUE(drive.deleteFileAndWait(all.value[0].identifier));
     EXPECT_EQ(names(drive.listAllFilesAndWait(inFolder).value),
-              "TalliboBackup 08-Jan-2026 10:00.tbk, TalliboBackup 15-Jan-2026 10:00.tbk");
+        "TalliboBackup 08-Jan-2026 10:00.tbk, TalliboBackup 15-Jan-2026 10:00.tbk");
     EXPECT_FALSE(drive.deleteFileAndWait(all.value[0].identifier)) << "a second delete finds nothing";
     EXPECT_FALSE(drive.downloadFileAndWait("no-such-file").status);
 }
 
 TEST_F(SignedInDrive, QueryWithAQuoteReachesTheServerIntact)
 {
-    cloud.addFile({"", "Ana's backup", "text/csv", "root", "a,b"});
-    cloud.addFile({"", "Anas backup", "text/csv", "root", "c,d"});
+    cloud.addFile({ "", "Ana's backup", "text/csv", "root", "a,b" });
+    cloud.addFile({ "", "Anas backup", "text/csv", "root", "c,d" });
     auto query = "name = '" + DriveClient::escapeQueryText("Ana's backup") + "' and trashed = false";
     auto result = drive.listAllFilesAndWait(query);
     ASSERT_TRUE(result.status) << result.status.message();
@@ -186,7 +187,7 @@ TEST_F(SignedInDrive, HttpErrorsAndTimeoutsAreErrors)
 
 TEST(HttpClient, RefusesSchemesOtherThanHttp)
 {
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/"}) {
+    for (const char* url : { "file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/" }) {
         HttpRequest request;
         request.url = url;
         EXPECT_FALSE(HttpClient::perform(request).status) << url;

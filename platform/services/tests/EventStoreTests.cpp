@@ -16,7 +16,7 @@ using namespace services;
 namespace {
 
 constexpr double kDay = 86400;
-const base::Date kMarch14 {1773446400.0 + 9 * 3600};  // 2026-03-14 09:00 UTC
+const base::Date kMarch14 { 1773446400.0 + 9 * 3600 }; // 2026-03-14 09:00 UTC
 
 CalendarEvent bimonthlyReminder()
 {
@@ -26,7 +26,8 @@ CalendarEvent bimonthlyReminder()
     event.startDate = kMarch14;
     event.endDate = kMarch14;
     event.alarmOffset = -7200;
-    event.recurrence = RecurrenceRule {RecurrenceFrequency::Monthly, 1, {1, 15}, base::Date(kMarch14.timeIntervalSince1970() + 365 * kDay)};
+    event.recurrence = RecurrenceRule { RecurrenceFrequency::Monthly, 1, { 1, 15 },
+        base::Date(kMarch14.timeIntervalSince1970() + 365 * kDay) };
     return event;
 }
 
@@ -41,21 +42,24 @@ void grantAccess(IcsEventStore& store)
 
 std::string describe(const CalendarEvent& event)
 {
-    std::string text = event.title + " | " + event.notes + " | " + std::to_string(static_cast<long long>(event.startDate.timeIntervalSince1970()))
-        + ".." + std::to_string(static_cast<long long>(event.endDate.timeIntervalSince1970()));
+    std::string text = event.title + " | " + event.notes + " | "
+        + std::to_string(static_cast<long long>(event.startDate.timeIntervalSince1970())) + ".."
+        + std::to_string(static_cast<long long>(event.endDate.timeIntervalSince1970()));
     if (event.alarmOffset)
         text += " | alarm " + std::to_string(static_cast<int>(*event.alarmOffset));
     if (event.recurrence) {
-        text += " | every " + std::to_string(event.recurrence->interval) + " freq " + std::to_string(static_cast<int>(event.recurrence->frequency)) + " days";
+        text += " | every " + std::to_string(event.recurrence->interval) + " freq "
+            + std::to_string(static_cast<int>(event.recurrence->frequency)) + " days";
         for (int day : event.recurrence->daysOfMonth)
             text += " " + std::to_string(day);
         if (event.recurrence->until)
-            text += " until " + std::to_string(static_cast<long long>(event.recurrence->until->timeIntervalSince1970()));
+            text
+                += " until " + std::to_string(static_cast<long long>(event.recurrence->until->timeIntervalSince1970()));
     }
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST(IcsEventStore, BimonthlyReminderRoundTripsAndParsesAsICalendar)
 {
@@ -124,9 +128,9 @@ TEST(IcsEventStore, RemovingThisOccurrenceMovesTheSeriesOn)
 {
     IcsEventStore store;
     grantAccess(store);
-    auto event = bimonthlyReminder();  // 14 March, then 15 March, 1 April ...
-    event.recurrence->daysOfMonth = {15};
-    event.startDate = event.endDate = base::Date(kMarch14.timeIntervalSince1970() + kDay);  // 15 March
+    auto event = bimonthlyReminder(); // 14 March, then 15 March, 1 April ...
+    event.recurrence->daysOfMonth = { 15 };
+    event.startDate = event.endDate = base::Date(kMarch14.timeIntervalSince1970() + kDay); // 15 March
     ASSERT_TRUE(store.saveEvent(event, EventSpan::ThisEvent));
 
     ASSERT_TRUE(store.removeEvent(event.identifier, EventSpan::ThisEvent));
@@ -156,10 +160,13 @@ TEST(IcsEventStore, RefusesBadEventsAndMissingAccess)
         const char* name;
         std::function<void(CalendarEvent&)> spoil;
     } cases[] = {
-        {"ends before it starts", [](CalendarEvent& e) { e.endDate = e.startDate.dateByAddingTimeInterval(-1); }},
-        {"interval 0", [](CalendarEvent& e) { e.recurrence->interval = 0; }},
-        {"day 32", [](CalendarEvent& e) { e.recurrence->daysOfMonth = {1, 32}; }},
-        {"day 0", [](CalendarEvent& e) { e.recurrence->daysOfMonth = {0}; }},
+        { "ends before it starts", [](CalendarEvent& e) { e.endDate = e.startDate.dateByAddingTimeInterval(-1); } },
+        { "interval 0", [](CalendarEvent& e) { e.recurrence->interval = 0; } },
+        { "day 32",
+            [](CalendarEvent& e) {
+                e.recurrence->daysOfMonth = { 1, 32 };
+            } },
+        { "day 0", [](CalendarEvent& e) { e.recurrence->daysOfMonth = { 0 }; } },
     };
     for (const auto& c : cases) {
         auto bad = bimonthlyReminder();
@@ -213,7 +220,8 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
     EXPECT_TRUE(lost.identifier.empty()) << "a failed save hands out no identifier";
     EXPECT_FALSE(removal);
     EXPECT_EQ(detail::readFile(IcsEventStore::calendarFile()), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base::Paths::calendar()), {}), 2) << "no temporaries left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base::Paths::calendar()), {}), 2)
+        << "no temporaries left";
 
     // A file some other program spoiled is never overwritten.
     std::ofstream(IcsEventStore::calendarFile(), std::ios::trunc) << "not a calendar at all";
@@ -224,7 +232,7 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
 
 TEST(IcsEventStore, OccurrencesFollowTheRule)
 {
-    auto event = bimonthlyReminder();  // from 14 March 09:00 on days 1 and 15
+    auto event = bimonthlyReminder(); // from 14 March 09:00 on days 1 and 15
     auto starts = occurrenceStarts(event, kMarch14, base::Date(kMarch14.timeIntervalSince1970() + 40 * kDay));
     std::string text;
     for (auto start : starts)
@@ -234,7 +242,8 @@ TEST(IcsEventStore, OccurrencesFollowTheRule)
 
     event.recurrence.reset();
     EXPECT_EQ(occurrenceStarts(event, kMarch14, kMarch14.dateByAddingTimeInterval(1)).size(), 1u);
-    EXPECT_TRUE(occurrenceStarts(event, kMarch14.dateByAddingTimeInterval(1), kMarch14.dateByAddingTimeInterval(9)).empty());
+    EXPECT_TRUE(
+        occurrenceStarts(event, kMarch14.dateByAddingTimeInterval(1), kMarch14.dateByAddingTimeInterval(9)).empty());
 }
 
 TEST(FakeEventStore, AnswersAsToldAndFailsOnRequest)
@@ -259,7 +268,7 @@ TEST(FakeEventStore, AnswersAsToldAndFailsOnRequest)
     EXPECT_FALSE(store.removeEvent(event.identifier, EventSpan::ThisEvent));
     ASSERT_EQ(store.removals().size(), 2u);
     EXPECT_EQ(store.removals()[0].span, EventSpan::FutureEvents);
-    EXPECT_EQ(store.saveSpans(), std::vector<EventSpan> {EventSpan::ThisEvent});
+    EXPECT_EQ(store.saveSpans(), std::vector<EventSpan> { EventSpan::ThisEvent });
     EXPECT_TRUE(store.events().empty());
 }
 

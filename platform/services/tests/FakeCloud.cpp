@@ -60,10 +60,11 @@ namespace {
 
     nlohmann::json describe(const File& file)
     {
-        return {{"id", file.id}, {"name", file.name}, {"mimeType", file.mimeType}, {"parents", {file.parent}}};
+        return { { "id", file.id }, { "name", file.name }, { "mimeType", file.mimeType },
+            { "parents", { file.parent } } };
     }
 
-}  // namespace
+} // namespace
 
 Cloud::Cloud()
 {
@@ -179,11 +180,12 @@ void Cloud::installAccountRoutes()
         std::lock_guard lock(mutex_);
         auto refuse = [&](const char* error) {
             response.status = 400;
-            response.set_content(nlohmann::json {{"error", error}}.dump(), "application/json");
+            response.set_content(nlohmann::json { { "error", error } }.dump(), "application/json");
         };
-        if (request.get_param_value("client_id") != kClientId || request.get_param_value("client_secret") != kClientSecret)
+        if (request.get_param_value("client_id") != kClientId
+            || request.get_param_value("client_secret") != kClientSecret)
             return refuse("invalid_client");
-        nlohmann::json answer {{"token_type", "Bearer"}, {"expires_in", 3600}};
+        nlohmann::json answer { { "token_type", "Bearer" }, { "expires_in", 3600 } };
         auto grant = request.get_param_value("grant_type");
         if (grant == "authorization_code") {
             bool verified = request.get_param_value("code") == kCode
@@ -243,7 +245,7 @@ void Cloud::installDriveRoutes()
                 matching.push_back(file);
         }
         size_t start = request.has_param("pageToken") ? std::stoul(request.get_param_value("pageToken")) : 0;
-        nlohmann::json answer {{"files", nlohmann::json::array()}};
+        nlohmann::json answer { { "files", nlohmann::json::array() } };
         for (size_t i = start; i < matching.size() && i < start + kPageSize; ++i)
             answer["files"].push_back(describe(matching[i]));
         if (start + kPageSize < matching.size())
@@ -257,7 +259,8 @@ void Cloud::installDriveRoutes()
             return;
         }
         auto metadata = nlohmann::json::parse(request.body);
-        File folder {"", metadata["name"], metadata["mimeType"], metadata.contains("parents") ? metadata["parents"][0] : "root", ""};
+        File folder { "", metadata["name"], metadata["mimeType"],
+            metadata.contains("parents") ? metadata["parents"][0] : "root", "" };
         std::lock_guard lock(mutex_);
         folder.id = "file-" + std::to_string(nextId_++);
         files_.push_back(folder);
@@ -275,7 +278,7 @@ void Cloud::installDriveRoutes()
             return;
         }
         auto metadata = nlohmann::json::parse(parts[0]);
-        File file {"", metadata["name"], metadata["mimeType"], metadata["parents"][0], parts[1]};
+        File file { "", metadata["name"], metadata["mimeType"], metadata["parents"][0], parts[1] };
         std::lock_guard lock(mutex_);
         file.id = "file-" + std::to_string(nextId_++);
         files_.push_back(file);
@@ -317,4 +320,4 @@ void Cloud::installDriveRoutes()
     });
 }
 
-}  // namespace fake
+} // namespace fake

@@ -51,13 +51,13 @@ public:
     void addFile(File file);
     void setForgesState(bool forges) { forgesState_ = forges; }
     void setDeniesAccess(bool denies) { deniesAccess_ = denies; }
-    void expireAccessTokens();  // every access token handed out so far stops working
+    void expireAccessTokens(); // every access token handed out so far stops working
 
 private:
     bool isAuthorized(const httplib::Request& request) const;
     void installAccountRoutes();
     void installDriveRoutes();
-    std::string issueAccessToken();  // mutex_ held
+    std::string issueAccessToken(); // mutex_ held
 
     httplib::Server server_;
     std::thread thread_;
@@ -68,7 +68,7 @@ private:
 
     // Guarded by mutex_.
     mutable std::mutex mutex_;
-    std::map<std::string, std::string> authorization_;  // parameters of the last authorization request
+    std::map<std::string, std::string> authorization_; // parameters of the last authorization request
     std::vector<std::string> accessTokens_;
     std::vector<std::string> refreshTokens_;
     std::vector<std::string> revoked_;
@@ -108,4 +108,4 @@ private:
     std::vector<std::thread> visits_;
 };
 
-}  // namespace fake
+} // namespace fake

@@ -45,8 +45,8 @@ std::string decodeBase64(const std::string& text)
 {
     std::string bytes(text.size(), '\0');
     size_t length = 0;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(), "\r\n",
-                          &length, nullptr, sodium_base64_VARIANT_ORIGINAL)
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
+            "\r\n", &length, nullptr, sodium_base64_VARIANT_ORIGINAL)
         != 0)
         return "<not base64>";
     bytes.resize(length);
@@ -60,7 +60,7 @@ Parsed parse(const std::string& message)
     parsed.headers = readHeaders(message.substr(0, headerEnd + 2));
     auto type = parsed.headers["Content-Type"];
     auto boundary = "--" + type.substr(type.find("boundary=\"") + 10);
-    boundary.pop_back();  // the closing quote
+    boundary.pop_back(); // the closing quote
     size_t at = message.find(boundary, headerEnd);
     while (at != std::string::npos && message.compare(at + boundary.size(), 2, "--") != 0) {
         auto start = at + boundary.size() + 2;
@@ -78,7 +78,7 @@ Parsed parse(const std::string& message)
 MailComposer backupMail()
 {
     MailComposer mail;
-    mail.setToRecipients({"ana@example.com"});
+    mail.setToRecipients({ "ana@example.com" });
     mail.setSubject("Tallibo Backup");
     mail.setMessageBody("To Restore All transactions in this backup file: \n\n 1. Open this email");
     std::string archive("PK\x03\x04\x00\x01\xff\xfe\r\n.\r\nFrom x\r\n", 20);
@@ -94,13 +94,14 @@ protected:
     std::string fakeSendmail(int status)
     {
         auto script = base::Paths::home() / "fake-sendmail";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.arguments\"\ncat > \"$0.message\"\nexit " << status << "\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.arguments\"\ncat > \"$0.message\"\nexit "
+                              << status << "\n";
         ::chmod(script.c_str(), 0700);
         return script.string();
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Mail, MessageParsesWithAttachmentIntact)
 {
@@ -125,7 +126,7 @@ TEST_F(Mail, MessageParsesWithAttachmentIntact)
 TEST_F(Mail, HeaderTextsCannotAddHeaders)
 {
     MailComposer mail;
-    mail.setToRecipients({"ana@example.com"});
+    mail.setToRecipients({ "ana@example.com" });
     mail.setSubject("Backup\r\nBcc: thief@example.com");
     mail.addAttachmentData("x", "text/csv\r\nX-Evil: 1", "../../etc/\"passwd\"\r\nX-Evil: 2");
     auto message = mail.mimeMessage();
@@ -136,7 +137,8 @@ TEST_F(Mail, HeaderTextsCannotAddHeaders)
     ASSERT_EQ(parsed.parts.size(), 2u);
     EXPECT_TRUE(parsed.parts[1].headers["Content-Type"].starts_with("application/octet-stream; name*=UTF-8''"))
         << parsed.parts[1].headers["Content-Type"];
-    EXPECT_EQ(parsed.parts[1].headers["Content-Type"].find('/', 30), std::string::npos) << "no folders in the file name";
+    EXPECT_EQ(parsed.parts[1].headers["Content-Type"].find('/', 30), std::string::npos)
+        << "no folders in the file name";
 
     // Non-ASCII subjects travel as encoded words that decode to the same text.
     mail.setSubject("Sauvegarde des dépenses — janvier, février et mars 2026");
@@ -185,10 +187,10 @@ TEST_F(Mail, CommandGetsTheMessageAndItsAnswerIsReported)
         std::string command;
         std::vector<std::string> recipients;
     } failures[] = {
-        {"the command fails", fakeSendmail(75), {"ana@example.com"}},
-        {"the command does not exist", "/nonexistent/sendmail", {"ana@example.com"}},
-        {"a recipient that would be an option", script, {"-oQ/tmp/x"}},
-        {"a recipient with a line break", script, {"ana@example.com\r\nBcc: x@y.z"}},
+        { "the command fails", fakeSendmail(75), { "ana@example.com" } },
+        { "the command does not exist", "/nonexistent/sendmail", { "ana@example.com" } },
+        { "a recipient that would be an option", script, { "-oQ/tmp/x" } },
+        { "a recipient with a line break", script, { "ana@example.com\r\nBcc: x@y.z" } },
     };
     for (const auto& c : failures) {
         ServiceSettings::set(ServiceSettings::Setting::SendmailCommand, c.command);

@@ -19,8 +19,10 @@ class Shown : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LocalNotificationCenter::setBannerHook([this](const NotificationContent& content) { banners += content.title + "; "; });
-        LocalNotificationCenter::setDesktopNotifier([this](const NotificationContent& content) { desktop += content.body + "; "; });
+        LocalNotificationCenter::setBannerHook(
+            [this](const NotificationContent& content) { banners += content.title + "; "; });
+        LocalNotificationCenter::setDesktopNotifier(
+            [this](const NotificationContent& content) { desktop += content.body + "; "; });
     }
     void TearDown() override
     {
@@ -30,15 +32,18 @@ protected:
 
     NotificationRequest reminder(int number, double daysAhead)
     {
-        return {"AppNotifier" + std::to_string(number), {"View", "Reminder " + std::to_string(number), "default"},
-                base::Clock::now().dateByAddingTimeInterval(daysAhead * kDay)};
+        return { "AppNotifier" + std::to_string(number), { "View", "Reminder " + std::to_string(number), "default" },
+            base::Clock::now().dateByAddingTimeInterval(daysAhead * kDay) };
     }
 
     std::string pendingText()
     {
         std::string text;
         for (const auto& request : LocalNotificationCenter::current().pendingNotificationRequests())
-            text += request.identifier + "@" + std::to_string(static_cast<int>((request.fireDate.timeIntervalSince1970() - base::testing::kTestEpoch) / kDay)) + " ";
+            text += request.identifier + "@"
+                + std::to_string(
+                    static_cast<int>((request.fireDate.timeIntervalSince1970() - base::testing::kTestEpoch) / kDay))
+                + " ";
         return text;
     }
 
@@ -46,7 +51,7 @@ protected:
     std::string desktop;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Shown, PendingRequestsAreReplacedRemovedAndKept)
 {
@@ -54,9 +59,9 @@ TEST_F(Shown, PendingRequestsAreReplacedRemovedAndKept)
     center.removeAllPendingNotificationRequests();
     for (int i = 4; i >= 1; --i)
         ASSERT_TRUE(center.add(reminder(i, 4.0 * i)));
-    ASSERT_TRUE(center.add(reminder(2, 2)));  // same identifier: replaces
+    ASSERT_TRUE(center.add(reminder(2, 2))); // same identifier: replaces
     EXPECT_EQ(pendingText(), "AppNotifier2@2 AppNotifier1@4 AppNotifier3@12 AppNotifier4@16 ");
-    center.removePendingNotificationRequests({"AppNotifier1", "AppNotifier9"});
+    center.removePendingNotificationRequests({ "AppNotifier1", "AppNotifier9" });
     EXPECT_EQ(pendingText(), "AppNotifier2@2 AppNotifier3@12 AppNotifier4@16 ");
 
     // Kept on disk: what a later run finds.
@@ -65,7 +70,8 @@ TEST_F(Shown, PendingRequestsAreReplacedRemovedAndKept)
     EXPECT_NE(stored->find("AppNotifier4"), std::string::npos);
 
     // A spoiled file reads as no pending requests rather than a crash.
-    ASSERT_TRUE(detail::writeFileAtomically(LocalNotificationCenter::storeFile(), "[{\"identifier\":3,\"fireDate\":\"x\"}, 7"));
+    ASSERT_TRUE(
+        detail::writeFileAtomically(LocalNotificationCenter::storeFile(), "[{\"identifier\":3,\"fireDate\":\"x\"}, 7"));
     EXPECT_EQ(pendingText(), "");
 }
 
@@ -77,7 +83,7 @@ TEST_F(Shown, DueRequestsAreShownOnceThroughBothChannels)
     ASSERT_TRUE(center.add(reminder(2, 8)));
     EXPECT_TRUE(center.deliverDueNotifications().empty());
 
-    base::Clock::advance(4 * kDay);  // exactly the first date
+    base::Clock::advance(4 * kDay); // exactly the first date
     auto shown = center.deliverDueNotifications();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(banners, "View; ");
@@ -104,8 +110,8 @@ TEST_F(Shown, CalendarAlarmsRingWhileTheAppRuns)
     rent.title = "Rent";
     rent.notes = "flat- by Tallibo";
     rent.startDate = rent.endDate = base::Clock::now().dateByAddingTimeInterval(3 * 3600);
-    rent.alarmOffset = -3600;  // two hours from now
-    rent.recurrence = RecurrenceRule {RecurrenceFrequency::Daily, 1, {}, std::nullopt};
+    rent.alarmOffset = -3600; // two hours from now
+    rent.recurrence = RecurrenceRule { RecurrenceFrequency::Daily, 1, {}, std::nullopt };
     ASSERT_TRUE(store.saveEvent(rent, EventSpan::ThisEvent));
     CalendarEvent silent = rent;
     silent.identifier.clear();
@@ -116,11 +122,11 @@ TEST_F(Shown, CalendarAlarmsRingWhileTheAppRuns)
     CalendarAlarmNotifier notifier;
     base::Clock::advance(2 * 3600 - 1);
     EXPECT_TRUE(notifier.deliverDueAlarms().empty());
-    base::Clock::advance(1);  // the alarm's very second
-    EXPECT_EQ(notifier.deliverDueAlarms(), std::vector<std::string> {"Rent"});
+    base::Clock::advance(1); // the alarm's very second
+    EXPECT_EQ(notifier.deliverDueAlarms(), std::vector<std::string> { "Rent" });
     EXPECT_TRUE(notifier.deliverDueAlarms().empty());
-    base::Clock::advance(2 * kDay);  // two more daily alarms passed while nobody checked
-    EXPECT_EQ(notifier.deliverDueAlarms(), (std::vector<std::string> {"Rent", "Rent"}));
+    base::Clock::advance(2 * kDay); // two more daily alarms passed while nobody checked
+    EXPECT_EQ(notifier.deliverDueAlarms(), (std::vector<std::string> { "Rent", "Rent" }));
     EXPECT_EQ(banners, "Rent; Rent; Rent; ");
     EXPECT_EQ(desktop, "flat- by Tallibo; flat- by Tallibo; flat- by Tallibo; ");
 }

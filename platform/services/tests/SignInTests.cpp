@@ -37,7 +37,7 @@ protected:
     fake::Cloud cloud;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SignIn, FullFlowRestoreAndSignOut)
 {
@@ -64,7 +64,7 @@ TEST_F(SignIn, FullFlowRestoreAndSignOut)
     EXPECT_GE(request["state"].size(), 32u);
 
     // The stored sign-in is private to the user and holds no access token.
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(SignInClient::tokenFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
     auto stored = detail::readFile(SignInClient::tokenFile()).value_or("");
@@ -105,8 +105,8 @@ TEST_F(SignIn, AnswersThatMustNotSignIn)
         bool deniesAccess;
         SignInErrorCode expected;
     } cases[] = {
-        {"an answer with another state is refused", true, false, SignInErrorCode::Failed},
-        {"the user refuses in the browser", false, true, SignInErrorCode::Cancelled},
+        { "an answer with another state is refused", true, false, SignInErrorCode::Failed },
+        { "the user refuses in the browser", false, true, SignInErrorCode::Cancelled },
     };
     for (const auto& c : cases) {
         cloud.setForgesState(c.forgesState);
@@ -155,14 +155,16 @@ TEST_F(SignIn, RestoreDistinguishesRevokedFromUnreachable)
     EXPECT_EQ(client.restorePreviousSignInAndWait().error->code, SignInErrorCode::NoPreviousSignIn);
 
     // A refresh token the service no longer knows is forgotten.
-    ASSERT_TRUE(detail::writeFileAtomically(SignInClient::tokenFile(), R"({"refresh_token":"revoked-elsewhere","email":"a@b.c"})", 0600));
+    ASSERT_TRUE(detail::writeFileAtomically(
+        SignInClient::tokenFile(), R"({"refresh_token":"revoked-elsewhere","email":"a@b.c"})", 0600));
     auto outcome = client.restorePreviousSignInAndWait();
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, SignInErrorCode::NoPreviousSignIn);
     EXPECT_FALSE(client.hasPreviousSignIn());
 
     // An unreachable service is a failure for now; the stored sign-in stays for next time.
-    ASSERT_TRUE(detail::writeFileAtomically(SignInClient::tokenFile(), R"({"refresh_token":"kept","email":"a@b.c"})", 0600));
+    ASSERT_TRUE(
+        detail::writeFileAtomically(SignInClient::tokenFile(), R"({"refresh_token":"kept","email":"a@b.c"})", 0600));
     ServiceSettings::set(ServiceSettings::Setting::SignInTokenUrl, "http://127.0.0.1:1/token");
     outcome = client.restorePreviousSignInAndWait();
     ASSERT_TRUE(outcome.error);

@@ -51,14 +51,14 @@ void writeWav(const std::filesystem::path& file)
     std::string samples(8000, '\0');
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<char>((i / 20) % 2 ? 0xC0 : 0x40);
-    auto u32 = [](uint32_t v) { return std::string {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    auto u16 = [](uint16_t v) { return std::string {char(v), char(v >> 8)}; };
-    std::string wav = "RIFF" + u32(36 + samples.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1)
-        + u16(8) + "data" + u32(samples.size()) + samples;
+    auto u32 = [](uint32_t v) { return std::string { char(v), char(v >> 8), char(v >> 16), char(v >> 24) }; };
+    auto u16 = [](uint16_t v) { return std::string { char(v), char(v >> 8) }; };
+    std::string wav = "RIFF" + u32(36 + samples.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000)
+        + u16(1) + u16(8) + "data" + u32(samples.size()) + samples;
     std::ofstream(file, std::ios::binary) << wav;
 }
 
-}  // namespace
+} // namespace
 
 TEST(UrlOpener, HandsWebAddressesToTheDesktopAsOneArgument)
 {
@@ -71,14 +71,15 @@ TEST(UrlOpener, HandsWebAddressesToTheDesktopAsOneArgument)
     EXPECT_TRUE(UrlOpener::open("mailto:ana@example.com"));
     ServiceSettings::set(ServiceSettings::Setting::ShareUrl, "https://share.example/sharer.php");
     EXPECT_TRUE(UrlOpener::shareLink("https://tallibo.example/app?x=1&y=2"));
-    for (const char* refused : {"--help", "file:///etc/passwd", "javascript:alert(1)", "tallibo", "https://", "https://a\nb", ""})
+    for (const char* refused :
+        { "--help", "file:///etc/passwd", "javascript:alert(1)", "tallibo", "https://", "https://a\nb", "" })
         EXPECT_FALSE(UrlOpener::open(refused)) << refused;
     UrlOpener::setLauncher({});
     ServiceSettings::reset();
 
     ASSERT_EQ(launched.size(), 3u);
-    EXPECT_EQ(launched[0], (std::vector<std::string> {"xdg-open", "https://example.com/a b;rm -rf ~"}));
-    EXPECT_EQ(launched[1], (std::vector<std::string> {"xdg-open", "mailto:ana@example.com"}));
+    EXPECT_EQ(launched[0], (std::vector<std::string> { "xdg-open", "https://example.com/a b;rm -rf ~" }));
+    EXPECT_EQ(launched[1], (std::vector<std::string> { "xdg-open", "mailto:ana@example.com" }));
     EXPECT_EQ(launched[2][1], "https://share.example/sharer.php?u=https%3A%2F%2Ftallibo.example%2Fapp%3Fx%3D1%26y%3D2");
 }
 
@@ -96,7 +97,7 @@ TEST(Analytics, EventsAreJsonLinesInTheLogsFolder)
         events.push_back(json["event"]);
         EXPECT_EQ(json["time"], base::testing::kTestEpoch);
     }
-    EXPECT_EQ(events, (std::vector<std::string> {"AddExpense", "Report \"Pie\"\n"}));
+    EXPECT_EQ(events, (std::vector<std::string> { "AddExpense", "Report \"Pie\"\n" }));
 }
 
 TEST(LocalAuthentication, RealContextHasNoBiometryAndFakeAnswersAsTold)
@@ -112,25 +113,27 @@ TEST(LocalAuthentication, RealContextHasNoBiometryAndFakeAnswersAsTold)
         bool success;
         std::optional<LAError> error;
     } cases[] = {
-        {FakeLAContext::Answer::Success, std::nullopt, true, std::nullopt},
-        {FakeLAContext::Answer::Failure, std::nullopt, false, LAError::AuthenticationFailed},
-        {FakeLAContext::Answer::Cancel, std::nullopt, false, LAError::UserCancel},
-        {FakeLAContext::Answer::Fallback, std::nullopt, false, LAError::UserFallback},
-        {FakeLAContext::Answer::Lockout, std::nullopt, false, LAError::BiometryLockout},
-        {FakeLAContext::Answer::Success, LAError::BiometryNotEnrolled, false, LAError::BiometryNotEnrolled},
+        { FakeLAContext::Answer::Success, std::nullopt, true, std::nullopt },
+        { FakeLAContext::Answer::Failure, std::nullopt, false, LAError::AuthenticationFailed },
+        { FakeLAContext::Answer::Cancel, std::nullopt, false, LAError::UserCancel },
+        { FakeLAContext::Answer::Fallback, std::nullopt, false, LAError::UserFallback },
+        { FakeLAContext::Answer::Lockout, std::nullopt, false, LAError::BiometryLockout },
+        { FakeLAContext::Answer::Success, LAError::BiometryNotEnrolled, false, LAError::BiometryNotEnrolled },
     };
     for (const auto& c : cases) {
         LAContext::setFactory([&] { return std::make_shared<FakeLAContext>(c.answer, c.unavailable); });
         auto context = LAContext::make();
         std::optional<LAError> reason;
-        EXPECT_EQ(context->canEvaluatePolicy(LAPolicy::DeviceOwnerAuthenticationWithBiometrics, &reason), !c.unavailable);
+        EXPECT_EQ(
+            context->canEvaluatePolicy(LAPolicy::DeviceOwnerAuthenticationWithBiometrics, &reason), !c.unavailable);
         EXPECT_EQ(reason, c.unavailable);
         std::optional<bool> success;
         std::optional<LAError> replyError;
-        context->evaluatePolicy(LAPolicy::DeviceOwnerAuthenticationWithBiometrics, "Unlock", [&](bool ok, std::optional<LAError> e) {
-            success = ok;
-            replyError = e;
-        });
+        context->evaluatePolicy(
+            LAPolicy::DeviceOwnerAuthenticationWithBiometrics, "Unlock", [&](bool ok, std::optional<LAError> e) {
+                success = ok;
+                replyError = e;
+            });
         EXPECT_FALSE(success) << "the reply comes on the main queue";
         base::Dispatch::main().runUntilIdle();
         EXPECT_EQ(success, c.success);
@@ -153,7 +156,7 @@ TEST(Newsletter, SubscribesWithKeyInTheBodyAndReadsTheAnswer)
     ServiceSettings::set(S::NewsletterListId, "a1b2c3d4e5");
     ServiceSettings::set(S::NewsletterUrl, local.address() + "/2.0");
 
-    std::map<std::string, std::string> fields {{"FNAME", ""}, {"MMERGE2", "Yes"}, {"MMERGE4", ""}};
+    std::map<std::string, std::string> fields { { "FNAME", "" }, { "MMERGE2", "Yes" }, { "MMERGE4", "" } };
     ASSERT_TRUE(NewsletterClient::subscribeAndWait("ana@example.com", fields));
     EXPECT_EQ(received["apikey"], "0123456789abcdef0123456789abcdef-us9");
     EXPECT_EQ(received["id"], "a1b2c3d4e5");
@@ -184,7 +187,7 @@ TEST(Reachability, AnsweringAndSilentHosts)
     EXPECT_TRUE(Reachability::isReachable("127.0.0.1", local.port, 2));
     int closedPort = local.port;
     {
-        LocalServer other;  // a port that was free a moment ago and is closed again
+        LocalServer other; // a port that was free a moment ago and is closed again
         closedPort = other.port;
     }
     EXPECT_FALSE(Reachability::isReachable("127.0.0.1", closedPort, 1));

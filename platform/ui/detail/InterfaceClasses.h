@@ -33,4 +33,4 @@ std::map<std::string, InterfaceClassFactory, std::less<>> builtInInterfaceClasse
 // or enumeration name); properties before it may have been set.
 std::string applyInterfaceProperties(View& view, const base::Value::Dictionary& values);
 
-}  // namespace ui::detail
+} // namespace ui::detail

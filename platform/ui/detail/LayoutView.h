@@ -24,4 +24,4 @@ private:
     std::function<void(View&)> layout_;
 };
 
-}  // namespace ui::detail
+} // namespace ui::detail

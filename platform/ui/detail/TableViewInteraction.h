@@ -53,8 +53,8 @@ private:
     std::shared_ptr<DirectionalPan> reorder_;
 
     // Swiping.
-    std::optional<IndexPath> swipeRow_;  // the row being swiped
-    std::optional<IndexPath> openRow_;  // the row whose delete button shows
+    std::optional<IndexPath> swipeRow_; // the row being swiped
+    std::optional<IndexPath> openRow_; // the row whose delete button shows
     std::shared_ptr<Button> deleteButton_;
     std::weak_ptr<TableViewCell> openCell_;
 
@@ -62,8 +62,8 @@ private:
     std::optional<IndexPath> dragSource_;
     IndexPath dragTarget_;
     std::shared_ptr<TableViewCell> draggedCell_;
-    double dragCenterY_ = 0;  // the dragged row's centre, in content coordinates
-    double grabOffset_ = 0;  // from the finger to the row's centre
+    double dragCenterY_ = 0; // the dragged row's centre, in content coordinates
+    double grabOffset_ = 0; // from the finger to the row's centre
 };
 
-}  // namespace ui
+} // namespace ui

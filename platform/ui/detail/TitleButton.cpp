@@ -9,12 +9,12 @@ namespace ui::detail {
 
 namespace {
 
-constexpr double kPadding = 8;  // room on each side of the text, so that taps near it count
-constexpr double kChevronSize = 12;
-constexpr double kHighlightedAlpha = 0.3;
-const Color kDisabledColor = Color::gray();
+    constexpr double kPadding = 8; // room on each side of the text, so that taps near it count
+    constexpr double kChevronSize = 12;
+    constexpr double kHighlightedAlpha = 0.3;
+    const Color kDisabledColor = Color::gray();
 
-}  // namespace
+} // namespace
 
 TitleButton::TitleButton(std::string title, Font font)
     : title_(std::move(title))
@@ -58,7 +58,10 @@ void TitleButton::setShowsBackChevron(bool shows)
     setNeedsDisplay();
 }
 
-double TitleButton::chevronWidth() const { return showsBackChevron_ ? kChevronSize + kPadding / 2 : 0; }
+double TitleButton::chevronWidth() const
+{
+    return showsBackChevron_ ? kChevronSize + kPadding / 2 : 0;
+}
 
 gfx::TextStyle TitleButton::style() const
 {
@@ -73,8 +76,8 @@ gfx::TextStyle TitleButton::style() const
 
 Size TitleButton::sizeThatFits(Size) const
 {
-    auto metrics = gfx::measureText(title_, style(), {0, 1e6});
-    return {std::ceil(metrics.size.width) + 2 * kPadding + chevronWidth(), std::ceil(font_.lineHeight()) + kPadding};
+    auto metrics = gfx::measureText(title_, style(), { 0, 1e6 });
+    return { std::ceil(metrics.size.width) + 2 * kPadding + chevronWidth(), std::ceil(font_.lineHeight()) + kPadding };
 }
 
 void TitleButton::draw(gfx::Context& context, const Rect&)
@@ -84,9 +87,9 @@ void TitleButton::draw(gfx::Context& context, const Rect&)
     if (showsBackChevron_) {
         double top = (bounds().height() - kChevronSize) / 2;
         gfx::Path chevron;
-        chevron.moveTo({left + kChevronSize / 2, top});
-        chevron.lineTo({left, top + kChevronSize / 2});
-        chevron.lineTo({left + kChevronSize / 2, top + kChevronSize});
+        chevron.moveTo({ left + kChevronSize / 2, top });
+        chevron.lineTo({ left, top + kChevronSize / 2 });
+        chevron.lineTo({ left + kChevronSize / 2, top + kChevronSize });
         gfx::StrokeStyle stroke;
         stroke.lineWidth = 2;
         stroke.cap = gfx::LineCap::Round;
@@ -99,4 +102,4 @@ void TitleButton::draw(gfx::Context& context, const Rect&)
     context.drawText(title_, textRect, textStyle);
 }
 
-}  // namespace ui::detail
+} // namespace ui::detail

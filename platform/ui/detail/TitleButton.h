@@ -39,4 +39,4 @@ private:
     bool showsBackChevron_ = false;
 };
 
-}  // namespace ui::detail
+} // namespace ui::detail

@@ -17,7 +17,7 @@ struct RealTime {
     ~RealTime() { Animator::setInstant(true); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Animator, InstantModelChangesAtOnceAndCompletesOnTheNextTurn)
 {
@@ -34,8 +34,8 @@ TEST(Animator, InstantModelChangesAtOnceAndCompletesOnTheNextTurn)
         [&](bool finished) { log.push_back(finished ? "done" : "interrupted"); });
     EXPECT_EQ(view->alpha(), 0);
     EXPECT_EQ(view->frame(), Rect(100, 100, 20, 20));
-    EXPECT_EQ(view->presentation().center, (Point {110, 110}));
-    EXPECT_TRUE(log.empty());  // never from inside the call
+    EXPECT_EQ(view->presentation().center, (Point { 110, 110 }));
+    EXPECT_TRUE(log.empty()); // never from inside the call
     EXPECT_EQ(RunLoop::main().nextDeadline(), base::Clock::now());
     RunLoop::main().runOnce();
     RunLoop::main().runOnce();
@@ -47,18 +47,23 @@ TEST(Animator, PresentationFollowsTheClockWhileTheModelHasTheEndValue)
 {
     RealTime realTime;
     auto window = showWindow();
-    auto view = std::make_shared<View>(Rect(0, 0, 20, 20));  // centre (10, 10)
+    auto view = std::make_shared<View>(Rect(0, 0, 20, 20)); // centre (10, 10)
     window->addSubview(view);
     bool finished = false;
-    Animator::animateWithDuration(1.0, 0, AnimationOptions::CurveLinear,
-        [&] { view->setCenter({110, 10}); }, [&](bool f) { finished = f; });
-    EXPECT_EQ(view->center(), (Point {110, 10}));
-    EXPECT_EQ(view->presentation().center, (Point {10, 10}));
+    Animator::animateWithDuration(
+        1.0, 0, AnimationOptions::CurveLinear,
+        [&] {
+            view->setCenter({ 110, 10 });
+        },
+        [&](bool f) { finished = f; });
+    EXPECT_EQ(view->center(), (Point { 110, 10 }));
+    EXPECT_EQ(view->presentation().center, (Point { 10, 10 }));
     // Hit-testing uses the model: the view is already at its new place.
-    EXPECT_EQ(window->hitTest({110, 10}), window.get());  // but an animating view takes no touches
+    EXPECT_EQ(window->hitTest({ 110, 10 }), window.get()); // but an animating view takes no touches
 
     ASSERT_TRUE(RunLoop::main().nextDeadline());
-    EXPECT_NEAR(RunLoop::main().nextDeadline()->timeIntervalSinceDate(base::Clock::now()), RunLoop::kFrameInterval, 1e-6);
+    EXPECT_NEAR(
+        RunLoop::main().nextDeadline()->timeIntervalSinceDate(base::Clock::now()), RunLoop::kFrameInterval, 1e-6);
     advance(0.25);
     EXPECT_NEAR(view->presentation().center.x, 35, 1e-3);
     advance(0.5);
@@ -67,8 +72,8 @@ TEST(Animator, PresentationFollowsTheClockWhileTheModelHasTheEndValue)
     advance(0.25);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(view->isAnimating());
-    EXPECT_EQ(view->presentation().center, (Point {110, 10}));
-    EXPECT_EQ(window->hitTest({110, 10}), view.get());
+    EXPECT_EQ(view->presentation().center, (Point { 110, 10 }));
+    EXPECT_EQ(window->hitTest({ 110, 10 }), view.get());
     EXPECT_TRUE(RunLoop::main().isIdle());
 }
 
@@ -81,14 +86,20 @@ TEST(Animator, CompletionsComeInOrderOfEndingAndExactlyOnce)
     window->addSubview(a);
     window->addSubview(b);
     std::vector<std::string> log;
-    Animator::animateWithDuration(0.5, [&] { a->setAlpha(0.5); }, [&](bool f) { log.push_back(std::string("slow:") + (f ? "1" : "0")); });
-    Animator::animateWithDuration(0.2, [&] { b->setAlpha(0.5); }, [&](bool f) {
-        log.push_back(std::string("quick:") + (f ? "1" : "0"));
-        // Chained from a completion, as the popups do.
-        Animator::animateWithDuration(0.2, [&] { b->setAlpha(1); }, [&](bool g) { log.push_back(std::string("chained:") + (g ? "1" : "0")); });
-    });
+    Animator::animateWithDuration(
+        0.5, [&] { a->setAlpha(0.5); }, [&](bool f) { log.push_back(std::string("slow:") + (f ? "1" : "0")); });
+    Animator::animateWithDuration(
+        0.2, [&] { b->setAlpha(0.5); },
+        [&](bool f) {
+            log.push_back(std::string("quick:") + (f ? "1" : "0"));
+            // Chained from a completion, as the popups do.
+            Animator::animateWithDuration(
+                0.2, [&] { b->setAlpha(1); },
+                [&](bool g) { log.push_back(std::string("chained:") + (g ? "1" : "0")); });
+        });
     // An empty animation completes on the next turn.
-    Animator::animateWithDuration(0.4, [] {}, [&](bool f) { log.push_back(std::string("empty:") + (f ? "1" : "0")); });
+    Animator::animateWithDuration(
+        0.4, [] {}, [&](bool f) { log.push_back(std::string("empty:") + (f ? "1" : "0")); });
     for (int frame = 0; frame < 60; ++frame)
         advance(RunLoop::kFrameInterval);
     EXPECT_EQ(join(log), "empty:1 quick:1 chained:1 slow:1");
@@ -103,13 +114,15 @@ TEST(Animator, ReplacedAnimationCompletesUnfinishedAndTheNewOneStartsFromWhatIsS
     auto view = std::make_shared<View>(Rect(0, 0, 10, 10));
     window->addSubview(view);
     std::vector<std::string> log;
-    Animator::animateWithDuration(1, 0, AnimationOptions::CurveLinear, [&] { view->setAlpha(0); },
+    Animator::animateWithDuration(
+        1, 0, AnimationOptions::CurveLinear, [&] { view->setAlpha(0); },
         [&](bool f) { log.push_back(std::string("first:") + (f ? "1" : "0")); });
     advance(0.5);
     EXPECT_NEAR(view->presentation().alpha, 0.5, 1e-3);
-    Animator::animateWithDuration(1, 0, AnimationOptions::CurveLinear, [&] { view->setAlpha(1); },
+    Animator::animateWithDuration(
+        1, 0, AnimationOptions::CurveLinear, [&] { view->setAlpha(1); },
         [&](bool f) { log.push_back(std::string("second:") + (f ? "1" : "0")); });
-    EXPECT_NEAR(view->presentation().alpha, 0.5, 1e-3);  // no jump
+    EXPECT_NEAR(view->presentation().alpha, 0.5, 1e-3); // no jump
     advance(0.5);
     EXPECT_EQ(join(log), "first:0");
     EXPECT_NEAR(view->presentation().alpha, 0.75, 1e-3);
@@ -118,11 +131,16 @@ TEST(Animator, ReplacedAnimationCompletesUnfinishedAndTheNewOneStartsFromWhatIsS
 
     // Removing every animation of a view also completes unfinished.
     log.clear();
-    Animator::animateWithDuration(1, [&] { view->setCenter({50, 50}); }, [&](bool f) { log.push_back(f ? "1" : "0"); });
+    Animator::animateWithDuration(
+        1,
+        [&] {
+            view->setCenter({ 50, 50 });
+        },
+        [&](bool f) { log.push_back(f ? "1" : "0"); });
     Animator::removeAllAnimations(*view);
     RunLoop::main().runOnce();
     EXPECT_EQ(join(log), "0");
-    EXPECT_EQ(view->presentation().center, (Point {50, 50}));
+    EXPECT_EQ(view->presentation().center, (Point { 50, 50 }));
 }
 
 TEST(Animator, DelayAndCurvesShapeTheProgress)
@@ -133,8 +151,8 @@ TEST(Animator, DelayAndCurvesShapeTheProgress)
     window->addSubview(view);
     Animator::animateWithDuration(1, 0.5, AnimationOptions::CurveEaseIn, [&] { view->setAlpha(0); });
     advance(0.4);
-    EXPECT_EQ(view->presentation().alpha, 1);  // still waiting
-    advance(0.6);  // half way through an ease-in: less than half done
+    EXPECT_EQ(view->presentation().alpha, 1); // still waiting
+    advance(0.6); // half way through an ease-in: less than half done
     EXPECT_GT(view->presentation().alpha, 0.6);
     advance(0.6);
     EXPECT_EQ(view->presentation().alpha, 0);
@@ -143,7 +161,8 @@ TEST(Animator, DelayAndCurvesShapeTheProgress)
     EXPECT_NEAR(curveProgress(AnimationCurve::EaseInOut, 0.5), 0.5, 1e-6);
     EXPECT_LT(curveProgress(AnimationCurve::EaseIn, 0.5), 0.5);
     EXPECT_GT(curveProgress(AnimationCurve::EaseOut, 0.5), 0.5);
-    for (auto curve : {AnimationCurve::Linear, AnimationCurve::EaseIn, AnimationCurve::EaseOut, AnimationCurve::EaseInOut}) {
+    for (auto curve :
+        { AnimationCurve::Linear, AnimationCurve::EaseIn, AnimationCurve::EaseOut, AnimationCurve::EaseInOut }) {
         EXPECT_EQ(curveProgress(curve, 0), 0);
         EXPECT_NEAR(curveProgress(curve, 1), 1, 1e-6);
         double previous = 0;
@@ -160,12 +179,12 @@ TEST(Animator, SpringOvershootsWhenUnderdampedAndEndsExactly)
     RealTime realTime;
     double bouncyPeak = 0, stiffPeak = 0;
     for (int i = 0; i <= 100; ++i) {
-        bouncyPeak = std::max(bouncyPeak, springProgress({0.5, 0.5}, 0.4, i / 100.0));
-        stiffPeak = std::max(stiffPeak, springProgress({1.0, 1.0}, 0.2, i / 100.0));
+        bouncyPeak = std::max(bouncyPeak, springProgress({ 0.5, 0.5 }, 0.4, i / 100.0));
+        stiffPeak = std::max(stiffPeak, springProgress({ 1.0, 1.0 }, 0.2, i / 100.0));
     }
     EXPECT_GT(bouncyPeak, 1.05);
     EXPECT_LE(stiffPeak, 1.0 + 1e-9);
-    EXPECT_EQ(springProgress({0.5, 0.5}, 0.4, 1), 1);
+    EXPECT_EQ(springProgress({ 0.5, 0.5 }, 0.4, 1), 1);
 
     // A pressed button grows with a spring and comes back to exactly its size.
     auto window = showWindow();
@@ -191,7 +210,7 @@ TEST(Animator, TurningTransformKeepsItsSizeOnTheWay)
         [&] { spinner->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2)); });
     advance(0.25);
     auto shown = spinner->presentation().transform;
-    EXPECT_NEAR(std::hypot(shown.a, shown.b), 1, 1e-9);  // a matrix blend would shrink it to 0.71
+    EXPECT_NEAR(std::hypot(shown.a, shown.b), 1, 1e-9); // a matrix blend would shrink it to 0.71
     EXPECT_NEAR(std::atan2(shown.b, shown.a), std::numbers::pi / 4, 1e-3);
 }
 
@@ -206,15 +225,15 @@ TEST(Animator, EndlessRotationRunsUntilRemovedAndDoesNotKeepTestsBusy)
         advance(0.5);
         ASSERT_TRUE(ring->layer().presentationValue("transform.rotation"));
         EXPECT_NEAR(*ring->layer().presentationValue("transform.rotation"), std::numbers::pi / 2, 1e-3);
-        advance(2);  // a whole turn later, the same angle
+        advance(2); // a whole turn later, the same angle
         EXPECT_NEAR(*ring->layer().presentationValue("transform.rotation"), std::numbers::pi / 2, 1e-3);
-        EXPECT_TRUE(RunLoop::main().nextDeadline());  // frames keep coming for the screen
-        EXPECT_TRUE(RunLoop::main().isIdle());  // but a test pump is not kept busy
+        EXPECT_TRUE(RunLoop::main().nextDeadline()); // frames keep coming for the screen
+        EXPECT_TRUE(RunLoop::main().isIdle()); // but a test pump is not kept busy
     }
     // Instant mode shows no spin and asks for no frames.
     EXPECT_FALSE(ring->layer().presentationValue("transform.rotation"));
     EXPECT_FALSE(RunLoop::main().nextDeadline());
-    EXPECT_EQ(ring->layer().animationKeys(), std::vector<std::string> {"Spin"});
+    EXPECT_EQ(ring->layer().animationKeys(), std::vector<std::string> { "Spin" });
     Animator::removeAnimation(*ring, "Spin");
     EXPECT_TRUE(ring->layer().animationKeys().empty());
 }
@@ -235,9 +254,9 @@ TEST(Animator, LayerKeyAnimationsEndAndCallBack)
     pulse.repeatCount = 2;
     pulse.completion = [&](bool f) { log.push_back(f ? "pulse done" : "pulse removed"); };
     card->layer().addAnimation(pulse, "pulse");
-    advance(0.2);  // at the far end of the first pass
+    advance(0.2); // at the far end of the first pass
     EXPECT_NEAR(*card->layer().presentationValue("transform.scale"), 1.0, 1e-6);
-    advance(0.2);  // back
+    advance(0.2); // back
     EXPECT_NEAR(*card->layer().presentationValue("transform.scale"), 0.95, 1e-6);
     advance(0.4);
     EXPECT_EQ(join(log), "pulse done");
@@ -260,8 +279,8 @@ TEST(Animator, ValueAnimationStepsToOneAndCanBeCancelled)
     RealTime realTime;
     std::vector<double> steps;
     bool finished = false;
-    Animator::animateValue(0.3, AnimationCurve::Linear, [&](double p) { steps.push_back(p); },
-        [&](bool f) { finished = f; });
+    Animator::animateValue(
+        0.3, AnimationCurve::Linear, [&](double p) { steps.push_back(p); }, [&](bool f) { finished = f; });
     advance(0.1);
     advance(0.1);
     advance(0.1);
@@ -286,7 +305,12 @@ TEST(Animator, AnimationsOfDestroyedViewsCompleteUnfinished)
     window->addSubview(view);
     int calls = 0;
     bool result = true;
-    Animator::animateWithDuration(1, [&] { view->setAlpha(0); }, [&](bool f) { ++calls; result = f; });
+    Animator::animateWithDuration(
+        1, [&] { view->setAlpha(0); },
+        [&](bool f) {
+            ++calls;
+            result = f;
+        });
     view->removeFromSuperview();
     view.reset();
     advance(2);

@@ -25,7 +25,10 @@ std::string describe(const std::optional<Color>& color)
     return out.str();
 }
 
-std::string describe(const Font& font) { return font.name() + " " + std::to_string(int(font.pointSize())); }
+std::string describe(const Font& font)
+{
+    return font.name() + " " + std::to_string(int(font.pointSize()));
+}
 
 std::string describe(const TitleTextAttributes& attributes)
 {
@@ -40,8 +43,8 @@ std::string describe(const Switch& control)
 
 std::string describe(const SegmentedControl& control)
 {
-    return "tint " + describe(control.tintColor()) + " background " + describe(control.backgroundColor())
-        + " selected " + describe(control.selectedSegmentTintColor()) + " normal "
+    return "tint " + describe(control.tintColor()) + " background " + describe(control.backgroundColor()) + " selected "
+        + describe(control.selectedSegmentTintColor()) + " normal "
         + describe(control.titleTextAttributes(ControlState::Normal)) + " selected "
         + describe(control.titleTextAttributes(ControlState::Selected));
 }
@@ -58,7 +61,7 @@ std::string describe(const TableView& table)
     return "background " + describe(table.backgroundColor()) + " separator " + describe(table.separatorColor());
 }
 
-}  // namespace
+} // namespace
 
 // Switches, segmented controls, bar button items and tables used to ignore the defaults set for
 // their class and always came up in the toolkit's own colours.

@@ -18,42 +18,42 @@ struct Fixture {
     {
         window->addSubview(control);
         const std::pair<ControlEvents, const char*> names[] = {
-            {ControlEvents::TouchDown, "down"},
-            {ControlEvents::TouchDragExit, "exit"},
-            {ControlEvents::TouchDragEnter, "enter"},
-            {ControlEvents::TouchUpInside, "up-inside"},
-            {ControlEvents::TouchUpOutside, "up-outside"},
-            {ControlEvents::TouchCancel, "cancel"},
-            {ControlEvents::ValueChanged, "value"},
+            { ControlEvents::TouchDown, "down" },
+            { ControlEvents::TouchDragExit, "exit" },
+            { ControlEvents::TouchDragEnter, "enter" },
+            { ControlEvents::TouchUpInside, "up-inside" },
+            { ControlEvents::TouchUpOutside, "up-outside" },
+            { ControlEvents::TouchCancel, "cancel" },
+            { ControlEvents::ValueChanged, "value" },
         };
         for (auto [event, name] : names)
             control->addAction([this, name = std::string(name)](Control&) { log.push_back(name); }, event);
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Control, TouchUpInsideOutsideAndDragExit)
 {
     struct Case {
         const char* name;
-        std::vector<Point> moves;  // after touching down at (110, 110)
+        std::vector<Point> moves; // after touching down at (110, 110)
         const char* expected;
     };
     const Case cases[] = {
-        {"tap", {}, "down up-inside"},
+        { "tap", {}, "down up-inside" },
         // Within the tracking slop around the bounds a touch still counts as inside.
-        {"lift just outside", {{200, 110}}, "down up-inside"},
-        {"drag far away", {{400, 400}}, "down exit up-outside"},
-        {"out and back", {{400, 400}, {120, 120}}, "down exit enter up-inside"},
+        { "lift just outside", { { 200, 110 } }, "down up-inside" },
+        { "drag far away", { { 400, 400 } }, "down exit up-outside" },
+        { "out and back", { { 400, 400 }, { 120, 120 } }, "down exit enter up-inside" },
     };
     for (const auto& c : cases) {
         Fixture f;
-        touchAt(TouchPhase::Began, {110, 110});
+        touchAt(TouchPhase::Began, { 110, 110 });
         EXPECT_TRUE(f.control->isHighlighted()) << c.name;
         for (Point p : c.moves)
             touchAt(TouchPhase::Moved, p);
-        touchAt(TouchPhase::Ended, c.moves.empty() ? Point {110, 110} : c.moves.back());
+        touchAt(TouchPhase::Ended, c.moves.empty() ? Point { 110, 110 } : c.moves.back());
         EXPECT_EQ(join(f.log), c.expected) << c.name;
         EXPECT_FALSE(f.control->isHighlighted()) << c.name;
         EXPECT_FALSE(f.control->isTracking()) << c.name;
@@ -64,10 +64,10 @@ TEST(Control, TouchUpInsideOutsideAndDragExit)
 TEST(Control, HighlightFollowsTheFingerAndCodeSendsNoActions)
 {
     Fixture f;
-    touchAt(TouchPhase::Began, {110, 110});
-    touchAt(TouchPhase::Moved, {400, 400});
+    touchAt(TouchPhase::Began, { 110, 110 });
+    touchAt(TouchPhase::Moved, { 400, 400 });
     EXPECT_FALSE(f.control->isHighlighted());
-    touchAt(TouchPhase::Moved, {110, 110});
+    touchAt(TouchPhase::Moved, { 110, 110 });
     EXPECT_TRUE(f.control->isHighlighted());
     EventDispatcher::cancelAllTouches();
     EXPECT_FALSE(f.control->isHighlighted());
@@ -89,7 +89,7 @@ TEST(Control, DisabledControlLetsTouchesReachTheViewBehind)
     auto behind = std::make_shared<RecordingView>("behind", Rect(0, 0, 320, 480), f.log);
     f.window->insertSubview(behind, 0);
     f.control->setEnabled(false);
-    tapAt({110, 110});
+    tapAt({ 110, 110 });
     EXPECT_EQ(join(f.log), "behind:began behind:ended");
 }
 
@@ -98,10 +98,10 @@ TEST(Control, SingleTapOfAnAncestorDoesNotStealTheControlsTap)
     Fixture f;
     int taps = 0;
     f.window->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++taps; }));
-    tapAt({110, 110});
+    tapAt({ 110, 110 });
     EXPECT_EQ(join(f.log), "down up-inside");
     EXPECT_EQ(taps, 0);
-    tapAt({10, 10});  // elsewhere the tap works
+    tapAt({ 10, 10 }); // elsewhere the tap works
     EXPECT_EQ(taps, 1);
 }
 
@@ -126,7 +126,7 @@ TEST(Control, TargetsAreWeakAndCanBeRemoved)
 
     auto* raw = target.get();
     std::weak_ptr<Target> watch = target;
-    target.reset();  // the control does not keep its target alive
+    target.reset(); // the control does not keep its target alive
     EXPECT_TRUE(watch.expired());
     control->sendActionsForControlEvents(ControlEvents::TouchUpInside);
     (void)raw;
@@ -144,7 +144,7 @@ TEST(Control, ActionMayRemoveTheControl)
     f.control->addAction([](Control& sender) { sender.removeFromSuperview(); }, ControlEvents::TouchUpInside);
     std::weak_ptr<Control> watch = f.control;
     f.control.reset();
-    tapAt({110, 110});
+    tapAt({ 110, 110 });
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(join(f.log), "down up-inside");
 }

@@ -57,4 +57,4 @@ inline std::string drain(std::vector<std::string>& log)
     return text;
 }
 
-}  // namespace ui::testing
+} // namespace ui::testing

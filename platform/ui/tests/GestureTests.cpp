@@ -28,14 +28,14 @@ const char* stateName(GestureRecognizerState state)
 }
 
 // Records each action call as "name:state".
-template<typename Recognizer>
+template <typename Recognizer>
 std::shared_ptr<Recognizer> recording(const std::string& name, std::vector<std::string>& log)
 {
     return std::make_shared<Recognizer>(
         [name, &log](GestureRecognizer& r) { log.push_back(name + ":" + stateName(r.state())); });
 }
 
-}  // namespace
+} // namespace
 
 TEST(Gestures, TapRecognizesAndCancelsTheViewsTouch)
 {
@@ -45,15 +45,15 @@ TEST(Gestures, TapRecognizesAndCancelsTheViewsTouch)
     window->addSubview(view);
     view->addGestureRecognizer(recording<TapGestureRecognizer>("tap", log));
 
-    tapAt({50, 50});
+    tapAt({ 50, 50 });
     // The recognizer sees the lift first and takes the touch: the view hears it was cancelled,
     // then the action runs.
     EXPECT_EQ(join(log), "view:began view:cancelled tap:ended");
 
     log.clear();
-    touchAt(TouchPhase::Began, {50, 50});
-    touchAt(TouchPhase::Moved, {80, 50});  // moved too far for a tap
-    touchAt(TouchPhase::Ended, {80, 50});
+    touchAt(TouchPhase::Began, { 50, 50 });
+    touchAt(TouchPhase::Moved, { 80, 50 }); // moved too far for a tap
+    touchAt(TouchPhase::Ended, { 80, 50 });
     EXPECT_EQ(join(log), "view:began view:moved view:ended");
 }
 
@@ -66,7 +66,7 @@ TEST(Gestures, RecognizerThatKeepsTouchesInViewLetsTheViewFinish)
     auto tap = recording<TapGestureRecognizer>("tap", log);
     tap->setCancelsTouchesInView(false);
     view->addGestureRecognizer(tap);
-    tapAt({50, 50});
+    tapAt({ 50, 50 });
     EXPECT_EQ(join(log), "view:began tap:ended view:ended");
 }
 
@@ -83,18 +83,18 @@ TEST(Gestures, SingleTapWaitsForTheDoubleTapToFail)
     view->addGestureRecognizer(single);
     view->addGestureRecognizer(twice);
 
-    tapAt({50, 50});
+    tapAt({ 50, 50 });
     RunLoop::main().runOnce();
-    EXPECT_EQ(join(log), "");  // the double tap might still come
+    EXPECT_EQ(join(log), ""); // the double tap might still come
     advance(0.2);
     EXPECT_EQ(join(log), "");
-    advance(0.2);  // past the tap interval: the double tap fails, the single tap goes through
+    advance(0.2); // past the tap interval: the double tap fails, the single tap goes through
     EXPECT_EQ(join(log), "single:ended");
 
     log.clear();
-    tapAt({50, 50});
+    tapAt({ 50, 50 });
     advance(0.1);
-    tapAt({52, 51});
+    tapAt({ 52, 51 });
     advance(1.0);
     EXPECT_EQ(join(log), "double:ended");
     EXPECT_EQ(single->state(), GestureRecognizerState::Possible);
@@ -109,26 +109,26 @@ TEST(Gestures, LongPressIsDrivenByTheClock)
     auto press = recording<LongPressGestureRecognizer>("press", log);
     view->addGestureRecognizer(press);
 
-    touchAt(TouchPhase::Began, {50, 50});
+    touchAt(TouchPhase::Began, { 50, 50 });
     ASSERT_TRUE(RunLoop::main().nextDeadline());
     EXPECT_NEAR(RunLoop::main().nextDeadline()->timeIntervalSinceDate(base::Clock::now()), 0.5, 1e-9);
     advance(0.3);
     EXPECT_EQ(join(log), "view:began");
     advance(0.2);
-    touchAt(TouchPhase::Moved, {60, 50});
-    touchAt(TouchPhase::Ended, {60, 50});
+    touchAt(TouchPhase::Moved, { 60, 50 });
+    touchAt(TouchPhase::Ended, { 60, 50 });
     EXPECT_EQ(join(log), "view:began view:cancelled press:began press:changed press:ended");
 
     // Lifted early, or moved away before the time, it fails and the view keeps its touch.
     log.clear();
-    touchAt(TouchPhase::Began, {50, 50});
+    touchAt(TouchPhase::Began, { 50, 50 });
     advance(0.2);
-    touchAt(TouchPhase::Ended, {50, 50});
+    touchAt(TouchPhase::Ended, { 50, 50 });
     advance(1);
-    touchAt(TouchPhase::Began, {50, 50});
-    touchAt(TouchPhase::Moved, {90, 50});
+    touchAt(TouchPhase::Began, { 50, 50 });
+    touchAt(TouchPhase::Moved, { 90, 50 });
     advance(1);
-    touchAt(TouchPhase::Ended, {90, 50});
+    touchAt(TouchPhase::Ended, { 90, 50 });
     EXPECT_EQ(join(log), "view:began view:ended view:began view:moved view:ended");
 }
 
@@ -136,7 +136,7 @@ TEST(Gestures, PanReportsTranslationAndVelocity)
 {
     auto window = showWindow();
     auto view = std::make_shared<View>(Rect(0, 0, 300, 300));
-    view->setTransform(AffineTransform::makeScale(0.5, 0.5));  // view points are twice window points
+    view->setTransform(AffineTransform::makeScale(0.5, 0.5)); // view points are twice window points
     window->addSubview(view);
     std::vector<std::string> log;
     std::vector<Point> translations;
@@ -147,27 +147,27 @@ TEST(Gestures, PanReportsTranslationAndVelocity)
     });
     view->addGestureRecognizer(pan);
 
-    touchAt(TouchPhase::Began, {100, 100});
+    touchAt(TouchPhase::Began, { 100, 100 });
     base::Clock::advance(0.05);
-    touchAt(TouchPhase::Moved, {105, 100});  // under the pan's threshold
+    touchAt(TouchPhase::Moved, { 105, 100 }); // under the pan's threshold
     EXPECT_EQ(join(log), "");
     base::Clock::advance(0.05);
-    touchAt(TouchPhase::Moved, {130, 110});
+    touchAt(TouchPhase::Moved, { 130, 110 });
     EXPECT_EQ(join(log), "began");
-    EXPECT_EQ(translations.back(), (Point {30, 10}));
-    EXPECT_EQ(pan->translationInView(view.get()), (Point {60, 20}));
+    EXPECT_EQ(translations.back(), (Point { 30, 10 }));
+    EXPECT_EQ(pan->translationInView(view.get()), (Point { 60, 20 }));
 
-    pan->setTranslation({0, 0}, nullptr);
+    pan->setTranslation({ 0, 0 }, nullptr);
     base::Clock::advance(0.05);
-    touchAt(TouchPhase::Moved, {140, 110});
-    EXPECT_EQ(translations.back(), (Point {10, 0}));
+    touchAt(TouchPhase::Moved, { 140, 110 });
+    EXPECT_EQ(translations.back(), (Point { 10, 0 }));
     // Measured over the last 0.1 s: from x 105 to x 140.
-    EXPECT_NEAR(pan->velocityInView(nullptr).x, 350, 0.01);  // clock seconds are doubles near 1.7e9
+    EXPECT_NEAR(pan->velocityInView(nullptr).x, 350, 0.01); // clock seconds are doubles near 1.7e9
     EXPECT_NEAR(pan->velocityInView(view.get()).x, 700, 0.01);
 
-    touchAt(TouchPhase::Ended, {140, 110});
+    touchAt(TouchPhase::Ended, { 140, 110 });
     EXPECT_EQ(join(log), "began changed ended");
-    EXPECT_EQ(pan->state(), GestureRecognizerState::Possible);  // ready for the next drag
+    EXPECT_EQ(pan->state(), GestureRecognizerState::Possible); // ready for the next drag
 }
 
 TEST(Gestures, SwipeNeedsDistanceDirectionAndSpeed)
@@ -179,11 +179,11 @@ TEST(Gestures, SwipeNeedsDistanceDirectionAndSpeed)
         bool recognized;
     };
     const Case cases[] = {
-        {"quick right stroke", {180, 105}, 0.1, true},
-        {"too short", {130, 100}, 0.1, false},
-        {"wrong direction", {20, 100}, 0.1, false},
-        {"too slanted", {160, 160}, 0.1, false},
-        {"too slow", {180, 100}, 0.6, false},
+        { "quick right stroke", { 180, 105 }, 0.1, true },
+        { "too short", { 130, 100 }, 0.1, false },
+        { "wrong direction", { 20, 100 }, 0.1, false },
+        { "too slanted", { 160, 160 }, 0.1, false },
+        { "too slow", { 180, 100 }, 0.6, false },
     };
     for (const auto& c : cases) {
         Screen::main().reset();
@@ -196,7 +196,7 @@ TEST(Gestures, SwipeNeedsDistanceDirectionAndSpeed)
         swipe->setDirection(SwipeDirection::Right | SwipeDirection::Up);
         view->addGestureRecognizer(swipe);
 
-        touchAt(TouchPhase::Began, {100, 100});
+        touchAt(TouchPhase::Began, { 100, 100 });
         advance(c.seconds);
         touchAt(TouchPhase::Moved, c.end);
         touchAt(TouchPhase::Ended, c.end);
@@ -214,7 +214,7 @@ TEST(Gestures, FirstToRecognizeWinsUnlessTheDelegateAllowsBoth)
             return allow;
         }
     };
-    for (bool allow : {false, true}) {
+    for (bool allow : { false, true }) {
         Screen::main().reset();
         EventDispatcher::reset();
         std::vector<std::string> log;
@@ -232,10 +232,10 @@ TEST(Gestures, FirstToRecognizeWinsUnlessTheDelegateAllowsBoth)
         inner->addGestureRecognizer(pan);
         outer->addGestureRecognizer(press);
 
-        touchAt(TouchPhase::Began, {50, 50});
-        touchAt(TouchPhase::Moved, {80, 50});
+        touchAt(TouchPhase::Began, { 50, 50 });
+        touchAt(TouchPhase::Moved, { 80, 50 });
         advance(1);
-        touchAt(TouchPhase::Ended, {80, 50});
+        touchAt(TouchPhase::Ended, { 80, 50 });
         EXPECT_EQ(join(log), allow ? "pan:began press:began pan:ended press:ended" : "pan:began pan:ended")
             << (allow ? "simultaneous" : "exclusive");
     }
@@ -259,16 +259,16 @@ TEST(Gestures, DelegateCanRefuseAndDisabledRecognizersSeeNothing)
     view->addGestureRecognizer(tap);
 
     delegate->refuseTouch = true;
-    tapAt({10, 10});
+    tapAt({ 10, 10 });
     delegate->refuseTouch = false;
     delegate->refuseBegin = true;
-    tapAt({10, 10});
+    tapAt({ 10, 10 });
     delegate->refuseBegin = false;
     tap->setEnabled(false);
-    tapAt({10, 10});
+    tapAt({ 10, 10 });
     EXPECT_EQ(join(log), "view:began view:ended view:began view:ended view:began view:ended");
     tap->setEnabled(true);
     log.clear();
-    tapAt({10, 10});
+    tapAt({ 10, 10 });
     EXPECT_EQ(join(log), "view:began view:cancelled tap:ended");
 }

@@ -58,7 +58,8 @@ TEST(Label, AttributedRunsKeepTheirColoursAndJoinTheirText)
 {
     auto label = std::make_shared<Label>(Rect(0, 0, 200, 40));
     label->setFont(Font::boldSystemFontOfSize(22));
-    label->setAttributedText({ { "MM", std::nullopt, Color::red() }, { "MM", Font::systemFontOfSize(12), Color::blue() } });
+    label->setAttributedText(
+        { { "MM", std::nullopt, Color::red() }, { "MM", Font::systemFontOfSize(12), Color::blue() } });
     EXPECT_EQ(label->text(), "MMMM");
     EXPECT_EQ(label->accessibilityLabel(), "MMMM");
     auto bitmap = renderView(*label);

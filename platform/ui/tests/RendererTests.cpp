@@ -39,8 +39,8 @@ void expectPixels(const gfx::Bitmap& bitmap, std::initializer_list<Probe> probes
     for (const auto& probe : probes) {
         Color seen = bitmap.colorAt(probe.point);
         EXPECT_TRUE(near(seen, probe.expected))
-            << probe.name << " at " << probe.point.x << "," << probe.point.y << ": saw " << describe(seen) << ", wanted "
-            << describe(probe.expected);
+            << probe.name << " at " << probe.point.x << "," << probe.point.y << ": saw " << describe(seen)
+            << ", wanted " << describe(probe.expected);
     }
 }
 
@@ -54,11 +54,11 @@ gfx::Bitmap render(View& root, double scale = 1)
 
 const Color kClear = Color::clear();
 
-}  // namespace
+} // namespace
 
 TEST(Renderer, BackgroundCornerRadiusAndBorder)
 {
-    for (double scale : {1.0, 2.0}) {
+    for (double scale : { 1.0, 2.0 }) {
         View root(Rect(0, 0, 100, 100));
         auto card = std::make_shared<View>(Rect(10, 10, 80, 80));
         card->setBackgroundColor(Color::red());
@@ -67,22 +67,24 @@ TEST(Renderer, BackgroundCornerRadiusAndBorder)
         card->layer().setBorderColor(Color::blue());
         root.addSubview(card);
         auto bitmap = render(root, scale);
-        expectPixels(bitmap, {
-            {"outside", {5, 5}, kClear},
-            {"cut-off corner", {12, 12}, kClear},
-            {"left border", {11.5, 50}, Color::blue()},
-            {"inside", {50, 50}, Color::red()},
-            {"just inside the border", {16, 50}, Color::red()},
-        });
+        expectPixels(bitmap,
+            {
+                { "outside", { 5, 5 }, kClear },
+                { "cut-off corner", { 12, 12 }, kClear },
+                { "left border", { 11.5, 50 }, Color::blue() },
+                { "inside", { 50, 50 }, Color::red() },
+                { "just inside the border", { 16, 50 }, Color::red() },
+            });
 
         // Only the chosen corners are rounded.
         card->layer().setMaskedCorners(CornerMask::MinXMinY);
         bitmap = render(root, scale);
-        expectPixels(bitmap, {
-            {"rounded top left", {12, 12}, kClear},
-            {"square bottom right", {87, 87}, Color::blue()},
-            {"square top right inside border", {84, 16}, Color::red()},
-        });
+        expectPixels(bitmap,
+            {
+                { "rounded top left", { 12, 12 }, kClear },
+                { "square bottom right", { 87, 87 }, Color::blue() },
+                { "square top right inside border", { 84, 16 }, Color::red() },
+            });
     }
 }
 
@@ -100,22 +102,23 @@ TEST(Renderer, AlphaFadesTheViewAndItsSubviewsAsOneGroup)
     group->addSubview(red);
     group->addSubview(green);
     auto bitmap = render(root);
-    Color halfGreen {0.5, 1, 0.5, 1}, halfRed {1, 0.5, 0.5, 1};
-    expectPixels(bitmap, {
-        {"red alone", {15, 15}, halfRed},
-        // Where they overlap, only the green shows through, faded once; drawn one by one the
-        // red would tint it.
-        {"overlap", {40, 40}, halfGreen},
-        {"green alone", {75, 75}, halfGreen},
-        {"outside", {95, 5}, Color::white()},
-    });
+    Color halfGreen { 0.5, 1, 0.5, 1 }, halfRed { 1, 0.5, 0.5, 1 };
+    expectPixels(bitmap,
+        {
+            { "red alone", { 15, 15 }, halfRed },
+            // Where they overlap, only the green shows through, faded once; drawn one by one the
+            // red would tint it.
+            { "overlap", { 40, 40 }, halfGreen },
+            { "green alone", { 75, 75 }, halfGreen },
+            { "outside", { 95, 5 }, Color::white() },
+        });
 
     // A single faded view with no subviews.
     red->removeFromSuperview();
     green->removeFromSuperview();
     group->setBackgroundColor(Color::black());
     bitmap = render(root);
-    expectPixels(bitmap, {{"faded black over white", {50, 50}, Color {0.5, 0.5, 0.5, 1}}});
+    expectPixels(bitmap, { { "faded black over white", { 50, 50 }, Color { 0.5, 0.5, 0.5, 1 } } });
 }
 
 TEST(Renderer, ClippingHiddenAndInvisibleViews)
@@ -136,23 +139,26 @@ TEST(Renderer, ClippingHiddenAndInvisibleViews)
     root.addSubview(invisible);
 
     auto bitmap = render(root);
-    expectPixels(bitmap, {
-        {"spill inside parent", {40, 40}, Color::blue()},
-        {"spill outside parent", {60, 60}, Color::blue()},
-        {"hidden", {80, 20}, kClear},
-        {"invisible", {20, 80}, kClear},
-    });
+    expectPixels(bitmap,
+        {
+            { "spill inside parent", { 40, 40 }, Color::blue() },
+            { "spill outside parent", { 60, 60 }, Color::blue() },
+            { "hidden", { 80, 20 }, kClear },
+            { "invisible", { 20, 80 }, kClear },
+        });
     parent->setClipsToBounds(true);
     bitmap = render(root);
-    expectPixels(bitmap, {
-        {"spill inside parent", {40, 40}, Color::blue()},
-        {"spill clipped away", {60, 60}, kClear},
-    });
+    expectPixels(bitmap,
+        {
+            { "spill inside parent", { 40, 40 }, Color::blue() },
+            { "spill clipped away", { 60, 60 }, kClear },
+        });
     // Rounded clipping follows the corner radius.
     parent->layer().setCornerRadius(10);
     spill->setFrame(Rect(0, 0, 50, 50));
     bitmap = render(root);
-    expectPixels(bitmap, {{"rounded clip corner", {1, 1}, kClear}, {"rounded clip middle", {25, 25}, Color::blue()}});
+    expectPixels(
+        bitmap, { { "rounded clip corner", { 1, 1 }, kClear }, { "rounded clip middle", { 25, 25 }, Color::blue() } });
 }
 
 TEST(Renderer, ShadowsFollowTheShapeOrThePath)
@@ -162,60 +168,64 @@ TEST(Renderer, ShadowsFollowTheShapeOrThePath)
     card->setBackgroundColor(Color::white());
     card->layer().setShadowColor(Color::black());
     card->layer().setShadowOpacity(1);
-    card->layer().setShadowOffset({0, 10});
+    card->layer().setShadowOffset({ 0, 10 });
     card->layer().setShadowRadius(1);
     root.addSubview(card);
     auto bitmap = render(root);
-    expectPixels(bitmap, {
-        {"card", {50, 50}, Color::white()},
-        {"shadow below the card", {50, 85}, Color::black()},
-        {"no shadow above", {50, 15}, kClear},
-        {"far away", {110, 110}, kClear},
-    });
+    expectPixels(bitmap,
+        {
+            { "card", { 50, 50 }, Color::white() },
+            { "shadow below the card", { 50, 85 }, Color::black() },
+            { "no shadow above", { 50, 15 }, kClear },
+            { "far away", { 110, 110 }, kClear },
+        });
 
     // A shadow path moves the shadow to where the path says.
     card->layer().setShadowPath(gfx::Path::rect(Rect(40, 0, 30, 60)));
     bitmap = render(root);
-    expectPixels(bitmap, {
-        {"under the path, right of the card", {85, 50}, Color::black()},
-        {"below the card, left of the path", {30, 85}, kClear},
-    });
+    expectPixels(bitmap,
+        {
+            { "under the path, right of the card", { 85, 50 }, Color::black() },
+            { "below the card, left of the path", { 30, 85 }, kClear },
+        });
 
     // A view with no background casts the shadow of what it draws: here its subview.
     View root2(Rect(0, 0, 120, 120));
     auto holder = std::make_shared<View>(Rect(20, 20, 60, 60));
     holder->layer().setShadowOpacity(1);
-    holder->layer().setShadowOffset({10, 0});
+    holder->layer().setShadowOffset({ 10, 0 });
     holder->layer().setShadowRadius(0.5);
     auto dot = std::make_shared<View>(Rect(0, 0, 20, 20));
     dot->setBackgroundColor(Color::red());
     root2.addSubview(holder);
     holder->addSubview(dot);
     bitmap = render(root2);
-    expectPixels(bitmap, {
-        {"the dot", {25, 25}, Color::red()},
-        {"its shadow to the right", {45, 30}, Color::black()},
-        {"no shadow of the empty holder", {70, 70}, kClear},
-    });
+    expectPixels(bitmap,
+        {
+            { "the dot", { 25, 25 }, Color::red() },
+            { "its shadow to the right", { 45, 30 }, Color::black() },
+            { "no shadow of the empty holder", { 70, 70 }, kClear },
+        });
 }
 
 TEST(Renderer, TransformsMasksAndScrolledBounds)
 {
     View root(Rect(0, 0, 100, 100));
-    auto bar = std::make_shared<View>(Rect(20, 45, 60, 10));  // a horizontal bar through the middle
+    auto bar = std::make_shared<View>(Rect(20, 45, 60, 10)); // a horizontal bar through the middle
     bar->setBackgroundColor(Color::green());
-    bar->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));  // now vertical
+    bar->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2)); // now vertical
     root.addSubview(bar);
     auto bitmap = render(root);
-    expectPixels(bitmap, {
-        {"vertical part", {50, 25}, Color::green()},
-        {"where the bar was", {25, 50}, kClear},
-    });
+    expectPixels(bitmap,
+        {
+            { "vertical part", { 50, 25 }, Color::green() },
+            { "where the bar was", { 25, 50 }, kClear },
+        });
 
     bar->setTransform({});
-    bar->layer().setMask(gfx::Path::rect(Rect(0, 0, 30, 10)));  // only the left half shows
+    bar->layer().setMask(gfx::Path::rect(Rect(0, 0, 30, 10))); // only the left half shows
     bitmap = render(root);
-    expectPixels(bitmap, {{"masked in", {30, 50}, Color::green()}, {"masked out", {70, 50}, kClear}});
+    expectPixels(bitmap, { { "masked in", { 30, 50 }, Color::green() }, { "masked out", { 70, 50 }, kClear } });
 
     // The bounds origin scrolls the subviews.
     View root2(Rect(0, 0, 100, 100));
@@ -226,7 +236,7 @@ TEST(Renderer, TransformsMasksAndScrolledBounds)
     scroller->addSubview(row);
     scroller->setBounds(Rect(0, 40, 100, 100));
     bitmap = render(root2);
-    expectPixels(bitmap, {{"row moved up", {50, 15}, Color::blue()}, {"old place", {50, 55}, kClear}});
+    expectPixels(bitmap, { { "row moved up", { 50, 15 }, Color::blue() }, { "old place", { 50, 55 }, kClear } });
 }
 
 namespace {
@@ -241,7 +251,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Renderer, WindowsOnTheScreenInLevelOrderWithAnimationsShowing)
 {
@@ -256,20 +266,21 @@ TEST(Renderer, WindowsOnTheScreenInLevelOrderWithAnimationsShowing)
     overlay->setHidden(false);
 
     Animator::setInstant(false);
-    Animator::animateWithDuration(1, 0, AnimationOptions::CurveLinear, [&] { dot->setCenter({70, 20}); });
-    advance(0.5);  // half way: centre x 45
-    auto bitmap = gfx::Bitmap::withPointSize({100, 100}, 2);
+    Animator::animateWithDuration(1, 0, AnimationOptions::CurveLinear, [&] { dot->setCenter({ 70, 20 }); });
+    advance(0.5); // half way: centre x 45
+    auto bitmap = gfx::Bitmap::withPointSize({ 100, 100 }, 2);
     {
         gfx::Context context(bitmap);
         Renderer::drawScreen(context);
     }
     Animator::setInstant(true);
-    expectPixels(bitmap, {
-        {"dot's own drawing", {45, 20}, Color::red()},
-        {"dot's background corner", {27, 2}, Color::blue()},
-        {"where the dot began", {10, 20}, Color::white()},
-        {"overlay window above", {75, 75}, Color::black()},
-    });
+    expectPixels(bitmap,
+        {
+            { "dot's own drawing", { 45, 20 }, Color::red() },
+            { "dot's background corner", { 27, 2 }, Color::blue() },
+            { "where the dot began", { 10, 20 }, Color::white() },
+            { "overlay window above", { 75, 75 }, Color::black() },
+        });
     EXPECT_FALSE(window->needsRedraw());
     EXPECT_TRUE(bitmap.writePNG(base::testing::snapshotFolder() / "ui-renderer-screen.png").isOk());
 }

@@ -14,14 +14,14 @@ TEST(Screen, DevicesHaveTheirSizesScalesAndIdioms)
         UserInterfaceIdiom idiom;
     };
     const Case cases[] = {
-        {"iPhone 4s", {320, 480}, 2, UserInterfaceIdiom::Phone},
-        {"iPhone 5", {320, 568}, 2, UserInterfaceIdiom::Phone},
-        {"iPhone 6", {375, 667}, 2, UserInterfaceIdiom::Phone},
-        {"iPhone 6 Plus", {414, 736}, 3, UserInterfaceIdiom::Phone},
-        {"iPhone X", {375, 812}, 3, UserInterfaceIdiom::Phone},
-        {"iPhone XR", {414, 896}, 2, UserInterfaceIdiom::Phone},
-        {"iPhone XS Max", {414, 896}, 3, UserInterfaceIdiom::Phone},
-        {"iPad", {768, 1024}, 2, UserInterfaceIdiom::Pad},
+        { "iPhone 4s", { 320, 480 }, 2, UserInterfaceIdiom::Phone },
+        { "iPhone 5", { 320, 568 }, 2, UserInterfaceIdiom::Phone },
+        { "iPhone 6", { 375, 667 }, 2, UserInterfaceIdiom::Phone },
+        { "iPhone 6 Plus", { 414, 736 }, 3, UserInterfaceIdiom::Phone },
+        { "iPhone X", { 375, 812 }, 3, UserInterfaceIdiom::Phone },
+        { "iPhone XR", { 414, 896 }, 2, UserInterfaceIdiom::Phone },
+        { "iPhone XS Max", { 414, 896 }, 3, UserInterfaceIdiom::Phone },
+        { "iPad", { 768, 1024 }, 2, UserInterfaceIdiom::Pad },
     };
     ASSERT_EQ(Screen::devices().size(), std::size(cases));
     for (const auto& c : cases) {
@@ -51,7 +51,7 @@ TEST(Screen, KeyWindowPassesOnWhenTheKeyWindowHides)
     auto main = showWindow();
     auto alert = std::make_shared<Window>();
     alert->setWindowLevel(kWindowLevelAlert);
-    EXPECT_EQ(Screen::main().windows().size(), 1u);  // a window is hidden until shown
+    EXPECT_EQ(Screen::main().windows().size(), 1u); // a window is hidden until shown
     alert->makeKeyAndVisible();
     EXPECT_TRUE(alert->isKeyWindow());
     EXPECT_FALSE(main->isKeyWindow());

@@ -56,7 +56,7 @@ void drag(Point from, Point to, int steps = 10, double seconds = 0.02, double ho
     for (int step = 1; step <= steps; ++step) {
         advance(seconds);
         double t = double(step) / steps;
-        touchAt(TouchPhase::Moved, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        touchAt(TouchPhase::Moved, { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t });
     }
     if (hold > 0) {
         advance(hold);
@@ -93,14 +93,14 @@ struct Fixture {
 
 TEST(ScrollView, LimitsFollowContentSizeAndInsets)
 {
-    Fixture f({320, 1000});
+    Fixture f({ 320, 1000 });
     EXPECT_EQ(describe(f.scroll->minimumContentOffset()), "(0,0)");
     EXPECT_EQ(describe(f.scroll->maximumContentOffset()), "(0,600)");
-    f.scroll->setContentInset({50, 0, 100, 0});
+    f.scroll->setContentInset({ 50, 0, 100, 0 });
     EXPECT_EQ(describe(f.scroll->minimumContentOffset()), "(0,-50)");
     EXPECT_EQ(describe(f.scroll->maximumContentOffset()), "(0,700)");
     // Content shorter than the view rests at the top only.
-    f.scroll->setContentSize({320, 100});
+    f.scroll->setContentSize({ 320, 100 });
     EXPECT_EQ(describe(f.scroll->maximumContentOffset()), "(0,-50)");
 }
 
@@ -113,15 +113,15 @@ TEST(ScrollView, ScrollRectToVisibleMovesTheLeastDistance)
         const char* expected;
     };
     const Case cases[] = {
-        {"already visible", {0, 100}, Rect(0, 200, 10, 50), "(0,100)"},
-        {"below", {0, 0}, Rect(0, 500, 10, 50), "(0,150)"},
-        {"above", {0, 300}, Rect(0, 100, 10, 50), "(0,100)"},
-        {"taller than the view shows its top", {0, 0}, Rect(0, 100, 10, 600), "(0,100)"},
-        {"past the end stops at the limit", {0, 0}, Rect(0, 990, 10, 50), "(0,600)"},
-        {"sideways content", {0, 0}, Rect(500, 0, 100, 10), "(280,0)"},
+        { "already visible", { 0, 100 }, Rect(0, 200, 10, 50), "(0,100)" },
+        { "below", { 0, 0 }, Rect(0, 500, 10, 50), "(0,150)" },
+        { "above", { 0, 300 }, Rect(0, 100, 10, 50), "(0,100)" },
+        { "taller than the view shows its top", { 0, 0 }, Rect(0, 100, 10, 600), "(0,100)" },
+        { "past the end stops at the limit", { 0, 0 }, Rect(0, 990, 10, 50), "(0,600)" },
+        { "sideways content", { 0, 0 }, Rect(500, 0, 100, 10), "(280,0)" },
     };
     for (const auto& c : cases) {
-        Fixture f({600, 1000});
+        Fixture f({ 600, 1000 });
         f.scroll->setContentOffset(c.start);
         f.scroll->scrollRectToVisible(c.rect, false);
         EXPECT_EQ(describe(f.scroll->contentOffset()), c.expected) << c.name;
@@ -130,10 +130,10 @@ TEST(ScrollView, ScrollRectToVisibleMovesTheLeastDistance)
 
 TEST(ScrollView, DragFollowsTheFingerThenDeceleratesInsideTheLimits)
 {
-    Fixture f({320, 3000});
+    Fixture f({ 320, 3000 });
     Animator::setInstant(false);
     // A drag that stops before the finger lifts: the content moves exactly with the finger.
-    drag({100, 300}, {100, 200}, 10, 0.05, 0.3);
+    drag({ 100, 300 }, { 100, 200 }, 10, 0.05, 0.3);
     EXPECT_EQ(describe(f.scroll->contentOffset()), "(0,100)");
     f.settle();
     EXPECT_EQ(describe(f.scroll->contentOffset()), "(0,100)");
@@ -141,7 +141,7 @@ TEST(ScrollView, DragFollowsTheFingerThenDeceleratesInsideTheLimits)
 
     // A flick keeps going after the finger lifts, slows down and stops.
     f.log->events.clear();
-    drag({100, 350}, {100, 150}, 5, 0.01);
+    drag({ 100, 350 }, { 100, 150 }, 5, 0.01);
     Point released = f.scroll->contentOffset();
     EXPECT_TRUE(f.scroll->isDecelerating());
     advance(0.1);
@@ -156,25 +156,25 @@ TEST(ScrollView, DragFollowsTheFingerThenDeceleratesInsideTheLimits)
     // A hard flick towards the end stops at the end.
     f.log->events.clear();
     for (int i = 0; i < 6; ++i)
-        drag({100, 390}, {100, 10}, 3, 0.005);
+        drag({ 100, 390 }, { 100, 10 }, 3, 0.005);
     f.settle();
     EXPECT_EQ(describe(f.scroll->contentOffset()), "(0,2600)");
 }
 
 TEST(ScrollView, PullingPastTheEndBouncesBackOrStopsWhenBouncingIsOff)
 {
-    for (bool bounces : {true, false}) {
-        Fixture f({320, 1000});
+    for (bool bounces : { true, false }) {
+        Fixture f({ 320, 1000 });
         f.scroll->setBounces(bounces);
-        touchAt(TouchPhase::Began, {100, 100});
+        touchAt(TouchPhase::Began, { 100, 100 });
         for (int y = 110; y <= 300; y += 10) {
             advance(0.05);
-            touchAt(TouchPhase::Moved, {100, double(y)});
+            touchAt(TouchPhase::Moved, { 100, double(y) });
         }
         // 200 points of pull past the top: half of it shows while bouncing, none without.
         EXPECT_EQ(describe(f.scroll->contentOffset()), bounces ? "(0,-100)" : "(0,0)") << bounces;
         advance(0.2);
-        touchAt(TouchPhase::Ended, {100, 300});
+        touchAt(TouchPhase::Ended, { 100, 300 });
         f.settle();
         EXPECT_EQ(describe(f.scroll->contentOffset()), "(0,0)") << bounces;
     }
@@ -190,49 +190,49 @@ TEST(ScrollView, PagingSettlesOnWholePages)
         const char* expected;
     };
     const Case cases[] = {
-        {"short slow drag goes back", 250, 150, 10, 0.1, "(0,0)"},
-        {"past half the page turns it", 300, 100, 10, 0.1, "(320,0)"},
-        {"short flick turns it", 200, 140, 3, 0.01, "(320,0)"},
-        {"backwards from the first page stays", 100, 250, 10, 0.01, "(0,0)"},
+        { "short slow drag goes back", 250, 150, 10, 0.1, "(0,0)" },
+        { "past half the page turns it", 300, 100, 10, 0.1, "(320,0)" },
+        { "short flick turns it", 200, 140, 3, 0.01, "(320,0)" },
+        { "backwards from the first page stays", 100, 250, 10, 0.01, "(0,0)" },
     };
     for (const auto& c : cases) {
-        Fixture f({320 * 3, 400});
+        Fixture f({ 320 * 3, 400 });
         f.scroll->setPagingEnabled(true);
-        drag({c.fromX, 200}, {c.toX, 200}, c.steps, c.stepSeconds);
+        drag({ c.fromX, 200 }, { c.toX, 200 }, c.steps, c.stepSeconds);
         f.settle();
         EXPECT_EQ(describe(f.scroll->contentOffset()), c.expected) << c.name;
     }
     // The last page is the end.
-    Fixture f({320 * 3, 400});
+    Fixture f({ 320 * 3, 400 });
     f.scroll->setPagingEnabled(true);
-    f.scroll->setContentOffset({640, 0});
-    drag({300, 200}, {50, 200}, 3, 0.01);
+    f.scroll->setContentOffset({ 640, 0 });
+    drag({ 300, 200 }, { 50, 200 }, 3, 0.01);
     f.settle();
     EXPECT_EQ(describe(f.scroll->contentOffset()), "(640,0)");
 }
 
 TEST(ScrollView, WheelScrollsWithinLimitsAndPassesOnWhatItCannotUse)
 {
-    Fixture f({320, 1000});
-    EXPECT_TRUE(EventDispatcher::scrollWheel({100, 100}, 0, 250));
+    Fixture f({ 320, 1000 });
+    EXPECT_TRUE(EventDispatcher::scrollWheel({ 100, 100 }, 0, 250));
     EXPECT_EQ(describe(f.scroll->contentOffset()), "(0,250)");
-    EXPECT_TRUE(EventDispatcher::scrollWheel({100, 100}, 0, 5000));
+    EXPECT_TRUE(EventDispatcher::scrollWheel({ 100, 100 }, 0, 5000));
     EXPECT_EQ(describe(f.scroll->contentOffset()), "(0,600)");
-    EXPECT_TRUE(EventDispatcher::scrollWheel({100, 100}, 0, -700));
+    EXPECT_TRUE(EventDispatcher::scrollWheel({ 100, 100 }, 0, -700));
     EXPECT_EQ(describe(f.scroll->contentOffset()), "(0,0)");
     EXPECT_EQ(join(f.log->events), "scroll");
     // Sideways there is nothing to scroll: the wheel goes on up the chain.
-    EXPECT_FALSE(EventDispatcher::scrollWheel({100, 100}, 40, 0));
+    EXPECT_FALSE(EventDispatcher::scrollWheel({ 100, 100 }, 40, 0));
     f.scroll->setScrollEnabled(false);
-    EXPECT_FALSE(EventDispatcher::scrollWheel({100, 100}, 0, 40));
+    EXPECT_FALSE(EventDispatcher::scrollWheel({ 100, 100 }, 0, 40));
     EXPECT_EQ(describe(f.scroll->contentOffset()), "(0,0)");
 }
 
 TEST(ScrollView, AnimatedOffsetArrivesAndTellsTheDelegate)
 {
-    Fixture f({320, 1000});
+    Fixture f({ 320, 1000 });
     Animator::setInstant(false);
-    f.scroll->setContentOffset({0, 300}, true);
+    f.scroll->setContentOffset({ 0, 300 }, true);
     EXPECT_EQ(describe(f.scroll->contentOffset()), "(0,0)");
     advance(0.15);
     EXPECT_GT(f.scroll->contentOffset().y, 0);
@@ -244,16 +244,16 @@ TEST(ScrollView, AnimatedOffsetArrivesAndTellsTheDelegate)
 
 TEST(ScrollView, ContentTouchesAreCancelledByADragUnlessTheScrollViewSaysNot)
 {
-    for (bool cancels : {true, false}) {
-        Fixture f({320, 1000});
+    for (bool cancels : { true, false }) {
+        Fixture f({ 320, 1000 });
         f.scroll->setCanCancelContentTouches(cancels);
         auto control = std::make_shared<Control>(Rect(0, 0, 320, 300));
         std::vector<std::string> events;
         control->addAction([&](Control&) { events.push_back("cancel"); }, ControlEvents::TouchCancel);
-        control->addAction([&](Control&) { events.push_back("up"); },
-            ControlEvents::TouchUpInside | ControlEvents::TouchUpOutside);
+        control->addAction(
+            [&](Control&) { events.push_back("up"); }, ControlEvents::TouchUpInside | ControlEvents::TouchUpOutside);
         f.scroll->addSubview(control);
-        drag({100, 250}, {100, 150}, 10, 0.05, 0.3);
+        drag({ 100, 250 }, { 100, 150 }, 10, 0.05, 0.3);
         EXPECT_EQ(describe(f.scroll->contentOffset()), "(0,100)") << cancels;
         EXPECT_EQ(join(events), cancels ? "cancel" : "up") << cancels;
     }
@@ -261,7 +261,7 @@ TEST(ScrollView, ContentTouchesAreCancelledByADragUnlessTheScrollViewSaysNot)
 
 TEST(ScrollView, IndicatorsShowWhileMovingAndFadeAfterwards)
 {
-    Fixture f({320, 4000});
+    Fixture f({ 320, 4000 });
     auto indicators = [&] {
         std::vector<View*> found;
         for (auto& subview : f.scroll->subviews())
@@ -272,7 +272,7 @@ TEST(ScrollView, IndicatorsShowWhileMovingAndFadeAfterwards)
     ASSERT_EQ(indicators().size(), 2u);
     View* vertical = indicators()[0];
     EXPECT_EQ(vertical->alpha(), 0);
-    EXPECT_TRUE(EventDispatcher::scrollWheel({100, 100}, 0, 1800));
+    EXPECT_TRUE(EventDispatcher::scrollWheel({ 100, 100 }, 0, 1800));
     EXPECT_EQ(vertical->alpha(), 1);
     EXPECT_FALSE(vertical->isHidden());
     // A tenth of the content shows: the bar is a tenth of the height, halfway down in content
@@ -290,4 +290,4 @@ TEST(ScrollView, IndicatorsShowWhileMovingAndFadeAfterwards)
     EXPECT_EQ(vertical->alpha(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -200,8 +200,8 @@ TEST(TextField, KeyboardNotificationsCarryTheFrame)
     auto& center = base::NotificationCenter::defaultCenter();
     auto record = [&](const base::Notification& n) {
         Rect frame = Keyboard::frameEnd(n);
-        log.push_back(n.name.substr(8, 4) + " " + std::to_string(int(frame.y())) + "+"
-            + std::to_string(int(frame.height())));
+        log.push_back(
+            n.name.substr(8, 4) + " " + std::to_string(int(frame.y())) + "+" + std::to_string(int(frame.height())));
     };
     auto show = center.addObserver(std::string(kKeyboardWillShowNotification), record);
     auto hide = center.addObserver(std::string(kKeyboardWillHideNotification), record);
@@ -229,6 +229,6 @@ TEST(TextField, KeyboardNotificationsCarryTheFrame)
 
     int h = int(screenHeight);
     EXPECT_EQ(join(log),
-        "Will" + std::string(" ") + std::to_string(h - 216) + "+216 Will " + std::to_string(h - 260)
-            + "+260 Will " + std::to_string(h) + "+260 Will " + std::to_string(h) + "+0");
+        "Will" + std::string(" ") + std::to_string(h - 216) + "+216 Will " + std::to_string(h - 260) + "+260 Will "
+            + std::to_string(h) + "+260 Will " + std::to_string(h) + "+0");
 }

@@ -17,9 +17,12 @@ namespace {
         RunLoop::main().runOnce();
     });
 
-}  // namespace
+} // namespace
 
-void installCleanSlate() { (void)kRegistered; }
+void installCleanSlate()
+{
+    (void)kRegistered;
+}
 
 std::string join(const std::vector<std::string>& parts)
 {
@@ -29,4 +32,4 @@ std::string join(const std::vector<std::string>& parts)
     return text;
 }
 
-}  // namespace ui::testing
+} // namespace ui::testing

@@ -26,7 +26,10 @@ inline std::shared_ptr<Window> showWindow(const Rect& frame = Rect(0, 0, 320, 48
     return window;
 }
 
-inline void touchAt(TouchPhase phase, Point point, int finger = 0) { EventDispatcher::touch(phase, point, finger); }
+inline void touchAt(TouchPhase phase, Point point, int finger = 0)
+{
+    EventDispatcher::touch(phase, point, finger);
+}
 
 inline void tapAt(Point point)
 {
@@ -61,4 +64,4 @@ private:
 
 std::string join(const std::vector<std::string>& parts);
 
-}  // namespace ui::testing
+} // namespace ui::testing

@@ -22,463 +22,469 @@
 namespace ui {
 namespace {
 
-using testing::LoggingController;
-using testing::drain;
-using testing::join;
-using testing::pump;
-using testing::tapView;
+    using testing::drain;
+    using testing::join;
+    using testing::LoggingController;
+    using testing::pump;
+    using testing::tapView;
 
-const bool kReset = base::testing::addPerTestSetUp([] {
-    testing::installCleanSlate();
-    Appearance::reset();
-    Screen::main().setDevice(*Screen::deviceNamed(Screen::kDefaultDevice));
-});
+    const bool kReset = base::testing::addPerTestSetUp([] {
+        testing::installCleanSlate();
+        Appearance::reset();
+        Screen::main().setDevice(*Screen::deviceNamed(Screen::kDefaultDevice));
+    });
 
-std::shared_ptr<Window> showRoot(std::shared_ptr<ViewController> root)
-{
-    auto window = std::make_shared<Window>();
-    setRootViewController(*window, root);
-    window->makeKeyAndVisible();
-    pump();
-    return window;
-}
-
-TEST(NavigationController, PushAndPopSendAppearanceCallsInOrder)
-{
-    std::vector<std::string> log;
-    auto a = std::make_shared<LoggingController>("A", log);
-    auto b = std::make_shared<LoggingController>("B", log);
-    auto c = std::make_shared<LoggingController>("C", log);
-    auto navigation = NavigationController::withRootViewController(a);
-    auto window = showRoot(navigation);
-    EXPECT_EQ(drain(log), "A:didLoad A:willAppear A:didAppear");
-
-    for (bool animated : {false, true}) {
-        SCOPED_TRACE(animated ? "animated" : "not animated");
-        navigation->pushViewController(b, animated);
-        pump();
-        EXPECT_EQ(drain(log), "A:willDisappear B:didLoad B:willAppear A:didDisappear B:didAppear");
-        EXPECT_EQ(b->navigationController(), navigation.get());
-        EXPECT_FALSE(a->viewIfLoaded()->window()) << "the covered view leaves the window";
-
-        EXPECT_EQ(navigation->popViewControllerAnimated(animated), b);
-        pump();
-        EXPECT_EQ(drain(log), "B:willDisappear A:willAppear B:didDisappear A:didAppear");
-        EXPECT_EQ(b->parentViewController(), nullptr);
-        EXPECT_FALSE(b->viewIfLoaded()->window());
-        EXPECT_EQ(navigation->viewControllers().size(), 1u);
-        b = std::make_shared<LoggingController>("B", log);
-    }
-
-    // Popping to the root skips the controllers in between: only the top one disappears.
-    navigation->pushViewController(b, false);
-    navigation->pushViewController(c, false);
-    pump();
-    drain(log);
-    auto popped = navigation->popToRootViewController(true);
-    pump();
-    ASSERT_EQ(popped.size(), 2u);
-    EXPECT_EQ(popped[0], b);
-    EXPECT_EQ(popped[1], c);
-    EXPECT_EQ(drain(log), "C:willDisappear A:willAppear C:didDisappear A:didAppear");
-    EXPECT_EQ(navigation->popViewControllerAnimated(false), nullptr) << "the root stays";
-    pump();
-    EXPECT_EQ(drain(log), "");
-}
-
-TEST(NavigationController, BarShowsTitlesAndItsBackButtonPops)
-{
-    std::vector<std::string> log;
-    auto a = std::make_shared<LoggingController>("Accounts", log);
-    auto b = std::make_shared<LoggingController>("Details", log);
-    auto navigation = NavigationController::withRootViewController(a);
-    auto window = showRoot(navigation);
-    auto& bar = navigation->navigationBar();
-    EXPECT_EQ(bar.backButton(), nullptr) << "no back button at the root";
-
-    navigation->pushViewController(b, true);
-    pump();
-    ASSERT_NE(bar.backButton(), nullptr);
-    EXPECT_EQ(bar.backButton()->accessibilityLabel(), "Accounts");
-    double barBottom = bar.frame().maxY();
-    EXPECT_EQ(barBottom, Screen::main().safeAreaInsets().top + NavigationBar::kContentHeight);
-    // The default bar is translucent, so content extends under it unless the controller says no.
-    EXPECT_EQ(b->viewIfLoaded()->frame().y(), 0);
-    b->setEdgesForExtendedLayout(RectEdge::None);
-    pump();
-    EXPECT_EQ(b->viewIfLoaded()->frame().y(), barBottom);
-
-    // A changed back title shows at once; a left item replaces the back button.
-    a->navigationItem().setBackButtonTitle("Back to list");
-    pump();
-    EXPECT_EQ(bar.backButton()->accessibilityLabel(), "Back to list");
-
-    drain(log);
-    tapView(*bar.backButton());
-    EXPECT_EQ(drain(log), "Details:willDisappear Accounts:willAppear Details:didDisappear Accounts:didAppear");
-    EXPECT_EQ(navigation->topViewController(), a.get());
-
-    auto left = std::make_shared<View>(Rect(0, 0, 30, 30));
-    b->navigationItem().setLeftBarButtonItem(left);
-    navigation->pushViewController(b, false);
-    pump();
-    EXPECT_EQ(bar.backButton(), nullptr);
-    EXPECT_EQ(left->superview(), &bar);
-}
-
-// Bar items made as BarButtonItems: a titled back item used to show as a bare title that did not
-// go back, and had no chevron.
-TEST(NavigationController, BarButtonItemsServeAsBackLeftAndRightItems)
-{
-    std::vector<std::string> log;
-    auto a = std::make_shared<LoggingController>("Accounts", log);
-    auto b = std::make_shared<LoggingController>("Details", log);
-    auto navigation = NavigationController::withRootViewController(a);
-    auto window = showRoot(navigation);
-    auto& bar = navigation->navigationBar();
-
-    a->navigationItem().setBackBarButtonItem(BarButtonItem::withTitle("All", BarButtonItemStyle::Plain, {}));
-    int saves = 0;
-    auto save = BarButtonItem::withTitle("Save", BarButtonItemStyle::Done, [&](BarButtonItem&) { ++saves; });
-    b->navigationItem().setRightBarButtonItem(save);
-    navigation->pushViewController(b, false);
-    pump();
-    ASSERT_NE(bar.backButton(), nullptr) << "a titled back item keeps the bar's back button";
-    EXPECT_EQ(bar.backButton()->accessibilityLabel(), "All");
-    EXPECT_EQ(save->superview(), &bar);
-    EXPECT_GT(save->frame().width(), 0);
-    EXPECT_LE(save->frame().maxX(), bar.bounds().width());
-    tapView(*save);
-    EXPECT_EQ(saves, 1);
-
-    drain(log);
-    tapView(*bar.backButton());
-    EXPECT_EQ(navigation->topViewController(), a.get()) << "tapping the titled back item goes back";
-
-    // A custom view wrapped in an item keeps its size and gets the taps; as the back item it shows
-    // in place of the back button.
-    auto menu = std::make_shared<Control>(Rect(0, 0, 80, 40));
-    int menuTaps = 0;
-    menu->addAction([&](Control&) { ++menuTaps; }, ControlEvents::TouchUpInside);
-    auto left = BarButtonItem::withCustomView(menu);
-    auto customBack = BarButtonItem::withCustomView(std::make_shared<View>(Rect(0, 0, 60, 30)));
-    a->navigationItem().setBackBarButtonItem(customBack);
-    b->navigationItem().setLeftItemsSupplementBackButton(true);
-    b->navigationItem().setLeftBarButtonItem(left);
-    navigation->pushViewController(b, false);
-    pump();
-    EXPECT_EQ(bar.backButton(), nullptr);
-    EXPECT_EQ(customBack->superview(), &bar);
-    EXPECT_EQ(customBack->frame().size, Size(60, 30));
-    EXPECT_EQ(left->frame().size, Size(80, 40));
-    EXPECT_GE(left->frame().x(), customBack->frame().maxX()) << "left items follow the back item";
-    tapView(*left);
-    EXPECT_EQ(menuTaps, 1);
-}
-
-class VetoingDelegate : public TabBarControllerDelegate {
-public:
-    bool tabBarControllerShouldSelectViewController(TabBarController& tabs, ViewController& controller) override
+    std::shared_ptr<Window> showRoot(std::shared_ptr<ViewController> root)
     {
-        asked.push_back(controller.title());
-        (void)tabs;
-        return controller.title() != "Add";
+        auto window = std::make_shared<Window>();
+        setRootViewController(*window, root);
+        window->makeKeyAndVisible();
+        pump();
+        return window;
     }
-    void tabBarControllerDidSelectViewController(TabBarController&, ViewController& controller) override
+
+    TEST(NavigationController, PushAndPopSendAppearanceCallsInOrder)
     {
-        selected.push_back(controller.title());
-    }
-    std::vector<std::string> asked;
-    std::vector<std::string> selected;
-};
-
-TEST(TabBarController, TapsAskTheDelegateAndCodeDoesNot)
-{
-    std::vector<std::string> log;
-    std::vector<std::shared_ptr<ViewController>> tabs;
-    for (const char* name : {"Home", "History", "Add", "Reports", "Settings"})
-        tabs.push_back(std::make_shared<LoggingController>(name, log));
-    auto tabBar = std::make_shared<TabBarController>();
-    tabBar->setViewControllers(tabs);
-    auto delegate = std::make_shared<VetoingDelegate>();
-    tabBar->setDelegate(delegate);
-    auto window = showRoot(tabBar);
-    EXPECT_EQ(drain(log), "Home:didLoad Home:willAppear Home:didAppear") << "only the selected tab loads";
-
-    tapView(*tabBar->tabBar().itemView(2));
-    EXPECT_EQ(join(delegate->asked), "Add");
-    EXPECT_EQ(tabBar->selectedIndex(), 0u) << "the vetoed tab is not selected";
-    EXPECT_TRUE(delegate->selected.empty());
-    EXPECT_EQ(drain(log), "");
-
-    tapView(*tabBar->tabBar().itemView(1));
-    EXPECT_EQ(tabBar->selectedIndex(), 1u);
-    EXPECT_EQ(join(delegate->selected), "History");
-    EXPECT_EQ(drain(log), "Home:willDisappear History:didLoad History:willAppear Home:didDisappear History:didAppear");
-    EXPECT_FALSE(tabs[0]->viewIfLoaded()->window());
-    EXPECT_EQ(tabs[1]->viewIfLoaded()->frame().maxY(), window->bounds().height()) << "under the bar by default";
-    tabs[1]->setEdgesForExtendedLayout(RectEdge::Top);
-    pump();
-    EXPECT_EQ(tabs[1]->viewIfLoaded()->frame().maxY(), tabBar->tabBar().frame().minY());
-
-    delegate->asked.clear();
-    tabBar->setSelectedIndex(2);
-    tabBar->setSelectedIndex(99);
-    EXPECT_TRUE(delegate->asked.empty()) << "selection from code asks nobody";
-    EXPECT_EQ(tabBar->selectedIndex(), 2u);
-    EXPECT_EQ(drain(log), "History:willDisappear Add:didLoad Add:willAppear History:didDisappear Add:didAppear");
-}
-
-TEST(TabBarController, ItemColoursFollowTheAppearanceAndRenderingMode)
-{
-    auto tabBar = std::make_shared<TabBarController>();
-    TabBarAppearance look;
-    look.normalItemColor = Color::withWhite(0.4);
-    look.selectedItemColor = Color::red();
-    tabBar->tabBar().setStandardAppearance(look);
-    EXPECT_EQ(tabBar->tabBar().itemColor(false), Color::withWhite(0.4));
-    EXPECT_EQ(tabBar->tabBar().itemColor(true), Color::red());
-    tabBar->tabBar().setStandardAppearance({});
-    EXPECT_EQ(tabBar->tabBar().itemColor(true), tabBar->tabBar().tintColor()) << "unset: the tint colour";
-}
-
-struct PresentationCase {
-    const char* device;
-    ModalPresentationStyle style;
-    bool covers;  // the presenter disappears and the presented view fills the window
-};
-
-TEST(ViewController, PresentationStylesOnPhoneAndTablet)
-{
-    const PresentationCase cases[] = {
-        {"iPhone 6", ModalPresentationStyle::FullScreen, true},
-        {"iPhone 6", ModalPresentationStyle::PageSheet, true},
-        {"iPhone 6", ModalPresentationStyle::FormSheet, true},
-        {"iPhone 6", ModalPresentationStyle::OverFullScreen, false},
-        {"iPad", ModalPresentationStyle::FullScreen, true},
-        {"iPad", ModalPresentationStyle::PageSheet, false},
-        {"iPad", ModalPresentationStyle::FormSheet, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.device) + " style " + std::to_string(int(c.style)));
-        Screen::main().reset();
-        Screen::main().setDevice(*Screen::deviceNamed(c.device));
         std::vector<std::string> log;
-        auto root = std::make_shared<LoggingController>("Root", log);
-        auto modal = std::make_shared<LoggingController>("Modal", log);
-        modal->setModalPresentationStyle(c.style);
-        auto window = showRoot(root);
-        drain(log);
+        auto a = std::make_shared<LoggingController>("A", log);
+        auto b = std::make_shared<LoggingController>("B", log);
+        auto c = std::make_shared<LoggingController>("C", log);
+        auto navigation = NavigationController::withRootViewController(a);
+        auto window = showRoot(navigation);
+        EXPECT_EQ(drain(log), "A:didLoad A:willAppear A:didAppear");
 
-        bool completed = false;
-        root->presentViewController(modal, true, [&] { completed = true; });
-        pump();
-        EXPECT_TRUE(completed);
-        EXPECT_EQ(root->presentedViewController(), modal.get());
-        EXPECT_EQ(modal->presentingViewController(), root.get());
-        EXPECT_EQ(drain(log), c.covers ? "Modal:didLoad Root:willDisappear Modal:willAppear Root:didDisappear Modal:didAppear"
-                                       : "Modal:didLoad Modal:willAppear Modal:didAppear");
-        Rect frame = modal->viewIfLoaded()->convertRect(modal->viewIfLoaded()->bounds(), nullptr);
-        bool fills = frame == window->bounds();
-        bool card = c.style == ModalPresentationStyle::PageSheet || c.style == ModalPresentationStyle::FormSheet;
-        EXPECT_EQ(fills, !(card && std::string(c.device) == "iPad")) << "cards are centred on a tablet";
-        if (!fills) {
-            EXPECT_NEAR(frame.midX(), window->bounds().midX(), 0.5);
+        for (bool animated : { false, true }) {
+            SCOPED_TRACE(animated ? "animated" : "not animated");
+            navigation->pushViewController(b, animated);
+            pump();
+            EXPECT_EQ(drain(log), "A:willDisappear B:didLoad B:willAppear A:didDisappear B:didAppear");
+            EXPECT_EQ(b->navigationController(), navigation.get());
+            EXPECT_FALSE(a->viewIfLoaded()->window()) << "the covered view leaves the window";
+
+            EXPECT_EQ(navigation->popViewControllerAnimated(animated), b);
+            pump();
+            EXPECT_EQ(drain(log), "B:willDisappear A:willAppear B:didDisappear A:didAppear");
+            EXPECT_EQ(b->parentViewController(), nullptr);
+            EXPECT_FALSE(b->viewIfLoaded()->window());
+            EXPECT_EQ(navigation->viewControllers().size(), 1u);
+            b = std::make_shared<LoggingController>("B", log);
         }
 
-        completed = false;
-        modal->dismissViewController(true, [&] { completed = true; });
+        // Popping to the root skips the controllers in between: only the top one disappears.
+        navigation->pushViewController(b, false);
+        navigation->pushViewController(c, false);
         pump();
-        EXPECT_TRUE(completed);
-        EXPECT_EQ(root->presentedViewController(), nullptr);
-        EXPECT_FALSE(modal->viewIfLoaded()->window());
-        EXPECT_EQ(drain(log), c.covers ? "Modal:willDisappear Root:willAppear Modal:didDisappear Root:didAppear"
-                                       : "Modal:willDisappear Modal:didDisappear");
+        drain(log);
+        auto popped = navigation->popToRootViewController(true);
+        pump();
+        ASSERT_EQ(popped.size(), 2u);
+        EXPECT_EQ(popped[0], b);
+        EXPECT_EQ(popped[1], c);
+        EXPECT_EQ(drain(log), "C:willDisappear A:willAppear C:didDisappear A:didAppear");
+        EXPECT_EQ(navigation->popViewControllerAnimated(false), nullptr) << "the root stays";
+        pump();
+        EXPECT_EQ(drain(log), "");
     }
-}
 
-TEST(ViewController, PresentationIsRefusedWhenBusyOrOffScreen)
-{
-    std::vector<std::string> log;
-    auto root = std::make_shared<LoggingController>("Root", log);
-    auto first = std::make_shared<LoggingController>("First", log);
-    auto second = std::make_shared<LoggingController>("Second", log);
-    bool secondShown = false;
+    TEST(NavigationController, BarShowsTitlesAndItsBackButtonPops)
+    {
+        std::vector<std::string> log;
+        auto a = std::make_shared<LoggingController>("Accounts", log);
+        auto b = std::make_shared<LoggingController>("Details", log);
+        auto navigation = NavigationController::withRootViewController(a);
+        auto window = showRoot(navigation);
+        auto& bar = navigation->navigationBar();
+        EXPECT_EQ(bar.backButton(), nullptr) << "no back button at the root";
 
-    // Not in a window: nothing happens and the completion never runs.
-    root->presentViewController(first, false, [&] { secondShown = true; });
-    EXPECT_EQ(root->presentedViewController(), nullptr);
-
-    auto window = showRoot(root);
-    root->presentViewController(first, false);
-    root->presentViewController(second, false, [&] { secondShown = true; });
-    pump();
-    EXPECT_EQ(root->presentedViewController(), first.get());
-    EXPECT_FALSE(secondShown);
-
-    // A presented controller presents in turn; dismissing from the root takes both away.
-    first->presentViewController(second, false);
-    pump();
-    EXPECT_EQ(second->presentingViewController(), first.get());
-    drain(log);
-    root->dismissViewController(false);
-    pump();
-    EXPECT_EQ(drain(log), "Second:willDisappear Root:willAppear Second:didDisappear Root:didAppear");
-    EXPECT_FALSE(first->viewIfLoaded()->window());
-    EXPECT_FALSE(second->viewIfLoaded()->window());
-    EXPECT_EQ(first->presentedViewController(), nullptr);
-}
-
-TEST(ViewController, CardBackdropTapDismissesUnlessModalInPresentation)
-{
-    Screen::main().setDevice(*Screen::deviceNamed("iPad"));
-    std::vector<std::string> log;
-    auto root = std::make_shared<LoggingController>("Root", log);
-    auto window = showRoot(root);
-    for (bool modal : {true, false}) {
-        auto sheet = std::make_shared<LoggingController>("Sheet", log);
-        sheet->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
-        sheet->setModalInPresentation(modal);
-        root->presentViewController(sheet, false);
+        navigation->pushViewController(b, true);
         pump();
-        testing::tapAt({5, 5});
+        ASSERT_NE(bar.backButton(), nullptr);
+        EXPECT_EQ(bar.backButton()->accessibilityLabel(), "Accounts");
+        double barBottom = bar.frame().maxY();
+        EXPECT_EQ(barBottom, Screen::main().safeAreaInsets().top + NavigationBar::kContentHeight);
+        // The default bar is translucent, so content extends under it unless the controller says no.
+        EXPECT_EQ(b->viewIfLoaded()->frame().y(), 0);
+        b->setEdgesForExtendedLayout(RectEdge::None);
         pump();
-        EXPECT_EQ(root->presentedViewController() != nullptr, modal) << (modal ? "modal" : "not modal");
+        EXPECT_EQ(b->viewIfLoaded()->frame().y(), barBottom);
+
+        // A changed back title shows at once; a left item replaces the back button.
+        a->navigationItem().setBackButtonTitle("Back to list");
+        pump();
+        EXPECT_EQ(bar.backButton()->accessibilityLabel(), "Back to list");
+
+        drain(log);
+        tapView(*bar.backButton());
+        EXPECT_EQ(drain(log), "Details:willDisappear Accounts:willAppear Details:didDisappear Accounts:didAppear");
+        EXPECT_EQ(navigation->topViewController(), a.get());
+
+        auto left = std::make_shared<View>(Rect(0, 0, 30, 30));
+        b->navigationItem().setLeftBarButtonItem(left);
+        navigation->pushViewController(b, false);
+        pump();
+        EXPECT_EQ(bar.backButton(), nullptr);
+        EXPECT_EQ(left->superview(), &bar);
+    }
+
+    // Bar items made as BarButtonItems: a titled back item used to show as a bare title that did not
+    // go back, and had no chevron.
+    TEST(NavigationController, BarButtonItemsServeAsBackLeftAndRightItems)
+    {
+        std::vector<std::string> log;
+        auto a = std::make_shared<LoggingController>("Accounts", log);
+        auto b = std::make_shared<LoggingController>("Details", log);
+        auto navigation = NavigationController::withRootViewController(a);
+        auto window = showRoot(navigation);
+        auto& bar = navigation->navigationBar();
+
+        a->navigationItem().setBackBarButtonItem(BarButtonItem::withTitle("All", BarButtonItemStyle::Plain, {}));
+        int saves = 0;
+        auto save = BarButtonItem::withTitle("Save", BarButtonItemStyle::Done, [&](BarButtonItem&) { ++saves; });
+        b->navigationItem().setRightBarButtonItem(save);
+        navigation->pushViewController(b, false);
+        pump();
+        ASSERT_NE(bar.backButton(), nullptr) << "a titled back item keeps the bar's back button";
+        EXPECT_EQ(bar.backButton()->accessibilityLabel(), "All");
+        EXPECT_EQ(save->superview(), &bar);
+        EXPECT_GT(save->frame().width(), 0);
+        EXPECT_LE(save->frame().maxX(), bar.bounds().width());
+        tapView(*save);
+        EXPECT_EQ(saves, 1);
+
+        drain(log);
+        tapView(*bar.backButton());
+        EXPECT_EQ(navigation->topViewController(), a.get()) << "tapping the titled back item goes back";
+
+        // A custom view wrapped in an item keeps its size and gets the taps; as the back item it shows
+        // in place of the back button.
+        auto menu = std::make_shared<Control>(Rect(0, 0, 80, 40));
+        int menuTaps = 0;
+        menu->addAction([&](Control&) { ++menuTaps; }, ControlEvents::TouchUpInside);
+        auto left = BarButtonItem::withCustomView(menu);
+        auto customBack = BarButtonItem::withCustomView(std::make_shared<View>(Rect(0, 0, 60, 30)));
+        a->navigationItem().setBackBarButtonItem(customBack);
+        b->navigationItem().setLeftItemsSupplementBackButton(true);
+        b->navigationItem().setLeftBarButtonItem(left);
+        navigation->pushViewController(b, false);
+        pump();
+        EXPECT_EQ(bar.backButton(), nullptr);
+        EXPECT_EQ(customBack->superview(), &bar);
+        EXPECT_EQ(customBack->frame().size, Size(60, 30));
+        EXPECT_EQ(left->frame().size, Size(80, 40));
+        EXPECT_GE(left->frame().x(), customBack->frame().maxX()) << "left items follow the back item";
+        tapView(*left);
+        EXPECT_EQ(menuTaps, 1);
+    }
+
+    class VetoingDelegate : public TabBarControllerDelegate {
+    public:
+        bool tabBarControllerShouldSelectViewController(TabBarController& tabs, ViewController& controller) override
+        {
+            asked.push_back(controller.title());
+            (void)tabs;
+            return controller.title() != "Add";
+        }
+        void tabBarControllerDidSelectViewController(TabBarController&, ViewController& controller) override
+        {
+            selected.push_back(controller.title());
+        }
+        std::vector<std::string> asked;
+        std::vector<std::string> selected;
+    };
+
+    TEST(TabBarController, TapsAskTheDelegateAndCodeDoesNot)
+    {
+        std::vector<std::string> log;
+        std::vector<std::shared_ptr<ViewController>> tabs;
+        for (const char* name : { "Home", "History", "Add", "Reports", "Settings" })
+            tabs.push_back(std::make_shared<LoggingController>(name, log));
+        auto tabBar = std::make_shared<TabBarController>();
+        tabBar->setViewControllers(tabs);
+        auto delegate = std::make_shared<VetoingDelegate>();
+        tabBar->setDelegate(delegate);
+        auto window = showRoot(tabBar);
+        EXPECT_EQ(drain(log), "Home:didLoad Home:willAppear Home:didAppear") << "only the selected tab loads";
+
+        tapView(*tabBar->tabBar().itemView(2));
+        EXPECT_EQ(join(delegate->asked), "Add");
+        EXPECT_EQ(tabBar->selectedIndex(), 0u) << "the vetoed tab is not selected";
+        EXPECT_TRUE(delegate->selected.empty());
+        EXPECT_EQ(drain(log), "");
+
+        tapView(*tabBar->tabBar().itemView(1));
+        EXPECT_EQ(tabBar->selectedIndex(), 1u);
+        EXPECT_EQ(join(delegate->selected), "History");
+        EXPECT_EQ(
+            drain(log), "Home:willDisappear History:didLoad History:willAppear Home:didDisappear History:didAppear");
+        EXPECT_FALSE(tabs[0]->viewIfLoaded()->window());
+        EXPECT_EQ(tabs[1]->viewIfLoaded()->frame().maxY(), window->bounds().height()) << "under the bar by default";
+        tabs[1]->setEdgesForExtendedLayout(RectEdge::Top);
+        pump();
+        EXPECT_EQ(tabs[1]->viewIfLoaded()->frame().maxY(), tabBar->tabBar().frame().minY());
+
+        delegate->asked.clear();
+        tabBar->setSelectedIndex(2);
+        tabBar->setSelectedIndex(99);
+        EXPECT_TRUE(delegate->asked.empty()) << "selection from code asks nobody";
+        EXPECT_EQ(tabBar->selectedIndex(), 2u);
+        EXPECT_EQ(drain(log), "History:willDisappear Add:didLoad Add:willAppear History:didDisappear Add:didAppear");
+    }
+
+    TEST(TabBarController, ItemColoursFollowTheAppearanceAndRenderingMode)
+    {
+        auto tabBar = std::make_shared<TabBarController>();
+        TabBarAppearance look;
+        look.normalItemColor = Color::withWhite(0.4);
+        look.selectedItemColor = Color::red();
+        tabBar->tabBar().setStandardAppearance(look);
+        EXPECT_EQ(tabBar->tabBar().itemColor(false), Color::withWhite(0.4));
+        EXPECT_EQ(tabBar->tabBar().itemColor(true), Color::red());
+        tabBar->tabBar().setStandardAppearance({});
+        EXPECT_EQ(tabBar->tabBar().itemColor(true), tabBar->tabBar().tintColor()) << "unset: the tint colour";
+    }
+
+    struct PresentationCase {
+        const char* device;
+        ModalPresentationStyle style;
+        bool covers; // the presenter disappears and the presented view fills the window
+    };
+
+    TEST(ViewController, PresentationStylesOnPhoneAndTablet)
+    {
+        const PresentationCase cases[] = {
+            { "iPhone 6", ModalPresentationStyle::FullScreen, true },
+            { "iPhone 6", ModalPresentationStyle::PageSheet, true },
+            { "iPhone 6", ModalPresentationStyle::FormSheet, true },
+            { "iPhone 6", ModalPresentationStyle::OverFullScreen, false },
+            { "iPad", ModalPresentationStyle::FullScreen, true },
+            { "iPad", ModalPresentationStyle::PageSheet, false },
+            { "iPad", ModalPresentationStyle::FormSheet, false },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.device) + " style " + std::to_string(int(c.style)));
+            Screen::main().reset();
+            Screen::main().setDevice(*Screen::deviceNamed(c.device));
+            std::vector<std::string> log;
+            auto root = std::make_shared<LoggingController>("Root", log);
+            auto modal = std::make_shared<LoggingController>("Modal", log);
+            modal->setModalPresentationStyle(c.style);
+            auto window = showRoot(root);
+            drain(log);
+
+            bool completed = false;
+            root->presentViewController(modal, true, [&] { completed = true; });
+            pump();
+            EXPECT_TRUE(completed);
+            EXPECT_EQ(root->presentedViewController(), modal.get());
+            EXPECT_EQ(modal->presentingViewController(), root.get());
+            EXPECT_EQ(drain(log),
+                c.covers ? "Modal:didLoad Root:willDisappear Modal:willAppear Root:didDisappear Modal:didAppear"
+                         : "Modal:didLoad Modal:willAppear Modal:didAppear");
+            Rect frame = modal->viewIfLoaded()->convertRect(modal->viewIfLoaded()->bounds(), nullptr);
+            bool fills = frame == window->bounds();
+            bool card = c.style == ModalPresentationStyle::PageSheet || c.style == ModalPresentationStyle::FormSheet;
+            EXPECT_EQ(fills, !(card && std::string(c.device) == "iPad")) << "cards are centred on a tablet";
+            if (!fills) {
+                EXPECT_NEAR(frame.midX(), window->bounds().midX(), 0.5);
+            }
+
+            completed = false;
+            modal->dismissViewController(true, [&] { completed = true; });
+            pump();
+            EXPECT_TRUE(completed);
+            EXPECT_EQ(root->presentedViewController(), nullptr);
+            EXPECT_FALSE(modal->viewIfLoaded()->window());
+            EXPECT_EQ(drain(log),
+                c.covers ? "Modal:willDisappear Root:willAppear Modal:didDisappear Root:didAppear"
+                         : "Modal:willDisappear Modal:didDisappear");
+        }
+    }
+
+    TEST(ViewController, PresentationIsRefusedWhenBusyOrOffScreen)
+    {
+        std::vector<std::string> log;
+        auto root = std::make_shared<LoggingController>("Root", log);
+        auto first = std::make_shared<LoggingController>("First", log);
+        auto second = std::make_shared<LoggingController>("Second", log);
+        bool secondShown = false;
+
+        // Not in a window: nothing happens and the completion never runs.
+        root->presentViewController(first, false, [&] { secondShown = true; });
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+
+        auto window = showRoot(root);
+        root->presentViewController(first, false);
+        root->presentViewController(second, false, [&] { secondShown = true; });
+        pump();
+        EXPECT_EQ(root->presentedViewController(), first.get());
+        EXPECT_FALSE(secondShown);
+
+        // A presented controller presents in turn; dismissing from the root takes both away.
+        first->presentViewController(second, false);
+        pump();
+        EXPECT_EQ(second->presentingViewController(), first.get());
+        drain(log);
         root->dismissViewController(false);
         pump();
+        EXPECT_EQ(drain(log), "Second:willDisappear Root:willAppear Second:didDisappear Root:didAppear");
+        EXPECT_FALSE(first->viewIfLoaded()->window());
+        EXPECT_FALSE(second->viewIfLoaded()->window());
+        EXPECT_EQ(first->presentedViewController(), nullptr);
     }
-}
 
-TEST(AlertController, ShowsAboveEverythingAndRunsOneHandlerPerTap)
-{
-    std::vector<std::string> log;
-    auto root = std::make_shared<LoggingController>("Root", log);
-    auto window = showRoot(root);
-    auto modal = std::make_shared<LoggingController>("Modal", log);
-    root->presentViewController(modal, false);
-    pump();
-
-    std::vector<std::string> handled;
-    auto alert = AlertController::alertControllerWithTitle("", "Restore?", AlertControllerStyle::Alert);
-    alert->addAction(AlertAction::actionWithTitle("Yes", AlertActionStyle::Default,
-        [&](AlertAction& action) { handled.push_back(action.title()); }));
-    alert->addAction(AlertAction::actionWithTitle("No", AlertActionStyle::Cancel,
-        [&](AlertAction& action) { handled.push_back(action.title()); }));
-    alert->show();
-    pump();
-    ASSERT_NE(alert->alertWindow(), nullptr);
-    EXPECT_GT(alert->alertWindow()->windowLevel(), window->windowLevel());
-    EXPECT_EQ(Screen::main().windows().back().get(), alert->alertWindow());
-    EXPECT_EQ(Screen::main().keyWindow(), alert->alertWindow());
-
-    // Cancel sits on the left of a pair. Two quick taps: the second lands during the dismissal.
-    View* yes = nullptr;
-    View* no = nullptr;
-    std::vector<View*> stack {alert->viewIfLoaded()};
-    while (!stack.empty()) {
-        View* view = stack.back();
-        stack.pop_back();
-        if (view->accessibilityLabel() == "Yes")
-            yes = view;
-        if (view->accessibilityLabel() == "No")
-            no = view;
-        for (auto& subview : view->subviews())
-            stack.push_back(subview.get());
+    TEST(ViewController, CardBackdropTapDismissesUnlessModalInPresentation)
+    {
+        Screen::main().setDevice(*Screen::deviceNamed("iPad"));
+        std::vector<std::string> log;
+        auto root = std::make_shared<LoggingController>("Root", log);
+        auto window = showRoot(root);
+        for (bool modal : { true, false }) {
+            auto sheet = std::make_shared<LoggingController>("Sheet", log);
+            sheet->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+            sheet->setModalInPresentation(modal);
+            root->presentViewController(sheet, false);
+            pump();
+            testing::tapAt({ 5, 5 });
+            pump();
+            EXPECT_EQ(root->presentedViewController() != nullptr, modal) << (modal ? "modal" : "not modal");
+            root->dismissViewController(false);
+            pump();
+        }
     }
-    ASSERT_TRUE(yes && no);
-    EXPECT_LT(no->convertPoint({0, 0}, nullptr).x, yes->convertPoint({0, 0}, nullptr).x);
-    Point point = yes->convertPoint(yes->bounds().center(), nullptr);
-    testing::tapAt(point);
-    testing::tapAt(point);
-    pump();
-    EXPECT_EQ(join(handled), "Yes");
-    EXPECT_EQ(alert->alertWindow(), nullptr);
-    EXPECT_EQ(Screen::main().windows().size(), 1u) << "the alert's window is gone";
-    EXPECT_EQ(root->presentedViewController(), modal.get()) << "the modal underneath stays";
-}
 
-// An alert asking for a name: the field sits between the message and the buttons, takes the
-// keyboard when the alert appears, and the action's handler reads what was typed.
-TEST(AlertController, TextFieldsAreConfiguredShownAndReadByTheHandler)
-{
-    std::vector<std::string> log;
-    auto root = std::make_shared<LoggingController>("Root", log);
-    auto window = showRoot(root);
+    TEST(AlertController, ShowsAboveEverythingAndRunsOneHandlerPerTap)
+    {
+        std::vector<std::string> log;
+        auto root = std::make_shared<LoggingController>("Root", log);
+        auto window = showRoot(root);
+        auto modal = std::make_shared<LoggingController>("Modal", log);
+        root->presentViewController(modal, false);
+        pump();
 
-    auto alert = AlertController::alertControllerWithTitle("New category", "Enter a name", AlertControllerStyle::Alert);
-    alert->addTextFieldWithConfigurationHandler([](TextField& field) { field.setPlaceholder("Name"); });
-    alert->addTextFieldWithConfigurationHandler();
-    std::string saved;
-    alert->addAction(AlertAction::actionWithTitle("Save", AlertActionStyle::Default,
-        [&](AlertAction&) { saved = alert->textFields()[0]->text() + "|" + alert->textFields()[1]->text(); }));
-    ASSERT_EQ(alert->textFields().size(), 2u);
-    EXPECT_EQ(alert->textFields()[0]->placeholder(), "Name") << "configured at once";
+        std::vector<std::string> handled;
+        auto alert = AlertController::alertControllerWithTitle("", "Restore?", AlertControllerStyle::Alert);
+        alert->addAction(AlertAction::actionWithTitle(
+            "Yes", AlertActionStyle::Default, [&](AlertAction& action) { handled.push_back(action.title()); }));
+        alert->addAction(AlertAction::actionWithTitle(
+            "No", AlertActionStyle::Cancel, [&](AlertAction& action) { handled.push_back(action.title()); }));
+        alert->show();
+        pump();
+        ASSERT_NE(alert->alertWindow(), nullptr);
+        EXPECT_GT(alert->alertWindow()->windowLevel(), window->windowLevel());
+        EXPECT_EQ(Screen::main().windows().back().get(), alert->alertWindow());
+        EXPECT_EQ(Screen::main().keyWindow(), alert->alertWindow());
 
-    alert->show();
-    pump();
-    auto& name = *alert->textFields()[0];
-    auto& note = *alert->textFields()[1];
-    ASSERT_EQ(name.window(), alert->alertWindow());
-    EXPECT_TRUE(name.isFirstResponder());
-    View* save = nullptr;
-    for (auto& subview : name.superview()->subviews()) {
-        if (subview->accessibilityLabel() == "Save")
-            save = subview.get();
+        // Cancel sits on the left of a pair. Two quick taps: the second lands during the dismissal.
+        View* yes = nullptr;
+        View* no = nullptr;
+        std::vector<View*> stack { alert->viewIfLoaded() };
+        while (!stack.empty()) {
+            View* view = stack.back();
+            stack.pop_back();
+            if (view->accessibilityLabel() == "Yes")
+                yes = view;
+            if (view->accessibilityLabel() == "No")
+                no = view;
+            for (auto& subview : view->subviews())
+                stack.push_back(subview.get());
+        }
+        ASSERT_TRUE(yes && no);
+        EXPECT_LT(no->convertPoint({ 0, 0 }, nullptr).x, yes->convertPoint({ 0, 0 }, nullptr).x);
+        Point point = yes->convertPoint(yes->bounds().center(), nullptr);
+        testing::tapAt(point);
+        testing::tapAt(point);
+        pump();
+        EXPECT_EQ(join(handled), "Yes");
+        EXPECT_EQ(alert->alertWindow(), nullptr);
+        EXPECT_EQ(Screen::main().windows().size(), 1u) << "the alert's window is gone";
+        EXPECT_EQ(root->presentedViewController(), modal.get()) << "the modal underneath stays";
     }
-    ASSERT_TRUE(save);
-    EXPECT_GT(name.frame().height(), 0);
-    EXPECT_GE(note.frame().y(), name.frame().maxY()) << "fields stack in the order they were added";
-    EXPECT_GE(save->frame().y(), note.frame().maxY()) << "the buttons come after the fields";
 
-    name.setText("Rent");
-    note.setText("monthly");
-    testing::tapAt(save->convertPoint(save->bounds().center(), nullptr));
-    pump();
-    EXPECT_EQ(saved, "Rent|monthly");
-    EXPECT_EQ(alert->alertWindow(), nullptr);
-}
+    // An alert asking for a name: the field sits between the message and the buttons, takes the
+    // keyboard when the alert appears, and the action's handler reads what was typed.
+    TEST(AlertController, TextFieldsAreConfiguredShownAndReadByTheHandler)
+    {
+        std::vector<std::string> log;
+        auto root = std::make_shared<LoggingController>("Root", log);
+        auto window = showRoot(root);
 
-TEST(Appearance, DefaultsApplyToBarsMadeAfterwards)
-{
-    NavigationBar before;
-    Appearance::navigationBar().barTintColor = Color::red();
-    Appearance::navigationBar().translucent = false;
-    Appearance::navigationBar().titleTextAttributes.color = Color::blue();
-    NavigationBar after;
-    EXPECT_EQ(after.barTintColor(), Color::red());
-    EXPECT_FALSE(after.isTranslucent());
-    EXPECT_EQ(after.titleTextAttributes().color, Color::blue());
-    EXPECT_EQ(before.barTintColor(), std::nullopt) << "an existing bar keeps its look";
-    EXPECT_TRUE(before.isTranslucent());
-}
+        auto alert
+            = AlertController::alertControllerWithTitle("New category", "Enter a name", AlertControllerStyle::Alert);
+        alert->addTextFieldWithConfigurationHandler([](TextField& field) { field.setPlaceholder("Name"); });
+        alert->addTextFieldWithConfigurationHandler();
+        std::string saved;
+        alert->addAction(AlertAction::actionWithTitle("Save", AlertActionStyle::Default,
+            [&](AlertAction&) { saved = alert->textFields()[0]->text() + "|" + alert->textFields()[1]->text(); }));
+        ASSERT_EQ(alert->textFields().size(), 2u);
+        EXPECT_EQ(alert->textFields()[0]->placeholder(), "Name") << "configured at once";
 
-TEST(SplitViewController, ColumnsAndReplaceableDetail)
-{
-    Screen::main().setDevice(*Screen::deviceNamed("iPad"));
-    std::vector<std::string> log;
-    auto menu = std::make_shared<LoggingController>("Menu", log);
-    auto home = std::make_shared<LoggingController>("Home", log);
-    auto split = std::make_shared<SplitViewController>();
-    split->setMaximumPrimaryColumnWidth(256);
-    split->setViewControllers({menu, home});
-    auto window = showRoot(split);
-    EXPECT_EQ(drain(log), "Menu:didLoad Home:didLoad Menu:willAppear Home:willAppear Menu:didAppear Home:didAppear");
-    EXPECT_EQ(menu->viewIfLoaded()->frame(), Rect(0, 0, 256, window->bounds().height()));
-    EXPECT_EQ(home->viewIfLoaded()->frame().x(), 256.5);
-    EXPECT_TRUE(menu->isVisible());
-    EXPECT_TRUE(home->isVisible());
+        alert->show();
+        pump();
+        auto& name = *alert->textFields()[0];
+        auto& note = *alert->textFields()[1];
+        ASSERT_EQ(name.window(), alert->alertWindow());
+        EXPECT_TRUE(name.isFirstResponder());
+        View* save = nullptr;
+        for (auto& subview : name.superview()->subviews()) {
+            if (subview->accessibilityLabel() == "Save")
+                save = subview.get();
+        }
+        ASSERT_TRUE(save);
+        EXPECT_GT(name.frame().height(), 0);
+        EXPECT_GE(note.frame().y(), name.frame().maxY()) << "fields stack in the order they were added";
+        EXPECT_GE(save->frame().y(), note.frame().maxY()) << "the buttons come after the fields";
 
-    auto reports = std::make_shared<LoggingController>("Reports", log);
-    split->showDetailViewController(reports);
-    pump();
-    EXPECT_EQ(drain(log), "Home:willDisappear Reports:didLoad Reports:willAppear Home:didDisappear Reports:didAppear");
-    EXPECT_EQ(home->parentViewController(), nullptr);
-    EXPECT_EQ(reports->viewIfLoaded()->frame().x(), 256.5);
+        name.setText("Rent");
+        note.setText("monthly");
+        testing::tapAt(save->convertPoint(save->bounds().center(), nullptr));
+        pump();
+        EXPECT_EQ(saved, "Rent|monthly");
+        EXPECT_EQ(alert->alertWindow(), nullptr);
+    }
 
-    split->setMaximumPrimaryColumnWidth(1000);
-    pump();
-    EXPECT_EQ(menu->viewIfLoaded()->frame().width(), std::floor(window->bounds().width() * 0.4));
-}
+    TEST(Appearance, DefaultsApplyToBarsMadeAfterwards)
+    {
+        NavigationBar before;
+        Appearance::navigationBar().barTintColor = Color::red();
+        Appearance::navigationBar().translucent = false;
+        Appearance::navigationBar().titleTextAttributes.color = Color::blue();
+        NavigationBar after;
+        EXPECT_EQ(after.barTintColor(), Color::red());
+        EXPECT_FALSE(after.isTranslucent());
+        EXPECT_EQ(after.titleTextAttributes().color, Color::blue());
+        EXPECT_EQ(before.barTintColor(), std::nullopt) << "an existing bar keeps its look";
+        EXPECT_TRUE(before.isTranslucent());
+    }
 
-}  // namespace
-}  // namespace ui
+    TEST(SplitViewController, ColumnsAndReplaceableDetail)
+    {
+        Screen::main().setDevice(*Screen::deviceNamed("iPad"));
+        std::vector<std::string> log;
+        auto menu = std::make_shared<LoggingController>("Menu", log);
+        auto home = std::make_shared<LoggingController>("Home", log);
+        auto split = std::make_shared<SplitViewController>();
+        split->setMaximumPrimaryColumnWidth(256);
+        split->setViewControllers({ menu, home });
+        auto window = showRoot(split);
+        EXPECT_EQ(
+            drain(log), "Menu:didLoad Home:didLoad Menu:willAppear Home:willAppear Menu:didAppear Home:didAppear");
+        EXPECT_EQ(menu->viewIfLoaded()->frame(), Rect(0, 0, 256, window->bounds().height()));
+        EXPECT_EQ(home->viewIfLoaded()->frame().x(), 256.5);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_TRUE(home->isVisible());
+
+        auto reports = std::make_shared<LoggingController>("Reports", log);
+        split->showDetailViewController(reports);
+        pump();
+        EXPECT_EQ(
+            drain(log), "Home:willDisappear Reports:didLoad Reports:willAppear Home:didDisappear Reports:didAppear");
+        EXPECT_EQ(home->parentViewController(), nullptr);
+        EXPECT_EQ(reports->viewIfLoaded()->frame().x(), 256.5);
+
+        split->setMaximumPrimaryColumnWidth(1000);
+        pump();
+        EXPECT_EQ(menu->viewIfLoaded()->frame().width(), std::floor(window->bounds().width() * 0.4));
+    }
+
+} // namespace
+} // namespace ui

@@ -26,9 +26,12 @@ std::string describe(const Rect& r)
     return "(" + num(r.x()) + "," + num(r.y()) + "," + num(r.width()) + "," + num(r.height()) + ")";
 }
 
-std::string describe(Point p) { return "(" + num(p.x) + "," + num(p.y) + ")"; }
+std::string describe(Point p)
+{
+    return "(" + num(p.x) + "," + num(p.y) + ")";
+}
 
-}  // namespace
+} // namespace
 
 TEST(View, SubviewOrderAndMoves)
 {
@@ -51,7 +54,7 @@ TEST(View, SubviewOrderAndMoves)
     EXPECT_EQ(order(), "123");
     parent->sendSubviewToBack(b.get());
     EXPECT_EQ(order(), "213");
-    parent->insertSubviewAbove(b, c.get());  // a move within the same superview
+    parent->insertSubviewAbove(b, c.get()); // a move within the same superview
     EXPECT_EQ(order(), "132");
     parent->insertSubviewBelow(c, a.get());
     EXPECT_EQ(order(), "312");
@@ -103,7 +106,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-}  // namespace
+} // namespace
 
 TEST(View, HierarchyHooksAndWindow)
 {
@@ -113,7 +116,7 @@ TEST(View, HierarchyHooksAndWindow)
     auto hooked = std::make_shared<HookView>(log);
     container->addSubview(hooked);
     EXPECT_EQ(hooked->window(), nullptr);
-    window->addSubview(container);  // the subtree enters the window
+    window->addSubview(container); // the subtree enters the window
     EXPECT_EQ(hooked->window(), window.get());
     container->removeFromSuperview();
     EXPECT_EQ(join(log), "superview window no window");
@@ -136,16 +139,16 @@ TEST(View, ConvertThroughTransformsAndBoundsOrigins)
 {
     auto window = showWindow();
     auto scaled = std::make_shared<View>(Rect(50, 50, 100, 100));
-    scaled->setTransform(AffineTransform::makeScale(2, 2));  // covers 0..200 in the window
+    scaled->setTransform(AffineTransform::makeScale(2, 2)); // covers 0..200 in the window
     auto scrolled = std::make_shared<View>(Rect(10, 10, 50, 50));
-    scrolled->setBounds(Rect(0, 20, 50, 50));  // content scrolled up by 20
+    scrolled->setBounds(Rect(0, 20, 50, 50)); // content scrolled up by 20
     auto leaf = std::make_shared<View>(Rect(0, 20, 10, 10));
     window->addSubview(scaled);
     scaled->addSubview(scrolled);
     scrolled->addSubview(leaf);
 
     // The leaf's top left: (0,20) in scrolled → (10,10) in scaled → 2 × 10 = (20,20) in the window.
-    EXPECT_EQ(describe(leaf->convertPoint({0, 0}, nullptr)), "(20,20)");
+    EXPECT_EQ(describe(leaf->convertPoint({ 0, 0 }, nullptr)), "(20,20)");
     EXPECT_EQ(describe(leaf->convertRect(leaf->bounds(), nullptr)), "(20,20,20,20)");
     EXPECT_EQ(describe(window->convertRect(Rect(20, 20, 20, 20), leaf.get())), "(0,0,10,10)");
 
@@ -153,14 +156,14 @@ TEST(View, ConvertThroughTransformsAndBoundsOrigins)
     rotated->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
     window->addSubview(rotated);
     // Between two subtrees: through the window and back, and the round trip is exact.
-    Point inRotated = leaf->convertPoint({5, 5}, rotated.get());
+    Point inRotated = leaf->convertPoint({ 5, 5 }, rotated.get());
     Point back = rotated->convertPoint(inRotated, leaf.get());
     EXPECT_NEAR(back.x, 5, 1e-9);
     EXPECT_NEAR(back.y, 5, 1e-9);
     // A quarter turn clockwise maps the rotated view's top left corner to its top right on screen.
-    EXPECT_EQ(describe(rotated->convertPoint({0, 0}, nullptr)), "(230,290)");
+    EXPECT_EQ(describe(rotated->convertPoint({ 0, 0 }, nullptr)), "(230,290)");
     EXPECT_EQ(describe(rotated->convertRect(rotated->bounds(), nullptr)), "(210,290,20,40)");
-    EXPECT_EQ(describe(rotated->convertPointFromView({230, 290}, nullptr)), "(0,0)");
+    EXPECT_EQ(describe(rotated->convertPointFromView({ 230, 290 }, nullptr)), "(0,0)");
 }
 
 TEST(View, ConvertBetweenWindowsGoesThroughTheScreen)
@@ -172,7 +175,7 @@ TEST(View, ConvertBetweenWindowsGoesThroughTheScreen)
     lower->addSubview(inLower);
     upper->addSubview(inUpper);
     // Screen y 150 is y 50 of the upper window, y 40 of the view in it.
-    EXPECT_EQ(describe(inLower->convertPoint({0, 0}, inUpper.get())), "(0,40)");
+    EXPECT_EQ(describe(inLower->convertPoint({ 0, 0 }, inUpper.get())), "(0,40)");
 }
 
 // ---- Layout ----
@@ -202,7 +205,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(View, LayoutRunsOncePerPassAfterChanges)
 {
@@ -223,7 +226,7 @@ TEST(View, LayoutRunsOncePerPassAfterChanges)
     EXPECT_EQ(describe(host->right->frame()), "(150,0,150,60)");
 
     // Moving without resizing needs no layout.
-    host->setCenter({200, 200});
+    host->setCenter({ 200, 200 });
     RunLoop::main().runOnce();
     EXPECT_EQ(host->passes, 2);
 
@@ -239,17 +242,17 @@ TEST(View, AutoresizingFollowsTheSuperviewsSize)
     struct Case {
         const char* name;
         AutoresizingMask mask;
-        const char* frame;  // of a (10,10,30,30) child after its 100 × 100 parent becomes 200 × 150
+        const char* frame; // of a (10,10,30,30) child after its 100 × 100 parent becomes 200 × 150
     };
     const Case cases[] = {
-        {"none", M::None, "(10,10,30,30)"},
-        {"width", M::FlexibleWidth, "(10,10,130,30)"},
-        {"left margin", M::FlexibleLeftMargin, "(110,10,30,30)"},
+        { "none", M::None, "(10,10,30,30)" },
+        { "width", M::FlexibleWidth, "(10,10,130,30)" },
+        { "left margin", M::FlexibleLeftMargin, "(110,10,30,30)" },
         // Both margins share the growth in proportion to their sizes, 10 : 60.
-        {"both margins", M::FlexibleLeftMargin | M::FlexibleRightMargin, "(24.29,10,30,30)"},
-        {"top margin and height", M::FlexibleTopMargin | M::FlexibleHeight, "(10,22.5,30,67.5)"},
-        {"width and height", M::FlexibleWidth | M::FlexibleHeight, "(10,10,130,80)"},
-        {"bottom margin", M::FlexibleBottomMargin, "(10,10,30,30)"},
+        { "both margins", M::FlexibleLeftMargin | M::FlexibleRightMargin, "(24.29,10,30,30)" },
+        { "top margin and height", M::FlexibleTopMargin | M::FlexibleHeight, "(10,22.5,30,67.5)" },
+        { "width and height", M::FlexibleWidth | M::FlexibleHeight, "(10,10,130,80)" },
+        { "bottom margin", M::FlexibleBottomMargin, "(10,10,30,30)" },
     };
     for (const auto& c : cases) {
         auto parent = std::make_shared<View>(Rect(0, 0, 100, 100));
@@ -275,10 +278,10 @@ namespace {
 class FixedSizeView : public View {
 public:
     using View::View;
-    Size sizeThatFits(Size) const override { return {64, 24}; }
+    Size sizeThatFits(Size) const override { return { 64, 24 }; }
 };
 
-}  // namespace
+} // namespace
 
 TEST(View, SizeToFitKeepsTheTopLeftCorner)
 {

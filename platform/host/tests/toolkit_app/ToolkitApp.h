@@ -68,7 +68,8 @@ public:
     void addButton(double y, std::string title, std::function<void()> action)
     {
         double width = ui::Screen::main().bounds().width() - 80;
-        view()->addSubview(std::make_shared<TextButton>(ui::Rect(40, y, width, 44), std::move(title), std::move(action)));
+        view()->addSubview(
+            std::make_shared<TextButton>(ui::Rect(40, y, width, 44), std::move(title), std::move(action)));
     }
 
 protected:
@@ -84,20 +85,23 @@ inline std::shared_ptr<ui::View> makePopup(ui::Window& window, Log& log)
     auto backdrop = std::make_shared<ui::View>(window.bounds());
     backdrop->setBackgroundColor(ui::Color::black().withAlpha(0.5));
     backdrop->setAccessibilityIdentifier("popup");
-    auto card = std::make_shared<ui::View>(ui::Rect(30, window.bounds().height() / 2 - 80, window.bounds().width() - 60, 160));
+    auto card = std::make_shared<ui::View>(
+        ui::Rect(30, window.bounds().height() / 2 - 80, window.bounds().width() - 60, 160));
     card->setBackgroundColor(ui::Color::white());
     card->layer().setCornerRadius(12);
     backdrop->addSubview(card);
     std::weak_ptr<ui::View> weakBackdrop = backdrop;
-    card->addSubview(std::make_shared<TextButton>(ui::Rect(20, 58, card->bounds().width() - 40, 44), "Dismiss", [weakBackdrop, &log] {
-        log.push_back("popup:dismissed");
-        if (auto view = weakBackdrop.lock())
-            view->removeFromSuperview();
-    }));
+    card->addSubview(std::make_shared<TextButton>(
+        ui::Rect(20, 58, card->bounds().width() - 40, 44), "Dismiss", [weakBackdrop, &log] {
+            log.push_back("popup:dismissed");
+            if (auto view = weakBackdrop.lock())
+                view->removeFromSuperview();
+        }));
     return backdrop;
 }
 
-class App : public ui::ApplicationDelegate, public ui::TabBarControllerDelegate,
+class App : public ui::ApplicationDelegate,
+            public ui::TabBarControllerDelegate,
             public std::enable_shared_from_this<App> {
 public:
     explicit App(Log& log)
@@ -125,10 +129,10 @@ public:
         });
         home->addButton(240, "Count", [this] { log_.push_back("home:count"); });
 
-        std::vector<std::shared_ptr<ui::ViewController>> controllers {navigation};
-        const char* names[] = {"History", "", "Reports", "Settings"};
-        const ui::Color colours[] = {ui::Color::fromRGBA8(214, 234, 248), ui::Color::white(),
-            ui::Color::fromRGBA8(213, 245, 227), ui::Color::fromRGBA8(245, 238, 248)};
+        std::vector<std::shared_ptr<ui::ViewController>> controllers { navigation };
+        const char* names[] = { "History", "", "Reports", "Settings" };
+        const ui::Color colours[] = { ui::Color::fromRGBA8(214, 234, 248), ui::Color::white(),
+            ui::Color::fromRGBA8(213, 245, 227), ui::Color::fromRGBA8(245, 238, 248) };
         for (int i = 0; i < 4; ++i)
             controllers.push_back(std::make_shared<Screen>(names[i][0] ? names[i] : "Add", log_, colours[i]));
         controllers[2]->tabBarItem().setTitle("");
@@ -165,10 +169,10 @@ public:
         modal->setModalInPresentation(true);
         modal->loadViewIfNeeded();
         modal->addButton(120, "Show alert", [this] {
-            auto alert = ui::AlertController::alertControllerWithTitle("Alert", "Over the modal",
-                ui::AlertControllerStyle::Alert);
-            alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default,
-                [this](ui::AlertAction&) { log_.push_back("alert:OK"); }));
+            auto alert = ui::AlertController::alertControllerWithTitle(
+                "Alert", "Over the modal", ui::AlertControllerStyle::Alert);
+            alert->addAction(ui::AlertAction::actionWithTitle(
+                "OK", ui::AlertActionStyle::Default, [this](ui::AlertAction&) { log_.push_back("alert:OK"); }));
             alert->show();
         });
         modal->addButton(180, "Close", [this] { modal->dismissViewController(true); });
@@ -185,4 +189,4 @@ private:
     Log& log_;
 };
 
-}  // namespace toolkit_app
+} // namespace toolkit_app

@@ -33,7 +33,7 @@ std::string argument(int argc, char** argv, std::string_view name)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
