@@ -34,7 +34,7 @@
 namespace ui {
 namespace {
 
-    const std::filesystem::path kSamples = std::filesystem::path(__FILE__).parent_path() / "interfaces";
+    const std::filesystem::path kSamples = std::filesystem::path(TALLIBO_TESTS_SOURCE_DIR) / "interfaces";
 
     class SampleSheet : public InterfaceOwner {
     public:
