@@ -40,9 +40,15 @@ Value::Data Archive::wrap(Value root)
     return Value::Data(json.begin(), json.end());
 }
 
-std::optional<Value> Archive::unwrap(const Value::Data& data, Status* status)
+std::optional<Value> Archive::unwrap(const Value::Data& data, Status* status, const JSONLimits& limits)
 {
-    auto parsed = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    std::string problem;
+    auto parsed
+        = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), limits, &problem);
+    if (!parsed && problem != "it is not valid JSON") {
+        report(status, Status::error("The data is refused as an archive: " + problem));
+        return std::nullopt;
+    }
     const Value* version = parsed ? parsed->member("version") : nullptr;
     const Value* root = parsed ? parsed->member("root") : nullptr;
     if (!version || !root || !version->toInteger()) {

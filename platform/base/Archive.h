@@ -220,27 +220,33 @@ public:
         return wrap(Value(std::move(array)));
     }
 
-    // The root record, or nullopt when the bytes are no archive, a field has the wrong type or
-    // the record's decode() refused; `status`, when given, then says why.
+    // What unarchive() accepts unless its caller says otherwise: archives are small records.
+    static constexpr JSONLimits kDefaultLimits { 16 * 1024 * 1024, 128 };
+
+    // The root record, or nullopt when the bytes are no archive, pass `limits`, a field has the
+    // wrong type or the record's decode() refused; `status`, when given, then says why.
     template <Archivable Record>
-    static std::optional<Record> unarchive(const Value::Data& data, Status* status = nullptr)
+    static std::optional<Record> unarchive(
+        const Value::Data& data, Status* status = nullptr, const JSONLimits& limits = kDefaultLimits)
     {
-        return unwrapAs<Record>(data, status);
+        return unwrapAs<Record>(data, status, limits);
     }
     template <Archivable Record>
-    static std::optional<std::vector<Record>> unarchiveArray(const Value::Data& data, Status* status = nullptr)
+    static std::optional<std::vector<Record>> unarchiveArray(
+        const Value::Data& data, Status* status = nullptr, const JSONLimits& limits = kDefaultLimits)
     {
-        return unwrapAs<std::vector<Record>>(data, status);
+        return unwrapAs<std::vector<Record>>(data, status, limits);
     }
 
 private:
     static Value::Data wrap(Value root);
-    static std::optional<Value> unwrap(const Value::Data& data, Status* status);
+    static std::optional<Value> unwrap(const Value::Data& data, Status* status, const JSONLimits& limits);
     static void report(Status* status, Status result);
 
-    template <typename T> static std::optional<T> unwrapAs(const Value::Data& data, Status* status)
+    template <typename T>
+    static std::optional<T> unwrapAs(const Value::Data& data, Status* status, const JSONLimits& limits)
     {
-        auto root = unwrap(data, status);
+        auto root = unwrap(data, status, limits);
         if (!root)
             return std::nullopt;
         auto failure = std::make_shared<std::string>();

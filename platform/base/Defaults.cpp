@@ -110,6 +110,18 @@ namespace {
         return buffer;
     }
 
+    // "; left out: a, b", naming the first few keys a damaged file lost.
+    std::string leftOut(const std::vector<std::string>& keys)
+    {
+        constexpr std::size_t kNamed = 5;
+        std::string text;
+        for (std::size_t i = 0; i < keys.size() && i < kNamed; ++i)
+            text += (i == 0 ? "; left out: " : ", ") + keys[i];
+        if (keys.size() > kNamed)
+            text += " and " + std::to_string(keys.size() - kNamed) + " more";
+        return text;
+    }
+
     // An advisory lock on "<file>.lock", held for the life of the object. Without the lock file
     // (a read-only folder, say) it holds nothing, and the write that follows reports the problem.
     class FileLock {
@@ -147,8 +159,9 @@ Defaults& Defaults::suite(std::string_view name)
     return sharedFor(Paths::shared() / (plainFileName(name) + ".json"));
 }
 
-Defaults::Defaults(std::filesystem::path file)
+Defaults::Defaults(std::filesystem::path file, const JSONLimits& limits)
     : file_(std::move(file))
+    , limits_(limits)
 {
     std::lock_guard lock(mutex_);
     refreshIfChanged();
@@ -321,6 +334,12 @@ Status Defaults::loadStatus() const
     return loadStatus_;
 }
 
+bool Defaults::hadUnreadableValues() const
+{
+    std::lock_guard lock(mutex_);
+    return hadUnreadableValues_;
+}
+
 bool Defaults::synchronizeLocked()
 {
     // Other objects on this file, here or in another program, merge and write one at a time, so
@@ -362,6 +381,12 @@ void Defaults::refreshIfChanged() const
         return;
     }
 
+    if (stamp.exists && std::uint64_t(stamp.size) > limits_.maxBytes) {
+        ::close(fd);
+        setAside("it is larger than " + std::to_string(limits_.maxBytes) + " bytes", stamp);
+        return;
+    }
+
     std::string contents;
     bool readFailed = false;
     if (fd >= 0) {
@@ -383,19 +408,34 @@ void Defaults::refreshIfChanged() const
         return; // stamp_ unchanged: try again on the next read
     }
 
-    Value::Dictionary fromFile;
-    if (stamp.exists) {
-        auto parsed = Value::fromJSON(contents);
-        if (!parsed || !parsed->dictionary()) {
-            setAside(parsed ? "it holds a " + std::string(parsed->typeName()) + ", not a dictionary"
-                            : "it is not valid JSON",
-                stamp);
-            return;
-        }
-        fromFile = *parsed->dictionary();
+    if (!stamp.exists) {
+        stamp_ = stamp;
+        values_.clear();
+        applyPending();
+        return;
     }
+    std::string problem;
+    auto parsed = Value::dictionaryFromJSON(contents, limits_, &problem);
+    if (!parsed) {
+        setAside(problem, stamp);
+        return;
+    }
+    if (!parsed->problem.empty()) {
+        // A damaged file: what could be read of it goes over what this object already held, which
+        // setAside() writes out on the next synchronize().
+        for (auto& [key, value] : parsed->members)
+            values_.insert_or_assign(key, std::move(value));
+        applyPending();
+        setAside(parsed->problem + leftOut(parsed->unreadableKeys), stamp);
+        return;
+    }
+    values_ = std::move(parsed->members);
+    applyPending();
     stamp_ = stamp;
-    values_ = std::move(fromFile);
+}
+
+void Defaults::applyPending() const
+{
     for (const auto& [key, change] : pending_) {
         if (change)
             values_.insert_or_assign(key, *change);
@@ -406,6 +446,7 @@ void Defaults::refreshIfChanged() const
 
 void Defaults::setAside(const std::string& problem, const FileStamp& stamp) const
 {
+    hadUnreadableValues_ = true;
     auto aside = file_;
     aside += ".corrupt-" + fileTimestamp();
     for (int attempt = 2; std::filesystem::exists(aside); ++attempt) {

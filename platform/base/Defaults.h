@@ -24,10 +24,13 @@ namespace base {
 // Defaults object on the same file, in this program or another, sees what the first synchronized;
 // changes not yet synchronized win over what is on disk.
 //
-// A file that cannot be read as a dictionary is never silently emptied: it is renamed aside to
+// A damaged file is never silently emptied. What can be read of it is kept: a value that cannot
+// be read (a malformed date, nesting past the limit ...) drops only its own key, and after a
+// syntax error the keys before it stay. The file as it was is renamed aside to
 // "<file>.corrupt-<yyyyMMdd-HHmmss>" (with "-2", "-3" ... when that name is taken), the problem
-// is logged and kept in loadStatus(), and the next synchronize() writes a fresh file (keeping
-// whatever this object already knew).
+// is logged and kept in loadStatus(), hadUnreadableValues() turns true, and the next
+// synchronize() writes a fresh file (keeping whatever this object already knew). A file larger
+// than its limits allow, or holding no dictionary at all, is set aside whole the same way.
 //
 // Missing keys answer false, 0, 0.0 or nullopt. The scalar getters convert as settings stores
 // usually do: a text "YES", "true" or "1" reads as the bool true, "12" as the integer 12; a
@@ -41,8 +44,11 @@ public:
     // Requires: `name` is a plain file name (no '/', not "." or ".."); others are made into one.
     static Defaults& suite(std::string_view name);
 
+    // What a settings file may hold: a few kilobytes of flat values in practice.
+    static constexpr JSONLimits kDefaultLimits { 8 * 1024 * 1024, 64 };
+
     // An object of your own on `file`. Its destructor writes changes not yet synchronized.
-    explicit Defaults(std::filesystem::path file);
+    explicit Defaults(std::filesystem::path file, const JSONLimits& limits = kDefaultLimits);
     ~Defaults();
     Defaults(const Defaults&) = delete;
     Defaults& operator=(const Defaults&) = delete;
@@ -72,6 +78,9 @@ public:
 
     // Ok, or what was wrong with the file when it was last read and where it was put aside.
     Status loadStatus() const;
+    // True once a read of the file has had to leave values out (some keys or the whole file),
+    // so that the user can be told once that those settings were reset.
+    bool hadUnreadableValues() const;
 
 private:
     struct FileStamp {
@@ -85,10 +94,12 @@ private:
 
     std::optional<Value> lookUp(std::string_view key) const; // takes mutex_
     void refreshIfChanged() const; // mutex_ held
+    void applyPending() const; // mutex_ held
     void setAside(const std::string& problem, const FileStamp& stamp) const; // mutex_ held
     bool synchronizeLocked(); // mutex_ held
 
     const std::filesystem::path file_;
+    const JSONLimits limits_;
 
     // Guarded by mutex_. Mutable because reads may pick up a newer file.
     mutable std::mutex mutex_;
@@ -97,6 +108,7 @@ private:
     mutable FileStamp stamp_; // of the file values_ came from
     mutable bool rewriteNeeded_ = false; // the file was set aside: write even without changes
     mutable Status loadStatus_;
+    mutable bool hadUnreadableValues_ = false;
 };
 
 } // namespace base

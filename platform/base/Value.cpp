@@ -117,79 +117,202 @@ namespace {
         return nullptr;
     }
 
-    std::optional<Value> fromJson(const Json& json);
-
-    // A one-member object whose key is a tag: the value it stands for, or nullopt when malformed.
-    // Returns no value at all (an empty outer optional) when the object is not a tag.
-    std::optional<std::optional<Value>> fromTag(const Json& object)
+    bool isTag(std::string_view key)
     {
-        if (object.size() != 1)
-            return std::nullopt;
-        auto only = object.begin();
-        const std::string& key = only.key();
-        const Json& member = only.value();
-        if (key == "$date") {
-            if (!member.is_number())
-                return std::optional<Value>();
-            return std::optional<Value>(Date(member.get<double>()));
-        }
-        if (key == "$data") {
-            auto bytes = member.is_string() ? decodeBase64(member.get_ref<const std::string&>()) : std::nullopt;
-            return bytes ? std::optional<Value>(std::move(*bytes)) : std::optional<Value>();
-        }
-        if (key == "$decimal") {
-            auto decimal
-                = member.is_string() ? Decimal::fromString(member.get_ref<const std::string&>()) : std::nullopt;
-            return decimal ? std::optional<Value>(*decimal) : std::optional<Value>();
-        }
-        return std::nullopt;
+        return key == "$date" || key == "$data" || key == "$decimal";
     }
 
-    std::optional<Value> fromJson(const Json& json)
+    // The value a tagged one-member object stands for, or nullopt when the member is malformed.
+    std::optional<Value> fromTag(const std::string& key, const Value& member)
     {
-        switch (json.type()) {
-        case Json::value_t::null:
-            return Value();
-        case Json::value_t::boolean:
-            return Value(json.get<bool>());
-        case Json::value_t::number_integer:
-            return Value(json.get<std::int64_t>());
-        case Json::value_t::number_unsigned: {
-            auto number = json.get<std::uint64_t>();
-            if (number > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-                return Value(static_cast<double>(number));
-            return Value(static_cast<std::int64_t>(number));
+        if (key == "$date") {
+            auto seconds = member.toDouble();
+            return seconds ? std::optional<Value>(Date(*seconds)) : std::nullopt;
         }
-        case Json::value_t::number_float:
-            return Value(json.get<double>());
-        case Json::value_t::string:
-            return Value(json.get<std::string>());
-        case Json::value_t::array: {
+        if (key == "$data") {
+            auto bytes = member.text() ? decodeBase64(*member.text()) : std::nullopt;
+            return bytes ? std::optional<Value>(std::move(*bytes)) : std::nullopt;
+        }
+        auto decimal = member.text() ? Decimal::fromString(*member.text()) : std::nullopt;
+        return decimal ? std::optional<Value>(*decimal) : std::nullopt;
+    }
+
+    // Members are collected under their keys as written; this gives them their real names.
+    Value::Dictionary unescapedMembers(Value::Dictionary written)
+    {
+        bool anyEscaped = false;
+        for (const auto& [key, member] : written)
+            anyEscaped = anyEscaped || key.starts_with("$$");
+        if (!anyEscaped)
+            return written;
+        Value::Dictionary members;
+        for (auto& [key, member] : written)
+            members.insert_or_assign(unescapedKey(key), std::move(member));
+        return members;
+    }
+
+    // Builds a Value from the parser's events with a stack of its own, so neither reading nor the
+    // value it builds ever nests deeper than the limit. In the partial mode a member of the
+    // outermost object whose value cannot be read is skipped, and reading goes on after it.
+    class ValueBuilder {
+    public:
+        enum class Mode { Whole, Partial };
+
+        ValueBuilder(const JSONLimits& limits, Mode mode)
+            : limits_(limits)
+            , mode_(mode)
+        {
+        }
+
+        bool null() { return add(Value()); }
+        bool boolean(bool value) { return add(Value(value)); }
+        bool number_integer(std::int64_t value) { return add(Value(value)); }
+        bool number_unsigned(std::uint64_t value) { return add(Value(value)); }
+        bool number_float(double value, const std::string&) { return add(Value(value)); }
+        bool string(std::string& value) { return add(Value(std::move(value))); }
+        bool binary(Json::binary_t&) { return failValue("it holds binary data", 0); } // JSON text has none
+        bool start_object(std::size_t) { return open(false); }
+        bool start_array(std::size_t) { return open(true); }
+        bool end_object() { return close(); }
+        bool end_array() { return close(); }
+        bool key(std::string& key)
+        {
+            if (skipping_ == 0)
+                stack_.back().key = std::move(key);
+            return true;
+        }
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
+        {
+            syntaxError_ = true;
+            note("it is not valid JSON");
+            return false;
+        }
+
+        // After parsing: the whole value, or nullopt when something failed.
+        std::optional<Value> whole()
+        {
+            if (!problem_.empty() || !root_)
+                return std::nullopt;
+            return std::move(root_);
+        }
+
+        // After parsing in the partial mode: what could be read of the outermost object.
+        std::optional<Value::PartialDictionary> partial()
+        {
+            Value::PartialDictionary result;
+            result.unreadableKeys = std::move(unreadableKeys_);
+            result.problem = problem_;
+            if (root_ && root_->dictionary()) {
+                result.members = std::move(*root_->dictionary());
+                return result;
+            }
+            if (root_) {
+                problem_ = "it holds a " + std::string(root_->typeName()) + ", not a dictionary";
+                return std::nullopt;
+            }
+            if (syntaxError_ && !stack_.empty() && !stack_.front().isArray) {
+                result.members = unescapedMembers(std::move(stack_.front().dictionary));
+                return result;
+            }
+            return std::nullopt;
+        }
+
+        const std::string& problem() const { return problem_; }
+
+    private:
+        struct Frame {
+            bool isArray = false;
             Value::Array array;
-            array.reserve(json.size());
-            for (const auto& element : json) {
-                auto value = fromJson(element);
-                if (!value)
-                    return std::nullopt;
-                array.push_back(std::move(*value));
+            Value::Dictionary dictionary; // under the keys as written
+            std::string key; // of the member being read
+        };
+
+        bool open(bool isArray)
+        {
+            if (skipping_ > 0) {
+                ++skipping_;
+                return true;
             }
-            return Value(std::move(array));
+            if (stack_.size() + 1 > limits_.maxDepth)
+                return failValue("it is nested deeper than " + std::to_string(limits_.maxDepth) + " levels", 1);
+            stack_.push_back(Frame { isArray, {}, {}, {} });
+            return true;
         }
-        case Json::value_t::object: {
-            if (auto tagged = fromTag(json))
-                return *tagged;
-            Value::Dictionary dictionary;
-            for (const auto& [key, element] : json.items()) {
-                auto value = fromJson(element);
-                if (!value)
-                    return std::nullopt;
-                dictionary.insert_or_assign(unescapedKey(key), std::move(*value));
+
+        bool close()
+        {
+            if (skipping_ > 0) {
+                --skipping_;
+                return true;
             }
-            return Value(std::move(dictionary));
+            Frame frame = std::move(stack_.back());
+            stack_.pop_back();
+            if (frame.isArray)
+                return add(Value(std::move(frame.array)));
+            if (frame.dictionary.size() == 1 && isTag(frame.dictionary.begin()->first)) {
+                const auto& [tag, member] = *frame.dictionary.begin();
+                auto value = fromTag(tag, member);
+                if (!value)
+                    return failValue("it holds a malformed \"" + tag + "\" value", 0);
+                return add(std::move(*value));
+            }
+            return add(Value(unescapedMembers(std::move(frame.dictionary))));
         }
-        default:
-            return std::nullopt; // binary and discarded values never come out of the parser
+
+        bool add(Value value)
+        {
+            if (skipping_ > 0)
+                return true;
+            if (stack_.empty()) {
+                root_ = std::move(value);
+                return true;
+            }
+            auto& top = stack_.back();
+            if (top.isArray)
+                top.array.push_back(std::move(value));
+            else
+                top.dictionary.insert_or_assign(top.key, std::move(value));
+            return true;
         }
+
+        // A value cannot be read; `opening` says whether the container that failed is still open
+        // in the text. Stops the parse, or in the partial mode leaves out the outermost member
+        // holding the value and skips the rest of it.
+        bool failValue(const std::string& problem, std::size_t opening)
+        {
+            note(problem);
+            if (mode_ == Mode::Whole || stack_.empty() || stack_.front().isArray)
+                return false;
+            unreadableKeys_.push_back(unescapedKey(stack_.front().key));
+            skipping_ = stack_.size() - 1 + opening;
+            stack_.resize(1);
+            return true;
+        }
+
+        void note(const std::string& problem)
+        {
+            if (problem_.empty())
+                problem_ = problem;
+        }
+
+        const JSONLimits limits_;
+        const Mode mode_;
+        std::vector<Frame> stack_;
+        std::optional<Value> root_;
+        std::size_t skipping_ = 0; // containers still open inside a member being skipped
+        std::vector<std::string> unreadableKeys_;
+        std::string problem_;
+        bool syntaxError_ = false;
+    };
+
+    std::string tooLarge(const JSONLimits& limits)
+    {
+        return "it is larger than " + std::to_string(limits.maxBytes) + " bytes";
+    }
+
+    void parse(std::string_view json, ValueBuilder& builder)
+    {
+        static_cast<void>(Json::sax_parse(json.data(), json.data() + json.size(), &builder));
     }
 
 } // namespace
@@ -253,12 +376,39 @@ std::string Value::toJSON(int indent) const
     return toJson(*this).dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<Value> Value::fromJSON(std::string_view json)
+std::optional<Value> Value::fromJSON(std::string_view json, const JSONLimits& limits, std::string* problem)
 {
-    auto parsed = Json::parse(json, nullptr, false);
-    if (parsed.is_discarded())
-        return std::nullopt;
-    return fromJson(parsed);
+    std::string why;
+    std::optional<Value> value;
+    if (json.size() > limits.maxBytes) {
+        why = tooLarge(limits);
+    } else {
+        ValueBuilder builder(limits, ValueBuilder::Mode::Whole);
+        parse(json, builder);
+        value = builder.whole();
+        why = builder.problem();
+    }
+    if (problem)
+        *problem = value ? std::string() : why;
+    return value;
+}
+
+std::optional<Value::PartialDictionary> Value::dictionaryFromJSON(
+    std::string_view json, const JSONLimits& limits, std::string* problem)
+{
+    std::optional<PartialDictionary> result;
+    std::string why;
+    if (json.size() > limits.maxBytes) {
+        why = tooLarge(limits);
+    } else {
+        ValueBuilder builder(limits, ValueBuilder::Mode::Partial);
+        parse(json, builder);
+        result = builder.partial();
+        why = builder.problem();
+    }
+    if (problem)
+        *problem = result ? std::string() : why;
+    return result;
 }
 
 } // namespace base

@@ -17,6 +17,14 @@
 
 namespace base {
 
+// Bounds on what a JSON reader accepts, so that hostile or damaged input costs neither the stack
+// nor minutes: texts longer than maxBytes and arrays or objects nested deeper than maxDepth (the
+// outermost counts 1) are refused. Each reader chooses the bounds fit for what it reads.
+struct JSONLimits {
+    std::size_t maxBytes = 64 * 1024 * 1024;
+    std::size_t maxDepth = 256;
+};
+
 // A property-list value: null, bool, integer, double, text, date, bytes, exact decimal, or an array
 // or dictionary of values. The currency of base::Defaults, of notification user info and of
 // base::Archive. A regular value type (copies are deep), any thread.
@@ -117,9 +125,24 @@ public:
 
     // Compact JSON, or indented by `indent` spaces per level when indent >= 0.
     std::string toJSON(int indent = -1) const;
-    // Parses the JSON form above; nullopt for anything that is not valid JSON or holds a malformed
-    // tagged member (a "$date" that is not a number, a "$data" that is not base64 ...).
-    static std::optional<Value> fromJSON(std::string_view json);
+    // Parses the JSON form above; nullopt for anything that is not valid JSON, holds a malformed
+    // tagged member (a "$date" that is not a number, a "$data" that is not base64 ...) or passes
+    // `limits`. `problem`, when given, then says why ("it is not valid JSON", "it is nested deeper
+    // than 256 levels" ...). Never recurses on the input, so any input is safe to read.
+    static std::optional<Value> fromJSON(
+        std::string_view json, const JSONLimits& limits = {}, std::string* problem = nullptr);
+
+    // A JSON object read member by member, for files that should lose as little as possible.
+    struct PartialDictionary {
+        Dictionary members; // every member that could be read
+        std::vector<std::string> unreadableKeys; // members left out: a malformed or too deeply nested value
+        std::string problem; // "" when the whole text was read, else the first thing wrong with it
+    };
+    // Like fromJSON(), but a member whose value cannot be read is left out rather than failing the
+    // whole object, and after a syntax error the members read before it are kept. nullopt (with
+    // `problem` filled in) when the text passes maxBytes or holds no object at all.
+    static std::optional<PartialDictionary> dictionaryFromJSON(
+        std::string_view json, const JSONLimits& limits = {}, std::string* problem = nullptr);
 
     bool operator==(const Value& other) const = default;
 

@@ -199,6 +199,32 @@ TEST(Archive, BytesThatAreNoArchiveOrRefusedRecordsFail)
         EXPECT_FALSE(Archive::unarchive<Summary>(Value::Data(c.bytes.begin(), c.bytes.end()), &status)) << c.bytes;
         EXPECT_EQ(status.message(), c.message) << c.bytes;
     }
+    // Hostile bytes are refused with the reason, whatever their nesting or size.
+    const std::string deep = std::string(7000, '[') + std::string(7000, ']');
+    const std::string deepRoot = R"({"version":1,"root":{"name":)" + deep + "}}";
+    const std::string huge
+        = R"({"version":1,"root":{"name":")" + std::string(Archive::kDefaultLimits.maxBytes, 'x') + "\"}}";
+    const Case bounded[] = {
+        { deep, "The data is refused as an archive: it is nested deeper than 128 levels" },
+        { deepRoot, "The data is refused as an archive: it is nested deeper than 128 levels" },
+        { huge, "The data is refused as an archive: it is larger than 16777216 bytes" },
+    };
+    for (const auto& c : bounded) {
+        base::Status status;
+        EXPECT_FALSE(Archive::unarchive<Summary>(Value::Data(c.bytes.begin(), c.bytes.end()), &status));
+        EXPECT_EQ(status.message(), c.message);
+    }
+    // A caller may choose tighter bounds.
+    Summary bank;
+    bank.name = "Bank";
+    auto small = Archive::archivedData(bank);
+    base::Status status;
+    EXPECT_TRUE(Archive::unarchive<Summary>(small, &status, { small.size(), 3 })) << status.message();
+    EXPECT_FALSE(Archive::unarchive<Summary>(small, &status, { small.size() - 1, 3 }));
+    EXPECT_EQ(status.message(),
+        "The data is refused as an archive: it is larger than " + std::to_string(small.size() - 1) + " bytes");
+    EXPECT_FALSE(Archive::unarchive<Summary>(small, &status, { small.size(), 1 }));
+
     // Without a status to fill in, failure is still just nullopt.
     EXPECT_FALSE(Archive::unarchiveArray<Summary>(Value::Data { '{' }));
 }

@@ -226,33 +226,96 @@ TEST_F(DefaultsTest, CorruptFileIsSetAsideAndReported)
     ASSERT_EQ(valid.back(), '\n');
 
     // Every truncation of a saved file (the last newline is optional), and files that are JSON
-    // but no dictionary.
-    std::vector<std::string> corrupt { "[1, 2]", "\"text\"", "null", "{\"a\": {\"$date\": \"x\"}}", "\xff\xfe" };
-    for (std::size_t length = 0; length + 1 < valid.size(); ++length)
-        corrupt.push_back(valid.substr(0, length));
+    // but no dictionary. A value complete before the damage is kept.
+    struct Case {
+        std::string contents;
+        bool keepsTheme;
+        bool keepsList;
+    };
+    std::vector<Case> corrupt { { "[1, 2]", false, false }, { "\"text\"", false, false }, { "null", false, false },
+        { "{\"a\": {\"$date\": \"x\"}}", false, false }, { "\xff\xfe", false, false } };
+    for (std::size_t length = 0; length + 1 < valid.size(); ++length) {
+        auto cut = valid.substr(0, length);
+        corrupt.push_back({ cut, cut.find("\"Dark\"") != std::string::npos, cut.find(']') != std::string::npos });
+    }
 
     auto aside = base::Paths::preferences() / "standard.json.corrupt-20260115-120000";
-    for (const auto& contents : corrupt) {
+    for (const auto& c : corrupt) {
         std::filesystem::remove_all(base::Paths::preferences());
-        writeFile(standardFile(), contents);
+        writeFile(standardFile(), c.contents);
 
         Defaults defaults(standardFile());
         auto status = defaults.loadStatus();
-        EXPECT_FALSE(status.isOk()) << contents;
+        EXPECT_FALSE(status.isOk()) << c.contents;
+        EXPECT_TRUE(defaults.hadUnreadableValues()) << c.contents;
         EXPECT_NE(status.message().find(aside.string()), std::string::npos) << status.message();
-        EXPECT_EQ(readFile(aside), contents) << "the bad file is kept as it was";
-        EXPECT_FALSE(std::filesystem::exists(standardFile())) << contents;
-        EXPECT_EQ(defaults.objectForKey("kAppThemeName"), std::nullopt);
+        EXPECT_EQ(readFile(aside), c.contents) << "the bad file is kept as it was";
+        EXPECT_FALSE(std::filesystem::exists(standardFile())) << c.contents;
+        EXPECT_EQ(defaults.objectForKey("kAppThemeName"), c.keepsTheme ? std::optional<Value>("Dark") : std::nullopt)
+            << c.contents;
+        EXPECT_EQ(
+            defaults.objectForKey("list"), c.keepsList ? std::optional<Value>(Value::Array { 1, 2 }) : std::nullopt)
+            << c.contents;
 
         defaults.setBool(true, "fresh");
         ASSERT_TRUE(defaults.synchronize());
-        EXPECT_TRUE(Defaults(standardFile()).boolForKey("fresh")) << contents;
+        Defaults reread(standardFile());
+        EXPECT_TRUE(reread.boolForKey("fresh")) << c.contents;
+        EXPECT_EQ(reread.objectForKey("kAppThemeName").has_value(), c.keepsTheme) << "what was kept is saved";
+        EXPECT_FALSE(reread.hadUnreadableValues());
     }
 
     auto logText = readFile(base::Paths::logs() / std::string(base::Log::fileName()));
     EXPECT_NE(
         logText.find("could not be read (it is not valid JSON); it was moved to " + aside.string()), std::string::npos);
     EXPECT_NE(logText.find("could not be read (it holds a array, not a dictionary)"), std::string::npos);
+}
+
+// The settings file and the widget's shared file are read by one reader: each damaged value
+// drops only its own key, and files past the limits are set aside whole without a crash.
+TEST_F(DefaultsTest, DamagedValuesDropOnlyTheirOwnKeys)
+{
+    auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Case {
+        std::string contents;
+        std::vector<std::string> kept;
+        const char* problem;
+    };
+    const Case cases[] = {
+        { R"({"kAppThemeName": "Dark", "when": {"$date": "soon"}, "count": 3})", { "count", "kAppThemeName" },
+            R"(it holds a malformed "$date" value; left out: when)" },
+        { R"({"kAppThemeName": "Dark", "icon": {"$data": "a"}, "price": {"$decimal": "x"}, "count": 3})",
+            { "count", "kAppThemeName" }, R"(it holds a malformed "$data" value; left out: icon, price)" },
+        { "{\"deep\": " + nested(7000) + ", \"kAppThemeName\": \"Dark\"}", { "kAppThemeName" },
+            "it is nested deeper than 64 levels; left out: deep" },
+        { nested(7000), {}, "it is nested deeper than 64 levels" },
+        { "{\"kAppThemeName\": \"Dark\", \"pad\": \"" + std::string(Defaults::kDefaultLimits.maxBytes, ' ') + "\"}", {},
+            "it is larger than 8388608 bytes" },
+    };
+    for (const auto& file : { standardFile(), base::Paths::shared() / "group.com.vorlix.tallibo.json" }) {
+        for (const auto& c : cases) {
+            std::filesystem::remove_all(file.parent_path());
+            std::filesystem::create_directories(file.parent_path());
+            writeFile(file, c.contents);
+
+            Defaults defaults(file);
+            EXPECT_TRUE(defaults.hadUnreadableValues());
+            auto message = defaults.loadStatus().message();
+            EXPECT_NE(
+                message.find("could not be read (" + std::string(c.problem) + "); it was moved to "), std::string::npos)
+                << message;
+            std::vector<std::string> kept;
+            for (const auto& key : { "count", "kAppThemeName" })
+                if (defaults.objectForKey(key))
+                    kept.push_back(key);
+            EXPECT_EQ(kept, c.kept) << c.problem;
+
+            ASSERT_TRUE(defaults.synchronize());
+            Defaults reread(file);
+            EXPECT_FALSE(reread.hadUnreadableValues()) << "the file written back is whole";
+            EXPECT_EQ(reread.stringForKey("kAppThemeName").has_value(), !c.kept.empty());
+        }
+    }
 }
 
 TEST_F(DefaultsTest, FileCorruptedUnderALiveObjectLosesNothingItHeld)

@@ -89,6 +89,112 @@ TEST(Value, MalformedJsonIsRefused)
         EXPECT_FALSE(Value::fromJSON(json)) << json;
 }
 
+std::string nestedArrays(std::size_t depth)
+{
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+std::string nestedObjects(std::size_t depth)
+{
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "{\"a\":";
+    return text + "1" + std::string(depth, '}');
+}
+
+TEST(Value, ReadingIsBoundedInNestingAndSize)
+{
+    struct Case {
+        std::string json;
+        base::JSONLimits limits;
+        const char* problem; // "" when the text is accepted
+    };
+    const base::JSONLimits defaults;
+    const Case cases[] = {
+        { nestedArrays(256), defaults, "" }, { nestedArrays(257), defaults, "it is nested deeper than 256 levels" },
+        { nestedArrays(7000), defaults, "it is nested deeper than 256 levels" },
+        { nestedObjects(7000), defaults, "it is nested deeper than 256 levels" },
+        { nestedArrays(100000), defaults, "it is nested deeper than 256 levels" },
+        { "{\"a\":" + nestedArrays(200000) + "}", defaults, "it is nested deeper than 256 levels" },
+        // Tagged values count as a level of their own.
+        { "[[{\"$date\": 1}]]", { 1024, 3 }, "" },
+        { "[[{\"$date\": 1}]]", { 1024, 2 }, "it is nested deeper than 2 levels" },
+        { nestedObjects(3), { 1024, 3 }, "" }, { nestedObjects(4), { 1024, 3 }, "it is nested deeper than 3 levels" },
+        { "\"" + std::string(100, 'x') + "\"", { 102, 8 }, "" },
+        { "\"" + std::string(101, 'x') + "\"", { 102, 8 }, "it is larger than 102 bytes" },
+        { "[1,", defaults, "it is not valid JSON" },
+        { R"([{"$date":"x"}])", defaults, R"(it holds a malformed "$date" value)" },
+        { R"({"$$date":"x"})", defaults, "" }, // an escaped key, no tag
+    };
+    for (const auto& c : cases) {
+        std::string problem = "unset";
+        auto value = Value::fromJSON(c.json, c.limits, &problem);
+        auto label = c.json.substr(0, 40);
+        EXPECT_EQ(value.has_value(), std::string(c.problem).empty()) << label;
+        EXPECT_EQ(problem, c.problem) << label;
+    }
+    // The deepest accepted value comes back whole.
+    auto deepest = Value::fromJSON(nestedObjects(256));
+    ASSERT_TRUE(deepest);
+    const Value* inner = &*deepest;
+    for (int i = 0; i < 256; ++i)
+        inner = inner->member("a");
+    EXPECT_EQ(inner->toInteger(), 1);
+}
+
+TEST(Value, PartialDictionaryKeepsWhatCanBeRead)
+{
+    struct Case {
+        std::string json;
+        std::vector<std::string> kept;
+        std::vector<std::string> unreadable;
+        const char* problem; // of the whole text; nullptr when no dictionary comes back at all
+    };
+    const Case cases[] = {
+        { R"({"a": 1, "b": [2]})", { "a", "b" }, {}, "" },
+        { R"({"a": 1, "bad": {"$date": "x"}, "c": 3})", { "a", "c" }, { "bad" },
+            R"(it holds a malformed "$date" value)" },
+        { R"({"a": 1, "bad": [[{"x": {"$decimal": 12}}], 4], "c": 3})", { "a", "c" }, { "bad" },
+            R"(it holds a malformed "$decimal" value)" },
+        { R"({"$$bad": {"$data": "*"}, "c": 3})", { "c" }, { "$bad" }, R"(it holds a malformed "$data" value)" },
+        { "{\"deep\": " + nestedArrays(7000) + ", \"c\": 3, \"also\": " + nestedObjects(300) + ", \"d\": [4]}",
+            { "c", "d" }, { "deep", "also" }, "it is nested deeper than 256 levels" },
+        // After a syntax error, the members read before it stay.
+        { R"({"a": 1, "b": [2, 3], "c": tru)", { "a", "b" }, {}, "it is not valid JSON" },
+        { R"({"a": 1, "b": [2, 3)", { "a" }, {}, "it is not valid JSON" },
+        { R"({"a": 1} trailing)", { "a" }, {}, "it is not valid JSON" },
+        { "{", {}, {}, "it is not valid JSON" },
+        { "", {}, {}, nullptr },
+        { "[1, 2]", {}, {}, nullptr },
+        { R"({"$date": 5})", {}, {}, nullptr }, // a date, not a dictionary
+        { R"({"$date": "x"})", {}, {}, nullptr },
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        auto read = Value::dictionaryFromJSON(c.json, {}, &problem);
+        auto label = c.json.substr(0, 60);
+        ASSERT_EQ(read.has_value(), c.problem != nullptr) << label << ": " << problem;
+        if (!read)
+            continue;
+        std::vector<std::string> kept;
+        for (const auto& [key, value] : read->members)
+            kept.push_back(key);
+        EXPECT_EQ(kept, c.kept) << label;
+        EXPECT_EQ(read->unreadableKeys, c.unreadable) << label;
+        EXPECT_EQ(read->problem, c.problem) << label;
+    }
+    auto read = Value::dictionaryFromJSON(R"({"a": {"$decimal": "1.50"}, "bad": {"$date": null}, "c": [true]})");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->members.at("a"), Value(*base::Decimal::fromString("1.50")));
+    EXPECT_EQ(read->members.at("c"), Value(Value::Array { true }));
+
+    std::string problem;
+    EXPECT_FALSE(Value::dictionaryFromJSON(R"({"a": 1})", { 4, 8 }, &problem));
+    EXPECT_EQ(problem, "it is larger than 4 bytes");
+    EXPECT_FALSE(Value::dictionaryFromJSON("[1]", {}, &problem));
+    EXPECT_EQ(problem, "it holds a array, not a dictionary");
+}
+
 TEST(Value, AccessorsAreStrictExceptThatIntegersReadAsDoubles)
 {
     EXPECT_EQ(Value(7).toDouble(), 7.0);
