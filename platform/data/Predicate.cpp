@@ -231,10 +231,31 @@ namespace {
         NodePtr parseOr() { return combine(PredicateNode::Kind::Or, &Parser::parseAnd, "OR", "||"); }
         NodePtr parseAnd() { return combine(PredicateNode::Kind::And, &Parser::parseNot, "AND", "&&"); }
 
+        // One level of nesting (a parenthesis, a NOT, a list) for as long as it lives; the parser
+        // recurses once per level, so levels past kMaxDepth are refused rather than risk the stack.
+        class Nesting {
+        public:
+            explicit Nesting(int& depth)
+                : depth_(depth)
+            {
+                ++depth_;
+            }
+            ~Nesting() { --depth_; }
+            Nesting(const Nesting&) = delete;
+            Nesting& operator=(const Nesting&) = delete;
+            bool isTooDeep() const { return depth_ > kMaxDepth; }
+
+        private:
+            int& depth_;
+        };
+
         NodePtr parseNot()
         {
             if (!isWord("NOT") && !isSymbol("!"))
                 return parsePrimary();
+            Nesting nesting(depth_);
+            if (nesting.isTooDeep())
+                return fail("the format nests too deeply");
             advance();
             auto child = parseNot();
             if (!child)
@@ -247,12 +268,9 @@ namespace {
 
         NodePtr parsePrimary()
         {
-            if (++depth_ > kMaxDepth)
+            Nesting nesting(depth_);
+            if (nesting.isTooDeep())
                 return fail("the format nests too deeply");
-            struct DepthGuard {
-                int& depth;
-                ~DepthGuard() { --depth; }
-            } guard { depth_ };
 
             if (isSymbol("(")) {
                 advance();
@@ -413,6 +431,11 @@ namespace {
         // is an array argument is that array: "name IN (%@)" with an array of names.
         bool parseList(Operand& operand)
         {
+            Nesting nesting(depth_);
+            if (nesting.isTooDeep()) {
+                fail("the format nests too deeply");
+                return false;
+            }
             std::string closing = isSymbol("{") ? "}" : ")";
             advance();
             Array elements;

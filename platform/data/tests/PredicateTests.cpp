@@ -112,11 +112,31 @@ TEST(Predicate, MalformedFormatsAreErrors)
 
 TEST(Predicate, DeepNestingIsRefusedNotACrash)
 {
-    std::string format(5000, '(');
-    format += "a == 1" + std::string(5000, ')');
-    auto predicate = Predicate::format(format);
-    EXPECT_FALSE(predicate.isValid());
-    EXPECT_NE(predicate.status().message().find("nests too deeply"), std::string::npos);
+    auto repeated = [](const std::string& part, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += part;
+        return text;
+    };
+    // Every kind of nesting, far past the bound; then just within it, which still parses.
+    const std::string tooDeep[] = {
+        repeated("(", 5000) + "a == 1" + repeated(")", 5000),
+        repeated("!", 100000) + "a == 1",
+        repeated("NOT ", 100000) + "a == 1",
+        repeated("! NOT (", 3000) + "a == 1" + repeated(")", 3000),
+        "a IN " + repeated("{", 100000) + "1" + repeated("}", 100000),
+        "a == " + repeated("{", 100000),
+    };
+    for (const auto& format : tooDeep) {
+        auto predicate = Predicate::format(format);
+        EXPECT_FALSE(predicate.isValid()) << format.substr(0, 20);
+        EXPECT_NE(predicate.status().message().find("the format nests too deeply"), std::string::npos)
+            << predicate.status().message();
+    }
+    Dictionary record { { "a", 1 } };
+    EXPECT_TRUE(Predicate::format(repeated("!", 100) + "a == 1").evaluate(record));
+    EXPECT_TRUE(Predicate::format(repeated("NOT ", 101) + "a == 2").evaluate(record));
+    EXPECT_TRUE(Predicate::format("a IN " + repeated("{", 50) + "1" + repeated("}", 50)).isValid());
 }
 
 } // namespace
