@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "recurring/RepeatTypeCalculator.h"
+#include "recurring/detail/CatchUp.h"
 #include "recurring/detail/RecurringSave.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -80,74 +81,53 @@ RecurringPassResult AccountTransferControl::updateRecurring(const TransferList& 
 bool AccountTransferControl::bookTemplate(
     const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const
 {
-    auto context = transfer ? transfer->context() : nullptr;
-    if (!context)
+    std::vector<std::shared_ptr<data::Object>> legs; // booked since the last save
+    recurring::detail::CatchUpSteps steps;
+    steps.lastKey = "lastRecurringDate";
+    steps.what = "the recurring transfers";
+    steps.prepare = [&](bool& changed) -> std::optional<recurring::detail::BookingWindow> {
+        changed = recurring::detail::fillMissingNotification(*transfer);
+        if (transfer->integer("expired") != 0)
+            return std::nullopt;
+        // Booked up to now and never after the end date's day; a template whose end date has
+        // passed gets its last day booked and is then marked expired.
+        auto endDate = recurring::detail::endDateOf(*transfer);
+        if (!endDate)
+            return recurring::detail::BookingWindow { now, std::nullopt };
+        auto afterEnd = recurring::detail::startOfNextDay(*endDate);
+        if (*endDate < now) {
+            transfer->setValue("expired", 1);
+            changed = true;
+            return recurring::detail::BookingWindow { afterEnd, afterEnd };
+        }
+        if (transfer->valueForKey("expired").isNull()) {
+            transfer->setValue("expired", 0);
+            changed = true;
+        }
+        return recurring::detail::BookingWindow { now, afterEnd };
+    };
+    steps.book = [&](base::Date date) {
+        auto fromAccount = transfer->object("fromAccount");
+        auto toAccount = transfer->object("toAccount");
+        if (!fromAccount || !toAccount) {
+            // An account of the transfer is gone: the template can book nothing more.
+            base::log("A recurring transfer lost one of its accounts; the transfer was deleted");
+            deleteRecurringAccountTransfer(transfer);
+            return false;
+        }
+        // A refused occurrence is passed over for good, like a booked one.
+        if (isAllowAccountTransfer(fromAccount->text("name"), transfer->decimal("amount"))) {
+            legs.push_back(updateIncomeRecurring(transfer, date));
+            legs.push_back(updateExpenseRecurring(transfer, date));
+        }
         return true;
-    bool first = true;
-    std::optional<base::Date> limit;
-    return recurring::detail::bookInSlices(context, [&] {
-        recurring::detail::SliceOutcome outcome;
-        if (transfer->isDeleted())
-            return outcome;
-        bool changed = false;
-        if (first) {
-            first = false;
-            changed = recurring::detail::fillMissingNotification(*transfer);
-            if (transfer->integer("expired") == 0) {
-                // Booked up to now; a template whose end date has passed gets its last
-                // day booked and is then marked expired.
-                auto endDate = recurring::detail::endDateOf(*transfer);
-                limit = now;
-                if (endDate && *endDate < now) {
-                    limit = recurring::detail::startOfNextDay(*endDate);
-                    transfer->setValue("expired", 1);
-                    changed = true;
-                } else if (endDate && transfer->valueForKey("expired").isNull()) {
-                    transfer->setValue("expired", 0);
-                    changed = true;
-                }
-            }
-        }
-        std::vector<std::shared_ptr<data::Object>> legs;
-        if (limit) {
-            auto fromAccount = transfer->object("fromAccount");
-            auto toAccount = transfer->object("toAccount");
-            auto type = transfer->text("recurringType");
-            auto amount = transfer->decimal("amount");
-            auto last = transfer->date("lastRecurringDate");
-            auto next = getLastRecurringDate(last, type);
-            int dealt = 0;
-            while (next && *next <= *limit && dealt < recurring::detail::kOccurrencesPerSave) {
-                if (!fromAccount || !toAccount) {
-                    // An account of the transfer is gone: the template can book nothing more.
-                    base::log("A recurring transfer lost one of its accounts; the transfer was deleted");
-                    deleteRecurringAccountTransfer(transfer);
-                    changed = true;
-                    next.reset();
-                    break;
-                }
-                if (isAllowAccountTransfer(fromAccount->text("name"), amount)) {
-                    legs.push_back(updateIncomeRecurring(transfer, *next));
-                    legs.push_back(updateExpenseRecurring(transfer, *next));
-                }
-                // A refused occurrence is passed over for good, like a booked one.
-                last = *next;
-                ++dealt;
-                next = getLastRecurringDate(last, type);
-            }
-            if (dealt > 0 && !transfer->isDeleted()) {
-                transfer->setValue("lastRecurringDate", last);
-                changed = true;
-            }
-            outcome.more = next && *next <= *limit;
-        }
-        if (!changed)
-            return outcome;
-        outcome.saved = recurring::detail::saveOrRollBack(context, "the recurring transfers").isOk();
-        if (!outcome.saved)
+    };
+    steps.afterSave = [&](bool saved) {
+        if (!saved)
             removeEventsOf(legs);
-        return outcome;
-    });
+        legs.clear();
+    };
+    return recurring::detail::catchUp(transfer, steps);
 }
 
 std::shared_ptr<Income> AccountTransferControl::updateIncomeRecurring(

@@ -40,7 +40,8 @@ public:
         const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;
 
     // The purges: active templates booked beyond the financial-year end (or beyond now) lose
-    // their rows dated after it and restart from 00:00 of its day; one save per template. Wait
+    // their rows dated after it and restart from 00:00 of its day (or from their occurrence
+    // that day at or before it, which stays); one save per template. Wait
     // for a running pass to finish first.
     [[nodiscard]] base::Status deleteRecurringExpenseAfterCurrentFinancialYear(
         const std::vector<std::shared_ptr<RecurringTransactions>>& templates) const;

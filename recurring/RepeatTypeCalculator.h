@@ -5,10 +5,11 @@
 
 #include "platform/base/Date.h"
 
-// The date step of each repeat type. Days, months and years are added in the local calendar, so
-// an occurrence keeps its wall-clock time across daylight-saving changes, and a day the target
-// month lacks becomes that month's last day. "Bi-Monthly" goes to the next 15th or 1st at 00:00.
-// A type is recognised by its stored text or by its localised text. Stateless; any thread.
+// One step of a repeat type from a date: the series' next occurrence when `date` is its start
+// (see RecurringSeries, which the generators use to walk a whole series from its start). Days,
+// months and years are added in the local calendar, so the step keeps the wall-clock time across
+// daylight-saving changes, and a day the target month lacks becomes that month's last day.
+// "Bi-Monthly" goes to the next 15th or 1st at 00:00. Stateless; any thread.
 class RepeatTypeCalculator {
 public:
     // The date one step after `date`; `date` itself for "None" and texts that are no repeat type.

@@ -13,7 +13,6 @@
 
 using store::detail::addingDays;
 using store::detail::addingMonths;
-using store::detail::DateFields;
 using store::detail::dateOf;
 using store::detail::fieldsOf;
 using store::detail::formatDate;
@@ -29,9 +28,9 @@ base::Date capped(base::Date end, ValidateWithCurrentDate validate)
     return end;
 }
 
-DateFields firstOfMonth(int year, int month)
+base::DateComponents firstOfMonth(int year, int month)
 {
-    DateFields fields;
+    base::DateComponents fields;
     fields.year = year;
     fields.month = month;
     fields.day = 1;
@@ -50,7 +49,7 @@ long dayNumber(int year, int month, int day)
 }
 
 // Seconds into the local day, fraction included.
-double secondsIntoDay(base::Date date, const DateFields& fields)
+double secondsIntoDay(base::Date date, const base::DateComponents& fields)
 {
     double seconds = date.timeIntervalSince1970();
     return fields.hour * 3600.0 + fields.minute * 60.0 + fields.second + (seconds - std::floor(seconds));
@@ -224,7 +223,7 @@ int VXDateTimeUtils::getDaysBetween(base::Date start, base::Date end) const
 
 base::Date VXDateTimeUtils::dateWithYear(int year, int month, int day, int hour, int minute, int second) const
 {
-    DateFields fields;
+    base::DateComponents fields;
     fields.year = year;
     fields.month = month;
     fields.day = day;

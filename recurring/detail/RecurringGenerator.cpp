@@ -2,7 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
-#include "recurring/RepeatTypeCalculator.h"
+#include "recurring/detail/CatchUp.h"
 #include "recurring/detail/RecurringSave.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
@@ -18,30 +18,48 @@ namespace {
         return VXDateTimeUtils().getFinancialYearStartEndForDate(now, ValidateWithCurrentDate::No).endDate;
     }
 
+    // Where a purged series starts again: 00:00 of the cut's day, or its occurrence that day at
+    // or before the cut, which stays booked.
+    base::Date restartDate(const RecurringTransactions& recurring, base::Date cut, base::Date startOfCutDay)
+    {
+        auto series = seriesOf(recurring, "lastReccurDate");
+        if (!series)
+            return startOfCutDay;
+        auto next = series->firstAfter(cut);
+        if (next.index == 0)
+            return startOfCutDay;
+        auto kept = series->occurrence(next.index - 1);
+        return kept > startOfCutDay ? kept : startOfCutDay;
+    }
+
 } // namespace
 
-RecurringGenerator::Limit RecurringGenerator::limitFor(const RecurringTransactions& recurring, base::Date now,
-    base::Date yearEnd, std::optional<base::Date> tillDate) const
+BookingWindow RecurringGenerator::windowFor(const RecurringTransactions& recurring, base::Date now, base::Date yearEnd,
+    std::optional<base::Date> tillDate, std::optional<bool>& expired) const
 {
     auto endDate = endDateOf(recurring);
     if (tillDate) {
         // The caller's limit: the end date itself caps it.
         if (!endDate)
             return { *tillDate, std::nullopt };
-        if (*endDate < now)
-            return { *endDate, true };
+        if (*endDate < now) {
+            expired = true;
+            return { *endDate, std::nullopt };
+        }
         if (*endDate < *tillDate)
             return { *endDate, std::nullopt };
-        return { *tillDate, false };
+        expired = false;
+        return { *tillDate, std::nullopt };
     }
-    // The end date's whole day counts, whatever its time.
+    // The end date's whole day counts, whatever its time, and nothing after it.
     if (!endDate)
         return { yearEnd, std::nullopt };
+    auto afterEnd = startOfNextDay(*endDate);
     if (*endDate < now)
-        return { startOfNextDay(*endDate), true };
-    if (*endDate < yearEnd)
-        return { startOfNextDay(*endDate), std::nullopt };
-    return { yearEnd, false };
+        expired = true;
+    else if (!(*endDate < yearEnd))
+        expired = false;
+    return { yearEnd, afterEnd };
 }
 
 RecurringPassResult RecurringGenerator::update(
@@ -64,51 +82,30 @@ RecurringPassResult RecurringGenerator::update(
 bool RecurringGenerator::bookTemplate(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now,
     base::Date yearEnd, std::optional<base::Date> tillDate) const
 {
-    auto context = recurring ? recurring->context() : nullptr;
-    if (!context)
+    std::shared_ptr<AccountRecord> account;
+    CatchUpSteps steps;
+    steps.lastKey = "lastReccurDate";
+    steps.what = "the recurring occurrences";
+    steps.prepare = [&](bool& changed) -> std::optional<BookingWindow> {
+        changed = fillMissingNotification(*recurring);
+        if (recurring->integer("expired") != 0)
+            return std::nullopt;
+        std::optional<bool> expired;
+        auto window = windowFor(*recurring, now, yearEnd, tillDate, expired);
+        if (expired && recurring->valueForKey("expired") != data::Value(std::int64_t(*expired ? 1 : 0))) {
+            recurring->setValue("expired", *expired ? 1 : 0);
+            changed = true;
+        }
+        account = recurring->object("account");
+        if (!account)
+            return std::nullopt;
+        return window;
+    };
+    steps.book = [&](base::Date date) {
+        addRow(recurring, account, date);
         return true;
-    bool first = true;
-    std::optional<base::Date> limit;
-    return bookInSlices(context, [&] {
-        SliceOutcome outcome;
-        if (recurring->isDeleted())
-            return outcome;
-        bool changed = false;
-        if (first) {
-            first = false;
-            changed = fillMissingNotification(*recurring);
-            if (recurring->integer("expired") == 0) {
-                auto chosen = limitFor(*recurring, now, yearEnd, tillDate);
-                limit = chosen.date;
-                if (chosen.expired
-                    && recurring->valueForKey("expired") != data::Value(std::int64_t(*chosen.expired ? 1 : 0))) {
-                    recurring->setValue("expired", *chosen.expired ? 1 : 0);
-                    changed = true;
-                }
-            }
-        }
-        auto account = recurring->object("account");
-        if (limit && account) {
-            auto last = recurring->date("lastReccurDate");
-            auto type = recurring->text("recurringType");
-            auto next = RepeatTypeCalculator::getLastRecurringDate(last, type);
-            int booked = 0;
-            while (next && *next <= *limit && booked < kOccurrencesPerSave) {
-                addRow(recurring, account, *next);
-                last = *next;
-                ++booked;
-                next = RepeatTypeCalculator::getLastRecurringDate(last, type);
-            }
-            if (booked > 0) {
-                recurring->setValue("lastReccurDate", last);
-                changed = true;
-            }
-            outcome.more = next && *next <= *limit;
-        }
-        if (changed)
-            outcome.saved = saveOrRollBack(context, "the recurring occurrences").isOk();
-        return outcome;
-    });
+    };
+    return catchUp(recurring, steps);
 }
 
 void RecurringGenerator::addRow(const std::shared_ptr<RecurringTransactions>& recurring,
@@ -191,7 +188,7 @@ base::Status RecurringGenerator::purgeAfter(
                 return;
             for (const auto& row : rowsAfter(recurring, cut))
                 deleteRow(row);
-            recurring->setValue("lastReccurDate", restart);
+            recurring->setValue("lastReccurDate", restartDate(*recurring, cut, restart));
             status = saveOrRollBack(context, "the purge of generated rows");
         });
         if (!status.isOk())

@@ -8,6 +8,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
 #include "recurring/RecurringPassGate.h"
+#include "recurring/detail/CatchUp.h"
 #include "store/PurseAppModel.h"
 
 namespace recurring::detail {
@@ -40,18 +41,16 @@ public:
         const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;
 
     // For each active template booked beyond `cut`: deletes its rows dated after `cut` and moves
-    // its lastReccurDate back to 00:00 of `cut`'s day, in one save per template.
+    // its lastReccurDate back to 00:00 of `cut`'s day, or to its occurrence that day at or before
+    // `cut`, which stays booked; in one save per template.
     [[nodiscard]] base::Status purgeAfter(
         const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date cut) const;
 
 private:
-    struct Limit {
-        base::Date date;
-        std::optional<bool> expired; // the new value of `expired`, or nothing to leave it
-    };
-
-    Limit limitFor(const RecurringTransactions& recurring, base::Date now, base::Date yearEnd,
-        std::optional<base::Date> tillDate) const;
+    // The occurrences the template may book now; sets `expired` to the template's new expired
+    // value, or leaves it empty to keep the stored one.
+    BookingWindow windowFor(const RecurringTransactions& recurring, base::Date now, base::Date yearEnd,
+        std::optional<base::Date> tillDate, std::optional<bool>& expired) const;
     bool bookTemplate(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now, base::Date yearEnd,
         std::optional<base::Date> tillDate) const;
     std::vector<std::shared_ptr<data::Object>> rowsAfter(

@@ -200,10 +200,12 @@ TEST_F(Generator, PurgesMoveTheSeriesBackAndKeepBalancesTrue)
     EXPECT_EQ(income->date("lastReccurDate"), at(2026, 1, 15));
     EXPECT_EQ(account->decimal("totalIncome"), IncomeControl().getIncomeTotalForAccount(account));
     EXPECT_EQ(account->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(account));
-    // The next pass books again from today, at 00:00 of each day.
+    // The next pass books the purged occurrences again, on the days and at the times of their
+    // series (it used to restart each series at 00:00 of the purge day and step from there).
     pass();
-    EXPECT_EQ(text(bookedDates(income, "Income")[1]), "2026-01-16 00:00");
-    EXPECT_EQ(text(bookedDates(expense).front()), "2026-02-15 00:00");
+    EXPECT_EQ(text(bookedDates(income, "Income")[1]), "2026-01-15 18:00");
+    EXPECT_EQ(text(bookedDates(income, "Income")[2]), "2026-01-16 18:00");
+    EXPECT_EQ(text(bookedDates(expense).front()), "2026-01-20 09:00");
 }
 
 TEST_F(Generator, PurgeAfterTheFinancialYearFollowsThePreference)

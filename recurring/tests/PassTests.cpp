@@ -12,22 +12,22 @@
 #include "recurring/AppTimer.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringExpenseControl.h"
-#include "recurring/RepeatTypeCalculator.h"
+#include "recurring/RecurringSeries.h"
 #include "platform/base/Dispatch.h"
 
 namespace {
 
 using namespace recurringtest;
 
-// The occurrences a template must have after a full pass: every step after its start up to
-// the end of the financial year (1 January 2027 00:00).
+// The occurrences a template must have after a full pass: every occurrence of its series after
+// its start up to the end of the financial year (1 January 2027 00:00).
 std::vector<base::Date> expectedOccurrences(base::Date start, const char* recurringType)
 {
     std::vector<base::Date> dates;
     auto yearEnd = at(2027, 1, 1);
-    for (auto next = RepeatTypeCalculator::getLastRecurringDate(start, recurringType); next && *next <= yearEnd;
-         next = RepeatTypeCalculator::getLastRecurringDate(*next, recurringType))
-        dates.push_back(*next);
+    auto series = RecurringSeries::make(start, recurringType).value();
+    for (int index = 1; !(series.occurrence(index) > yearEnd); ++index)
+        dates.push_back(series.occurrence(index));
     return dates;
 }
 

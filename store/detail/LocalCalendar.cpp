@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/Calendar.h"
-
 namespace store::detail {
 
 namespace {
@@ -17,24 +15,14 @@ namespace {
 
 } // namespace
 
-DateFields fieldsOf(base::Date date)
+base::DateComponents fieldsOf(base::Date date)
 {
-    auto components = base::Calendar::current().components(date);
-    DateFields fields;
-    fields.year = components.year;
-    fields.month = components.month;
-    fields.day = components.day;
-    fields.hour = components.hour;
-    fields.minute = components.minute;
-    fields.second = components.second;
-    fields.weekday = components.weekday;
-    return fields;
+    return base::Calendar::current().components(date);
 }
 
-base::Date dateOf(const DateFields& fields)
+base::Date dateOf(const base::DateComponents& fields)
 {
-    return base::Calendar::current().date(
-        fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
+    return base::Calendar::current().date(fields);
 }
 
 int daysInMonth(int year, int month)
