@@ -452,7 +452,9 @@ void Animator::tick(base::Date now)
         for (auto& completion : view->layer().takeFinishedAnimations(now))
             layerCompletions.push_back(std::move(completion));
         if (view->layer().hasAnimations()) {
-            view->setNeedsDisplay();
+            // A turn nobody can see needs no new picture.
+            if (view->isShownOnScreen())
+                view->setNeedsDisplay();
             s.layerViews.push_back(view);
         }
     }
@@ -477,7 +479,9 @@ bool Animator::needsFrames(bool includeEndless)
             continue;
         if (view->layer().hasFiniteAnimations())
             return true;
-        if (includeEndless && !s.instant && view->layer().hasEndlessAnimations())
+        // An endless animation asks for frames only while it can be seen: a spinner in a hidden
+        // loader or off screen must not keep the window drawing.
+        if (includeEndless && !s.instant && view->layer().hasEndlessAnimations() && view->isShownOnScreen())
             return true;
     }
     return false;

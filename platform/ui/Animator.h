@@ -79,7 +79,8 @@ public:
     // Advances every animation to `now`: updates presentations, ends finished animations and
     // runs the completions that are due (including those of animations that ended instantly).
     static void tick(base::Date now);
-    // True while an animation needs frames; endless animations count only when `includeEndless`.
+    // True while an animation needs frames; endless animations count only when `includeEndless`,
+    // and only while their view is shown on screen (View::isShownOnScreen).
     static bool needsFrames(bool includeEndless);
     // True when completions wait for the next tick.
     static bool hasPendingCompletions();

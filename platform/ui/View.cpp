@@ -148,7 +148,9 @@ void View::setHidden(bool hidden)
     if (hidden == hidden_)
         return;
     hidden_ = hidden;
-    setNeedsDisplay();
+    // Showing or hiding changes the picture even though a hidden view asks for no redraws.
+    if (Window* owner = window())
+        owner->setNeedsRedraw();
     hiddenDidChange();
 }
 
@@ -421,8 +423,29 @@ EdgeInsets View::safeAreaInsets() const
 
 void View::setNeedsDisplay()
 {
-    if (Window* owner = window())
+    // Nothing inside a hidden view is drawn, so its changes need no new picture.
+    const View* root = this;
+    for (; root->superview_; root = root->superview_) {
+        if (root->hidden_)
+            return;
+    }
+    if (auto* owner = dynamic_cast<Window*>(const_cast<View*>(root)); owner && !owner->hidden_)
         owner->setNeedsRedraw();
+}
+
+bool View::isShownOnScreen() const
+{
+    const View* root = this;
+    for (; root; root = root->superview_) {
+        if (root->hidden_ || root->alpha_ < 0.01)
+            return false;
+        if (!root->superview_)
+            break;
+    }
+    const auto* owner = dynamic_cast<const Window*>(root);
+    if (!owner)
+        return false;
+    return convertRect(bounds_, nullptr).intersects(owner->bounds());
 }
 
 void View::draw(gfx::Context&, const Rect&) { }

@@ -151,8 +151,12 @@ public:
     // The part of the view covered by the window's status bar and home indicator areas.
     EdgeInsets safeAreaInsets() const;
 
-    // Drawing.
+    // Drawing. Asks for a new picture of the window; a hidden view (or one inside a hidden view)
+    // asks for none.
     void setNeedsDisplay();
+    // True when some of the view can be seen: it is in a visible window, neither it nor an
+    // ancestor is hidden or fully transparent, and its bounds overlap the window's.
+    bool isShownOnScreen() const;
 
     // Coordinates. `view` nullptr means the window's coordinates. Both views must share a window
     // (or a common ancestor). Points go through every transform on the way.

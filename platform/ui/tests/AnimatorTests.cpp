@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -317,4 +318,83 @@ TEST(Animator, AnimationsOfDestroyedViewsCompleteUnfinished)
     advance(1);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(result);
+}
+
+namespace {
+
+// Runs the loop the way the window's host does for `seconds` of clock time: a turn, then sleep
+// until the next deadline (or to the end when there is none). Returns the pictures presented,
+// one for each window that asked for redrawing in a turn.
+int framesPresentedOver(double seconds)
+{
+    auto end = base::Clock::now().dateByAddingTimeInterval(seconds);
+    int frames = 0;
+    for (int turn = 0; turn < 10000; ++turn) {
+        for (auto& window : RunLoop::main().runOnce()) {
+            window->clearNeedsRedraw();
+            ++frames;
+        }
+        auto deadline = RunLoop::main().nextDeadline();
+        if (!deadline || *deadline >= end)
+            break;
+        double step = deadline->timeIntervalSinceDate(base::Clock::now());
+        if (step > 0)
+            base::Clock::advance(step);
+    }
+    double rest = end.timeIntervalSinceDate(base::Clock::now());
+    if (rest > 0)
+        base::Clock::advance(rest);
+    return frames;
+}
+
+} // namespace
+
+// An endless spinner that nobody can see used to keep the window drawing about 60 times a second.
+TEST(Animator, AQuietSecondPresentsNoFramesWhenNoSpinnerCanBeSeen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Window&, View& container, View& spinner)> place;
+        int expectedAtLeast;
+        int expectedAtMost;
+    };
+    const Case cases[] = {
+        { "spinner shown", [](Window&, View&, View&) {}, 55, 61 },
+        { "spinner hidden", [](Window&, View&, View& spinner) { spinner.setHidden(true); }, 0, 0 },
+        { "container hidden", [](Window&, View& container, View&) { container.setHidden(true); }, 0, 0 },
+        { "container transparent", [](Window&, View& container, View&) { container.setAlpha(0); }, 0, 0 },
+        { "spinner outside the window", [](Window&, View&, View& spinner) { spinner.setFrame(Rect(400, 600, 46, 46)); },
+            0, 0 },
+        { "window hidden", [](Window& window, View&, View&) { window.setHidden(true); }, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        RealTime realTime;
+        auto window = showWindow();
+        auto container = std::make_shared<View>(Rect(0, 0, 320, 480));
+        auto spinner = std::make_shared<View>(Rect(100, 100, 46, 46));
+        window->addSubview(container);
+        container->addSubview(spinner);
+        Animator::addRotation(*spinner, "Spin", 1);
+        c.place(*window, *container, *spinner);
+        framesPresentedOver(0.1); // the change itself is drawn once
+        int frames = framesPresentedOver(1);
+        EXPECT_GE(frames, c.expectedAtLeast) << c.name;
+        EXPECT_LE(frames, c.expectedAtMost) << c.name;
+        Animator::removeAnimation(*spinner, "Spin");
+        window->setHidden(true);
+    }
+}
+
+TEST(Animator, AHiddenSpinnerShownAgainAsksForFramesAgain)
+{
+    RealTime realTime;
+    auto window = showWindow();
+    auto spinner = std::make_shared<View>(Rect(100, 100, 46, 46));
+    window->addSubview(spinner);
+    Animator::addRotation(*spinner, "Spin", 1);
+    spinner->setHidden(true);
+    framesPresentedOver(0.1);
+    EXPECT_EQ(framesPresentedOver(0.5), 0);
+    spinner->setHidden(false);
+    EXPECT_GE(framesPresentedOver(0.5), 25);
 }
