@@ -18,6 +18,22 @@ namespace {
     std::mutex pendingMutex;
     std::vector<Pending> pending; // guarded by pendingMutex
 
+    // Where an entry's row lives: its own context, another live one, or none (its store is
+    // closed). Reads no object state, so takes no lock. Other contexts seen are kept in `others`
+    // so that none is destroyed (joining its thread) while pendingMutex is held.
+    enum class Owner { This, Other, Gone };
+    Owner ownerOf(
+        const Pending& entry, const data::Context& context, std::vector<std::shared_ptr<data::Context>>& others)
+    {
+        auto owner = entry.row->context();
+        if (!owner)
+            return Owner::Gone;
+        if (owner.get() == &context)
+            return Owner::This;
+        others.push_back(std::move(owner));
+        return Owner::Other;
+    }
+
 } // namespace
 
 void PendingReminders::add(
@@ -27,20 +43,44 @@ void PendingReminders::add(
     pending.push_back({ row, std::move(eventIdentifier), span });
 }
 
-void PendingReminders::forgetSaved()
+void PendingReminders::forgetSaved(const std::shared_ptr<data::Context>& context)
 {
-    std::lock_guard lock(pendingMutex);
-    std::erase_if(pending, [](const Pending& entry) { return !entry.row->isInserted() || !entry.row->context(); });
-}
-
-void PendingReminders::removeRolledBack()
-{
-    std::vector<Pending> undone;
-    {
+    if (!context)
+        return;
+    std::vector<std::shared_ptr<data::Context>> others;
+    context->performAndWait([&] {
         std::lock_guard lock(pendingMutex);
         std::erase_if(pending, [&](const Pending& entry) {
-            if (!entry.row->context())
+            switch (ownerOf(entry, *context, others)) {
+            case Owner::Gone:
                 return true; // its store is closed; nothing to decide any more
+            case Owner::Other:
+                return false; // asking another context would take its lock under pendingMutex
+            case Owner::This:
+                break;
+            }
+            return !entry.row->isInserted();
+        });
+    });
+}
+
+void PendingReminders::removeRolledBack(const std::shared_ptr<data::Context>& context)
+{
+    if (!context)
+        return;
+    std::vector<Pending> undone;
+    std::vector<std::shared_ptr<data::Context>> others;
+    context->performAndWait([&] {
+        std::lock_guard lock(pendingMutex);
+        std::erase_if(pending, [&](const Pending& entry) {
+            switch (ownerOf(entry, *context, others)) {
+            case Owner::Gone:
+                return true;
+            case Owner::Other:
+                return false;
+            case Owner::This:
+                break;
+            }
             if (entry.row->isInserted())
                 return false;
             // The rollback marks the rows it undid as deleted; saved rows are left alone.
@@ -48,7 +88,7 @@ void PendingReminders::removeRolledBack()
                 undone.push_back(entry);
             return true;
         });
-    }
+    });
     if (undone.empty())
         return;
     auto eventKit = VlxEventKit::sharedManager();

@@ -26,7 +26,7 @@ void UnitOfWork::rollBack()
 {
     finished_ = true;
     context_->rollback();
-    PendingReminders::removeRolledBack();
+    PendingReminders::removeRolledBack(context_);
 }
 
 base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context)
@@ -35,12 +35,12 @@ base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context)
         return base::Status::error("The store has no context");
     auto status = context->save();
     if (status.isOk()) {
-        PendingReminders::forgetSaved();
+        PendingReminders::forgetSaved(context);
         return status;
     }
     base::log("Could not save the store: " + status.message() + "; the change was undone");
     context->rollback();
-    PendingReminders::removeRolledBack();
+    PendingReminders::removeRolledBack(context);
     return status;
 }
 
