@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
@@ -21,6 +24,16 @@ struct Answers : VXMailViewControllerDelegate {
     void didEmailCancelled() override { said += "cancelled;"; }
 };
 
+// A stand-in for sendmail that reads the whole message and exits with `status`. A command that
+// exits without reading (/bin/true) fails the send whenever it ends before the message is written.
+std::string readingSendmail(int status)
+{
+    auto script = base::Paths::home() / ("sendmail-" + std::to_string(status));
+    std::ofstream(script) << "#!/bin/sh\ncat > /dev/null\nexit " << status << "\n";
+    ::chmod(script.c_str(), 0700);
+    return script.string();
+}
+
 TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
 {
     using Setting = services::ServiceSettings::Setting;
@@ -31,9 +44,9 @@ TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
         const char* expected;
     };
     const Case cases[] = {
-        { "sent", "/bin/true", "Send", "sent;" },
-        { "failed", "/bin/false", "Send", "cancelled;" },
-        { "cancelled", "/bin/true", "Cancel", "cancelled;" },
+        { "sent", readingSendmail(0), "Send", "sent;" },
+        { "failed", readingSendmail(1), "Send", "cancelled;" },
+        { "cancelled", readingSendmail(0), "Cancel", "cancelled;" },
         { "left in the outbox", std::nullopt, "Send", "" },
     };
     for (const auto& c : cases) {
