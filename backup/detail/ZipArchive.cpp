@@ -100,6 +100,43 @@ namespace {
         return true;
     }
 
+    enum class FileKind { Regular, Link, Folder, Special };
+
+    // What the external attributes say the member is. Tools on Unix put the file mode in the high
+    // half; many of them write only the permission bits (a plain 0600), which is a regular file.
+    // Every tool may set the MS-DOS folder bit in the low byte.
+    FileKind fileKindOf(const unz_file_info64& info)
+    {
+        constexpr uLong kDosFolder = 0x10;
+        if (info.external_fa & kDosFolder)
+            return FileKind::Folder;
+        if ((info.version >> 8) != kMadeByUnix)
+            return FileKind::Regular;
+        const unsigned type = static_cast<unsigned>(info.external_fa >> 16) & S_IFMT;
+        if (type == 0 || type == S_IFREG)
+            return FileKind::Regular;
+        if (type == S_IFLNK)
+            return FileKind::Link;
+        if (type == S_IFDIR)
+            return FileKind::Folder;
+        return FileKind::Special;
+    }
+
+    const char* describe(FileKind kind)
+    {
+        switch (kind) {
+        case FileKind::Link:
+            return "a link";
+        case FileKind::Folder:
+            return "a folder";
+        case FileKind::Special:
+            return "a device, pipe or socket";
+        case FileKind::Regular:
+            break;
+        }
+        return "a file";
+    }
+
     // Why the current member may not be extracted, or "" when it may.
     std::string refusalOf(const unz_file_info64& info, const std::string& name,
         const std::function<bool(const std::string&)>& accept, const std::set<std::string>& seen,
@@ -111,9 +148,8 @@ namespace {
             return "the member \"" + name + "\" occurs twice";
         if (info.flag & 1)
             return "the member \"" + name + "\" is encrypted";
-        const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
-        if ((info.version >> 8) == kMadeByUnix && mode != 0 && !S_ISREG(mode))
-            return "the member \"" + name + "\" is a link or a folder";
+        if (auto kind = fileKindOf(info); kind != FileKind::Regular)
+            return "the member \"" + name + "\" is " + describe(kind);
         if (info.uncompressed_size > limits.maxMemberSize)
             return "the member \"" + name + "\" is too large";
         return {};

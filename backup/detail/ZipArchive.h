@@ -29,7 +29,8 @@ struct UnzipLimits {
 // Extracts the archive's members into `folder`, which must exist and be private to the caller.
 // The whole archive is refused (and whatever was written is removed) when it cannot be read,
 // holds more than `limits.maxMembers` members, a member whose name `accept` refuses or which
-// occurs twice, a link, a folder, an encrypted member, or a member that grows past
+// occurs twice, a link, a folder or another special file (as its external attributes say: a
+// Unix mode without file-type bits is a regular file), an encrypted member, or a member that grows past
 // `limits.maxMemberSize` (counted while it is read in small chunks, so a bomb stops early).
 // Members are written as new files of mode 0600 named like the member; an existing file is never
 // replaced. `written` receives the names of the extracted members in archive order.

@@ -155,6 +155,55 @@ TEST(ZipArchive, MemberThatUnderstatesItsSizeIsRefused)
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+// Zip tools write a member's kind in different ways. A member whose external attributes carry
+// only permission bits (plain 0600, no file type) used to be refused as "a link or a folder";
+// only what the attributes call a link, a folder or a special file is refused, and the refusal
+// names which.
+TEST(ZipArchive, MemberKindComesFromTheExternalAttributes)
+{
+    struct Case {
+        const char* name;
+        unsigned mode;
+        unsigned madeBy;
+        unsigned dosAttributes;
+        const char* refusal; // nullptr: extracted
+    };
+    const Case cases[] = {
+        { "Unix regular file", S_IFREG | 0644, 3, 0, nullptr },
+        { "Unix permission bits only", 0600, 3, 0, nullptr },
+        { "Unix, no mode at all", 0, 3, 0, nullptr },
+        { "MS-DOS archive bit", 0, 0, 0x20, nullptr },
+        { "MS-DOS with stray high bits", S_IFLNK | 0777, 0, 0, nullptr },
+        { "Unix link", S_IFLNK | 0777, 3, 0, "is a link" },
+        { "Unix folder", S_IFDIR | 0700, 3, 0, "is a folder" },
+        { "Unix pipe", S_IFIFO | 0600, 3, 0, "is a device, pipe or socket" },
+        { "Unix character device", S_IFCHR | 0600, 3, 0, "is a device, pipe or socket" },
+        { "MS-DOS folder bit", 0, 0, 0x10, "is a folder" },
+        { "Unix permission bits and the MS-DOS folder bit", 0700, 3, 0x10, "is a folder" },
+    };
+    backup::detail::UnzipLimits limits;
+    limits.maxMemberSize = 1 << 20;
+    const auto accept = [](const std::string& name) { return name == "data"; };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto folder = base::Paths::home() / ("kind" + std::to_string(n));
+        const auto archive = base::Paths::home() / ("kind" + std::to_string(n++) + ".zip");
+        std::filesystem::create_directories(folder);
+        backuptest::makeZip(archive, { { "data", "some bytes", c.mode, c.madeBy, c.dosAttributes } });
+        std::vector<std::string> written;
+        auto status = backup::detail::extractZip(archive, folder, accept, limits, written);
+        if (!c.refusal) {
+            EXPECT_TRUE(status.isOk()) << c.name << ": " << status.message();
+            EXPECT_EQ(backuptest::readBytes(folder / "data"), "some bytes") << c.name;
+            continue;
+        }
+        EXPECT_FALSE(status.isOk()) << c.name;
+        EXPECT_NE(status.message().find(std::string("\"data\" ") + c.refusal), std::string::npos)
+            << c.name << ": " << status.message();
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.name;
+    }
+}
+
 // A backup that cannot be built leaves no archive behind, not even the one of an earlier backup.
 TEST_F(HostileArchiveTest, FailedBackupLeavesNoOlderArchive)
 {

@@ -17,6 +17,8 @@ struct ZipEntry {
     std::string name;
     std::string content;
     unsigned mode = S_IFREG | 0644; // S_IFLNK makes a link whose target is `content`
+    unsigned madeBy = 3; // the host of "version made by": 3 is Unix, 0 MS-DOS
+    unsigned dosAttributes = 0; // the low byte of the external attributes
 };
 
 // Writes a zip archive as any zip tool could, hostile names and links included.
@@ -26,10 +28,10 @@ inline void makeZip(const std::filesystem::path& path, const std::vector<ZipEntr
     ASSERT_TRUE(zip) << path;
     for (const auto& entry : entries) {
         zip_fileinfo info {};
-        info.external_fa = static_cast<uLong>(entry.mode) << 16;
-        ASSERT_EQ(
-            zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8, 0, 0),
+        info.external_fa = static_cast<uLong>(entry.mode) << 16 | entry.dosAttributes;
+        ASSERT_EQ(zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                      Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                      entry.madeBy << 8, 0, 0),
             ZIP_OK);
         if (!entry.content.empty()) {
             ASSERT_EQ(
