@@ -93,6 +93,51 @@ HistoryResult gather(const std::shared_ptr<AccountRecord>& account, const Period
     return result;
 }
 
+// Appends `text` as valid UTF-8 without NUL: a NUL, and each maximal part of a sequence that is not
+// UTF-8 (a stray continuation byte, a cut-off or overlong sequence, a surrogate), becomes U+FFFD,
+// the way Unicode recommends replacing them.
+void appendCleanUtf8(std::string& out, std::string_view text)
+{
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead != 0 && lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        // The sequence's length and the range its second byte must fall in.
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        std::size_t valid = length == 0 ? 0 : 1;
+        while (valid > 0 && valid < length && i + valid < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + valid]);
+            if (next < (valid == 1 ? low : 0x80) || next > (valid == 1 ? high : 0xBF))
+                break;
+            ++valid;
+        }
+        if (length != 0 && valid == length) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += kReplacement;
+            i += std::max<std::size_t>(valid, 1);
+        }
+    }
+}
+
 std::string withoutCommas(std::string text)
 {
     std::erase(text, ',');
@@ -115,7 +160,7 @@ std::string ReportControl::processStringForCSV(std::string_view text) const
     std::string field;
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
         field = "'";
-    field += text;
+    appendCleanUtf8(field, text);
     if (field.find_first_of(",\"\r\n") == std::string::npos)
         return field;
     std::string quoted = "\"";

@@ -22,7 +22,8 @@
 // ends, unless upcoming transactions are shown, at now. Types: "All", "Income", "Expense"; any
 // other type exports no rows.
 //
-// Text fields are quoted as RFC 4180 asks when they hold a comma, a double quote, a carriage
+// Text fields are valid UTF-8 in the file: a NUL or bytes that are not UTF-8 become U+FFFD.
+// They are quoted as RFC 4180 asks when they hold a comma, a double quote, a carriage
 // return or a line feed; a text field that begins with "=", "+", "-", "@", a tab or a carriage
 // return gets a leading "'" so that spreadsheets show it instead of running it. Amounts are
 // written as plain decimals ("12.5"), never changed.
@@ -47,7 +48,8 @@ public:
     HistoryResult getRecordsForAccount(const std::shared_ptr<AccountRecord>& account, const std::string& period,
         const std::string& transactionType, base::Date startDate, base::Date endDate) const;
 
-    // A text field as it goes into the file: the formula guard, then RFC 4180 quoting.
+    // A text field as it goes into the file: the formula guard, NUL and bytes that are not UTF-8
+    // replaced by U+FFFD, then RFC 4180 quoting.
     std::string processStringForCSV(std::string_view text) const;
 
     std::filesystem::path applicationDocumentsDirectory() const;

@@ -122,6 +122,48 @@ TEST_F(CsvExportTest, TextFieldsReadBackExactlyAndFormulasDoNotRun)
     EXPECT_EQ(records[5 + std::size(cases)], (std::vector<std::string> { "Big", "1234567.891", "", "Jan 2 2026", "" }));
 }
 
+// Text fields used to go into the file byte for byte, so a NUL or bytes that are not UTF-8 made a
+// file that strict readers refuse. Each becomes U+FFFD (one per maximal bad part); good text of
+// every length stays as it is.
+TEST_F(CsvExportTest, FileIsValidUtf8WhateverTheTextFieldsHold)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::string readBack;
+    };
+    const Case cases[] = {
+        { "nul\0inside"s, "nul\uFFFDinside" },
+        { "stray \x80 continuation", "stray \uFFFD continuation" },
+        { "cut off \xC3", "cut off \uFFFD" },
+        { "cut-off three \xE2\x82 bytes", "cut-off three \uFFFD bytes" },
+        { "overlong \xC0\xAF slash", "overlong \uFFFD\uFFFD slash" },
+        { "surrogate \xED\xA0\x80", "surrogate \uFFFD\uFFFD\uFFFD" },
+        { "beyond U+10FFFF \xF4\x90\x80\x80", "beyond U+10FFFF \uFFFD\uFFFD\uFFFD\uFFFD" },
+        { "\xFF\xFE", "\uFFFD\uFFFD" },
+        { "good \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "good é € 😀" },
+    };
+    setPreference("kShowUpcomingTransactions", "Yes");
+    auto owner = account(*context, "Bad \xC3 name", "B");
+    double date = local(2026, 1, 2).timeIntervalSince1970();
+    for (const auto& c : cases) {
+        transaction(*context, "Expense", owner, "1", c.text, date, "s", c.text);
+        date += 60;
+    }
+    ASSERT_TRUE(context->save().isOk());
+
+    ASSERT_TRUE(ReportControl().generateCSVForAccount({ owner }, "All", "All", {}, {}).isOk());
+    auto records = parseWithPython(base::Paths::documents() / "Tallibo.csv"); // strict UTF-8
+    ASSERT_GT(records.size(), std::size(cases) + 5);
+    EXPECT_EQ(records[0][1], "Bad \uFFFD name");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& fields = records[5 + i];
+        ASSERT_EQ(fields.size(), 5u) << i;
+        EXPECT_EQ(fields[0], cases[i].readBack) << i;
+        EXPECT_EQ(fields[4], cases[i].readBack) << i;
+    }
+}
+
 TEST_F(CsvExportTest, BlocksHeadersTotalsAndNetBalance)
 {
     setPreference("kShowUpcomingTransactions", "Yes");
