@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "store/RowStamps.h"
+
 namespace {
 
 using data::AttributeType;
@@ -21,6 +23,7 @@ void addTransactionEntity(data::Model& model, const char* name, const char* inve
                    .attribute("creationDate", AttributeType::Date)
                    .attribute("comments", AttributeType::Text)
                    .attribute("notification", AttributeType::Text))
+        .attribute(RowStamps::kIdentityKey, AttributeType::Text)
         .toOne("account", "Account", inverse)
         .toOne("recurring", "RecurringTransactions", inverse);
 }
@@ -86,6 +89,7 @@ void PurseAppModel::addEntities(data::Model& model)
                    .attribute("expired", AttributeType::Integer)
                    .attribute("lastReccurDate", AttributeType::Date)
                    .attribute("notification", AttributeType::Text))
+        .attribute(RowStamps::kIdentityKey, AttributeType::Text)
         .toOne("account", "Account", "recurring")
         .toMany("income", "Income", "recurring")
         .toMany("expense", "Expense", "recurring");
@@ -100,6 +104,7 @@ void PurseAppModel::addEntities(data::Model& model)
                    .attribute("expired", AttributeType::Integer)
                    .attribute("lastRecurringDate", AttributeType::Date)
                    .attribute("notification", AttributeType::Text))
+        .attribute(RowStamps::kIdentityKey, AttributeType::Text)
         .toOne("fromAccount", "Account")
         .toOne("toAccount", "Account");
 }

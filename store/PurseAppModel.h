@@ -25,7 +25,9 @@ using RecurringAccountTransfer = data::Object;
 // Built once and shared read-only; any thread.
 class PurseAppModel {
 public:
-    static constexpr int kVersion = 1;
+    // 1: the first version. 2: incomes, expenses and both template entities gain
+    // RowStamps::kIdentityKey (rows of older stores have none until a backup gives them one).
+    static constexpr int kVersion = 2;
 
     // The shared, finished model.
     static std::shared_ptr<const data::Model> model();

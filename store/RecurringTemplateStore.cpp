@@ -74,6 +74,7 @@ std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTrans
     context->performAndWait([&] {
         recurring = context->insertNewObject("RecurringTransactions");
         setCommonValues(*recurring, values);
+        recurring->setValue(RowStamps::kIdentityKey, RowStamps::newIdentity());
         recurring->setValue("transactionType", values.transactionType);
         recurring->setValue("category", values.category);
         recurring->setValue("lastReccurDate", values.lastRecurrDate);
@@ -116,6 +117,7 @@ std::shared_ptr<RecurringAccountTransfer> RecurringTemplateStore::addRecurringAc
     context->performAndWait([&] {
         transfer = context->insertNewObject("RecurringAccountTransfer");
         setCommonValues(*transfer, values);
+        transfer->setValue(RowStamps::kIdentityKey, RowStamps::newIdentity());
         transfer->setValue("lastRecurringDate", values.lastRecurrDate);
         transfer->setValue("fromAccount", fromAccount);
         transfer->setValue("toAccount", toAccount);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/base/Clock.h"
+#include "platform/base/UUID.h"
 
 std::string RowStamps::unixTimeStamp(base::Date date)
 {
@@ -29,4 +30,9 @@ std::string RowStamps::unixTimeStampNow()
 std::string RowStamps::modifiedTimeNow()
 {
     return modifiedTime(base::Clock::now());
+}
+
+std::string RowStamps::newIdentity()
+{
+    return base::UUID::random().toString();
 }

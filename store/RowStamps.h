@@ -4,7 +4,8 @@
 
 #include "platform/base/Date.h"
 
-// The two text stamps every inserted row carries. Pure functions; any thread.
+// The two text stamps every inserted row carries, and the identity of incomes, expenses and
+// repeating templates. Pure functions; any thread.
 //  - unixTimeStamp: floor(seconds since 1970 × 100000) written as a plain integer ("%lli"),
 //    i.e. the whole seconds followed by the first five decimals; a 10-microsecond resolution.
 //  - modifiedTime: the seconds since 1970 rounded to a whole number ("%.0f").
@@ -16,4 +17,10 @@ public:
     // Both stamps from the clock, read once for each as inserts do.
     static std::string unixTimeStampNow();
     static std::string modifiedTimeNow();
+
+    // The attribute of an income, expense or repeating template that holds its identity: set
+    // once at its insert, never edited, carried by backups, and what a restore matches rows on.
+    static constexpr const char* kIdentityKey = "recordUUID";
+    // A new identity: a random UUID text.
+    static std::string newIdentity();
 };

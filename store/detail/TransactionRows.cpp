@@ -141,6 +141,7 @@ TransactionRows::ObjectPtr TransactionRows::add(const std::optional<base::Decima
         row->setValue("notification", "None");
         row->setValue("unixTimeStamp", stamps ? stamps->unixTimeStamp : RowStamps::unixTimeStampNow());
         row->setValue("modifiedTime", stamps ? stamps->modifiedTime : RowStamps::modifiedTimeNow());
+        row->setValue(RowStamps::kIdentityKey, RowStamps::newIdentity());
         // A row of a repeating template has no event of its own: the template carries one.
         if (!recurring && notification != "None") {
             auto identifier = makeReminder(notification, category, comments, date);
