@@ -154,6 +154,36 @@ namespace {
         { "white", ActivityIndicatorViewStyle::White }, { "gray", ActivityIndicatorViewStyle::Gray } });
     const auto asDatePickerMode = oneOf<DatePickerMode>({ { "time", DatePickerMode::Time },
         { "date", DatePickerMode::Date }, { "dateAndTime", DatePickerMode::DateAndTime } });
+    const auto asCellStyle = oneOf<TableViewCellStyle>({ { "default", TableViewCellStyle::Default },
+        { "value1", TableViewCellStyle::Value1 }, { "subtitle", TableViewCellStyle::Subtitle } });
+    const auto asSelectionStyle = oneOf<TableViewCellSelectionStyle>(
+        { { "none", TableViewCellSelectionStyle::None }, { "blue", TableViewCellSelectionStyle::Blue },
+            { "gray", TableViewCellSelectionStyle::Gray }, { "default", TableViewCellSelectionStyle::Default } });
+    const auto asAccessoryType = oneOf<TableViewCellAccessoryType>({ { "none", TableViewCellAccessoryType::None },
+        { "disclosureIndicator", TableViewCellAccessoryType::DisclosureIndicator },
+        { "checkmark", TableViewCellAccessoryType::Checkmark } });
+    const auto asMaskPart = oneOf<AutoresizingMask>({ { "flexibleLeftMargin", AutoresizingMask::FlexibleLeftMargin },
+        { "flexibleWidth", AutoresizingMask::FlexibleWidth },
+        { "flexibleRightMargin", AutoresizingMask::FlexibleRightMargin },
+        { "flexibleTopMargin", AutoresizingMask::FlexibleTopMargin },
+        { "flexibleHeight", AutoresizingMask::FlexibleHeight },
+        { "flexibleBottomMargin", AutoresizingMask::FlexibleBottomMargin } });
+
+    // An autoresizing mask: a list of its flexible parts ([] for none) or one part by itself.
+    std::optional<AutoresizingMask> asAutoresizingMask(const Value& value)
+    {
+        if (!value.array())
+            return asMaskPart(value);
+        AutoresizingMask mask = AutoresizingMask::None;
+        for (const auto& part : *value.array()) {
+            auto parsed = asMaskPart(part);
+            if (!parsed)
+                return std::nullopt;
+            mask = mask | *parsed;
+        }
+        return mask;
+    }
+
     const auto asState
         = oneOf<ControlState>({ { "normal", ControlState::Normal }, { "highlighted", ControlState::Highlighted },
             { "selected", ControlState::Selected }, { "disabled", ControlState::Disabled } });
@@ -227,6 +257,8 @@ namespace {
         on<View>("clipsToBounds", asFlag, [](View& v, bool b) { v.setClipsToBounds(b); }),
         on<View>("userInteractionEnabled", asFlag, [](View& v, bool b) { v.setUserInteractionEnabled(b); }),
         on<View>("contentMode", asContentMode, [](View& v, ContentMode m) { v.setContentMode(m); }),
+        on<View>("autoresizingMask", asAutoresizingMask, [](View& v, AutoresizingMask m) { v.setAutoresizingMask(m); }),
+        on<View>("autoresizesSubviews", asFlag, [](View& v, bool b) { v.setAutoresizesSubviews(b); }),
         on<View>("cornerRadius", asNumber, [](View& v, double r) { v.layer().setCornerRadius(r); }),
         on<View>("borderWidth", asNumber, [](View& v, double w) { v.layer().setBorderWidth(w); }),
         on<View>("borderColor", asColor, [](View& v, Color c) { v.layer().setBorderColor(c); }),
@@ -358,6 +390,13 @@ namespace {
             [](TableView& v, TableViewCellSeparatorStyle s) { v.setSeparatorStyle(s); }),
         on<TableView>("separatorColor", asColor, [](TableView& v, Color c) { v.setSeparatorColor(c); }),
         on<TableView>("allowsSelection", asFlag, [](TableView& v, bool b) { v.setAllowsSelection(b); }),
+        on<TableView>("estimatedRowHeight", asNumber, [](TableView& v, double h) { v.setEstimatedRowHeight(h); }),
+        atCreation<TableViewCell>("style", asCellStyle),
+        atCreation<TableViewCell>("reuseIdentifier", asText),
+        on<TableViewCell>("selectionStyle", asSelectionStyle,
+            [](TableViewCell& v, TableViewCellSelectionStyle s) { v.setSelectionStyle(s); }),
+        on<TableViewCell>("accessoryType", asAccessoryType,
+            [](TableViewCell& v, TableViewCellAccessoryType t) { v.setAccessoryType(t); }),
     };
         return *table;
     }
@@ -406,6 +445,15 @@ std::map<std::string, InterfaceClassFactory, std::less<>> builtInInterfaceClasse
             [](const Rect& frame, const Value::Dictionary* properties) -> std::shared_ptr<View> {
                 auto style = creationSetting(properties, "style", asTableStyle);
                 return std::make_shared<TableView>(frame, style.value_or(TableViewStyle::Plain));
+            } },
+        { "TableViewCell",
+            [](const Rect& frame, const Value::Dictionary* properties) -> std::shared_ptr<View> {
+                auto style = creationSetting(properties, "style", asCellStyle);
+                auto identifier = creationSetting(properties, "reuseIdentifier", asText);
+                auto cell = std::make_shared<TableViewCell>(
+                    style.value_or(TableViewCellStyle::Default), identifier.value_or(std::string()));
+                cell->setFrame(frame);
+                return cell;
             } },
         { "CollectionView",
             [](const Rect& frame, const Value::Dictionary*) -> std::shared_ptr<View> {

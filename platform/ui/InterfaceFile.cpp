@@ -7,6 +7,7 @@
 
 #include "platform/base/Paths.h"
 #include "platform/base/Value.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/detail/InterfaceClasses.h"
 
 namespace ui {
@@ -94,25 +95,42 @@ namespace {
                 }
             }
             if (const auto* subviews = object.member("subviews") ? object.member("subviews")->array() : nullptr) {
+                // A cell's subviews are its content, which slides and stretches with the content view.
+                auto* cell = dynamic_cast<TableViewCell*>(made.get());
+                View& parent = cell ? cell->contentView() : *made;
                 for (const auto& child : *subviews) {
                     std::shared_ptr<View> subview;
                     if (auto status = build(child, subview); !status)
                         return status;
-                    made->addSubview(subview);
+                    parent.addSubview(subview);
                 }
             }
             return base::Status::ok();
         }
     };
 
-    std::optional<Value> readJSON(const std::filesystem::path& path)
+    // Reads an interface file as JSON. A file beyond the size bound is refused before it is read,
+    // one beyond the nesting bound by the reader; the loader goes down one level per nesting.
+    base::Status readJSON(const std::filesystem::path& path, std::optional<Value>& root)
     {
-        std::ifstream input(path);
+        std::error_code error;
+        auto size = std::filesystem::file_size(path, error);
+        if (error)
+            return base::Status::error("cannot be read: " + error.message());
+        if (size > InterfaceFile::kMaximumFileSize)
+            return base::Status::error("is larger than " + std::to_string(InterfaceFile::kMaximumFileSize / 1024)
+                + " KiB (" + std::to_string(size) + " bytes)");
+        std::ifstream input(path, std::ios::binary);
         if (!input)
-            return std::nullopt;
+            return base::Status::error("cannot be read");
         std::stringstream text;
         text << input.rdbuf();
-        return Value::fromJSON(text.str());
+        std::string problem;
+        root = Value::fromJSON(
+            text.str(), { InterfaceFile::kMaximumFileSize, std::size_t(InterfaceFile::kMaximumNesting) }, &problem);
+        if (!root)
+            return base::Status::error("cannot be read as JSON: " + problem);
+        return base::Status::ok();
     }
 
 } // namespace
@@ -162,9 +180,9 @@ base::Status InterfaceFile::load(std::string_view className, InterfaceOwner& own
 base::Status InterfaceFile::loadFile(const std::filesystem::path& path, InterfaceOwner& owner, Contents& contents)
 {
     Loader loader { path.filename().string(), owner, {} };
-    auto root = readJSON(path);
-    if (!root)
-        return loader.fail("cannot be read as JSON");
+    std::optional<Value> root;
+    if (auto status = readJSON(path, root); !status)
+        return loader.fail(status.message());
     const auto* objects = root->member("objects") ? root->member("objects")->array() : nullptr;
     if (!objects)
         return loader.fail("has no \"objects\" list");
@@ -185,8 +203,10 @@ base::Status InterfaceFile::loadFile(const std::filesystem::path& path, Interfac
 
 std::string InterfaceFile::ownerClassOf(const std::filesystem::path& path)
 {
-    auto root = readJSON(path);
-    const auto* owner = root && root->member("owner") ? root->member("owner")->text() : nullptr;
+    std::optional<Value> root;
+    if (!readJSON(path, root))
+        return {};
+    const auto* owner = root->member("owner") ? root->member("owner")->text() : nullptr;
     return owner ? *owner : std::string();
 }
 

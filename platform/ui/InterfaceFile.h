@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -78,12 +79,21 @@ private:
 // Classes are the toolkit's ("View", "Control", "Label", "Button", "TextField", "TableView", ...)
 // and those registered with registerClass; properties and how their values are written are listed
 // in InterfaceClasses.cpp (text, font, colours as hex, alignment, image names, titles per state,
-// placeholder, keyboard type, tag, hidden, alpha, corner radius, ...).
+// placeholder, keyboard type, tag, hidden, alpha, corner radius, ...). A view's "autoresizingMask"
+// lists its flexible parts (["flexibleWidth", "flexibleLeftMargin"]), so that the view follows its
+// superview from the width in the file to the width on screen. The subviews of a "TableViewCell"
+// go into its content view.
 // Loading fails, naming the file and the culprit, on an unknown class, property, outlet, action or
 // event, a property the object's class lacks or a value it cannot take (an unknown font or image),
 // and when an outlet of the owner is left unbound. Main thread only.
 class InterfaceFile {
 public:
+    // Files larger than this, or nesting arrays and objects deeper than this, are refused before
+    // they are parsed, with the reason. Real interface files are a few kilobytes and a few dozen
+    // levels deep.
+    static constexpr std::uintmax_t kMaximumFileSize = 4 * 1024 * 1024;
+    static constexpr int kMaximumNesting = 256;
+
     using Factory = std::function<std::shared_ptr<View>(const Rect& frame)>;
     static void registerClass(std::string name, Factory factory);
 

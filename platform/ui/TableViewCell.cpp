@@ -86,6 +86,10 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
         selectedBackgroundView_ = std::make_shared<View>();
         selectedBackgroundView_->setBackgroundColor(*appearance.selectedBackgroundColor);
     }
+    // The content view covers the cell from the start and follows its size, so that content added
+    // before the first layout (an interface file's) stretches with the cell.
+    contentView_->setFrame(bounds());
+    contentView_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     addSubview(contentView_);
     contentView_->addSubview(imageView_);
     contentView_->addSubview(textLabel_);

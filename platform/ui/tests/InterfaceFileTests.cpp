@@ -341,6 +341,61 @@ namespace {
         }
     }
 
+    std::string repeated(std::string_view part, int times)
+    {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += part;
+        return text;
+    }
+
+    // Views nested `levels` deep, each the only subview of the one before.
+    std::string nestedViews(int levels)
+    {
+        return repeated(R"({"class":"View","subviews":[)", levels - 1) + R"({"class":"View"})"
+            + repeated("]}", levels - 1);
+    }
+
+    // A file nested thousands of levels deep used to crash the loader by running out of stack; one
+    // of many megabytes was read whole. Both are refused with the reason, naming the file.
+    TEST(InterfaceFile, RefusesFilesNestedTooDeepOrTooLarge)
+    {
+        const struct {
+            const char* name;
+            std::string object;
+            const char* reason; // nullptr: loads
+        } cases[] = {
+            { "views 80 deep", nestedViews(80), nullptr },
+            { "views 7000 deep", nestedViews(7000), "nested deeper than 256 levels" },
+            { "arrays 100000 deep in a property",
+                R"({"class":"View","properties":{"tag":)" + repeated("[", 100000) + repeated("]", 100000) + "}}",
+                "nested deeper than 256 levels" },
+            { "brackets inside a text do not count",
+                R"({"class":"Label","properties":{"text":")" + repeated("[{", 5000) + R"(\"]}"}})", nullptr },
+            { "one object padded to 5 MiB",
+                R"({"class":"View","properties":{"accessibilityLabel":")" + std::string(5 * 1024 * 1024, 'x') + "\"}}",
+                "is larger than 4096 KiB" },
+        };
+        for (const auto& c : cases) {
+            base::Status status;
+            auto view = loadObject(c.object, &status);
+            if (!c.reason) {
+                EXPECT_TRUE(view) << c.name << ": " << status.message();
+                continue;
+            }
+            EXPECT_FALSE(view) << c.name;
+            EXPECT_NE(status.message().find(c.reason), std::string::npos) << c.name << ": " << status.message();
+            EXPECT_NE(status.message().find("Object.json"), std::string::npos) << c.name << ": " << status.message();
+        }
+        // The deepest view of the accepted file really is 80 levels down.
+        auto top = loadObject(nestedViews(80));
+        ASSERT_TRUE(top);
+        int depth = 1;
+        for (View* view = top.get(); !view->subviews().empty(); view = view->subviews().front().get())
+            ++depth;
+        EXPECT_EQ(depth, 80);
+    }
+
     // The check of a folder: each file is loaded with a fresh owner of the class it names.
     TEST(InterfaceFile, CheckFolderLoadsEachFileWithARegisteredOwner)
     {
