@@ -133,6 +133,7 @@ namespace {
             fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (fd_ < 0)
                 return;
+            Paths::makePrivate(fd_);
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) { }
         }
         ~FileLock()

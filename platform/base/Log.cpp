@@ -68,6 +68,7 @@ void Log::line(std::string_view text)
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return; // nowhere to report it but standard error, which already has the line
+    Paths::makePrivate(fd); // a log written by an older version may be readable by others
     writeAll(fd, line);
     ::close(fd);
 }

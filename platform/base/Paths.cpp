@@ -1,7 +1,11 @@
 #include "platform/base/Paths.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef TALLIBO_RESOURCES_DIR
 #define TALLIBO_RESOURCES_DIR "resources"
@@ -11,14 +15,60 @@ namespace base {
 
 namespace {
 
+    constexpr mode_t kFolderMode = 0700;
+    constexpr mode_t kFileMode = 0600;
+
+    // Gives what `info` describes `mode` when it is ours and has other bits.
+    template <typename Change> bool tighten(const struct stat& info, mode_t mode, Change change)
+    {
+        if ((info.st_mode & 07777) == mode || info.st_uid != ::geteuid())
+            return true;
+        return change(mode) == 0;
+    }
+
+    void makeFolder(const std::filesystem::path& folder)
+    {
+        struct stat info { };
+        if (::stat(folder.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode))
+                tighten(info, kFolderMode, [&](mode_t mode) { return ::chmod(folder.c_str(), mode); });
+            return;
+        }
+        auto parent = folder.parent_path();
+        if (!parent.empty() && parent != folder && ::stat(parent.c_str(), &info) != 0)
+            makeFolder(parent);
+        if (::mkdir(folder.c_str(), kFolderMode) == 0 || errno == EEXIST)
+            ::chmod(folder.c_str(), kFolderMode); // the umask may have taken bits away
+    }
+
     std::filesystem::path ensured(std::filesystem::path folder)
     {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
+        makeFolder(folder);
         return folder;
     }
 
 } // namespace
+
+std::filesystem::path Paths::ensurePrivateFolder(std::filesystem::path folder)
+{
+    return ensured(std::move(folder));
+}
+
+bool Paths::makePrivate(const std::filesystem::path& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return tighten(info, kFileMode, [&](mode_t mode) { return ::chmod(path.c_str(), mode); });
+}
+
+bool Paths::makePrivate(int fd)
+{
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        return false;
+    return tighten(info, kFileMode, [&](mode_t mode) { return ::fchmod(fd, mode); });
+}
 
 std::string Paths::environment(const char* name)
 {

@@ -2,14 +2,18 @@
 
 #include <cassert>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/data/detail/Connection.h"
 
 namespace data {
@@ -127,9 +131,15 @@ namespace {
         return connection.execute("PRAGMA user_version = " + std::to_string(model.version()));
     }
 
+    // What open() knows of the files before SQLite reads them.
+    struct FileState {
+        bool needsCheck = true; // not closed cleanly by us: check every page
+        bool logHasData = false; // a non-empty "-wal" beside the main file
+    };
+
     // Opening, steps 1-5. Nothing is written to a file until it is known to be a store of this
     // version or an older one, undamaged.
-    base::Status prepareFile(Connection& connection, const Model& model, const std::string& path)
+    base::Status prepareFile(Connection& connection, const Model& model, const std::string& path, FileState files)
     {
         std::string answer;
         // 1. The version. A file that is not a database fails here.
@@ -145,10 +155,16 @@ namespace {
             if (answer != "0")
                 return base::Status::error(
                     "cannot open store " + path + ": the file holds a database of something else");
+            // The rows may all be in a log SQLite could not read: never start afresh over it.
+            if (files.logHasData)
+                return base::Status::error("cannot open store " + path + ": the file holds no store, but its log "
+                    + path + "-wal holds data that could not be read; both are left as they are");
         }
-        // 2. Damage inside the file.
-        if (auto status = queryOne(connection, "PRAGMA quick_check(1)", answer); !status || answer != "ok")
-            return base::Status::error("store " + path + " is damaged: " + (status ? answer : status.message()));
+        // 2. Damage inside the file, unless it was closed cleanly and not changed since.
+        if (files.needsCheck) {
+            if (auto status = queryOne(connection, "PRAGMA quick_check(1)", answer); !status || answer != "ok")
+                return base::Status::error("store " + path + " is damaged: " + (status ? answer : status.message()));
+        }
         // 3. WAL mode.
         if (auto status = queryOne(connection, "PRAGMA journal_mode = WAL", answer); !status)
             return base::Status::error("cannot open store " + path + ": " + status.message());
@@ -178,6 +194,54 @@ namespace {
         return ok;
     }
 
+    std::filesystem::path closedMarker(const std::filesystem::path& path)
+    {
+        return path.string() + "-closed";
+    }
+
+    // What a marker records of the main file: any change to it, by us or by anything else, gives
+    // another text. "" when the file cannot be examined.
+    std::string fileIdentity(const std::filesystem::path& path)
+    {
+        struct stat info { };
+        if (::stat(path.c_str(), &info) != 0)
+            return {};
+        auto nanoseconds = [](const timespec& time) {
+            return std::to_string(std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec);
+        };
+        return std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " + std::to_string(info.st_size)
+            + " " + nanoseconds(info.st_mtim) + " " + nanoseconds(info.st_ctim) + "\n";
+    }
+
+    std::uintmax_t sizeOf(const std::filesystem::path& path)
+    {
+        std::error_code code;
+        auto size = std::filesystem::file_size(path, code);
+        return code ? 0 : size;
+    }
+
+    // Reads and removes the marker of a clean close: was the file closed cleanly and left alone?
+    FileState examineFiles(const std::filesystem::path& path)
+    {
+        FileState files;
+        files.logHasData = sizeOf(path.string() + "-wal") > 0;
+        const auto marker = closedMarker(path);
+        std::string recorded;
+        if (sizeOf(marker) < 256) {
+            std::ifstream in(marker, std::ios::binary);
+            recorded.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::error_code code;
+        std::filesystem::remove(marker, code); // from here on, a crash is an unclean shutdown
+        files.needsCheck = recorded.empty() || recorded != fileIdentity(path) || files.logHasData;
+        return files;
+    }
+
+    void setCheckpointOnClose(Connection& connection, bool enabled)
+    {
+        sqlite3_db_config(connection.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1, nullptr);
+    }
+
 } // namespace
 
 Store::Store(const Private&, std::filesystem::path path, std::shared_ptr<const Model> model)
@@ -186,7 +250,42 @@ Store::Store(const Private&, std::filesystem::path path, std::shared_ptr<const M
 {
 }
 
-Store::~Store() = default;
+Store::~Store()
+{
+    if (isOpen_)
+        (void)close();
+}
+
+base::Status Store::checkpoint()
+{
+    if (!isOpen_)
+        return base::Status::error("store " + path_.string() + " is closed");
+    if (writer_->isInTransaction())
+        return base::Status::error("cannot checkpoint store " + path_.string() + ": it has unsaved changes");
+    std::string busy;
+    if (auto status = queryOne(*writer_, "PRAGMA wal_checkpoint(TRUNCATE)", busy); !status)
+        return base::Status::error("cannot checkpoint store " + path_.string() + ": " + status.message());
+    if (busy != "0")
+        return base::Status::error("cannot checkpoint store " + path_.string() + ": a reader is busy");
+    return {};
+}
+
+base::Status Store::close()
+{
+    if (!isOpen_)
+        return {};
+    auto status = checkpoint();
+    isOpen_ = false;
+    // The writer goes last: closing the last connection checkpoints what is left and removes the
+    // log and shared-memory files.
+    reader_->close();
+    writer_->close();
+    if (!std::filesystem::exists(path_.string() + "-wal")) {
+        if (auto marked = base::AtomicFile::write(closedMarker(path_), fileIdentity(path_)); !marked && status)
+            status = marked;
+    }
+    return status;
+}
 
 std::shared_ptr<Store> Store::open(
     const std::filesystem::path& path, std::shared_ptr<const Model> model, base::Status& error)
@@ -198,17 +297,23 @@ std::shared_ptr<Store> Store::open(
         error = base::Status::error("cannot open store " + path.string() + ": the file is empty");
         return nullptr;
     }
+    const FileState files = examineFiles(path);
     auto store = std::make_shared<Store>(Private {}, path, model);
     store->writer_ = Connection::open(path, Connection::Mode::ReadWrite, error);
     if (!store->writer_)
         return nullptr;
-    if (auto status = prepareFile(*store->writer_, *model, path.string()); !status) {
+    // Until the file is known good, closing must not fold the log into it (nor remove the log).
+    setCheckpointOnClose(*store->writer_, false);
+    if (auto status = prepareFile(*store->writer_, *model, path.string(), files); !status) {
         error = status;
         return nullptr;
     }
+    setCheckpointOnClose(*store->writer_, true);
     store->reader_ = Connection::open(path, Connection::Mode::ReadOnly, error);
     if (!store->reader_)
         return nullptr;
+    store->checkedOnOpen_ = files.needsCheck;
+    store->isOpen_ = true;
     error = base::Status::ok();
     return store;
 }

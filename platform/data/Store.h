@@ -22,7 +22,14 @@ enum class Overwrite { No, Yes };
 // - an older file is brought forward in one transaction (missing tables and columns are added,
 //   new columns get the attribute's default), keeping every row;
 // - a newer file, a file that is not a store, or a damaged or unreadable file is refused with an
-//   error; the file is left as it was, and nothing is created in its place.
+//   error; the file is left as it was, and nothing is created in its place;
+// - a main file without a store beside a write-ahead log ("-wal") that holds data is refused
+//   too, rather than made a new store over rows the log could not give back.
+//
+// The whole file is checked for damage (PRAGMA quick_check) when it was not closed cleanly by
+// this class: close() (or the destructor) leaves a marker "<file>-closed" with the file's
+// identity, size and times, and an open that finds the file exactly as the marker says skips the
+// check, whose cost grows with the file. The files are mode 0600 whatever the umask.
 //
 //     base::Status error;
 //     auto store = data::Store::open(base::Paths::documents() / "PurseApp.sqlite", model, error);
@@ -42,6 +49,18 @@ public:
         const std::filesystem::path& path, std::shared_ptr<const Model> model, base::Status& error);
 
     const std::filesystem::path& path() const { return path_; }
+    // Whether open() ran the full damage check (the file had not been closed cleanly).
+    bool wasCheckedOnOpen() const { return checkedOnOpen_; }
+
+    // Copies every committed change from the write-ahead log into the main file and empties the
+    // log, so that the main file alone holds the data (for when the app goes to the background).
+    // Fails, changing nothing, while the context holds unsaved changes or a reader is busy.
+    // Call it under the context's lock (Context::performAndWait) or with no context.
+    [[nodiscard]] base::Status checkpoint();
+    // checkpoint(), then closes the store's connections: the log and shared-memory files go and
+    // the main file is marked closed cleanly. Every later use of the store or its context fails
+    // with "the store is closed". For quitting. Same requirements as checkpoint().
+    [[nodiscard]] base::Status close();
     const std::shared_ptr<const Model>& model() const { return model_; }
 
     // Writes a consistent copy of the committed data (unsaved changes of the context are not in
@@ -74,6 +93,8 @@ private:
     std::unique_ptr<detail::Connection> writer_; // the context's: pending changes live in its transaction
     std::unique_ptr<detail::Connection> reader_; // committed data only
     std::atomic<bool> hasContext_ { false };
+    bool checkedOnOpen_ = false;
+    bool isOpen_ = false; // opened fully, and not closed yet
 };
 
 } // namespace data

@@ -2,8 +2,11 @@
 
 #include <cassert>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include "platform/base/Paths.h"
 #include "platform/data/Object.h"
 #include "platform/data/detail/DecimalText.h"
 #include "platform/data/detail/TextMatch.h"
@@ -208,15 +211,46 @@ Connection::Connection(sqlite3* db)
 
 Connection::~Connection()
 {
+    close();
+}
+
+void Connection::close()
+{
+    if (!db_)
+        return;
     for (auto& [sql, cached] : cache_)
         sqlite3_finalize(cached.statement);
+    cache_.clear();
     sqlite3_close_v2(db_);
+    db_ = nullptr;
 }
+
+namespace {
+
+    constexpr const char* kClosed = "the store is closed";
+
+    // The store's files are the user's alone (0600), whatever the umask: the main file is made
+    // before SQLite opens it, and SQLite gives its -wal and -shm the main file's mode. Companions
+    // left by an older version are brought in line too.
+    void makeStoreFilesPrivate(const std::filesystem::path& path)
+    {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            base::Paths::makePrivate(fd);
+            ::close(fd);
+        }
+        for (const char* suffix : { "-wal", "-shm", "-journal" })
+            base::Paths::makePrivate(path.string() + suffix);
+    }
+
+} // namespace
 
 std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path, Mode mode, base::Status& error)
 {
     int flags = SQLITE_OPEN_NOMUTEX
         | (mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY);
+    if (mode == Mode::ReadWrite)
+        makeStoreFilesPrivate(path);
     sqlite3* db = nullptr;
     int result = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (result != SQLITE_OK) {
@@ -237,6 +271,8 @@ std::unique_ptr<Connection> Connection::open(const std::filesystem::path& path, 
 
 base::Status Connection::execute(std::string_view sql)
 {
+    if (!db_)
+        return base::Status::error(kClosed);
     std::string text(sql);
     char* message = nullptr;
     if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message) == SQLITE_OK)
@@ -248,6 +284,10 @@ base::Status Connection::execute(std::string_view sql)
 
 Statement Connection::prepare(const std::string& sql, base::Status& error)
 {
+    if (!db_) {
+        error = base::Status::error(kClosed);
+        return Statement(this, nullptr, nullptr);
+    }
     auto& cached = cache_[sql];
     if (cached.statement && !cached.busy) {
         cached.busy = true;
@@ -272,15 +312,15 @@ Statement Connection::prepare(const std::string& sql, base::Status& error)
 
 bool Connection::isInTransaction() const
 {
-    return sqlite3_get_autocommit(db_) == 0;
+    return db_ && sqlite3_get_autocommit(db_) == 0;
 }
 std::int64_t Connection::lastInsertKey() const
 {
-    return sqlite3_last_insert_rowid(db_);
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }
 std::string Connection::lastError() const
 {
-    return sqlite3_errmsg(db_);
+    return db_ ? sqlite3_errmsg(db_) : kClosed;
 }
 
 // MARK: Transaction

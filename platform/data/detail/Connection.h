@@ -63,6 +63,11 @@ public:
         const std::filesystem::path& path, Mode mode, base::Status& error);
     ~Connection();
 
+    // Finalizes the cached statements and closes the connection; every later call fails with
+    // "the store is closed". Requires: no Statement of this connection is alive.
+    void close();
+    bool isClosed() const { return db_ == nullptr; }
+
     // Runs SQL without parameters (schema statements, transactions, pragmas).
     [[nodiscard]] base::Status execute(std::string_view sql);
     // A statement for `sql`, from the cache when it is free. Invalid (with `error` filled) when

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/data/tests/TestModel.h"
@@ -245,6 +246,188 @@ TEST_F(Store, SnapshotWhileAnotherThreadWrites)
     stop = true;
     writer.join();
     EXPECT_GT(savedBatches.load(), 0);
+}
+
+} // namespace
+
+namespace {
+
+std::uintmax_t sizeOrZero(const std::filesystem::path& path)
+{
+    std::error_code code;
+    auto size = std::filesystem::file_size(path, code);
+    return code ? 0 : size;
+}
+
+// The main file alone, copied elsewhere as a user would copy it: how many expenses it holds.
+std::string expensesInMainFileAlone(const std::filesystem::path& path)
+{
+    auto alone = base::testing::testHome() / "alone";
+    std::filesystem::remove_all(alone);
+    std::filesystem::create_directories(alone);
+    std::filesystem::copy_file(path, alone / "copy.sqlite");
+    return plainQuery(alone / "copy.sqlite", "SELECT count(*) FROM Expense");
+}
+
+int modeOf(const std::filesystem::path& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// Sets the umask for the life of the object.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask)
+        : previous_(::umask(mask))
+    {
+    }
+    ~ScopedUmask() { ::umask(previous_); }
+
+private:
+    mode_t previous_;
+};
+
+TEST_F(Store, CheckpointAndCloseLeaveEveryRowInTheMainFile)
+{
+    auto account = addAccount("Home");
+    for (int i = 0; i < 50; ++i)
+        addExpense(account, "1", "Row", day(i));
+    ASSERT_TRUE(context->save().isOk());
+    const std::string wal = path().string() + "-wal";
+    ASSERT_GT(sizeOrZero(wal), 0u) << "the saved rows sit in the log";
+    EXPECT_NE(expensesInMainFileAlone(path()), "50");
+
+    // While changes are unsaved, a checkpoint is refused and the changes stay.
+    addExpense(account, "1", "Unsaved", day(60));
+    auto refused = context->store()->checkpoint();
+    EXPECT_NE(refused.message().find("unsaved changes"), std::string::npos) << refused.message();
+    EXPECT_TRUE(context->hasChanges());
+    ASSERT_TRUE(context->save().isOk());
+
+    // Going to the background: the log is emptied into the main file, the store stays usable.
+    ASSERT_TRUE(store->checkpoint().isOk());
+    EXPECT_EQ(sizeOrZero(wal), 0u);
+    EXPECT_EQ(expensesInMainFileAlone(path()), "51");
+    addExpense(account, "1", "After", day(61));
+    ASSERT_TRUE(context->save().isOk());
+
+    // Quitting: no log or shared memory is left, and the main file alone holds everything.
+    ASSERT_TRUE(store->close().isOk());
+    EXPECT_FALSE(std::filesystem::exists(wal));
+    EXPECT_FALSE(std::filesystem::exists(path().string() + "-shm"));
+    EXPECT_EQ(expensesInMainFileAlone(path()), "52");
+
+    // A closed store refuses work instead of crashing.
+    EXPECT_EQ(context->insertNewObject("Expense"), nullptr);
+    base::Status error;
+    EXPECT_TRUE(context->executeFetchEx(FetchRequest("Expense"), error).empty());
+    EXPECT_NE(error.message().find("the store is closed"), std::string::npos) << error.message();
+    EXPECT_FALSE(store->checkpoint().isOk());
+    EXPECT_TRUE(store->close().isOk()) << "closing twice is harmless";
+
+    open();
+    EXPECT_EQ(fetch(FetchRequest("Expense")).size(), 52u);
+}
+
+TEST_F(Store, AMainFileWithoutAStoreIsNotMadeNewWhileItsLogHoldsData)
+{
+    auto account = addAccount("Home");
+    for (int i = 0; i < 20; ++i)
+        addExpense(account, "1", "Row", day(i));
+    ASSERT_TRUE(context->save().isOk());
+
+    // The files of a store whose rows never left the log, with the log's header damaged, as
+    // after weeks of use without a checkpoint and a bad write: SQLite then sees an empty
+    // database. Made from a main file holding only SQLite's header page.
+    auto folder = base::testing::testHome() / "lost";
+    std::filesystem::create_directories(folder);
+    const auto lost = folder / "Lost.sqlite";
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(lost.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE t (x); DROP TABLE t; PRAGMA wal_checkpoint(TRUNCATE)",
+            nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(sizeOrZero(lost), 0u);
+    std::string log = readFile(path().string() + "-wal");
+    ASSERT_GT(log.size(), 32u);
+    log[24] = static_cast<char>(log[24] ^ 0xFF); // the header's salt no longer matches any frame
+    std::ofstream(lost.string() + "-wal", std::ios::binary) << log;
+    const std::string mainBefore = readFile(lost);
+
+    auto error = openFails(lost, model);
+    EXPECT_NE(error.message().find("Lost.sqlite-wal holds data that could not be read"), std::string::npos)
+        << error.message();
+    EXPECT_EQ(readFile(lost.string() + "-wal"), log) << "the log is kept for whoever can mend it";
+    EXPECT_EQ(readFile(lost), mainBefore) << "no new store was made";
+
+    // Without the log, the file is opened (and made a store) as before.
+    std::filesystem::remove(lost.string() + "-wal");
+    base::Status status;
+    EXPECT_TRUE(data::Store::open(lost, model, status)) << status.message();
+}
+
+TEST_F(Store, TheWholeFileIsCheckedOnlyAfterAnUncleanShutdown)
+{
+    auto account = addAccount("Home");
+    addExpense(account, "1", "Row", day(0));
+    ASSERT_TRUE(context->save().isOk());
+    EXPECT_TRUE(store->wasCheckedOnOpen()) << "a new file has no marker";
+
+    // A copy taken while the store is open is what a killed process leaves behind.
+    auto folder = base::testing::testHome() / "killed";
+    std::filesystem::create_directories(folder);
+    for (const char* suffix : { "", "-wal", "-shm" })
+        std::filesystem::copy_file(path().string() + suffix, folder / ("Killed.sqlite" + std::string(suffix)));
+
+    open(); // the fixture closes the previous store first
+    EXPECT_FALSE(store->wasCheckedOnOpen()) << "closed cleanly, unchanged since";
+    EXPECT_FALSE(std::filesystem::exists(path().string() + "-closed")) << "an open store carries no marker";
+
+    base::Status error;
+    auto killed = data::Store::open(folder / "Killed.sqlite", model, error);
+    ASSERT_TRUE(killed) << error.message();
+    EXPECT_TRUE(killed->wasCheckedOnOpen());
+    killed.reset();
+
+    // A file changed by anything but this class after its clean close is checked again.
+    context.reset();
+    store.reset();
+    ASSERT_TRUE(std::filesystem::exists(path().string() + "-closed"));
+    std::ofstream(path(), std::ios::binary | std::ios::in | std::ios::out).write("S", 1); // same byte, new times
+    open();
+    EXPECT_TRUE(store->wasCheckedOnOpen());
+}
+
+TEST_F(Store, StoreFilesAndCopiesAreTheUsersAloneWhateverTheUmask)
+{
+    ScopedUmask umask(022);
+    context.reset();
+    store.reset();
+    for (const char* suffix : { "", "-wal", "-shm", "-closed" })
+        std::filesystem::remove(path().string() + suffix);
+    open();
+    auto account = addAccount("Home");
+    addExpense(account, "1", "Row", day(0));
+    ASSERT_TRUE(context->save().isOk());
+    auto copy = base::testing::testHome() / "copy.sqlite";
+    ASSERT_TRUE(store->copySnapshot(copy, data::Overwrite::No).isOk());
+    for (const auto& file : { path(), std::filesystem::path(path().string() + "-wal"),
+             std::filesystem::path(path().string() + "-shm"), copy })
+        EXPECT_EQ(modeOf(file), 0600) << file;
+
+    // Files an older version left readable by others are made private on the next open.
+    context.reset();
+    store.reset();
+    EXPECT_EQ(modeOf(path().string() + "-closed"), 0600);
+    ::chmod(path().c_str(), 0644);
+    open();
+    addExpense(account = addAccount("Work"), "1", "Row", day(1));
+    ASSERT_TRUE(context->save().isOk());
+    for (const char* suffix : { "", "-wal", "-shm" })
+        EXPECT_EQ(modeOf(path().string() + suffix), 0600) << suffix;
 }
 
 } // namespace
