@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include <sodium.h>
-#include <unistd.h>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
@@ -52,17 +51,19 @@ namespace {
         return text;
     }
 
-    // A header text: as it is when plain ASCII, else one RFC 2047 encoded word per chunk.
+    // A header text: as it is when plain ASCII, else RFC 2047 encoded words separated by spaces.
+    // Each word carries at most kEncodedChunk bytes, split between whole characters, so that a
+    // word fits on a folded line with room for the header's name.
     std::string headerText(const std::string& text)
     {
+        constexpr size_t kEncodedChunk = 39; // 52 base64 characters: a word of 64
         auto clean = withoutLineBreaks(text);
         if (isPlainAscii(clean))
             return clean;
-        // Encoded words stay short (at most 75 characters), split between whole characters.
         std::string words;
         size_t start = 0;
         while (start < clean.size()) {
-            size_t end = std::min(start + 45, clean.size());
+            size_t end = std::min(start + kEncodedChunk, clean.size());
             while (end < clean.size() && (static_cast<unsigned char>(clean[end]) & 0xC0) == 0x80)
                 --end;
             words += (words.empty() ? "" : " ") + std::string("=?UTF-8?B?") + base64(clean.substr(start, end - start))
@@ -70,6 +71,27 @@ namespace {
             start = end;
         }
         return words;
+    }
+
+    // "Name: value" folded (RFC 5322) before spaces so that no line passes kLineLength characters
+    // where a space allows it. Unfolding (dropping each CRLF) gives the line back unchanged.
+    std::string foldedHeader(const std::string& name, const std::string& value)
+    {
+        std::string line = name + ": " + value;
+        std::string folded;
+        size_t lineStart = 0;
+        while (line.size() - lineStart > kLineLength) {
+            // The last space that keeps this line short enough, past the header's name.
+            size_t limit = lineStart + kLineLength;
+            size_t space = line.rfind(' ', limit);
+            if (space == std::string::npos || space <= lineStart + (lineStart == 0 ? name.size() + 1 : 0))
+                space = line.find(' ', limit); // a word too long for one line: break after it
+            if (space == std::string::npos)
+                break;
+            folded += line.substr(lineStart, space - lineStart) + "\r\n";
+            lineStart = space;
+        }
+        return folded + line.substr(lineStart) + "\r\n";
     }
 
     bool isAddress(const std::string& address)
@@ -124,15 +146,14 @@ namespace {
         return text;
     }
 
+    // The configured sender when it is a plain address, else a local name every mail program
+    // accepts (the machine's host name is rarely a domain that mail can reach).
     std::string senderAddress()
     {
-        auto user = base::Paths::environment("USER");
-        if (user.empty() || !isAddress(user + "@localhost"))
-            user = "tallibo";
-        char host[256] = {};
-        if (::gethostname(host, sizeof host - 1) != 0 || !isAddress(user + "@" + host))
-            return user + "@localhost";
-        return user + "@" + host;
+        auto configured = withoutLineBreaks(ServiceSettings::value(ServiceSettings::Setting::MailFromAddress));
+        if (isAddress(configured))
+            return configured;
+        return "tallibo@localhost";
     }
 
     std::vector<std::string> commandArguments(const std::string& command)
@@ -156,6 +177,11 @@ namespace {
 
 } // namespace
 
+bool MailComposer::canSendMail()
+{
+    return !commandArguments(ServiceSettings::value(ServiceSettings::Setting::SendmailCommand)).empty();
+}
+
 void MailComposer::addAttachmentData(std::string data, std::string mimeType, std::string fileName)
 {
     attachments_.push_back({ std::move(data), std::move(mimeType), std::move(fileName) });
@@ -169,18 +195,18 @@ std::string MailComposer::mimeMessage() const
         to.push_back(withoutLineBreaks(recipient));
 
     std::string message;
-    message += "From: " + senderAddress() + "\r\n";
+    message += foldedHeader("From", senderAddress());
     if (!to.empty()) {
-        message += "To: ";
+        std::string list;
         for (size_t i = 0; i < to.size(); ++i)
-            message += (i ? ", " : "") + to[i];
-        message += "\r\n";
+            list += (i ? ", " : "") + to[i];
+        message += foldedHeader("To", list);
     }
-    message += "Subject: " + headerText(subject_) + "\r\n";
-    message += "Date: " + dateHeader() + "\r\n";
+    message += foldedHeader("Subject", headerText(subject_));
+    message += foldedHeader("Date", dateHeader());
     message += "Message-ID: <" + detail::makeUuid() + "@tallibo>\r\n";
     message += "MIME-Version: 1.0\r\n";
-    message += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    message += foldedHeader("Content-Type", "multipart/mixed; boundary=\"" + boundary + "\"") + "\r\n";
 
     message += "--" + boundary + "\r\n";
     message += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
@@ -188,8 +214,9 @@ std::string MailComposer::mimeMessage() const
     for (const auto& attachment : attachments_) {
         auto type = isMimeType(attachment.mimeType) ? attachment.mimeType : std::string("application/octet-stream");
         message += "--" + boundary + "\r\n";
-        message += "Content-Type: " + type + "; " + fileNameParameter("name", attachment.fileName) + "\r\n";
-        message += "Content-Disposition: attachment; " + fileNameParameter("filename", attachment.fileName) + "\r\n";
+        message += foldedHeader("Content-Type", type + "; " + fileNameParameter("name", attachment.fileName));
+        message
+            += foldedHeader("Content-Disposition", "attachment; " + fileNameParameter("filename", attachment.fileName));
         message += "Content-Transfer-Encoding: base64\r\n\r\n";
         message += base64Lines(attachment.data);
     }

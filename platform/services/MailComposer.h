@@ -24,12 +24,15 @@ struct MailOutcome {
 // builds an RFC 5322 MIME message and hands it to the sendmail-compatible command of
 // ServiceSettings::SendmailCommand (message on standard input, recipients as arguments after "--",
 // run without a shell). When no command is set, or the message has no recipient yet, it is saved
-// as an ".eml" file in "Outbox/" for the user's mail program, and the result says so.
+// as an ".eml" file in "Outbox/" for the user's mail program, and the result says so and names
+// the file. The sender is ServiceSettings::MailFromAddress when that is an address, else
+// "tallibo@localhost".
 // One thread at a time; send() blocks until the command has finished.
 class MailComposer {
 public:
-    // Mail can always leave: through the command or into the outbox.
-    static bool canSendMail() { return true; }
+    // Whether mail can leave this machine: a mail command is configured. Without one, send()
+    // still saves the message in the outbox, and callers that ask first tell the user to set one up.
+    static bool canSendMail();
 
     void setToRecipients(std::vector<std::string> recipients) { recipients_ = std::move(recipients); }
     void setSubject(std::string subject) { subject_ = std::move(subject); }
@@ -40,7 +43,8 @@ public:
     const std::string& subject() const { return subject_; }
 
     // The whole message, lines ending in CRLF. Header texts are encoded where they are not plain
-    // ASCII, and line breaks in them are dropped, so no text can add a header of its own.
+    // ASCII, and line breaks in them are dropped, so no text can add a header of its own. Headers
+    // are folded to lines of at most 76 characters where they have room to break.
     std::string mimeMessage() const;
 
     MailOutcome send() const;

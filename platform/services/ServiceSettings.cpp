@@ -21,6 +21,7 @@ namespace {
         using S = ServiceSettings::Setting;
         static const std::map<S, Entry> table {
             { S::SendmailCommand, { "TALLIBO_SENDMAIL_COMMAND", "servicesSendmailCommand", "" } },
+            { S::MailFromAddress, { "TALLIBO_MAIL_FROM", "servicesMailFromAddress", "" } },
             { S::SignInClientId, { "TALLIBO_SIGNIN_CLIENT_ID", "servicesSignInClientId", "" } },
             { S::SignInClientSecret, { "TALLIBO_SIGNIN_CLIENT_SECRET", "servicesSignInClientSecret", "" } },
             { S::SignInAuthorizationUrl,

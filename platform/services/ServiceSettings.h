@@ -16,6 +16,7 @@ namespace services {
 // | Setting                | environment variable              | defaults key                     |
 // |------------------------|-----------------------------------|----------------------------------|
 // | SendmailCommand        | TALLIBO_SENDMAIL_COMMAND          | "servicesSendmailCommand"        |
+// | MailFromAddress        | TALLIBO_MAIL_FROM                 | "servicesMailFromAddress"        |
 // | SignInClientId         | TALLIBO_SIGNIN_CLIENT_ID          | "servicesSignInClientId"         |
 // | SignInClientSecret     | TALLIBO_SIGNIN_CLIENT_SECRET      | "servicesSignInClientSecret"     |
 // | SignInAuthorizationUrl | TALLIBO_SIGNIN_AUTHORIZATION_URL  | "servicesSignInAuthorizationUrl" |
@@ -30,12 +31,14 @@ namespace services {
 // | ShareUrl               | TALLIBO_SHARE_URL                 | "servicesShareUrl"               |
 //
 // The sendmail command is a program and its arguments separated by spaces (no shell, no quoting),
-// e.g. "/usr/sbin/sendmail -t -i". The newsletter address, when unset, is derived from the data
+// e.g. "/usr/sbin/sendmail -t -i". The mail-from address is the sender of composed messages, e.g.
+// "ana@example.com". The newsletter address, when unset, is derived from the data
 // centre named at the end of the API key. Any thread.
 class ServiceSettings {
 public:
     enum class Setting {
         SendmailCommand,
+        MailFromAddress,
         SignInClientId,
         SignInClientSecret,
         SignInAuthorizationUrl,

@@ -1,9 +1,14 @@
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <sodium.h>
 #include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/base/Paths.h"
 #include "platform/services/MailComposer.h"
@@ -26,16 +31,20 @@ struct Parsed {
     std::vector<Part> parts;
 };
 
+// Folded lines (those that start with a space or tab) continue the header before them.
 std::map<std::string, std::string> readHeaders(const std::string& block)
 {
     std::map<std::string, std::string> headers;
+    std::string last;
     size_t at = 0;
     while (at < block.size()) {
         auto end = block.find("\r\n", at);
         auto line = block.substr(at, end - at);
         auto colon = line.find(": ");
-        if (colon != std::string::npos)
-            headers[line.substr(0, colon)] = line.substr(colon + 2);
+        if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !last.empty())
+            headers[last] += line;
+        else if (colon != std::string::npos)
+            headers[last = line.substr(0, colon)] = line.substr(colon + 2);
         at = end == std::string::npos ? block.size() : end + 2;
     }
     return headers;
@@ -199,4 +208,116 @@ TEST_F(Mail, CommandGetsTheMessageAndItsAnswerIsReported)
         EXPECT_EQ(failing.send().result, MailComposeResult::Failed) << c.name;
     }
     EXPECT_TRUE(std::filesystem::is_empty(base::Paths::outbox())) << "a failed send is not reported as saved";
+}
+
+namespace {
+
+// What Python's own mail package (an independent reader) makes of a saved message: the decoded
+// Subject and From, the parser's complaints, and the longest line of the file.
+nlohmann::json readWithPython(const std::filesystem::path& file)
+{
+    const char* script = R"(
+import email, email.policy, json, sys
+raw = open(sys.argv[1], 'rb').read()
+message = email.message_from_bytes(raw, policy=email.policy.default)
+sender = message['from']
+print(json.dumps({
+    'subject': str(message['subject']),
+    'from': [a.addr_spec for a in sender.addresses],
+    'fromDomain': [a.domain for a in sender.addresses],
+    'defects': [str(d) for d in list(message.defects) + list(message['subject'].defects) + list(sender.defects)],
+    'longestLine': max(len(line) for line in raw.split(b'\r\n')),
+    'bareLineFeeds': raw.replace(b'\r\n', b'').count(b'\n'),
+    'parts': [part.get_filename() or part.get_content_type() for part in message.iter_parts()],
+}))
+)";
+    auto scriptFile = base::Paths::home() / "read-mail.py";
+    std::ofstream(scriptFile) << script;
+    // The system's Python, whose mail package comes with the distribution.
+    std::string command = "/usr/bin/python3 '" + scriptFile.string() + "' '" + file.string() + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe)
+        return {};
+    std::string output;
+    std::array<char, 4096> buffer {};
+    while (auto count = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        output.append(buffer.data(), count);
+    return nlohmann::json::parse(output, nullptr, false);
+}
+
+} // namespace
+
+TEST_F(Mail, LongHeadersFoldAndReadBackInPythonsMailPackage)
+{
+    struct Case {
+        const char* name;
+        std::string subject;
+    } cases[] = {
+        { "long, not ASCII",
+            "Sauvegarde de Tallibo — dépenses et revenus de janvier à décembre 2026 : « Loyer », « Épicerie », "
+            "« Transports » et résumé mensuel, pièces jointes ✓ 日本語のテキストも少し" },
+        { "long, ASCII",
+            "Tallibo backup of every account with all of the transactions of the whole year 2026, "
+            "including the recurring ones and the transfers between accounts" },
+        { "one long ASCII word", std::string(120, 'x') },
+        { "short", "Tallibo Backup" },
+    };
+    for (const auto& c : cases) {
+        auto mail = backupMail();
+        mail.setToRecipients({ "ana@example.com", "bruno.fernandes-de-oliveira@example.org",
+            "carla.maria.hernandez@example.net", "dan@example.com" });
+        mail.setSubject(c.subject);
+        auto outcome = mail.send(); // no mail command: saved to the outbox
+        ASSERT_EQ(outcome.result, MailComposeResult::Saved) << c.name;
+        auto read = readWithPython(outcome.savedFile);
+        ASSERT_TRUE(read.is_object()) << c.name << ": Python could not read the message";
+        EXPECT_EQ(read["subject"], c.subject) << c.name;
+        EXPECT_EQ(read["defects"], nlohmann::json::array()) << c.name;
+        EXPECT_EQ(read["bareLineFeeds"], 0) << c.name;
+        EXPECT_EQ(read["parts"], nlohmann::json({ "text/plain", "Tallibo.tbk" })) << c.name;
+        if (c.subject.find(std::string(120, 'x')) == std::string::npos)
+            EXPECT_LE(read["longestLine"].get<int>(), 76) << c.name;
+        else
+            EXPECT_LE(read["longestLine"].get<int>(), 998) << c.name << ": a word too long to fold stays whole";
+    }
+}
+
+TEST_F(Mail, SenderIsTheConfiguredAddressOrALocalName)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> configured;
+        const char* expected;
+    } cases[] = {
+        { "nothing configured", std::nullopt, "tallibo@localhost" },
+        { "an address", "ana@example.com", "ana@example.com" },
+        { "not an address", "ana", "tallibo@localhost" },
+        { "a header smuggled in", "ana@example.com\r\nBcc: thief@example.com", "tallibo@localhost" },
+    };
+    for (const auto& c : cases) {
+        ServiceSettings::set(ServiceSettings::Setting::MailFromAddress, c.configured);
+        auto outcome = backupMail().send();
+        ASSERT_EQ(outcome.result, MailComposeResult::Saved) << c.name;
+        auto read = readWithPython(outcome.savedFile);
+        ASSERT_TRUE(read.is_object()) << c.name;
+        EXPECT_EQ(read["from"], nlohmann::json({ c.expected })) << c.name;
+        EXPECT_EQ(read["defects"], nlohmann::json::array()) << c.name;
+    }
+}
+
+TEST_F(Mail, CanSendMailOnlyWithACommandConfigured)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> command;
+        bool expected;
+    } cases[] = {
+        { "no command", std::nullopt, false },
+        { "only spaces", "   ", false },
+        { "a command", "/usr/sbin/sendmail -t -i", true },
+    };
+    for (const auto& c : cases) {
+        ServiceSettings::set(ServiceSettings::Setting::SendmailCommand, c.command);
+        EXPECT_EQ(MailComposer::canSendMail(), c.expected) << c.name;
+    }
 }
