@@ -13,8 +13,12 @@ namespace services {
 
 enum class RecurrenceFrequency { Daily, Weekly, Monthly, Yearly };
 
-// How an event repeats: every `interval` days/weeks/months/years, optionally on given days of
-// the month (1..31), until an optional end.
+// How an event repeats: every `interval` days/weeks/months/years at the start's wall-clock time
+// in the user's time zone, optionally on given days of the month (1..31), until an optional end.
+// Without days of the month, a monthly or yearly series keeps the start's day and falls on the
+// last day of a month that is too short (from 31 January: 28 February, 31 March, 30 April).
+// `until` is the last day of the series: occurrences anywhere on that day (in the user's time
+// zone) belong to it.
 struct RecurrenceRule {
     RecurrenceFrequency frequency = RecurrenceFrequency::Daily;
     int interval = 1;

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include <libical/ical.h>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
+#include "platform/base/TimeZone.h"
 #include "platform/services/detail/Files.h"
 #include "platform/services/detail/MainQueue.h"
 
@@ -35,16 +37,105 @@ namespace {
         return base::Paths::calendar() / "Access";
     }
 
-    icaltimetype toIcalTime(base::Date date)
+    // The zone times are written and repeated in: the user's, when libical has its rules; else UTC.
+    struct Zone {
+        icaltimezone* zone = nullptr; // nullptr: UTC
+        std::string identifier; // the IANA name, written as TZID
+    };
+
+    Zone userZone()
+    {
+        auto identifier = base::TimeZone::device().identifier();
+        auto* zone = icaltimezone_get_builtin_timezone(identifier.c_str());
+        if (!zone || zone == icaltimezone_get_utc_timezone())
+            return {};
+        return { zone, identifier };
+    }
+
+    icaltimetype utcTime(base::Date date)
     {
         auto seconds = static_cast<time_t>(std::floor(date.timeIntervalSince1970()));
         return icaltime_from_timet_with_zone(seconds, 0, icaltimezone_get_utc_timezone());
     }
 
+    // The wall-clock time of `date` in `zone`, carrying the zone.
+    icaltimetype zonedTime(base::Date date, const Zone& zone)
+    {
+        auto utc = utcTime(date);
+        return zone.zone ? icaltime_convert_to_zone(utc, zone.zone) : utc;
+    }
+
+    // A floating time (no zone given) is read as the user's wall-clock time.
     base::Date toDate(icaltimetype time)
     {
-        const icaltimezone* zone = time.zone ? time.zone : icaltimezone_get_utc_timezone();
+        const icaltimezone* zone = time.zone;
+        if (!zone)
+            zone = userZone().zone;
+        if (!zone)
+            zone = icaltimezone_get_utc_timezone();
         return base::Date(static_cast<double>(icaltime_as_timet_with_zone(time, zone)));
+    }
+
+    // Names the zone of a date-time property's value (none is needed for UTC).
+    icalproperty* withZone(icalproperty* property, const Zone& zone)
+    {
+        if (zone.zone)
+            icalproperty_add_parameter(property, icalparameter_new_tzid(zone.identifier.c_str()));
+        return property;
+    }
+
+    // The value of a date-time property with its zone: the file's VTIMEZONE of its TZID, else
+    // libical's zone of that name. Null when the property is missing.
+    icaltimetype zonedValue(icalcomponent* vevent, icalproperty_kind kind)
+    {
+        auto* property = icalcomponent_get_first_property(vevent, kind);
+        if (!property)
+            return icaltime_null_time();
+        auto time = icalproperty_get_datetime_with_component(property, vevent);
+        if (time.zone || icaltime_is_utc(time) || time.is_date)
+            return time;
+        if (auto* parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER)) {
+            if (const char* tzid = icalparameter_get_tzid(parameter))
+                time.zone = icaltimezone_get_builtin_timezone(tzid);
+        }
+        return time;
+    }
+
+    // The calendar keeps one VTIMEZONE per zone its events use, named by the zone's IANA name.
+    void addZoneDefinition(icalcomponent* calendar, const Zone& zone)
+    {
+        if (!zone.zone)
+            return;
+        for (auto* known = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); known;
+             known = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+            auto* tzid = icalcomponent_get_first_property(known, ICAL_TZID_PROPERTY);
+            if (tzid && zone.identifier == icalproperty_get_tzid(tzid))
+                return;
+        }
+        auto* definition = icalcomponent_new_clone(icaltimezone_get_component(zone.zone));
+        if (!definition)
+            return;
+        if (auto* tzid = icalcomponent_get_first_property(definition, ICAL_TZID_PROPERTY))
+            icalproperty_set_tzid(tzid, zone.identifier.c_str());
+        else
+            icalcomponent_add_property(definition, icalproperty_new_tzid(zone.identifier.c_str()));
+        icalcomponent_add_component(calendar, definition);
+    }
+
+    // Readers that resolve a TZID as they go want its VTIMEZONE first: every other component
+    // moves behind the zone definitions, in its order.
+    void putZonesFirst(icalcomponent* calendar)
+    {
+        std::vector<icalcomponent*> others;
+        for (auto* component = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); component;
+             component = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+            if (icalcomponent_isa(component) != ICAL_VTIMEZONE_COMPONENT)
+                others.push_back(component);
+        }
+        for (auto* component : others) {
+            icalcomponent_remove_component(calendar, component);
+            icalcomponent_add_component(calendar, component);
+        }
     }
 
     const char* frequencyName(RecurrenceFrequency frequency)
@@ -93,7 +184,22 @@ namespace {
         return base::Status::ok();
     }
 
-    std::string ruleText(const RecurrenceRule& rule)
+    // The last second of the day of `date` in `zone`, in UTC: an end date covers its whole day.
+    icaltimetype endOfDay(base::Date date, const Zone& zone)
+    {
+        auto time = zonedTime(date, zone);
+        time.hour = 23;
+        time.minute = 59;
+        time.second = 59;
+        return icaltime_convert_to_zone(time, icaltimezone_get_utc_timezone());
+    }
+
+    // The rule as written: in the zone of `start`. A monthly or yearly rule without days of the
+    // month repeats on the start's day and takes the last day of a month that is too short
+    // (31 January, 28 February, 31 March): from the 29th to the 31st the rule picks the last of the
+    // days 28 up to the start's day in each month, and from 29 February the last of 28 and 29
+    // February in each year.
+    std::string ruleText(const RecurrenceRule& rule, icaltimetype start, const Zone& zone)
     {
         std::ostringstream text;
         text << "FREQ=" << frequencyName(rule.frequency) << ";INTERVAL=" << rule.interval;
@@ -101,11 +207,16 @@ namespace {
             text << ";BYMONTHDAY=";
             for (size_t i = 0; i < rule.daysOfMonth.size(); ++i)
                 text << (i ? "," : "") << rule.daysOfMonth[i];
+        } else if (rule.frequency == RecurrenceFrequency::Monthly && start.day >= 29) {
+            text << ";BYMONTHDAY=28";
+            for (int day = 29; day <= start.day; ++day)
+                text << "," << day;
+            text << ";BYSETPOS=-1";
+        } else if (rule.frequency == RecurrenceFrequency::Yearly && start.month == 2 && start.day == 29) {
+            text << ";BYMONTH=2;BYMONTHDAY=28,29;BYSETPOS=-1";
         }
-        if (rule.until) {
-            auto until = toIcalTime(*rule.until);
-            text << ";UNTIL=" << icaltime_as_ical_string(until);
-        }
+        if (rule.until)
+            text << ";UNTIL=" << icaltime_as_ical_string(endOfDay(*rule.until, zone));
         return text.str();
     }
 
@@ -120,23 +231,40 @@ namespace {
         return alarm;
     }
 
-    icalcomponent* makeEvent(const CalendarEvent& event)
+    // The event in the user's zone. An event that takes no time has no end: DTEND may not equal
+    // DTSTART, and without DTEND or DURATION it ends as it starts.
+    icalcomponent* makeEvent(const CalendarEvent& event, const Zone& zone)
     {
+        auto start = zonedTime(event.startDate, zone);
         auto* vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
         icalcomponent_add_property(vevent, icalproperty_new_uid(event.identifier.c_str()));
-        icalcomponent_add_property(vevent, icalproperty_new_dtstamp(toIcalTime(base::Clock::now())));
-        icalcomponent_add_property(vevent, icalproperty_new_dtstart(toIcalTime(event.startDate)));
-        icalcomponent_add_property(vevent, icalproperty_new_dtend(toIcalTime(event.endDate)));
+        icalcomponent_add_property(vevent, icalproperty_new_dtstamp(utcTime(base::Clock::now())));
+        icalcomponent_add_property(vevent, withZone(icalproperty_new_dtstart(start), zone));
+        if (event.endDate > event.startDate)
+            icalcomponent_add_property(vevent, withZone(icalproperty_new_dtend(zonedTime(event.endDate, zone)), zone));
         icalcomponent_add_property(vevent, icalproperty_new_summary(event.title.c_str()));
         if (!event.notes.empty())
             icalcomponent_add_property(vevent, icalproperty_new_description(event.notes.c_str()));
         if (event.recurrence) {
-            auto text = ruleText(*event.recurrence);
+            auto text = ruleText(*event.recurrence, start, zone);
             icalcomponent_add_property(vevent, icalproperty_new_rrule(icalrecurrencetype_from_string(text.c_str())));
         }
         if (event.alarmOffset)
             icalcomponent_add_component(vevent, makeAlarm(event));
         return vevent;
+    }
+
+    // Days 28 up to 29, 30 or 31 with only the last kept: the start's day, or the month's last.
+    bool isMonthEndRule(const icalrecurrencetype& recurrence)
+    {
+        if (recurrence.by_set_pos[0] != -1 || recurrence.by_set_pos[1] != ICAL_RECURRENCE_ARRAY_MAX)
+            return false;
+        int count = 0;
+        for (; count < ICAL_BY_MONTHDAY_SIZE && recurrence.by_month_day[count] != ICAL_RECURRENCE_ARRAY_MAX; ++count) {
+            if (recurrence.by_month_day[count] != 28 + count)
+                return false;
+        }
+        return count >= 2;
     }
 
     std::optional<RecurrenceRule> readRule(icalcomponent* vevent)
@@ -151,8 +279,10 @@ namespace {
         RecurrenceRule rule;
         rule.frequency = *frequency;
         rule.interval = std::max<int>(1, recurrence.interval);
-        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && recurrence.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-            rule.daysOfMonth.push_back(recurrence.by_month_day[i]);
+        if (!isMonthEndRule(recurrence)) {
+            for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && recurrence.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+                rule.daysOfMonth.push_back(recurrence.by_month_day[i]);
+        }
         if (!icaltime_is_null_time(recurrence.until))
             rule.until = toDate(recurrence.until);
         return rule;
@@ -182,9 +312,14 @@ namespace {
             event.title = summary;
         if (const char* description = icalcomponent_get_description(vevent))
             event.notes = description;
-        event.startDate = toDate(icalcomponent_get_dtstart(vevent));
-        auto end = icalcomponent_get_dtend(vevent);
-        event.endDate = icaltime_is_null_time(end) ? event.startDate : toDate(end);
+        event.startDate = toDate(zonedValue(vevent, ICAL_DTSTART_PROPERTY));
+        auto end = zonedValue(vevent, ICAL_DTEND_PROPERTY);
+        event.endDate = event.startDate;
+        if (!icaltime_is_null_time(end))
+            event.endDate = toDate(end);
+        else if (auto* duration = icalcomponent_get_first_property(vevent, ICAL_DURATION_PROPERTY))
+            event.endDate = event.startDate.dateByAddingTimeInterval(
+                icaldurationtype_as_int(icalproperty_get_duration(duration)));
         event.alarmOffset = readAlarmOffset(vevent, event.startDate);
         event.recurrence = readRule(vevent);
         return event;
@@ -259,21 +394,22 @@ namespace {
 
     base::Status storeCalendar(icalcomponent* calendar)
     {
+        putZonesFirst(calendar);
         char* text = icalcomponent_as_ical_string_r(calendar);
         if (!text)
             return base::Status::error("Could not write the calendar");
-        auto status = detail::writeFileAtomically(IcsEventStore::calendarFile(), text);
+        auto status = detail::writeFileAtomically(IcsEventStore::calendarFile(), text, 0600);
         icalmemory_free_buffer(text);
         return status;
     }
 
-    // The first occurrence of the series after its current start, if any.
+    // The first occurrence of the series after its current start, if any, in the start's zone.
     std::optional<icaltimetype> nextOccurrence(icalcomponent* vevent)
     {
         auto* property = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY);
         if (!property)
             return std::nullopt;
-        auto start = icalcomponent_get_dtstart(vevent);
+        auto start = zonedValue(vevent, ICAL_DTSTART_PROPERTY);
         RecurIterator iterator(icalrecur_iterator_new(icalproperty_get_rrule(property), start));
         if (!iterator)
             return std::nullopt;
@@ -281,25 +417,31 @@ namespace {
             auto next = icalrecur_iterator_next(iterator.get());
             if (icaltime_is_null_time(next))
                 return std::nullopt;
+            next.zone = start.zone;
             if (icaltime_compare(next, start) > 0)
                 return next;
         }
         return std::nullopt;
     }
 
-    // Moves the series to its next occurrence; false when it has none.
+    // Moves the series to its next occurrence, keeping the zone of its times and its length;
+    // false when it has none.
     bool dropFirstOccurrence(icalcomponent* vevent)
     {
         auto next = nextOccurrence(vevent);
         if (!next)
             return false;
-        auto start = toDate(icalcomponent_get_dtstart(vevent));
-        auto end = icalcomponent_get_dtend(vevent);
-        double length = icaltime_is_null_time(end) ? 0 : toDate(end).timeIntervalSinceDate(start);
+        auto start = toDate(zonedValue(vevent, ICAL_DTSTART_PROPERTY));
         auto newStart = toDate(*next);
-        icalcomponent_set_dtstart(vevent, toIcalTime(newStart));
-        if (!icaltime_is_null_time(end))
-            icalcomponent_set_dtend(vevent, toIcalTime(newStart.dateByAddingTimeInterval(length)));
+        icalproperty_set_dtstart(icalcomponent_get_first_property(vevent, ICAL_DTSTART_PROPERTY), *next);
+        if (auto* endProperty = icalcomponent_get_first_property(vevent, ICAL_DTEND_PROPERTY)) {
+            auto end = zonedValue(vevent, ICAL_DTEND_PROPERTY);
+            auto newEnd = newStart.dateByAddingTimeInterval(toDate(end).timeIntervalSinceDate(start));
+            auto moved = utcTime(newEnd);
+            if (end.zone && end.zone != icaltimezone_get_utc_timezone())
+                moved = icaltime_convert_to_zone(moved, const_cast<icaltimezone*>(end.zone));
+            icalproperty_set_dtend(endProperty, moved);
+        }
         return true;
     }
 
@@ -334,7 +476,7 @@ void IcsEventStore::requestAccess(std::function<void(bool granted)> completion)
         bool granted = prompt_ ? prompt_() : true;
         std::lock_guard lock(mutex_);
         // The answer counts for this run even if it cannot be kept on disk.
-        (void)detail::writeFileAtomically(accessFile(), granted ? "granted\n" : "denied\n");
+        (void)detail::writeFileAtomically(accessFile(), granted ? "granted\n" : "denied\n", 0600);
         status = granted ? CalendarAuthorization::Authorized : CalendarAuthorization::Denied;
     }
     if (!completion)
@@ -380,8 +522,10 @@ base::Status IcsEventStore::saveEvent(CalendarEvent& event, EventSpan)
     if (stored.identifier.empty())
         stored.identifier = detail::makeUuid();
     stored.calendarIdentifier = kCalendarIdentifier;
+    auto zone = userZone();
     removeSeries(loaded.calendar.get(), stored.identifier);
-    icalcomponent_add_component(loaded.calendar.get(), makeEvent(stored));
+    addZoneDefinition(loaded.calendar.get(), zone);
+    icalcomponent_add_component(loaded.calendar.get(), makeEvent(stored, zone));
     if (auto status = storeCalendar(loaded.calendar.get()); !status)
         return status;
     event.identifier = stored.identifier;
@@ -428,20 +572,23 @@ std::vector<base::Date> occurrenceStarts(const CalendarEvent& event, base::Date 
         starts.push_back(event.startDate);
     if (!event.recurrence)
         return starts;
-    auto text = ruleText(*event.recurrence);
-    RecurIterator iterator(
-        icalrecur_iterator_new(icalrecurrencetype_from_string(text.c_str()), toIcalTime(event.startDate)));
+    // The series repeats in the user's zone, as the file says to every reader.
+    auto zone = userZone();
+    auto start = zonedTime(event.startDate, zone);
+    auto text = ruleText(*event.recurrence, start, zone);
+    RecurIterator iterator(icalrecur_iterator_new(icalrecurrencetype_from_string(text.c_str()), start));
     if (!iterator)
         return starts;
     for (size_t i = 0; i < kMaxIterations && starts.size() < limit; ++i) {
         auto next = icalrecur_iterator_next(iterator.get());
         if (icaltime_is_null_time(next))
             break;
-        auto start = toDate(next);
-        if (start >= to)
+        next.zone = start.zone;
+        auto occurrence = toDate(next);
+        if (occurrence >= to)
             break;
-        if (start > event.startDate && start >= from)
-            starts.push_back(start);
+        if (occurrence > event.startDate && occurrence >= from)
+            starts.push_back(occurrence);
     }
     return starts;
 }

@@ -10,8 +10,11 @@ namespace services {
 
 // The real calendar store: one iCalendar file, "Calendar/Tallibo.ics" in the home folder, that
 // any calendar program can read. Each operation reads the file afresh and writes it back whole
-// (temporary file, then rename), so edits made by another program are kept. Times are kept to the
-// second, in UTC. A file that cannot be parsed is never overwritten: saves and removals fail.
+// (temporary file, then rename, mode 0600), so edits made by another program are kept. Times are
+// kept to the second, in the user's time zone (TZID with the zone's VTIMEZONE in the file, so
+// every reader repeats at the same wall-clock time across daylight-saving changes); in UTC when
+// libical has no rules for the zone. An event that takes no time is written without an end.
+// A file that cannot be parsed is never overwritten: saves and removals fail.
 //
 // The event handed out by eventWithIdentifier() stands for its whole series and starts at the
 // series' first occurrence. Saving replaces the series under either span. Removing with
@@ -46,8 +49,9 @@ private:
     mutable std::mutex mutex_; // serialises every read-modify-write of the file
 };
 
-// The start of every occurrence of `event` in [from, to), in order; at most `limit` of them.
-// A one-off event has at most one. Used to schedule alarms of repeating events.
+// The start of every occurrence of `event` in [from, to), in order; at most `limit` of them,
+// repeated in the user's time zone as the file is. A one-off event has at most one. Used to
+// schedule alarms of repeating events.
 std::vector<base::Date> occurrenceStarts(
     const CalendarEvent& event, base::Date from, base::Date to, size_t limit = 1000);
 

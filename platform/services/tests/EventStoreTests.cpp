@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>
+#include <sys/stat.h>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Paths.h"
@@ -70,11 +74,14 @@ TEST(IcsEventStore, BimonthlyReminderRoundTripsAndParsesAsICalendar)
     ASSERT_FALSE(event.identifier.empty());
     EXPECT_EQ(event.calendarIdentifier, store.defaultCalendarIdentifier());
 
-    // A second store reads the file afresh: nothing is kept only in memory.
+    // A second store reads the file afresh: nothing is kept only in memory. The end date covers
+    // its whole day, so it reads back as that day's last second.
     IcsEventStore reopened;
     auto found = reopened.eventWithIdentifier(event.identifier);
     ASSERT_TRUE(found);
-    EXPECT_EQ(describe(*found), describe(event));
+    auto expected = event;
+    expected.recurrence->until = base::Date(1805068799.0); // 2027-03-14 23:59:59 UTC
+    EXPECT_EQ(describe(*found), describe(expected));
 
     // The file is plain iCalendar: one VEVENT with the rule and a display alarm two hours before.
     auto text = detail::readFile(IcsEventStore::calendarFile());
@@ -87,7 +94,7 @@ TEST(IcsEventStore, BimonthlyReminderRoundTripsAndParsesAsICalendar)
     EXPECT_STREQ(icalcomponent_get_uid(vevent), event.identifier.c_str());
     auto rule = icalproperty_get_rrule(icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY));
     char* ruleText = icalrecurrencetype_as_string_r(&rule);
-    EXPECT_STREQ(ruleText, "FREQ=MONTHLY;UNTIL=20270314T090000Z;BYMONTHDAY=1,15");
+    EXPECT_STREQ(ruleText, "FREQ=MONTHLY;UNTIL=20270314T235959Z;BYMONTHDAY=1,15");
     icalmemory_free_buffer(ruleText);
     auto* alarm = icalcomponent_get_first_component(vevent, ICAL_VALARM_COMPONENT);
     ASSERT_NE(alarm, nullptr);
@@ -122,6 +129,157 @@ TEST(IcsEventStore, SavingAgainReplacesTheEventAndKeepsOthers)
     EXPECT_EQ(store.eventWithIdentifier(first.identifier)->title, "Rent (new flat)");
     EXPECT_EQ(store.eventWithIdentifier(first.identifier)->alarmOffset, 0.0);
     EXPECT_EQ(describe(*store.eventWithIdentifier(second.identifier)), describe(second));
+}
+
+namespace {
+
+// The lines of the calendar file, for checking what other readers see.
+std::vector<std::string> calendarLines()
+{
+    std::vector<std::string> lines;
+    auto text = detail::readFile(IcsEventStore::calendarFile()).value_or("");
+    // Unfold: a line that starts with a space continues the one before.
+    size_t at = 0;
+    while (at < text.size()) {
+        auto end = text.find("\r\n", at);
+        auto line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty() && line[0] == ' ' && !lines.empty())
+            lines.back() += line.substr(1);
+        else
+            lines.push_back(line);
+        at = end == std::string::npos ? text.size() : end + 2;
+    }
+    return lines;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& wanted)
+{
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+std::string lineStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    for (const auto& line : lines) {
+        if (line.starts_with(prefix))
+            return line;
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(IcsEventStore, TimesAreWrittenInTheUsersZoneWithItsDefinition)
+{
+    base::testing::setTimeZone("Europe/Berlin");
+    base::Calendar berlin;
+    IcsEventStore store;
+    grantAccess(store);
+    CalendarEvent weekly;
+    weekly.title = "Gym";
+    weekly.startDate = weekly.endDate = berlin.date(2026, 3, 23, 8); // a Monday, before the clocks go forward
+    weekly.alarmOffset = -3600;
+    weekly.recurrence = RecurrenceRule { RecurrenceFrequency::Weekly, 1, {}, berlin.date(2026, 11, 2, 8) };
+    ASSERT_TRUE(store.saveEvent(weekly, EventSpan::ThisEvent));
+
+    auto lines = calendarLines();
+    EXPECT_TRUE(hasLine(lines, "DTSTART;TZID=Europe/Berlin:20260323T080000"));
+    EXPECT_EQ(lineStartingWith(lines, "DTEND"), "") << "an event that takes no time has no end";
+    // UNTIL is in UTC (a rule of a zoned start must say so) and covers the whole end day.
+    EXPECT_TRUE(hasLine(lines, "RRULE:FREQ=WEEKLY;UNTIL=20261102T225959Z"));
+    auto zoneAt = std::find(lines.begin(), lines.end(), "BEGIN:VTIMEZONE");
+    auto eventAt = std::find(lines.begin(), lines.end(), "BEGIN:VEVENT");
+    ASSERT_NE(zoneAt, lines.end());
+    EXPECT_LT(zoneAt, eventAt) << "the zone is defined before it is used";
+    EXPECT_EQ(*std::next(zoneAt), "TZID:Europe/Berlin");
+
+    // Every occurrence is at 08:00 in Berlin, before and after both clock changes, and the
+    // series ends on its last day.
+    auto starts = occurrenceStarts(
+        *store.eventWithIdentifier(weekly.identifier), berlin.date(2026, 1, 1), berlin.date(2027, 1, 1));
+    ASSERT_EQ(starts.size(), 33u);
+    for (auto start : starts)
+        EXPECT_EQ(berlin.hour(start), 8) << start.timeIntervalSince1970();
+    EXPECT_EQ(starts.back(), berlin.date(2026, 11, 2, 8));
+
+    // Removing this occurrence moves the start on, still in the zone.
+    ASSERT_TRUE(store.removeEvent(weekly.identifier, EventSpan::ThisEvent));
+    EXPECT_TRUE(hasLine(calendarLines(), "DTSTART;TZID=Europe/Berlin:20260330T080000"));
+    EXPECT_EQ(store.eventWithIdentifier(weekly.identifier)->startDate, berlin.date(2026, 3, 30, 8));
+
+    // A second event in the same zone shares the definition.
+    auto other = weekly;
+    other.identifier.clear();
+    ASSERT_TRUE(store.saveEvent(other, EventSpan::ThisEvent));
+    lines = calendarLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "BEGIN:VTIMEZONE"), 1);
+}
+
+TEST(IcsEventStore, MonthEndSeriesKeepTheirDayOrTheMonthsLast)
+{
+    base::testing::setTimeZone("America/New_York");
+    base::Calendar local;
+    struct Case {
+        const char* name;
+        RecurrenceFrequency frequency;
+        int interval;
+        base::Date start;
+        const char* rule; // the RRULE line without UNTIL
+        std::vector<base::Date> occurrences; // the first ones
+    } cases[] = {
+        { "monthly from the 31st", RecurrenceFrequency::Monthly, 1, local.date(2026, 1, 31, 9),
+            "RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1",
+            { local.date(2026, 1, 31, 9), local.date(2026, 2, 28, 9), local.date(2026, 3, 31, 9),
+                local.date(2026, 4, 30, 9) } },
+        { "monthly from the 30th", RecurrenceFrequency::Monthly, 1, local.date(2026, 1, 30, 9),
+            "RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30;BYSETPOS=-1",
+            { local.date(2026, 1, 30, 9), local.date(2026, 2, 28, 9), local.date(2026, 3, 30, 9) } },
+        { "monthly from the 15th", RecurrenceFrequency::Monthly, 1, local.date(2026, 1, 15, 9), "RRULE:FREQ=MONTHLY",
+            { local.date(2026, 1, 15, 9), local.date(2026, 2, 15, 9), local.date(2026, 3, 15, 9) } },
+        { "quarterly from the 31st", RecurrenceFrequency::Monthly, 3, local.date(2026, 1, 31, 9),
+            "RRULE:FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=28,29,30,31;BYSETPOS=-1",
+            { local.date(2026, 1, 31, 9), local.date(2026, 4, 30, 9), local.date(2026, 7, 31, 9) } },
+        { "quarterly from 30 November", RecurrenceFrequency::Monthly, 3, local.date(2027, 11, 30, 9),
+            "RRULE:FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=28,29,30;BYSETPOS=-1",
+            { local.date(2027, 11, 30, 9), local.date(2028, 2, 29, 9), local.date(2028, 5, 30, 9) } },
+        { "yearly from 29 February", RecurrenceFrequency::Yearly, 1, local.date(2028, 2, 29, 9),
+            "RRULE:FREQ=YEARLY;BYMONTHDAY=28,29;BYMONTH=2;BYSETPOS=-1",
+            { local.date(2028, 2, 29, 9), local.date(2029, 2, 28, 9), local.date(2030, 2, 28, 9),
+                local.date(2031, 2, 28, 9), local.date(2032, 2, 29, 9) } },
+    };
+    IcsEventStore store;
+    grantAccess(store);
+    for (const auto& c : cases) {
+        CalendarEvent event;
+        event.title = c.name;
+        event.startDate = event.endDate = c.start;
+        event.recurrence = RecurrenceRule { c.frequency, c.interval, {}, std::nullopt };
+        ASSERT_TRUE(store.saveEvent(event, EventSpan::ThisEvent)) << c.name;
+        auto lines = calendarLines();
+        auto summary = std::find(lines.begin(), lines.end(), std::string("SUMMARY:") + c.name);
+        auto rule = std::find_if(std::make_reverse_iterator(summary), lines.rend(),
+            [](const std::string& line) { return line.starts_with("BEGIN:VEVENT"); });
+        auto ruleLine = lineStartingWith(std::vector<std::string>(rule.base(), lines.end()), "RRULE");
+        EXPECT_EQ(ruleLine, c.rule) << c.name;
+
+        auto read = store.eventWithIdentifier(event.identifier);
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_TRUE(read->recurrence->daysOfMonth.empty()) << c.name << ": reads back as the start's day";
+        auto starts = occurrenceStarts(*read, c.start, local.date(2033, 1, 1), c.occurrences.size());
+        EXPECT_EQ(starts, c.occurrences) << c.name;
+    }
+}
+
+TEST(IcsEventStore, FilesAreForTheUserAlone)
+{
+    IcsEventStore store;
+    grantAccess(store);
+    auto event = bimonthlyReminder();
+    ASSERT_TRUE(store.saveEvent(event, EventSpan::ThisEvent));
+    for (const auto& file : { IcsEventStore::calendarFile(), base::Paths::calendar() / "Access" }) {
+        struct stat info { };
+        ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
 }
 
 TEST(IcsEventStore, RemovingThisOccurrenceMovesTheSeriesOn)
