@@ -107,10 +107,10 @@ base::Status runWithInput(const std::vector<std::string>& arguments, std::string
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ::close(pipeEnds[1]);
     int exitStatus = waitFor(pid, timeout);
+    // The exit status alone decides. Whether a program that ends at once read its input cannot be
+    // told (what sits in the pipe is dropped unread), so a write cut short is no failure of its own.
     if (exitStatus != 0)
         return base::Status::error(arguments[0] + " failed (exit status " + std::to_string(exitStatus) + ")");
-    if (!written)
-        return base::Status::error(arguments[0] + " did not read the whole message");
     return base::Status::ok();
 }
 

@@ -14,7 +14,8 @@ namespace services::detail {
 [[nodiscard]] base::Status spawnDetached(const std::vector<std::string>& arguments);
 
 // Runs the program, writes `input` to its standard input, closes it and waits up to `timeout`
-// seconds for the program to end (it is killed after that). Ok only when it exits with status 0.
+// seconds for the program to end (it is killed after that). Ok exactly when it exits with status
+// 0, whether or not it read all of `input`.
 // Requires: `arguments` is not empty.
 [[nodiscard]] base::Status runWithInput(
     const std::vector<std::string>& arguments, std::string_view input, double timeout = 60);

@@ -305,6 +305,23 @@ TEST_F(Mail, SenderIsTheConfiguredAddressOrALocalName)
     }
 }
 
+TEST_F(Mail, TheCommandsExitStatusAloneDecides)
+{
+    // A command that ends with success at once, without reading: the same answer for every size,
+    // whether or not the message still fitted in the pipe when it ended.
+    ServiceSettings::set(ServiceSettings::Setting::SendmailCommand, "/bin/true");
+    for (size_t size : { size_t(10), size_t(4) << 20 }) {
+        for (int round = 0; round < 5; ++round) {
+            auto mail = backupMail();
+            mail.addAttachmentData(std::string(size, 'x'), "text/plain", "big.txt");
+            auto outcome = mail.send();
+            EXPECT_EQ(outcome.result, MailComposeResult::Sent) << size << " bytes: " << outcome.message;
+        }
+    }
+    ServiceSettings::set(ServiceSettings::Setting::SendmailCommand, "/bin/false");
+    EXPECT_EQ(backupMail().send().result, MailComposeResult::Failed);
+}
+
 TEST_F(Mail, CanSendMailOnlyWithACommandConfigured)
 {
     struct Case {
