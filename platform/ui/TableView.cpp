@@ -239,7 +239,9 @@ void TableView::setSectionIndexBackgroundColor(Color color)
 void TableView::reloadData()
 {
     interaction_->reset();
+    dropLeavingCells();
     recycleAll();
+    measuredHeights_.clear();
     for (auto& [key, view] : sectionViews_)
         view->removeFromSuperview();
     sectionViews_.clear();
@@ -260,40 +262,6 @@ void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
 
 void TableView::reloadSections(const std::vector<int>&, TableViewRowAnimation)
 {
-    reloadData();
-}
-
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
-{
-    // Selected rows at or after an inserted row move down with it.
-    std::set<IndexPath> moved;
-    for (IndexPath selected : selected_) {
-        for (const auto& inserted : indexPaths) {
-            if (inserted.section == selected.section && inserted.row <= selected.row)
-                ++selected.row;
-        }
-        moved.insert(selected);
-    }
-    selected_ = moved;
-    reloadData();
-}
-
-void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
-{
-    std::set<IndexPath> kept;
-    for (IndexPath selected : selected_) {
-        bool gone = false;
-        int shift = 0;
-        for (const auto& deleted : indexPaths) {
-            if (deleted == selected)
-                gone = true;
-            else if (deleted.section == selected.section && deleted.row < selected.row)
-                ++shift;
-        }
-        if (!gone)
-            kept.insert({ selected.section, selected.row - shift });
-    }
-    selected_ = kept;
     reloadData();
 }
 
@@ -339,7 +307,7 @@ void TableView::computeLayout()
     auto delegate = delegate_.lock();
     double y = tableHeaderView_ ? tableHeaderView_->bounds().height() : 0;
     int sectionCount = dataSource ? std::max(0, dataSource->numberOfSectionsInTableView(*this)) : 0;
-    double rowHeight = defaultRowHeight();
+    estimatedRows_.clear();
     for (int section = 0; section < sectionCount; ++section) {
         SectionLayout layout;
         layout.top = y;
@@ -352,9 +320,7 @@ void TableView::computeLayout()
         layout.rowTops.reserve(std::size_t(rows));
         layout.rowHeights.reserve(std::size_t(rows));
         for (int row = 0; row < rows; ++row) {
-            std::optional<double> height
-                = delegate ? delegate->heightForRowAtIndexPath(*this, { section, row }) : std::nullopt;
-            double value = height && *height >= 0 ? *height : rowHeight;
+            double value = heightForRow({ section, row }, delegate.get());
             layout.rowTops.push_back(y);
             layout.rowHeights.push_back(value);
             y += value;
@@ -371,6 +337,65 @@ void TableView::computeLayout()
     contentHeight_ = y;
     setContentSize({ bounds().width(), contentHeight_ });
     keepContentOffsetWithinLimits();
+}
+
+double TableView::heightForRow(const IndexPath& indexPath, TableViewDelegate* delegate)
+{
+    std::optional<double> asked = delegate ? delegate->heightForRowAtIndexPath(*this, indexPath) : std::nullopt;
+    if (asked && *asked >= 0)
+        return *asked;
+    bool automatic = asked ? *asked == kAutomaticDimension : rowHeight_ == kAutomaticDimension;
+    if (!automatic)
+        return defaultRowHeight();
+    if (auto found = measuredHeights_.find(indexPath); found != measuredHeights_.end())
+        return found->second;
+    // Without a width yet, nothing can be measured; the first layout measures.
+    if (estimatedRowHeight_ > 0 || bounds().width() <= 0) {
+        estimatedRows_.insert(indexPath);
+        return defaultRowHeight();
+    }
+    return measureRow(indexPath);
+}
+
+double TableView::measureRow(const IndexPath& indexPath)
+{
+    auto dataSource = dataSource_.lock();
+    auto cell = dataSource ? dataSource->cellForRowAtIndexPath(*this, indexPath) : nullptr;
+    if (!cell)
+        return defaultRowHeight();
+    if (known_.insert(cell.get()).second)
+        ++cellsCreated_;
+    double width = std::max(0.0, bounds().width() - 2 * rowInsetX());
+    Animator::performWithoutAnimation([&] {
+        cell->setFrame(Rect(cell->frame().origin, { width, cell->bounds().height() }));
+        cell->layoutIfNeeded();
+    });
+    double height = std::max(0.0, cell->sizeThatFits({ width, 0 }).height);
+    measuredHeights_[indexPath] = height;
+    measuredWidth_ = bounds().width();
+    // A cell that shows no row waits in the pool for the next one.
+    bool showsRow
+        = std::any_of(visible_.begin(), visible_.end(), [&](const auto& entry) { return entry.second == cell; });
+    if (!showsRow && cell->superview() != this)
+        reusePool_[cell->reuseIdentifier()].push_back(std::move(cell));
+    return height;
+}
+
+bool TableView::measureVisibleRows()
+{
+    Rect visible = bounds();
+    std::vector<IndexPath> due;
+    for (const auto& indexPath : estimatedRows_) {
+        Rect row = rectForRowAtIndexPath(indexPath);
+        if (row.maxY() > visible.minY() && row.minY() < visible.maxY())
+            due.push_back(indexPath);
+    }
+    if (due.empty() || visible.width() <= 0)
+        return false;
+    for (const auto& indexPath : due)
+        measureRow(indexPath);
+    computeLayout();
+    return true;
 }
 
 // ---- Geometry ----
@@ -572,6 +597,16 @@ void TableView::placeCell(TableViewCell& cell, const IndexPath& indexPath)
 
 void TableView::updateVisibleCells()
 {
+    if (applyingUpdates_ || measuring_)
+        return;
+    // Rows sized from their cells take their real height as they come on screen; that moves the
+    // rows below, so look again until what shows is measured.
+    measuring_ = true;
+    for (int pass = 0; pass < 8 && measureVisibleRows(); ++pass) {
+        for (auto& [indexPath, cell] : visible_)
+            placeCell(*cell, indexPath);
+    }
+    measuring_ = false;
     auto dataSource = dataSource_.lock();
     Rect visible = bounds();
     double top = visible.minY();
@@ -753,6 +788,11 @@ void TableView::updateIndexBar()
 void TableView::layoutSubviews()
 {
     ScrollView::layoutSubviews();
+    // Rows sized from their cells are measured again at a new width.
+    if (measuredWidth_ != bounds().width() && (!measuredHeights_.empty() || !estimatedRows_.empty())) {
+        measuredHeights_.clear();
+        computeLayout();
+    }
     if (std::abs(contentSize().width - bounds().width()) > 1e-9)
         setContentSize({ bounds().width(), contentHeight_ });
     // A new width moves every row's frame; cells are placed again.

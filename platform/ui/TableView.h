@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/detail/RowUpdates.h"
 
 namespace ui {
 
@@ -25,7 +27,10 @@ enum class TableViewStyle { Plain, Grouped, InsetGrouped };
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 enum class TableViewCellEditingStyle { None, Delete, Insert };
 enum class TableViewCellSeparatorStyle { None, SingleLine };
-// Row and section changes take effect at once; the animation is accepted for readable call sites.
+// How inserted rows come and deleted rows go. Fade and Middle change their opacity; Right and Left
+// slide them in from, or out to, that side; Top and Bottom slide them down from, or up behind,
+// the row above (Top) or below (Bottom) while fading; None puts them in place at once. Automatic
+// fades inserted rows in and slides deleted rows out to the left.
 enum class TableViewRowAnimation { None, Fade, Right, Left, Top, Bottom, Middle, Automatic };
 
 // Where the rows come from. Sections and rows are counted afresh by reloadData (and the
@@ -59,7 +64,8 @@ public:
 // A table's delegate is also its scroll view delegate.
 class TableViewDelegate : public ScrollViewDelegate {
 public:
-    // Heights in points; nothing takes the table's rowHeight (or the standard header heights).
+    // Heights in points; nothing takes the table's rowHeight (or the standard header heights), and
+    // TableView::kAutomaticDimension sizes the row from its cell.
     virtual std::optional<double> heightForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
     virtual std::optional<double> heightForHeaderInSection(TableView& tableView, int section);
     virtual std::optional<double> heightForFooterInSection(TableView& tableView, int section);
@@ -98,8 +104,10 @@ public:
     void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
     void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
 
-    // The height of rows the delegate does not size; kAutomaticDimension takes the estimated
-    // height (44 without one).
+    // The height of rows the delegate does not size. kAutomaticDimension sizes each row from its
+    // cell (TableViewCell::sizeThatFits at the row's width): with an estimated height, rows take
+    // the estimate until they first come on screen and are measured then; without one, every row
+    // is measured when the table loads. Measured heights are kept until the row is reloaded.
     double rowHeight() const { return rowHeight_; }
     void setRowHeight(double height);
     double estimatedRowHeight() const { return estimatedRowHeight_; }
@@ -128,8 +136,20 @@ public:
     void reloadData();
     void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
     void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation);
+
+    // Row changes, told after the data source has made them. Between beginUpdates and endUpdates
+    // (which may nest) they gather into one batch applied by the outermost endUpdates; outside,
+    // each call is a batch of its own. Deleted and moved-from rows are named by where they were,
+    // inserted and moved-to rows by where they are now; the other rows keep their order. Over
+    // kUpdateDuration the rows that stay slide to their new places (a moved row above the others),
+    // deleted rows leave and inserted rows come as their animation says; cells keep their rows and
+    // the selection follows its row. A batch that does not fit the data source's counts reloads.
+    static constexpr double kUpdateDuration = 0.3;
+    void beginUpdates();
+    void endUpdates();
     void insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
     void deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
+    void moveRowAtIndexPath(const IndexPath& from, const IndexPath& to);
     int numberOfSections() const { return int(sections_.size()); }
     int numberOfRowsInSection(int section) const;
 
@@ -178,6 +198,13 @@ protected:
 
 private:
     class Interaction;
+    using PendingUpdates = detail::RowUpdates<TableViewRowAnimation>;
+    // A cell on its way out of the table (a deleted row, or a row that moved off screen); it goes
+    // to the reuse pool when the batch `batch` has finished animating.
+    struct LeavingCell {
+        std::shared_ptr<TableViewCell> cell;
+        std::uint64_t batch = 0;
+    };
     struct SectionLayout {
         double top = 0; // of the header
         double headerHeight = 0;
@@ -190,6 +217,12 @@ private:
 
     void computeLayout();
     double defaultRowHeight() const;
+    double heightForRow(const IndexPath& indexPath, TableViewDelegate* delegate);
+    double measureRow(const IndexPath& indexPath);
+    bool measureVisibleRows();
+    void applyUpdates(PendingUpdates& updates);
+    void finishLeaving(std::uint64_t batch);
+    void dropLeavingCells();
     double headerHeight(int section, bool hasTitle) const;
     double footerHeight(int section, bool hasTitle) const;
     double rowInsetX() const;
@@ -221,10 +254,19 @@ private:
     bool allowsSelection_ = true;
     bool editing_ = false;
     bool needsReload_ = true;
+    bool applyingUpdates_ = false; // cells are placed by the update, not by scrolling
 
     std::vector<SectionLayout> sections_;
     double contentHeight_ = 0;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+    std::map<IndexPath, double> measuredHeights_; // rows sized from their cells
+    std::set<IndexPath> estimatedRows_; // automatic rows that show the estimate until measured
+    double measuredWidth_ = -1; // the table's width when rows were last measured
+    bool measuring_ = false;
+    int updateDepth_ = 0;
+    std::unique_ptr<PendingUpdates> pending_;
+    std::vector<LeavingCell> leaving_;
+    std::uint64_t batches_ = 0;
     std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
     std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>> registered_;
     std::map<std::pair<int, bool>, std::shared_ptr<View>> sectionViews_; // (section, is header)

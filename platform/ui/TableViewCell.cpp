@@ -1,6 +1,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/gfx/Context.h"
 #include "platform/ui/Animator.h"
@@ -13,6 +14,7 @@ namespace {
 
     constexpr double kMargin = 15; // left edge to the first content, and around the accessory
     constexpr double kImageGap = 15; // between the image and the text
+    constexpr double kTextPadding = 10; // above and below the built-in labels of a self-sized row
     constexpr Size kChevronSize = { 8, 13 };
     constexpr Size kCheckmarkSize = { 14, 11 };
     constexpr double kGripWidth = 44;
@@ -41,6 +43,27 @@ namespace {
     private:
         TableViewCellAccessoryType type_;
     };
+
+    // How much `view` would have to grow in height for its content, when it stretches with its
+    // superview's height and that superview grows `widthChange` wider: a view without subviews by
+    // its own fitting height (a label's wrapped text), a container by what its stretching subviews
+    // need. Nothing when the view does not stretch or holds nothing that asks.
+    std::optional<double> neededGrowth(const View& view, double widthChange)
+    {
+        if (!contains(view.autoresizingMask(), AutoresizingMask::FlexibleHeight) || view.isHidden())
+            return std::nullopt;
+        double ownChange = contains(view.autoresizingMask(), AutoresizingMask::FlexibleWidth) ? widthChange : 0;
+        if (view.subviews().empty()) {
+            double width = std::max(0.0, view.bounds().width() + ownChange);
+            return view.sizeThatFits({ width, 0 }).height - view.bounds().height();
+        }
+        std::optional<double> growth;
+        for (const auto& subview : view.subviews()) {
+            if (auto needed = neededGrowth(*subview, ownChange); needed && (!growth || *needed > *growth))
+                growth = needed;
+        }
+        return growth;
+    }
 
 } // namespace
 
@@ -289,6 +312,51 @@ void TableViewCell::layoutSubviews()
     separator_->setFrame(Rect(separatorInset_.left, b.height() - chrome::kHairline,
         std::max(0.0, b.width() - separatorInset_.left - separatorInset_.right), chrome::kHairline));
     layoutContent();
+}
+
+Size TableViewCell::sizeThatFits(Size size) const
+{
+    const double width = size.width > 0 ? size.width : bounds().width();
+    const double widthChange = width - bounds().width();
+    const double contentWidth = std::max(0.0, contentView_->bounds().width() + widthChange);
+
+    // 1. The built-in labels, laid out as layoutContent does.
+    double builtIn = 0;
+    bool hasText = !textLabel_->text().empty();
+    bool hasDetail = !detailTextLabel_->text().empty() && style_ != TableViewCellStyle::Default;
+    if (hasText || hasDetail) {
+        double x = kMargin;
+        if (imageView_->image())
+            x += imageView_->sizeThatFits(contentView_->bounds().size).width + kImageGap;
+        double textWidth = std::max(1.0, contentWidth - x - kMargin);
+        auto heightOf = [&](const Label& label, double labelWidth) {
+            return label.text().empty() ? 0.0 : label.sizeThatFits({ labelWidth, 0 }).height;
+        };
+        double text = 0;
+        if (style_ == TableViewCellStyle::Subtitle)
+            text = heightOf(*textLabel_, textWidth) + (hasDetail ? heightOf(*detailTextLabel_, textWidth) : 0);
+        else if (style_ == TableViewCellStyle::Value1 && hasDetail)
+            text = std::max(heightOf(*textLabel_, textWidth / 2), heightOf(*detailTextLabel_, textWidth / 2));
+        else
+            text = heightOf(*textLabel_, textWidth);
+        builtIn = std::max(kDefaultHeight, text + 2 * kTextPadding);
+    }
+
+    // 2. The app's subviews: the growth that gives each view stretching with the cell's height
+    //    the height its content needs.
+    std::optional<double> growth;
+    bool hasOwnContent = false;
+    for (const auto& subview : contentView_->subviews()) {
+        if (subview == imageView_ || subview == textLabel_ || subview == detailTextLabel_ || subview->isHidden())
+            continue;
+        hasOwnContent = true;
+        if (auto needed = neededGrowth(*subview, widthChange); needed && (!growth || *needed > *growth))
+            growth = needed;
+    }
+    double own = hasOwnContent ? std::max(0.0, bounds().height() + growth.value_or(0)) : 0;
+    if (!hasOwnContent && builtIn == 0)
+        return { width, bounds().height() };
+    return { width, std::max(builtIn, own) };
 }
 
 void TableViewCell::layoutContent()

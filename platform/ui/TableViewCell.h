@@ -76,6 +76,15 @@ public:
     // slid home, not hidden and fully opaque. Subclasses reset their own state and call this.
     virtual void prepareForReuse();
 
+    // The height the row needs at `size.width` (the cell's own width when 0), for rows whose
+    // height is automatic: the built-in labels' text (wrapped when their numberOfLines is 0) with
+    // the standard margins, at least kDefaultHeight; and for the app's own subviews of the content
+    // view, the cell's current height grown (or shrunk) so that each view that stretches with the
+    // cell's height (AutoresizingMask::FlexibleHeight, through containers that stretch too) gets
+    // the height its content needs at its width: a label its wrapped text. Cells laid out some
+    // other way override this.
+    Size sizeThatFits(Size size) const override;
+
     std::string accessibilityLabel() const override;
     void draw(gfx::Context& context, const Rect& dirty) override;
 
