@@ -1,9 +1,12 @@
 #include "platform/ui/Renderer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -166,6 +169,28 @@ namespace {
 void Renderer::drawView(View& view, gfx::Context& context)
 {
     drawTree(view, context, false);
+}
+
+std::shared_ptr<Image> Renderer::imageOfView(View& view, double scale)
+{
+    Size size = view.bounds().size;
+    if (size.width <= 0 || size.height <= 0)
+        return nullptr;
+    if (scale <= 0)
+        scale = Screen::main().scale();
+    auto bitmap = std::make_shared<gfx::Bitmap>(gfx::Bitmap::withPointSize(size, scale));
+    {
+        gfx::Context context(*bitmap);
+        drawView(view, context);
+    }
+    return Image::fromBitmap(std::move(bitmap), ImageRenderingMode::AlwaysOriginal);
+}
+
+std::shared_ptr<ImageView> Renderer::snapshotView(View& view)
+{
+    auto snapshot = std::make_shared<ImageView>(imageOfView(view));
+    snapshot->setFrame(view.frame());
+    return snapshot;
 }
 
 void Renderer::drawWindow(Window& window, gfx::Context& context)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+
 namespace gfx {
 class Context;
 }
 
 namespace ui {
 
+class Image;
+class ImageView;
 class View;
 class Window;
 
@@ -19,6 +23,13 @@ public:
     // Draws `view` and its subtree with the view's bounds at the context's origin (its own
     // position and transform are ignored): for snapshots of one view.
     static void drawView(View& view, gfx::Context& context);
+    // A picture of `view` and its subtree as drawView draws them now, the size of the view's
+    // bounds at `scale` (the screen's when 0), transparent where nothing is drawn. nullptr for a
+    // view without area.
+    static std::shared_ptr<Image> imageOfView(View& view, double scale = 0);
+    // An image view showing imageOfView(view), with the view's frame, added nowhere: a floating
+    // copy of the view (a row that follows the finger while it is dragged).
+    static std::shared_ptr<ImageView> snapshotView(View& view);
     // Draws a window at its frame on the screen.
     static void drawWindow(Window& window, gfx::Context& context);
     // Draws every visible window of Screen::main() bottom to top, into a context covering the

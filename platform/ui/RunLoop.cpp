@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/DisplayLink.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -23,6 +24,7 @@ std::vector<std::shared_ptr<Window>> RunLoop::runOnce()
 
     base::Date now = base::Clock::now();
     EventDispatcher::fireDeadlines(now);
+    DisplayLink::fireDue(now);
     Animator::tick(now);
 
     // Layout after the animations' completions, which often change the tree.
@@ -52,6 +54,8 @@ std::optional<base::Date> RunLoop::deadline(bool includeEndless) const
     consider(EventDispatcher::nextDeadline());
     if (Animator::needsFrames(includeEndless))
         consider(now.dateByAddingTimeInterval(kFrameInterval));
+    if (includeEndless)
+        consider(DisplayLink::nextDeadline());
     return earliest;
 }
 

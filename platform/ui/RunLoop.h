@@ -22,17 +22,19 @@ public:
 
     // One turn:
     // 1. the main queue's due work (base::Dispatch), 2. gesture deadlines (long presses),
-    // 3. animations and their completions, 4. pending layout of every visible window.
+    // 3. display links that are due, 4. animations and their completions, 5. pending layout of
+    // every visible window.
     // Returns the visible windows that need redrawing, bottom first; the host draws them (with
     // ui::Renderer) and clears their flag.
     std::vector<std::shared_ptr<Window>> runOnce();
 
     // When the next turn has work: now when work waits, the next frame while animations run,
-    // else the earliest timer, delayed call or gesture deadline; nothing when only input can
-    // bring work. Endless animations (spinners) count unless the animator is instant.
+    // else the earliest timer, delayed call, gesture deadline or display link; nothing when only
+    // input can bring work. Endless animations (spinners) count unless the animator is instant.
     std::optional<base::Date> nextDeadline() const;
 
-    // True when nothing is due now or later apart from endless animations; the headless driver
+    // True when nothing is due now or later apart from endless animations and display links; the
+    // headless driver
     // pumps until this holds.
     bool isIdle() const;
 
