@@ -12,7 +12,7 @@
 #include "platform/host/Window.h"
 #include "platform/ui/Application.h"
 #include "shell/PurseAppDelegate.h"
-#include "shell/PurseAppShortcuts.h"
+#include "interface/PurseAppShortcuts.h"
 
 int main(int argc, char** argv)
 {

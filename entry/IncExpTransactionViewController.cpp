@@ -6,8 +6,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
-#include "shell/AppSettingManager.h"
-#include "shell/AppThemeConfig.h"
+#include "interface/AppSettingManager.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ class Button;
 class Label;
 }
 
-class RootViewCtrl;
+class AppFrame;
 
 // The add-transaction screen, presented full screen by the root controller. It starts with the
 // last used spending type ("Expense" or "Income", AppSettingManager). For now it shows its title
@@ -21,7 +21,7 @@ class IncExpTransactionViewController : public ui::ViewController {
 public:
     IncExpTransactionViewController();
 
-    void setRootViewCtrl_(std::shared_ptr<RootViewCtrl> root) { rootViewCtrl_ = std::move(root); }
+    void setRootViewCtrl_(std::shared_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
     void setTransactionDelegate(std::weak_ptr<IncomeExpenseViewCtrlDelegate> delegate)
     {
         transactionDelegate = std::move(delegate);
@@ -32,7 +32,7 @@ public:
     // "Expense" or "Income": the form shown.
     const std::string& spendingType() const { return spendingType_; }
 
-    std::shared_ptr<RootViewCtrl> rootViewCtrl_;
+    std::shared_ptr<AppFrame> rootViewCtrl_;
     std::weak_ptr<IncomeExpenseViewCtrlDelegate> transactionDelegate;
 
 private:

@@ -2,7 +2,7 @@
 
 #include "platform/base/Localization.h"
 #include "platform/ui/View.h"
-#include "shell/AppThemeConfig.h"
+#include "interface/AppThemeConfig.h"
 
 SecurityViewController::SecurityViewController()
 {

@@ -4,7 +4,7 @@
 
 #include "platform/ui/ViewController.h"
 
-class RootViewCtrl;
+class AppFrame;
 
 // The utilities menu: export, backup and restore.
 // For now the screen shows its title over an empty view in the theme's colours.
@@ -13,9 +13,9 @@ class UtilsViewCtrl : public ui::ViewController {
 public:
     UtilsViewCtrl();
 
-    void setRootViewCtrl_(std::shared_ptr<RootViewCtrl> root) { rootViewCtrl_ = std::move(root); }
+    void setRootViewCtrl_(std::shared_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
 
     void viewDidLoad() override;
 
-    std::shared_ptr<RootViewCtrl> rootViewCtrl_;
+    std::shared_ptr<AppFrame> rootViewCtrl_;
 };

@@ -1,6 +1,7 @@
 #include "shell/HomeRootController.h"
 
-#include "history/DashboardHomeViewCtrl.h"
+#include "history/screens/DashboardHomeViewCtrl.h"
+#include "shell/RootViewCtrl.h"
 
 HomeRootController::HomeRootController()
     : dashboardViewCtrl_(std::make_shared<DashboardHomeViewCtrl>())

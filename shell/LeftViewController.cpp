@@ -7,7 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "shell/AppThemeConfig.h"
+#include "interface/AppThemeConfig.h"
 #include "shell/VlxSplitViewController.h"
 
 namespace {

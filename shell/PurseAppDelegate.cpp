@@ -18,13 +18,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "shell/AppCentral.h"
-#include "shell/AppSettingManager.h"
-#include "shell/AppThemeConfig.h"
-#include "shell/CustomThemes.h"
-#include "shell/PurseAppShortcuts.h"
+#include "interface/AppCentral.h"
+#include "interface/AppSettingManager.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/PurseAppShortcuts.h"
 #include "shell/RootViewCtrl.h"
-#include "shell/SyncIndicatorView.h"
+#include "interface/SyncIndicatorView.h"
 #include "shell/TodayExpenseClient.h"
 #include "shell/UpgradeAppInstall.h"
 #include "store/AccountManager.h"
@@ -67,7 +67,6 @@ PurseAppDelegate::~PurseAppDelegate() = default;
 
 bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions& options)
 {
-    auto self = shared_from_this();
     if (!window)
         window = std::make_shared<ui::Window>();
 
@@ -96,7 +95,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
         return true;
     }
     AppCentral::instance().setContext(context);
-    AppCentral::instance().setDelegate(self);
+    AppCentral::instance().setMainWindow(window);
     (void)VlxEventKit::sharedManager();
     RecentTransactionControl::installAsStoreRefresher();
     step("store");

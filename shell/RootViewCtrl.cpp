@@ -13,16 +13,16 @@
 #include "platform/ui/Window.h"
 #include "recurring/AppTimer.h"
 #include "recurring/RecurringTransactionsControl.h"
-#include "shell/AmountFormatter.h"
-#include "shell/AppCentral.h"
-#include "shell/AppSettingManager.h"
-#include "shell/AppThemeConfig.h"
-#include "shell/AudioPlayer.h"
-#include "shell/HapticManager.h"
+#include "interface/AmountFormatter.h"
+#include "interface/AppCentral.h"
+#include "interface/AppSettingManager.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/AudioPlayer.h"
+#include "interface/HapticManager.h"
 #include "shell/HomeRootController.h"
 #include "shell/LeftViewController.h"
 #include "shell/PurseAppDelegate.h"
-#include "shell/PurseAppShortcuts.h"
+#include "interface/PurseAppShortcuts.h"
 #include "shell/VXTabBarController.h"
 #include "shell/VlxSplitViewController.h"
 #include "store/AccountManager.h"
@@ -219,8 +219,8 @@ void RootViewCtrl::updateRecurringTransactionsDidFinished()
 void RootViewCtrl::didThemeSelected()
 {
     auto theme = AppThemeConfig::instance().getTheme();
-    if (auto& delegate = AppCentral::instance().getDelegate(); delegate && delegate->window)
-        delegate->window->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    if (auto& window = AppCentral::instance().mainWindow())
+        window->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     if (vxTabBarCtrl_)
         vxTabBarCtrl_->setColors();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "entry/IncomeExpenseViewCtrlDelegate.h"
+#include "interface/AppFrame.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/data/Context.h"
@@ -22,17 +23,14 @@ class VXTabBarController;
 class VlxEventKit;
 class VlxSplitViewController;
 
-// The name of the notification posted (with no object) after a transaction was added.
-inline constexpr const char* kVXDidCompleteTransactionNotificationName = "VXDidCompleteTransactionNotificationName";
-
 // The window's root controller for the life of the app. It settles the default account and keeps
 // the currency formatter of that account, keeps the user-details row's user name, builds the
 // navigation (the five-tab bar on a phone, the split view with the side menu on a tablet), runs
 // the 2-second data sync, opens the add screen, and hears when a transaction was saved and when
-// recurring work is done. Screens keep it and read defaultAccount_, amountFormatter_ and
-// managedObjectContext_ through it. Main thread (the data sync's work runs on a background
+// recurring work is done. Screens keep it as their AppFrame. Main thread (the data sync's work runs on a background
 // queue); made with std::make_shared.
 class RootViewCtrl : public ui::ViewController,
+                     public AppFrame,
                      public AutoTransactionDelegate,
                      public IncomeExpenseViewCtrlDelegate,
                      public ui::TabBarControllerDelegate {
@@ -62,13 +60,15 @@ public:
         ui::TabBarController& tabBarController, ui::ViewController& viewController) override;
 
     // A haptic tap, the click when sounds are on, and the add screen presented full screen.
-    void addTransaction();
+    void addTransaction() override;
     // After the add screen saved: the default account's recurring pass, then the notification.
     void didCompleteIncomeExpense() override;
     void forceRefresh();
     // Settles the default account: the flagged one; else the first of the list; with no account
     // at all "Home" in "USD" is made and saved. Then rebuilds the formatter.
-    void processDefaultAccount();
+    void processDefaultAccount() override;
+    std::shared_ptr<AccountRecord> defaultAccount() const override { return defaultAccount_; }
+    std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return amountFormatter_; }
     void resetAppDB();
     void updateRecurringTransactionsDidFinished() override;
     void didThemeSelected();
@@ -81,10 +81,10 @@ public:
     bool isDataSyncRunning() const { return syncRunning_->load(); }
 
     // Quick-action targets. "New Expense" and "New Income" open the add screen on that form.
-    void openExpense();
-    void openIncome();
-    void openHistorySearch();
-    void openReports();
+    void openExpense() override;
+    void openIncome() override;
+    void openHistorySearch() override;
+    void openReports() override;
 
     // Removes generated transactions dated beyond the current financial year on a thread of its
     // own; a second call while one runs does nothing.

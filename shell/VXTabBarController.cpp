@@ -1,8 +1,8 @@
 #include "shell/VXTabBarController.h"
 
 #include "entry/IncExpTransactionViewController.h"
-#include "history/DashboardHomeViewCtrl.h"
-#include "history/HistoryViewController.h"
+#include "history/screens/DashboardHomeViewCtrl.h"
+#include "history/screens/HistoryViewController.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -10,7 +10,8 @@
 #include "platform/ui/TabBarController.h"
 #include "reports/ReportViewCtrl.h"
 #include "settings/SettingsViewController.h"
-#include "shell/AppThemeConfig.h"
+#include "interface/AppThemeConfig.h"
+#include "shell/RootViewCtrl.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/VlxSplitViewController.h"
 
-#include "history/DashboardHomeViewCtrl.h"
-#include "history/HistoryViewController.h"
-#include "history/RecentViewController.h"
+#include "history/screens/DashboardHomeViewCtrl.h"
+#include "history/screens/HistoryViewController.h"
+#include "history/screens/RecentViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/View.h"
@@ -11,11 +11,12 @@
 #include "settings/SettingsViewController.h"
 #include "settings/ThemesViewController.h"
 #include "settings/UtilsViewCtrl.h"
-#include "shell/AppSettingManager.h"
-#include "shell/AppThemeConfig.h"
+#include "interface/AppSettingManager.h"
+#include "interface/AppThemeConfig.h"
 #include "shell/HomeRootController.h"
 #include "shell/LeftViewController.h"
 #include "shell/RightViewController.h"
+#include "shell/RootViewCtrl.h"
 
 void VlxSplitViewController::viewDidLoad()
 {

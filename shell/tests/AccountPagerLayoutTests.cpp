@@ -2,14 +2,14 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
-#include "shell/AccountViewFactory.h"
-#include "shell/AppCentral.h"
-#include "shell/HomeScreenLayout.h"
-#include "shell/HomeScreenLayoutContainer.h"
-#include "shell/LayoutCalculator.h"
-#include "shell/LayoutFactory.h"
-#include "shell/iPadLayoutCalculator.h"
-#include "shell/iPhoneLayoutCalculator.h"
+#include "history/screens/AccountViewFactory.h"
+#include "interface/AppCentral.h"
+#include "history/screens/HomeScreenLayout.h"
+#include "history/screens/HomeScreenLayoutContainer.h"
+#include "history/screens/LayoutCalculator.h"
+#include "history/screens/LayoutFactory.h"
+#include "history/screens/iPadLayoutCalculator.h"
+#include "history/screens/iPhoneLayoutCalculator.h"
 
 namespace {
 

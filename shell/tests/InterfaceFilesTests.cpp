@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/ui/InterfaceFile.h"
-#include "shell/VXLoaderFullView.h"
+#include "interface/VXLoaderFullView.h"
 
 namespace {
 

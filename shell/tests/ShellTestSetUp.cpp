@@ -5,7 +5,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/Screen.h"
-#include "shell/AppThemeConfig.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

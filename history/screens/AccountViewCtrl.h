@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Decimal.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
+#include "store/PurseAppModel.h"
+
+namespace ui {
+class Button;
+class CountingLabel;
+class Image;
+class ImageView;
+class Label;
+class PageControl;
+}
+class AccountControl;
+class AccountViewDigitAnimator;
+class AccountViewFactory;
+class AmountFormatter;
+class AudioPlayer;
+class HomeScreenLayoutContainer;
+class NavBarTitleLabel;
+class AppFrame;
+
+// An alternative home screen: one page per account, swiped sideways, each with the words
+// "Account Balance" and the account's balance. The bar shows the selected account's name with a
+// Recent button on the left and an account-list button on the right; on a tablet a round add
+// button sits below the pages. Swiping to a page makes its account the app's default account.
+// After a transaction was added the change of balance pops up and the balance counts to its new
+// value (when animations are on).
+//
+// The creator sets rootViewCtrl_ before the view loads and puts the pager in a navigation
+// controller. The app delegate forwards appDidBecomeActive and, on a tablet, rotate.
+// Main thread; made with std::make_shared.
+class AccountViewCtrl : public ui::ViewController, public ui::ScrollViewDelegate {
+public:
+    // Tags inside the pager's view.
+    static constexpr int kPageTagBase = 1000;
+    static constexpr int kAmountTagBase = 2000;
+    static constexpr int kChangeLabelTag = 104;
+    static constexpr int kBackingTag = 105;
+
+    AccountViewCtrl();
+    ~AccountViewCtrl() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+    void appDidBecomeActive();
+    void didCompleteIncomeExpense();
+    void updateView();
+    void configureScrollView();
+    void setDefaultAccount();
+    void changePage(bool animated);
+    void fillTableDetails();
+    void didCounterFinished();
+    void setColors();
+    void rotate();
+
+    void accountSelectionTapped();
+    void recentTransactionsButtonTapped();
+    void didAccountSelected(const std::shared_ptr<AccountRecord>& account);
+
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
+    void setRootViewCtrl_(std::shared_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
+
+    // The counting label of page `page`, or nothing.
+    ui::CountingLabel* amountLabel(int page) const;
+
+    std::shared_ptr<AppFrame> rootViewCtrl_;
+    std::shared_ptr<HomeScreenLayoutContainer> homeScreenLayoutCont_;
+    std::shared_ptr<AudioPlayer> audioPlayer_;
+    std::shared_ptr<AccountControl> accCtrl_;
+    std::shared_ptr<AmountFormatter> amountFormatter_;
+    std::shared_ptr<AccountViewFactory> accViewFactory_;
+    std::shared_ptr<AccountViewDigitAnimator> digitAnimator_;
+    std::vector<std::shared_ptr<AccountRecord>> accounts_;
+    std::vector<std::shared_ptr<data::Object>> listContent_;
+    std::shared_ptr<AccountRecord> selectedAccount_;
+    std::shared_ptr<ui::Image> accountImage_;
+    std::shared_ptr<NavBarTitleLabel> viewTitle_;
+    std::shared_ptr<ui::ImageView> recentImgView_;
+    std::shared_ptr<ui::ScrollView> scrollView_;
+    std::shared_ptr<ui::PageControl> pageControl_;
+    std::shared_ptr<ui::View> addButtonView_;
+    std::shared_ptr<ui::Button> addIncomeExpenseBtn_;
+    std::shared_ptr<ui::Label> addIncomeExpenseLabel_;
+    int currentPage_ = 0;
+    bool pageControlIsChangingPage_ = false;
+    bool isAmountUpdated_ = false;
+    base::Decimal defaultAccBal_;
+
+private:
+    std::shared_ptr<AccountViewCtrl> self();
+    void buildBarButtons();
+    void buildAddButton();
+    void buildPager();
+    void buildChangeLabel();
+    // Fills a page with the card in the theme's card colour.
+    void paintPage(ui::ImageView& page) const;
+    std::shared_ptr<ui::View> makePage(int index, const std::shared_ptr<AccountRecord>& account);
+    void placeAddButton();
+
+    base::NotificationCenter::Observation transactionObservation_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/ViewController.h"
+
+class AppFrame;
+
+// The list of the default account's most recent transactions.
+// For now the screen shows its title over an empty view in the theme's colours.
+// Main thread; made with std::make_shared.
+class RecentViewController : public ui::ViewController {
+public:
+    RecentViewController();
+
+    void setRootViewCtrl_(std::shared_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
+
+    void viewDidLoad() override;
+
+    std::shared_ptr<AppFrame> rootViewCtrl_;
+};

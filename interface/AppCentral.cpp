@@ -1,0 +1,68 @@
+#include "interface/AppCentral.h"
+
+#include "interface/AppFrame.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "store/StoreContext.h"
+
+AppCentral& AppCentral::instance()
+{
+    static AppCentral central;
+    return central;
+}
+
+AppCentral::AppCentral()
+    : isSplitView_(ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad)
+{
+}
+
+void AppCentral::setContext(std::shared_ptr<data::Context> context)
+{
+    ctx_ = std::move(context);
+    StoreContext::set(ctx_);
+}
+
+std::shared_ptr<data::Context> AppCentral::getContext() const
+{
+    return ctx_;
+}
+
+base::Status AppCentral::setDefaultAccount(const std::shared_ptr<AccountRecord>& account)
+{
+    if (auto current = rootViewCtrl_ ? rootViewCtrl_->defaultAccount() : nullptr)
+        current->setValue("isDefault", std::int64_t(0));
+    if (!account)
+        return base::Status::ok();
+    account->setValue("isDefault", std::int64_t(1));
+    auto context = account->context() ? account->context() : ctx_;
+    if (!context)
+        return base::Status::error("There is no store to save the default account in");
+    auto status = context->save();
+    if (!status) {
+        base::log("The default account could not be saved: " + status.message());
+        context->rollback();
+    }
+    return status;
+}
+
+ui::ViewController* AppCentral::currentTopViewController() const
+{
+    if (!mainWindow_)
+        return nullptr;
+    auto* top = dynamic_cast<ui::ViewController*>(mainWindow_->rootViewController());
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    return top;
+}
+
+void AppCentral::reset()
+{
+    ctx_.reset();
+    mainWindow_.reset();
+    rootViewCtrl_.reset();
+    screenWidth_ = 0;
+    screenHt_ = 0;
+    isSplitView_ = ui::Screen::main().userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad;
+}

@@ -1,0 +1,122 @@
+#include "interface/VXMailViewController.h"
+
+#include <sstream>
+
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/NavBarTitleLabel.h"
+
+namespace {
+
+constexpr double kMargin = 16;
+constexpr double kRowHeight = 44;
+
+std::vector<std::string> splitAddresses(const std::string& text)
+{
+    std::vector<std::string> addresses;
+    std::stringstream stream(text);
+    std::string address;
+    while (std::getline(stream, address, ',')) {
+        auto first = address.find_first_not_of(' ');
+        auto last = address.find_last_not_of(' ');
+        if (first != std::string::npos)
+            addresses.push_back(address.substr(first, last - first + 1));
+    }
+    return addresses;
+}
+
+std::string joinAddresses(const std::vector<std::string>& addresses)
+{
+    std::string text;
+    for (const auto& address : addresses)
+        text += (text.empty() ? "" : ", ") + address;
+    return text;
+}
+
+} // namespace
+
+VXMailViewController::VXMailViewController(const std::string& subject, const std::string& emailText,
+    const std::string& title, const std::vector<std::string>& toAddress)
+    : body_(emailText)
+    , darkStyle_(AppThemeConfig::instance().isDarkThemeSelected())
+{
+    composer_.setToRecipients(toAddress);
+    composer_.setSubject(subject);
+    composer_.setMessageBody(emailText);
+    setTitle(title);
+    setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
+}
+
+void VXMailViewController::viewDidLoad()
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+
+    auto titleLabel = std::make_shared<NavBarTitleLabel>();
+    titleLabel->setText(title());
+    navigationItem().setTitleView(titleLabel);
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withTitle(
+        base::L("Cancel"), ui::BarButtonItemStyle::Plain, [this](ui::BarButtonItem&) { cancelTapped(); }));
+    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withTitle(
+        base::L("Send"), ui::BarButtonItemStyle::Done, [this](ui::BarButtonItem&) { sendTapped(); }));
+
+    double width = view()->bounds().size.width - 2 * kMargin;
+    toField_ = std::make_shared<ui::TextField>(ui::Rect { { kMargin, kMargin }, { width, kRowHeight } });
+    toField_->setPlaceholder(base::L("To"));
+    toField_->setText(joinAddresses(composer_.toRecipients()));
+    toField_->setAccessibilityIdentifier("MailTo");
+    view()->addSubview(toField_);
+
+    subjectLabel_ = std::make_shared<ui::Label>(ui::Rect { { kMargin, kMargin + kRowHeight }, { width, kRowHeight } });
+    subjectLabel_->setText(composer_.subject());
+    subjectLabel_->setFont(ui::Font::named("Avenir-Heavy", 16));
+    subjectLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
+    view()->addSubview(subjectLabel_);
+
+    double bodyTop = kMargin + 2 * kRowHeight;
+    bodyLabel_ = std::make_shared<ui::Label>(
+        ui::Rect { { kMargin, bodyTop }, { width, view()->bounds().size.height - bodyTop - kMargin } });
+    bodyLabel_->setText(body_);
+    bodyLabel_->setNumberOfLines(0);
+    bodyLabel_->setFont(ui::Font::named("Avenir-Book", 15));
+    bodyLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
+    view()->addSubview(bodyLabel_);
+}
+
+void VXMailViewController::sendTapped()
+{
+    if (toField_)
+        composer_.setToRecipients(splitAddresses(toField_->text()));
+    auto outcome = composer_.send();
+    base::log("Mail: " + outcome.message);
+    mailComposeControllerDidFinishWithResult(outcome.result);
+}
+
+void VXMailViewController::cancelTapped()
+{
+    mailComposeControllerDidFinishWithResult(services::MailComposeResult::Cancelled);
+}
+
+void VXMailViewController::mailComposeControllerDidFinishWithResult(services::MailComposeResult result)
+{
+    if (auto delegate = mailDelegate_.lock()) {
+        switch (result) {
+        case services::MailComposeResult::Sent:
+            delegate->didSendEmailSuccessfully();
+            break;
+        case services::MailComposeResult::Cancelled:
+        case services::MailComposeResult::Failed:
+            delegate->didEmailCancelled();
+            break;
+        case services::MailComposeResult::Saved:
+            break;
+        }
+    }
+    dismissViewController(true);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/MailComposer.h"
+#include "platform/ui/ViewController.h"
+#include "interface/VXMailViewControllerDelegate.h"
+
+namespace ui {
+class Label;
+class TextField;
+}
+
+// The mail composer of the app: recipients (editable), subject, plain-text body and the
+// attachments the caller adds through composer(), with Cancel and Send in its navigation bar and a
+// themed title. Send hands the message to the mail service (the configured sendmail command, or
+// the outbox folder), tells the delegate and closes the composer; the error is not shown. Wrap it
+// in a navigation controller and present it. Main thread; made with std::make_shared.
+class VXMailViewController : public ui::ViewController {
+public:
+    VXMailViewController(const std::string& subject, const std::string& emailText, const std::string& title,
+        const std::vector<std::string>& toAddress);
+
+    static bool canSendMail() { return services::MailComposer::canSendMail(); }
+
+    void setMailDelegate_(std::weak_ptr<VXMailViewControllerDelegate> delegate) { mailDelegate_ = std::move(delegate); }
+    services::MailComposer& composer() { return composer_; }
+    // Whether the composer shows in the dark style (a dark theme was chosen when it was made).
+    bool usesDarkStyle() const { return darkStyle_; }
+
+    void viewDidLoad() override;
+    // Sends the message with the recipients as edited.
+    void sendTapped();
+    void cancelTapped();
+    // The end of the composition: tells the delegate by the result and closes the composer.
+    void mailComposeControllerDidFinishWithResult(services::MailComposeResult result);
+
+private:
+    services::MailComposer composer_;
+    std::weak_ptr<VXMailViewControllerDelegate> mailDelegate_;
+    std::string body_;
+    bool darkStyle_ = false;
+    std::shared_ptr<ui::TextField> toField_;
+    std::shared_ptr<ui::Label> subjectLabel_;
+    std::shared_ptr<ui::Label> bodyLabel_;
+};

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "platform/base/Paths.h"
+#include "platform/host/Driver.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/VXMailViewController.h"
+
+namespace {
+
+struct Answers : VXMailViewControllerDelegate {
+    std::string said;
+    void didSendEmailSuccessfully() override { said += "sent;"; }
+    void didEmailCancelled() override { said += "cancelled;"; }
+};
+
+// A stand-in for sendmail that reads the whole message and exits with `status`. A command that
+// exits without reading (/bin/true) fails the send whenever it ends before the message is written.
+std::string readingSendmail(int status)
+{
+    auto script = base::Paths::home() / ("sendmail-" + std::to_string(status));
+    std::ofstream(script) << "#!/bin/sh\ncat > /dev/null\nexit " << status << "\n";
+    ::chmod(script.c_str(), 0700);
+    return script.string();
+}
+
+TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
+{
+    using Setting = services::ServiceSettings::Setting;
+    struct Case {
+        const char* name;
+        std::optional<std::string> sendmail; // nothing: no command, the message goes to the outbox
+        const char* button;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "sent", readingSendmail(0), "Send", "sent;" },
+        { "failed", readingSendmail(1), "Send", "cancelled;" },
+        { "cancelled", readingSendmail(0), "Cancel", "cancelled;" },
+        { "left in the outbox", std::nullopt, "Send", "" },
+    };
+    for (const auto& c : cases) {
+        services::ServiceSettings::set(Setting::SendmailCommand, c.sendmail);
+        host::Driver driver("iPhone 6", 1);
+        auto window = std::make_shared<ui::Window>();
+        auto root = std::make_shared<ui::ViewController>();
+        ui::setRootViewController(*window, root);
+        window->makeKeyAndVisible();
+        driver.pumpUntilIdle();
+
+        auto answers = std::make_shared<Answers>();
+        auto mail = std::make_shared<VXMailViewController>(
+            "Tallibo export", "Your transactions", "Export", std::vector<std::string> { "me@example.org" });
+        mail->setMailDelegate_(answers);
+        mail->composer().addAttachmentData("a,b\n", "text/csv", "Tallibo.csv");
+        root->presentViewController(ui::NavigationController::withRootViewController(mail), false);
+        driver.pumpUntilIdle();
+        ASSERT_TRUE(driver.find("Your transactions")) << c.name;
+
+        ASSERT_TRUE(driver.tap(c.button)) << c.name;
+        // Sending runs the command on another thread; its answer comes back through the main
+        // queue whenever the command ends, which on a busy machine can take a while.
+        for (int turn = 0; turn < 500 && root->presentedViewController(); ++turn) {
+            driver.advance(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(answers->said, c.expected) << c.name;
+        EXPECT_FALSE(root->presentedViewController()) << c.name;
+        ui::Screen::main().reset();
+    }
+    services::ServiceSettings::reset();
+    EXPECT_FALSE(std::filesystem::is_empty(base::Paths::outbox()));
+}
+
+TEST(VXMailViewController, FollowsTheThemesStyle)
+{
+    AppThemeConfig::instance().setTheme("Tallibo Dark");
+    EXPECT_TRUE(VXMailViewController("s", "b", "t", {}).usesDarkStyle());
+    AppThemeConfig::instance().setTheme("Tallibo Light");
+    EXPECT_FALSE(VXMailViewController("s", "b", "t", {}).usesDarkStyle());
+}
+
+} // namespace

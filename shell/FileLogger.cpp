@@ -1,8 +1,0 @@
-#include "shell/FileLogger.h"
-
-FileLogger& FileLogger::instance()
-{
-    // A function-local static is made exactly once, even when threads race to it.
-    static FileLogger logger;
-    return logger;
-}
