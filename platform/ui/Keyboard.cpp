@@ -2,6 +2,7 @@
 
 #include "platform/base/Dispatch.h"
 #include "platform/base/MainQueue.h"
+#include "platform/ui/Keypad.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -49,16 +50,21 @@ namespace {
 
 } // namespace
 
-void Keyboard::inputDidBegin(View& input, std::shared_ptr<View> inputView, std::shared_ptr<View> accessoryView)
+void Keyboard::inputDidBegin(
+    View& input, std::shared_ptr<View> inputView, std::shared_ptr<View> accessoryView, KeyboardType type)
 {
     State& keyboard = state();
     ++keyboard.generation;
     detachViews(keyboard);
 
     Screen& screen = Screen::main();
-    double keysHeight = inputView                                ? inputView->frame().height()
-        : screen.userInterfaceIdiom() == UserInterfaceIdiom::Pad ? kPadKeyboardHeight
-                                                                 : kKeyboardHeight;
+    // Without an input view of its own, a pad shows clickable keys and any other keyboard shows
+    // nothing: the physical keyboard types.
+    if (!inputView && Keypad::hasKeys(type)) {
+        double height = screen.userInterfaceIdiom() == UserInterfaceIdiom::Pad ? kPadKeyboardHeight : kKeyboardHeight;
+        inputView = std::make_shared<Keypad>(type, Rect(0, 0, screen.bounds().width(), height));
+    }
+    double keysHeight = inputView ? inputView->frame().height() : 0;
     double accessoryHeight = accessoryView ? accessoryView->frame().height() : 0;
     Rect screenBounds = screen.bounds();
     double height = keysHeight + accessoryHeight;

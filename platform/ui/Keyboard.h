@@ -21,21 +21,27 @@ inline constexpr std::string_view kKeyboardWillHideNotification = "KeyboardWillH
 inline constexpr std::string_view kKeyboardFrameEndUserInfoKey = "KeyboardFrameEndUserInfoKey";
 inline constexpr std::string_view kKeyboardAnimationDurationUserInfoKey = "KeyboardAnimationDurationUserInfoKey";
 
-// The keyboard of the desktop is the physical one, but screens were laid out around an on-screen
-// keyboard: while a text input is first responder, the keyboard area is the bottom of the screen,
-// kKeyboardHeight high (or the input's own input view's height) plus its input accessory view.
-// That area shows the accessory view above the input view (or an empty keyboard backdrop) in a
-// window of its own that never becomes key. Text fields and text views call inputDidBegin and
-// inputDidEnd; moving from one input to another posts will-show for the new one and no will-hide.
-// Main thread only.
+// The keys a text input asks for. Number, decimal and phone pads get clickable keys on screen
+// (ui::Keypad); the others are typed on the physical keyboard only.
+enum class KeyboardType { Default, NumberPad, DecimalPad, EmailAddress, Url, PhonePad };
+
+// The keyboard of the desktop is the physical one, which always types into the first responder.
+// Screens were laid out around an on-screen keyboard: while a text input is first responder, the
+// keyboard area is the bottom of the screen, as high as what it shows: the input's own input
+// view, else a keypad for the keyboard types that have one (kKeyboardHeight high), else nothing,
+// plus the input accessory view above it. It shows in a window of its own that never becomes key.
+// Text fields and text views call inputDidBegin and inputDidEnd; moving from one input to another
+// posts will-show for the new one and no will-hide. Main thread only.
 class Keyboard {
 public:
     static constexpr double kKeyboardHeight = 216; // phones
     static constexpr double kPadKeyboardHeight = 264;
     static constexpr double kAnimationDuration = 0.25;
 
-    // The text input `input` became first responder with these views (either may be empty).
-    static void inputDidBegin(View& input, std::shared_ptr<View> inputView, std::shared_ptr<View> accessoryView);
+    // The text input `input` became first responder with these views (either may be empty) and
+    // keyboard type.
+    static void inputDidBegin(View& input, std::shared_ptr<View> inputView, std::shared_ptr<View> accessoryView,
+        KeyboardType type = KeyboardType::Default);
     // `input` stopped being first responder. The keyboard hides at the end of the current run-loop
     // turn unless another input began meanwhile.
     static void inputDidEnd(View& input);

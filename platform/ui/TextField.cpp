@@ -316,7 +316,7 @@ void TextField::didBecomeFirstResponder()
         editor_.setText("");
     editor_.moveCaret(text().size(), false);
     setNeedsDisplay();
-    Keyboard::inputDidBegin(*this, inputView_, inputAccessoryView_);
+    Keyboard::inputDidBegin(*this, inputView_, inputAccessoryView_, keyboardType_);
     if (auto delegate = delegate_.lock())
         delegate->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEvents::EditingDidBegin);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextEditor.h"
 
@@ -17,7 +18,6 @@ enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 // What the keys may type: the number pad takes digits only, the decimal pad digits and one
 // decimal separator; the others take any text.
-enum class KeyboardType { Default, NumberPad, DecimalPad, EmailAddress, Url, PhonePad };
 enum class ReturnKeyType { Default, Done, Go, Next, Search, Send };
 enum class TextAutocapitalizationType { None, Words, Sentences, AllCharacters };
 enum class TextAutocorrectionType { Default, No, Yes };

@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/base/testing/TestEnvironment.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextEditor.h"
@@ -205,7 +206,8 @@ TEST(TextField, KeyboardNotificationsCarryTheFrame)
     };
     auto show = center.addObserver(std::string(kKeyboardWillShowNotification), record);
     auto hide = center.addObserver(std::string(kKeyboardWillHideNotification), record);
-    auto other = std::make_shared<TextField>(Rect(10, 50, 200, 30));
+    f.field->setKeyboardType(KeyboardType::NumberPad); // keys on screen
+    auto other = std::make_shared<TextField>(Rect(10, 50, 200, 30)); // typed on the physical keyboard
     f.window->addSubview(other);
     auto toolbar = std::make_shared<View>(Rect(0, 0, 320, 44));
     other->setInputAccessoryView(toolbar);
@@ -229,6 +231,98 @@ TEST(TextField, KeyboardNotificationsCarryTheFrame)
 
     int h = int(screenHeight);
     EXPECT_EQ(join(log),
-        "Will" + std::string(" ") + std::to_string(h - 216) + "+216 Will " + std::to_string(h - 260) + "+260 Will "
-            + std::to_string(h) + "+260 Will " + std::to_string(h) + "+0");
+        "Will" + std::string(" ") + std::to_string(h - 216) + "+216 Will " + std::to_string(h - 44) + "+44 Will "
+            + std::to_string(h) + "+44 Will " + std::to_string(h) + "+0");
+}
+
+// ---- The keys on screen ----
+
+namespace {
+
+// Clicks the key labelled `title` of the keypad on screen, by its place on the screen.
+bool clickKey(const std::string& title)
+{
+    Window* keys = Keyboard::window();
+    if (!keys)
+        return false;
+    std::function<View*(View&)> find = [&](View& view) -> View* {
+        if (view.accessibilityLabel() == title && dynamic_cast<Control*>(&view))
+            return &view;
+        for (const auto& subview : view.subviews()) {
+            if (auto* found = find(*subview))
+                return found;
+        }
+        return nullptr;
+    };
+    View* key = find(*keys);
+    if (!key)
+        return false;
+    Rect onScreen = key->convertRect(key->bounds(), nullptr).offsetBy(keys->frame().x(), keys->frame().y());
+    tapAt({ onScreen.midX(), onScreen.midY() });
+    RunLoop::main().runOnce();
+    return true;
+}
+
+} // namespace
+
+// A mouse user types an amount or a passcode with the keypad of the field's keyboard type; the
+// physical keyboard keeps working beside it, and the field's rules and delegate still apply.
+TEST(Keypad, ClicksTypeIntoThePadFieldThatIsEditing)
+{
+    const struct {
+        KeyboardType type;
+        std::vector<std::string> clicks;
+        const char* text;
+        const char* missing; // a key this pad does not have
+    } cases[] = {
+        { KeyboardType::NumberPad, { "4", "2", "Delete", "7", "0" }, "470", "." },
+        { KeyboardType::DecimalPad, { "1", "2", ".", "5", "0", "Delete" }, "12.5", "+" },
+        { KeyboardType::PhonePad, { "+", "4", "9" }, "+49", "." },
+    };
+    for (const auto& c : cases) {
+        Keyboard::reset();
+        Fixture f;
+        f.field->setKeyboardType(c.type);
+        ASSERT_TRUE(f.field->becomeFirstResponder());
+        RunLoop::main().runOnce();
+        ASSERT_TRUE(Keyboard::window()) << int(c.type);
+        EXPECT_EQ(Keyboard::frame().height(), Keyboard::kKeyboardHeight) << int(c.type);
+        for (const auto& key : c.clicks)
+            EXPECT_TRUE(clickKey(key)) << int(c.type) << " " << key;
+        EXPECT_EQ(f.field->text(), c.text) << int(c.type);
+        EXPECT_FALSE(clickKey(c.missing)) << int(c.type);
+        EXPECT_TRUE(f.field->isFirstResponder()) << "clicking a key keeps the field editing";
+        EventDispatcher::insertText("1"); // the physical keyboard
+        EXPECT_EQ(f.field->text(), std::string(c.text) + "1") << int(c.type);
+        EXPECT_NE(join(f.delegate->log).find("insert 0+0:"), std::string::npos) << "the delegate is asked";
+        f.window->endEditing(true);
+        RunLoop::main().runOnce();
+        EXPECT_EQ(Keyboard::window(), nullptr);
+    }
+}
+
+// Keyboards without keys on screen leave the keyboard area empty instead of showing a grey slab:
+// only an accessory view takes room there.
+TEST(Keypad, OtherKeyboardsShowNoKeysAndTakeNoRoom)
+{
+    Fixture f;
+    f.field->setKeyboardType(KeyboardType::EmailAddress);
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    RunLoop::main().runOnce();
+    EXPECT_TRUE(Keyboard::isVisible());
+    EXPECT_EQ(Keyboard::window(), nullptr);
+    EXPECT_EQ(Keyboard::frame().height(), 0);
+    f.type("a@b");
+    EXPECT_EQ(f.field->text(), "a@b");
+
+    f.window->endEditing(true);
+    RunLoop::main().runOnce();
+    auto bar = std::make_shared<View>(Rect(0, 0, 320, 44));
+    f.field->setInputAccessoryView(bar);
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    RunLoop::main().runOnce();
+    ASSERT_TRUE(Keyboard::window());
+    EXPECT_EQ(Keyboard::frame().height(), 44);
+    EXPECT_EQ(Keyboard::window()->backgroundColor(), Color::clear());
+    EXPECT_EQ(bar->window(), Keyboard::window());
 }

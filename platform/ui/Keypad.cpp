@@ -1,0 +1,118 @@
+#include "platform/ui/Keypad.h"
+
+#include "platform/base/Decimal.h"
+#include "platform/base/Locale.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/EventDispatcher.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+
+namespace ui {
+
+namespace {
+
+    constexpr int kColumns = 3;
+    constexpr int kRows = 4;
+    constexpr double kKeyRadius = 5;
+    constexpr double kTitleSize = 25;
+    const std::string kDelete = "⌫";
+    constexpr Color kKeyColor = Color::white();
+    constexpr Color kPressedKeyColor = Color::fromRGBA8(171, 177, 186);
+    constexpr Color kBackdropColor = Color::fromRGBA8(209, 212, 217);
+
+    // The current locale's decimal separator, as its numbers are written.
+    std::string decimalSeparator()
+    {
+        base::NumberFormatter formatter(base::NumberStyle::Decimal, base::Locale::current());
+        formatter.setMinimumFractionDigits(1);
+        formatter.setUsesGroupingSeparator(false);
+        std::string text = formatter.stringFromNumber(*base::Decimal::fromString("1.5"));
+        auto one = text.find('1');
+        auto five = text.rfind('5');
+        if (one == std::string::npos || five == std::string::npos || five <= one + 1)
+            return ".";
+        return text.substr(one + 1, five - one - 1);
+    }
+
+} // namespace
+
+// One key: its title on a rounded face that darkens while pressed.
+class Keypad::Key : public Control {
+public:
+    explicit Key(const std::string& title)
+        : title_(std::make_shared<Label>())
+    {
+        setBackgroundColor(kKeyColor);
+        layer().setCornerRadius(kKeyRadius);
+        layer().setShadowColor(Color::black());
+        layer().setShadowOpacity(0.3);
+        layer().setShadowOffset({ 0, 1 });
+        layer().setShadowRadius(0);
+        title_->setText(title);
+        title_->setFont(Font::systemFontOfSize(kTitleSize));
+        title_->setTextAlignment(TextAlignment::Center);
+        title_->setUserInteractionEnabled(false);
+        title_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+        addSubview(title_);
+        setAccessibilityLabel(title == kDelete ? "Delete" : title);
+    }
+
+protected:
+    void layoutSubviews() override { title_->setFrame(bounds()); }
+    void stateDidChange() override { setBackgroundColor(isHighlighted() ? kPressedKeyColor : kKeyColor); }
+
+private:
+    std::shared_ptr<Label> title_;
+};
+
+bool Keypad::hasKeys(KeyboardType type)
+{
+    return type == KeyboardType::NumberPad || type == KeyboardType::DecimalPad || type == KeyboardType::PhonePad;
+}
+
+Keypad::Keypad(KeyboardType type, const Rect& frame)
+    : View(frame)
+    , type_(type)
+{
+    setBackgroundColor(kBackdropColor);
+    std::string corner = type == KeyboardType::DecimalPad ? decimalSeparator()
+        : type == KeyboardType::PhonePad                  ? "+"
+                                                          : "";
+    titles_ = { "1", "2", "3", "4", "5", "6", "7", "8", "9", corner, "0", kDelete };
+    for (const auto& title : titles_) {
+        if (title.empty()) {
+            keys_.push_back(nullptr);
+            continue;
+        }
+        auto key = std::make_shared<Key>(title);
+        key->addAction(
+            [title](Control&) {
+                if (title == kDelete)
+                    EventDispatcher::deleteBackward();
+                else
+                    EventDispatcher::insertText(title);
+            },
+            ControlEvents::TouchUpInside);
+        addSubview(key);
+        keys_.push_back(key);
+    }
+}
+
+void Keypad::layoutSubviews()
+{
+    Rect b = bounds();
+    double width = (b.width() - (kColumns + 1) * kKeyGap) / kColumns;
+    double height = (b.height() - (kRows + 1) * kKeyGap) / kRows;
+    for (int index = 0; index < int(keys_.size()); ++index) {
+        if (!keys_[std::size_t(index)])
+            continue;
+        int column = index % kColumns;
+        int row = index / kColumns;
+        keys_[std::size_t(index)]->setFrame(Rect(kKeyGap + column * (width + kKeyGap),
+            kKeyGap + row * (height + kKeyGap), std::max(0.0, width), std::max(0.0, height)));
+    }
+}
+
+} // namespace ui
