@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "backup/detail/BackupCheck.h"
 #include "backup/detail/StoreMerger.h"
 #include "backup/detail/ZipArchive.h"
 #include "platform/base/Localization.h"
@@ -17,6 +18,7 @@
 #include "platform/data/Context.h"
 #include "platform/data/Store.h"
 #include "store/PurseAppModel.h"
+#include "store/RowStamps.h"
 #include "store/StoreContext.h"
 
 namespace {
@@ -49,6 +51,15 @@ std::filesystem::path makePrivateFolder(base::Status& error)
     return pattern;
 }
 
+// Removes a folder made by makePrivateFolder, and "Unzipped" with it when no other work is left
+// there.
+void removePrivateFolder(const std::filesystem::path& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::remove(folder.parent_path(), ignored);
+}
+
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -60,12 +71,42 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
     return bytes;
 }
 
+// Gives every income, expense and template without an identity (rows from before there were
+// identities) one, and saves them, so that the backup and the live store carry the same ones.
+// Only while the context holds no unsaved changes: the save must not commit another thread's
+// half-made rows. Rows left without one are matched on their fields by a restore.
+base::Status giveIdentities(data::Context& context)
+{
+    base::Status status;
+    context.performAndWait([&] {
+        if (context.hasChanges())
+            return;
+        for (const char* entity : { "Income", "Expense", "RecurringTransactions", "RecurringAccountTransfer" }) {
+            data::FetchRequest request { entity };
+            request.setPredicate(data::Predicate::format(std::string(RowStamps::kIdentityKey) + " == nil", {}));
+            for (const auto& row : context.executeFetchEx(request, status))
+                row->setValue(RowStamps::kIdentityKey, RowStamps::newIdentity());
+            if (!status)
+                break;
+        }
+        if (status && context.hasChanges())
+            status = context.save();
+        if (!status) {
+            context.rollback();
+            status = base::Status::error("cannot give the rows their identities: " + status.message());
+        }
+    });
+    return status;
+}
+
 // Builds the archive at `target` from a snapshot taken into `folder`.
 base::Status buildArchive(const std::filesystem::path& folder, const std::filesystem::path& target)
 {
     auto context = StoreContext::get();
     if (!context)
         return base::Status::error("the store is not open");
+    if (auto status = giveIdentities(*context); !status)
+        return status;
     const auto snapshot = folder / kStoreMember;
     if (auto status = context->store()->copySnapshot(snapshot, data::Overwrite::No); !status)
         return status;
@@ -79,8 +120,20 @@ base::Status buildArchive(const std::filesystem::path& folder, const std::filesy
 
 RestoreBackedUpData& RestoreBackedUpData::instance()
 {
-    static RestoreBackedUpData shared;
+    static RestoreBackedUpData shared = [] {
+        RestoreBackedUpData made;
+        made.removeLeftoverWorkFolders();
+        return made;
+    }();
     return shared;
+}
+
+void RestoreBackedUpData::removeLeftoverWorkFolders() const
+{
+    std::error_code code;
+    const auto folder = applicationDocumentsDirectory() / kUnzippedFolder;
+    if (std::filesystem::remove_all(folder, code) > 0 && !code)
+        base::log("Removed the work folders an earlier backup or restore left in " + folder.string());
 }
 
 std::string RestoreBackedUpData::failureMessage()
@@ -96,7 +149,7 @@ std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipD
     std::filesystem::path folder;
     auto fail = [&](const std::string& reason) -> std::optional<std::vector<std::uint8_t>> {
         if (!folder.empty())
-            std::filesystem::remove_all(folder, code);
+            removePrivateFolder(folder);
         error = base::Status::error("Backup failed: " + reason);
         base::log(error.message());
         return std::nullopt;
@@ -117,7 +170,7 @@ std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipD
     std::filesystem::rename(built, archive, code);
     if (code)
         return fail("cannot rename " + built.string() + ": " + code.message());
-    std::filesystem::remove_all(folder, code);
+    removePrivateFolder(folder);
     error = base::Status::ok();
     return bytes;
 }
@@ -129,8 +182,7 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
     if (folder.empty())
         return nullptr;
     auto fail = [&](base::Status status) -> std::unique_ptr<UnpackedBackup> {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        removePrivateFolder(folder);
         error = std::move(status);
         return nullptr;
     };
@@ -157,7 +209,7 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
     return std::make_unique<UnpackedBackup>(folder, store);
 }
 
-base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup) const
+base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vector<RenamedAccount>* renamed) const
 {
     auto live = StoreContext::get();
     if (!live)
@@ -166,38 +218,69 @@ base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup) const
     // 1. A sound file of our schema, checked as it came.
     if (auto status = data::Store::checkFile(backup.storeFile(), *model); !status)
         return status;
-    // 2. Opened from a copy, which is brought forward when it is older.
-    const auto copy = backup.folder() / "Checked.sqlite";
-    std::error_code code;
-    std::filesystem::copy_file(backup.storeFile(), copy, code);
+    // 2. Opened under a name of our own, with its log when it has one, and brought forward when
+    //    it is older. The folder is private, so the checked file is the file opened.
+    const auto checked = backup.folder() / "Checked.sqlite";
     const auto log = std::filesystem::path(backup.storeFile().string() + "-wal");
-    if (!code && std::filesystem::exists(log) && std::filesystem::file_size(log, code) > 0 && !code)
-        std::filesystem::copy_file(log, copy.string() + "-wal", code);
+    std::error_code code;
+    std::filesystem::rename(backup.storeFile(), checked, code);
+    if (!code && std::filesystem::exists(log, code) && std::filesystem::file_size(log, code) > 0 && !code)
+        std::filesystem::rename(log, checked.string() + "-wal", code);
     if (code)
-        return base::Status::error("cannot copy the backup store: " + code.message());
+        return base::Status::error("cannot set the backup store aside: " + code.message());
     base::Status error;
-    auto store = data::Store::open(copy, model, error);
+    auto store = data::Store::open(checked, model, error);
     if (!store)
         return error;
     auto context = data::Context::make(store);
-    // 3. Merged in one transaction of the live store.
-    return backup::detail::StoreMerger(live, context).merge();
+    // 3. Its contents checked before anything of it is written.
+    if (auto status = backup::detail::checkBackup(*context); !status)
+        return base::Status::error("the backup is damaged: " + status.message());
+    // 4. Merged in one transaction of the live store.
+    backup::detail::StoreMerger merger(live, context);
+    if (auto status = merger.merge(); !status)
+        return status;
+    for (const auto& account : merger.renamedAccounts())
+        base::log("Restore: the account \"" + account.name + "\" came in as \"" + account.newName + "\"");
+    if (renamed)
+        *renamed = merger.renamedAccounts();
+    return {};
 }
 
-base::Status RestoreBackedUpData::restore(const std::filesystem::path& archive) const
+base::Status RestoreBackedUpData::restore(
+    const std::filesystem::path& archive, std::vector<RenamedAccount>* renamed) const
 {
-    base::Status error;
-    auto unpacked = unzipFileFor(archive, error);
-    if (!unpacked) {
-        base::log("Restore refused: " + error.message());
-        return error;
-    }
-    if (auto status = merge(*unpacked); !status) {
+    base::Status status;
+    auto unpacked = unzipFileFor(archive, status);
+    if (!unpacked)
+        base::log("Restore refused: " + status.message());
+    else if (status = merge(*unpacked, renamed); !status)
         base::log("Restore failed: " + status.message());
-        return status;
+    else
+        base::log("Restore successful");
+    return status;
+}
+
+std::string RestoreBackedUpData::renamedAccountsMessage(const std::vector<RenamedAccount>& renamed)
+{
+    const std::string pattern = base::L("The account \"%1\" was restored as \"%2\".");
+    const auto first = pattern.find("%1");
+    const auto second = pattern.find("%2");
+    std::string text;
+    for (const auto& account : renamed) {
+        if (!text.empty())
+            text += "\n";
+        std::string line = pattern;
+        // The later place first, so that the earlier one's position still holds.
+        if (second != std::string::npos && second > first)
+            line.replace(second, 2, account.newName);
+        if (first != std::string::npos)
+            line.replace(first, 2, account.name);
+        if (second != std::string::npos && second < first)
+            line.replace(second, 2, account.newName);
+        text += line;
     }
-    base::log("Restore successful");
-    return {};
+    return text;
 }
 
 base::Date RestoreBackedUpData::convertTimeStampToDateString(double seconds) const

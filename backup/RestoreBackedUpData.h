@@ -18,12 +18,16 @@
 // "BPurseApp.sqlite-wal", written empty. Older backups name their members "PurseApp.sqlite",
 // "PurseApp.sqlite-shm" and "PurseApp.sqlite-wal"; both forms are read.
 //
-// A restore unpacks the archive into a private folder, checks the store in it, and merges it into
-// the live store (the app context, StoreContext) in one transaction, by identity: what the live
-// store lacks is added, nothing is doubled, nothing is deleted, and restoring the same backup
-// again changes nothing. Categories, use counters and the account order are de-duplicated in the
-// same transaction. Afterwards the caller settles the account order, the default account and the
-// screens.
+// A restore unpacks the archive into a private folder under Documents/"Unzipped", checks the
+// store in it (a sound file of our schema, every text within its bound, account ids unique, every
+// row's account present, every total within the digits of an amount), and merges it into the
+// live store (the app context, StoreContext) in one transaction, by identity: what the live store
+// lacks is added, nothing is doubled, nothing is deleted, and restoring the same backup again
+// changes nothing. Categories, use counters and the account order are de-duplicated in the same
+// transaction, and the order renumbered 1..n. An account that comes in with the name of another
+// gets a free name, which the restore reports. The private folder goes when the restore ends,
+// and "Unzipped" with it when nothing else is using it. Afterwards the caller settles the default
+// account and the screens.
 //
 //     base::Status error;
 //     auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
@@ -35,7 +39,16 @@
 // context's lock, so other writers of the store wait for it.
 class RestoreBackedUpData {
 public:
+    // The first call removes what backups and restores of an earlier run that was killed left
+    // under Documents/"Unzipped" (see removeLeftoverWorkFolders).
     static RestoreBackedUpData& instance();
+
+    // An account of the backup that came in under another name, because an account of the live
+    // store had its name (ignoring case).
+    struct RenamedAccount {
+        std::string name; // its name in the backup
+        std::string newName; // the free name it was given: "Home (2)"
+    };
 
     // File and folder names under the Documents folder.
     static constexpr const char* kArchiveName = "TalliboBackup.tbk";
@@ -48,9 +61,10 @@ public:
     static std::string failureMessage();
 
     // Builds the archive Documents/"TalliboBackup.tbk" from a snapshot of the committed data and
-    // answers its bytes. The archive is built in a new folder of its own and moved into place when
-    // complete; the archive of an earlier backup is removed first, so on failure (nothing, with
-    // `error` filled) no archive is left that could be sent in its place.
+    // answers its bytes. Rows and templates that have no identity yet (from a store of an older
+    // version) are given one, and saved, first. The archive is built in a new folder of its own and moved into place
+    // when complete; the archive of an earlier backup is removed first, so on failure (nothing, with `error` filled) no
+    // archive is left that could be sent in its place.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> generateBackupZipData(base::Status& error) const;
 
     // Unpacks a backup archive into a new private folder. Only the six member names of the two
@@ -61,12 +75,25 @@ public:
         const std::filesystem::path& archive, base::Status& error) const;
 
     // Checks the unpacked store (a sound SQLite file of our schema at our version or an older
-    // one, brought forward in a copy) and merges it into the live store in one transaction. The
-    // live store is unchanged on failure, and the status says why.
-    [[nodiscard]] base::Status merge(const UnpackedBackup& backup) const;
+    // one, brought forward in place; then its contents, see above) and merges it into the live
+    // store in one transaction. The live store is unchanged on failure, and the status says why.
+    // `renamed`, when given, receives the accounts that came in under a free name.
+    [[nodiscard]] base::Status merge(
+        const UnpackedBackup& backup, std::vector<RenamedAccount>* renamed = nullptr) const;
 
-    // unzipFileFor, then merge; the private folder is removed either way.
-    [[nodiscard]] base::Status restore(const std::filesystem::path& archive) const;
+    // unzipFileFor, then merge; the private folder is removed either way, and "Unzipped" too
+    // when nothing else is left in it.
+    [[nodiscard]] base::Status restore(
+        const std::filesystem::path& archive, std::vector<RenamedAccount>* renamed = nullptr) const;
+
+    // The note for the user about accounts a restore renamed, localised, one line each:
+    // "The account "Home" was restored as "Home (2)"."; empty for none.
+    static std::string renamedAccountsMessage(const std::vector<RenamedAccount>& renamed);
+
+    // Removes Documents/"Unzipped" with whatever work folders a killed backup or restore left in
+    // it. Requires: no backup or restore of this process is running (the store's process lock
+    // keeps other processes away).
+    void removeLeftoverWorkFolders() const;
 
     // The date of a time stamp of seconds since 1970.
     base::Date convertTimeStampToDateString(double seconds) const;

@@ -12,4 +12,6 @@ UnpackedBackup::~UnpackedBackup()
 {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+    // "Unzipped" goes too, unless other work is in it.
+    std::filesystem::remove(folder_.parent_path(), ignored);
 }

@@ -4,7 +4,8 @@
 #include <memory>
 
 // The members of one backup archive, unpacked into a new private folder under
-// Documents/"Unzipped". The folder and everything in it are removed when the object goes.
+// Documents/"Unzipped". The folder and everything in it are removed when the object goes, and
+// "Unzipped" with them when nothing else is left in it.
 // Made by RestoreBackedUpData::unzipFileFor. Any thread; not copyable.
 class UnpackedBackup {
 public:

@@ -1,13 +1,18 @@
 #include "backup/detail/StoreMerger.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
-#include "platform/base/Clock.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/RowStamps.h"
 
 namespace backup::detail {
 
@@ -15,6 +20,7 @@ namespace {
 
     using ObjectPtr = std::shared_ptr<data::Object>;
     using Key = std::int64_t;
+    constexpr const char* kIdentity = RowStamps::kIdentityKey;
 
     // The fields of one identity key are joined with a separator that no text of ours holds.
     std::string joinKey(std::initializer_list<std::string> parts)
@@ -47,23 +53,54 @@ namespace {
             to->setValue(attribute.name, from->valueForKey(attribute.name));
     }
 
-    // One merge, steps in dependency order: accounts, templates, transactions, then the tables that
-    // stand alone. Runs under the live context's lock.
+    // A row that came without an identity (from an older backup) gets one as it comes in.
+    void ensureIdentity(const ObjectPtr& row)
+    {
+        if (row->text(kIdentity).empty())
+            row->setValue(kIdentity, RowStamps::newIdentity());
+    }
+
+    // Live rows of one entity looked up by the fields older backups are matched on. A row found is
+    // taken, so that a row the backup holds n times matches n live rows, never more.
+    class FieldMatch {
+    public:
+        void add(std::string key, ObjectPtr row) { rows_[std::move(key)].push_back(std::move(row)); }
+
+        // A live row of the key that is not taken yet, or nothing; it is taken.
+        ObjectPtr take(const std::string& key)
+        {
+            auto found = rows_.find(key);
+            if (found == rows_.end() || found->second.empty())
+                return nullptr;
+            auto row = std::move(found->second.back());
+            found->second.pop_back();
+            return row;
+        }
+
+    private:
+        std::unordered_map<std::string, std::vector<ObjectPtr>> rows_;
+    };
+
+    // One merge, steps in dependency order: accounts, templates, transactions, totals, then the
+    // tables that stand alone. Runs under both contexts' locks. The accounts and templates of
+    // both stores are held for the whole pass, so that each row's links are answered from memory.
     class MergePass {
     public:
-        MergePass(data::Context& live, data::Context& backup)
+        enum class Kind { Income, Expense };
+
+        MergePass(data::Context& live, data::Context& backup, std::vector<RenamedAccount>& renamed)
             : live_(live)
             , backup_(backup)
-            , now_(base::Clock::now())
+            , renamed_(renamed)
         {
         }
 
         base::Status run()
         {
             for (auto step : { &MergePass::accounts, &MergePass::templates, &MergePass::transfers, &MergePass::incomes,
-                     &MergePass::expenses, &MergePass::expenseCategories, &MergePass::incomeCategories,
-                     &MergePass::expenseCounters, &MergePass::incomeCounters, &MergePass::accountOrder,
-                     &MergePass::userDetails }) {
+                     &MergePass::expenses, &MergePass::totals, &MergePass::expenseCategories,
+                     &MergePass::incomeCategories, &MergePass::expenseCounters, &MergePass::incomeCounters,
+                     &MergePass::accountOrder, &MergePass::userDetails }) {
                 if (auto status = (this->*step)(); !status)
                     return status;
             }
@@ -74,8 +111,7 @@ namespace {
         std::vector<ObjectPtr> fetch(data::Context& context, const char* entity)
         {
             data::FetchRequest request { entity };
-            auto rows = context.executeFetchEx(request, error_);
-            return rows;
+            return context.executeFetchEx(request, error_);
         }
 
         ObjectPtr insert(const char* entity)
@@ -102,24 +138,61 @@ namespace {
             return found == accounts_.end() ? nullptr : found->second;
         }
 
+        // True when a live account other than `self` has the name, ignoring case.
+        bool isNameTaken(const std::string& name, const ObjectPtr& self)
+        {
+            data::FetchRequest request { "Account" };
+            request.setPredicate(data::Predicate::format("name ==[c] %@", { name }));
+            base::Status error;
+            for (const auto& account : live_.executeFetchEx(request, error)) {
+                if (account != self)
+                    return true;
+            }
+            return false;
+        }
+
+        // `name`, or when another account has it, the first free "name (2)", "name (3)" ...
+        std::string freeName(const std::string& name, const ObjectPtr& self)
+        {
+            if (!isNameTaken(name, self))
+                return name;
+            for (int n = 2;; ++n) {
+                std::string candidate = name + " (" + std::to_string(n) + ")";
+                if (!isNameTaken(candidate, self))
+                    return candidate;
+            }
+        }
+
+        // Gives an account its name from the backup, or a free one; a rename is reported.
+        void nameAccount(const ObjectPtr& account, const std::string& name)
+        {
+            std::string given = freeName(name, account);
+            account->setValue("name", given);
+            if (given != name) {
+                renamed_.push_back({ name, given });
+                renamedIds_[account->text("accountId")] = given;
+            }
+        }
+
         // 1. Accounts: one per accountId; the copy changed last gives the name and the currency.
         base::Status accounts()
         {
-            auto liveRows = fetch(live_, "Account");
-            auto backupRows = fetch(backup_, "Account");
+            liveAccounts_ = fetch(live_, "Account");
+            backupAccounts_ = fetch(backup_, "Account");
             if (!error_)
                 return error_;
             std::unordered_map<std::string, ObjectPtr> byId;
             bool hasDefault = false;
-            for (const auto& account : liveRows) {
+            for (const auto& account : liveAccounts_) {
                 byId.emplace(account->text("accountId"), account);
                 hasDefault = hasDefault || account->integer("isDefault") == 1;
             }
-            for (const auto& copy : backupRows) {
+            for (const auto& copy : backupAccounts_) {
                 if (auto found = byId.find(copy->text("accountId")); found != byId.end()) {
                     const ObjectPtr& account = found->second;
                     if (stampValue(copy->text("modifiedTime")) > stampValue(account->text("modifiedTime"))) {
-                        account->setValue("name", copy->valueForKey("name"));
+                        if (copy->text("name") != account->text("name"))
+                            nameAccount(account, copy->text("name"));
                         account->setValue("currencyCode", copy->valueForKey("currencyCode"));
                         account->setValue("modifiedTime", copy->valueForKey("modifiedTime"));
                     }
@@ -130,6 +203,7 @@ namespace {
                 if (!account)
                     return error_;
                 copyAttributes(copy, account);
+                nameAccount(account, copy->text("name"));
                 // The cached totals are counted again from the rows that come along, and the
                 // store keeps one default account.
                 account->setValue("totalIncome", base::Decimal());
@@ -138,15 +212,10 @@ namespace {
                     account->setValue("isDefault", 0);
                 hasDefault = hasDefault || account->integer("isDefault") == 1;
                 accounts_[copy->id()] = account;
+                liveAccounts_.push_back(account);
                 byId.emplace(copy->text("accountId"), account);
             }
             return {};
-        }
-
-        std::string templateKey(const ObjectPtr& row) const
-        {
-            return joinKey({ accountIdOf(row, "account"), row->text("unixTimeStamp"), row->text("transactionType"),
-                row->decimal("amount").toString(), row->text("category"), dateKey(row->date("startDate")) });
         }
 
         // Where both stores hold a template, the later generation date stays, so that rows one
@@ -161,30 +230,76 @@ namespace {
                 live->setValue(key, copyDate);
         }
 
+        // The live row a backup row is, found by identity; a row without one, or one the live
+        // store knows only without an identity, by its fields. A live row found by its fields
+        // takes the backup's identity, so that the two match by identity from then on.
+        template <typename KeyOf>
+        ObjectPtr match(const ObjectPtr& copy, std::unordered_map<std::string, ObjectPtr>& byIdentity,
+            FieldMatch& anyByFields, FieldMatch& unnamedByFields, KeyOf keyOf)
+        {
+            const std::string identity = copy->text(kIdentity);
+            if (identity.empty())
+                return anyByFields.take(keyOf(copy));
+            if (auto found = byIdentity.find(identity); found != byIdentity.end())
+                return found->second;
+            auto row = unnamedByFields.take(keyOf(copy));
+            if (row) {
+                row->setValue(kIdentity, identity);
+                byIdentity.emplace(identity, row);
+            }
+            return row;
+        }
+
+        // The live rows of a template entity, indexed for match().
+        template <typename KeyOf>
+        void indexTemplates(const std::vector<ObjectPtr>& rows, std::unordered_map<std::string, ObjectPtr>& byIdentity,
+            FieldMatch& anyByFields, FieldMatch& unnamedByFields, KeyOf keyOf)
+        {
+            for (const auto& row : rows) {
+                const std::string identity = row->text(kIdentity);
+                // A template stays one template: one copy without identity matches it however
+                // often it comes.
+                anyByFields.add(keyOf(row), row);
+                if (identity.empty())
+                    unnamedByFields.add(keyOf(row), row);
+                else
+                    byIdentity.emplace(identity, row);
+            }
+        }
+
+        std::string templateKey(const ObjectPtr& row) const
+        {
+            return joinKey({ accountIdOf(row, "account"), row->text("unixTimeStamp"), row->text("transactionType"),
+                row->decimal("amount").toString(), row->text("category"), dateKey(row->date("startDate")) });
+        }
+
         // 2. Repeating income and expense templates.
         base::Status templates()
         {
             auto liveRows = fetch(live_, "RecurringTransactions");
-            auto backupRows = fetch(backup_, "RecurringTransactions");
+            backupTemplates_ = fetch(backup_, "RecurringTransactions");
             if (!error_)
                 return error_;
-            std::unordered_map<std::string, ObjectPtr> byKey;
-            for (const auto& row : liveRows)
-                byKey.emplace(templateKey(row), row);
-            for (const auto& copy : backupRows) {
-                const std::string key = templateKey(copy);
-                if (auto found = byKey.find(key); found != byKey.end()) {
-                    keepLaterDate(found->second, copy, "lastReccurDate");
-                    templates_[copy->id()] = found->second;
+            auto keyOf = [this](const ObjectPtr& row) { return templateKey(row); };
+            std::unordered_map<std::string, ObjectPtr> byIdentity;
+            FieldMatch anyByFields, unnamedByFields;
+            indexTemplates(liveRows, byIdentity, anyByFields, unnamedByFields, keyOf);
+            for (const auto& copy : backupTemplates_) {
+                if (auto found = match(copy, byIdentity, anyByFields, unnamedByFields, keyOf)) {
+                    anyByFields.add(keyOf(found), found);
+                    keepLaterDate(found, copy, "lastReccurDate");
+                    templates_[copy->id()] = found;
                     continue;
                 }
                 auto row = insert("RecurringTransactions");
                 if (!row)
                     return error_;
                 copyAttributes(copy, row);
+                ensureIdentity(row);
                 row->setValue("account", liveAccountFor(copy, "account"));
                 templates_[copy->id()] = row;
-                byKey.emplace(key, row);
+                byIdentity.emplace(row->text(kIdentity), row);
+                anyByFields.add(keyOf(row), row);
             }
             return {};
         }
@@ -202,22 +317,25 @@ namespace {
             auto backupRows = fetch(backup_, "RecurringAccountTransfer");
             if (!error_)
                 return error_;
-            std::unordered_map<std::string, ObjectPtr> byKey;
-            for (const auto& row : liveRows)
-                byKey.emplace(transferKey(row), row);
+            auto keyOf = [this](const ObjectPtr& row) { return transferKey(row); };
+            std::unordered_map<std::string, ObjectPtr> byIdentity;
+            FieldMatch anyByFields, unnamedByFields;
+            indexTemplates(liveRows, byIdentity, anyByFields, unnamedByFields, keyOf);
             for (const auto& copy : backupRows) {
-                const std::string key = transferKey(copy);
-                if (auto found = byKey.find(key); found != byKey.end()) {
-                    keepLaterDate(found->second, copy, "lastRecurringDate");
+                if (auto found = match(copy, byIdentity, anyByFields, unnamedByFields, keyOf)) {
+                    anyByFields.add(keyOf(found), found);
+                    keepLaterDate(found, copy, "lastRecurringDate");
                     continue;
                 }
                 auto row = insert("RecurringAccountTransfer");
                 if (!row)
                     return error_;
                 copyAttributes(copy, row);
+                ensureIdentity(row);
                 row->setValue("fromAccount", liveAccountFor(copy, "fromAccount"));
                 row->setValue("toAccount", liveAccountFor(copy, "toAccount"));
-                byKey.emplace(key, row);
+                byIdentity.emplace(row->text(kIdentity), row);
+                anyByFields.add(keyOf(row), row);
             }
             return {};
         }
@@ -228,49 +346,110 @@ namespace {
                 dateKey(row->date("date")), row->text("category") });
         }
 
-        // 4. Incomes and expenses. The live rows are counted per key, so a row that the backup
-        // holds n times is present n times afterwards, never more.
-        base::Status transactions(const char* entity, const char* total)
+        // 4. Incomes and expenses. The fields of the live rows are read only when the backup has
+        // rows to match on them.
+        base::Status transactions(const char* entity, Kind kind)
         {
-            auto liveRows = fetch(live_, entity);
             auto backupRows = fetch(backup_, entity);
+            auto liveRows = fetch(live_, entity);
             if (!error_)
                 return error_;
-            std::unordered_map<std::string, int> liveCounts;
-            liveCounts.reserve(liveRows.size());
-            for (const auto& row : liveRows)
-                ++liveCounts[transactionKey(row)];
+            const bool backupHasUnnamed = std::any_of(backupRows.begin(), backupRows.end(),
+                [](const ObjectPtr& row) { return row->text(kIdentity).empty(); });
+            std::unordered_set<std::string> identities;
+            identities.reserve(liveRows.size() + backupRows.size());
+            std::vector<ObjectPtr> unnamed;
+            for (const auto& row : liveRows) {
+                addToSum(row->object("account"), kind, row->decimal("amount"));
+                std::string identity = row->text(kIdentity);
+                if (identity.empty())
+                    unnamed.push_back(row);
+                else
+                    identities.insert(std::move(identity));
+            }
+            FieldMatch anyByFields, unnamedByFields;
+            if (backupHasUnnamed) {
+                for (const auto& row : liveRows)
+                    anyByFields.add(transactionKey(row), row);
+            }
             liveRows.clear();
-            std::unordered_map<Key, base::Decimal> added;
-            std::unordered_map<Key, ObjectPtr> touched;
+            for (const auto& row : unnamed)
+                unnamedByFields.add(transactionKey(row), row);
+
             for (const auto& copy : backupRows) {
-                auto found = liveCounts.find(transactionKey(copy));
-                if (found != liveCounts.end() && found->second > 0) {
-                    --found->second;
+                const std::string identity = copy->text(kIdentity);
+                if (identity.empty()) {
+                    if (anyByFields.take(transactionKey(copy)))
+                        continue;
+                } else if (identities.count(identity)) {
                     continue;
+                } else if (!unnamed.empty()) {
+                    if (auto row = unnamedByFields.take(transactionKey(copy))) {
+                        row->setValue(kIdentity, identity);
+                        identities.insert(identity);
+                        continue;
+                    }
                 }
                 auto row = insert(entity);
                 if (!row)
                     return error_;
                 copyAttributes(copy, row);
+                ensureIdentity(row);
+                identities.insert(row->text(kIdentity));
                 auto account = liveAccountFor(copy, "account");
                 row->setValue("account", account);
                 if (auto recurring = copy->object("recurring")) {
                     if (auto found = templates_.find(recurring->id()); found != templates_.end())
                         row->setValue("recurring", found->second);
                 }
-                if (account && row->date("date") < now_) {
-                    added[account->id()] += row->decimal("amount");
-                    touched[account->id()] = account;
+                if (account) {
+                    addToSum(account, kind, row->decimal("amount"));
+                    sums_[account.get()].gainedRows = true;
                 }
             }
-            for (const auto& [key, account] : touched)
-                account->setValue(total, account->decimal(total) + added[key]);
             return {};
         }
 
-        base::Status incomes() { return transactions("Income", "totalIncome"); }
-        base::Status expenses() { return transactions("Expense", "totalExpense"); }
+        void addToSum(const ObjectPtr& account, Kind kind, const base::Decimal& amount)
+        {
+            if (!account)
+                return;
+            auto& sums = sums_[account.get()];
+            sums.account = account;
+            auto& sum = kind == Kind::Income ? sums.income : sums.expense;
+            if (sum)
+                sum = sum->adding(amount);
+        }
+
+        base::Status incomes() { return transactions("Income", Kind::Income); }
+        base::Status expenses() { return transactions("Expense", Kind::Expense); }
+
+        static base::Status totalTooLarge(const ObjectPtr& account)
+        {
+            return base::Status::error(
+                "the totals of the account \"" + account->text("name") + "\" would pass the largest amount");
+        }
+
+        // 5. The cached totals of the accounts that gained rows, counted again by the store's rule.
+        // All their rows, whatever the date, must add up within the digits of an amount; the
+        // recount of some of them is then within too.
+        base::Status totals()
+        {
+            for (const auto& [key, sums] : sums_) {
+                if (!sums.gainedRows)
+                    continue;
+                const auto& account = sums.account;
+                if (!sums.income || !sums.expense)
+                    return totalTooLarge(account);
+                const auto incomeTotal = IncomeControl().getIncomeTotalForAccount(account);
+                const auto expenseTotal = ExpenseControl().getExpenseTotalForAccount(account);
+                if (incomeTotal.isOverflow() || expenseTotal.isOverflow())
+                    return totalTooLarge(account);
+                account->setValue("totalIncome", incomeTotal);
+                account->setValue("totalExpense", expenseTotal);
+            }
+            return {};
+        }
 
         // Rows of tables without relationships that are one row per `keyField`: `wins(copy, live)`
         // tells whether the backup's row replaces the live one's values.
@@ -298,7 +477,7 @@ namespace {
             return {};
         }
 
-        // 5. Categories: the row with the greater insert stamp.
+        // 6. Categories: the row with the greater insert stamp.
         static bool newerCategory(const ObjectPtr& copy, const ObjectPtr& live)
         {
             return stampValue(copy->text("unixTimeStamp")) > stampValue(live->text("unixTimeStamp"));
@@ -306,7 +485,7 @@ namespace {
         base::Status expenseCategories() { return mergeByName("ExpenseCategory", "name", newerCategory); }
         base::Status incomeCategories() { return mergeByName("IncomeCategory", "name", newerCategory); }
 
-        // 6. Use counters: the one used most, then the one used last.
+        // 7. Use counters: the one used most, then the one used last.
         static bool busierCounter(const ObjectPtr& copy, const ObjectPtr& live)
         {
             if (copy->integer("count") != live->integer("count"))
@@ -316,15 +495,39 @@ namespace {
         base::Status expenseCounters() { return mergeByName("FrequentExpenseCategoryRecord", "name", busierCounter); }
         base::Status incomeCounters() { return mergeByName("FrequentIncomeCategoryRecord", "name", busierCounter); }
 
-        // 7. Account order: one row per account id, the one changed last.
+        // 8. Account order: one row per account id, the one changed last; a renamed account's
+        // row carries its new name; then positions 1..n, by position and older writes first (a
+        // row whose position changes is stamped, as the account order does).
         base::Status accountOrder()
         {
-            return mergeByName("AccountOrderRecord", "accountId", [](const ObjectPtr& copy, const ObjectPtr& live) {
-                return stampValue(copy->text("modifiedDate")) > stampValue(live->text("modifiedDate"));
+            auto status
+                = mergeByName("AccountOrderRecord", "accountId", [](const ObjectPtr& copy, const ObjectPtr& live) {
+                      return stampValue(copy->text("modifiedDate")) > stampValue(live->text("modifiedDate"));
+                  });
+            if (!status)
+                return status;
+            auto rows = fetch(live_, "AccountOrderRecord");
+            if (!error_)
+                return error_;
+            std::stable_sort(rows.begin(), rows.end(), [](const ObjectPtr& left, const ObjectPtr& right) {
+                if (left->integer("index") != right->integer("index"))
+                    return left->integer("index") < right->integer("index");
+                return stampValue(left->text("modifiedDate")) < stampValue(right->text("modifiedDate"));
             });
+            const auto now = RowStamps::modifiedTimeNow();
+            for (std::size_t place = 0; place < rows.size(); ++place) {
+                const auto index = static_cast<std::int64_t>(place + 1);
+                if (rows[place]->integer("index") != index) {
+                    rows[place]->setValue("index", index);
+                    rows[place]->setValue("modifiedDate", now);
+                }
+                if (auto renamed = renamedIds_.find(rows[place]->text("accountId")); renamed != renamedIds_.end())
+                    rows[place]->setValue("name", renamed->second);
+            }
+            return {};
         }
 
-        // 8. The user-details row: the live one stays; the backup's comes only where there is none.
+        // 9. The user-details row: the live one stays; the backup's comes only where there is none.
         base::Status userDetails()
         {
             auto liveRows = fetch(live_, "UserDetails");
@@ -340,12 +543,26 @@ namespace {
             return {};
         }
 
+        // The sums of all of one live account's rows, whatever their dates, with those that came
+        // in; nothing once a sum passed the largest amount.
+        struct Sums {
+            ObjectPtr account;
+            std::optional<base::Decimal> income = base::Decimal();
+            std::optional<base::Decimal> expense = base::Decimal();
+            bool gainedRows = false;
+        };
+
         data::Context& live_;
         data::Context& backup_;
-        const base::Date now_;
+        std::vector<RenamedAccount>& renamed_;
         base::Status error_;
+        std::vector<ObjectPtr> liveAccounts_;
+        std::vector<ObjectPtr> backupAccounts_;
+        std::vector<ObjectPtr> backupTemplates_;
         std::unordered_map<Key, ObjectPtr> accounts_; // backup account key -> live account
         std::unordered_map<Key, ObjectPtr> templates_; // backup template key -> live template
+        std::unordered_map<std::string, std::string> renamedIds_; // accountId -> its new name
+        std::unordered_map<const data::Object*, Sums> sums_; // by live account
     };
 
 } // namespace
@@ -359,6 +576,7 @@ StoreMerger::StoreMerger(std::shared_ptr<data::Context> live, std::shared_ptr<da
 base::Status StoreMerger::merge()
 {
     base::Status result;
+    renamed_.clear();
     live_->performAndWait([&] {
         if (live_->hasChanges()) {
             if (auto status = live_->save(); !status) {
@@ -366,11 +584,13 @@ base::Status StoreMerger::merge()
                 return;
             }
         }
-        backup_->performAndWait([&] { result = MergePass(*live_, *backup_).run(); });
+        backup_->performAndWait([&] { result = MergePass(*live_, *backup_, renamed_).run(); });
         if (result)
             result = live_->save();
-        if (!result)
+        if (!result) {
             live_->rollback();
+            renamed_.clear();
+        }
     });
     return result;
 }

@@ -1,22 +1,35 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "backup/RestoreBackedUpData.h"
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
 
 namespace backup::detail {
 
+using RenamedAccount = RestoreBackedUpData::RenamedAccount;
+
 // Adds the rows of a backup store to the live store, by identity:
 // - accounts with the same accountId are one account; its name and currency come from the copy
-//   with the later modifiedTime;
-// - an income, expense, repeating template or transfer template that both stores hold (same
-//   account or accounts, insert stamp, amount, date or start date, and category) is kept once;
-//   the others are added, linked to their account and template, and counted in the account's
-//   cached totals when dated before now;
+//   with the later modifiedTime. An account that comes in with the name of another account
+//   (ignoring case) gets the first free name "Name (2)", "Name (3)" ...;
+// - an income, expense, repeating template or transfer template is the live row of the same
+//   identity (RowStamps::kIdentityKey), and the live row's values stay. A row of an older backup,
+//   which has none, is the live row of the same account or accounts, insert stamp, amount, date or
+//   start date, and category. The others are added, linked to their account and template, with
+//   their identity (a new one when they have none);
+// - where a template is in both stores, the later generation date stays, so that occurrences one
+//   copy already booked are not booked again;
+// - the cached totals of every account that gained rows are counted again by the store's rule
+//   (rows dated before the start of tomorrow); a total that would pass the largest amount fails
+//   the merge;
 // - categories, use counters and account-order rows keep one row per name or account id: the
 //   newest category by insert stamp, the counter used most (then last), the order row changed
-//   last; the user-details row is added only when the live store has none.
+//   last; then the order is renumbered 1..n (by position, older writes first). The user-details
+//   row is added only when the live store has none.
 // So a restore adds what the live store lacks and nothing else, and repeating it changes nothing.
 // Everything is written in one save of the live context: all of it or nothing. Unsaved changes
 // the live context held before are saved first; when that fails nothing is merged.
@@ -26,10 +39,13 @@ public:
     StoreMerger(std::shared_ptr<data::Context> live, std::shared_ptr<data::Context> backup);
 
     [[nodiscard]] base::Status merge();
+    // The accounts the last successful merge brought in under a free name.
+    const std::vector<RenamedAccount>& renamedAccounts() const { return renamed_; }
 
 private:
     const std::shared_ptr<data::Context> live_;
     const std::shared_ptr<data::Context> backup_;
+    std::vector<RenamedAccount> renamed_;
 };
 
 } // namespace backup::detail

@@ -98,7 +98,6 @@ TEST_F(HostileArchiveTest, RefusedArchivesLeaveTheLiveStoreAndTheDiskAlone)
     backuptest::makeZeroBomb(work / "bomb.tbk", "BPurseApp.sqlite", RestoreBackedUpData::kMaxMemberSize + (1 << 20));
     archives.emplace_back("missing file", work / "absent.tbk");
 
-    std::filesystem::create_directories(base::Paths::documents() / "Unzipped");
     const std::string liveBytes = backuptest::readBytes(livePath);
     const std::string liveLog = backuptest::readBytes(livePath.string() + "-wal");
     const std::string before = backuptest::dump(*context);
@@ -111,6 +110,7 @@ TEST_F(HostileArchiveTest, RefusedArchivesLeaveTheLiveStoreAndTheDiskAlone)
         EXPECT_EQ(backuptest::dump(*context), before) << name;
         EXPECT_EQ(filesUnder(home), files) << name;
         EXPECT_FALSE(std::filesystem::exists(outside)) << name;
+        EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << name;
     }
 }
 
@@ -218,7 +218,7 @@ TEST_F(HostileArchiveTest, FailedBackupLeavesNoOlderArchive)
     EXPECT_FALSE(bytes);
     EXPECT_FALSE(error.isOk());
     EXPECT_FALSE(std::filesystem::exists(archive));
-    EXPECT_TRUE(std::filesystem::is_empty(base::Paths::documents() / "Unzipped"));
+    EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "backup/RestoreBackedUpData.h"
 #include "backup/tests/BackupTestSupport.h"
 #include "backup/tests/ZipTestSupport.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/testing/TestEnvironment.h"
 
 namespace {
@@ -115,7 +116,7 @@ protected:
         auto counter = in.insertNewObject("FrequentExpenseCategoryRecord");
         counter->setValue("name", "Food");
         counter->setValue("count", 3);
-        for (const auto& [id, index] : { std::pair { "H", 0 }, std::pair { "B", 1 } }) {
+        for (const auto& [id, index] : { std::pair { "H", 1 }, std::pair { "B", 2 } }) {
             auto order = in.insertNewObject("AccountOrderRecord");
             order->setValue("accountId", id);
             order->setValue("index", index);
@@ -161,8 +162,8 @@ TEST_F(RestoreMergeTest, RestoringOwnBackupKeepsLaterRowsAndDoublesNothing)
     EXPECT_EQ(dump(*context), before);
     ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
     EXPECT_EQ(dump(*context), before);
-    // Only the private folder's parent stays; the unpacked files are gone.
-    EXPECT_TRUE(std::filesystem::is_empty(base::Paths::documents() / "Unzipped"));
+    // The unpacked files are gone, and their folder with them.
+    EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped"));
 }
 
 TEST_F(RestoreMergeTest, MergeJoinsAccountsByIdAndAddsOnlyWhatIsMissing)
@@ -184,7 +185,8 @@ TEST_F(RestoreMergeTest, MergeJoinsAccountsByIdAndAddsOnlyWhatIsMissing)
         transaction(in, "Expense", trip, "30", "Fuel", kNow - 3 * kDay, "gen")->setValue("recurring", fuel);
     });
     auto home = account(*context, "Home", "H", "1700000100");
-    home->setValue("totalExpense", backuptest::dec("12.5"));
+    home->setValue("totalExpense", backuptest::dec("19.5"));
+    home->setValue("totalIncome", backuptest::dec("40"));
     transaction(*context, "Expense", home, "12.50", "Food", kNow - kDay, "shared");
     transaction(*context, "Expense", home, "7", "Taxi", kNow - kDay, "twice");
     transaction(*context, "Income", home, "40", "Refund", kNow - kDay, "liveonly");
@@ -195,7 +197,7 @@ TEST_F(RestoreMergeTest, MergeJoinsAccountsByIdAndAddsOnlyWhatIsMissing)
     // The second taxi ride comes in (the backup has two), the future gift is not in the cached
     // income, and the template comes with its generated row.
     const std::string expected = "C Cash USD +0/-0:\n"
-                                 "H House EUR +0/-19.5: E 12.5 Food shared; E 7 Taxi twice; E 7 Taxi twice; "
+                                 "H House EUR +40/-26.5: E 12.5 Food shared; E 7 Taxi twice; E 7 Taxi twice; "
                                  "I 100 Gift future; I 40 Refund liveonly\n"
                                  "T Trip USD +0/-30: E 30 Fuel gen <r1>\n";
     EXPECT_EQ(render(*context), expected);
@@ -240,7 +242,7 @@ TEST_F(RestoreMergeTest, OlderRowsNeverWinAndOneDefaultAccountStays)
     counter->setValue("count", 2);
     auto order = context->insertNewObject("AccountOrderRecord");
     order->setValue("accountId", "H");
-    order->setValue("index", 0);
+    order->setValue("index", 1);
     order->setValue("modifiedDate", "1700000000");
     ASSERT_TRUE(context->save().isOk());
 
@@ -264,7 +266,7 @@ TEST_F(RestoreMergeTest, OlderRowsNeverWinAndOneDefaultAccountStays)
     }
     EXPECT_EQ(text,
         "Home default=1; Other default default=0; ExpenseCategory Food icon 7; IncomeCategory Pay icon 1; "
-        "counter Food 9; order H 0; ");
+        "counter Food 9; order H 1; ");
 }
 
 TEST_F(RestoreMergeTest, OlderMemberNameIsReadToo)
@@ -365,6 +367,208 @@ TEST_F(RestoreMergeTest, OlderByteCopyWithItsLogIsRead)
     auto status = RestoreBackedUpData::instance().restore(older);
     ASSERT_TRUE(status.isOk()) << status.message();
     EXPECT_EQ(render(*context), "T Trip USD +0/-30: E 30 Fuel f1\n");
+}
+
+} // namespace
+
+namespace {
+
+// Rows and templates of a restore are matched on their identity.
+class RestoreIdentityTest : public RestoreMergeTest {
+protected:
+    // An archive of another store as a build without identities wrote it: a snapshot of the
+    // store whose rows have none.
+    std::filesystem::path olderBackupOf(const std::function<void(data::Context&)>& fill)
+    {
+        const auto folder = base::Paths::home() / "older";
+        auto other = backuptest::openStore(folder / "PurseApp.sqlite");
+        fill(*other);
+        EXPECT_TRUE(other->save().isOk());
+        EXPECT_TRUE(other->store()->copySnapshot(folder / "snapshot.sqlite", data::Overwrite::Yes).isOk());
+        auto path = base::Paths::documents() / "older.tbk";
+        backuptest::makeZip(path, { { "BPurseApp.sqlite", backuptest::readBytes(folder / "snapshot.sqlite") } });
+        return path;
+    }
+
+    std::shared_ptr<data::Object> rentTemplate(data::Context& in, const std::shared_ptr<data::Object>& owner)
+    {
+        auto rent = in.insertNewObject("RecurringTransactions");
+        rent->setValue("transactionType", "Expense");
+        rent->setValue("amount", backuptest::dec("800"));
+        rent->setValue("category", "Rent");
+        rent->setValue("startDate", base::Date(kNow - 60 * kDay));
+        rent->setValue("recurringType", "Monthly");
+        rent->setValue("lastReccurDate", base::Date(kNow - 30 * kDay));
+        rent->setValue("unixTimeStamp", "t1");
+        rent->setValue("account", owner);
+        return rent;
+    }
+
+    // "Rent 850 [generated 850]": the templates and the rows booked from them.
+    std::string templates()
+    {
+        data::FetchRequest request { "RecurringTransactions" };
+        base::Status error;
+        std::string text;
+        for (const auto& row : context->executeFetchEx(request, error)) {
+            text += row->text("category") + " " + row->decimal("amount").toString() + " [";
+            for (const auto& booked : row->objects("expense"))
+                text += booked->decimal("amount").toString() + " ";
+            text += "] ";
+        }
+        return text;
+    }
+};
+
+// A template and its booked row edited after the backup used to come back beside their edited
+// selves (two templates, two rents a month); the live rows win and restoring stays idempotent.
+TEST_F(RestoreIdentityTest, EditedRowsAndTemplatesComeBackOnceAsEdited)
+{
+    auto home = account(*context, "Home", "H");
+    auto rent = rentTemplate(*context, home);
+    auto booked = transaction(*context, "Expense", home, "800", "Rent", kNow - 30 * kDay, "g1");
+    booked->setValue("recurring", rent);
+    auto lunch = transaction(*context, "Expense", home, "12.50", "Food", kNow - kDay, "s1");
+    ASSERT_TRUE(context->save().isOk());
+    auto path = backUp();
+    rent->setValue("amount", backuptest::dec("850"));
+    booked->setValue("amount", backuptest::dec("850"));
+    lunch->setValue("amount", backuptest::dec("15"));
+    lunch->setValue("category", "Dinner");
+    ASSERT_TRUE(context->save().isOk());
+    const std::string before = dump(*context);
+
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    EXPECT_EQ(templates(), "Rent 850 [850 ] ");
+    EXPECT_EQ(dump(*context), before);
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    EXPECT_EQ(dump(*context), before);
+}
+
+// Backups written before rows had identities are matched on the old fields; rows the live store
+// has without identity take the identity of the backup row they match, once.
+TEST_F(RestoreIdentityTest, RowsWithoutIdentityAreMatchedOnTheirFields)
+{
+    auto fill = [this](data::Context& in) {
+        auto home = account(in, "Home", "H");
+        rentTemplate(in, home);
+        transaction(in, "Expense", home, "12.50", "Food", kNow - kDay, "s1");
+        transaction(in, "Expense", home, "7", "Taxi", kNow - kDay, "twice");
+        transaction(in, "Expense", home, "7", "Taxi", kNow - kDay, "twice");
+    };
+    auto older = olderBackupOf(fill);
+    fill(*context);
+    ASSERT_TRUE(context->save().isOk());
+    const std::string before = dump(*context);
+    ASSERT_EQ(before.find("recordUUID='"), std::string::npos);
+
+    // The older backup: nothing new, nothing doubled, the rows keep having no identity.
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(older).isOk());
+    EXPECT_EQ(dump(*context), before);
+
+    // Another store holding the same rows, backed up by this build: its rows have identities,
+    // which the live rows of the same fields take.
+    auto path = backUpOtherStore(fill);
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    EXPECT_EQ(countOf(*context, "Expense"), 3u);
+    EXPECT_EQ(countOf(*context, "RecurringTransactions"), 1u);
+    const std::string adopted = dump(*context);
+    EXPECT_EQ(adopted.find("recordUUID=null"), std::string::npos) << adopted;
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(older).isOk());
+    EXPECT_EQ(dump(*context), adopted);
+}
+
+// A restored account whose name another account has (ignoring case) used to come in under the
+// same name; it gets the first free "Name (n)", in its order row too, and the restore says so.
+TEST_F(RestoreIdentityTest, AccountsComingInUnderATakenNameGetAFreeOne)
+{
+    auto path = backUpOtherStore([](data::Context& in) {
+        account(in, "HOME", "X");
+        account(in, "Trip", "T");
+        account(in, "Café", "C2");
+        auto order = in.insertNewObject("AccountOrderRecord");
+        order->setValue("accountId", "X");
+        order->setValue("name", "HOME");
+        order->setValue("index", 1);
+        order->setValue("modifiedDate", "1700000000");
+    });
+    account(*context, "Home", "H");
+    account(*context, "home (2)", "H2");
+    account(*context, "CAFÉ", "C");
+    ASSERT_TRUE(context->save().isOk());
+
+    std::vector<RestoreBackedUpData::RenamedAccount> renamed;
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &renamed).isOk());
+    std::string names;
+    for (const auto& account : renamed)
+        names += account.name + " -> " + account.newName + "; ";
+    EXPECT_EQ(names, "HOME -> HOME (3); Café -> Café (2); ");
+    EXPECT_EQ(accountWithId(*context, "X")->text("name"), "HOME (3)");
+    EXPECT_EQ(accountWithId(*context, "T")->text("name"), "Trip");
+    data::FetchRequest request { "AccountOrderRecord" };
+    base::Status error;
+    auto orders = context->executeFetchEx(request, error);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0]->text("name"), "HOME (3)");
+    EXPECT_EQ(RestoreBackedUpData::renamedAccountsMessage(renamed),
+        "The account \"HOME\" was restored as \"HOME (3)\".\nThe account \"Café\" was restored as \"Café (2)\".");
+    // Restoring again renames nothing more.
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &renamed).isOk());
+    EXPECT_TRUE(renamed.empty());
+}
+
+// Restored rows were counted in the cached totals when dated before now, so an income later today
+// was left out; the store's rule counts everything before the start of tomorrow.
+TEST_F(RestoreIdentityTest, RestoredRowsAreCountedBeforeTheStartOfTomorrow)
+{
+    const double startOfTomorrow = base::Calendar().date(2026, 1, 16, 0, 0).timeIntervalSince1970();
+    ASSERT_GT(startOfTomorrow, kNow);
+    ASSERT_LT(startOfTomorrow - kNow, kDay);
+    auto path = backUpOtherStore([&](data::Context& in) {
+        auto home = account(in, "Home", "H");
+        transaction(in, "Income", home, "5", "Earlier today", kNow - 60, "a");
+        transaction(in, "Income", home, "10", "Later today", startOfTomorrow - 60, "b");
+        transaction(in, "Income", home, "100", "Tomorrow", startOfTomorrow + 600, "c");
+        transaction(in, "Expense", home, "3", "Tonight", startOfTomorrow - 1, "d");
+    });
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    auto home = accountWithId(*context, "H");
+    EXPECT_EQ(home->decimal("totalIncome").toString(), "15");
+    EXPECT_EQ(home->decimal("totalExpense").toString(), "3");
+}
+
+// The merge used to leave the order with ties ("Bank=1 Home=1 Home=2 Trip=2"); it renumbers
+// 1..n in the same save, by position and older writes first.
+TEST_F(RestoreIdentityTest, AccountOrderIsOneToNAfterTheMerge)
+{
+    auto order = [](data::Context& in, const char* id, int index, const char* modified) {
+        auto row = in.insertNewObject("AccountOrderRecord");
+        row->setValue("accountId", id);
+        row->setValue("name", id);
+        row->setValue("index", index);
+        row->setValue("modifiedDate", modified);
+    };
+    auto path = backUpOtherStore([&](data::Context& in) {
+        account(in, "Home2", "Home2");
+        account(in, "Trip", "Trip");
+        order(in, "Home2", 2, "1700000100");
+        order(in, "Trip", 2, "1700000200");
+    });
+    account(*context, "Bank", "Bank");
+    account(*context, "Home", "Home");
+    order(*context, "Bank", 1, "1700000000");
+    order(*context, "Home", 1, "1700000050");
+    ASSERT_TRUE(context->save().isOk());
+
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    data::FetchRequest request { "AccountOrderRecord" };
+    request.setSortDescriptors({ { "index", true } });
+    base::Status error;
+    std::string text;
+    for (const auto& row : context->executeFetchEx(request, error))
+        text += row->text("accountId") + "=" + std::to_string(row->integer("index")) + " ";
+    EXPECT_EQ(text, "Bank=1 Home=2 Home2=3 Trip=4 ");
 }
 
 } // namespace

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+#include "backup/RestoreBackedUpData.h"
+#include "backup/detail/BackupCheck.h"
+#include "backup/tests/BackupTestSupport.h"
+#include "backup/tests/ZipTestSupport.h"
+#include "platform/base/testing/TestEnvironment.h"
+
+namespace {
+
+using backuptest::dump;
+
+constexpr double kNow = base::testing::kTestEpoch;
+constexpr double kDay = 86400;
+const char* const kLargest = "99999999999999999999999999999999999999"; // 38 digits
+
+class RestoreCheckTest : public backuptest::LiveStoreTest {
+protected:
+    // An archive of another store made by `fill`; `edit`, when given, is SQL that a separate
+    // program runs on the store file first (damage our own API cannot make).
+    std::filesystem::path archiveOf(
+        const std::string& name, const std::function<void(data::Context&)>& fill, const std::string& edit = {})
+    {
+        const auto folder = base::Paths::home() / name;
+        {
+            auto other = backuptest::openStore(folder / "PurseApp.sqlite");
+            fill(*other);
+            EXPECT_TRUE(other->save().isOk()) << name;
+            EXPECT_TRUE(other->store()->copySnapshot(folder / "copy.sqlite", data::Overwrite::Yes).isOk());
+        }
+        if (!edit.empty()) {
+            const std::string command = "python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); "
+                                        "c.executescript(sys.argv[2]); c.commit()' '"
+                + (folder / "copy.sqlite").string() + "' '" + edit + "'";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        }
+        auto path = folder / "backup.tbk";
+        backuptest::makeZip(path, { { "BPurseApp.sqlite", backuptest::readBytes(folder / "copy.sqlite") } });
+        return path;
+    }
+};
+
+// The merge used to take damaged backups as they came: accounts sharing an id collapsed into one,
+// rows without an account became orphans no screen shows, and two 38-digit amounts made a total
+// that showed 0 (and "NaN" in the CSV). Each is refused with its reason, the live store as it was.
+TEST_F(RestoreCheckTest, DamagedBackupsAreRefusedWithTheirReason)
+{
+    auto home = account(*context, "Home", "H");
+    transaction(*context, "Income", home, kLargest, "Pay", kNow - kDay, "big");
+    ASSERT_TRUE(context->save().isOk());
+    struct Case {
+        const char* name;
+        std::function<void(data::Context&)> fill;
+        std::string edit;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        { "shared account id",
+            [](data::Context& in) {
+                account(in, "One", "S");
+                account(in, "Two", "S");
+            },
+            {}, "two accounts of the backup share the id \"S\"" },
+        { "expense without account",
+            [](data::Context& in) {
+                account(in, "Trip", "T");
+                transaction(in, "Expense", nullptr, "5", "Food", kNow, "lost");
+            },
+            {}, "a row of Expense (stamp \"lost\") has no account" },
+        { "income whose account is not there",
+            [](data::Context& in) { transaction(in, "Income", account(in, "Trip", "T"), "5", "Gift", kNow, "gone"); },
+            "UPDATE Income SET account = 999", "a row of Income (stamp \"gone\") has no account" },
+        { "income without amount",
+            [](data::Context& in) { transaction(in, "Income", account(in, "Trip", "T"), "5", "Gift", kNow, "odd"); },
+            "UPDATE Income SET amount = NULL", "a row of Income (stamp \"odd\") has no amount" },
+        { "template without account",
+            [](data::Context& in) {
+                auto rent = in.insertNewObject("RecurringTransactions");
+                rent->setValue("amount", backuptest::dec("800"));
+                rent->setValue("unixTimeStamp", "t1");
+            },
+            {}, "a row of RecurringTransactions (stamp \"t1\") has no account" },
+        { "transfer to nowhere",
+            [](data::Context& in) {
+                auto transfer = in.insertNewObject("RecurringAccountTransfer");
+                transfer->setValue("amount", backuptest::dec("50"));
+                transfer->setValue("unixTimeStamp", "x1");
+                transfer->setValue("fromAccount", account(in, "Trip", "T"));
+            },
+            {}, "(stamp \"x1\") has no account (toAccount)" },
+        { "two largest amounts in one account",
+            [](data::Context& in) {
+                auto trip = account(in, "Trip", "T");
+                transaction(in, "Expense", trip, kLargest, "A", kNow - kDay, "a");
+                transaction(in, "Expense", trip, kLargest, "B", kNow - kDay, "b");
+            },
+            {}, "the expenses of the backup's account \"Trip\" add up to more than an amount can hold" },
+        { "largest amount on top of the live one",
+            [](data::Context& in) { transaction(in, "Income", account(in, "Home", "H"), kLargest, "More", kNow, "m"); },
+            {}, "the totals of the account \"Home\" would pass the largest amount" },
+        { "comment over the bound",
+            [](data::Context& in) {
+                transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "long",
+                    std::string(backup::detail::kMaxTextSize + 1, 'x'));
+            },
+            {}, "the backup's Expense.comments holds 65537 bytes, more than the 65536 a text may have" },
+        { "account name over the bound",
+            [](data::Context& in) { account(in, std::string(backup::detail::kMaxTextSize + 1, 'n'), "T"); }, {},
+            "the backup's Account.name holds 65537 bytes" },
+    };
+    const std::string before = dump(*context);
+    for (const auto& c : cases) {
+        auto status = RestoreBackedUpData::instance().restore(archiveOf(c.name, c.fill, c.edit));
+        EXPECT_FALSE(status.isOk()) << c.name;
+        EXPECT_NE(status.message().find(c.reason), std::string::npos) << c.name << ": " << status.message();
+        EXPECT_EQ(dump(*context), before) << c.name;
+    }
+    // At the bound itself a text is taken.
+    auto fits = archiveOf("fits", [](data::Context& in) {
+        transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "long",
+            std::string(backup::detail::kMaxTextSize, 'x'));
+    });
+    auto status = RestoreBackedUpData::instance().restore(fits);
+    EXPECT_TRUE(status.isOk()) << status.message();
+}
+
+// A comment of many megabytes packs into a small archive; the restore refuses it without
+// merging anything and leaves no unpacked copy behind.
+TEST_F(RestoreCheckTest, HugeCommentInASmallArchiveIsRefused)
+{
+    auto path = archiveOf("huge", [](data::Context& in) {
+        transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "huge", std::string(8 << 20, 'x'));
+    });
+    ASSERT_LT(std::filesystem::file_size(path), 512u << 10);
+    const std::string before = dump(*context);
+    auto status = RestoreBackedUpData::instance().restore(path);
+    EXPECT_FALSE(status.isOk());
+    EXPECT_NE(status.message().find("Expense.comments holds 8388608 bytes"), std::string::npos) << status.message();
+    EXPECT_EQ(dump(*context), before);
+    EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped"));
+}
+
+// A backup or restore killed half-way leaves its work folder; the next run removes them.
+TEST_F(RestoreCheckTest, LeftoverWorkFoldersAreRemoved)
+{
+    const auto unzipped = base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder;
+    for (const char* folder : { "work-AAAAAA", "work-BBBBBB" }) {
+        std::filesystem::create_directories(unzipped / folder);
+        backuptest::writeBytes(unzipped / folder / "BPurseApp.sqlite", "left over");
+    }
+    RestoreBackedUpData::instance().removeLeftoverWorkFolders();
+    EXPECT_FALSE(std::filesystem::exists(unzipped));
+    EXPECT_TRUE(std::filesystem::exists(livePath));
+}
+
+} // namespace
