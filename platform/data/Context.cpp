@@ -183,25 +183,71 @@ std::vector<std::shared_ptr<Object>> Context::objectsPointingAt(const Object& ob
 
 std::shared_ptr<Object> Context::insertNewObject(std::string_view entityName)
 {
+    base::Status error;
+    return insertNewObject(entityName, Dictionary {}, error);
+}
+
+std::shared_ptr<Object> Context::insertNewObject(std::string_view entityName, base::Status& error)
+{
+    return insertNewObject(entityName, Dictionary {}, error);
+}
+
+std::shared_ptr<Object> Context::insertNewObject(
+    std::string_view entityName, const Dictionary& given, base::Status& error)
+{
     std::lock_guard lock(mutex_);
+    error = base::Status::ok();
     const Entity* entity = model_->entity(entityName);
     assert(entity && "insert of an entity the model does not have");
-    if (!entity)
+    if (!entity) {
+        error = base::Status::error("cannot insert: the model has no entity " + std::string(entityName));
         return nullptr;
-    auto& state = stateFor(*entity);
-    base::Status error = beginIfNeeded();
+    }
+    // The row's values: attributes, then to-one keys, as the insert statement lists them.
+    const std::size_t attributeCount = entity->attributes().size();
     std::vector<Value> values;
+    values.reserve(attributeCount + entity->toOneRelationships().size());
     for (const auto& attribute : entity->attributes())
         values.push_back(attribute.defaultValue);
-    values.resize(values.size() + entity->toOneRelationships().size());
+    std::vector<Key> toOnes(entity->toOneRelationships().size(), 0);
+    for (const auto& [key, value] : given) {
+        if (int index = entity->attributeIndex(key); index >= 0) {
+            auto converted = detail::toAttributeValue(value, entity->attributes()[std::size_t(index)].type);
+            if (!converted) {
+                error = base::Status::error(
+                    "cannot insert a " + entity->name() + ": the value for " + key + " does not fit its type");
+                return nullptr;
+            }
+            values[std::size_t(index)] = std::move(*converted);
+            continue;
+        }
+        int index = entity->toOneIndex(key);
+        const auto target = value.object();
+        if (index < 0 || (!target && !value.isNull())
+            || (target
+                && (target->entityName() != entity->toOneRelationships()[std::size_t(index)]->destination
+                    || target->context_.lock().get() != this))) {
+            error = base::Status::error("cannot insert a " + entity->name() + ": " + key + " is no attribute or "
+                + "relationship of it, or the value does not fit it");
+            return nullptr;
+        }
+        toOnes[std::size_t(index)] = target ? target->id() : 0;
+    }
+    for (Key key : toOnes)
+        values.push_back(key == 0 ? Value() : Value(key));
+
+    auto& state = stateFor(*entity);
+    error = beginIfNeeded();
     if (!error || !run(store_->writer(), state.insert, values, error)) {
         noteWriteFailure("cannot insert a " + entity->name(), error);
+        error = base::Status::error("cannot insert a " + entity->name() + ": " + error.message());
         return nullptr;
     }
     Key key = store_->writer().lastInsertKey();
     auto object = std::make_shared<Object>(Object::Private {}, model_, *entity, weak_from_this(), key);
-    object->values_.assign(values.begin(), values.begin() + static_cast<long>(entity->attributes().size()));
-    object->toOnes_.assign(entity->toOneRelationships().size(), 0);
+    values.resize(attributeCount);
+    object->values_ = std::move(values);
+    object->toOnes_ = std::move(toOnes);
     object->isInserted_ = true;
     state.live[key] = object;
     inserted_.insert(object);
@@ -426,8 +472,10 @@ base::Status Context::validateForSave() const
 base::Status Context::save()
 {
     std::lock_guard lock(mutex_);
-    if (!inTransaction_ && inserted_.empty() && updated_.empty() && deleted_.empty())
+    if (!inTransaction_ && inserted_.empty() && updated_.empty() && deleted_.empty()) {
+        writeError_ = base::Status::ok(); // a failed write with nothing pending spoiled nothing
         return {};
+    }
     if (!writeError_)
         return base::Status::error(writeError_.message() + "; roll back to continue");
     if (auto status = validateForSave(); !status)

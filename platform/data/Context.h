@@ -57,9 +57,18 @@ public:
     const Model& model() const { return *model_; }
 
     // A new object with the entity's default values, unsaved; nullptr when the store cannot be
-    // written (another program holds it, the disk), and the next save() then reports why.
-    // Requires: the model has the entity.
+    // written (another program holds it past the busy timeout, a full disk), and the next save()
+    // then reports why. Callers must check the result: a failed insert is an error like a failed
+    // save. Requires: the model has the entity.
     std::shared_ptr<Object> insertNewObject(std::string_view entityName);
+    // The same, with the reason for a failure in `error` (ok on success).
+    [[nodiscard]] std::shared_ptr<Object> insertNewObject(std::string_view entityName, base::Status& error);
+    // A new object whose attributes and to-one relationships named in `values` are set (objects
+    // of this context for relationships), the rest at their defaults: the row is written whole by
+    // one prepared statement. nullptr with `error` filled when a value does not fit its key or the
+    // row cannot be written; nothing of it is in the store then.
+    [[nodiscard]] std::shared_ptr<Object> insertNewObject(
+        std::string_view entityName, const Dictionary& values, base::Status& error);
     // Marks the object deleted, removes it from fetches and clears to-one relationships that
     // point at it. Deleting a deleted object does nothing.
     void deleteObject(const std::shared_ptr<Object>& object);

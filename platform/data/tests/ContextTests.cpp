@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+
+#include <sqlite3.h>
 
 #include "platform/data/detail/Connection.h"
 #include "platform/data/tests/TestModel.h"
@@ -270,6 +273,114 @@ TEST_F(Context, AFullDiskIsReportedBySaveAndRollbackRecovers)
     ASSERT_TRUE(context->save().isOk());
     open();
     EXPECT_EQ(fetchText("category = 'After' OR category = 'Big'", {}), "After 2");
+}
+
+TEST_F(Context, AFailedInsertIsAnErrorNeverAnObject)
+{
+    addRows();
+    ASSERT_TRUE(context->save().isOk());
+    const std::string note(100000, 'n');
+    struct Case {
+        const char* cause;
+        std::function<std::function<void()>()> start; // sets the failure up; answers how to end it
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        { "another program holds the write lock past the busy timeout",
+            [&]() -> std::function<void()> {
+                sqlite3_busy_timeout(store->writer().handle(), 50);
+                sqlite3* other = nullptr;
+                sqlite3_open(path().c_str(), &other);
+                EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+                return [other] {
+                    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+                    sqlite3_close(other);
+                };
+            },
+            "database is locked" },
+        { "the disk is full",
+            [&]() -> std::function<void()> {
+                base::Status error;
+                auto pages = store->writer().prepare("PRAGMA page_count", error);
+                EXPECT_EQ(pages.step(), data::detail::Statement::Step::Row);
+                EXPECT_TRUE(
+                    store->writer().execute("PRAGMA max_page_count = " + std::to_string(pages.integer(0))).isOk());
+                return [&] { ASSERT_TRUE(store->writer().execute("PRAGMA max_page_count = 1000000").isOk()); };
+            },
+            "full" },
+    };
+    for (const auto& c : cases) {
+        auto end = c.start();
+        base::Status error;
+        auto row = context->insertNewObject("Expense",
+            { { "amount", dec("5") }, { "category", "Lost" }, { "date", day(9) }, { "comments", note },
+                { "account", home } },
+            error);
+        EXPECT_EQ(row, nullptr) << c.cause;
+        EXPECT_NE(error.message().find("cannot insert a Expense"), std::string::npos) << error.message();
+        EXPECT_NE(error.message().find(c.messagePart), std::string::npos) << c.cause << ": " << error.message();
+        end();
+
+        context->rollback();
+        EXPECT_EQ(fetchText("category = 'Lost'", {}), "") << "nothing half-written";
+        auto kept = context->insertNewObject("Expense",
+            { { "amount", dec("5") }, { "category", "Kept" }, { "date", day(9) }, { "account", home } }, error);
+        ASSERT_TRUE(kept) << c.cause << ": " << error.message();
+        ASSERT_TRUE(context->save().isOk()) << c.cause;
+        context->deleteObject(kept);
+        ASSERT_TRUE(context->save().isOk());
+    }
+}
+
+TEST_F(Context, AFailedInsertWithNothingPendingDoesNotBlockLaterSaves)
+{
+    addRows();
+    ASSERT_TRUE(context->save().isOk());
+    sqlite3_busy_timeout(store->writer().handle(), 50);
+    sqlite3* other = nullptr;
+    sqlite3_open(path().c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    base::Status error;
+    EXPECT_EQ(context->insertNewObject("Expense", error), nullptr);
+    EXPECT_NE(error.message().find("database is locked"), std::string::npos) << error.message();
+    EXPECT_TRUE(context->save().isOk()) << "nothing was pending";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // The sync's next pass, without a rollback in between, saves.
+    addExpense(home, "3", "Next", day(8));
+    auto status = context->save();
+    EXPECT_TRUE(status.isOk()) << status.message();
+    open();
+    EXPECT_EQ(fetchText("category = 'Next'", {}), "Next 3");
+}
+
+TEST_F(Context, InsertWithValuesWritesTheWholeRowAtOnce)
+{
+    addRows();
+    base::Status error;
+    auto row = context->insertNewObject("Expense",
+        { { "amount", dec("12.34") }, { "category", "Whole" }, { "date", day(4) }, { "account", work } }, error);
+    ASSERT_TRUE(row) << error.message();
+    EXPECT_TRUE(error.isOk());
+    EXPECT_EQ(row->decimal("amount"), dec("12.34"));
+    EXPECT_EQ(row->valueForKey("account").object(), work);
+    EXPECT_EQ(render(work->objects("expense")), "Food 7; Whole 12.34");
+    ASSERT_TRUE(context->save().isOk());
+    open();
+    EXPECT_EQ(fetchText("account.name = 'Work'", {}), "Food 7; Whole 12.34");
+
+    // Keys and values that do not fit are refused before anything is written.
+    const data::Dictionary refused[] = {
+        { { "amount", "not a number" } },
+        { { "nonsense", 1 } },
+        { { "account", dec("1") } },
+    };
+    for (const auto& values : refused) {
+        EXPECT_EQ(context->insertNewObject("Expense", values, error), nullptr);
+        EXPECT_FALSE(error.isOk());
+    }
+    EXPECT_FALSE(context->hasChanges());
 }
 
 TEST_F(Context, OneObjectPerRowAndRelationshipsFollowTheirInverse)
