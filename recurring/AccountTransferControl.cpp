@@ -84,6 +84,8 @@ bool AccountTransferControl::bookTemplate(
     std::vector<std::shared_ptr<data::Object>> legs; // booked since the last save
     recurring::detail::CatchUpSteps steps;
     steps.lastKey = "lastRecurringDate";
+    steps.claimKey = "transfer";
+    steps.accountKeys = { "fromAccount", "toAccount" };
     steps.what = "the recurring transfers";
     steps.prepare = [&](bool& changed) -> std::optional<recurring::detail::BookingWindow> {
         changed = recurring::detail::fillMissingNotification(*transfer);

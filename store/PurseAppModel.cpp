@@ -107,6 +107,13 @@ void PurseAppModel::addEntities(data::Model& model)
         .attribute(RowStamps::kIdentityKey, AttributeType::Text)
         .toOne("fromAccount", "Account")
         .toOne("toAccount", "Account");
+
+    // A claim exists only inside the write transaction of a recurring save and is never
+    // committed: inserting it takes the store's write lock, and its relationship to the template
+    // reads the template's stored values back under that lock.
+    model.addEntity("RecurringClaim")
+        .toOne("recurring", "RecurringTransactions")
+        .toOne("transfer", "RecurringAccountTransfer");
 }
 
 std::shared_ptr<const data::Model> PurseAppModel::model()

@@ -21,13 +21,15 @@ using RecurringTransactions = data::Object;
 using RecurringAccountTransfer = data::Object;
 
 // The data model "PurseApp": accounts, incomes and expenses, the category tables and their use
-// counters, the account order, the user-details row and the two recurring template entities.
+// counters, the account order, the user-details row, the two recurring template entities and the
+// recurring saves' claims (never committed).
 // Built once and shared read-only; any thread.
 class PurseAppModel {
 public:
     // 1: the first version. 2: incomes, expenses and both template entities gain
     // RowStamps::kIdentityKey (rows of older stores have none until a backup gives them one).
-    static constexpr int kVersion = 2;
+    // 3: the RecurringClaim entity, whose table stays empty.
+    static constexpr int kVersion = 3;
 
     // The shared, finished model.
     static std::shared_ptr<const data::Model> model();

@@ -85,6 +85,8 @@ bool RecurringGenerator::bookTemplate(const std::shared_ptr<RecurringTransaction
     std::shared_ptr<AccountRecord> account;
     CatchUpSteps steps;
     steps.lastKey = "lastReccurDate";
+    steps.claimKey = "recurring";
+    steps.accountKeys = { "account" };
     steps.what = "the recurring occurrences";
     steps.prepare = [&](bool& changed) -> std::optional<BookingWindow> {
         changed = fillMissingNotification(*recurring);

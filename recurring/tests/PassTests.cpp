@@ -9,11 +9,14 @@
 #include <random>
 #include <thread>
 
+#include "recurring/AccountTransferControl.h"
 #include "recurring/AppTimer.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringSeries.h"
 #include "platform/base/Dispatch.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
 
 namespace {
 
@@ -179,6 +182,109 @@ TEST_F(Passes, KilledCatchUpLeavesNoDuplicateAndNoGap)
     EXPECT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
     checkConsistent(ctx, true);
     StoreContext::set(nullptr);
+}
+
+// Two processes running the pass at once used to book most occurrences twice: the pass gate
+// only works inside one process. Each run claims its template under the store's write lock.
+TEST_F(Passes, TwoProcessesAtOnceBookEachOccurrenceOnce)
+{
+    auto path = base::Paths::documents() / "PurseApp.sqlite";
+    auto openStore = [&] {
+        base::Status error;
+        auto store = data::Store::open(path, modelWithPoison(), error);
+        EXPECT_TRUE(store) << error.message();
+        return store ? data::Context::make(store) : nullptr;
+    };
+    auto fetchAll = [](const std::shared_ptr<data::Context>& ctx, const char* entity) {
+        data::FetchRequest request { entity };
+        base::Status error;
+        auto rows = ctx->executeFetchEx(request, error);
+        EXPECT_TRUE(error.isOk()) << error.message();
+        return rows;
+    };
+    StoreContext::set(nullptr);
+    context.reset();
+    account.reset();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        {
+            // Fresh accounts and templates for the round, all due from the start of 2025.
+            auto ctx = openStore();
+            ASSERT_TRUE(ctx);
+            StoreContext::set(ctx);
+            context = ctx;
+            auto cash = makeAccount("Cash " + std::to_string(round));
+            auto savings = makeAccount("Savings " + std::to_string(round));
+            IncomeControl().addNewIncomeWithAmount(
+                dec("1000000"), "Salary", at(2024, 12, 1), "None", "", nullptr, savings);
+            for (int i = 0; i < 4; ++i)
+                makeTemplate(cash, i % 2 ? "Income" : "Expense", "Daily", at(2025, 1, 1 + i, 9 + i));
+            makeTemplate(cash, "Income", "Monthly", at(2025, 1, 31, 9));
+            AccountTransferControl().addNewRecurringAccTransferFromAccount(savings, cash, dec("2.50"),
+                at(2025, 1, 1, 8), "Daily", std::nullopt, "None", "", false, at(2025, 1, 1, 8));
+            ASSERT_TRUE(ctx->save().isOk());
+            StoreContext::set(nullptr);
+            context.reset();
+        }
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < 2; ++i) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(go[1]);
+                char byte;
+                (void)!read(go[0], &byte, 1); // returns when the parent closes its end
+                auto ctx = openStore();
+                StoreContext::set(ctx);
+                auto result = AutoTransactionController().updateRecurringTrans();
+                _exit(result == RecurringPassResult::Done ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        close(go[0]);
+        close(go[1]);
+        for (auto child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status)) << "a pass crashed";
+        }
+        // A pass that waited too long for the lock stopped; the next one completes the set.
+        auto ctx = openStore();
+        ASSERT_TRUE(ctx);
+        StoreContext::set(ctx);
+        EXPECT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
+        std::size_t rows = 0;
+        for (const auto& recurring : fetchAll(ctx, "RecurringTransactions")) {
+            auto entity = recurring->text("transactionType") == "Income" ? "income" : "expense";
+            std::vector<base::Date> dates;
+            for (const auto& row : recurring->objects(entity))
+                dates.push_back(row->date("date"));
+            std::sort(dates.begin(), dates.end());
+            EXPECT_EQ(
+                dates, expectedOccurrences(recurring->date("startDate"), recurring->text("recurringType").c_str()))
+                << "template started " << text(recurring->date("startDate"));
+            rows += dates.size();
+        }
+        // The transfer books up to now (15 January 2026 12:00): 2 January 2025 to 15 January 2026.
+        for (const auto& transfer : fetchAll(ctx, "RecurringAccountTransfer")) {
+            auto cash = transfer->object("toAccount");
+            data::FetchRequest legs { "Income" };
+            legs.setPredicate(data::Predicate::format("account = %@ AND category = %@", { cash, "Account Transfer" }));
+            base::Status error;
+            EXPECT_EQ(ctx->countForFetchRequest(legs, error).value_or(-1), 379);
+        }
+        for (const auto& each : fetchAll(ctx, "Account")) {
+            EXPECT_EQ(each->decimal("totalIncome"), IncomeControl().getIncomeTotalForAccount(each))
+                << each->text("name");
+            EXPECT_EQ(each->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(each))
+                << each->text("name");
+        }
+        EXPECT_EQ(fetchAll(ctx, "RecurringClaim").size(), 0u);
+        std::printf("round %d: %zu template rows, each booked once\n", round, rows);
+        StoreContext::set(nullptr);
+    }
 }
 
 TEST(AppTimerTest, FirstSyncRunsAtOnceThenEveryTwoSeconds)
