@@ -5,7 +5,6 @@
 #include "platform/base/Log.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/host/SingleInstance.h"
-#include "platform/host/UrlOpener.h"
 #include "platform/host/Window.h"
 #include "platform/ui/Application.h"
 
@@ -54,14 +53,16 @@ int AppRunner::run(
         return 1;
     }
     connect(*window);
-    UrlOpener::install();
+    if (options.windowOpened)
+        options.windowOpened(*window);
     auto& application = ui::Application::sharedApplication();
+    application.setUrlOpener(options.urlOpener);
     application.setShortcutItems(options.shortcutItems);
     application.setDelegate(std::move(delegate));
     application.finishLaunching(request.launchOptions());
     window->run();
     application.terminate();
-    return 0;
+    return options.exitStatus ? options.exitStatus() : 0;
 }
 
 } // namespace host

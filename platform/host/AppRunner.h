@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 namespace host {
@@ -23,6 +25,12 @@ public:
     struct Options {
         std::string title = "Tallibo";
         std::vector<ui::ShortcutItem> shortcutItems; // set before launch
+        // Opens external URLs for ui::Application::openExternalURL; without one they fail.
+        ui::Application::UrlOpener urlOpener;
+        // Called once the window is open, before launch (the app keeps the window to quit it).
+        std::function<void(Window&)> windowOpened;
+        // The process's exit status once the window has closed; 0 when not set.
+        std::function<int()> exitStatus;
     };
 
     // Returns the process's exit status.

@@ -1,6 +1,6 @@
 // Single-instance hand-over: a second start's request (an opened backup file, a tallibo:// link,
 // a quick action) reaches the running instance's application delegate; arguments are read into
-// requests; external URLs go to xdg-open as an argument vector and only for web and mail links.
+// requests.
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -20,7 +20,6 @@
 #include "platform/host/AppRunner.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/host/SingleInstance.h"
-#include "platform/host/UrlOpener.h"
 #include "platform/host/Window.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RunLoop.h"
@@ -196,25 +195,6 @@ namespace {
         ASSERT_TRUE(SingleInstance::start(socketPath, {}, {}, instance, role));
         EXPECT_EQ(role, SingleInstance::Role::Primary);
         EXPECT_TRUE(instance);
-    }
-
-    TEST(UrlOpener, OnlyWebAndMailLinksGoToXdgOpenAsArguments)
-    {
-        std::vector<std::vector<std::string>> launched;
-        UrlOpener::setLauncher([&](const std::vector<std::string>& arguments) {
-            launched.push_back(arguments);
-            return base::Status::ok();
-        });
-        UrlOpener::install();
-        auto& application = ui::Application::sharedApplication();
-        const std::string tricky = "https://example.org/?q=a;rm -rf ~&x=$(id)";
-        EXPECT_TRUE(application.openExternalURL(tricky).isOk());
-        EXPECT_TRUE(application.openExternalURL("mailto:help@example.org").isOk());
-        for (const char* refused : { "file:///etc/passwd", "--help", "javascript:alert(1)", "/usr/bin/xterm" })
-            EXPECT_FALSE(application.openExternalURL(refused).isOk()) << refused;
-        ASSERT_EQ(launched.size(), 2u);
-        EXPECT_EQ(launched[0], (std::vector<std::string> { "xdg-open", tricky }));
-        UrlOpener::setLauncher({});
     }
 
 } // namespace

@@ -69,18 +69,20 @@ TEST(UrlOpener, HandsWebAddressesToTheDesktopAsOneArgument)
     });
     EXPECT_TRUE(UrlOpener::open("https://example.com/a b;rm -rf ~"));
     EXPECT_TRUE(UrlOpener::open("mailto:ana@example.com"));
+    EXPECT_TRUE(UrlOpener::open("HTTPS://Example.com/?q=a;rm -rf ~&x=$(id)")) << "schemes are case-insensitive";
     ServiceSettings::set(ServiceSettings::Setting::ShareUrl, "https://share.example/sharer.php");
     EXPECT_TRUE(UrlOpener::shareLink("https://tallibo.example/app?x=1&y=2"));
-    for (const char* refused :
-        { "--help", "file:///etc/passwd", "javascript:alert(1)", "tallibo", "https://", "https://a\nb", "" })
+    for (const char* refused : { "--help", "file:///etc/passwd", "FILE:///etc/passwd", "javascript:alert(1)", "tallibo",
+             "https://", "https://a\nb", "https://a\x01b", "https://a\x7f", "mailto:", "/usr/bin/xterm", "" })
         EXPECT_FALSE(UrlOpener::open(refused)) << refused;
     UrlOpener::setLauncher({});
     ServiceSettings::reset();
 
-    ASSERT_EQ(launched.size(), 3u);
+    ASSERT_EQ(launched.size(), 4u);
     EXPECT_EQ(launched[0], (std::vector<std::string> { "xdg-open", "https://example.com/a b;rm -rf ~" }));
     EXPECT_EQ(launched[1], (std::vector<std::string> { "xdg-open", "mailto:ana@example.com" }));
-    EXPECT_EQ(launched[2][1], "https://share.example/sharer.php?u=https%3A%2F%2Ftallibo.example%2Fapp%3Fx%3D1%26y%3D2");
+    EXPECT_EQ(launched[2], (std::vector<std::string> { "xdg-open", "HTTPS://Example.com/?q=a;rm -rf ~&x=$(id)" }));
+    EXPECT_EQ(launched[3][1], "https://share.example/sharer.php?u=https%3A%2F%2Ftallibo.example%2Fapp%3Fx%3D1%26y%3D2");
 }
 
 TEST(Analytics, EventsAreJsonLinesInTheLogsFolder)
