@@ -466,6 +466,13 @@ TEST(TableViewSelfSizing, InterfaceFileCellStretchesBetweenPhoneAndTabletWidths)
         EXPECT_NEAR(comment.height(), row.comment_->sizeThatFits({ comment.width(), 0 }).height, 0.5) << c.width;
         EXPECT_EQ(row.card_->frame().height() - comment.maxY(), 8) << c.width;
         heights.push_back(rowRect.height());
+        // For the picture: white cards on grey rows.
+        for (const auto& shown : table->visibleCells()) {
+            shown->setBackgroundColor(Color::fromRGBA8(229, 229, 234));
+            rows->owners.at(shown.get())->card_->setBackgroundColor(Color::white());
+        }
+        writeScreenSnapshot(
+            "toolkit_interface_cell_" + std::to_string(int(c.width)) + ".png", Size(c.width, rowRect.maxY() + 20));
         // A one-word comment keeps the file's height less what its comment box does not need.
         EXPECT_LT(table->rectForRowAtIndexPath({ 0, 0 }).height(), rowRect.height()) << c.width;
         window->setHidden(true);

@@ -1,6 +1,13 @@
 #include "UiTestSupport.h"
 
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
+#include "platform/gfx/Context.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
 
@@ -22,6 +29,22 @@ namespace {
 void installCleanSlate()
 {
     (void)kRegistered;
+}
+
+gfx::Bitmap writeScreenSnapshot(const std::string& name, Size size)
+{
+    auto bitmap = gfx::Bitmap::withPointSize(size, 2);
+    {
+        gfx::Context context(bitmap);
+        context.fillRect(Rect({ 0, 0 }, size), Color::fromRGBA8(60, 60, 60));
+        Renderer::drawScreen(context);
+    }
+    auto folder = std::filesystem::path(base::Paths::environment("TALLIBO_TEST_BINARY_DIR")) / "snapshots";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    auto status = bitmap.writePNG(folder / name);
+    EXPECT_TRUE(status.isOk()) << status.message();
+    return bitmap;
 }
 
 std::string join(const std::vector<std::string>& parts)

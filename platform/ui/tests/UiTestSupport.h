@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
@@ -63,5 +64,9 @@ private:
 };
 
 std::string join(const std::vector<std::string>& parts);
+
+// Draws every window of the screen as the host does, on a dark grey ground, at scale 2, and
+// writes the picture to <build>/snapshots/<name> for a person to look at. Returns the picture.
+gfx::Bitmap writeScreenSnapshot(const std::string& name, Size size = Screen::main().bounds().size);
 
 } // namespace ui::testing
