@@ -21,7 +21,7 @@ class IncExpTransactionViewController : public ui::ViewController {
 public:
     IncExpTransactionViewController();
 
-    void setRootViewCtrl_(std::shared_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
+    void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
     void setTransactionDelegate(std::weak_ptr<IncomeExpenseViewCtrlDelegate> delegate)
     {
         transactionDelegate = std::move(delegate);
@@ -32,7 +32,7 @@ public:
     // "Expense" or "Income": the form shown.
     const std::string& spendingType() const { return spendingType_; }
 
-    std::shared_ptr<AppFrame> rootViewCtrl_;
+    std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::weak_ptr<IncomeExpenseViewCtrlDelegate> transactionDelegate;
 
 private:

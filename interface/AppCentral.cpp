@@ -31,7 +31,8 @@ std::shared_ptr<data::Context> AppCentral::getContext() const
 
 base::Status AppCentral::setDefaultAccount(const std::shared_ptr<AccountRecord>& account)
 {
-    if (auto current = rootViewCtrl_ ? rootViewCtrl_->defaultAccount() : nullptr)
+    auto root = rootViewCtrl_.lock();
+    if (auto current = root ? root->defaultAccount() : nullptr)
         current->setValue("isDefault", std::int64_t(0));
     if (!account)
         return base::Status::ok();
@@ -49,9 +50,10 @@ base::Status AppCentral::setDefaultAccount(const std::shared_ptr<AccountRecord>&
 
 ui::ViewController* AppCentral::currentTopViewController() const
 {
-    if (!mainWindow_)
+    auto window = mainWindow_.lock();
+    if (!window)
         return nullptr;
-    auto* top = dynamic_cast<ui::ViewController*>(mainWindow_->rootViewController());
+    auto* top = dynamic_cast<ui::ViewController*>(window->rootViewController());
     while (top && top->presentedViewController())
         top = top->presentedViewController();
     return top;

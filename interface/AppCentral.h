@@ -25,12 +25,14 @@ public:
     void setContext(std::shared_ptr<data::Context> context);
     std::shared_ptr<data::Context> getContext() const;
 
-    // The application delegate's window, the one the app draws in.
-    void setMainWindow(std::shared_ptr<ui::Window> window) { mainWindow_ = std::move(window); }
-    const std::shared_ptr<ui::Window>& mainWindow() const { return mainWindow_; }
+    // The application delegate's window, the one the app draws in. Kept, not owned: the delegate
+    // owns it.
+    void setMainWindow(const std::shared_ptr<ui::Window>& window) { mainWindow_ = window; }
+    std::shared_ptr<ui::Window> mainWindow() const { return mainWindow_.lock(); }
 
-    void setRootViewCtrl(std::shared_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
-    const std::shared_ptr<AppFrame>& getRootViewCtrl() const { return rootViewCtrl_; }
+    // The root controller; kept, not owned: the delegate owns it.
+    void setRootViewCtrl(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
+    std::shared_ptr<AppFrame> getRootViewCtrl() const { return rootViewCtrl_.lock(); }
 
     // Content width and height in points: the window's size on a phone; on a tablet 512 at
     // launch, then 512 × 1024 in portrait and 768 × 768 in landscape. The height reads 0 on a
@@ -60,9 +62,9 @@ private:
     AppCentral();
 
     std::shared_ptr<data::Context> ctx_;
-    std::shared_ptr<ui::Window> mainWindow_;
+    std::weak_ptr<ui::Window> mainWindow_;
     float screenWidth_ = 0;
     bool isSplitView_ = false;
     float screenHt_ = 0;
-    std::shared_ptr<AppFrame> rootViewCtrl_;
+    std::weak_ptr<AppFrame> rootViewCtrl_;
 };

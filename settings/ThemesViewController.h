@@ -13,9 +13,9 @@ class ThemesViewController : public ui::ViewController {
 public:
     ThemesViewController();
 
-    void setRootViewCtrl_(std::shared_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
+    void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
 
     void viewDidLoad() override;
 
-    std::shared_ptr<AppFrame> rootViewCtrl_;
+    std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
 };

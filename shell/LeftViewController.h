@@ -27,7 +27,7 @@ public:
     LeftViewController();
     ~LeftViewController() override;
 
-    void setRootViewCtrl_(std::shared_ptr<RootViewCtrl> root) { rootViewCtrl_ = std::move(root); }
+    void setRootViewCtrl_(const std::shared_ptr<RootViewCtrl>& root) { rootViewCtrl_ = root; }
     void setSplitViewCtrl_(VlxSplitViewController* splitView) { splitViewCtrl_ = splitView; }
 
     void viewDidLoad() override;
@@ -45,7 +45,7 @@ public:
     void selectMenuRow(int row);
 
     VlxSplitViewController* splitViewCtrl_ = nullptr; // the owner; outlives this controller
-    std::shared_ptr<RootViewCtrl> rootViewCtrl_;
+    std::weak_ptr<RootViewCtrl> rootViewCtrl_; // the root controller owns this; not owned back
     int selectedMenuIndex_ = 0;
     std::shared_ptr<ui::TableView> tableView_;
     std::vector<std::string> tableViewTextArr_;

@@ -288,6 +288,11 @@ void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)
 void PurseAppDelegate::applicationWillTerminate(ui::Application&)
 {
     (void)saveContext();
+    // The frame ends with the app: the window lets its root controller go, and with it the tab
+    // bar or split view and every screen (none of them holds the root controller back).
+    if (window && rootViewCtrl_)
+        ui::setRootViewController(*window, nullptr);
+    rootViewCtrl_.reset();
 }
 
 base::Status PurseAppDelegate::saveContext()

@@ -219,7 +219,7 @@ void RootViewCtrl::updateRecurringTransactionsDidFinished()
 void RootViewCtrl::didThemeSelected()
 {
     auto theme = AppThemeConfig::instance().getTheme();
-    if (auto& window = AppCentral::instance().mainWindow())
+    if (auto window = AppCentral::instance().mainWindow())
         window->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     if (vxTabBarCtrl_)
         vxTabBarCtrl_->setColors();

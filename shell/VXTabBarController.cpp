@@ -47,11 +47,12 @@ VXTabBarController::VXTabBarController(std::shared_ptr<RootViewCtrl> root)
 std::shared_ptr<ui::TabBarController> VXTabBarController::setTabBarCreation()
 {
     using Mode = ui::ImageRenderingMode;
-    auto home = ui::NavigationController::withRootViewController(makeScreen<DashboardHomeViewCtrl>(rootViewCtrl_));
-    auto history = makeScreen<HistoryViewController>(rootViewCtrl_);
-    auto add = makeScreen<IncExpTransactionViewController>(rootViewCtrl_);
-    auto reports = ui::NavigationController::withRootViewController(makeScreen<ReportViewCtrl>(rootViewCtrl_));
-    auto settings = ui::NavigationController::withRootViewController(makeScreen<SettingsViewController>(rootViewCtrl_));
+    const auto root = rootViewCtrl_.lock();
+    auto home = ui::NavigationController::withRootViewController(makeScreen<DashboardHomeViewCtrl>(root));
+    auto history = makeScreen<HistoryViewController>(root);
+    auto add = makeScreen<IncExpTransactionViewController>(root);
+    auto reports = ui::NavigationController::withRootViewController(makeScreen<ReportViewCtrl>(root));
+    auto settings = ui::NavigationController::withRootViewController(makeScreen<SettingsViewController>(root));
 
     setItem(*home, base::L("Home"), "home_tab.png", Mode::AlwaysTemplate);
     setItem(*history, base::L("History"), "history_tab.png", Mode::AlwaysTemplate);

@@ -24,7 +24,7 @@ void VlxSplitViewController::viewDidLoad()
         std::string(kThemeChangedNotificationName), [this](const base::Notification&) { didThemeSelection(); });
 
     leftView_ = std::make_shared<LeftViewController>();
-    leftView_->setRootViewCtrl_(rootViewCtrl_);
+    leftView_->setRootViewCtrl_(rootViewCtrl_.lock());
     leftView_->setSplitViewCtrl_(this);
     rightView_ = std::make_shared<RightViewController>();
 
@@ -53,7 +53,7 @@ void VlxSplitViewController::setColors()
 template <typename Screen> void VlxSplitViewController::showWrapped(std::shared_ptr<ui::NavigationController>& slot)
 {
     auto screen = std::make_shared<Screen>();
-    screen->setRootViewCtrl_(rootViewCtrl_);
+    screen->setRootViewCtrl_(rootViewCtrl_.lock());
     slot = ui::NavigationController::withRootViewController(screen);
     rightView_->showScreen(slot);
 }
@@ -62,7 +62,7 @@ void VlxSplitViewController::didAccountSelected()
 {
     HomeRootController home;
     auto dashboard = home.getHomeViewObject(AppSettingManager::showDashboard());
-    dashboard->setRootViewCtrl_(rootViewCtrl_);
+    dashboard->setRootViewCtrl_(rootViewCtrl_.lock());
     accNavCtr_ = ui::NavigationController::withRootViewController(dashboard);
     rightView_->showScreen(accNavCtr_);
 }
@@ -76,7 +76,7 @@ void VlxSplitViewController::didHistorySelected()
 {
     if (!historyViewCtrl_) {
         historyViewCtrl_ = std::make_shared<HistoryViewController>();
-        historyViewCtrl_->setRootViewCtrl_(rootViewCtrl_);
+        historyViewCtrl_->setRootViewCtrl_(rootViewCtrl_.lock());
     }
     rightView_->showScreen(historyViewCtrl_);
 }

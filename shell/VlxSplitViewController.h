@@ -23,7 +23,7 @@ class VlxSplitViewController : public ui::ViewController {
 public:
     static constexpr double kPrimaryColumnWidth = 256;
 
-    void setRootViewCtrl_(std::shared_ptr<RootViewCtrl> root) { rootViewCtrl_ = std::move(root); }
+    void setRootViewCtrl_(const std::shared_ptr<RootViewCtrl>& root) { rootViewCtrl_ = root; }
 
     void viewDidLoad() override;
     void setColors();
@@ -41,7 +41,7 @@ public:
     std::shared_ptr<LeftViewController> leftView_;
     std::shared_ptr<RightViewController> rightView_;
     std::shared_ptr<ui::SplitViewController> splitViewCtrl_;
-    std::shared_ptr<RootViewCtrl> rootViewCtrl_;
+    std::weak_ptr<RootViewCtrl> rootViewCtrl_; // the root controller owns this; not owned back
     std::shared_ptr<ui::NavigationController> accNavCtr_;
     std::shared_ptr<ui::NavigationController> recentNavCtrl_;
     std::shared_ptr<ui::NavigationController> reportNavCtrl_;

@@ -76,7 +76,8 @@ void AccountViewCtrl::viewDidLoad()
             if (auto pager = weak.lock())
                 pager->didCompleteIncomeExpense();
         });
-    selectedAccount_ = rootViewCtrl_ ? rootViewCtrl_->defaultAccount() : nullptr;
+    auto root = rootViewCtrl_.lock();
+    selectedAccount_ = root ? root->defaultAccount() : nullptr;
     isAmountUpdated_ = false;
     accCtrl_ = std::make_shared<AccountControl>();
     amountFormatter_ = std::make_shared<AmountFormatter>();
@@ -165,9 +166,8 @@ void AccountViewCtrl::buildAddButton()
         addIncomeExpenseBtn_->setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
     addIncomeExpenseBtn_->setAccessibilityIdentifier("AccountViewCtrl.add");
     // The app's own add action: the root controller's add screen.
-    std::weak_ptr<AppFrame> weakRoot = rootViewCtrl_;
     addIncomeExpenseBtn_->addAction(
-        [weakRoot](ui::Control&) {
+        [weakRoot = rootViewCtrl_](ui::Control&) {
             if (auto root = weakRoot.lock())
                 root->addTransaction();
         },
@@ -240,8 +240,8 @@ void AccountViewCtrl::updateView()
     accounts_ = accCtrl_->getAccountList();
     if (auto status = accCtrl_->updateAccountBalance(); !status.isOk())
         base::log("AccountViewCtrl -> updateView " + status.message());
-    if (rootViewCtrl_)
-        rootViewCtrl_->processDefaultAccount();
+    if (auto root = rootViewCtrl_.lock())
+        root->processDefaultAccount();
     fillTableDetails();
     configureScrollView();
 }
@@ -341,8 +341,8 @@ void AccountViewCtrl::setDefaultAccount()
     if (auto status = AppCentral::instance().setDefaultAccount(account); !status.isOk())
         base::log("AccountViewCtrl -> setDefaultAccount " + status.message());
     selectedAccount_ = account;
-    if (rootViewCtrl_)
-        rootViewCtrl_->processDefaultAccount();
+    if (auto root = rootViewCtrl_.lock())
+        root->processDefaultAccount();
 
     defaultAccBal_ = balanceOf(*account);
     const auto text = amountFormatter_->getNumberFormatter(account)->stringFromNumber(defaultAccBal_);
@@ -426,8 +426,8 @@ void AccountViewCtrl::viewWillAppear(bool animated)
 void AccountViewCtrl::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
-    if (rootViewCtrl_)
-        selectedAccount_ = rootViewCtrl_->defaultAccount();
+    if (auto root = rootViewCtrl_.lock())
+        selectedAccount_ = root->defaultAccount();
     accounts_ = accCtrl_->getAccountList();
     if (isAmountUpdated_ && AppSettingManager::animationStatus()) {
         digitAnimator_->animateAmountDigits();
@@ -501,7 +501,7 @@ void AccountViewCtrl::didAccountSelected(const std::shared_ptr<AccountRecord>& a
     if (auto status = AppCentral::instance().setDefaultAccount(account); !status.isOk())
         base::log("AccountViewCtrl -> didAccountSelected " + status.message());
     // The pager reads the default account back when it appears, so the choice must be in it.
-    if (rootViewCtrl_)
-        rootViewCtrl_->processDefaultAccount();
+    if (auto root = rootViewCtrl_.lock())
+        root->processDefaultAccount();
     viewDidAppear(true);
 }

@@ -70,12 +70,12 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
-    void setRootViewCtrl_(std::shared_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
+    void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
 
     // The counting label of page `page`, or nothing.
     ui::CountingLabel* amountLabel(int page) const;
 
-    std::shared_ptr<AppFrame> rootViewCtrl_;
+    std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::shared_ptr<HomeScreenLayoutContainer> homeScreenLayoutCont_;
     std::shared_ptr<AudioPlayer> audioPlayer_;
     std::shared_ptr<AccountControl> accCtrl_;

@@ -13,11 +13,11 @@ class DashboardHomeViewCtrl : public ui::ViewController {
 public:
     DashboardHomeViewCtrl();
 
-    void setRootViewCtrl_(std::shared_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
+    void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
     // Reloads the dashboard's content.
     void loadDashboardView() { }
 
     void viewDidLoad() override;
 
-    std::shared_ptr<AppFrame> rootViewCtrl_;
+    std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
 };

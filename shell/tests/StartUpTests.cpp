@@ -2,9 +2,14 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "entry/IncExpTransactionViewController.h"
 #include "platform/base/Bundle.h"
@@ -19,6 +24,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SplitViewController.h"
 #include "platform/ui/Window.h"
 #include "recurring/AppTimer.h"
 #include "interface/AppCentral.h"
@@ -100,6 +107,11 @@ protected:
         AppTimer::sharedInstance().stopSyncTimer();
         waitForBackgroundWork();
         ui::Application::sharedApplication().terminate();
+        forgetProcessState();
+    }
+
+    void forgetProcessState()
+    {
         ui::Application::sharedApplication().reset();
         AppCentral::instance().reset();
         StoreContext::set(nullptr);
@@ -529,3 +541,75 @@ TEST_F(StartUpTest, AnUpdateOnlyFilesGrouplessCategoriesAndRestartsTheInstallDat
 }
 
 } // namespace
+
+namespace {
+
+// Every controller the frame made, reached from the root controller: children, tabs, navigation
+// stacks, split panes and presented controllers.
+void collectControllers(const std::shared_ptr<ui::ViewController>& controller, const std::string& path,
+    std::vector<std::pair<std::string, std::weak_ptr<const void>>>& out)
+{
+    if (!controller)
+        return;
+    for (const auto& [name, seen] : out)
+        if (!seen.owner_before(controller) && !controller.owner_before(seen))
+            return;
+    const auto& object = *controller;
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), &std::free);
+    const std::string name = status == 0 ? demangled.get() : typeid(object).name();
+    out.emplace_back(path + name, controller);
+    std::vector<std::shared_ptr<ui::ViewController>> next = controller->childViewControllers();
+    if (auto* tabs = dynamic_cast<ui::TabBarController*>(controller.get()))
+        next.insert(next.end(), tabs->viewControllers().begin(), tabs->viewControllers().end());
+    if (auto* nav = dynamic_cast<ui::NavigationController*>(controller.get()))
+        next.insert(next.end(), nav->viewControllers().begin(), nav->viewControllers().end());
+    if (auto* split = dynamic_cast<ui::SplitViewController*>(controller.get())) {
+        auto panes = split->viewControllers();
+        next.insert(next.end(), panes.begin(), panes.end());
+    }
+    if (auto* presented = controller->presentedViewController())
+        next.push_back(presented->sharedController());
+    for (const auto& child : next)
+        collectControllers(child, path + name + " > ", out);
+}
+
+} // namespace
+
+// Closing the app leaves nothing of the frame behind: when the application terminates, the root
+// controller, its tab bar or split view and every screen are destroyed (no back pointer keeps
+// them), and the delegate goes once the application lets it go.
+TEST_F(StartUpTest, ClosingTheAppDestroysTheRootControllerAndItsScreens)
+{
+    for (const char* device : { "iPhone 6", "iPad" }) {
+        SCOPED_TRACE(device);
+        launch(device);
+        waitForBackgroundWork();
+        if (std::string(device) == "iPad") {
+            ASSERT_TRUE(driver->tap("History"));
+            ASSERT_TRUE(driver->tap("Reports"));
+        } else
+            root().addTransaction();
+        driver->pumpUntilIdle();
+
+        std::vector<std::pair<std::string, std::weak_ptr<const void>>> made;
+        collectControllers(delegate->rootViewCtrl_, "", made);
+        made.emplace_back("VXTabBarController", root().vxTabBarCtrl_);
+        made.emplace_back("VlxSplitViewController", root().splitViewCtrl_);
+        made.emplace_back("HomeRootController", root().homeRootCtrl_);
+        ASSERT_GT(made.size(), 8u) << "the launch built the screens";
+        std::weak_ptr<PurseAppDelegate> weakDelegate = delegate;
+
+        AppTimer::sharedInstance().stopSyncTimer();
+        ui::Application::sharedApplication().terminate();
+        delegate.reset();
+        driver->pumpUntilIdle();
+        for (const auto& [name, object] : made)
+            EXPECT_TRUE(object.expired()) << name << " outlived the app";
+        EXPECT_FALSE(weakDelegate.expired()) << "the application keeps its delegate until it lets it go";
+
+        forgetProcessState();
+        EXPECT_TRUE(weakDelegate.expired()) << "the delegate outlived the application";
+    }
+}
