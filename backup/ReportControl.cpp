@@ -1,14 +1,16 @@
 #include "backup/ReportControl.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
-#include "backup/ExportRecord.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+#include "platform/data/Context.h"
 #include "store/StorePreferences.h"
 #include "store/VXDateTimeUtils.h"
 
@@ -144,6 +146,94 @@ std::string withoutCommas(std::string text)
     return text;
 }
 
+base::Date dateOf(const data::Dictionary& row)
+{
+    auto found = row.find("date");
+    return found != row.end() && found->second.date() ? *found->second.date() : base::Date();
+}
+
+base::Decimal decimalOf(const data::Dictionary& row)
+{
+    auto found = row.find("amount");
+    return found != row.end() && found->second.decimal() ? *found->second.decimal() : base::Decimal();
+}
+
+const std::string& textOf(const data::Dictionary& row, const char* key)
+{
+    static const std::string none;
+    auto found = row.find(key);
+    return found != row.end() && found->second.text() ? *found->second.text() : none;
+}
+
+// The sum of the rows' amounts; nothing when it passes the largest amount.
+std::optional<base::Decimal> sumOf(const std::vector<data::Dictionary>& rows)
+{
+    base::Decimal total;
+    for (const auto& row : rows) {
+        auto sum = total.adding(decimalOf(row));
+        if (!sum)
+            return std::nullopt;
+        total = *sum;
+    }
+    return total;
+}
+
+// One account's rows of one kind in the period, oldest first (rows of one moment as stored), as
+// the four values the file needs: the export reads them once and keeps no object per row.
+std::vector<data::Dictionary> fetchRows(
+    const char* entity, const std::shared_ptr<AccountRecord>& account, const Period& period, base::Status& error)
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return {};
+    data::FetchRequest request { entity };
+    if (!period.isEverything) {
+        const auto start = VXDateTimeUtils().stripTimeFromDate(period.start);
+        request.setPredicate(
+            data::Predicate::format("account = %@ AND date >= %@ AND date < %@", { account, start, period.end }));
+    } else if (!StorePreferences::canShowUpcomingTransactions()) {
+        request.setPredicate(data::Predicate::format("account = %@ AND date < %@", { account, period.end }));
+    } else {
+        request.setPredicate(data::Predicate::format("account = %@", { account }));
+    }
+    request.setSortDescriptors({ { "date", true } });
+    request.setPropertiesToFetch({ "date", "category", "amount", "comments" });
+    auto rows = context->executeDictionaryFetchEx(request, error);
+    if (!error)
+        error = base::Status::error(std::string("cannot read the ") + entity + " rows: " + error.message());
+    return rows;
+}
+
+// The medium date text of a row's day, without commas ("Jan 2 2026"). Rows come in date order,
+// so each day is formatted once, not each row.
+class DayTexts {
+public:
+    explicit DayTexts(const base::DateFormatter& formatter)
+        : formatter_(formatter)
+    {
+    }
+
+    const std::string& textFor(base::Date date)
+    {
+        if (hasDay_ && !(date < dayStart_) && date < dayEnd_)
+            return text_;
+        // A day is 23 to 25 hours long, so 30 hours on lies in the next one.
+        dayStart_ = calendar_.startOfDay(date);
+        dayEnd_ = calendar_.startOfDay(base::Date(dayStart_.timeIntervalSince1970() + 30 * 3600));
+        text_ = withoutCommas(formatter_.stringFromDate(date));
+        hasDay_ = true;
+        return text_;
+    }
+
+private:
+    const base::DateFormatter& formatter_;
+    const base::Calendar calendar_;
+    bool hasDay_ = false;
+    base::Date dayStart_;
+    base::Date dayEnd_;
+    std::string text_;
+};
+
 } // namespace
 
 HistoryResult ReportControl::getRecordsForAccount(const std::shared_ptr<AccountRecord>& account,
@@ -172,32 +262,32 @@ std::string ReportControl::processStringForCSV(std::string_view text) const
     return quoted + "\"";
 }
 
-std::string ReportControl::csvTextForAccount(const std::vector<std::shared_ptr<AccountRecord>>& accounts,
-    const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate) const
+std::optional<std::string> ReportControl::csvTextForAccount(const std::vector<std::shared_ptr<AccountRecord>>& accounts,
+    const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate,
+    base::Status& error) const
 {
     base::DateFormatter medium;
     medium.setDateStyle(base::DateStyle::Medium);
+    DayTexts days(medium);
     const Period range = periodFor(period, startDate, endDate);
     const Kinds kinds = kindsOf(transactionType);
+    error = base::Status::ok();
     std::string text;
     for (const auto& account : accounts) {
-        // 1. The rows, incomes first, then in date order (a stable sort keeps that order for
-        //    rows of the same moment).
-        HistoryResult rows = kinds == Kinds::None ? HistoryResult {} : gather(account, range, kinds);
-        std::vector<ExportRecord> records;
-        records.reserve(rows.income.size() + rows.expense.size());
-        base::Decimal incomeTotal, expenseTotal;
-        for (const auto& [list, type] :
-            { std::pair { &rows.income, "income" }, std::pair { &rows.expense, "expense" } }) {
-            for (const auto& row : *list) {
-                ExportRecord record { account->text("name"), row->date("date"), row->text("category"),
-                    row->decimal("amount"), row->text("comments"), type };
-                (record.transactionType_ == "income" ? incomeTotal : expenseTotal) += record.amount_;
-                records.push_back(std::move(record));
-            }
+        // 1. The rows, in date order; on the same moment incomes first, each kind as stored.
+        std::vector<data::Dictionary> incomes, expenses;
+        if (kinds == Kinds::Both || kinds == Kinds::IncomeOnly)
+            incomes = fetchRows("Income", account, range, error);
+        if (error && (kinds == Kinds::Both || kinds == Kinds::ExpenseOnly))
+            expenses = fetchRows("Expense", account, range, error);
+        if (!error)
+            return std::nullopt;
+        std::optional<base::Decimal> incomeTotal = sumOf(incomes), expenseTotal = sumOf(expenses);
+        if (!incomeTotal || !expenseTotal) {
+            error = base::Status::error(
+                "the totals of the account \"" + account->text("name") + "\" pass the largest amount");
+            return std::nullopt;
         }
-        std::stable_sort(records.begin(), records.end(),
-            [](const ExportRecord& a, const ExportRecord& b) { return a.date_ < b.date_; });
 
         // 2. The period's caption; "All" runs from the account's start to now, stretched to the
         //    rows it holds.
@@ -205,9 +295,11 @@ std::string ReportControl::csvTextForAccount(const std::vector<std::shared_ptr<A
         if (range.isEverything) {
             base::Date first = account->date("creationDate");
             base::Date last = base::Clock::now();
-            if (!records.empty()) {
-                first = std::min(first, records.front().date_);
-                last = std::max(last, records.back().date_);
+            for (const auto* rows : { &incomes, &expenses }) {
+                if (rows->empty())
+                    continue;
+                first = std::min(first, dateOf(rows->front()));
+                last = std::max(last, dateOf(rows->back()));
             }
             caption = medium.stringFromDate(first) + " - " + medium.stringFromDate(last);
         }
@@ -219,23 +311,41 @@ std::string ReportControl::csvTextForAccount(const std::vector<std::shared_ptr<A
         text += "Transaction Type," + processStringForCSV(transactionType) + ",,,\n";
         text += "\n";
         text += "Category,Income,Expense,Transaction Date,Comments\n";
-        for (const auto& record : records) {
-            const bool isIncome = record.transactionType_ == "income";
-            const std::string amount = record.amount_.toString();
-            text += processStringForCSV(record.category_) + "," + (isIncome ? amount : "") + ","
-                + (isIncome ? "" : amount) + "," + withoutCommas(medium.stringFromDate(record.date_)) + ","
-                + processStringForCSV(record.comments_) + "\n";
+        auto income = incomes.begin();
+        auto expense = expenses.begin();
+        while (income != incomes.end() || expense != expenses.end()) {
+            const bool isIncome
+                = expense == expenses.end() || (income != incomes.end() && !(dateOf(*expense) < dateOf(*income)));
+            const data::Dictionary& row = isIncome ? *income++ : *expense++;
+            const std::string amount = decimalOf(row).toString();
+            text += processStringForCSV(textOf(row, "category"));
+            text += ',';
+            text += isIncome ? amount : std::string();
+            text += ',';
+            text += isIncome ? std::string() : amount;
+            text += ',';
+            text += days.textFor(dateOf(row));
+            text += ',';
+            text += processStringForCSV(textOf(row, "comments"));
+            text += '\n';
         }
         text += periodLine;
         text += "\n";
-        text += "Total Income," + incomeTotal.toString() + ",,,\n";
-        text += "Total Expense," + expenseTotal.toString() + ",,,\n";
-        if (incomeTotal == expenseTotal)
+        text += "Total Income," + incomeTotal->toString() + ",,,\n";
+        text += "Total Expense," + expenseTotal->toString() + ",,,\n";
+        // The difference of two amounts within the largest fits, with one digit to spare at most;
+        // one that does not is refused like the totals.
+        auto net = *incomeTotal < *expenseTotal ? expenseTotal->subtracting(*incomeTotal)
+                                                : incomeTotal->subtracting(*expenseTotal);
+        if (!net) {
+            error = base::Status::error(
+                "the net balance of the account \"" + account->text("name") + "\" passes the largest amount");
+            return std::nullopt;
+        }
+        if (*incomeTotal == *expenseTotal)
             text += "Net Balance,0.0,,,\n";
-        else if (incomeTotal < expenseTotal)
-            text += "Net Balance," + (expenseTotal - incomeTotal).toString() + ",DR,,\n";
         else
-            text += "Net Balance," + (incomeTotal - expenseTotal).toString() + ",CR,,\n";
+            text += "Net Balance," + net->toString() + (*incomeTotal < *expenseTotal ? ",DR,,\n" : ",CR,,\n");
         text += "\n\n\n\n";
     }
     return text;
@@ -245,8 +355,10 @@ base::Status ReportControl::generateCSVForAccount(const std::vector<std::shared_
     const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate) const
 {
     const auto path = applicationDocumentsDirectory() / kFileName;
-    auto status
-        = base::AtomicFile::write(path, csvTextForAccount(accounts, period, transactionType, startDate, endDate));
+    base::Status status;
+    auto text = csvTextForAccount(accounts, period, transactionType, startDate, endDate, status);
+    if (text)
+        status = base::AtomicFile::write(path, *text);
     if (!status) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,14 +35,17 @@ public:
     static constexpr const char* kFileName = "Tallibo.csv";
 
     // Writes the file for the accounts, replacing an earlier one: the text goes to a temporary
-    // name that is renamed into place. On failure the status says why and no file is left, so no
-    // earlier export can be sent in its place. An empty list writes an empty file.
+    // name that is renamed into place. On failure (the disk, an account whose totals pass the
+    // largest amount) the status says why and no file is left, so no earlier export can be sent
+    // in its place. An empty list writes an empty file.
     [[nodiscard]] base::Status generateCSVForAccount(const std::vector<std::shared_ptr<AccountRecord>>& accounts,
         const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate) const;
 
-    // The file's text, as generateCSVForAccount writes it.
-    std::string csvTextForAccount(const std::vector<std::shared_ptr<AccountRecord>>& accounts,
-        const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate) const;
+    // The file's text, as generateCSVForAccount writes it; nothing, with `error` saying why, when
+    // the rows cannot be read or an account's totals pass the largest amount.
+    std::optional<std::string> csvTextForAccount(const std::vector<std::shared_ptr<AccountRecord>>& accounts,
+        const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate,
+        base::Status& error) const;
 
     // One account's rows of the type in the period, each list newest first; empty lists for an
     // unknown type.

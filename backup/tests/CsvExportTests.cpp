@@ -50,7 +50,10 @@ protected:
     std::string exportText(const std::vector<std::shared_ptr<data::Object>>& accounts, const std::string& period,
         const std::string& type, base::Date start = {}, base::Date end = {})
     {
-        return ReportControl().csvTextForAccount(accounts, period, type, start, end);
+        base::Status error;
+        auto text = ReportControl().csvTextForAccount(accounts, period, type, start, end, error);
+        EXPECT_TRUE(text) << error.message();
+        return text.value_or("");
     }
 
     // The categories of the record lines, in file order.
@@ -302,6 +305,38 @@ TEST_F(CsvExportTest, PeriodCaptions)
     transaction(*context, "Income", owner, "1", "Later", local(2027, 1, 20).timeIntervalSince1970(), "l");
     auto text = exportText({ owner }, "All", "All");
     EXPECT_NE(text.find("Duration,\"Nov 5, 2023 - Jan 20, 2027\",,,"), std::string::npos) << text;
+}
+
+// Two amounts of 38 digits used to give a total that printed as "NaN"; a total or a net balance
+// that passes the largest amount fails the export with its reason, and no file is left.
+TEST_F(CsvExportTest, TotalsPastTheLargestAmountFailTheExport)
+{
+    const char* largest = "99999999999999999999999999999999999999";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> rows; // entity, amount
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "two largest incomes", { { "Income", largest }, { "Income", largest } },
+            "the totals of the account \"Case\" pass the largest amount" },
+        { "largest income against a negative expense", { { "Income", largest }, { "Expense", "-1" } },
+            "the net balance of the account \"Case\" passes the largest amount" },
+    };
+    setPreference("kShowUpcomingTransactions", "Yes");
+    const auto file = base::Paths::documents() / "Tallibo.csv";
+    int n = 0;
+    for (const auto& c : cases) {
+        auto owner = account(*context, "Case", "C" + std::to_string(n++));
+        for (const auto& [entity, amount] : c.rows)
+            transaction(*context, entity, owner, amount, "Big", local(2026, 1, 2).timeIntervalSince1970(), "b");
+        ASSERT_TRUE(context->save().isOk());
+        ASSERT_TRUE(ReportControl().generateCSVForAccount({}, "All", "All", {}, {}).isOk());
+        auto status = ReportControl().generateCSVForAccount({ owner }, "All", "All", {}, {});
+        EXPECT_FALSE(status.isOk()) << c.name;
+        EXPECT_NE(status.message().find(c.reason), std::string::npos) << c.name << ": " << status.message();
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+    }
 }
 
 TEST_F(CsvExportTest, FailedWriteIsReportedAndLeavesNoOlderFile)

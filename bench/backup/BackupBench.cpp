@@ -8,11 +8,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 #include "backup/ReportControl.h"
 #include "backup/RestoreBackedUpData.h"
@@ -23,6 +28,7 @@
 #include "platform/data/Store.h"
 #include "store/AccountManager.h"
 #include "store/PurseAppModel.h"
+#include "store/RowStamps.h"
 #include "store/StoreContext.h"
 
 namespace {
@@ -57,6 +63,15 @@ std::shared_ptr<data::Context> open(const std::filesystem::path& path)
     return data::Context::make(store);
 }
 
+// The identity of generated row or template `n`: the same in every store generated, as the rows of
+// one device and its backup have.
+std::string identity(char kind, int n)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%c0000000-0000-4000-8000-%012d", kind, n);
+    return text;
+}
+
 // Writes a store whose rows carry the stamps first .. first + count - 1.
 void generate(const std::filesystem::path& path, int first, int count)
 {
@@ -73,6 +88,7 @@ void generate(const std::filesystem::path& path, int first, int count)
         recurring->setValue("amount", base::Decimal(100));
         recurring->setValue("category", "Rent");
         recurring->setValue("unixTimeStamp", "T" + std::to_string(i));
+        recurring->setValue(RowStamps::kIdentityKey, identity('T', i));
         recurring->setValue("account", account);
         accounts.push_back(account);
         templates.push_back(recurring);
@@ -85,6 +101,7 @@ void generate(const std::filesystem::path& path, int first, int count)
         row->setValue("comments", n % 3 ? "" : "Paid, with \"card\"");
         row->setValue("notification", "None");
         row->setValue("unixTimeStamp", std::to_string(1672531200 + n));
+        row->setValue(RowStamps::kIdentityKey, identity('R', n));
         row->setValue("account", accounts[static_cast<std::size_t>(n % kAccounts)]);
         if (n % 10 == 0)
             row->setValue("recurring", templates[static_cast<std::size_t>(n % kAccounts)]);
@@ -181,8 +198,98 @@ void BM_CsvExport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The text of one field as the export writes it: quoted when it holds a comma, a quote or a line
+// break.
+void appendField(std::string& out, const char* text)
+{
+    if (!text)
+        return;
+    if (!std::strpbrk(text, ",\"\r\n")) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char* c = text; *c; ++c) {
+        if (*c == '"')
+            out += '"';
+        out += *c;
+    }
+    out += '"';
+}
+
+// The same export written by hand on plain SQLite, for comparison: per account one query per
+// kind in date order, the two merged by date, the amounts summed exactly, each date formatted by
+// the C library, the fields quoted, the file written whole.
+void BM_CsvExportPlainSQLite(benchmark::State& state)
+{
+    const auto& setup = fixture(static_cast<int>(state.range(0)));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(setup.live.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        std::abort();
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            std::abort();
+        return statement;
+    };
+    sqlite3_stmt* accounts = prepare("SELECT \"_id\", \"name\" FROM \"Account\"");
+    sqlite3_stmt* kinds[2]
+        = { prepare("SELECT \"date\", \"category\", \"amount\", \"comments\" FROM \"Income\" WHERE \"account\" = ? "
+                    "ORDER BY \"date\""),
+              prepare("SELECT \"date\", \"category\", \"amount\", \"comments\" FROM \"Expense\" WHERE \"account\" = ? "
+                      "ORDER BY \"date\"") };
+    const auto path = home() / "plain.csv";
+    for (auto _ : state) {
+        std::string text;
+        while (sqlite3_step(accounts) == SQLITE_ROW) {
+            text += "Account,";
+            appendField(text, reinterpret_cast<const char*>(sqlite3_column_text(accounts, 1)));
+            text += ",,,\nCategory,Income,Expense,Transaction Date,Comments\n";
+            base::Decimal totals[2];
+            bool more[2];
+            for (int kind = 0; kind < 2; ++kind) {
+                sqlite3_bind_int64(kinds[kind], 1, sqlite3_column_int64(accounts, 0));
+                more[kind] = sqlite3_step(kinds[kind]) == SQLITE_ROW;
+            }
+            while (more[0] || more[1]) {
+                const int kind
+                    = !more[1] || (more[0] && sqlite3_column_double(kinds[0], 0) <= sqlite3_column_double(kinds[1], 0))
+                    ? 0
+                    : 1;
+                sqlite3_stmt* row = kinds[kind];
+                const char* amount = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+                totals[kind] += base::Decimal::fromString(amount ? amount : "0").value_or(base::Decimal());
+                appendField(text, reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
+                text += kind == 0 ? "," : ",,";
+                text += amount ? amount : "";
+                text += kind == 0 ? ",," : ",";
+                std::time_t seconds = static_cast<std::time_t>(sqlite3_column_double(row, 0));
+                std::tm local {};
+                localtime_r(&seconds, &local);
+                char date[32];
+                std::strftime(date, sizeof date, "%b %e %Y", &local);
+                text += date;
+                text += ',';
+                appendField(text, reinterpret_cast<const char*>(sqlite3_column_text(row, 3)));
+                text += '\n';
+                more[kind] = sqlite3_step(row) == SQLITE_ROW;
+            }
+            for (auto* statement : kinds)
+                sqlite3_reset(statement);
+            text += "Total Income," + totals[0].toString() + ",,,\nTotal Expense," + totals[1].toString() + ",,,\n";
+        }
+        sqlite3_reset(accounts);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+    for (auto* statement : { accounts, kinds[0], kinds[1] })
+        sqlite3_finalize(statement);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_Backup)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestoreMerge)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CsvExport)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvExportPlainSQLite)->Arg(100'000)->Unit(benchmark::kMillisecond);
