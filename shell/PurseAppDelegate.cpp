@@ -69,49 +69,67 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
 {
     if (!window)
         window = std::make_shared<ui::Window>();
-
-    // 1. The crash handler.
-    std::set_terminate(logCrash);
-    step("crash handler");
-    // 2. Device orientation is fixed on the desktop: nothing to observe.
-    // 3. Analytics are a local log that needs no set-up; its first event creates it.
-    step("analytics");
-    // 4. The newsletter's API key is a setting (ServiceSettings), read when the client calls.
-    if (services::ServiceSettings::value(services::ServiceSettings::Setting::NewsletterApiKey).empty())
-        base::log("No newsletter API key is configured");
-    step("newsletter key");
-    // 5. There is no social-network client on the desktop: its launch hook is not needed.
-    // 6. The install date, kept when set.
-    if (!AppSettingManager::appInstallDate())
-        AppSettingManager::setAppInstallDate(base::Clock::now());
-    step("install date");
-
-    // 7. The store, the registry, the calendar and the recent-queue refresh.
-    auto context = managedObjectContext();
-    base::log(std::string("AppDelegate before set Ctx ") + (context ? "ready" : "missing"));
+    installCrashHandler();
+    checkNewsletterKey();
+    keepInstallDate();
+    auto context = openStore();
     if (!context) {
-        step("store failed");
         showStoreFailure(stack_.openError().message());
         return true;
     }
+    checkVersion();
+    solveKeyboardLagProblem();
+    setScreenMetrics();
+    colourWindow();
+    makeRootController(context);
+    shareRootController();
+    setDashboardDateDefaults();
+    clearPieChartState();
+    setCustomThemes();
+    makeSyncBanner();
+    initializeAccountOrder();
+    return takeShortcutItem(options);
+}
+
+void PurseAppDelegate::installCrashHandler()
+{
+    std::set_terminate(logCrash);
+}
+
+// The key itself is a setting (ServiceSettings) the newsletter client reads when it calls.
+void PurseAppDelegate::checkNewsletterKey()
+{
+    if (services::ServiceSettings::value(services::ServiceSettings::Setting::NewsletterApiKey).empty())
+        base::log("No newsletter API key is configured");
+}
+
+void PurseAppDelegate::keepInstallDate()
+{
+    if (!AppSettingManager::appInstallDate())
+        AppSettingManager::setAppInstallDate(base::Clock::now());
+}
+
+std::shared_ptr<data::Context> PurseAppDelegate::openStore()
+{
+    auto context = managedObjectContext();
+    base::log(std::string("AppDelegate before set Ctx ") + (context ? "ready" : "missing"));
+    if (!context)
+        return nullptr;
     AppCentral::instance().setContext(context);
     AppCentral::instance().setMainWindow(window);
     (void)VlxEventKit::sharedManager();
     RecentTransactionControl::installAsStoreRefresher();
-    step("store");
+    return context;
+}
 
-    // 8. The version check.
-    auto current = base::Bundle::shortVersion();
-    if (AppSettingManager::getCurrentAppVersion() != current)
+void PurseAppDelegate::checkVersion()
+{
+    if (AppSettingManager::getCurrentAppVersion() != base::Bundle::shortVersion())
         updateVersion();
-    else
-        step("version check: same version");
-    // 9. FIXME: the reminder notifications of the settings are not scheduled yet.
-    // 10. The keyboard warm-up.
-    solveKeyboardLagProblem();
-    step("keyboard warm-up");
+}
 
-    // 11. Screen metrics.
+void PurseAppDelegate::setScreenMetrics()
+{
     auto& central = AppCentral::instance();
     if (central.isSplitView()) {
         central.setAppScreenWidth(kPadLaunchWidth);
@@ -119,53 +137,56 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
         central.setAppScreenWidth(float(window->frame().size.width));
         central.setAppScreenHeight(float(window->frame().size.height));
     }
-    step("screen metrics");
-    // 12. The window colour.
-    window->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
-    step("window colour");
-    // 13. Interface sounds always mix with other audio on the desktop: nothing to set.
+}
 
-    // 14. The root controller, the window's root.
+void PurseAppDelegate::colourWindow()
+{
+    window->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
+}
+
+// By the time the window shows it, the root controller has loaded its view and settled the
+// default account, the user-details row, the tab bar or split view and the sync timer.
+void PurseAppDelegate::makeRootController(const std::shared_ptr<data::Context>& context)
+{
     rootViewCtrl_ = std::make_shared<RootViewCtrl>();
     rootViewCtrl_->setManagedObjectContext_(context);
     ui::setRootViewController(*window, rootViewCtrl_);
     window->makeKeyAndVisible();
-    step("root controller");
-    // 15. The registry receives it.
-    central.setRootViewCtrl(rootViewCtrl_);
-    step("root controller shared");
-    // 16. The dashboard's per-account date filters.
+}
+
+void PurseAppDelegate::shareRootController()
+{
+    AppCentral::instance().setRootViewCtrl(rootViewCtrl_);
+}
+
+void PurseAppDelegate::setDashboardDateDefaults()
+{
     DashboardAccountSettings().setAccountDateDefaults();
-    step("dashboard date filters");
-    // 17. FIXME: the rating prompt's launch count waits for the prompts.
-    // 18. The status bar is part of the window's content here: nothing to show.
-    // 19. The pie-chart report starts afresh.
-    clearPieChartState();
-    step("pie chart state cleared");
-    // 20. The themed appearance defaults.
-    setCustomThemes();
-    step("appearance themed");
-    // 21. The sync banner, parked just above the window's top edge.
+}
+
+// Parked just above the window's top edge until a sync shows it.
+void PurseAppDelegate::makeSyncBanner()
+{
     syncLoaderView_ = std::make_shared<SyncIndicatorView>(
-        ui::Rect { { 0, -kSyncBannerHeight }, { double(central.appScreenWidth()), kSyncBannerHeight } });
+        ui::Rect { { 0, -kSyncBannerHeight }, { double(AppCentral::instance().appScreenWidth()), kSyncBannerHeight } });
     window->addSubview(syncLoaderView_);
     window->bringSubviewToFront(syncLoaderView_.get());
-    step("sync banner");
-    // 22-24. FIXME: the automatic backup, the newsletter state and the passcode lock join here
-    // once their subsystems exist.
-    // 25. The account order.
+}
+
+void PurseAppDelegate::initializeAccountOrder()
+{
     UpgradeAppInstall().initializeAccountOrder();
-    step("account order");
-    // 26. The quick actions, and a launch from one.
+}
+
+bool PurseAppDelegate::takeShortcutItem(const ui::LaunchOptions& options)
+{
     PurseAppShortcuts::instance().createShortcutItem();
-    step("quick actions");
-    if (options.shortcutItem) {
-        rootViewCtrl_->setShortcutItem_(options.shortcutItem);
-        PurseAppShortcuts::instance().setAppLeftMenuSelected(options.shortcutItem->type);
-        PurseAppShortcuts::instance().setAppLaunchedWithShortcut(true);
-        return false;
-    }
-    return true;
+    if (!options.shortcutItem)
+        return true;
+    rootViewCtrl_->setShortcutItem_(options.shortcutItem);
+    PurseAppShortcuts::instance().setAppLeftMenuSelected(options.shortcutItem->type);
+    PurseAppShortcuts::instance().setAppLaunchedWithShortcut(true);
+    return false;
 }
 
 void PurseAppDelegate::showStoreFailure(const std::string& message)
@@ -190,15 +211,10 @@ void PurseAppDelegate::updateVersion()
 {
     auto current = base::Bundle::shortVersion();
     auto previous = AppSettingManager::getPreviousAppVersion();
-    if (!previous) {
+    if (!previous)
         freshInstallVersion(current);
-        step("version check: fresh install");
-    } else if (*previous != current) {
+    else if (*previous != current)
         overInstallVersion(current);
-        step("version check: update");
-    } else {
-        step("version check: version key only");
-    }
     if (auto status = DuplicateCategoryRemover().removeFrequentCategoryDuplicates(); !status)
         base::log("Duplicate frequent categories could not be removed: " + status.message());
     AppSettingManager::setCurrentAppVersion(current);
@@ -211,7 +227,6 @@ void PurseAppDelegate::freshInstallVersion(const std::string& version)
     AppSettingManager::setPreviousAppVersion(version);
     AppSettingManager::setAppInstallDate(base::Clock::now());
     base::log("FreshInstallVersion: Previous Version is " + AppSettingManager::getPreviousAppVersion().value_or(""));
-    // FIXME: the engagement prompts' schedules are reset here once the prompts exist.
     categoryWorkRunning_->store(true);
     base::Dispatch::global().async([running = categoryWorkRunning_] {
         UpgradeAppInstall().createGroupedCategories();

@@ -21,7 +21,12 @@ class SyncIndicatorView;
 // decides what an opened URL or file does, and handles quick actions. It owns the store stack
 // and the app's one main window.
 //
-// Launch steps with an effect are recorded, in order, in launchSteps() (tests read them).
+// The launch runs its steps in this order, each a function of its own: crash handler, newsletter
+// key, install date, store, version check, keyboard warm-up, screen metrics, window colour, root
+// controller, registry, dashboard date filters, pie-chart state, themed appearance, sync banner,
+// account order, quick actions. (The reminder notifications, the rating prompt's launch count,
+// the automatic backup, the newsletter state and the passcode lock join at their places in that
+// order once their subsystems exist.)
 // A store that cannot be opened stops the launch after the store step: the window shows an alert
 // saying so, the file is left as it is, and OK asks the host to quit (setQuitHandler).
 // Main thread; made with std::make_shared.
@@ -64,7 +69,6 @@ public:
     // Whether the launch stopped because the store could not be opened.
     bool hasFatalStoreError() const { return storeFailed_; }
 
-    const std::vector<std::string>& launchSteps() const { return launchSteps_; }
     // Whether the category seeding or upgrade of a new version still runs in the background.
     bool isCategoryWorkRunning() const { return categoryWorkRunning_->load(); }
 
@@ -73,16 +77,33 @@ public:
     std::shared_ptr<SyncIndicatorView> syncLoaderView_;
 
 private:
-    void step(std::string name) { launchSteps_.push_back(std::move(name)); }
+    // The launch's steps, in their order.
+    static void installCrashHandler();
+    static void checkNewsletterKey();
+    static void keepInstallDate();
+    // The store stack, the registry, the calendar and the recent-queue refresh; nothing when the
+    // store cannot be opened.
+    std::shared_ptr<data::Context> openStore();
+    void checkVersion();
+    void solveKeyboardLagProblem();
+    void setScreenMetrics();
+    void colourWindow();
+    void makeRootController(const std::shared_ptr<data::Context>& context);
+    void shareRootController();
+    static void setDashboardDateDefaults();
+    void clearPieChartState();
+    void makeSyncBanner();
+    static void initializeAccountOrder();
+    // Installs the quick actions; a launch from one is kept for the root controller and answers
+    // false.
+    bool takeShortcutItem(const ui::LaunchOptions& options);
+
     void showStoreFailure(const std::string& message);
     void updateVersion();
     void freshInstallVersion(const std::string& version);
     void overInstallVersion(const std::string& version);
-    void solveKeyboardLagProblem();
-    void clearPieChartState();
 
     PurseAppStoreStack stack_;
-    std::vector<std::string> launchSteps_;
     std::function<void()> quit_;
     bool storeFailed_ = false;
     const std::shared_ptr<std::atomic<bool>> categoryWorkRunning_ = std::make_shared<std::atomic<bool>>(false);

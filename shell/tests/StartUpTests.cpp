@@ -41,6 +41,7 @@
 #include "shell/PurseAppDelegate.h"
 #include "shell/PurseAppStoreStack.h"
 #include "interface/PurseAppShortcuts.h"
+#include "interface/SyncIndicatorView.h"
 #include "shell/RightViewController.h"
 #include "shell/RootViewCtrl.h"
 #include "shell/TodayExpenseClient.h"
@@ -145,11 +146,6 @@ template <typename Control> std::pair<std::size_t, std::size_t> categoryCounts()
     return { rows, groups ? groups->size() : 0 };
 }
 
-const std::vector<std::string> kLaunchSteps = { "crash handler", "analytics", "newsletter key", "install date", "store",
-    "version check: fresh install", "keyboard warm-up", "screen metrics", "window colour", "root controller",
-    "root controller shared", "dashboard date filters", "pie chart state cleared", "appearance themed", "sync banner",
-    "account order", "quick actions" };
-
 TEST_F(StartUpTest, AFreshInstallLaunchesInOrderSeedsAndShowsTheHomeTab)
 {
     base::Defaults::standard().setInteger(2, "PieChartDefaultsSelectedTab");
@@ -157,8 +153,15 @@ TEST_F(StartUpTest, AFreshInstallLaunchesInOrderSeedsAndShowsTheHomeTab)
     launch("iPhone 6");
     waitForBackgroundWork();
 
-    EXPECT_EQ(delegate->launchSteps(), kLaunchSteps);
     ASSERT_TRUE(std::filesystem::exists(base::Paths::documents() / "PurseApp.sqlite"));
+    EXPECT_EQ(AppCentral::instance().getContext(), StoreContext::get());
+    EXPECT_EQ(AppCentral::instance().getRootViewCtrl(), delegate->rootViewCtrl_);
+    EXPECT_EQ(delegate->window->sharedRootViewController(), delegate->rootViewCtrl_);
+    EXPECT_EQ(delegate->window->backgroundColor(), AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
+    // The sync banner waits just above the window's top edge, in front of everything.
+    ASSERT_TRUE(delegate->syncLoaderView_);
+    EXPECT_EQ(delegate->syncLoaderView_->frame(), (ui::Rect { { 0, -44 }, { 375, 44 } }));
+    EXPECT_EQ(delegate->window->subviews().back(), delegate->syncLoaderView_);
 
     // The default account, with its order row and its formatter.
     auto accounts = AccountManager().getAccountList();
@@ -240,7 +243,6 @@ TEST_F(StartUpTest, ARestartRunsNoVersionWorkAndResigningActiveWritesTheWidgetDa
     base::Clock::advance(86400);
     launch("iPhone 6");
     waitForBackgroundWork();
-    EXPECT_EQ(delegate->launchSteps()[5], "version check: same version");
     EXPECT_EQ(AppSettingManager::appInstallDate(), installed);
     SubCategoryData pizza;
     pizza.name_ = "Pizza";
@@ -350,7 +352,6 @@ TEST_F(StartUpTest, AStoreThatCannotBeOpenedIsReportedAndLeftUntouched)
     }
     launch("iPhone 6");
     EXPECT_TRUE(delegate->hasFatalStoreError());
-    EXPECT_EQ(delegate->launchSteps().back(), "store failed");
     EXPECT_FALSE(delegate->rootViewCtrl_);
     ASSERT_TRUE(driver->find("OK"));
     EXPECT_EQ(quitRequests, 0);
@@ -502,14 +503,15 @@ TEST_F(StartUpTest, AnUpdateOnlyFilesGrouplessCategoriesAndRestartsTheInstallDat
         const char* name;
         const char* current; // "kCurrAppVersion" before the launch
         const char* previous; // "kPreAppVersion" before the launch
-        const char* step;
+        bool update; // the version work files groupless categories and restarts the install date
+        bool ran; // the version work ran at all (it writes the current version)
     };
     const Case cases[] = {
-        { "update", "0.9.0", "0.9.0", "version check: update" },
+        { "update", "0.9.0", "0.9.0", true, true },
         // Only the current-version key differs: the version work runs but has nothing to seed.
-        { "current key only", "0.9.0", "1.0.0", "version check: version key only" },
+        { "current key only", "0.9.0", "1.0.0", false, true },
         // Only the previous-version key differs: no version work at all.
-        { "previous key only", "1.0.0", "0.9.0", "version check: same version" },
+        { "previous key only", "1.0.0", "0.9.0", false, false },
     };
     for (const auto& c : cases) {
         AppSettingManager::setCurrentAppVersion(c.current);
@@ -526,9 +528,8 @@ TEST_F(StartUpTest, AnUpdateOnlyFilesGrouplessCategoriesAndRestartsTheInstallDat
         }
         launch("iPhone 6");
         waitForBackgroundWork();
-        bool update = std::string(c.step) == "version check: update";
-        bool ran = std::string(c.step) != "version check: same version";
-        EXPECT_EQ(delegate->launchSteps()[5], c.step) << c.name;
+        const bool update = c.update;
+        const bool ran = c.ran;
         EXPECT_EQ(AppSettingManager::appInstallDate() == base::Clock::now(), update) << c.name;
         EXPECT_EQ(AppSettingManager::getCurrentAppVersion(), ran ? base::Bundle::shortVersion() : c.current) << c.name;
         EXPECT_EQ(IncomeCategoryControl().get("Loose")->text("category"), update ? "Others" : "") << c.name;
