@@ -25,7 +25,8 @@ void addTransactionEntity(data::Model& model, const char* name, const char* inve
                    .attribute("notification", AttributeType::Text))
         .attribute(RowStamps::kIdentityKey, AttributeType::Text)
         .toOne("account", "Account", inverse)
-        .toOne("recurring", "RecurringTransactions", inverse);
+        .toOne("recurring", "RecurringTransactions", inverse)
+        .index({ "account", "date" });
 }
 
 void addCategoryEntity(data::Model& model, const char* name)

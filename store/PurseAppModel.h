@@ -29,7 +29,8 @@ public:
     // 1: the first version. 2: incomes, expenses and both template entities gain
     // RowStamps::kIdentityKey (rows of older stores have none until a backup gives them one).
     // 3: the RecurringClaim entity, whose table stays empty.
-    static constexpr int kVersion = 3;
+    // 4: incomes and expenses gain an index over (account, date) for the period queries.
+    static constexpr int kVersion = 4;
 
     // The shared, finished model.
     static std::shared_ptr<const data::Model> model();

@@ -52,6 +52,20 @@ Entity& Entity::toMany(std::string name, std::string destination, std::string in
     return *this;
 }
 
+Entity& Entity::index(std::vector<std::string> keys)
+{
+    indexes_.push_back(std::move(keys));
+    return *this;
+}
+
+std::string Entity::indexName(std::string_view entity, const std::vector<std::string>& keys)
+{
+    std::string name(entity);
+    for (const auto& key : keys)
+        name += "_" + key;
+    return name + "_index";
+}
+
 const Attribute* Entity::findAttribute(std::string_view name) const
 {
     int index = attributeIndex(name);
@@ -147,6 +161,14 @@ base::Status Model::finish()
                     where + ": to-many relationship '" + relationship.name + "' needs a to-one inverse");
             if (!relationship.isToMany)
                 entity->toOnes_.push_back(&relationship);
+        }
+        for (const auto& keys : entity->indexes()) {
+            for (const auto& key : keys) {
+                if (entity->attributeIndex(key) < 0 && entity->toOneIndex(key) < 0)
+                    return base::Status::error(where + ": index over '" + key + "', which is no attribute or to-one");
+            }
+            if (keys.empty())
+                return base::Status::error(where + ": an index over nothing");
         }
     }
     return {};

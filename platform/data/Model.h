@@ -53,6 +53,9 @@ public:
         std::string name, AttributeType type, Optionality optionality = Optionality::Optional, Value defaultValue = {});
     Entity& toOne(std::string name, std::string destination, std::string inverse = {});
     Entity& toMany(std::string name, std::string destination, std::string inverse);
+    // An index over attributes and to-one relationships, in order, for the queries that select
+    // by them (`.index({"account", "date"})`). Named "<entity>_<key>_<key>_index" in the store.
+    Entity& index(std::vector<std::string> keys);
 
     const std::string& name() const { return name_; }
     const std::vector<Attribute>& attributes() const { return attributes_; }
@@ -64,6 +67,8 @@ public:
     int attributeIndex(std::string_view name) const; // position in attributes(), or -1
     int toOneIndex(std::string_view name) const; // position among the to-one relationships, or -1
     const std::vector<const Relationship*>& toOneRelationships() const { return toOnes_; }
+    const std::vector<std::vector<std::string>>& indexes() const { return indexes_; }
+    static std::string indexName(std::string_view entity, const std::vector<std::string>& keys);
 
 private:
     friend class Model;
@@ -72,14 +77,16 @@ private:
     std::vector<Attribute> attributes_;
     std::vector<Relationship> relationships_;
     std::vector<const Relationship*> toOnes_; // rebuilt by Model::finish()
+    std::vector<std::vector<std::string>> indexes_;
 };
 
 // The object model of a store: its entities and its schema version. Declared once in code, then
 // shared read-only (std::shared_ptr<const Model>) by the store, its context and their objects.
 // Build it on one thread; after finish() any thread may read it.
 //
-// The version is written to the store file. Raise it whenever entities or attributes are added;
-// opening an older store then adds the new tables and columns and keeps every row.
+// The version is written to the store file. Raise it whenever entities, attributes or indexes
+// are added; opening an older store then adds the new tables, columns and indexes and keeps every
+// row.
 class Model {
 public:
     explicit Model(int version);

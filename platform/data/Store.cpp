@@ -127,6 +127,15 @@ namespace {
                 if (!status)
                     return status;
             }
+            for (const auto& keys : entity->indexes()) {
+                std::string columns;
+                for (const auto& key : keys)
+                    columns += (columns.empty() ? "" : ", ") + quoteName(key);
+                auto status = connection.execute("CREATE INDEX IF NOT EXISTS "
+                    + quoteName(Entity::indexName(entity->name(), keys)) + " ON " + table + " (" + columns + ")");
+                if (!status)
+                    return status;
+            }
         }
         return connection.execute("PRAGMA user_version = " + std::to_string(model.version()));
     }
@@ -384,6 +393,8 @@ namespace {
                 columns.insert(relationship->name);
                 schema.indexes.insert(entity->name() + "_" + relationship->name + "_index");
             }
+            for (const auto& keys : entity->indexes())
+                schema.indexes.insert(Entity::indexName(entity->name(), keys));
         }
         return schema;
     }
