@@ -1,6 +1,8 @@
 #include "platform/base/Calendar.h"
 
-#include <mutex>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
@@ -80,17 +82,39 @@ namespace {
 
 } // namespace
 
-struct Calendar::Impl {
-    std::mutex mutex;
-    std::unique_ptr<icu::Calendar> calendar; // guarded by mutex: ICU calendars change as they compute
+// Making an ICU calendar (and loading its zone) costs far more than any computation with it, so
+// each thread keeps one per zone and every Calendar object of that zone borrows it for a call.
+// Each call sets every field it reads, so what an earlier call left behind never matters.
+namespace {
 
-    // Runs `work` on the ICU calendar set to `date`, under the lock.
+    icu::Calendar& threadCalendar(const TimeZone& zone)
+    {
+        thread_local std::unordered_map<std::string, std::unique_ptr<icu::Calendar>> calendars;
+        auto& calendar = calendars[zone.identifier()];
+        if (!calendar)
+            calendar = makeGregorian(zone);
+        return *calendar;
+    }
+
+} // namespace
+
+struct Calendar::Impl {
+    explicit Impl(const TimeZone& zone)
+        : zone(zone)
+    {
+    }
+
+    const TimeZone& zone;
+
+    icu::Calendar& calendar() const { return threadCalendar(zone); }
+
+    // Runs `work` on this thread's ICU calendar of the zone, set to `date`.
     template <typename Work> auto at(Date date, Work work)
     {
-        std::lock_guard lock(mutex);
+        auto& calendar = this->calendar();
         UErrorCode status = U_ZERO_ERROR;
-        calendar->setTime(toUDate(date), status);
-        return work(*calendar);
+        calendar.setTime(toUDate(date), status);
+        return work(calendar);
     }
 
     // Runs `change` on the calendar set to `date` and answers the moment it leads to.
@@ -107,9 +131,8 @@ struct Calendar::Impl {
 
 Calendar::Calendar(TimeZone zone)
     : zone_(std::move(zone))
-    , impl_(std::make_unique<Impl>())
+    , impl_(std::make_unique<Impl>(zone_))
 {
-    impl_->calendar = makeGregorian(zone_);
 }
 
 Calendar::Calendar(const Calendar& other)
@@ -119,11 +142,8 @@ Calendar::Calendar(const Calendar& other)
 
 Calendar& Calendar::operator=(const Calendar& other)
 {
-    if (this != &other) {
-        zone_ = other.zone_;
-        std::lock_guard lock(impl_->mutex);
-        impl_->calendar = makeGregorian(zone_);
-    }
+    if (this != &other)
+        zone_ = other.zone_; // impl_ refers to zone_
     return *this;
 }
 
@@ -147,8 +167,7 @@ DateComponents Calendar::components(Date date) const
 
 Date Calendar::date(const DateComponents& components) const
 {
-    std::lock_guard lock(impl_->mutex);
-    auto& calendar = *impl_->calendar;
+    auto& calendar = impl_->calendar();
     calendar.clear();
     calendar.set(
         components.year, components.month - 1, components.day, components.hour, components.minute, components.second);

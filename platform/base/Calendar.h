@@ -41,8 +41,8 @@ enum class CalendarUnit {
 // first occurrence. Seconds, minutes and hours are added as elapsed time.
 //
 // Results beyond ICU's range of years (millions of years away) come back as the date given.
-// A value; copies are independent. Each object is safe to use from any thread (calls on one
-// object are serialised).
+// A value; copies are independent. Any thread: each thread computes with an ICU calendar of its
+// own per zone, made once, so making a Calendar costs next to nothing.
 class Calendar {
 public:
     explicit Calendar(TimeZone zone = TimeZone::device());

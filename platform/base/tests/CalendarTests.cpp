@@ -262,15 +262,23 @@ TEST(Calendar, FollowsTheDeviceTimeZone)
 TEST(Calendar, OneCalendarServesManyThreads)
 {
     auto newYork = calendarIn("America/New_York");
+    auto london = calendarIn("Europe/London");
     Date start = newYork.date(2026, 1, 1, 12);
+    // London's hour at New York's noon, worked out before the threads start; interleaving two
+    // zones on one thread must not mix them up.
+    std::vector<int> londonHours;
+    for (int day = 0; day < 303; ++day)
+        londonHours.push_back(london.hour(newYork.addingDays(day, start)));
     std::vector<std::thread> threads;
     std::vector<int> mismatches(4, 0);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int day = 0; day < 300; ++day) {
                 Date date = newYork.addingDays(day + t, start);
+                int londonHour = london.hour(date);
                 auto components = newYork.components(date);
-                if (components.hour != 12 || newYork.daysBetween(start, date) != day + t)
+                if (components.hour != 12 || newYork.daysBetween(start, date) != day + t
+                    || londonHour != londonHours[std::size_t(day + t)])
                     ++mismatches[t];
             }
         });
@@ -278,6 +286,8 @@ TEST(Calendar, OneCalendarServesManyThreads)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+    EXPECT_EQ(londonHours[0], 17);
+    EXPECT_EQ(londonHours[70], 16) << "New York has moved its clocks, London not yet";
 }
 
 } // namespace
