@@ -115,14 +115,16 @@ bool AccountTransferControl::bookTemplate(
             // An account of the transfer is gone: the template can book nothing more.
             base::log("A recurring transfer lost one of its accounts; the transfer was deleted");
             deleteRecurringAccountTransfer(transfer);
-            return false;
+            return recurring::detail::Booking::SeriesEnded;
         }
         // A refused occurrence is passed over for good, like a booked one.
         if (isAllowAccountTransfer(fromAccount->text("name"), transfer->decimal("amount"))) {
             legs.push_back(updateIncomeRecurring(transfer, date));
             legs.push_back(updateExpenseRecurring(transfer, date));
+            if (!legs[legs.size() - 2] || !legs.back())
+                return recurring::detail::Booking::Failed;
         }
-        return true;
+        return recurring::detail::Booking::Booked;
     };
     steps.afterSave = [&](bool saved) {
         if (!saved)

@@ -1,7 +1,5 @@
 #include "store/AccountManager.h"
 
-#include <functional>
-
 #include "platform/base/Clock.h"
 #include "store/AccountReorderTable.h"
 #include "store/AccountTable.h"
@@ -11,6 +9,7 @@
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
 #include "store/detail/Fetch.h"
+#include "store/detail/InsertRow.h"
 #include "store/detail/NewUUID.h"
 #include "store/detail/UnitOfWork.h"
 
@@ -19,10 +18,10 @@ using store::detail::fetchObjects;
 
 namespace {
 
-// Saves a freshly inserted account; on failure the insert is undone and nothing is answered.
-std::shared_ptr<AccountRecord> insertAccount(const std::function<void(AccountRecord&)>& fill)
+// Inserts an account and saves it; on failure the insert is undone and nothing is answered.
+std::shared_ptr<AccountRecord> insertAccount(const data::Dictionary& values)
 {
-    return store::detail::insertAndSave(StoreContext::get(), "Account", fill);
+    return store::detail::insertAndSave(StoreContext::get(), "Account", values);
 }
 
 } // namespace
@@ -96,14 +95,10 @@ std::shared_ptr<AccountRecord> AccountManager::createDefaultHomeAccount() const
         return nullptr;
     std::shared_ptr<AccountRecord> account;
     context->performAndWait([&] {
-        account = context->insertNewObject("Account");
-        account->setValue("name", "Home");
-        account->setValue("currencyCode", "USD");
-        account->setValue("creationDate", base::Clock::now());
-        account->setValue("isDefault", 1);
-        account->setValue("accountId", "Home" + store::detail::newUUIDText());
-        account->setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
-        account->setValue("modifiedTime", RowStamps::modifiedTimeNow());
+        account = store::detail::insertRow(*context, "Account",
+            { { "name", "Home" }, { "currencyCode", "USD" }, { "creationDate", base::Clock::now() }, { "isDefault", 1 },
+                { "accountId", "Home" + store::detail::newUUIDText() },
+                { "unixTimeStamp", RowStamps::unixTimeStampNow() }, { "modifiedTime", RowStamps::modifiedTimeNow() } });
     });
     return account;
 }
@@ -118,20 +113,14 @@ std::shared_ptr<AccountRecord> AccountManager::addAccountWithName(const std::str
     const std::string& currencyCode, std::int64_t isDefault, const std::string& unixTimeStamp,
     const std::string& modifiedTime, const std::string& accountId) const
 {
-    return insertAccount([&](AccountRecord& account) {
-        account.setValue("name", name);
-        account.setValue("currencyCode", currencyCode);
-        account.setValue("isDefault", isDefault);
-        account.setValue("creationDate", creationDate);
-        account.setValue("accountId", accountId);
-        account.setValue("unixTimeStamp", unixTimeStamp);
-        account.setValue("modifiedTime", modifiedTime);
-    });
+    return insertAccount({ { "name", name }, { "currencyCode", currencyCode }, { "isDefault", isDefault },
+        { "creationDate", creationDate }, { "accountId", accountId }, { "unixTimeStamp", unixTimeStamp },
+        { "modifiedTime", modifiedTime } });
 }
 
 std::shared_ptr<AccountRecord> AccountManager::addAccountId(const std::string& accountId) const
 {
-    return insertAccount([&](AccountRecord& account) { account.setValue("accountId", accountId); });
+    return insertAccount({ { "accountId", accountId } });
 }
 
 base::Status AccountManager::saveContext() const

@@ -4,6 +4,7 @@
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
 #include "store/detail/Fetch.h"
+#include "store/detail/InsertRow.h"
 #include "store/detail/UnitOfWork.h"
 
 using store::detail::fetchFirst;
@@ -16,13 +17,20 @@ AccountReorderTable::AccountReorderTable()
 
 base::Status AccountReorderTable::add(const AccountOrderData& record) const
 {
-    return store::detail::performAndSave(ctx_, [&] {
-        auto row = ctx_->insertNewObject("AccountOrderRecord");
-        row->setValue("accountId", record.accountId);
-        row->setValue("name", record.name);
-        row->setValue("index", record.index);
-        row->setValue("modifiedDate", RowStamps::modifiedTimeNow());
+    if (!ctx_)
+        return base::Status::error("The store has no context");
+    base::Status status;
+    ctx_->performAndWait([&] {
+        store::detail::UnitOfWork unit(ctx_);
+        if (!store::detail::insertRow(*ctx_, "AccountOrderRecord",
+                { { "accountId", record.accountId }, { "name", record.name }, { "index", record.index },
+                    { "modifiedDate", RowStamps::modifiedTimeNow() } })) {
+            status = base::Status::error("Could not add the account order of " + record.name);
+            return;
+        }
+        status = unit.commit();
     });
+    return status;
 }
 
 base::Status AccountReorderTable::update(const AccountOrderData& record) const

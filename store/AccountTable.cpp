@@ -26,15 +26,11 @@ bool AccountTable::isExists(const std::string& accountId) const
 
 std::shared_ptr<AccountRecord> AccountTable::add(const NewAccount& newAccount) const
 {
-    return store::detail::insertAndSave(StoreContext::get(), "Account", [&](AccountRecord& account) {
-        account.setValue("name", newAccount.name);
-        account.setValue("currencyCode", newAccount.currencyCode);
-        account.setValue("isDefault", newAccount.isDefault);
-        account.setValue("creationDate", newAccount.creationDate);
-        account.setValue("accountId", newAccount.name + store::detail::newUUIDText());
-        account.setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
-        account.setValue("modifiedTime", RowStamps::modifiedTimeNow());
-    });
+    return store::detail::insertAndSave(StoreContext::get(), "Account",
+        { { "name", newAccount.name }, { "currencyCode", newAccount.currencyCode },
+            { "isDefault", newAccount.isDefault }, { "creationDate", newAccount.creationDate },
+            { "accountId", newAccount.name + store::detail::newUUIDText() },
+            { "unixTimeStamp", RowStamps::unixTimeStampNow() }, { "modifiedTime", RowStamps::modifiedTimeNow() } });
 }
 
 base::Status AccountTable::saveContext() const

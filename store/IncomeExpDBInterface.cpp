@@ -57,14 +57,17 @@ bool saveTransaction(CategoryKind kind, const TransactionData& record)
     bool saved = false;
     bool booked = false;
     context->performAndWait([&] {
+        // A row or template that could not be inserted fails the whole change; the unit then
+        // undoes the rest.
         UnitOfWork unit(context);
         std::shared_ptr<RecurringTransactions> recurring;
-        if (record.isRecurring_)
-            recurring = templateFromRecord(record);
+        if (record.isRecurring_ && !(recurring = templateFromRecord(record)))
+            return;
         if (!isOffCycleBiMonthly(record.recurringType_, record.date_)) {
-            store::detail::TransactionRows(kindOf(kind))
-                .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_, recurring,
-                    record.accounts_, std::nullopt);
+            if (!store::detail::TransactionRows(kindOf(kind))
+                     .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_,
+                         recurring, record.accounts_, std::nullopt))
+                return;
             store::detail::FrequentTable(kind).raiseCount(record.category_);
             booked = true;
         }
@@ -84,9 +87,10 @@ bool addTransaction(
     bool saved = false;
     context->performAndWait([&] {
         UnitOfWork unit(context);
-        store::detail::TransactionRows(kindOf(kind))
-            .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_, recurring,
-                record.accounts_, std::nullopt);
+        if (!store::detail::TransactionRows(kindOf(kind))
+                 .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_, recurring,
+                     record.accounts_, std::nullopt))
+            return;
         store::detail::FrequentTable(kind).raiseCount(record.category_);
         saved = unit.commit().isOk();
     });

@@ -10,6 +10,7 @@
 #include "store/VXDateTimeUtils.h"
 #include "store/VlxEventKit.h"
 #include "store/detail/Fetch.h"
+#include "store/detail/InsertRow.h"
 #include "store/detail/PendingReminders.h"
 
 namespace {
@@ -34,16 +35,14 @@ std::string makeTemplateEvent(const std::string& title, const RecurringTemplateS
     return event.identifier;
 }
 
-void setCommonValues(data::Object& row, const RecurringTemplateStore::TemplateValues& values)
+// The values both kinds of template are inserted with, a reminder not yet made.
+data::Dictionary commonValues(const RecurringTemplateStore::TemplateValues& values)
 {
-    row.setValue("amount", values.amount);
-    row.setValue("startDate", values.startDate);
-    row.setValue("recurringType", values.recurringType);
-    row.setValue("endDate", values.endDate ? data::Value(*values.endDate) : data::Value());
-    row.setValue("comments", values.comments);
-    row.setValue("expired", values.expired ? 1 : 0);
-    row.setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
-    row.setValue("modifiedTime", RowStamps::modifiedTimeNow());
+    return { { "amount", values.amount }, { "startDate", values.startDate }, { "recurringType", values.recurringType },
+        { "endDate", values.endDate ? data::Value(*values.endDate) : data::Value() }, { "comments", values.comments },
+        { "expired", values.expired ? 1 : 0 }, { "unixTimeStamp", RowStamps::unixTimeStampNow() },
+        { "modifiedTime", RowStamps::modifiedTimeNow() }, { RowStamps::kIdentityKey, RowStamps::newIdentity() },
+        { "notification", "None" } };
 }
 
 } // namespace
@@ -72,14 +71,12 @@ std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTrans
         return nullptr;
     std::shared_ptr<RecurringTransactions> recurring;
     context->performAndWait([&] {
-        recurring = context->insertNewObject("RecurringTransactions");
-        setCommonValues(*recurring, values);
-        recurring->setValue(RowStamps::kIdentityKey, RowStamps::newIdentity());
-        recurring->setValue("transactionType", values.transactionType);
-        recurring->setValue("category", values.category);
-        recurring->setValue("lastReccurDate", values.lastRecurrDate);
-        recurring->setValue("account", account);
-        recurring->setValue("notification", "None");
+        auto row = commonValues(values);
+        row.insert({ { "transactionType", values.transactionType }, { "category", values.category },
+            { "lastReccurDate", values.lastRecurrDate }, { "account", account } });
+        recurring = store::detail::insertRow(*context, "RecurringTransactions", row);
+        if (!recurring)
+            return;
         if (values.notification != "None") {
             auto rule = recurrenceRuleForRecurringType(values.recurringType, values.endDate);
             auto identifier = makeTemplateEvent(values.category, values, std::move(rule));
@@ -115,13 +112,12 @@ std::shared_ptr<RecurringAccountTransfer> RecurringTemplateStore::addRecurringAc
         return nullptr;
     std::shared_ptr<RecurringAccountTransfer> transfer;
     context->performAndWait([&] {
-        transfer = context->insertNewObject("RecurringAccountTransfer");
-        setCommonValues(*transfer, values);
-        transfer->setValue(RowStamps::kIdentityKey, RowStamps::newIdentity());
-        transfer->setValue("lastRecurringDate", values.lastRecurrDate);
-        transfer->setValue("fromAccount", fromAccount);
-        transfer->setValue("toAccount", toAccount);
-        transfer->setValue("notification", "None");
+        auto row = commonValues(values);
+        row.insert({ { "lastRecurringDate", values.lastRecurrDate }, { "fromAccount", fromAccount },
+            { "toAccount", toAccount } });
+        transfer = store::detail::insertRow(*context, "RecurringAccountTransfer", row);
+        if (!transfer)
+            return;
         if (values.notification != "None") {
             auto identifier = makeTemplateEvent("Account Transfer", values, std::nullopt);
             transfer->setValue("notification", identifier);

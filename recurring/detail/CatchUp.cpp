@@ -111,7 +111,16 @@ bool catchUp(const std::shared_ptr<data::Object>& recurring, const CatchUpSteps&
             bool ended = false;
             int booked = 0;
             while (window->admits(next.date) && booked < kOccurrencesPerSave) {
-                if (!steps.book(next.date)) {
+                auto booking = steps.book(next.date);
+                if (booking == Booking::Failed) {
+                    base::log(std::string("Could not book ") + steps.what + "; the run was undone");
+                    context->rollback();
+                    outcome.saved = false;
+                    if (steps.afterSave)
+                        steps.afterSave(false);
+                    return outcome;
+                }
+                if (booking == Booking::SeriesEnded) {
                     ended = true;
                     break;
                 }

@@ -20,6 +20,13 @@ struct BookingWindow {
     bool admits(base::Date date) const { return !(date > until) && (!before || date < *before); }
 };
 
+// What booking one occurrence came to.
+enum class Booking {
+    Booked, // booked, or passed over for good
+    SeriesEnded, // the template can book nothing more (it was deleted); the save keeps that
+    Failed, // a row could not be inserted: the run is undone
+};
+
 // What differs between the templates of transactions and the transfer templates.
 struct CatchUpSteps {
     const char* lastKey; // the template's date of its last booked occurrence
@@ -30,9 +37,8 @@ struct CatchUpSteps {
     // the window to book in, or nothing when the template books nothing. Sets `changed` when it
     // changed the template.
     std::function<std::optional<BookingWindow>(bool& changed)> prepare;
-    // Books the occurrence at `date`, unsaved. False when the series can book nothing more (its
-    // template was deleted); the save then keeps whatever the step changed.
-    std::function<bool(base::Date date)> book;
+    // Books the occurrence at `date`, unsaved.
+    std::function<Booking(base::Date date)> book;
     // Called after each save with its outcome (a failed save has rolled its run back); may be
     // empty.
     std::function<void(bool saved)> afterSave;

@@ -103,14 +103,11 @@ bool RecurringGenerator::bookTemplate(const std::shared_ptr<RecurringTransaction
             return std::nullopt;
         return window;
     };
-    steps.book = [&](base::Date date) {
-        addRow(recurring, account, date);
-        return true;
-    };
+    steps.book = [&](base::Date date) { return addRow(recurring, account, date) ? Booking::Booked : Booking::Failed; };
     return catchUp(recurring, steps);
 }
 
-void RecurringGenerator::addRow(const std::shared_ptr<RecurringTransactions>& recurring,
+bool RecurringGenerator::addRow(const std::shared_ptr<RecurringTransactions>& recurring,
     const std::shared_ptr<AccountRecord>& account, base::Date date) const
 {
     auto amount = recurring->decimal("amount");
@@ -120,11 +117,12 @@ void RecurringGenerator::addRow(const std::shared_ptr<RecurringTransactions>& re
     auto unixTimeStamp = RowStamps::unixTimeStampNow();
     auto modifiedTime = RowStamps::modifiedTimeNow();
     if (kind_ == Kind::Income)
-        IncomeControl().addNewIncomeWithAmount(
-            amount, category, date, notification, comments, unixTimeStamp, modifiedTime, recurring, account);
-    else
-        ExpenseControl().addNewExpenseWithAmount(
-            amount, category, date, notification, comments, unixTimeStamp, modifiedTime, recurring, account);
+        return IncomeControl().addNewIncomeWithAmount(
+                   amount, category, date, notification, comments, unixTimeStamp, modifiedTime, recurring, account)
+            != nullptr;
+    return ExpenseControl().addNewExpenseWithAmount(
+               amount, category, date, notification, comments, unixTimeStamp, modifiedTime, recurring, account)
+        != nullptr;
 }
 
 std::vector<std::shared_ptr<data::Object>> RecurringGenerator::rowsAfter(

@@ -55,7 +55,8 @@ private:
         std::optional<base::Date> tillDate) const;
     std::vector<std::shared_ptr<data::Object>> rowsAfter(
         const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;
-    void addRow(const std::shared_ptr<RecurringTransactions>& recurring, const std::shared_ptr<AccountRecord>& account,
+    // False when the row could not be inserted.
+    bool addRow(const std::shared_ptr<RecurringTransactions>& recurring, const std::shared_ptr<AccountRecord>& account,
         base::Date date) const;
     void deleteRow(const std::shared_ptr<data::Object>& row) const;
     std::string_view entity() const { return kind_ == Kind::Income ? "Income" : "Expense"; }

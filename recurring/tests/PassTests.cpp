@@ -287,6 +287,25 @@ TEST_F(Passes, TwoProcessesAtOnceBookEachOccurrenceOnce)
     }
 }
 
+// The pass while another connection holds the store's write lock used to crash on the insert
+// that came back empty; now it stops with SaveFailed, books nothing, and the next tick books all.
+TEST_F(Passes, PassWhileAnotherConnectionHoldsTheWriteLock)
+{
+    auto daily = makeTemplate(account, "Expense", "Daily", at(2026, 1, 1, 9));
+    base::Status error;
+    auto otherStore = data::Store::open(context->store()->path(), modelWithPoison(), error);
+    ASSERT_TRUE(otherStore) << error.message();
+    auto other = data::Context::make(otherStore);
+    ASSERT_TRUE(other->insertNewObject("UserDetails")); // holds the write lock until rolled back
+    EXPECT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::SaveFailed);
+    EXPECT_TRUE(bookedDates(daily).empty());
+    EXPECT_EQ(daily->date("lastReccurDate"), at(2026, 1, 1, 9));
+    EXPECT_FALSE(context->hasChanges());
+    other->rollback();
+    EXPECT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
+    EXPECT_EQ(bookedDates(daily), expectedOccurrences(at(2026, 1, 1, 9), "Daily"));
+}
+
 TEST(AppTimerTest, FirstSyncRunsAtOnceThenEveryTwoSeconds)
 {
     auto& timer = AppTimer::sharedInstance();

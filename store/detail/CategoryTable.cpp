@@ -9,6 +9,7 @@
 #include "store/StoreContext.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/detail/Fetch.h"
+#include "store/detail/InsertRow.h"
 #include "store/detail/NewUUID.h"
 #include "store/detail/TransactionRows.h"
 #include "store/detail/UnitOfWork.h"
@@ -124,14 +125,10 @@ CategoryTable::ObjectPtr CategoryTable::insert(SubCategoryData& record, const st
         record.iconIdx_ = 0;
     ObjectPtr row;
     context->performAndWait([&] {
-        row = context->insertNewObject(entity_);
-        row->setValue("category", group);
-        row->setValue("name", record.name_);
-        row->setValue("unixTimeStamp", RowStamps::unixTimeStampNow());
-        row->setValue("modifiedTime", RowStamps::modifiedTimeNow());
-        row->setValue("recordUUID", newUUIDText());
-        row->setValue("iconIdx", *record.iconIdx_);
-        row->setValue("isDelete", optionalInteger(record.isDelete_));
+        row = insertRow(*context, entity_,
+            { { "category", group }, { "name", record.name_ }, { "unixTimeStamp", RowStamps::unixTimeStampNow() },
+                { "modifiedTime", RowStamps::modifiedTimeNow() }, { "recordUUID", newUUIDText() },
+                { "iconIdx", *record.iconIdx_ }, { "isDelete", optionalInteger(record.isDelete_) } });
     });
     return row;
 }
@@ -143,7 +140,11 @@ base::Status CategoryTable::add(SubCategoryData& record, const std::string& grou
         return base::Status::error("The store has no context");
     base::Status status;
     context->performAndWait([&] {
-        insert(record, group);
+        if (!insert(record, group)) {
+            context->rollback();
+            status = base::Status::error("Could not add the category " + record.name_);
+            return;
+        }
         status = saveOrRollBack(context);
     });
     return status;
@@ -261,9 +262,7 @@ void CategoryTable::createDefaults(const std::shared_ptr<data::Context>& context
         return;
     context->performAndWait([&] {
         auto insertNamed = [&](const char* name) {
-            auto row = context->insertNewObject(entity_);
-            row->setValue("name", name);
-            row->setValue("recordUUID", newUUIDText());
+            (void)insertRow(*context, entity_, { { "name", name }, { "recordUUID", newUUIDText() } });
         };
         if (kind_ == CategoryKind::Income) {
             for (auto name : kIncomeNames)
@@ -283,11 +282,9 @@ CategoryTable::ObjectPtr CategoryTable::addRow(const std::string& name, const st
         return nullptr;
     ObjectPtr row;
     context->performAndWait([&] {
-        row = context->insertNewObject(entity_);
-        row->setValue("name", name);
-        row->setValue("unixTimeStamp", unixTimeStamp);
-        row->setValue("modifiedTime", modifiedTime);
-        row->setValue("recordUUID", uuid);
+        row = insertRow(*context, entity_,
+            { { "name", name }, { "unixTimeStamp", unixTimeStamp }, { "modifiedTime", modifiedTime },
+                { "recordUUID", uuid } });
     });
     return row;
 }

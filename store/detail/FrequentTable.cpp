@@ -6,6 +6,7 @@
 #include "platform/base/Clock.h"
 #include "store/StoreContext.h"
 #include "store/detail/Fetch.h"
+#include "store/detail/InsertRow.h"
 
 namespace store::detail {
 
@@ -44,7 +45,11 @@ void FrequentTable::insert(const FrequentCategory& record) const
     auto context = StoreContext::get();
     if (!context)
         return;
-    context->performAndWait([&] { write(*context->insertNewObject(entity_), record); });
+    context->performAndWait([&] {
+        (void)insertRow(*context, entity_,
+            { { "name", record.name_ }, { "lastAccessedDate", record.lastAccessedDate_ },
+                { "iconIdx", record.iconIdx_ }, { "count", record.count_ } });
+    });
 }
 
 bool FrequentTable::update(const FrequentCategory& record) const

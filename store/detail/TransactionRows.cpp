@@ -6,6 +6,7 @@
 #include "store/RowStamps.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/VlxEventKit.h"
+#include "store/detail/InsertRow.h"
 #include "store/detail/PendingReminders.h"
 
 namespace store::detail {
@@ -128,20 +129,19 @@ TransactionRows::ObjectPtr TransactionRows::add(const std::optional<base::Decima
         return nullptr;
     ObjectPtr row;
     context->performAndWait([&] {
-        row = context->insertNewObject(kind_.entity);
+        data::Dictionary values { { "amount", *amount }, { "category", category }, { "date", date },
+            { "comments", comments }, { "account", account }, { "creationDate", base::Clock::now() },
+            { "notification", "None" },
+            { "unixTimeStamp", stamps ? stamps->unixTimeStamp : RowStamps::unixTimeStampNow() },
+            { "modifiedTime", stamps ? stamps->modifiedTime : RowStamps::modifiedTimeNow() },
+            { RowStamps::kIdentityKey, RowStamps::newIdentity() } };
+        if (recurring)
+            values.emplace("recurring", recurring);
+        row = insertRow(*context, kind_.entity, values);
+        if (!row)
+            return;
         if (countsInBalance(date))
             account->setValue(kind_.totalKey, account->decimal(kind_.totalKey) + *amount);
-        row->setValue("amount", *amount);
-        row->setValue("category", category);
-        row->setValue("date", date);
-        row->setValue("comments", comments);
-        row->setValue("account", account);
-        row->setValue("recurring", recurring);
-        row->setValue("creationDate", base::Clock::now());
-        row->setValue("notification", "None");
-        row->setValue("unixTimeStamp", stamps ? stamps->unixTimeStamp : RowStamps::unixTimeStampNow());
-        row->setValue("modifiedTime", stamps ? stamps->modifiedTime : RowStamps::modifiedTimeNow());
-        row->setValue(RowStamps::kIdentityKey, RowStamps::newIdentity());
         // A row of a repeating template has no event of its own: the template carries one.
         if (!recurring && notification != "None") {
             auto identifier = makeReminder(notification, category, comments, date);

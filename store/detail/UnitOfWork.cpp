@@ -1,6 +1,7 @@
 #include "store/detail/UnitOfWork.h"
 
 #include "platform/base/Log.h"
+#include "store/detail/InsertRow.h"
 #include "store/detail/PendingReminders.h"
 
 namespace store::detail {
@@ -44,17 +45,16 @@ base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context)
     return status;
 }
 
-std::shared_ptr<data::Object> insertAndSave(const std::shared_ptr<data::Context>& context, const std::string& entity,
-    const std::function<void(data::Object&)>& fill)
+std::shared_ptr<data::Object> insertAndSave(
+    const std::shared_ptr<data::Context>& context, const std::string& entity, const data::Dictionary& values)
 {
     if (!context)
         return nullptr;
     std::shared_ptr<data::Object> row;
     context->performAndWait([&] {
         UnitOfWork unit(context);
-        row = context->insertNewObject(entity);
-        fill(*row);
-        if (!unit.commit().isOk())
+        row = insertRow(*context, entity, values);
+        if (!row || !unit.commit().isOk())
             row = nullptr;
     });
     return row;

@@ -35,10 +35,11 @@ private:
 // rows and logs why.
 [[nodiscard]] base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context);
 
-// Inserts a row of the entity, lets `fill` set its values and saves it as one unit; nothing when
-// there is no context or the save fails (the insert is then undone).
-std::shared_ptr<data::Object> insertAndSave(const std::shared_ptr<data::Context>& context, const std::string& entity,
-    const std::function<void(data::Object&)>& fill);
+// Inserts a row of the entity with these values (insertRow) and saves it as one unit; nothing
+// when there is no context, the insert fails or the save fails (every unsaved change of the
+// context is then undone).
+std::shared_ptr<data::Object> insertAndSave(
+    const std::shared_ptr<data::Context>& context, const std::string& entity, const data::Dictionary& values);
 
 // Runs a change inside the context's performAndWait and saves it as one unit (saveOrRollBack).
 // Answers an error, running nothing, when there is no context.

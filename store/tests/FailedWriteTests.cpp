@@ -1,0 +1,122 @@
+#include "StoreTestSupport.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <functional>
+
+#include "store/AccountManager.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeExpDBInterface.h"
+
+namespace {
+
+using namespace storetest;
+
+class FailedWrites : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        account = makeAccount("Cash", 1);
+    }
+
+    ExpenseData expense(const char* amount, std::string comments = "Lunch")
+    {
+        ExpenseData record;
+        record.accounts_ = account;
+        record.amount_ = dec(amount);
+        record.category_ = "Food";
+        record.date_ = at(2026, 1, 14, 12);
+        record.comments_ = std::move(comments);
+        return record;
+    }
+
+    // What the file holds, and whether the cached total still equals its rows.
+    std::string state()
+    {
+        return std::to_string(countOf("Expense")) + " expenses, " + std::to_string(countOf("Account")) + " accounts, "
+            + std::to_string(countOf("ExpenseCategory")) + " categories, total "
+            + account->decimal("totalExpense").toString() + " of "
+            + ExpenseControl().getExpenseTotalForAccount(account).toString();
+    }
+
+    std::shared_ptr<AccountRecord> account;
+};
+
+struct Insert {
+    const char* name;
+    std::function<bool()> run; // true when the store took the change
+};
+
+// A save while another connection holds the store's write lock (BEGIN IMMEDIATE) past the busy
+// timeout used to crash on the insert that came back empty. Now it fails like a failed save:
+// nothing written, nothing left pending, and the same change succeeds once the lock is gone.
+TEST_F(FailedWrites, InsertsWhileAnotherConnectionHoldsTheWriteLock)
+{
+    const Insert inserts[] = {
+        { "an expense", [&] { return IncomeExpDBInterface().saveExpense(expense("12.50")); } },
+        { "an account",
+            [&] { return AccountManager().addAccountWithName("Trip", at(2026, 1, 1), "EUR", 0) != nullptr; } },
+        { "a category",
+            [&] {
+                ExpenseSubCategoryData category;
+                category.name_ = "Books";
+                return ExpenseCategoryControl().add(category, "Leisure").isOk();
+            } },
+    };
+    base::Status error;
+    auto otherStore = data::Store::open(context->store()->path(), modelWithPoison(), error);
+    ASSERT_TRUE(otherStore) << error.message();
+    auto other = data::Context::make(otherStore);
+    for (const auto& insert : inserts) {
+        SCOPED_TRACE(insert.name);
+        auto before = state();
+        ASSERT_TRUE(other->insertNewObject("UserDetails")); // holds the write lock until rolled back
+        EXPECT_FALSE(insert.run());
+        EXPECT_FALSE(context->hasChanges());
+        EXPECT_EQ(state(), before);
+        other->rollback();
+        EXPECT_TRUE(insert.run());
+        EXPECT_NE(state(), before);
+    }
+}
+
+// A full disk (the file size limit of the process) fails saves without crashing and without
+// leaving half a change; once there is room again, saving works.
+TEST_F(FailedWrites, SavesOnAFullDisk)
+{
+    auto path = context->store()->path();
+    auto wal = path;
+    wal += "-wal";
+    auto used = std::max(std::filesystem::file_size(path), std::filesystem::file_size(wal));
+    struct rlimit original { };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = original;
+    limited.rlim_cur = static_cast<rlim_t>(used + 64 * 1024);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    int saved = 0;
+    bool failed = false;
+    const std::string comments(2000, 'x');
+    for (int i = 0; i < 2000 && !failed; ++i) {
+        if (IncomeExpDBInterface().saveExpense(expense("1.25", comments)))
+            ++saved;
+        else
+            failed = true;
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &original), 0);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(failed) << "the size limit never stopped a save";
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(countOf("Expense"), static_cast<std::size_t>(saved));
+    EXPECT_EQ(account->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(account));
+    EXPECT_TRUE(IncomeExpDBInterface().saveExpense(expense("3")));
+    EXPECT_EQ(countOf("Expense"), static_cast<std::size_t>(saved) + 1);
+    EXPECT_EQ(account->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(account));
+}
+
+} // namespace
