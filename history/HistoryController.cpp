@@ -126,10 +126,20 @@ std::vector<std::shared_ptr<data::Object>> HistoryController::mergeAndSort(const
     headerData_.totalIncomeAmount_ = format(incomeSum);
     headerData_.totalExpenseAmount_ = format(expenseSum);
 
-    std::vector<std::shared_ptr<data::Object>> merged(result.income.begin(), result.income.end());
-    merged.insert(merged.end(), result.expense.begin(), result.expense.end());
-    std::stable_sort(merged.begin(), merged.end(),
-        [](const auto& left, const auto& right) { return left->date("date") > right->date("date"); });
+    // Each row's date is read once; the sort then compares plain values instead of asking the
+    // rows (a lock and a copy per comparison).
+    std::vector<std::pair<base::Date, const std::shared_ptr<data::Object>*>> dated;
+    dated.reserve(result.income.size() + result.expense.size());
+    for (const auto* rows : { &result.income, &result.expense }) {
+        for (const auto& row : *rows)
+            dated.emplace_back(row->date("date"), &row);
+    }
+    std::stable_sort(
+        dated.begin(), dated.end(), [](const auto& left, const auto& right) { return left.first > right.first; });
+    std::vector<std::shared_ptr<data::Object>> merged;
+    merged.reserve(dated.size());
+    for (const auto& [date, row] : dated)
+        merged.push_back(*row);
     return merged;
 }
 

@@ -1,10 +1,17 @@
-// The recent-transactions refresh of one account on a store of 100,000 rows (50,000 incomes
-// and 50,000 expenses over about three years, a few dated in the future): two fetches limited
-// to ten rows each, the merge and the publication of the snapshot.
+// History on a store of 100,000 rows (50,000 incomes and 50,000 expenses over about three years,
+// a few dated in the future): the recent-transactions refresh of one account (two fetches limited
+// to ten rows each, the merge and the publication of the snapshot), and "all rows" of the account
+// beside the same work on plain SQLite.
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
 #include "bench/BenchStore.h"
+#include "history/HistoryController.h"
 #include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
 #include "store/StoreContext.h"
@@ -41,9 +48,16 @@ struct Fixture {
     }
 };
 
-void BM_RecentQueueRefresh(benchmark::State& state)
+// One store for every benchmark of the run.
+Fixture& sharedFixture()
 {
     static Fixture fixture;
+    return fixture;
+}
+
+void BM_RecentQueueRefresh(benchmark::State& state)
+{
+    auto& fixture = sharedFixture();
     for (auto _ : state) {
         RecentTransactionControl().refreshRecentQueueForAccount(fixture.account);
         benchmark::DoNotOptimize(RecentTransList::getInstance().get("Cash-id"));
@@ -52,5 +66,91 @@ void BM_RecentQueueRefresh(benchmark::State& state)
         std::abort();
 }
 BENCHMARK(BM_RecentQueueRefresh)->Unit(benchmark::kMicrosecond);
+
+// History's "all rows": both kinds of the account's rows as the store gives them, merged newest
+// first with the header sums, as the History screen shows them.
+void BM_HistoryAllRows(benchmark::State& state)
+{
+    auto& fixture = sharedFixture();
+    std::size_t count = 0;
+    for (auto _ : state) {
+        HistoryController controller;
+        auto rows = controller.mergeAndSort(controller.getAllTransactionForAccount(fixture.account));
+        count = rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+}
+BENCHMARK(BM_HistoryAllRows)->Unit(benchmark::kMillisecond);
+
+// The same on plain SQLite, for comparison: every column of the account's rows of each kind,
+// newest first, read into a row each, the two lists merged by date, the amounts summed exactly.
+void BM_HistoryAllRowsPlainSQLite(benchmark::State& state)
+{
+    auto& fixture = sharedFixture();
+    struct Row {
+        std::int64_t key;
+        std::string category, comments, notification, unixTimeStamp, modifiedTime, identity;
+        base::Decimal amount;
+        double date, creationDate;
+        std::int64_t account, recurring;
+    };
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((fixture.home.path() / "PurseApp.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
+        std::abort();
+    auto prepare = [&](const std::string& table) {
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = "SELECT \"_id\", \"amount\", \"category\", \"date\", \"creationDate\", \"comments\", "
+                                "\"notification\", \"unixTimeStamp\", \"modifiedTime\", \"recordUUID\", \"account\", "
+                                "\"recurring\" FROM \""
+            + table + "\" WHERE \"account\" = ? ORDER BY \"date\" DESC, \"_id\"";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            std::abort();
+        return statement;
+    };
+    sqlite3_stmt* kinds[2] = { prepare("Income"), prepare("Expense") };
+    auto text = [](sqlite3_stmt* statement, int column) {
+        auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return value ? std::string(value) : std::string();
+    };
+    std::size_t count = 0;
+    for (auto _ : state) {
+        std::vector<Row> lists[2];
+        base::Decimal sums[2];
+        for (int kind = 0; kind < 2; ++kind) {
+            sqlite3_stmt* statement = kinds[kind];
+            sqlite3_bind_int64(statement, 1, fixture.account->id());
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                Row row { sqlite3_column_int64(statement, 0), text(statement, 2), text(statement, 5),
+                    text(statement, 6), text(statement, 7), text(statement, 8), text(statement, 9),
+                    base::Decimal::fromString(text(statement, 1)).value_or(base::Decimal()),
+                    sqlite3_column_double(statement, 3), sqlite3_column_double(statement, 4),
+                    sqlite3_column_int64(statement, 10), sqlite3_column_int64(statement, 11) };
+                sums[kind] += row.amount;
+                lists[kind].push_back(std::move(row));
+            }
+            sqlite3_reset(statement);
+        }
+        std::vector<const Row*> merged;
+        merged.reserve(lists[0].size() + lists[1].size());
+        std::size_t at[2] = { 0, 0 };
+        while (at[0] < lists[0].size() || at[1] < lists[1].size()) {
+            const int kind
+                = at[1] == lists[1].size() || (at[0] < lists[0].size() && lists[0][at[0]].date >= lists[1][at[1]].date)
+                ? 0
+                : 1;
+            merged.push_back(&lists[kind][at[kind]++]);
+        }
+        count = merged.size();
+        benchmark::DoNotOptimize(merged);
+        benchmark::DoNotOptimize(sums);
+    }
+    for (auto* statement : kinds)
+        sqlite3_finalize(statement);
+    sqlite3_close(db);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+}
+BENCHMARK(BM_HistoryAllRowsPlainSQLite)->Unit(benchmark::kMillisecond);
 
 } // namespace
