@@ -21,6 +21,7 @@ namespace {
 
     constexpr const char* kProductId = "-//Tallibo//Tallibo Calendar//EN";
     constexpr size_t kMaxIterations = 200000; // a daily rule over 500 years; guards rules that never end
+    constexpr size_t kMaxZoneOnsets = 1000; // a zone's yearly rule runs for decades at most
 
     struct ComponentDeleter {
         void operator()(icalcomponent* component) const { icalcomponent_free(component); }
@@ -101,6 +102,51 @@ namespace {
         return time;
     }
 
+    // A zone observance whose rule ends (UNTIL or COUNT) written as the list of its onsets (RDATE)
+    // instead: the same definition, which every reader can expand. (An UNTIL in a zone definition
+    // is in UTC while the onsets are in local time, which some readers refuse.)
+    void listOnsetsOfEndingRule(icalcomponent* observance)
+    {
+        auto* ruleProperty = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY);
+        auto* offsetProperty = icalcomponent_get_first_property(observance, ICAL_TZOFFSETFROM_PROPERTY);
+        if (!ruleProperty || !offsetProperty)
+            return;
+        auto rule = icalproperty_get_rrule(ruleProperty);
+        if (icaltime_is_null_time(rule.until) && rule.count == 0)
+            return;
+        auto until = rule.until;
+        int count = rule.count;
+        rule.until = icaltime_null_time();
+        rule.count = 0;
+        auto start = icalcomponent_get_dtstart(observance);
+        int offsetFrom = icalproperty_get_tzoffsetfrom(offsetProperty);
+        RecurIterator iterator(icalrecur_iterator_new(rule, start));
+        if (!iterator)
+            return;
+        int seen = 0;
+        for (size_t i = 0; i < kMaxZoneOnsets; ++i) {
+            auto onset = icalrecur_iterator_next(iterator.get());
+            if (icaltime_is_null_time(onset) || (count > 0 && seen >= count))
+                break;
+            ++seen;
+            if (!icaltime_is_null_time(until)) {
+                // The onset's local time less the offset in force before it is its moment in UTC.
+                auto utc = icaltime_add(onset, icaldurationtype_from_int(-offsetFrom));
+                utc.zone = icaltimezone_get_utc_timezone();
+                if (icaltime_compare(utc, until) > 0)
+                    break;
+            }
+            if (icaltime_compare(onset, start) == 0)
+                continue; // DTSTART is the first onset already
+            icaldatetimeperiodtype value {};
+            value.time = onset;
+            value.period = icalperiodtype_null_period();
+            icalcomponent_add_property(observance, icalproperty_new_rdate(value));
+        }
+        icalcomponent_remove_property(observance, ruleProperty);
+        icalproperty_free(ruleProperty);
+    }
+
     // The calendar keeps one VTIMEZONE per zone its events use, named by the zone's IANA name.
     void addZoneDefinition(icalcomponent* calendar, const Zone& zone)
     {
@@ -119,6 +165,11 @@ namespace {
             icalproperty_set_tzid(tzid, zone.identifier.c_str());
         else
             icalcomponent_add_property(definition, icalproperty_new_tzid(zone.identifier.c_str()));
+        for (auto kind : { ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT }) {
+            for (auto* observance = icalcomponent_get_first_component(definition, kind); observance;
+                 observance = icalcomponent_get_next_component(definition, kind))
+                listOnsetsOfEndingRule(observance);
+        }
         icalcomponent_add_component(calendar, definition);
     }
 
