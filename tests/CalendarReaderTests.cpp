@@ -180,9 +180,10 @@ TEST_P(CalendarReaders, SeeEveryOccurrenceAndAlarmTheAppBooks)
     auto read = readCalendar(horizon);
     ASSERT_TRUE(read.is_object()) << "the reader could not expand the calendar file";
     const auto& calendar = read["events"];
-    if (std::string(GetParam()) != "UTC")
+    if (std::string(GetParam()) != "UTC") {
         EXPECT_EQ(read["zones"], nlohmann::json({ { GetParam(), nlohmann::json::array() } }))
             << "the zone's definition in the file differs from the zone database";
+    }
     for (const auto& series : kSeries) {
         auto recurring = templateOf(series);
         ASSERT_TRUE(recurring) << series.name;
