@@ -11,6 +11,20 @@ TextMetrics measureText(std::string_view text, const TextStyle& style, Size maxS
     return detail::TextLayout(text, style, maxSize).metrics();
 }
 
+Rect inkBounds(std::string_view text, const TextStyle& style)
+{
+    TextStyle oneLine = style;
+    oneLine.alignment = TextAlignment::Left;
+    oneLine.maximumLines = 1;
+    detail::TextLayout layout(text, oneLine, { 0, 0 });
+    PangoRectangle ink;
+    pango_layout_get_extents(layout.layout(), &ink, nullptr);
+    if (ink.width <= 0 || ink.height <= 0)
+        return {};
+    return Rect(ink.x / double(PANGO_SCALE), ink.y / double(PANGO_SCALE), ink.width / double(PANGO_SCALE),
+        ink.height / double(PANGO_SCALE));
+}
+
 FontMetrics fontMetrics(const FontDescription& font)
 {
     // Measured from a one-line layout so that the numbers match how lines are set.

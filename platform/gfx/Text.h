@@ -54,4 +54,9 @@ struct TextMetrics {
 // Any thread (each thread sets text with its own font map).
 TextMetrics measureText(std::string_view text, const TextStyle& style, Size maxSize);
 
+// Where the ink of a one-line `text` falls, relative to the top left corner of the box measureText gives it
+// (left aligned): for fitting a glyph of an icon font by its drawn shape rather than its em box. Empty for text
+// that draws nothing. Any thread.
+Rect inkBounds(std::string_view text, const TextStyle& style);
+
 } // namespace gfx

@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -81,8 +82,20 @@ std::shared_ptr<Image> Image::named(std::string_view name)
         image = fromBitmap(std::move(bitmap));
     } else if (const GlyphImageEntry* entry = findGlyphImage(key)) {
         image = std::shared_ptr<Image>(new Image());
-        image->glyph_ = Glyph { entry->codepoint, entry->color };
+        image->glyph_ = Glyph { entry->codepoint, entry->color, entry->pointSize, std::nullopt };
         image->size_ = { entry->pointSize, entry->pointSize };
+        if (entry->shapeHeight > 0) {
+            // The image is the glyph's shape alone: measure the ink at a size where it is shapeHeight high.
+            gfx::TextStyle style;
+            style.font = { std::string(kIconFontFamily), gfx::FontWeight::Regular, entry->pointSize, false };
+            Rect ink = gfx::inkBounds(utf8(entry->codepoint), style);
+            if (!ink.isEmpty()) {
+                double scale = entry->shapeHeight / ink.height();
+                image->glyph_->emSize = entry->pointSize * scale;
+                image->glyph_->shape = Rect(ink.x() * scale, ink.y() * scale, ink.width() * scale, entry->shapeHeight);
+                image->size_ = { ink.width() * scale, entry->shapeHeight };
+            }
+        }
     } else {
         return nullptr;
     }
@@ -129,6 +142,10 @@ void Image::draw(gfx::Context& context, const Rect& rect, std::optional<Color> t
     }
     if (!glyph_)
         return;
+    if (glyph_->shape) {
+        drawGlyphShape(context, rect, tint, alpha);
+        return;
+    }
     // The glyph fills the image's square em box; drawn at the rect's height, centred in the rect.
     gfx::TextStyle style;
     style.font = { std::string(kIconFontFamily), gfx::FontWeight::Regular, rect.height(), false };
@@ -139,6 +156,24 @@ void Image::draw(gfx::Context& context, const Rect& rect, std::optional<Color> t
     gfx::Context::SavedState saved(context);
     context.setAlpha(alpha);
     context.drawText(text, Rect(rect.x(), rect.midY() - lineHeight / 2, rect.width(), lineHeight), style);
+}
+
+void Image::drawGlyphShape(gfx::Context& context, const Rect& rect, std::optional<Color> tint, double alpha) const
+{
+    // The shape keeps its aspect: scaled to fit the rect and centred in it.
+    const Rect& shape = *glyph_->shape;
+    double scale = std::min(rect.width() / shape.width(), rect.height() / shape.height());
+    Size drawn { shape.width() * scale, shape.height() * scale };
+    Point corner { rect.midX() - drawn.width / 2, rect.midY() - drawn.height / 2 };
+    gfx::TextStyle style;
+    style.font = { std::string(kIconFontFamily), gfx::FontWeight::Regular, glyph_->emSize * scale, false };
+    style.color = tint.value_or(glyph_->color.value_or(Color::black()));
+    std::string text = utf8(glyph_->codepoint);
+    Size box = gfx::measureText(text, style, { 1e6, 1e6 }).size;
+    gfx::Context::SavedState saved(context);
+    context.setAlpha(alpha);
+    context.drawText(
+        text, Rect(corner.x - shape.x() * scale, corner.y - shape.y() * scale, box.width, box.height), style);
 }
 
 } // namespace ui

@@ -53,8 +53,11 @@ private:
     struct Glyph {
         char32_t codepoint;
         std::optional<Color> color;
+        double emSize; // the font size the image's size refers to
+        std::optional<Rect> shape; // the drawn shape at emSize, when the image is that shape alone
     };
     Image() = default;
+    void drawGlyphShape(gfx::Context& context, const Rect& rect, std::optional<Color> tint, double alpha) const;
 
     std::shared_ptr<const gfx::Bitmap> bitmap_;
     std::optional<Glyph> glyph_;

@@ -11,7 +11,8 @@ namespace {
     // resources/images wins over an entry here.
     const std::array kGlyphImages = {
         GlyphImageEntry { "back", 0xe5e0, 22 }, // the narrow back arrow
-        GlyphImageEntry { "rightArrow", 0xe5cc, 24 }, // chevron_right
+        // chevron_right, a grey chevron of the size of a row's disclosure arrow that reads on light and dark rows
+        GlyphImageEntry { "rightArrow", 0xe5cc, 24, gfx::Color { 142 / 255.0, 142 / 255.0, 147 / 255.0, 1 }, 14 },
         GlyphImageEntry { "tick_icon", 0xe5ca, 24 }, // check
         GlyphImageEntry { "tick_white", 0xe5ca, 24, gfx::Color::white() }, // check
         GlyphImageEntry { "more_dots", 0xe5d3, 24 }, // more_horiz
@@ -48,7 +49,7 @@ namespace {
         GlyphImageEntry { "info_mo", 0xe88e, 24 }, // info
         GlyphImageEntry { "recent", 0xe192, 24 }, // access_time
         GlyphImageEntry { "recent_mo", 0xe192, 24 }, // access_time
-        GlyphImageEntry { "rightArrow_mo", 0xe5cc, 24 }, // chevron_right
+        GlyphImageEntry { "rightArrow_mo", 0xe5cc, 24, std::nullopt, 14 }, // chevron_right, tinted by its row
         GlyphImageEntry { "shortcutNewExpense", 0xe15d, 24 }, // remove_circle_outline
         GlyphImageEntry { "shortcutNewIncome", 0xe148, 24 }, // add_circle_outline
         GlyphImageEntry { "shortcutReport", 0xe85c, 24 }, // assessment

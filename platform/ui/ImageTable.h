@@ -14,6 +14,9 @@ struct GlyphImageEntry {
     char32_t codepoint; // the glyph in the icon font
     double pointSize = 24; // the image is pointSize × pointSize points
     std::optional<gfx::Color> color = std::nullopt; // its own colour when drawn as an original; black when none
+    // When above 0, the image is the glyph's drawn shape alone, this many points high and as wide as the shape's
+    // own aspect makes it (a chevron is narrow), instead of the font's square em box around it.
+    double shapeHeight = 0;
 };
 
 std::span<const GlyphImageEntry> glyphImageTable();

@@ -6,6 +6,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/detail/FollowAppearance.h"
 #include "platform/ui/detail/TitleButton.h"
 
 namespace ui {
@@ -27,6 +28,7 @@ NavigationBar::NavigationBar(const Rect& frame)
     : View(frame)
 {
     const auto& defaults = Appearance::navigationBar();
+    takenAppearance_ = defaults;
     barTintColor_ = defaults.barTintColor;
     titleAttributes_ = defaults.titleTextAttributes;
     translucent_ = defaults.translucent.value_or(true);
@@ -147,8 +149,37 @@ void NavigationBar::rebuild()
     setNeedsLayout();
 }
 
+void NavigationBar::followAppearance()
+{
+    if (appearanceSettled_ || !window())
+        return;
+    appearanceSettled_ = true;
+    const auto& taken = takenAppearance_;
+    const auto& now = Appearance::navigationBar();
+    detail::followDefault(barTintColor_, taken.barTintColor, now.barTintColor);
+    detail::followDefault(translucent_, taken.translucent, now.translucent, true);
+    detail::followDefault(showsShadow_, taken.showsShadow, now.showsShadow, true);
+    Color background = backgroundColor();
+    if (detail::followDefault(background, taken.backgroundColor, now.backgroundColor, Color::clear()))
+        setBackgroundColor(background);
+    auto tint = ownTintColor();
+    if (detail::followDefault(tint, taken.tintColor, now.tintColor))
+        setTintColor(tint);
+    Color border = layer().borderColor();
+    if (detail::followDefault(border, taken.borderColor, now.borderColor, Color::black()))
+        layer().setBorderColor(border);
+    if (taken.titleTextAttributes.color != now.titleTextAttributes.color
+        || taken.titleTextAttributes.font != now.titleTextAttributes.font) {
+        if (detail::operator==(titleAttributes_, taken.titleTextAttributes))
+            setTitleTextAttributes(now.titleTextAttributes);
+    }
+    takenAppearance_ = now;
+    setNeedsDisplay();
+}
+
 void NavigationBar::layoutSubviews()
 {
+    followAppearance();
     if (!top_)
         return;
     double top = bounds().height() - kContentHeight;

@@ -56,7 +56,10 @@ protected:
 private:
     void rebuild();
     Font titleFont() const;
+    void followAppearance();
 
+    NavigationBarAppearance takenAppearance_; // the defaults the bar was made with
+    bool appearanceSettled_ = false; // followAppearance has run in a window
     NavigationItem* top_ = nullptr;
     NavigationItem* previous_ = nullptr;
     std::function<void()> backAction_;

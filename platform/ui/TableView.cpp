@@ -246,8 +246,8 @@ void TableView::reloadData()
         view->removeFromSuperview();
     sectionViews_.clear();
     computeLayout();
-    // Selections of rows that no longer exist go.
-    std::erase_if(selected_, [this](const IndexPath& indexPath) { return !isValid(indexPath); });
+    // The rows are new: nothing is selected any more.
+    selected_.clear();
     updateIndexBar();
     setNeedsLayout();
     updateVisibleCells();

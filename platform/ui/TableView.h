@@ -132,7 +132,7 @@ public:
     Color sectionIndexBackgroundColor() const { return sectionIndexBackgroundColor_; }
     void setSectionIndexBackgroundColor(Color color);
 
-    // Data.
+    // Data. reloadData asks for every row afresh and clears the selection.
     void reloadData();
     void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
     void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation);

@@ -7,6 +7,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Chrome.h"
+#include "platform/ui/detail/FollowAppearance.h"
 
 namespace ui {
 
@@ -94,11 +95,11 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
     // Content slid sideways (a swiped row) must not show outside the row.
     setClipsToBounds(true);
     const auto& appearance = Appearance::tableViewCell();
+    takenAppearance_ = appearance;
     setBackgroundColor(appearance.backgroundColor.value_or(Color::white()));
     textLabel_->setFont(appearance.textLabelFont.value_or(Font::systemFontOfSize(17)));
     textLabel_->setHighlightedTextColor(appearance.textLabelHighlightedTextColor);
-    detailTextLabel_->setFont(appearance.detailTextLabelFont.value_or(
-        Font::systemFontOfSize(style == TableViewCellStyle::Subtitle ? 12 : 17)));
+    detailTextLabel_->setFont(appearance.detailTextLabelFont.value_or(defaultDetailFont()));
     detailTextLabel_->setTextColor(style == TableViewCellStyle::Subtitle ? Color::black() : kDetailGray);
     detailTextLabel_->setHighlightedTextColor(appearance.detailTextLabelHighlightedTextColor);
     if (style == TableViewCellStyle::Value1)
@@ -286,8 +287,54 @@ Rect TableViewCell::accessoryRect() const
     return Rect(right - size.width + contentOffsetX_, (bounds().height() - size.height) / 2, size.width, size.height);
 }
 
+Font TableViewCell::defaultDetailFont() const
+{
+    return Font::systemFontOfSize(style_ == TableViewCellStyle::Subtitle ? 12 : 17);
+}
+
+void TableViewCell::followAppearance()
+{
+    if (appearanceSettled_ || !window())
+        return;
+    appearanceSettled_ = true;
+    const auto& taken = takenAppearance_;
+    const auto& now = Appearance::tableViewCell();
+    Color background = backgroundColor();
+    if (detail::followDefault(background, taken.backgroundColor, now.backgroundColor, Color::white()))
+        setBackgroundColor(background);
+    Font font = textLabel_->font();
+    if (detail::followDefault(font, taken.textLabelFont, now.textLabelFont, Font::systemFontOfSize(17)))
+        textLabel_->setFont(font);
+    font = detailTextLabel_->font();
+    if (detail::followDefault(font, taken.detailTextLabelFont, now.detailTextLabelFont, defaultDetailFont()))
+        detailTextLabel_->setFont(font);
+    auto highlighted = textLabel_->highlightedTextColor();
+    if (detail::followDefault(highlighted, taken.textLabelHighlightedTextColor, now.textLabelHighlightedTextColor))
+        textLabel_->setHighlightedTextColor(highlighted);
+    highlighted = detailTextLabel_->highlightedTextColor();
+    if (detail::followDefault(
+            highlighted, taken.detailTextLabelHighlightedTextColor, now.detailTextLabelHighlightedTextColor))
+        detailTextLabel_->setHighlightedTextColor(highlighted);
+    // The selected background: the one made from the defaults follows them; one the app gave stays.
+    bool madeFromDefaults = taken.selectedBackgroundColor
+        ? selectedBackgroundView_ && selectedBackgroundView_->backgroundColor() == *taken.selectedBackgroundColor
+        : !selectedBackgroundView_ || selectedBackgroundView_->backgroundColor() == kSelectedGray;
+    if (madeFromDefaults && taken.selectedBackgroundColor != now.selectedBackgroundColor) {
+        if (now.selectedBackgroundColor) {
+            if (!selectedBackgroundView_)
+                selectedBackgroundView_ = std::make_shared<View>();
+            selectedBackgroundView_->setBackgroundColor(*now.selectedBackgroundColor);
+        } else if (selectedBackgroundView_) {
+            selectedBackgroundView_->setBackgroundColor(kSelectedGray);
+        }
+        showSelection(false);
+    }
+    takenAppearance_ = now;
+}
+
 void TableViewCell::layoutSubviews()
 {
+    followAppearance();
     Rect b = bounds();
     if (backgroundView_)
         backgroundView_->setFrame(b);

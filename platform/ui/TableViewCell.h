@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Appearance.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -95,9 +96,13 @@ private:
     class Grip;
 
     void showSelection(bool animated);
+    void followAppearance();
+    Font defaultDetailFont() const;
     Rect accessoryRect() const;
     void layoutContent();
 
+    TableViewCellAppearance takenAppearance_; // the defaults the cell was made with
+    bool appearanceSettled_ = false; // followAppearance has run in a window
     const TableViewCellStyle style_;
     const std::string reuseIdentifier_;
     std::shared_ptr<View> contentView_;

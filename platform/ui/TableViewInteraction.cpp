@@ -361,7 +361,14 @@ void TableView::Interaction::endReorder(bool commit)
         if (table_.selected_.erase(from))
             table_.selected_.insert(to);
     }
+    // The rows are the same ones in a new order, so they keep their selection through the reload.
+    auto selected = table_.selected_;
     table_.reloadData();
+    table_.selected_ = selected;
+    for (const auto& indexPath : selected) {
+        if (auto cell = table_.cellForRowAtIndexPath(indexPath))
+            cell->setSelected(true);
+    }
 }
 
 } // namespace ui

@@ -106,6 +106,7 @@ public:
     // else the system blue.
     Color tintColor() const;
     void setTintColor(std::optional<Color> color);
+    std::optional<Color> ownTintColor() const { return tintColor_; } // set on this view, not inherited
     Layer& layer() { return layer_; }
     const Layer& layer() const { return layer_; }
 

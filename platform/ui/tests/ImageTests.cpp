@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -184,3 +185,56 @@ TEST_F(Image, EveryTableGlyphDrawsInItsCell)
 }
 
 } // namespace
+
+namespace {
+
+// The rows and columns of `bitmap` that hold ink, as "left,top right,bottom".
+std::string inkBox(const gfx::Bitmap& bitmap)
+{
+    int left = bitmap.pixelWidth(), right = -1, top = bitmap.pixelHeight(), bottom = -1;
+    for (int y = 0; y < bitmap.pixelHeight(); ++y)
+        for (int x = 0; x < bitmap.pixelWidth(); ++x)
+            if (bitmap.pixel(x, y).a > 0.3) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(right) + ","
+        + std::to_string(bottom);
+}
+
+} // namespace
+
+// A disclosure arrow of 8 × 14 points used to be the whole 24-point em box squeezed into that frame: a
+// smudge a few pixels high, black on dark rows. It is the chevron's own shape now, as tall as the frame,
+// in a grey that reads on light and dark rows (or the row's tint).
+TEST_F(Image, ShapeGlyphsTakeTheirNaturalSizeAndFillTheirFrame)
+{
+    useTestResources();
+    auto arrow = ui::Image::named("rightArrow.png");
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->size().height, 14);
+    EXPECT_GT(arrow->size().width, 6);
+    EXPECT_LT(arrow->size().width, 10) << "a chevron is narrow";
+
+    gfx::Bitmap frame(16, 28, 2); // the side menu's 8 × 14 points at scale 2
+    {
+        gfx::Context context(frame);
+        arrow->draw(context, Rect(0, 0, 8, 14), std::nullopt);
+    }
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(inkBox(frame).c_str(), "%d,%d %d,%d", &left, &top, &right, &bottom), 4);
+    EXPECT_GE(bottom - top + 1, 24) << "the shape fills the frame's height: " << inkBox(frame);
+    EXPECT_GE(right - left + 1, 12) << inkBox(frame);
+    EXPECT_TRUE(anyPixelNear(frame, Color::fromRGBA8(142, 142, 147)));
+    EXPECT_FALSE(anyPixelNear(frame, Color::black()));
+
+    gfx::Bitmap tinted(16, 28, 2);
+    {
+        gfx::Context context(tinted);
+        ui::Image::named("rightArrow_mo")->draw(context, Rect(0, 0, 8, 14), Color::fromRGBA8(0xf5, 0xa6, 0x23));
+    }
+    EXPECT_TRUE(anyPixelNear(tinted, Color::fromRGBA8(0xf5, 0xa6, 0x23)));
+    EXPECT_EQ(inkBox(tinted), inkBox(frame));
+}
