@@ -32,6 +32,12 @@ void IncExpTransactionViewController::viewDidLoad()
     double top = ui::Screen::main().safeAreaInsets().top;
     double width = view()->bounds().size.width;
 
+    // The bar's colour reaches up behind the status bar's place, as a navigation bar's does.
+    auto barBackground = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, top + kBarHeight } });
+    barBackground->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    barBackground->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+    view()->addSubview(barBackground);
+
     titleLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, top }, { width, kBarHeight } });
     titleLabel_->setText(title());
     titleLabel_->setFont(ui::Font::named("Avenir-Medium", 20));

@@ -64,6 +64,12 @@ void LeftViewController::viewDidLoad()
     auto self = std::static_pointer_cast<LeftViewController>(sharedController());
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView_->setAlwaysBounceVertical(true);
+    auto& shadow = tableView_->layer();
+    shadow.setShadowColor(ui::Color::black());
+    shadow.setShadowRadius(3);
+    shadow.setShadowOffset({ 0, 3 });
+    shadow.setShadowOpacity(0.1);
     view()->addSubview(tableView_);
     setColors();
 }
@@ -106,6 +112,7 @@ std::shared_ptr<ui::TableViewCell> LeftViewController::cellForRowAtIndexPath(
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
         auto arrow = std::make_shared<ui::ImageView>();
         arrow->setTag(kArrowTag);
+        arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
         cell->addSubview(arrow);
     }
     auto theme = AppThemeConfig::instance().getTheme();

@@ -22,7 +22,9 @@
 #include "platform/services/FakeEventStore.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SplitViewController.h"
@@ -614,3 +616,62 @@ TEST_F(StartUpTest, ClosingTheAppDestroysTheRootControllerAndItsScreens)
         EXPECT_TRUE(weakDelegate.expired()) << "the delegate outlived the application";
     }
 }
+
+namespace {
+
+// Every view of the tree under `root` that is a `V`, depth first.
+template <typename V> std::vector<V*> viewsOfClass(ui::View& root)
+{
+    std::vector<V*> found;
+    if (auto* typed = dynamic_cast<V*>(&root))
+        found.push_back(typed);
+    for (const auto& subview : root.subviews()) {
+        auto below = viewsOfClass<V>(*subview);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+// The tablet in a dark theme, its side menu after a tap, and a modal's top, as a user sees them.
+TEST_F(StartUpTest, TheTabletInADarkThemeIsThemedFromItsFirstPaneAndItsMenuAfterATap)
+{
+    AppThemeConfig::instance().setTheme("Tallibo Dark");
+    launch("iPad");
+    waitForBackgroundWork();
+    auto theme = AppThemeConfig::instance().getTheme();
+    ASSERT_TRUE(driver->snapshot("shell-ipad-dark.png"));
+    // The first pane's bar was made before the theme's defaults were set; it takes them all the same.
+    auto bars = viewsOfClass<ui::NavigationBar>(*delegate->window);
+    ASSERT_FALSE(bars.empty());
+    for (auto* bar : bars) {
+        EXPECT_EQ(bar->barTintColor(), theme->bg_color_set_.text_bg_color_);
+        EXPECT_FALSE(bar->isTranslucent());
+    }
+
+    ASSERT_TRUE(driver->tap("History"));
+    driver->pumpUntilIdle();
+    ASSERT_TRUE(driver->snapshot("shell-ipad-dark-menu-after-tap.png"));
+    auto& menu = *root().splitViewCtrl_->leftView_;
+    EXPECT_EQ(menu.selectedMenuIndex_, 1);
+    EXPECT_FALSE(menu.tableView_->indexPathForSelectedRow()) << "the reload clears the tapped row's selection";
+}
+
+TEST_F(StartUpTest, AModalCoversTheScreenUpToItsTopEdge)
+{
+    AppThemeConfig::instance().setTheme("Tallibo Dark");
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto bounds = ui::Screen::main().bounds();
+    driver->tapAt({ bounds.size.width / 2, bounds.size.height - 20 });
+    auto* presented = root().presentedViewController();
+    ASSERT_TRUE(presented);
+    ASSERT_TRUE(driver->snapshot("shell-modal-top-dark.png"));
+    auto picture = driver->render();
+    auto theme = AppThemeConfig::instance().getTheme();
+    // The strip where a status bar would be has the modal's own colour, not the window's grey.
+    auto top = picture.colorAt({ bounds.size.width / 2, 5 });
+    auto below = picture.colorAt({ bounds.size.width / 2, 30 });
+    EXPECT_EQ(top, below);
+}
+
+} // namespace
