@@ -11,8 +11,16 @@
 namespace ui {
 namespace {
 
-    constexpr double kCornerRadius = 4;
+    constexpr double kTrackRadius = 8;
+    constexpr double kPillInset = 2; // the selected pill inside the track
+    constexpr double kPillRadius = kTrackRadius - kPillInset;
+    constexpr double kDividerInset = 7; // above and below a divider
     constexpr double kHeight = 28;
+    // A see-through grey, so that the track reads on light and dark backgrounds alike.
+    constexpr Color kTrackColor = Color::fromRGBA8(118, 118, 128, 51);
+    constexpr Color kDividerColor = Color::fromRGBA8(142, 142, 147, 110);
+    constexpr Color kPillColor = Color::white();
+    const gfx::Shadow kPillShadow { Color::black(), { 0, 2 }, 4, 0.15 };
     constexpr double kSegmentPadding = 12; // left and right of a segment's content in the fitting size
     constexpr double kFontSize = 13;
 
@@ -208,9 +216,8 @@ void SegmentedControl::drawSegment(gfx::Context& context, int index) const
     const Segment& segment = segments_[index];
     Rect rect = segmentRect(index);
     bool selected = shownSelected(index);
-    Color tint = tintColor();
     const auto& attributes = selected ? selectedAttributes_ : normalAttributes_;
-    Color content = attributes.color.value_or(selected ? Color::white() : tint);
+    Color content = attributes.color.value_or(Color::black());
     if (!segment.enabled || !isEnabled())
         content = content.withAlpha(content.a * 0.4);
     if (segment.item.image) {
@@ -230,25 +237,43 @@ void SegmentedControl::drawSegment(gfx::Context& context, int index) const
     context.drawText(segment.item.title, Rect(textBox.x(), rect.midY() - height / 2, textBox.width(), height), style);
 }
 
+Rect SegmentedControl::pillRect(int index) const
+{
+    return segmentRect(index).insetBy(kPillInset, kPillInset);
+}
+
 void SegmentedControl::draw(gfx::Context& context, const Rect&)
 {
+    // 1. The track: a grey rounded bar, unless the control has a background of its own.
     Rect b = bounds();
-    Color tint = tintColor();
-    gfx::Path outline = gfx::Path::roundedRect(b.insetBy(0.5, 0.5), kCornerRadius);
+    if (backgroundColor().isClear())
+        context.fillPath(gfx::Path::roundedRect(b, kTrackRadius), kTrackColor);
+
+    // 2. The selected segment is a raised pill (selectedSegmentTintColor, else white); a pressed
+    //    segment that is not selected shows a faint one.
+    Color pill = selectedTint_.value_or(kPillColor);
     for (int i = 0; i < numberOfSegments(); ++i) {
-        if (!shownSelected(i))
+        bool pressedOnly = i == pressedIndex_ && i != selectedIndex_;
+        if (!shownSelected(i) && !pressedOnly)
             continue;
+        gfx::Path shape = gfx::Path::roundedRect(pillRect(i), kPillRadius);
         gfx::Context::SavedState saved(context);
-        context.clipToPath(outline);
-        Color fill = selectedTint_.value_or(tint);
-        context.fillRect(
-            segmentRect(i), i == pressedIndex_ && i != selectedIndex_ ? fill.withAlpha(fill.a * 0.5) : fill);
+        if (pressedOnly) {
+            context.fillPath(shape, pill.withAlpha(pill.a * 0.5));
+            continue;
+        }
+        context.setShadow(kPillShadow);
+        context.fillPath(shape, pill);
     }
-    gfx::StrokeStyle stroke;
-    context.strokePath(outline, tint, stroke);
+
+    // 3. Thin dividers between segments, except beside the pill.
     for (int i = 0; i + 1 < numberOfSegments(); ++i) {
-        Rect divider = segmentRect(i);
-        context.fillRect(Rect(divider.maxX() - 0.5, b.y(), 1, b.height()), tint);
+        if (shownSelected(i) || shownSelected(i + 1))
+            continue;
+        Rect left = segmentRect(i);
+        context.fillRect(
+            Rect(left.maxX() - 0.5, b.y() + kDividerInset, 1, std::max(0.0, b.height() - 2 * kDividerInset)),
+            kDividerColor);
     }
     for (int i = 0; i < numberOfSegments(); ++i)
         drawSegment(context, i);

@@ -12,9 +12,10 @@
 
 namespace ui {
 
-// A row of segments, each a title or an image, of which one (or none) is selected. Drawn flat in
-// the tint colour: an outline, the selected segment filled (selectedSegmentTintColor, else the
-// tint), titles in the tint and white on the selected one unless title attributes say otherwise.
+// A row of segments, each a title or an image, of which one (or none) is selected. Drawn as a grey
+// rounded track (or the control's background colour, when it has one) with the selected segment a
+// raised pill inside it (selectedSegmentTintColor, else white), thin dividers between the other
+// segments, and titles in black unless title attributes say otherwise.
 // A tap on an enabled segment selects it and sends ValueChanged (also when it was selected
 // already, if momentary); setSelectedSegmentIndex sends nothing. A momentary control shows the
 // touched segment only while it is pressed, and keeps its index as the last one tapped.
@@ -58,6 +59,8 @@ public:
     TitleTextAttributes titleTextAttributes(ControlState state) const;
 
     Rect segmentRect(int index) const;
+    // The selected pill of segment `index`, inside its segment.
+    Rect pillRect(int index) const;
     // The segment under `point` (bounds coordinates), or kNoSegment.
     int segmentAtPoint(Point point) const;
 

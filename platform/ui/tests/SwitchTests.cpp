@@ -93,6 +93,43 @@ TEST(SegmentedControl, SelectedSegmentDrawnInSelectedTint)
     EXPECT_EQ(countPixels(bitmap, Color::red(), Rect(0, 0, 45, 30)), 0);
 }
 
+// The control used to be a blue outline with a filled selected segment, invisible in a white bar
+// once the theme made the selection white. It is a grey track with a raised pill now, on white and
+// on dark bars alike.
+TEST(SegmentedControl, GreyTrackWithARaisedSelectedPill)
+{
+    const struct {
+        const char* name;
+        Color bar;
+    } cases[] = { { "white bar", Color::white() }, { "dark bar", Color::fromRGBA8(28, 28, 30) } };
+    for (const auto& c : cases) {
+        auto bar = std::make_shared<View>(Rect(0, 0, 200, 40));
+        bar->setBackgroundColor(c.bar);
+        auto control = SegmentedControl::withTitles({ "Week", "Month" });
+        control->setFrame(Rect(0, 6, 200, 28));
+        control->setSelectedSegmentIndex(1);
+        bar->addSubview(control);
+        auto bitmap = renderView(*bar);
+        auto at = [&](double x, double y) { return bitmap.colorAt({ x, y }); };
+        Color track = at(10, 6 + 14);
+        Color pill = at(110, 6 + 14);
+        EXPECT_NE(track, c.bar) << c.name << ": the track shows on the bar";
+        EXPECT_EQ(pill, Color::white()) << c.name;
+        EXPECT_NE(at(199, 6 + 14), pill) << c.name << ": the pill sits inside the track";
+        // Raised: its shadow darkens the track just under it, not under the other segment.
+        double underPill = at(150, 6 + 27).r;
+        double underOther = at(50, 6 + 27).r;
+        EXPECT_LT(underPill, underOther) << c.name;
+    }
+    // A control with a background of its own draws that instead of the grey track.
+    auto control = SegmentedControl::withTitles({ "Week", "Month" });
+    control->setFrame(Rect(0, 0, 200, 28));
+    control->setBackgroundColor(Color::fromRGBA8(0, 128, 0));
+    control->setSelectedSegmentIndex(0);
+    auto bitmap = renderView(*control);
+    EXPECT_EQ(bitmap.colorAt({ 190, 14 }), Color::fromRGBA8(0, 128, 0));
+}
+
 TEST(PageControl, TapsStepOnePageAndStayInRange)
 {
     auto window = showWindow();
