@@ -36,19 +36,26 @@ int AppRunner::run(
     std::unique_ptr<SingleInstance> instance;
     SingleInstance::Role role = SingleInstance::Role::Primary;
     auto status = SingleInstance::start(
-        SingleInstance::defaultSocketPath(), request,
+        SingleInstance::defaultLocation(), request,
         [&window](const LaunchRequest& later) { handOver(later, window.get()); }, instance, role);
     if (!status) {
-        // Without the socket the app still runs; later starts then open windows of their own.
-        base::log("Single-instance hand-over unavailable: " + status.message());
-    } else if (role == SingleInstance::Role::HandedOver) {
-        return 0;
+        // Never a second window on one store: say why this start cannot go on.
+        base::log("Not starting: " + status.message());
+        std::fprintf(stderr, "tallibo: %s\n", status.message().c_str());
+        return 1;
     }
+    if (role == SingleInstance::Role::HandedOver)
+        return 0;
 
     Window::Options windowOptions;
     windowOptions.title = options.title;
     windowOptions.device = Window::deviceFromArguments(argc, argv);
-    if (auto opened = Window::open(windowOptions, window); !opened) {
+    auto opened = Window::open(windowOptions, window);
+    if (opened && !window->isOnDisplay())
+        opened = base::Status::error("There is no display to show the window on (SDL video driver \""
+            + window->videoDriver() + "\"); start Tallibo in a desktop session");
+    if (!opened) {
+        base::log("Not starting: " + opened.message());
         std::fprintf(stderr, "tallibo: %s\n", opened.message().c_str());
         return 1;
     }
@@ -62,6 +69,8 @@ int AppRunner::run(
     application.finishLaunching(request.launchOptions());
     window->run();
     application.terminate();
+    // Nothing may open the store once this start lets go of it, so the lock stays to the end.
+    instance->keepLockUntilExit();
     return options.exitStatus ? options.exitStatus() : 0;
 }
 

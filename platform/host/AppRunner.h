@@ -15,8 +15,10 @@ class Window;
 
 // The desktop main loop of an app built on the toolkit:
 // 1. reads the program's LaunchRequest (--open FILE, tallibo://..., --shortcut TYPE);
-// 2. hands it to an instance that runs already (SingleInstance) and ends, or else
-// 3. opens the SDL window, launches the application with the request as launch options, maps the
+// 2. hands it to an instance that runs already (SingleInstance) and ends, or says why it cannot
+//    and ends with status 1, or else
+// 3. opens the SDL window (a start without a display ends with status 1), launches the application with the request as
+// launch options, maps the
 //    window's focus, minimising, restoring and closing to the application's life-cycle calls and
 //    passes requests of later starts to the running application until the window closes.
 // Main thread only.

@@ -14,6 +14,7 @@ namespace {
 
     constexpr std::string_view kAppScheme = "tallibo:";
     constexpr std::string_view kFileScheme = "file://";
+    constexpr std::size_t kLongestLine = 64 * 1024;
 
     bool startsWith(std::string_view text, std::string_view prefix)
     {
@@ -100,20 +101,29 @@ std::string LaunchRequest::encode() const
     return base::Value(line).toJSON();
 }
 
-std::optional<LaunchRequest> LaunchRequest::decode(std::string_view line)
+std::optional<LaunchRequest> LaunchRequest::decode(std::string_view line, std::string* problem)
 {
-    auto parsed = base::Value::fromJSON(line);
-    if (!parsed)
+    auto refuse = [problem](std::string why) -> std::optional<LaunchRequest> {
+        if (problem)
+            *problem = std::move(why);
         return std::nullopt;
+    };
+    // A request is one object of two texts: nothing deeper, nothing longer than a line may be.
+    std::string why;
+    auto parsed = base::Value::fromJSON(line, base::JSONLimits { kLongestLine, 1 }, &why);
+    if (!parsed)
+        return refuse(why);
     const auto* kind = parsed->member("kind");
     const auto* value = parsed->member("value");
     if (!kind || !kind->text() || !value || !value->text())
-        return std::nullopt;
+        return refuse("it lacks the texts \"kind\" and \"value\"");
+    if (value->text()->find('\0') != std::string::npos)
+        return refuse("its value holds a NUL byte");
     for (Kind candidate : { Kind::None, Kind::OpenFile, Kind::OpenURL, Kind::Shortcut }) {
         if (*kind->text() == kindName(candidate))
             return LaunchRequest { candidate, *value->text() };
     }
-    return std::nullopt;
+    return refuse("its kind is unknown");
 }
 
 std::string fileURL(const std::filesystem::path& path)

@@ -23,7 +23,9 @@ struct LaunchRequest {
 
     static LaunchRequest fromArguments(int argc, const char* const* argv);
     std::string encode() const;
-    static std::optional<LaunchRequest> decode(std::string_view line);
+    // Reads a line made by encode(); nothing (and `problem`, when given, says why) for anything
+    // else: not a flat JSON object of two texts, an unknown kind, a value holding a NUL byte.
+    static std::optional<LaunchRequest> decode(std::string_view line, std::string* problem = nullptr);
 
     // The launch options for the application: an opened file is copied into the Inbox folder
     // first and given as its "file://" URL. Unusable requests (a file that cannot be read, a link

@@ -105,6 +105,18 @@ void Window::raise()
     display_->raise();
 }
 
+std::string Window::videoDriver() const
+{
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+bool Window::isOnDisplay() const
+{
+    auto driver = videoDriver();
+    return !driver.empty() && driver != "dummy" && driver != "offscreen" && driver != "evdev";
+}
+
 double Window::scale() const
 {
     return display_->scale();

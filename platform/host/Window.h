@@ -76,6 +76,11 @@ public:
     // How many times raise() was called.
     int timesRaised() const { return timesRaised_; }
 
+    // The SDL video driver the window runs on ("x11", "wayland", "dummy" ...), and whether that is
+    // a display someone can see rather than SDL's dummy or offscreen stand-ins.
+    std::string videoDriver() const;
+    bool isOnDisplay() const;
+
     // Pixels per point of the window (2 on a typical HiDPI display).
     double scale() const;
     gfx::Size pointSize() const;

@@ -1,8 +1,11 @@
 // Single-instance hand-over: a second start's request (an opened backup file, a tallibo:// link,
 // a quick action) reaches the running instance's application delegate; arguments are read into
 // requests.
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Dispatch.h"
+#include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/host/AppRunner.h"
@@ -61,6 +65,55 @@ namespace {
         return done();
     }
 
+    SingleInstance::Location testLocation()
+    {
+        return { base::testing::testHome() / "Documents" / "tallibo.lock",
+            base::testing::testHome() / "tallibo.socket" };
+    }
+
+    std::string logText()
+    {
+        std::ifstream file(base::Paths::logs() / std::string(base::Log::fileName()));
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    // A connection to `socketPath` that has sent nothing yet; -1 when it cannot be made.
+    int connectTo(const std::filesystem::path& socketPath)
+    {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // Sends `message` as it is and answers what the listener replied ("" when it closed without a word).
+    std::string sendRaw(const std::filesystem::path& socketPath, const std::string& message)
+    {
+        int fd = connectTo(socketPath);
+        if (fd < 0)
+            return "(no connection)";
+        timeval timeout { 5, 0 };
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        for (std::size_t sent = 0; sent < message.size();) {
+            ssize_t wrote = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+            if (wrote <= 0)
+                break;
+            sent += std::size_t(wrote);
+        }
+        ::shutdown(fd, SHUT_WR);
+        std::string reply;
+        char buffer[64];
+        for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            reply.append(buffer, std::size_t(got));
+        ::close(fd);
+        return reply;
+    }
+
     LaunchRequest parse(std::vector<const char*> arguments)
     {
         arguments.insert(arguments.begin(), "tallibo");
@@ -101,11 +154,12 @@ namespace {
         application.setDelegate(delegate);
         application.finishLaunching({});
 
-        auto socketPath = base::testing::testHome() / "tallibo.socket";
+        auto location = testLocation();
+        auto socketPath = location.socket;
         std::unique_ptr<SingleInstance> running;
         SingleInstance::Role role;
         ASSERT_TRUE(SingleInstance::start(
-            socketPath, {}, [](const LaunchRequest& r) { r.deliver(); }, running, role));
+            location, {}, [](const LaunchRequest& r) { r.deliver(); }, running, role));
         ASSERT_EQ(role, SingleInstance::Role::Primary);
         struct stat info { };
         ASSERT_EQ(::stat(socketPath.c_str(), &info), 0);
@@ -120,7 +174,7 @@ namespace {
                  LaunchRequest { LaunchRequest::Kind::Shortcut, "reportType" } }) {
             std::unique_ptr<SingleInstance> second;
             SingleInstance::Role secondRole;
-            ASSERT_TRUE(SingleInstance::start(socketPath, request, {}, second, secondRole));
+            ASSERT_TRUE(SingleInstance::start(location, request, {}, second, secondRole));
             EXPECT_EQ(secondRole, SingleInstance::Role::HandedOver);
             EXPECT_FALSE(second);
         }
@@ -157,16 +211,16 @@ namespace {
         std::vector<int> raisesSeenAtDelivery;
         delegate->onOpen = [&] { raisesSeenAtDelivery.push_back(window->timesRaised()); };
 
-        auto socketPath = base::testing::testHome() / "tallibo.socket";
+        auto location = testLocation();
         std::unique_ptr<SingleInstance> running;
         SingleInstance::Role role;
         ASSERT_TRUE(SingleInstance::start(
-            socketPath, {}, [&](const LaunchRequest& r) { AppRunner::handOver(r, window.get()); }, running, role));
+            location, {}, [&](const LaunchRequest& r) { AppRunner::handOver(r, window.get()); }, running, role));
         for (const auto& request : { LaunchRequest { LaunchRequest::Kind::OpenURL, "tallibo://" },
                  LaunchRequest { LaunchRequest::Kind::Shortcut, "reportType" } }) {
             std::unique_ptr<SingleInstance> second;
             SingleInstance::Role secondRole;
-            ASSERT_TRUE(SingleInstance::start(socketPath, request, {}, second, secondRole));
+            ASSERT_TRUE(SingleInstance::start(location, request, {}, second, secondRole));
         }
         ASSERT_TRUE(waitFor([&] { return delegate->urls.size() == 1 && delegate->shortcuts.size() == 1; }));
         EXPECT_EQ(window->timesRaised(), 2);
@@ -180,7 +234,8 @@ namespace {
 
     TEST(SingleInstance, SocketLeftByADeadProgramIsReplaced)
     {
-        auto socketPath = base::testing::testHome() / "tallibo.socket";
+        auto location = testLocation();
+        auto socketPath = location.socket;
         // A bound socket nobody listens on any more, as a crashed program leaves it.
         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address {};
@@ -192,9 +247,196 @@ namespace {
 
         std::unique_ptr<SingleInstance> instance;
         SingleInstance::Role role;
-        ASSERT_TRUE(SingleInstance::start(socketPath, {}, {}, instance, role));
+        ASSERT_TRUE(SingleInstance::start(location, {}, {}, instance, role));
         EXPECT_EQ(role, SingleInstance::Role::Primary);
         EXPECT_TRUE(instance);
+        EXPECT_TRUE(instance->isListening());
+    }
+
+    // The lock decides, whatever happens to the socket: a later start either hands its request over
+    // or fails saying why; it never becomes a second primary on the same store.
+    TEST(SingleInstance, ALaterStartNeverBecomesASecondPrimary)
+    {
+        struct Case {
+            const char* name;
+            std::function<void(const SingleInstance::Location&)> spoil; // before the first start
+            std::function<void(const SingleInstance::Location&)> after; // once it runs
+            bool handsOver;
+            const char* reason; // in the failure's message
+        } cases[] = {
+            { "nothing wrong", {}, {}, true, "" },
+            { "a folder at the socket path",
+                [](const auto& where) { std::filesystem::create_directories(where.socket); }, {}, false,
+                "does not answer" },
+            { "the socket removed", {}, [](const auto& where) { std::filesystem::remove(where.socket); }, false,
+                "does not answer" },
+            { "a plain file at the socket path", {},
+                [](const auto& where) {
+                    std::filesystem::remove(where.socket);
+                    std::ofstream(where.socket) << "x";
+                },
+                false, "does not answer" },
+        };
+        int caseNumber = 0;
+        for (const auto& c : cases) {
+            auto base = base::testing::testHome() / ("case" + std::to_string(++caseNumber));
+            SingleInstance::Location location { base / "Documents" / "tallibo.lock", base / "run" / "tallibo.socket" };
+            std::filesystem::create_directories(location.socket.parent_path());
+            std::filesystem::permissions(location.socket.parent_path(), std::filesystem::perms::owner_all);
+            if (c.spoil)
+                c.spoil(location);
+            std::unique_ptr<SingleInstance> first;
+            SingleInstance::Role role;
+            ASSERT_TRUE(SingleInstance::start(
+                location, {}, [](const LaunchRequest&) {}, first, role))
+                << c.name;
+            ASSERT_EQ(role, SingleInstance::Role::Primary) << c.name;
+            EXPECT_EQ(first->isListening(), !c.spoil) << c.name;
+            if (c.after)
+                c.after(location);
+
+            std::unique_ptr<SingleInstance> second;
+            SingleInstance::Role secondRole = SingleInstance::Role::Primary;
+            auto status = SingleInstance::start(
+                location, { LaunchRequest::Kind::OpenURL, "tallibo://" }, {}, second, secondRole);
+            EXPECT_FALSE(second) << c.name;
+            EXPECT_EQ(status.isOk(), c.handsOver) << c.name << ": " << status.message();
+            if (c.handsOver)
+                EXPECT_EQ(secondRole, SingleInstance::Role::HandedOver) << c.name;
+            else
+                EXPECT_NE(status.message().find(c.reason), std::string::npos) << c.name << ": " << status.message();
+
+            // Once the first instance ends, the next start takes its place.
+            first.reset();
+            if (c.after)
+                std::filesystem::remove(location.socket);
+            ASSERT_TRUE(SingleInstance::start(location, {}, {}, second, secondRole)) << c.name;
+            EXPECT_EQ(secondRole, SingleInstance::Role::Primary) << c.name;
+        }
+    }
+
+    TEST(SingleInstance, IdleConnectionsHoldUpNoLaterStart)
+    {
+        auto& application = ui::Application::sharedApplication();
+        auto delegate = std::make_shared<OpenRecorder>();
+        application.setDelegate(delegate);
+        application.finishLaunching({});
+        auto location = testLocation();
+        std::unique_ptr<SingleInstance> running;
+        SingleInstance::Role role;
+        ASSERT_TRUE(SingleInstance::start(
+            location, {}, [](const LaunchRequest& r) { r.deliver(); }, running, role));
+
+        std::vector<int> idle;
+        for (int i = 0; i < 3; ++i)
+            idle.push_back(connectTo(location.socket));
+        auto started = std::chrono::steady_clock::now();
+        std::unique_ptr<SingleInstance> second;
+        SingleInstance::Role secondRole;
+        auto status
+            = SingleInstance::start(location, { LaunchRequest::Kind::OpenURL, "tallibo://" }, {}, second, secondRole);
+        auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_TRUE(status) << status.message();
+        EXPECT_LT(took, std::chrono::seconds(1)) << "the idle connections were served first";
+        EXPECT_TRUE(waitFor([&] { return delegate->urls.size() == 1; }));
+
+        // The idle ones are dropped after their deadline and logged.
+        for (int fd : idle) {
+            char byte;
+            timeval timeout { 5, 0 };
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+            EXPECT_EQ(::recv(fd, &byte, 1, 0), 0) << "closed by the listener";
+            ::close(fd);
+        }
+        EXPECT_NE(logText().find("sent no request in time"), std::string::npos);
+    }
+
+    // A hostile or broken message is dropped and logged; the app goes on serving.
+    TEST(SingleInstance, BadMessagesAreRefusedAndLogged)
+    {
+        auto& application = ui::Application::sharedApplication();
+        auto delegate = std::make_shared<OpenRecorder>();
+        application.setDelegate(delegate);
+        application.finishLaunching({});
+        auto location = testLocation();
+        std::unique_ptr<SingleInstance> running;
+        SingleInstance::Role role;
+        ASSERT_TRUE(SingleInstance::start(
+            location, {}, [](const LaunchRequest& r) { r.deliver(); }, running, role));
+
+        auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+        struct Case {
+            std::string name;
+            std::string message;
+            std::string reason; // in the log
+        } cases[] = {
+            { "arrays nested 20,000 deep", nested(20000) + "\n", "nested deeper" },
+            { "objects nested 8,000 deep",
+                [] {
+                    std::string text;
+                    for (int i = 0; i < 8000; ++i)
+                        text += "{\"a\":";
+                    return text + "1" + std::string(8000, '}') + "\n";
+                }(),
+                "nested deeper" },
+            { "a value nested in the request", "{\"kind\":\"url\",\"value\":[\"tallibo://\"]}\n", "nested deeper" },
+            { "a line of 100 kB", "{\"kind\":\"url\",\"value\":\"" + std::string(100000, 'a') + "\"}\n",
+                "longer than 65536 bytes" },
+            { "no newline and 70 kB", std::string(70000, ' '), "longer than 65536 bytes" },
+            { "not JSON", "hello\n", "not valid JSON" },
+            { "nothing at all", "", "not valid JSON" },
+            { "an unknown kind", "{\"kind\":\"exec\",\"value\":\"/bin/sh\"}\n", "its kind is unknown" },
+            { "a NUL in the value", "{\"kind\":\"open\",\"value\":\"/tmp/a\\u0000.tbk\"}\n", "NUL byte" },
+        };
+        for (const auto& c : cases) {
+            auto logBefore = logText().size();
+            EXPECT_TRUE(sendRaw(location.socket, c.message).empty()) << c.name;
+            EXPECT_TRUE(waitFor([&] { return logText().size() > logBefore; })) << c.name;
+            auto logged = logText().substr(logBefore);
+            EXPECT_NE(logged.find("Refused a request on the single-instance socket"), std::string::npos) << c.name;
+            EXPECT_NE(logged.find(c.reason), std::string::npos) << c.name << ": " << logged.substr(0, 300);
+        }
+        EXPECT_EQ(
+            sendRaw(location.socket, LaunchRequest { LaunchRequest::Kind::OpenURL, "tallibo://" }.encode() + "\n"),
+            "ok\n");
+        ASSERT_TRUE(waitFor([&] { return delegate->urls.size() == 1; }));
+        EXPECT_EQ(delegate->urls[0], "tallibo://") << "only the good request arrived";
+    }
+
+    TEST(SingleInstance, TheSocketPathFitsWhateverTheHomeFolder)
+    {
+        const std::filesystem::path longHome = "/home/" + std::string(120, 'h') + "/.local/share/tallibo";
+        const std::filesystem::path longRuntime = "/run/user/" + std::string(100, 'r');
+        for (const auto& [home, runtime] : std::vector<std::pair<std::filesystem::path, std::filesystem::path>> {
+                 { "/home/ana/.local/share/tallibo", "/run/user/1000" }, { longHome, "/run/user/1000" },
+                 { longHome, longRuntime }, { longHome, "" }, { longHome, "relative/run" } }) {
+            auto path = SingleInstance::socketPathFor(home, runtime);
+            EXPECT_LT(path.string().size(), sizeof(sockaddr_un {}.sun_path)) << path;
+            bool inRuntime = runtime.is_absolute() && runtime.string().size() < 60;
+            EXPECT_EQ(path.parent_path(),
+                inRuntime ? runtime : std::filesystem::path("/tmp/tallibo-" + std::to_string(::geteuid())))
+                << path;
+            EXPECT_EQ(path, SingleInstance::socketPathFor(home, runtime)) << "the same every time";
+        }
+        EXPECT_NE(SingleInstance::socketPathFor("/home/ana/a", "/run/user/1000"),
+            SingleInstance::socketPathFor("/home/ana/b", "/run/user/1000"))
+            << "each home folder has a socket of its own";
+
+        // A start on a home folder with a path of some 120 characters hands over like any other.
+        auto home = base::testing::testHome() / std::string(120 - base::testing::testHome().string().size(), 'h');
+        std::filesystem::create_directories(home);
+        SingleInstance::Location location { home / "Documents" / "tallibo.lock",
+            SingleInstance::socketPathFor(home, base::testing::testHome()) };
+        std::unique_ptr<SingleInstance> running;
+        SingleInstance::Role role;
+        ASSERT_TRUE(SingleInstance::start(
+            location, {}, [](const LaunchRequest&) {}, running, role));
+        EXPECT_TRUE(running->isListening());
+        std::unique_ptr<SingleInstance> second;
+        auto status
+            = SingleInstance::start(location, { LaunchRequest::Kind::Shortcut, "reportType" }, {}, second, role);
+        EXPECT_TRUE(status) << status.message();
+        EXPECT_EQ(role, SingleInstance::Role::HandedOver);
     }
 
 } // namespace
