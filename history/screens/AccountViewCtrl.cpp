@@ -1,7 +1,6 @@
 #include "history/screens/AccountViewCtrl.h"
 
 #include <cmath>
-#include <exception>
 
 #include "history/AccountControl.h"
 #include "history/RecentTransList.h"
@@ -108,9 +107,10 @@ void AccountViewCtrl::viewDidLoad()
         buildAddButton();
     buildPager();
     configureScrollView();
+    buildChangeLabel();
     digitAnimator_ = std::make_shared<AccountViewDigitAnimator>();
     digitAnimator_->setAccountViewCtrl_(self());
-    buildChangeLabel();
+    digitAnimator_->setChangeLabel_(changeLabel_, changeBacking_);
     audioPlayer_ = std::make_shared<AudioPlayer>();
     updateView();
 }
@@ -219,20 +219,20 @@ void AccountViewCtrl::buildPager()
 
 void AccountViewCtrl::buildChangeLabel()
 {
-    auto change = std::make_shared<ui::Label>(homeScreenLayoutCont_->accBalAnimatorFrame());
-    change->setTextAlignment(ui::TextAlignment::Center);
-    change->setBackgroundColor(ui::Color::clear());
-    change->setAdjustsFontSizeToFitWidth(true);
-    change->setFont(ui::Font::named("HelveticaNeue-Light", 120));
-    change->setTag(kChangeLabelTag);
-    change->setHidden(true);
-    view()->addSubview(change);
+    changeLabel_ = std::make_shared<ui::Label>(homeScreenLayoutCont_->accBalAnimatorFrame());
+    changeLabel_->setTextAlignment(ui::TextAlignment::Center);
+    changeLabel_->setBackgroundColor(ui::Color::clear());
+    changeLabel_->setAdjustsFontSizeToFitWidth(true);
+    changeLabel_->setFont(ui::Font::named("HelveticaNeue-Light", 120));
+    changeLabel_->setTag(kChangeLabelTag);
+    changeLabel_->setHidden(true);
+    view()->addSubview(changeLabel_);
 
-    auto backing = std::make_shared<ui::View>(ui::Rect { { 0, 50 }, { 300, 200 } });
-    backing->setBackgroundColor(ui::Color::black());
-    backing->setTag(kBackingTag);
-    backing->setHidden(true);
-    view()->addSubview(backing);
+    changeBacking_ = std::make_shared<ui::View>(ui::Rect { { 0, 50 }, { 300, 200 } });
+    changeBacking_->setBackgroundColor(ui::Color::black());
+    changeBacking_->setTag(kBackingTag);
+    changeBacking_->setHidden(true);
+    view()->addSubview(changeBacking_);
 }
 
 void AccountViewCtrl::updateView()
@@ -259,7 +259,7 @@ void AccountViewCtrl::paintPage(ui::ImageView& page) const
     page.setImage(setBackgroundImageByColor(background, page.frame()));
 }
 
-std::shared_ptr<ui::View> AccountViewCtrl::makePage(int index, const std::shared_ptr<AccountRecord>& account)
+void AccountViewCtrl::addPage(int index, const std::shared_ptr<AccountRecord>& account)
 {
     const auto frame = homeScreenLayoutCont_->accBalImageViewFrame(index);
     auto page = std::make_shared<ui::ImageView>(frame);
@@ -288,7 +288,9 @@ std::shared_ptr<ui::View> AccountViewCtrl::makePage(int index, const std::shared
 
     if (account && selectedAccount_ && account->id() == selectedAccount_->id())
         currentPage_ = index;
-    return page;
+    scrollView_->addSubview(page);
+    pages_.push_back(page);
+    amountLabels_.push_back(amount);
 }
 
 void AccountViewCtrl::configureScrollView()
@@ -296,13 +298,10 @@ void AccountViewCtrl::configureScrollView()
     if (!scrollView_)
         return;
     // 1. Start from an empty pager of the current size.
-    // The pages only: the scroll view's own indicators stay.
-    std::vector<std::shared_ptr<ui::View>> pages;
-    for (const auto& subview : scrollView_->subviews())
-        if (subview->tag() >= kPageTagBase && subview->tag() < kAmountTagBase)
-            pages.push_back(subview);
-    for (const auto& page : pages)
+    for (const auto& page : pages_)
         page->removeFromSuperview();
+    pages_.clear();
+    amountLabels_.clear();
     const auto frame = homeScreenLayoutCont_->scrollViewFrame();
     scrollView_->setFrame(frame);
     scrollView_->setContentSize({ frame.size.width * double(accounts_.size()), frame.size.height });
@@ -310,16 +309,12 @@ void AccountViewCtrl::configureScrollView()
 
     // 2. One page per account; a page whose account cannot be read is built empty.
     for (std::size_t i = 0; i < accounts_.size(); ++i) {
-        std::shared_ptr<AccountRecord> account;
-        try {
-            account = accounts_[i];
-            if (account && account->isDeleted())
-                throw std::runtime_error("the account was deleted");
-        } catch (const std::exception& error) {
-            base::log(std::string("AccountViewCtrl -> configureScrollView accounts excpetion ") + error.what());
+        auto account = accounts_[i];
+        if (account && account->isDeleted()) {
+            base::log("AccountViewCtrl -> configureScrollView accounts excpetion the account was deleted");
             account = nullptr;
         }
-        scrollView_->addSubview(makePage(int(i), account));
+        addPage(int(i), account);
     }
 
     // 3. The shown page becomes the default account; the dots and the offset follow it.
@@ -347,10 +342,9 @@ void AccountViewCtrl::setDefaultAccount()
     defaultAccBal_ = balanceOf(*account);
     const auto text = amountFormatter_->getNumberFormatter(account)->stringFromNumber(defaultAccBal_);
 
-    if (auto* page = scrollView_->viewWithTag(kPageTagBase + currentPage_)) {
-        scrollView_->bringSubviewToFront(page);
-        if (auto* image = dynamic_cast<ui::ImageView*>(page))
-            paintPage(*image);
+    if (auto* shown = page(currentPage_)) {
+        scrollView_->bringSubviewToFront(shown);
+        paintPage(*shown);
     }
     if (auto* amount = amountLabel(currentPage_)) {
         amount->setText(text);
@@ -371,9 +365,16 @@ void AccountViewCtrl::setDefaultAccount()
 
 ui::CountingLabel* AccountViewCtrl::amountLabel(int page) const
 {
-    if (!scrollView_)
+    if (page < 0 || page >= int(amountLabels_.size()))
         return nullptr;
-    return dynamic_cast<ui::CountingLabel*>(scrollView_->viewWithTag(kAmountTagBase + page));
+    return amountLabels_[std::size_t(page)].get();
+}
+
+ui::ImageView* AccountViewCtrl::page(int page) const
+{
+    if (page < 0 || page >= int(pages_.size()))
+        return nullptr;
+    return pages_[std::size_t(page)].get();
 }
 
 void AccountViewCtrl::changePage(bool animated)

@@ -74,6 +74,8 @@ public:
 
     // The counting label of page `page`, or nothing.
     ui::CountingLabel* amountLabel(int page) const;
+    // The page of account `page`, or nothing.
+    ui::ImageView* page(int page) const;
 
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::shared_ptr<HomeScreenLayoutContainer> homeScreenLayoutCont_;
@@ -93,6 +95,12 @@ public:
     std::shared_ptr<ui::View> addButtonView_;
     std::shared_ptr<ui::Button> addIncomeExpenseBtn_;
     std::shared_ptr<ui::Label> addIncomeExpenseLabel_;
+    // One page per account, in the order of accounts_, each with its counting balance label.
+    std::vector<std::shared_ptr<ui::ImageView>> pages_;
+    std::vector<std::shared_ptr<ui::CountingLabel>> amountLabels_;
+    // The pop-up of a change of balance and the backing behind it, both hidden between changes.
+    std::shared_ptr<ui::Label> changeLabel_;
+    std::shared_ptr<ui::View> changeBacking_;
     int currentPage_ = 0;
     bool pageControlIsChangingPage_ = false;
     bool isAmountUpdated_ = false;
@@ -106,7 +114,7 @@ private:
     void buildChangeLabel();
     // Fills a page with the card in the theme's card colour.
     void paintPage(ui::ImageView& page) const;
-    std::shared_ptr<ui::View> makePage(int index, const std::shared_ptr<AccountRecord>& account);
+    void addPage(int index, const std::shared_ptr<AccountRecord>& account);
     void placeAddButton();
 
     base::NotificationCenter::Observation transactionObservation_;

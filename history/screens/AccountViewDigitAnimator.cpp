@@ -22,7 +22,6 @@ void AccountViewDigitAnimator::animateAmountDigits()
     auto pager = accountViewCtrl_.lock();
     if (!pager || pager->currentPage_ < 0 || pager->currentPage_ >= int(pager->accounts_.size()))
         return;
-    auto& root = *pager->view();
 
     // 1. The page's counting label and the change since the balance was last shown.
     auto* counter = pager->amountLabel(pager->currentPage_);
@@ -37,7 +36,7 @@ void AccountViewDigitAnimator::animateAmountDigits()
         return;
 
     // 2. The pop-up: the change, coloured by its sign, and its sound a moment later.
-    auto* popUp = dynamic_cast<ui::Label*>(root.viewWithTag(AccountViewCtrl::kChangeLabelTag));
+    auto* popUp = changeLabel_.get();
     if (!popUp)
         return;
     popUp->setHidden(false);
@@ -66,13 +65,14 @@ void AccountViewDigitAnimator::animateAmountDigits()
                     { startFrame.size.width / 2, startFrame.origin.y + startFrame.size.height / 2 + kPopDrop });
             }
         },
-        [weakPager, weakPopUp, startFrame, oldBalance, newBalance](bool) {
+        [weakPager, weakPopUp, weakBacking = std::weak_ptr<ui::View>(changeBacking_), startFrame, oldBalance,
+            newBalance](bool) {
             auto pager = weakPager.lock();
             auto view = weakPopUp.lock();
             if (!pager || !view)
                 return;
             view->setHidden(true);
-            if (auto* backing = pager->view()->viewWithTag(AccountViewCtrl::kBackingTag))
+            if (auto backing = weakBacking.lock())
                 backing->setHidden(true);
             view->setFrame(startFrame);
             auto* counter = pager->amountLabel(pager->currentPage_);

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+namespace ui {
+class Label;
+class View;
+}
 class AccountViewCtrl;
 class AudioPlayer;
 
@@ -21,6 +25,12 @@ public:
 
     void setAccountViewCtrl_(const std::shared_ptr<AccountViewCtrl>& controller) { accountViewCtrl_ = controller; }
     std::shared_ptr<AccountViewCtrl> accountViewCtrl() const { return accountViewCtrl_.lock(); }
+    // The pager's pop-up label and the backing behind it, handed over when the pager builds them.
+    void setChangeLabel_(std::shared_ptr<ui::Label> label, std::shared_ptr<ui::View> backing)
+    {
+        changeLabel_ = std::move(label);
+        changeBacking_ = std::move(backing);
+    }
 
     // Runs the animation for the pager's current page; nothing when the balance did not change.
     void animateAmountDigits();
@@ -33,4 +43,6 @@ public:
 private:
     std::shared_ptr<AudioPlayer> audioPlayer_;
     std::weak_ptr<AccountViewCtrl> accountViewCtrl_;
+    std::shared_ptr<ui::Label> changeLabel_;
+    std::shared_ptr<ui::View> changeBacking_;
 };
