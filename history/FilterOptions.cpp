@@ -23,6 +23,15 @@ FilterOptions::FilterOptions()
     type_value_ = getHistoryFilterType();
 }
 
+void FilterOptions::resetForTesting()
+{
+    auto type = getHistoryFilterType();
+    auto date = getHistoryFilterDate();
+    std::lock_guard lock(mutex_);
+    type_value_ = type;
+    date_value_ = date;
+}
+
 int FilterOptions::getHistoryFilterType()
 {
     auto& defaults = base::Defaults::standard();

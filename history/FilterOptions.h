@@ -27,6 +27,9 @@ public:
     static int getHistoryFilterType();
     static base::Date getHistoryFilterDate();
 
+    // Reads the stored values again, as when first used (tests, after the home changes).
+    void resetForTesting();
+
 private:
     FilterOptions();
 

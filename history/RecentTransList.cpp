@@ -26,3 +26,9 @@ void RecentTransList::remove(const std::string& accountId)
     std::lock_guard lock(mutex_);
     recentTransDic_.erase(accountId);
 }
+
+void RecentTransList::resetForTesting()
+{
+    std::lock_guard lock(mutex_);
+    recentTransDic_.clear();
+}

@@ -22,6 +22,9 @@ public:
     // Forgets the account's snapshot (a deleted account).
     void remove(const std::string& accountId);
 
+    // Forgets every snapshot, as at start-up (tests).
+    void resetForTesting();
+
 private:
     RecentTransList() = default;
 

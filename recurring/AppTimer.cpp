@@ -42,6 +42,15 @@ void AppTimer::startSyncTimer()
     base::log("Fire DataSync");
 }
 
+void AppTimer::resetForTesting()
+{
+    std::lock_guard lock(mutex_);
+    if (syncTimer_)
+        syncTimer_->invalidate();
+    syncTimer_.reset();
+    dataSync_ = nullptr;
+}
+
 void AppTimer::stopSyncTimer()
 {
     std::lock_guard lock(mutex_);

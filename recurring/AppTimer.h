@@ -28,6 +28,9 @@ public:
     void stopSyncTimer();
     bool isRunning() const;
 
+    // Stops the timer without a log line and forgets the data sync, as at start-up (tests).
+    void resetForTesting();
+
 private:
     AppTimer() = default;
 

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "history/FilterOptions.h"
+#include "history/RecentTransList.h"
+#include "recurring/tests/RecurringTestSupport.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/tests/StoreTestSupport.h"
@@ -10,6 +13,16 @@
 namespace historytest {
 
 using namespace storetest;
+
+// The recurring engine's reset (resetRecurringState), the recent-transaction snapshots and the
+// History period read again from the new home. Every program that uses the history calls it
+// before each test.
+inline void resetHistoryState()
+{
+    recurringtest::resetRecurringState();
+    RecentTransList::getInstance().resetForTesting();
+    FilterOptions::instance().resetForTesting();
+}
 
 inline std::string text(base::Date date)
 {

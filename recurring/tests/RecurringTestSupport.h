@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/Defaults.h"
+#include "recurring/AppTimer.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "store/tests/StoreTestSupport.h"
 
@@ -23,6 +24,14 @@ inline std::string joined(const std::vector<base::Date>& dates)
     for (auto date : dates)
         result += (result.empty() ? "" : ", ") + text(date);
     return result;
+}
+
+// The store's reset (resetStoreState) and the sync timer's. Every program that uses the recurring
+// engine calls it before each test.
+inline void resetRecurringState()
+{
+    resetStoreState();
+    AppTimer::sharedInstance().resetForTesting();
 }
 
 class RecurringTest : public StoreTest {

@@ -13,8 +13,10 @@
 #include "platform/data/Context.h"
 #include "platform/data/Store.h"
 #include "platform/services/FakeEventStore.h"
+#include "platform/services/tests/ServicesTestReset.h"
 #include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
+#include "store/StoreEvents.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/VlxEventKit.h"
 
@@ -29,6 +31,17 @@ inline base::Decimal dec(const char* text)
 inline base::Date at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return VXDateTimeUtils().dateWithYear(year, month, day, hour, minute, second);
+}
+
+// What a test may leave behind in the store's shared objects (the app context, the recent-queue
+// hook, the calendar access) and in the services below. Every program that uses the store calls
+// it before each test, so tests pass in any order and any grouping.
+inline void resetStoreState()
+{
+    servicestest::resetServicesState();
+    StoreContext::set(nullptr);
+    StoreEvents::setRecentQueueRefresher(nullptr);
+    VlxEventKit::resetForTesting();
 }
 
 // The PurseApp model plus one test entity, "Poison", whose required attribute makes every save

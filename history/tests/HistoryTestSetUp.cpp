@@ -1,0 +1,14 @@
+// Every history test formats dates and amounts in English (United States), whatever the
+// machine's locale, and starts without what an earlier test left in the shared objects.
+#include "HistoryTestSupport.h"
+#include "platform/base/Locale.h"
+#include "platform/base/testing/TestEnvironment.h"
+
+namespace {
+
+const bool kRegistered = base::testing::addPerTestSetUp([] {
+    base::Locale::setCurrent(base::Locale("en_US"));
+    historytest::resetHistoryState();
+});
+
+} // namespace
