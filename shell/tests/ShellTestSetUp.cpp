@@ -1,25 +1,19 @@
-#include <cstdlib>
-
+#include "history/tests/HistoryTestSupport.h"
+#include "interface/tests/InterfaceTestReset.h"
 #include "platform/base/testing/TestEnvironment.h"
-#include "platform/ui/Animator.h"
-#include "platform/ui/Appearance.h"
-#include "platform/ui/EventDispatcher.h"
-#include "platform/ui/Screen.h"
-#include "interface/AppThemeConfig.h"
+#include "shell/TodayExpenseClient.h"
 
 namespace {
 
-// Every test starts without a built theme or appearance defaults, on the default phone in the light
-// system style, with instant animations and the real resources.
+// Every test starts as an interface test does (resetInterfaceState), and without what an earlier
+// test left in the shared objects of the history, the recurring engine and the widget client.
 const bool kRegistered = base::testing::addPerTestSetUp([] {
-    unsetenv("TALLIBO_RESOURCES");
-    ui::EventDispatcher::cancelAllTouches();
-    ui::Screen::main().reset();
-    ui::Screen::main().setDevice(*ui::Screen::deviceNamed(ui::Screen::kDefaultDevice));
-    ui::Animator::setInstant(true);
-    ui::Appearance::reset();
-    AppThemeConfig::instance().reset();
-    ui::Screen::main().setUserInterfaceStyle(ui::UserInterfaceStyle::Light);
+    historytest::resetHistoryState();
+    interfacetest::resetInterfaceState();
+    auto& today = TodayExpenseClient::sharedInstance();
+    today.accountListArr_.clear();
+    today.incomeListArr_.clear();
+    today.expenseListArr_.clear();
 });
 
 } // namespace

@@ -109,6 +109,11 @@ protected:
             return;
         AppTimer::sharedInstance().stopSyncTimer();
         waitForBackgroundWork();
+        // The root controller outlives the test (its screens hold it back); the sound output it
+        // opened must not stay taken for the tests after this one. A new player opens nothing
+        // until it plays.
+        if (delegate->rootViewCtrl_)
+            delegate->rootViewCtrl_->audioPlayer_ = std::make_shared<AudioPlayer>();
         ui::Application::sharedApplication().terminate();
         forgetProcessState();
     }
