@@ -64,6 +64,26 @@ std::size_t MainQueue::runUntilIdle()
     return total;
 }
 
+void MainQueue::discardAllForTesting()
+{
+    // What is dropped is destroyed outside the lock, and what its destruction adds is dropped too.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::function<void()>> tasks;
+        std::vector<std::shared_ptr<const Timer::Action>> actions;
+        {
+            std::lock_guard lock(mutex_);
+            tasks.swap(tasks_);
+            for (auto& [key, timer] : timers_) {
+                timer->isScheduled_ = false;
+                actions.push_back(std::move(timer->action_)); // the timer is now invalid
+            }
+            timers_.clear();
+        }
+        if (tasks.empty() && actions.empty())
+            return;
+    }
+}
+
 std::optional<Date> MainQueue::nextDeadline() const
 {
     std::lock_guard lock(mutex_);

@@ -45,6 +45,9 @@ public:
     std::size_t runPending();
     // Calls runPending() until a call runs nothing. Returns the total that ran.
     std::size_t runUntilIdle();
+    // Drops every waiting closure and invalidates every scheduled timer without running them, so
+    // that work one test left behind never runs in the next. Tests only.
+    void discardAllForTesting();
 
     // When the host should pump next: now when closures are waiting, else the earliest timer or
     // delayed closure, else none (sleep until woken).

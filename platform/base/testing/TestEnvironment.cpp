@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Paths.h"
 #include "platform/base/TimeZone.h"
@@ -37,6 +38,7 @@ namespace {
             setTimeZone("UTC");
             Locale::setCurrent(Locale("en_US"));
             Clock::set(Date(kTestEpoch));
+            Dispatch::main().discardAllForTesting();
             for (auto& setUp : setUps())
                 setUp();
         }
