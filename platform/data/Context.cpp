@@ -32,6 +32,11 @@ struct Context::EntityState {
         }
         insert = columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
                                  : "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")";
+        std::string assignments;
+        for (const auto& update : updates)
+            assignments += (assignments.empty() ? "" : ", ")
+                + update.substr(update.find(" SET ") + 5, update.find(" WHERE ") - update.find(" SET ") - 5);
+        updateRow = assignments.empty() ? "" : "UPDATE " + table + " SET " + assignments + " WHERE \"_id\" = ?";
         remove = "DELETE FROM " + table + " WHERE \"_id\" = ?";
     }
 
@@ -40,6 +45,7 @@ struct Context::EntityState {
     std::string insert;
     std::string remove;
     std::vector<std::string> updates; // per attribute, then per to-one relationship
+    std::string updateRow; // every attribute and to-one relationship at once
 
     std::unordered_map<Key, std::weak_ptr<Object>> live; // the identity map
     std::unordered_map<Key, std::shared_ptr<Object>> pendingDeleted; // deleted, not saved yet
@@ -155,6 +161,7 @@ std::shared_ptr<Object> Context::objectWithKey(const Entity& entity, Key key)
         if (auto object = found->second.lock())
             return object;
     }
+    writeDeferred();
     base::Status error;
     auto statement = store_->writer().prepare(state.selectByKey, error);
     if (!statement.isValid())
@@ -171,6 +178,7 @@ std::vector<std::shared_ptr<Object>> Context::objectsPointingAt(const Object& ob
     const Entity* destination = model_->entity(toMany.destination);
     const std::string sql = "SELECT " + detail::objectColumns(*destination) + " FROM " + quoteName(destination->name())
         + " AS t0 WHERE t0." + quoteName(toMany.inverse) + " = ? ORDER BY t0.\"_id\"";
+    writeDeferred();
     base::Status error;
     auto statement = store_->writer().prepare(sql, error);
     if (!statement.isValid())
@@ -259,6 +267,7 @@ void Context::deleteObject(const std::shared_ptr<Object>& object)
     std::lock_guard lock(mutex_);
     if (!object || object->isDeleted_ || object->context_.lock().get() != this)
         return;
+    writeDeferred();
     base::Status error = beginIfNeeded();
     if (!error || !run(store_->writer(), stateFor(object->entity()).remove, { Value(object->id()) }, error)) {
         noteWriteFailure("cannot delete a " + object->entityName(), error);
@@ -297,10 +306,48 @@ void Context::deleteObject(const std::shared_ptr<Object>& object)
     state.pendingDeleted[object->id()] = object;
 }
 
+bool Context::deferWrite(Object& object)
+{
+    if (!object.isInserted_ || object.isDeleted_)
+        return false;
+    if (!object.hasUnwrittenValues_) {
+        object.hasUnwrittenValues_ = true;
+        unwritten_.push_back(object.shared_from_this());
+    }
+    return true;
+}
+
+// Writes each inserted object's row whole, with one prepared statement, instead of a statement per
+// field as it was set.
+void Context::writeDeferred()
+{
+    auto objects = std::move(unwritten_);
+    unwritten_.clear();
+    for (const auto& object : objects) {
+        if (!object->hasUnwrittenValues_)
+            continue;
+        object->hasUnwrittenValues_ = false;
+        if (object->isDeleted_ || !object->isInserted_)
+            continue;
+        const auto& state = stateFor(object->entity());
+        std::vector<Value> values = object->values_;
+        for (Key key : object->toOnes_)
+            values.push_back(key == 0 ? Value() : Value(key));
+        values.push_back(Value(object->id()));
+        base::Status error;
+        if (!run(store_->writer(), state.updateRow, values, error))
+            noteWriteFailure("cannot change a " + object->entityName(), error);
+    }
+}
+
 void Context::writeAttribute(Object& object, int index, Value value)
 {
     if (object.isDeleted_)
         return;
+    if (deferWrite(object)) {
+        object.values_[static_cast<std::size_t>(index)] = std::move(value);
+        return;
+    }
     const auto& state = stateFor(object.entity());
     base::Status error = beginIfNeeded();
     if (!error
@@ -317,6 +364,10 @@ void Context::writeToOne(Object& object, int index, Key key)
 {
     if (object.isDeleted_)
         return;
+    if (deferWrite(object)) {
+        object.toOnes_[static_cast<std::size_t>(index)] = key;
+        return;
+    }
     const auto& state = stateFor(object.entity());
     std::size_t statement = object.entity().attributes().size() + static_cast<std::size_t>(index);
     base::Status error = beginIfNeeded();
@@ -362,6 +413,8 @@ std::vector<std::shared_ptr<Object>> Context::executeFetchEx(const FetchRequest&
         return {};
     }
     const Entity& entity = *model_->entity(request.entityName());
+    if (request.includesPendingChanges())
+        writeDeferred();
     Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
     auto statement = prepareBound(connection, query.sql, query.parameters, error);
     if (!statement.isValid())
@@ -389,6 +442,8 @@ std::vector<Dictionary> Context::executeDictionaryFetchEx(const FetchRequest& re
         error = status;
         return {};
     }
+    if (request.includesPendingChanges())
+        writeDeferred();
     Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
     auto statement = prepareBound(connection, query.sql, query.parameters, error);
     if (!statement.isValid())
@@ -418,6 +473,8 @@ std::optional<std::int64_t> Context::countForFetchRequest(const FetchRequest& re
         error = status;
         return std::nullopt;
     }
+    if (request.includesPendingChanges())
+        writeDeferred();
     Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
     auto statement = prepareBound(connection, query.sql, query.parameters, error);
     if (!statement.isValid())
@@ -476,6 +533,7 @@ base::Status Context::save()
         writeError_ = base::Status::ok(); // a failed write with nothing pending spoiled nothing
         return {};
     }
+    writeDeferred();
     if (!writeError_)
         return base::Status::error(writeError_.message() + "; roll back to continue");
     if (auto status = validateForSave(); !status)
@@ -512,6 +570,9 @@ void Context::rollback()
         object->isDeleted_ = false;
         stateFor(object->entity()).live[object->id()] = object;
     }
+    for (const auto& object : unwritten_)
+        object->hasUnwrittenValues_ = false;
+    unwritten_.clear();
     for (const auto& object : inserted_) {
         object->isDeleted_ = true;
         object->isInserted_ = false;

@@ -111,6 +111,8 @@ private:
     std::vector<std::shared_ptr<Object>> objectsPointingAt(const Object& object, const Relationship& toMany);
     base::Status beginIfNeeded();
     void writeAttribute(Object& object, int index, Value value);
+    bool deferWrite(Object& object); // the change of an inserted object waits for writeDeferred()
+    void writeDeferred();
     void writeToOne(Object& object, int index, Key key);
     void markUpdated(Object& object);
     void noteWriteFailure(const std::string& what, const base::Status& error);
@@ -127,6 +129,9 @@ private:
     std::set<std::shared_ptr<Object>> inserted_;
     std::set<std::shared_ptr<Object>> updated_;
     std::set<std::shared_ptr<Object>> deleted_;
+    // Inserted objects whose latest values are only in memory: their rows are written whole, one
+    // statement each, before anything reads the store's pending state or commits.
+    std::vector<std::shared_ptr<Object>> unwritten_;
     bool inTransaction_ = false;
     base::Status writeError_; // a write that failed since the last save or rollback
 

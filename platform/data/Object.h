@@ -89,6 +89,7 @@ private:
     std::vector<std::int64_t> toOnes_; // one row key per to-one relationship; 0 for none
     bool isDeleted_ = false;
     bool isInserted_ = false;
+    bool hasUnwrittenValues_ = false; // inserted, and changed since its row was last written
 };
 
 using ObjectPtr = std::shared_ptr<Object>;

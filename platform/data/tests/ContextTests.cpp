@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <future>
 
@@ -353,6 +354,51 @@ TEST_F(Context, AFailedInsertWithNothingPendingDoesNotBlockLaterSaves)
     EXPECT_TRUE(status.isOk()) << status.message();
     open();
     EXPECT_EQ(fetchText("category = 'Next'", {}), "Next 3");
+}
+
+// Setting the fields of a new row one by one costs one write of the row, not one per field, and
+// whatever reads the pending state (fetches, counts, sums) sees every field.
+TEST_F(Context, FieldsOfANewRowAreWrittenTogether)
+{
+    addRows();
+    ASSERT_TRUE(context->save().isOk());
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        store->writer().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* list, void* statement, void*) {
+            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+            static_cast<std::vector<std::string>*>(list)->push_back(sql ? sql : "");
+            sqlite3_free(sql);
+            return 0;
+        },
+        &statements);
+    auto countWrites = [&] {
+        return std::count_if(statements.begin(), statements.end(),
+            [](const std::string& sql) { return sql.starts_with("INSERT") || sql.starts_with("UPDATE"); });
+    };
+
+    for (int i = 0; i < 10; ++i) {
+        auto row = addExpense(work, "2.5", "Batch", day(20 + i));
+        row->setValue("comments", "row " + std::to_string(i));
+    }
+    EXPECT_EQ(countWrites(), 10) << "an insert each; the fields wait";
+    EXPECT_EQ(sum("category = 'Batch'", {}), dec("25")) << "a sum sees the pending fields";
+    EXPECT_EQ(countWrites(), 20) << "then each row is written once, whole";
+    EXPECT_EQ(fetchText("category = 'Batch' AND comments = 'row 3'", {}), "Batch 2.5");
+
+    // A change after that, and a change of a saved row, are written too.
+    auto changed = fetch(FetchRequest("Expense"));
+    for (const auto& row : changed) {
+        if (row->text("comments") == "row 3")
+            row->setValue("amount", dec("4"));
+    }
+    home->setValue("name", "Renamed");
+    ASSERT_TRUE(context->save().isOk());
+    sqlite3_trace_v2(store->writer().handle(), 0, nullptr, nullptr);
+    open();
+    EXPECT_EQ(sum("category = 'Batch'", {}), dec("26.5"));
+    EXPECT_EQ(fetchText("comments = 'row 9' AND account.name = 'Work'", {}), "Batch 2.5");
+    EXPECT_EQ(render(fetch(FetchRequest("Account"))), "Renamed; Work");
 }
 
 TEST_F(Context, InsertWithValuesWritesTheWholeRowAtOnce)
