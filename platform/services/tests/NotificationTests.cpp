@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/testing/TestEnvironment.h"
@@ -129,4 +134,33 @@ TEST_F(Shown, CalendarAlarmsRingWhileTheAppRuns)
     EXPECT_EQ(notifier.deliverDueAlarms(), (std::vector<std::string> { "Rent", "Rent" }));
     EXPECT_EQ(banners, "Rent; Rent; Rent; ");
     EXPECT_EQ(desktop, "flat- by Tallibo; flat- by Tallibo; flat- by Tallibo; ");
+}
+
+TEST_F(Shown, CalendarAlarmsKeepTheirClockTimeWhenTheClocksChange)
+{
+    base::testing::setTimeZone("Europe/Berlin");
+    base::Calendar berlin;
+    base::Clock::set(berlin.date(2026, 3, 28, 6));
+    IcsEventStore store;
+    store.requestAccess(nullptr);
+    CalendarEvent gym;
+    gym.title = "Gym";
+    gym.startDate = gym.endDate = berlin.date(2026, 3, 28, 8);
+    gym.alarmOffset = -3600; // 07:00 every day
+    gym.recurrence = RecurrenceRule { RecurrenceFrequency::Daily, 1, {}, std::nullopt };
+    ASSERT_TRUE(store.saveEvent(gym, EventSpan::ThisEvent));
+
+    CalendarAlarmNotifier notifier;
+    // The night of 29 March is an hour short; the alarm still rings at 07:00 on the clock.
+    for (auto [day, hour, minute, second, expected] :
+        std::vector<std::tuple<int, int, int, int, std::vector<std::string>>> {
+            { 28, 7, 0, 0, { "Gym" } },
+            { 29, 6, 59, 59, {} },
+            { 29, 7, 0, 0, { "Gym" } },
+            { 30, 6, 59, 59, {} },
+            { 30, 7, 0, 0, { "Gym" } },
+        }) {
+        base::Clock::set(berlin.date(2026, 3, day, hour, minute, second));
+        EXPECT_EQ(notifier.deliverDueAlarms(), expected) << "at " << day << " March " << hour << ":" << minute;
+    }
 }
