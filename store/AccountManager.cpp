@@ -8,6 +8,7 @@
 #include "store/RecurringTemplateStore.h"
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
+#include "store/detail/BalanceDay.h"
 #include "store/detail/Fetch.h"
 #include "store/detail/InsertRow.h"
 #include "store/detail/NewUUID.h"
@@ -28,6 +29,8 @@ std::shared_ptr<AccountRecord> insertAccount(const data::Dictionary& values)
 
 std::vector<std::shared_ptr<AccountRecord>> AccountManager::getAccountList() const
 {
+    // The accounts are read for their balances: bring them to today first.
+    (void)store::detail::BalanceDay::bringUpToDate(StoreContext::get());
     return AccountTable().getAll();
 }
 
@@ -187,10 +190,5 @@ base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>&
 
 base::Status AccountManager::updateAccountBalance() const
 {
-    return store::detail::performAndSave(StoreContext::get(), [&] {
-        for (const auto& account : getAccountList()) {
-            account->setValue("totalIncome", IncomeControl().getIncomeTotalForAccount(account));
-            account->setValue("totalExpense", ExpenseControl().getExpenseTotalForAccount(account));
-        }
-    });
+    return store::detail::BalanceDay::recompute(StoreContext::get());
 }

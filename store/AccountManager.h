@@ -18,7 +18,8 @@
 // Every operation that saves answers the save's outcome; a failed save rolls its change back.
 class AccountManager {
 public:
-    // Every account, sorted by name ascending; empty when there is none or the fetch fails.
+    // Every account, sorted by name ascending; empty when there is none or the fetch fails. The
+    // accounts' cached totals are first brought to the current day (BalanceDay).
     std::vector<std::shared_ptr<AccountRecord>> getAccountList() const;
     // The accounts in the order of the account-order rows; accounts without a row are left out,
     // rows without an account are skipped; empty when there are no rows.

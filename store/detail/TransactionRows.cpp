@@ -6,21 +6,11 @@
 #include "store/RowStamps.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/VlxEventKit.h"
+#include "store/detail/BalanceDay.h"
 #include "store/detail/InsertRow.h"
 #include "store/detail/PendingReminders.h"
 
 namespace store::detail {
-
-base::Date startOfTomorrow()
-{
-    VXDateTimeUtils utils;
-    return utils.addDays(1, utils.stripTimeFromDate(base::Clock::now()));
-}
-
-bool countsInBalance(base::Date date)
-{
-    return date < startOfTomorrow();
-}
 
 namespace {
 
@@ -60,7 +50,7 @@ std::vector<TransactionRows::ObjectPtr> TransactionRows::fetch(const std::shared
     return rows;
 }
 
-base::Decimal TransactionRows::sum(const ObjectPtr& account, const data::Predicate& predicate) const
+base::Decimal TransactionRows::sumForAccount(const ObjectPtr& account, const data::Predicate& predicate) const
 {
     auto context = account ? account->context() : nullptr;
     if (!context)
@@ -83,14 +73,14 @@ base::Decimal TransactionRows::sum(const ObjectPtr& account, const data::Predica
 base::Decimal TransactionRows::totalForCategory(
     std::string_view category, const ObjectPtr& account, base::Date start, base::Date end) const
 {
-    return sum(account,
+    return sumForAccount(account,
         data::Predicate::format(
             "date >= %@ and date < %@ and account = %@ and category = %@", { start, end, account, category }));
 }
 
 base::Decimal TransactionRows::amountForCategory(std::string_view category, const ObjectPtr& account) const
 {
-    return sum(account, data::Predicate::format("account = %@ and category = %@", { account, category }));
+    return sumForAccount(account, data::Predicate::format("account = %@ and category = %@", { account, category }));
 }
 
 TransactionRows::ObjectPtr TransactionRows::newestForCategory(std::string_view category, const ObjectPtr& account) const
@@ -103,7 +93,8 @@ TransactionRows::ObjectPtr TransactionRows::newestForCategory(std::string_view c
 
 base::Decimal TransactionRows::totalForAccount(const ObjectPtr& account) const
 {
-    return sum(account, data::Predicate::format("date < %@ AND account = %@", { startOfTomorrow(), account }));
+    return sumForAccount(
+        account, data::Predicate::format("date < %@ AND account = %@", { BalanceDay::startOfTomorrow(), account }));
 }
 
 std::vector<TransactionRows::ObjectPtr> TransactionRows::recentForAccount(
@@ -140,7 +131,7 @@ TransactionRows::ObjectPtr TransactionRows::add(const std::optional<base::Decima
         row = insertRow(*context, kind_.entity, values);
         if (!row)
             return;
-        if (countsInBalance(date))
+        if (BalanceDay::counts(*context, date))
             account->setValue(kind_.totalKey, account->decimal(kind_.totalKey) + *amount);
         // A row of a repeating template has no event of its own: the template carries one.
         if (!recurring && notification != "None") {
@@ -165,7 +156,7 @@ void TransactionRows::remove(const ObjectPtr& row) const
                 eventKit->deleteEventWithIdentifier(notification);
         }
         auto account = row->object("account");
-        if (account && countsInBalance(row->date("date")))
+        if (account && BalanceDay::counts(*context, row->date("date")))
             account->setValue(kind_.totalKey, account->decimal(kind_.totalKey) - row->decimal("amount"));
         context->deleteObject(row);
     });

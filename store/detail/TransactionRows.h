@@ -24,12 +24,6 @@ struct TransactionKind {
 inline constexpr TransactionKind kIncomeKind { "Income", "totalIncome", "sumIncome" };
 inline constexpr TransactionKind kExpenseKind { "Expense", "totalExpense", "sumExpense" };
 
-// The one rule for the cached account totals: a row counts when it is dated before the start of
-// tomorrow (local time). Inserts add by it, deletions subtract by it and the recomputation sums
-// by it.
-base::Date startOfTomorrow();
-bool countsInBalance(base::Date date);
-
 struct RowStampTexts {
     std::string unixTimeStamp;
     std::string modifiedTime;
@@ -51,7 +45,10 @@ public:
         std::string_view category, const ObjectPtr& account, base::Date start, base::Date end) const;
     base::Decimal amountForCategory(std::string_view category, const ObjectPtr& account) const;
     ObjectPtr newestForCategory(std::string_view category, const ObjectPtr& account) const;
+    // The sum of the account's rows dated before the start of tomorrow.
     base::Decimal totalForAccount(const ObjectPtr& account) const;
+    // The sum of the amounts of the rows that match.
+    base::Decimal sumForAccount(const ObjectPtr& account, const data::Predicate& predicate) const;
     std::vector<ObjectPtr> recentForAccount(const ObjectPtr& account, std::size_t limit) const;
 
     // Inserts a row into the account's context (see IncomeControl for the rules). Nothing for
@@ -61,12 +58,10 @@ public:
         const ObjectPtr& account, const std::optional<RowStampTexts>& stamps) const;
 
     // Removes the row's reminder event, takes its amount off the cached total when the row
-    // counted there, and deletes the row. Does not save.
+    // counts there (BalanceDay), and deletes the row. Does not save.
     void remove(const ObjectPtr& row) const;
 
 private:
-    base::Decimal sum(const ObjectPtr& account, const data::Predicate& predicate) const;
-
     const TransactionKind& kind_;
 };
 

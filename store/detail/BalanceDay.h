@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/base/Date.h"
+#include "platform/base/Status.h"
+#include "platform/data/Context.h"
+
+namespace store::detail {
+
+// The one rule for the cached account totals (totalIncome, totalExpense): they hold the sum of
+// the account's rows dated before a boundary, the start of "tomorrow" as it was when the totals
+// were last brought up to date. Inserts and deletions count a row by that same remembered
+// boundary, whatever the clock says meanwhile, so a deletion takes off exactly what the total
+// holds. When the day changes, bringUpToDate() adds the rows that fell due since (rows booked
+// ahead by the recurring engine among them) and moves the boundary to the new tomorrow; the
+// first time for a context it sums every account afresh. The boundary is kept in memory, per
+// context, and moves only once the totals that go with it are saved. Any thread.
+class BalanceDay {
+public:
+    // The boundary of the context's cached totals; the current start of tomorrow when they have
+    // not been brought up to date yet (the first bring-up sums them afresh anyway).
+    static base::Date boundary(const data::Context& context);
+    // Whether a row of that date counts in the cached totals now.
+    static bool counts(const data::Context& context, base::Date date) { return date < boundary(context); }
+
+    // Brings every account's totals to the current start of tomorrow and saves them; nothing
+    // when they are current already. Leaves it for later (answering ok) while the context has
+    // unsaved changes of someone else's, which its save would commit half-done. On a failed save
+    // the totals and the boundary stay as they were.
+    [[nodiscard]] static base::Status bringUpToDate(const std::shared_ptr<data::Context>& context);
+
+    // Sums every account's totals afresh up to the current start of tomorrow and saves them.
+    [[nodiscard]] static base::Status recompute(const std::shared_ptr<data::Context>& context);
+
+    // The start of tomorrow by the clock, local time.
+    static base::Date startOfTomorrow();
+};
+
+} // namespace store::detail

@@ -1,0 +1,119 @@
+#include "StoreTestSupport.h"
+
+#include <functional>
+
+#include "store/AccountManager.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/IncomeExpDBInterface.h"
+
+namespace {
+
+using namespace storetest;
+
+class BalanceDays : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        account = makeAccount("Cash", 1);
+    }
+
+    std::shared_ptr<data::Object> addRow(const char* entity, const char* amount, base::Date date)
+    {
+        bool income = std::string_view(entity) == "Income";
+        auto row = income
+            ? IncomeControl().addNewIncomeWithAmount(dec(amount), "Salary", date, "None", "", nullptr, account)
+            : ExpenseControl().addNewExpenseWithAmount(dec(amount), "Food", date, "None", "", nullptr, account);
+        EXPECT_TRUE(context->save().isOk());
+        return row;
+    }
+
+    void removeRow(const std::shared_ptr<data::Object>& row)
+    {
+        if (row->entityName() == "Income")
+            IncomeControl().deleteIncome(row);
+        else
+            ExpenseControl().deleteExpense(row);
+        EXPECT_TRUE(context->save().isOk());
+    }
+
+    // The cached totals as the screens read them (through the account list), beside the sums of
+    // the rows dated before the current start of tomorrow.
+    std::string balances()
+    {
+        auto accounts = AccountManager().getAccountList();
+        EXPECT_EQ(accounts.size(), 1u);
+        return "income " + account->decimal("totalIncome").toString() + " of "
+            + IncomeControl().getIncomeTotalForAccount(account).toString() + ", expense "
+            + account->decimal("totalExpense").toString() + " of "
+            + ExpenseControl().getExpenseTotalForAccount(account).toString();
+    }
+
+    std::shared_ptr<AccountRecord> account;
+};
+
+// Around midnight the cached totals used to drift: an insert before midnight and a deletion after
+// it judged "before tomorrow" by different days (+10 dated 00:10 added at 23:59, deleted at 00:20,
+// left the income at -5), and rows booked ahead stayed uncounted after they fell due.
+TEST_F(BalanceDays, TotalsStayTheSumOfTheRowsDueAcrossMidnight)
+{
+    std::map<std::string, std::shared_ptr<data::Object>> rows;
+    struct Step {
+        base::Date now;
+        std::function<void()> action;
+        const char* expected;
+    };
+    const Step steps[] = {
+        { at(2026, 1, 14, 23, 59),
+            [&] {
+                rows["A"] = addRow("Income", "10", at(2026, 1, 15, 0, 10));
+                rows["B"] = addRow("Income", "5", at(2026, 1, 14, 23, 59, 30));
+                rows["C"] = addRow("Expense", "3", at(2026, 1, 16, 9)); // booked ahead
+            },
+            "income 5 of 5, expense 0 of 0" },
+        // Deleted before anything read the totals after midnight.
+        { at(2026, 1, 15, 0, 20), [&] { removeRow(rows["A"]); }, "income 5 of 5, expense 0 of 0" },
+        { at(2026, 1, 15, 0, 30), [&] { rows["D"] = addRow("Income", "7", at(2026, 1, 15, 0, 25)); },
+            "income 12 of 12, expense 0 of 0" },
+        { at(2026, 1, 16, 0, 0, 1), [] {}, "income 12 of 12, expense 3 of 3" },
+        { at(2026, 1, 16, 8), [&] { removeRow(rows["C"]); }, "income 12 of 12, expense 0 of 0" },
+        { at(2026, 1, 16, 23, 59, 59), [&] { rows["E"] = addRow("Expense", "4", at(2026, 1, 17, 0, 0)); },
+            "income 12 of 12, expense 0 of 0" },
+        { at(2026, 1, 17, 0, 0), [&] { removeRow(rows["E"]); }, "income 12 of 12, expense 0 of 0" },
+        // The clock put back a day: what is no longer due leaves the totals.
+        { at(2026, 1, 14, 10), [] {}, "income 5 of 5, expense 0 of 0" },
+        { at(2026, 1, 15, 10), [&] { addRow("Income", "1", at(2026, 1, 15, 20)); }, "income 13 of 13, expense 0 of 0" },
+    };
+    for (const auto& step : steps) {
+        base::Clock::set(step.now);
+        step.action();
+        EXPECT_EQ(balances(), step.expected) << "at " << VXDateTimeUtils().logStringFromDate(step.now);
+    }
+}
+
+// At start the totals in the file are summed afresh, whatever day they were kept for.
+TEST_F(BalanceDays, StartSumsTheTotalsAfresh)
+{
+    addRow("Income", "20", at(2026, 1, 15, 8));
+    addRow("Expense", "6", at(2026, 1, 16, 8));
+    account->setValue("totalIncome", dec("999"));
+    account->setValue("totalExpense", dec("-1"));
+    ASSERT_TRUE(context->save().isOk());
+    base::Clock::set(at(2026, 1, 16, 9));
+    // A new context on the same file, as at the next start.
+    StoreContext::set(nullptr);
+    auto store = context->store();
+    account.reset();
+    context.reset();
+    base::Status error;
+    auto reopened = data::Store::open(store->path(), modelWithPoison(), error);
+    store.reset();
+    ASSERT_TRUE(reopened) << error.message();
+    context = data::Context::make(reopened);
+    StoreContext::set(context);
+    account = AccountManager().getAccountList().front();
+    EXPECT_EQ(balances(), "income 20 of 20, expense 6 of 6");
+}
+
+} // namespace
