@@ -255,14 +255,34 @@ void TableView::reloadData()
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
 {
-    // Row heights may change with the content, so everything below moves: a full reload.
-    (void)indexPaths;
+    // Row heights may change with the content, so everything below moves: a full reload, after
+    // which the rows that were not reloaded keep their selection.
+    auto selected = selected_;
+    for (const auto& indexPath : indexPaths)
+        selected.erase(indexPath);
     reloadData();
+    keepSelection(selected);
 }
 
-void TableView::reloadSections(const std::vector<int>&, TableViewRowAnimation)
+void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation)
 {
+    auto selected = selected_;
+    std::erase_if(selected, [&](const IndexPath& indexPath) {
+        return std::find(sections.begin(), sections.end(), indexPath.section) != sections.end();
+    });
     reloadData();
+    keepSelection(selected);
+}
+
+void TableView::keepSelection(const std::set<IndexPath>& selected)
+{
+    for (const auto& indexPath : selected) {
+        if (!isValid(indexPath))
+            continue;
+        selected_.insert(indexPath);
+        if (auto cell = cellForRowAtIndexPath(indexPath))
+            cell->setSelected(true);
+    }
 }
 
 int TableView::numberOfRowsInSection(int section) const

@@ -132,7 +132,8 @@ public:
     Color sectionIndexBackgroundColor() const { return sectionIndexBackgroundColor_; }
     void setSectionIndexBackgroundColor(Color color);
 
-    // Data. reloadData asks for every row afresh and clears the selection.
+    // Data. reloadData asks for every row afresh and clears the selection; reloading rows or
+    // sections clears only theirs.
     void reloadData();
     void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
     void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation);
@@ -222,6 +223,7 @@ private:
     bool measureVisibleRows();
     void applyUpdates(PendingUpdates& updates);
     void finishLeaving(std::uint64_t batch);
+    void keepSelection(const std::set<IndexPath>& selected);
     void dropLeavingCells();
     double headerHeight(int section, bool hasTitle) const;
     double footerHeight(int section, bool hasTitle) const;

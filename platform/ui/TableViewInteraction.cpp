@@ -364,11 +364,7 @@ void TableView::Interaction::endReorder(bool commit)
     // The rows are the same ones in a new order, so they keep their selection through the reload.
     auto selected = table_.selected_;
     table_.reloadData();
-    table_.selected_ = selected;
-    for (const auto& indexPath : selected) {
-        if (auto cell = table_.cellForRowAtIndexPath(indexPath))
-            cell->setSelected(true);
-    }
+    table_.keepSelection(selected);
 }
 
 } // namespace ui

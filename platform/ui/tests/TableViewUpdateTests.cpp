@@ -289,6 +289,28 @@ TEST(TableViewUpdates, SelectionFollowsItsRow)
     EXPECT_FALSE(t.table->indexPathForSelectedRow()) << "a deleted row takes its selection along";
 }
 
+// A side-menu row used to stay grey after a tap because reloadData kept the selection. A reload
+// clears the selection of what it reloads, and only that.
+TEST(TableViewUpdates, ReloadsClearTheSelectionOfWhatTheyReload)
+{
+    Table t(6);
+    auto selected = [&] {
+        auto row = t.table->indexPathForSelectedRow();
+        return row ? row->description() : std::string("none");
+    };
+    t.table->selectRowAtIndexPath({ 0, 3 }, false, TableViewScrollPosition::None);
+    t.table->reloadRowsAtIndexPaths({ { 0, 1 } }, TableViewRowAnimation::None);
+    EXPECT_EQ(selected(), "0.3");
+    EXPECT_TRUE(t.table->cellForRowAtIndexPath({ 0, 3 })->isSelected());
+    t.table->reloadRowsAtIndexPaths({ { 0, 3 } }, TableViewRowAnimation::None);
+    EXPECT_EQ(selected(), "none");
+    t.table->selectRowAtIndexPath({ 0, 2 }, false, TableViewScrollPosition::None);
+    t.table->reloadData();
+    EXPECT_EQ(selected(), "none");
+    for (const auto& cell : t.table->visibleCells())
+        EXPECT_FALSE(cell->isSelected()) << cell->textLabel().text();
+}
+
 // ---- Rows sized from their cells ----
 
 const std::string kShortText = "Lunch";
