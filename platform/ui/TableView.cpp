@@ -393,10 +393,11 @@ double TableView::measureRow(const IndexPath& indexPath)
     double height = std::max(0.0, cell->sizeThatFits({ width, 0 }).height);
     measuredHeights_[indexPath] = height;
     measuredWidth_ = bounds().width();
-    // A cell that shows no row waits in the pool for the next one.
+    // A reusable cell that shows no row waits in the pool for the next one; a cell without a reuse
+    // identifier belongs to the data source, which keeps it.
     bool showsRow
         = std::any_of(visible_.begin(), visible_.end(), [&](const auto& entry) { return entry.second == cell; });
-    if (!showsRow && cell->superview() != this)
+    if (!showsRow && cell->superview() != this && !cell->reuseIdentifier().empty())
         reusePool_[cell->reuseIdentifier()].push_back(std::move(cell));
     return height;
 }
