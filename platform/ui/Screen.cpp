@@ -86,6 +86,9 @@ void Screen::windowDidHide(Window& window)
 {
     auto keep = std::static_pointer_cast<Window>(window.sharedView()); // until the end of this call
     std::erase(windows_, keep);
+    // What the window covered shows again.
+    for (auto& uncovered : windows_)
+        uncovered->setNeedsRedraw();
     if (keyWindow_ == &window) {
         window.resignKeyWindow();
         keyWindow_ = nullptr;

@@ -398,3 +398,16 @@ TEST(Animator, AHiddenSpinnerShownAgainAsksForFramesAgain)
     spinner->setHidden(false);
     EXPECT_GE(framesPresentedOver(0.5), 25);
 }
+
+// With the loop asleep when nothing changes, closing a window on top (an alert, the keyboard's keys)
+// must itself ask for a new picture of what it uncovers, or its pixels would stay on screen.
+TEST(Animator, HidingAWindowRedrawsTheWindowsItCovered)
+{
+    auto below = showWindow();
+    auto above = showWindow(Rect(0, 200, 320, 280));
+    framesPresentedOver(0.1);
+    EXPECT_EQ(framesPresentedOver(0.5), 0);
+    above->setHidden(true);
+    EXPECT_TRUE(RunLoop::main().hasDirtyWindows());
+    EXPECT_EQ(framesPresentedOver(0.1), 1);
+}
