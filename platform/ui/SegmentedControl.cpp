@@ -7,6 +7,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/detail/FollowAppearance.h"
 
 namespace ui {
 namespace {
@@ -29,6 +30,7 @@ namespace {
 SegmentedControl::SegmentedControl(std::vector<Item> items)
 {
     const auto& appearance = Appearance::segmentedControl();
+    takenAppearance_ = appearance;
     if (appearance.tintColor)
         setTintColor(appearance.tintColor);
     if (appearance.backgroundColor)
@@ -235,6 +237,31 @@ void SegmentedControl::drawSegment(gfx::Context& context, int index) const
     Rect textBox = rect.insetBy(4, 0);
     double height = gfx::measureText(segment.item.title, style, textBox.size).size.height;
     context.drawText(segment.item.title, Rect(textBox.x(), rect.midY() - height / 2, textBox.width(), height), style);
+}
+
+void SegmentedControl::layoutSubviews()
+{
+    // The defaults set after the control was made reach it when it first lays out in a window.
+    if (appearanceSettled_ || !window())
+        return;
+    appearanceSettled_ = true;
+    const auto& taken = takenAppearance_;
+    const auto& now = Appearance::segmentedControl();
+    auto tint = ownTintColor();
+    if (detail::followDefault(tint, taken.tintColor, now.tintColor))
+        setTintColor(tint);
+    Color background = backgroundColor();
+    if (detail::followDefault(background, taken.backgroundColor, now.backgroundColor, Color::clear()))
+        setBackgroundColor(background);
+    detail::followDefault(selectedTint_, taken.selectedSegmentTintColor, now.selectedSegmentTintColor);
+    if (!detail::operator==(taken.normalTitleTextAttributes, now.normalTitleTextAttributes)
+        && detail::operator==(normalAttributes_, taken.normalTitleTextAttributes))
+        normalAttributes_ = now.normalTitleTextAttributes;
+    if (!detail::operator==(taken.selectedTitleTextAttributes, now.selectedTitleTextAttributes)
+        && detail::operator==(selectedAttributes_, taken.selectedTitleTextAttributes))
+        selectedAttributes_ = now.selectedTitleTextAttributes;
+    takenAppearance_ = now;
+    setNeedsDisplay();
 }
 
 Rect SegmentedControl::pillRect(int index) const

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -74,6 +75,7 @@ protected:
     void endTracking(const Touch* touch) override;
     void cancelTracking() override;
     void tintColorDidChange() override { setNeedsDisplay(); }
+    void layoutSubviews() override;
 
 private:
     struct Segment {
@@ -84,6 +86,8 @@ private:
     bool shownSelected(int index) const;
     void drawSegment(gfx::Context& context, int index) const;
 
+    SegmentedControlAppearance takenAppearance_; // the defaults the control was made with
+    bool appearanceSettled_ = false; // the defaults were taken again in a window
     std::vector<Segment> segments_;
     int selectedIndex_ = kNoSegment;
     int pressedIndex_ = kNoSegment;

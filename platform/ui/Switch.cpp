@@ -5,6 +5,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/detail/FollowAppearance.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Touch.h"
 
@@ -22,6 +23,22 @@ Switch::Switch(const Rect& frame)
     , onTintColor_(Appearance::switchControl().onTintColor.value_or(kSystemGreen))
     , thumbTintColor_(Appearance::switchControl().thumbTintColor.value_or(Color::white()))
 {
+    takenAppearance_ = Appearance::switchControl();
+}
+
+void Switch::layoutSubviews()
+{
+    // The defaults set after the switch was made reach it when it first lays out in a window.
+    if (appearanceSettled_ || !window())
+        return;
+    appearanceSettled_ = true;
+    const auto& now = Appearance::switchControl();
+    bool changed = detail::followDefault(onTintColor_, takenAppearance_.onTintColor, now.onTintColor, kSystemGreen);
+    changed
+        |= detail::followDefault(thumbTintColor_, takenAppearance_.thumbTintColor, now.thumbTintColor, Color::white());
+    takenAppearance_ = now;
+    if (changed)
+        setNeedsDisplay();
 }
 
 void Switch::setOn(bool on, bool)

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Control.h"
 
 namespace ui {
@@ -41,8 +42,11 @@ protected:
     bool continueTracking(const Touch& touch) override;
     void endTracking(const Touch* touch) override;
     void cancelTracking() override;
+    void layoutSubviews() override;
 
 private:
+    SwitchAppearance takenAppearance_; // the defaults the switch was made with
+    bool appearanceSettled_ = false; // the defaults were taken again in a window
     bool on_ = false;
     Color onTintColor_;
     Color thumbTintColor_;

@@ -7,6 +7,7 @@
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SectionIndexBar.h"
+#include "platform/ui/detail/FollowAppearance.h"
 #include "platform/ui/detail/TableViewInteraction.h"
 
 namespace ui {
@@ -136,6 +137,7 @@ TableView::TableView(const Rect& frame, TableViewStyle style)
     setShowsHorizontalScrollIndicator(false);
     Color background = style == TableViewStyle::Plain ? Color::white() : kGroupedBackground;
     setBackgroundColor(Appearance::tableView().backgroundColor.value_or(background));
+    takenAppearance_ = Appearance::tableView();
     interaction_ = std::make_unique<Interaction>(*this);
 }
 
@@ -806,8 +808,26 @@ void TableView::updateIndexBar()
     indexBar_->setDataSource(indexSource_);
 }
 
+void TableView::followAppearance()
+{
+    if (appearanceSettled_ || !window())
+        return;
+    appearanceSettled_ = true;
+    const auto& now = Appearance::tableView();
+    Color background = backgroundColor();
+    Color ownBackground = style_ == TableViewStyle::Plain ? Color::white() : kGroupedBackground;
+    if (detail::followDefault(background, takenAppearance_.backgroundColor, now.backgroundColor, ownBackground))
+        setBackgroundColor(background);
+    Color separator = separatorColor_;
+    if (detail::followDefault(
+            separator, takenAppearance_.separatorColor, now.separatorColor, Color(chrome::kSeparatorColor)))
+        setSeparatorColor(separator);
+    takenAppearance_ = now;
+}
+
 void TableView::layoutSubviews()
 {
+    followAppearance();
     ScrollView::layoutSubviews();
     // Rows sized from their cells are measured again at a new width.
     if (measuredWidth_ != bounds().width() && (!measuredHeights_.empty() || !estimatedRows_.empty())) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Appearance.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
@@ -224,6 +225,7 @@ private:
     void applyUpdates(PendingUpdates& updates);
     void finishLeaving(std::uint64_t batch);
     void keepSelection(const std::set<IndexPath>& selected);
+    void followAppearance();
     void dropLeavingCells();
     double headerHeight(int section, bool hasTitle) const;
     double footerHeight(int section, bool hasTitle) const;
@@ -241,6 +243,8 @@ private:
     bool isValid(const IndexPath& indexPath) const;
 
     const TableViewStyle style_;
+    TableViewAppearance takenAppearance_; // the defaults the table was made with
+    bool appearanceSettled_ = false; // the defaults were taken again in a window
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
     double rowHeight_ = TableViewCell::kDefaultHeight;

@@ -7,9 +7,11 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 
 using namespace ui;
 
@@ -120,4 +122,62 @@ TEST(Appearance, OwnSettersOverrideDefaultsAndResetRestoresBuiltInLook)
     EXPECT_EQ(describe(themed.onTintColor()), "0,0,255,255");
     Appearance::reset();
     EXPECT_EQ(describe(Switch()), builtIn);
+}
+
+std::string describe(const NavigationBar& bar)
+{
+    return "bar " + describe(bar.barTintColor()) + " title " + describe(bar.titleTextAttributes()) + " translucent "
+        + std::to_string(bar.isTranslucent());
+}
+
+std::string describe(const TableViewCell& cell)
+{
+    return "background " + describe(cell.backgroundColor()) + " font "
+        + describe(const_cast<TableViewCell&>(cell).textLabel().font()) + " selected "
+        + (cell.selectedBackgroundView() ? describe(cell.selectedBackgroundView()->backgroundColor()) : "-");
+}
+
+// The tablet's first pane was built before the theme set the defaults, so its bar kept the
+// toolkit's light grey on dark themes. Controls take the defaults again when they first lay out in
+// a window, keeping what code set on them; controls already shown keep their look.
+TEST(Appearance, DefaultsSetBeforeTheFirstLayoutInAWindowReachControlsMadeEarlier)
+{
+    auto window = ui::testing::showWindow();
+    auto shown = std::make_shared<NavigationBar>(Rect(0, 0, 320, 64));
+    window->addSubview(shown);
+    window->layoutIfNeeded();
+    const std::string shownLook = describe(*shown);
+
+    auto bar = std::make_shared<NavigationBar>(Rect(0, 0, 320, 64));
+    auto ownTitle = std::make_shared<NavigationBar>(Rect(0, 0, 320, 64));
+    ownTitle->setTitleTextAttributes({ Color::blue(), std::nullopt });
+    auto cell = std::make_shared<TableViewCell>();
+    auto ownCell = std::make_shared<TableViewCell>();
+    ownCell->setBackgroundColor(Color::green());
+    auto table = std::make_shared<TableView>(Rect(0, 0, 320, 200));
+    auto toggle = std::make_shared<Switch>();
+    auto segments = SegmentedControl::withTitles({ "A", "B" });
+    for (const auto& view :
+        std::vector<std::shared_ptr<View>> { bar, ownTitle, cell, ownCell, table, toggle, segments })
+        window->addSubview(view);
+
+    Appearance::navigationBar().barTintColor = Color::black();
+    Appearance::navigationBar().translucent = false;
+    Appearance::navigationBar().titleTextAttributes = { Color::white(), Font::named("Avenir-Medium", 20) };
+    Appearance::tableViewCell().backgroundColor = Color::black();
+    Appearance::tableViewCell().textLabelFont = Font::named("Avenir-Book", 16);
+    Appearance::tableViewCell().selectedBackgroundColor = Color::red();
+    Appearance::tableView().backgroundColor = Color::clear();
+    Appearance::switchControl().onTintColor = Color::red();
+    Appearance::segmentedControl().selectedSegmentTintColor = Color::fromRGBA8(0x66, 0x66, 0x66);
+    window->layoutIfNeeded();
+
+    EXPECT_EQ(describe(*bar), "bar 0,0,0,255 title 255,255,255,255/Avenir-Medium 20 translucent 0");
+    EXPECT_EQ(describe(*ownTitle), "bar 0,0,0,255 title 0,0,255,255/- translucent 0");
+    EXPECT_EQ(describe(*cell), "background 0,0,0,255 font Avenir-Book 16 selected 255,0,0,255");
+    EXPECT_EQ(describe(*ownCell), "background 0,255,0,255 font Avenir-Book 16 selected 255,0,0,255");
+    EXPECT_EQ(describe(*table).substr(0, 18), "background 0,0,0,0");
+    EXPECT_EQ(describe(*toggle).substr(0, 15), "on 255,0,0,255 ");
+    EXPECT_EQ(describe(segments->selectedSegmentTintColor()), "102,102,102,255");
+    EXPECT_EQ(describe(*shown), shownLook) << "a bar already shown keeps its look";
 }
