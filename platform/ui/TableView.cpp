@@ -415,9 +415,25 @@ bool TableView::measureVisibleRows()
     }
     if (due.empty() || visible.width() <= 0)
         return false;
-    for (const auto& indexPath : due)
-        measureRow(indexPath);
+    // Rows above the rows already shown push them down as they take their real heights: the offset
+    // follows, so that what was on screen stays where it is while the list scrolls up into rows not
+    // measured yet.
+    std::optional<IndexPath> firstShown;
+    if (!visible_.empty())
+        firstShown = visible_.begin()->first;
+    double growthAbove = 0;
+    for (const auto& indexPath : due) {
+        double before = rectForRowAtIndexPath(indexPath).height();
+        double height = measureRow(indexPath);
+        if (firstShown && indexPath < *firstShown)
+            growthAbove += height - before;
+    }
     computeLayout();
+    if (growthAbove != 0) {
+        Point offset = contentOffset();
+        offset.y = std::clamp(offset.y + growthAbove, minimumContentOffset().y, maximumContentOffset().y);
+        setContentOffset(offset);
+    }
     return true;
 }
 

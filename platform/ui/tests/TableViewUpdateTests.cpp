@@ -369,6 +369,26 @@ TEST(TableViewSelfSizing, EstimatedRowsAreMeasuredAsTheyComeOnScreen)
         EXPECT_EQ(t.table->cellForRowAtIndexPath(indexPath)->frame(), t.table->rectForRowAtIndexPath(indexPath))
             << indexPath.description();
 
+    // Scrolling up into rows not measured yet: the row at the top of the screen stays put while
+    // the rows above it take their real heights.
+    for (int step = 0; step < 40; ++step) {
+        auto rows = t.table->indexPathsForVisibleRows();
+        ASSERT_FALSE(rows.empty());
+        IndexPath anchor = rows.back();
+        double onScreen = t.table->rectForRowAtIndexPath(anchor).minY() - t.table->contentOffset().y;
+        t.table->setContentOffset({ 0, std::max(0.0, t.table->contentOffset().y - 100) });
+        t.window->layoutIfNeeded();
+        double offsetAfter = t.table->contentOffset().y;
+        if (offsetAfter > 0) {
+            double nowOnScreen = t.table->rectForRowAtIndexPath(anchor).minY() - offsetAfter;
+            EXPECT_NEAR(nowOnScreen, onScreen + 100, 0.5) << "step " << step;
+        }
+        if (offsetAfter <= 0)
+            break;
+    }
+    EXPECT_EQ(t.table->contentOffset().y, 0);
+    EXPECT_EQ(t.table->rectForRowAtIndexPath({ 0, 0 }).minY(), 0);
+
     // Inserting keeps the measured heights of the rows that stay.
     double tall = t.table->rectForRowAtIndexPath({ 0, 39 }).height();
     t.names->rows.insert(t.names->rows.begin(), kShortText);
