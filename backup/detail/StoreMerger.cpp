@@ -86,8 +86,6 @@ namespace {
     // both stores are held for the whole pass, so that each row's links are answered from memory.
     class MergePass {
     public:
-        enum class Kind { Income, Expense };
-
         MergePass(data::Context& live, data::Context& backup, std::vector<RenamedAccount>& renamed)
             : live_(live)
             , backup_(backup)
@@ -346,35 +344,32 @@ namespace {
                 dateKey(row->date("date")), row->text("category") });
         }
 
-        // 4. Incomes and expenses. The fields of the live rows are read only when the backup has
-        // rows to match on them.
-        base::Status transactions(const char* entity, Kind kind)
+        // 4. Incomes and expenses. The live rows are read as their identities alone; whole rows
+        // only where they are to be matched on their fields: every row when the backup has rows
+        // without identity, else the live rows that have none.
+        base::Status transactions(const char* entity)
         {
             auto backupRows = fetch(backup_, entity);
-            auto liveRows = fetch(live_, entity);
             if (!error_)
                 return error_;
             const bool backupHasUnnamed = std::any_of(backupRows.begin(), backupRows.end(),
                 [](const ObjectPtr& row) { return row->text(kIdentity).empty(); });
             std::unordered_set<std::string> identities;
-            identities.reserve(liveRows.size() + backupRows.size());
-            std::vector<ObjectPtr> unnamed;
-            for (const auto& row : liveRows) {
-                addToSum(row->object("account"), kind, row->decimal("amount"));
-                std::string identity = row->text(kIdentity);
-                if (identity.empty())
-                    unnamed.push_back(row);
-                else
-                    identities.insert(std::move(identity));
-            }
+            if (auto status = readIdentities(entity, identities); !status)
+                return status;
+            data::FetchRequest request { entity };
+            if (!backupHasUnnamed)
+                request.setPredicate(data::Predicate::format(std::string(kIdentity) + " == nil", {}));
             FieldMatch anyByFields, unnamedByFields;
-            if (backupHasUnnamed) {
-                for (const auto& row : liveRows)
-                    anyByFields.add(transactionKey(row), row);
+            for (const auto& row : live_.executeFetchEx(request, error_)) {
+                const std::string key = transactionKey(row);
+                if (backupHasUnnamed)
+                    anyByFields.add(key, row);
+                if (row->text(kIdentity).empty())
+                    unnamedByFields.add(key, row);
             }
-            liveRows.clear();
-            for (const auto& row : unnamed)
-                unnamedByFields.add(transactionKey(row), row);
+            if (!error_)
+                return error_;
 
             for (const auto& copy : backupRows) {
                 const std::string identity = copy->text(kIdentity);
@@ -383,12 +378,10 @@ namespace {
                         continue;
                 } else if (identities.count(identity)) {
                     continue;
-                } else if (!unnamed.empty()) {
-                    if (auto row = unnamedByFields.take(transactionKey(copy))) {
-                        row->setValue(kIdentity, identity);
-                        identities.insert(identity);
-                        continue;
-                    }
+                } else if (auto row = unnamedByFields.take(transactionKey(copy))) {
+                    row->setValue(kIdentity, identity);
+                    identities.insert(identity);
+                    continue;
                 }
                 auto row = insert(entity);
                 if (!row)
@@ -402,27 +395,49 @@ namespace {
                     if (auto found = templates_.find(recurring->id()); found != templates_.end())
                         row->setValue("recurring", found->second);
                 }
-                if (account) {
-                    addToSum(account, kind, row->decimal("amount"));
-                    sums_[account.get()].gainedRows = true;
-                }
+                if (account)
+                    gainedRows_.emplace(account.get(), account);
             }
             return {};
         }
 
-        void addToSum(const ObjectPtr& account, Kind kind, const base::Decimal& amount)
+        // The identities the live rows of the entity have.
+        base::Status readIdentities(const char* entity, std::unordered_set<std::string>& identities)
         {
-            if (!account)
-                return;
-            auto& sums = sums_[account.get()];
-            sums.account = account;
-            auto& sum = kind == Kind::Income ? sums.income : sums.expense;
-            if (sum)
-                sum = sum->adding(amount);
+            data::FetchRequest request { entity };
+            request.setPredicate(data::Predicate::format(std::string(kIdentity) + " != nil", {}));
+            request.setPropertiesToFetch({ kIdentity });
+            auto rows = live_.executeDictionaryFetchEx(request, error_);
+            if (!error_)
+                return error_;
+            identities.reserve(rows.size() * 2);
+            for (auto& row : rows) {
+                auto found = row.find(kIdentity);
+                if (found != row.end() && found->second.text())
+                    identities.insert(*found->second.text());
+            }
+            return {};
         }
 
-        base::Status incomes() { return transactions("Income", Kind::Income); }
-        base::Status expenses() { return transactions("Expense", Kind::Expense); }
+        // The exact sum of all the account's rows of the entity, whatever their dates; nothing
+        // when it passes the largest amount.
+        std::optional<base::Decimal> sumOfAllRows(const char* entity, const ObjectPtr& account)
+        {
+            data::FetchRequest request { entity };
+            request.setPredicate(data::Predicate::format("account = %@", { account }));
+            request.setPropertiesToFetch({ { "total", data::Expression::sum("amount") } });
+            base::Status error;
+            auto rows = live_.executeDictionaryFetchEx(request, error);
+            if (!error || rows.empty())
+                return std::nullopt;
+            auto found = rows.front().find("total");
+            if (found == rows.front().end() || !found->second.decimal())
+                return std::nullopt;
+            return *found->second.decimal();
+        }
+
+        base::Status incomes() { return transactions("Income"); }
+        base::Status expenses() { return transactions("Expense"); }
 
         static base::Status totalTooLarge(const ObjectPtr& account)
         {
@@ -435,11 +450,8 @@ namespace {
         // recount of some of them is then within too.
         base::Status totals()
         {
-            for (const auto& [key, sums] : sums_) {
-                if (!sums.gainedRows)
-                    continue;
-                const auto& account = sums.account;
-                if (!sums.income || !sums.expense)
+            for (const auto& [key, account] : gainedRows_) {
+                if (!sumOfAllRows("Income", account) || !sumOfAllRows("Expense", account))
                     return totalTooLarge(account);
                 const auto incomeTotal = IncomeControl().getIncomeTotalForAccount(account);
                 const auto expenseTotal = ExpenseControl().getExpenseTotalForAccount(account);
@@ -543,15 +555,6 @@ namespace {
             return {};
         }
 
-        // The sums of all of one live account's rows, whatever their dates, with those that came
-        // in; nothing once a sum passed the largest amount.
-        struct Sums {
-            ObjectPtr account;
-            std::optional<base::Decimal> income = base::Decimal();
-            std::optional<base::Decimal> expense = base::Decimal();
-            bool gainedRows = false;
-        };
-
         data::Context& live_;
         data::Context& backup_;
         std::vector<RenamedAccount>& renamed_;
@@ -562,7 +565,7 @@ namespace {
         std::unordered_map<Key, ObjectPtr> accounts_; // backup account key -> live account
         std::unordered_map<Key, ObjectPtr> templates_; // backup template key -> live template
         std::unordered_map<std::string, std::string> renamedIds_; // accountId -> its new name
-        std::unordered_map<const data::Object*, Sums> sums_; // by live account
+        std::unordered_map<const data::Object*, ObjectPtr> gainedRows_; // the live accounts that gained rows
     };
 
 } // namespace
