@@ -198,6 +198,62 @@ void BM_CsvExport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The process's peak resident memory, in MiB.
+double peakMemoryMiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024;
+    }
+    return 0;
+}
+
+// A restore of a small archive whose one comment unpacks to 200 MiB: refused for the size of that
+// text, the live store untouched.
+void BM_RefuseHugeComment(benchmark::State& state)
+{
+    const auto folder = home() / "huge";
+    const auto archive = folder / "huge.tbk";
+    if (!std::filesystem::exists(archive)) {
+        std::filesystem::create_directories(folder);
+        {
+            auto context = open(folder / "other.sqlite");
+            auto account = context->insertNewObject("Account");
+            account->setValue("accountId", "H");
+            auto row = context->insertNewObject("Expense");
+            row->setValue("amount", base::Decimal(5));
+            row->setValue("account", account);
+            row->setValue(RowStamps::kIdentityKey, identity('R', 0));
+            // Set last, so that the row with it is written once.
+            row->setValue("comments", std::string(std::size_t(200) << 20, 'x'));
+            if (!context->save())
+                std::abort();
+            StoreContext::set(context);
+            base::Status error;
+            if (!RestoreBackedUpData::instance().generateBackupZipData(error))
+                std::abort();
+            StoreContext::set(nullptr);
+        }
+        std::filesystem::rename(base::Paths::documents() / RestoreBackedUpData::kArchiveName, archive);
+    }
+    auto live = open(folder / "live.sqlite");
+    StoreContext::set(live);
+    std::string reason;
+    // The peak memory counted from here on: Linux starts it again at the current use.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    for (auto _ : state) {
+        auto status = RestoreBackedUpData::instance().restore(archive);
+        if (status.isOk())
+            state.SkipWithError("the archive was taken");
+        reason = status.message();
+    }
+    state.SetLabel(reason.substr(0, 60));
+    state.counters["peak_MiB"] = peakMemoryMiB();
+    StoreContext::set(nullptr);
+    state.counters["archive_KiB"] = static_cast<double>(std::filesystem::file_size(archive)) / 1024;
+}
+
 // The text of one field as the export writes it: quoted when it holds a comma, a quote or a line
 // break.
 void appendField(std::string& out, const char* text)
@@ -293,3 +349,4 @@ BENCHMARK(BM_Backup)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestoreMerge)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CsvExport)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvExportPlainSQLite)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseHugeComment)->Unit(benchmark::kMillisecond)->Iterations(2);
