@@ -1,8 +1,14 @@
 // Renders every control of the toolkit's second part in its states, one picture per control, for
-// a person to look at: build/<folder>/test-snapshots (see base::testing::snapshotFolder()).
+// a person to look at: build/<folder>/test-snapshots (see base::testing::snapshotFolder()). Each
+// picture is read back and checked where a control's state shows: its fill, its tint, the colour
+// of its text.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +88,82 @@ void snap(host::Driver& driver, const char* name)
     auto png = gfx::Bitmap::loadPNG(written);
     ASSERT_TRUE(png) << written;
     EXPECT_GT(png->pixelWidth(), 0);
+}
+
+// Writes the picture and reads it back, in points at the driver's scale.
+std::optional<gfx::Bitmap> snapAndRead(host::Driver& driver, const char* name)
+{
+    std::filesystem::path written;
+    if (!driver.snapshot(name, &written).ok())
+        return std::nullopt;
+    return gfx::Bitmap::loadPNG(written, driver.scale());
+}
+
+bool near(Color a, Color b, double tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+double luminance(Color c)
+{
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+
+// The pixels of the picture inside an area of the window (the content fills the window).
+template <typename Visit> void eachPixel(const gfx::Bitmap& picture, const Rect& area, Visit visit)
+{
+    const double scale = picture.scale();
+    const int x0 = std::max(0, int(std::ceil(area.minX() * scale)));
+    const int y0 = std::max(0, int(std::ceil(area.minY() * scale)));
+    const int x1 = std::min(picture.pixelWidth(), int(std::floor(area.maxX() * scale)));
+    const int y1 = std::min(picture.pixelHeight(), int(std::floor(area.maxY() * scale)));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            visit(picture.pixel(x, y));
+}
+
+// A view's area in the window, or a band of it (from `top` down, `height` high, in its bounds).
+Rect areaOf(const View& view)
+{
+    return view.convertRect(view.bounds(), nullptr);
+}
+Rect bandOf(const View& view, double top, double height)
+{
+    return view.convertRect(Rect(0, top, view.bounds().width(), height), nullptr);
+}
+
+template <typename Visit> void eachPixel(const gfx::Bitmap& picture, const View& view, Visit visit)
+{
+    eachPixel(picture, areaOf(view), visit);
+}
+
+// The share of an area's pixels within `tolerance` of `colour` (per channel, 0...1).
+double shareOf(const gfx::Bitmap& picture, const Rect& area, Color colour, double tolerance = 0.06)
+{
+    long total = 0;
+    long matching = 0;
+    eachPixel(picture, area, [&](Color pixel) {
+        ++total;
+        matching += near(pixel, colour, tolerance) ? 1 : 0;
+    });
+    return total ? double(matching) / double(total) : 0;
+}
+
+double shareOf(const gfx::Bitmap& picture, const View& view, Color colour, double tolerance = 0.06)
+{
+    return shareOf(picture, areaOf(view), colour, tolerance);
+}
+
+// The darkest luminance inside an area.
+double darkest(const gfx::Bitmap& picture, const Rect& area)
+{
+    double low = 1;
+    eachPixel(picture, area, [&](Color pixel) { low = std::min(low, luminance(pixel)); });
+    return low;
+}
+double darkest(const gfx::Bitmap& picture, const View& view)
+{
+    return darkest(picture, areaOf(view));
 }
 
 } // namespace
@@ -169,7 +251,35 @@ TEST(ControlsGallery, LabelsAndButtons)
     imageView->setBackgroundColor(Color::white());
     page.add(imageView);
     driver.showInWindow(page.root);
-    snap(driver, "gallery_labels_buttons.png");
+    auto picture = snapAndRead(driver, "gallery_labels_buttons.png");
+    ASSERT_TRUE(picture);
+
+    const Color blue = Color::fromRGBA8(0, 122, 255);
+    const Color pressedBlue = Color::fromRGBA8(0, 80, 180);
+    const Color orange = Color::systemOrange();
+    // Label texts: black, the highlighted colour while highlighted, grey when disabled; the
+    // attributed run in its own colour.
+    EXPECT_LT(darkest(*picture, *plain), 0.1);
+    EXPECT_EQ(shareOf(*picture, *plain, orange), 0);
+    EXPECT_GT(shareOf(*picture, *highlighted, orange), 0.02);
+    EXPECT_GT(darkest(*picture, *highlighted), 0.3) << "the highlighted text is drawn in its highlight colour only";
+    EXPECT_GT(darkest(*picture, *disabled), 0.5) << "disabled text is greyed";
+    EXPECT_GT(shareOf(*picture, *attributed, Color::red(), 0.1), 0.02);
+    // Buttons: the background image of the state, normal or highlighted.
+    EXPECT_GT(shareOf(*picture, *custom, blue), 0.7);
+    EXPECT_GT(shareOf(*picture, *pressed, pressedBlue), 0.7);
+    EXPECT_LT(shareOf(*picture, *pressed, blue), 0.01);
+    // The selected button shows its selected title colour; the template image takes the tint.
+    EXPECT_GT(shareOf(*picture, *selected, orange, 0.1), 0.01);
+    // The image view sits below the window's bottom edge: drawn on its own.
+    const auto tinted = driver.renderView(*imageView);
+    long tintedPixels = 0;
+    for (int y = 0; y < tinted.pixelHeight(); ++y)
+        for (int x = 0; x < tinted.pixelWidth(); ++x)
+            tintedPixels += near(tinted.pixel(x, y), orange, 0.1) ? 1 : 0;
+    EXPECT_GT(tintedPixels, tinted.pixelWidth() * tinted.pixelHeight() / 20);
+    EXPECT_GT(darkest(*picture, *off), 0.5) << "a disabled button's title is greyed";
+    EXPECT_GT(shareOf(*picture, *system, blue, 0.1), 0.01);
 }
 
 TEST(ControlsGallery, SwitchesSegmentsPagesSpinnerToolbar)
@@ -178,8 +288,10 @@ TEST(ControlsGallery, SwitchesSegmentsPagesSpinnerToolbar)
     Page page;
     page.add(caption("Switches: off, on, custom tint, disabled"));
     double x = 16;
+    std::vector<std::shared_ptr<Switch>> toggles;
     for (int i = 0; i < 4; ++i) {
         auto toggle = std::make_shared<Switch>(Rect(x, page.y, 0, 0));
+        toggles.push_back(toggle);
         toggle->setOn(i > 0);
         if (i == 2)
             toggle->setOnTintColor(Color::systemOrange());
@@ -234,7 +346,41 @@ TEST(ControlsGallery, SwitchesSegmentsPagesSpinnerToolbar)
     toolbar->items().back()->setTitleTextAttributes({ Color::systemOrange(), Font::named("Avenir-Medium", 20) });
     page.add(toolbar, 0);
     driver.showInWindow(page.root);
-    snap(driver, "gallery_switches_segments_toolbar.png");
+    auto picture = snapAndRead(driver, "gallery_switches_segments_toolbar.png");
+    ASSERT_TRUE(picture);
+
+    // Switches: an off track has no tint, an on track the green or the custom tint, a disabled one
+    // is faded.
+    const Color green = Color::fromRGBA8(52, 199, 89);
+    const Color orange = Color::systemOrange();
+    EXPECT_EQ(shareOf(*picture, *toggles[0], green, 0.1), 0);
+    EXPECT_GT(shareOf(*picture, *toggles[1], green), 0.3);
+    EXPECT_GT(shareOf(*picture, *toggles[2], orange), 0.3);
+    EXPECT_EQ(shareOf(*picture, *toggles[2], green, 0.1), 0);
+    EXPECT_LT(shareOf(*picture, *toggles[3], green), 0.05) << "a disabled switch is drawn faded";
+    long greenish = 0;
+    long all = 0;
+    eachPixel(*picture, *toggles[3], [&](Color pixel) {
+        ++all;
+        greenish += pixel.g > pixel.r + 0.1 && pixel.g > pixel.b + 0.1 ? 1 : 0;
+    });
+    EXPECT_GT(double(greenish), 0.3 * double(all)) << "a disabled switch keeps its tint";
+    // The page control: one bright dot (the current page) among four dim ones.
+    long bright = 0;
+    long dim = 0;
+    eachPixel(*picture, *dots, [&](Color pixel) {
+        const double light = luminance(pixel);
+        bright += light > 0.9 ? 1 : 0;
+        dim += light > 0.45 && light < 0.75 ? 1 : 0;
+    });
+    EXPECT_GT(bright, 0);
+    EXPECT_GT(dim, 2 * bright) << "four dim dots and one bright one";
+    // The spinner on dark draws light spokes.
+    long light = 0;
+    eachPixel(*picture, *white, [&](Color pixel) { light += luminance(pixel) > 0.8 ? 1 : 0; });
+    EXPECT_GT(light, 0);
+    // The toolbar's Done takes its own title colour.
+    EXPECT_GT(shareOf(*picture, *toolbar, orange, 0.1), 0.005);
 }
 
 TEST(ControlsGallery, TextFieldsAndSearch)
@@ -328,6 +474,7 @@ TEST(ControlsGallery, PickersAndWebView)
     page.add(caption("Picker (reminders), date picker in date, time and date-and-time modes, dark"));
     page.add(picker);
     const DatePickerMode modes[] = { DatePickerMode::Date, DatePickerMode::Time, DatePickerMode::DateAndTime };
+    std::vector<std::shared_ptr<DatePicker>> dates;
     for (auto mode : modes) {
         auto date = std::make_shared<DatePicker>(Rect(0, 0, 343, 150));
         date->setTimeZone(base::TimeZone::utc());
@@ -339,13 +486,34 @@ TEST(ControlsGallery, PickersAndWebView)
             date->setOverrideUserInterfaceStyle(UserInterfaceStyle::Dark);
             date->setBackgroundColor(Color::fromRGBA8(28, 28, 30));
         }
-        page.add(date);
+        dates.push_back(page.add(date));
     }
     driver.showInWindow(page.root);
-    snap(driver, "gallery_pickers.png");
+    auto picture = snapAndRead(driver, "gallery_pickers.png");
+    ASSERT_TRUE(picture);
+
+    // The picker: the selected row sits in the band across the middle, in the strongest text;
+    // rows away from it fade.
+    const double middle = picker->bounds().height() / 2;
+    const Rect selectedRow = bandOf(*picker, middle - 14, 28);
+    const Rect topRow = bandOf(*picker, 0, 28);
+    EXPECT_LT(darkest(*picture, selectedRow), 0.15);
+    EXPECT_GT(darkest(*picture, topRow), darkest(*picture, selectedRow) + 0.2);
+    // The dark date picker: a dark face with light text on it.
+    const auto& dark = *dates.back();
+    EXPECT_GT(shareOf(*picture, dark, Color::fromRGBA8(28, 28, 30), 0.03), 0.5);
+    long lightText = 0;
+    eachPixel(*picture, dark, [&](Color pixel) { lightText += luminance(pixel) > 0.85 ? 1 : 0; });
+    EXPECT_GT(lightText, 0);
 
     auto web = std::make_shared<WebView>();
     web->loadRequest("https://example.org/more-apps");
     driver.showInWindow(web);
-    snap(driver, "gallery_webview.png");
+    auto webPicture = snapAndRead(driver, "gallery_webview.png");
+    ASSERT_TRUE(webPicture);
+    // The stand-in names the page and offers it to the browser, in the tint colour.
+    ASSERT_TRUE(driver.find("https://example.org/more-apps"));
+    auto open = driver.find("Open in Browser");
+    ASSERT_TRUE(open);
+    EXPECT_GT(shareOf(*webPicture, *open, Color::fromRGBA8(0, 122, 255), 0.1), 0.01);
 }
