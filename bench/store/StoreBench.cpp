@@ -136,12 +136,20 @@ void storeHistory(benchmark::State& state, base::Date start, base::Date end)
     }
 }
 
+// Every column of a row, as an object of the store holds it.
 struct PlainRow {
     std::int64_t id;
     std::string amount;
     std::string category;
     double date;
+    double creationDate;
+    std::string comments;
+    std::string notification;
+    std::string unixTimeStamp;
+    std::string modifiedTime;
+    std::string recordUUID;
     std::int64_t account;
+    std::int64_t recurring;
 };
 
 void sqliteHistory(benchmark::State& state, base::Date start, base::Date end)
@@ -149,10 +157,12 @@ void sqliteHistory(benchmark::State& state, base::Date start, base::Date end)
     auto& f = fixture();
     sqlite3_stmt* statements[] = {
         prepare(f.plain,
-            "SELECT _id, amount, category, date, account FROM Income WHERE account = ? AND date >= ? AND date < ? "
+            "SELECT _id, amount, category, date, creationDate, comments, notification, unixTimeStamp, modifiedTime, "
+            "recordUUID, account, recurring FROM Income WHERE account = ? AND date >= ? AND date < ? "
             "ORDER BY date DESC"),
         prepare(f.plain,
-            "SELECT _id, amount, category, date, account FROM Expense WHERE account = ? AND date >= ? AND date < ? "
+            "SELECT _id, amount, category, date, creationDate, comments, notification, unixTimeStamp, modifiedTime, "
+            "recordUUID, account, recurring FROM Expense WHERE account = ? AND date >= ? AND date < ? "
             "ORDER BY date DESC"),
     };
     for (auto _ : state) {
@@ -167,7 +177,8 @@ void sqliteHistory(benchmark::State& state, base::Date start, base::Date end)
                     return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
                 };
                 rows.push_back({ sqlite3_column_int64(statement, 0), text(1), text(2),
-                    sqlite3_column_double(statement, 3), sqlite3_column_int64(statement, 4) });
+                    sqlite3_column_double(statement, 3), sqlite3_column_double(statement, 4), text(5), text(6), text(7),
+                    text(8), text(9), sqlite3_column_int64(statement, 10), sqlite3_column_int64(statement, 11) });
             }
             sqlite3_reset(statement);
         }
