@@ -4,7 +4,7 @@ TEST_BUILD_DIR ?= build/test
 JOBS           ?= $(shell nproc)
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test deps build build-test bench install-desktop clean
+.PHONY: run test deps build build-test bench fuzz install-desktop clean
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,20 @@ test: build-test
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# A short fuzz run of the readers of outside text (JSON, predicate formats), with clang and
+# libFuzzer under the sanitizers; not part of `make test`. FUZZ_SECONDS per fuzzer. Inputs that
+# crash are left in build/fuzz as crash-* files; the corpus grows in build/fuzz/corpus.
+FUZZ_BUILD_DIR ?= build/fuzz
+FUZZ_SECONDS   ?= 90
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLIBO_FUZZ=ON -DTALLIBO_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) --target json_fuzzer predicate_fuzzer -j $(JOBS)
+	@for f in json predicate; do \
+		mkdir -p $(FUZZ_BUILD_DIR)/corpus/$$f; \
+		(cd $(FUZZ_BUILD_DIR) && ./bench/fuzz/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+			-print_final_stats=1 corpus/$$f $(CURDIR)/bench/fuzz/seeds/$$f) || exit 1; \
+	done
 
 # Installs the launcher entry (with its quick actions), the backup file type and the tallibo://
 # link handler for the current user.
