@@ -85,21 +85,14 @@ namespace {
         return property;
     }
 
-    // The value of a date-time property with its zone: the file's VTIMEZONE of its TZID, else
-    // libical's zone of that name. Null when the property is missing.
+    // The value of a date-time property with its zone: libical resolves a TZID with the file's
+    // VTIMEZONE of that name, else with its own zone data. Null when the property is missing.
     icaltimetype zonedValue(icalcomponent* vevent, icalproperty_kind kind)
     {
         auto* property = icalcomponent_get_first_property(vevent, kind);
         if (!property)
             return icaltime_null_time();
-        auto time = icalproperty_get_datetime_with_component(property, vevent);
-        if (time.zone || icaltime_is_utc(time) || time.is_date)
-            return time;
-        if (auto* parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER)) {
-            if (const char* tzid = icalparameter_get_tzid(parameter))
-                time.zone = icaltimezone_get_builtin_timezone(tzid);
-        }
-        return time;
+        return icalproperty_get_datetime_with_component(property, vevent);
     }
 
     // A zone observance whose rule ends (UNTIL or COUNT) written as the list of its onsets (RDATE)

@@ -269,6 +269,51 @@ TEST(IcsEventStore, MonthEndSeriesKeepTheirDayOrTheMonthsLast)
     }
 }
 
+TEST(IcsEventStore, ReadsTheTimesOtherProgramsWrite)
+{
+    base::testing::setTimeZone("Europe/Berlin");
+    base::Calendar berlin;
+    base::Calendar newYork(*base::TimeZone::fromIdentifier("America/New_York"));
+    struct Case {
+        const char* name;
+        const char* times; // the event's time properties, as another program wrote them
+        base::Date start;
+        base::Date end;
+    } cases[] = {
+        { "UTC", "DTSTART:20260701T070000Z\r\nDTEND:20260701T073000Z", berlin.date(2026, 7, 1, 9),
+            berlin.date(2026, 7, 1, 9, 30) },
+        { "another zone, defined nowhere in the file",
+            "DTSTART;TZID=America/New_York:20260701T090000\r\nDURATION:PT45M", newYork.date(2026, 7, 1, 9),
+            newYork.date(2026, 7, 1, 9, 45) },
+        { "floating: the user's wall clock", "DTSTART:20260701T090000", berlin.date(2026, 7, 1, 9),
+            berlin.date(2026, 7, 1, 9) },
+    };
+    IcsEventStore store;
+    grantAccess(store);
+    for (const auto& c : cases) {
+        std::ofstream(IcsEventStore::calendarFile(), std::ios::trunc)
+            << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Elsewhere//EN\r\nBEGIN:VEVENT\r\nUID:x\r\n"
+            << c.times << "\r\nSUMMARY:Elsewhere\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        auto event = store.eventWithIdentifier("x");
+        ASSERT_TRUE(event) << c.name;
+        EXPECT_EQ(event->startDate, c.start) << c.name;
+        EXPECT_EQ(event->endDate, c.end) << c.name;
+    }
+
+    // An event with a length keeps it, in the user's zone, also when its first occurrence goes.
+    CalendarEvent meeting;
+    meeting.title = "Budget review";
+    meeting.startDate = berlin.date(2026, 3, 26, 8);
+    meeting.endDate = berlin.date(2026, 3, 26, 8, 30);
+    meeting.recurrence = RecurrenceRule { RecurrenceFrequency::Weekly, 1, {}, std::nullopt };
+    ASSERT_TRUE(store.saveEvent(meeting, EventSpan::ThisEvent));
+    EXPECT_TRUE(hasLine(calendarLines(), "DTEND;TZID=Europe/Berlin:20260326T083000"));
+    ASSERT_TRUE(store.removeEvent(meeting.identifier, EventSpan::ThisEvent));
+    auto lines = calendarLines();
+    EXPECT_TRUE(hasLine(lines, "DTSTART;TZID=Europe/Berlin:20260402T080000"));
+    EXPECT_TRUE(hasLine(lines, "DTEND;TZID=Europe/Berlin:20260402T083000")) << "half an hour after the clocks moved";
+}
+
 TEST(IcsEventStore, FilesAreForTheUserAlone)
 {
     IcsEventStore store;
