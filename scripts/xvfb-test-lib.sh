@@ -21,17 +21,19 @@
 # attempt, an inner run that exits with $xvfb_setup_failed (two servers started at once may race
 # for one display number) is tried again, up to that many times in all.
 readonly xvfb_setup_failed=77
+# The private screen's size and depth; a script may set it before calling xvfb_run_privately.
+xvfb_screen=${xvfb_screen:-1280x1024x24}
 xvfb_run_privately() {
     local attempts=$1
     shift
     [ "${TALLIBO_SMOKE_INNER:-}" != 1 ] || return 0
     if [ "$attempts" -le 1 ]; then
-        exec env TALLIBO_SMOKE_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+        exec env TALLIBO_SMOKE_INNER=1 xvfb-run -a -s "-screen 0 $xvfb_screen -nolisten tcp" "$@"
     fi
     local status=0 attempt
     for attempt in $(seq "$attempts"); do
         status=0
-        env TALLIBO_SMOKE_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@" || status=$?
+        env TALLIBO_SMOKE_INNER=1 xvfb-run -a -s "-screen 0 $xvfb_screen -nolisten tcp" "$@" || status=$?
         [ "$status" -eq "$xvfb_setup_failed" ] || exit "$status"
         echo "${xvfb_label:-xvfb}: no usable display on attempt $attempt, trying again" >&2
         sleep 1

@@ -127,6 +127,11 @@ gfx::Size Window::pointSize() const
     return display_->pointSize();
 }
 
+gfx::Size Window::windowSize() const
+{
+    return display_->windowSize();
+}
+
 std::uint32_t Window::windowId() const
 {
     return display_->windowId();

@@ -24,8 +24,9 @@ namespace detail {
     class SdlDisplay;
 }
 
-// The desktop window the app runs in: one SDL window the size of ui::Screen::main()'s device, in
-// points, drawn at the display's pixel density. It feeds mouse, wheel, keys and text to the view
+// The desktop window the app runs in: one SDL window for ui::Screen::main()'s device, which fits the
+// desktop (see detail::SdlDisplay: scaled down to the usable area, resizable, drawn at the desktop's
+// scale factor, presented without OpenGL). It feeds mouse, wheel, keys and text to the view
 // tree (through InputRouter), reports focus, minimising and closing to the life-cycle hooks below,
 // and runs the main run loop: each turn runs ui::RunLoop, redraws only when a window of the screen
 // is dirty, and then sleeps in SDL until the run loop's next deadline, an input event or a wake-up
@@ -83,7 +84,11 @@ public:
 
     // Pixels per point of the window (2 on a typical HiDPI display).
     double scale() const;
+    // The device's size in points, whatever the window's size.
     gfx::Size pointSize() const;
+    // The window's size on the desktop (pixels on X11): the device size at the desktop's scale, made
+    // smaller when that does not fit the screen, or what the user resized it to.
+    gfx::Size windowSize() const;
     std::uint32_t windowId() const;
     // How many frames have been drawn and shown so far.
     int framesPresented() const { return framesPresented_; }

@@ -1,10 +1,33 @@
 #include "platform/host/detail/SdlDisplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include <SDL.h>
 
+#include "platform/base/Paths.h"
+#include "platform/host/detail/XResources.h"
+
 namespace host::detail {
+
+namespace {
+
+    // Room left for the window's title bar and frame, which the usable area does not count, in the
+    // desktop's window units at scale 1.
+    constexpr double kFrameAllowance = 40;
+
+    double desktopScale(const char* driver)
+    {
+        // Only X11 sizes windows in pixels; elsewhere SDL's window units are points already and the
+        // drawable is larger than the window on a high-density screen.
+        if (!driver || std::string_view(driver) != "x11")
+            return 1;
+        return desktopScaleFrom(base::Paths::environment("GDK_SCALE"), xResources());
+    }
+
+} // namespace
 
 double pixelScale(double pointWidth, int pixelWidth)
 {
@@ -13,23 +36,75 @@ double pixelScale(double pointWidth, int pixelWidth)
     return pixelWidth / pointWidth;
 }
 
+gfx::Size fittedWindowSize(gfx::Size device, double desktopScale, gfx::Size available)
+{
+    double width = device.width * desktopScale;
+    double height = device.height * desktopScale;
+    double shrink = 1;
+    if (available.width > 0 && available.height > 0)
+        shrink = std::min({ 1.0, available.width / width, available.height / height });
+    return { std::max(1.0, std::floor(width * shrink)), std::max(1.0, std::floor(height * shrink)) };
+}
+
+double desktopScaleFrom(const std::string& gdkScale, const std::string& xResources)
+{
+    constexpr double kLargest = 4;
+    if (!gdkScale.empty()) {
+        char* end = nullptr;
+        long scale = std::strtol(gdkScale.c_str(), &end, 10);
+        if (end && *end == '\0' && scale >= 1 && scale <= kLargest)
+            return double(scale);
+    }
+    constexpr std::string_view kDpi = "Xft.dpi:";
+    for (std::size_t start = 0; start < xResources.size();) {
+        auto end = xResources.find('\n', start);
+        if (end == std::string::npos)
+            end = xResources.size();
+        std::string_view line(xResources.data() + start, end - start);
+        start = end + 1;
+        if (!line.starts_with(kDpi))
+            continue;
+        std::string value(line.substr(kDpi.size()));
+        char* parsed = nullptr;
+        double dpi = std::strtod(value.c_str(), &parsed);
+        if (parsed == value.c_str() || !std::isfinite(dpi))
+            return 1;
+        return std::clamp(dpi / 96, 1.0, kLargest);
+    }
+    return 1;
+}
+
 base::Status SdlDisplay::open(
     const std::string& title, gfx::Size points, Visibility visibility, std::unique_ptr<SdlDisplay>& display)
 {
+    // The window's surface is the window's own framebuffer (shared memory on X11), never an OpenGL
+    // texture, and the renderer that fills it is the software one: the app draws its pixels with
+    // cairo and needs no GL context, whose set-up costs more than the rest of the start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return base::Status::error(std::string("Could not start SDL video: ") + SDL_GetError());
     std::unique_ptr<SdlDisplay> made(new SdlDisplay);
     made->points_ = points;
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (visibility == Visibility::Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    made->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        int(std::lround(points.width)), int(std::lround(points.height)), flags);
+
+    double scale = desktopScale(SDL_GetCurrentVideoDriver());
+    SDL_Rect usable {};
+    gfx::Size available;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        available = { double(usable.w), std::max(1.0, usable.h - kFrameAllowance * scale) };
+    auto size = fittedWindowSize(points, scale, available);
+
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE
+        | (visibility == Visibility::Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    made->window_ = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(size.width), int(size.height), flags);
     if (!made->window_)
         return base::Status::error(std::string("Could not open a window: ") + SDL_GetError());
-    made->renderer_ = SDL_CreateRenderer(made->window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!made->renderer_)
-        made->renderer_ = SDL_CreateRenderer(made->window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetWindowMinimumSize(made->window_, std::max(1, int(size.width / 4)), std::max(1, int(size.height / 4)));
+    made->renderer_ = SDL_CreateRenderer(made->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!made->renderer_)
         return base::Status::error(std::string("Could not create a renderer: ") + SDL_GetError());
+    // Drawing and mouse positions in device points, the content kept in its shape at any window size.
+    SDL_RenderSetLogicalSize(made->renderer_, int(std::lround(points.width)), int(std::lround(points.height)));
     // Desktop SDL starts text input with the video system; we start it only while a text view is first.
     SDL_StopTextInput();
     made->refreshSize();
@@ -58,25 +133,32 @@ std::uint32_t SdlDisplay::windowId() const
     return SDL_GetWindowID(window_);
 }
 
-bool SdlDisplay::refreshSize()
+gfx::Size SdlDisplay::windowSize() const
 {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
-        SDL_GL_GetDrawableSize(window_, &width, &height);
-    if (windowWidth > 0 && windowHeight > 0)
-        points_ = { double(windowWidth), double(windowHeight) };
-    scale_ = pixelScale(points_.width, width);
-    if (texture_ && width == pixelWidth_ && height == pixelHeight_)
+    SDL_GetWindowSize(window_, &width, &height);
+    return { double(width), double(height) };
+}
+
+bool SdlDisplay::refreshSize()
+{
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0)
         return false;
-    pixelWidth_ = width;
-    pixelHeight_ = height;
+    // The largest size of the device's shape that fits the window.
+    scale_ = std::min(pixelScale(points_.width, width), pixelScale(points_.height, height));
+    int contentWidth = std::max(1, int(std::lround(points_.width * scale_)));
+    int contentHeight = std::max(1, int(std::lround(points_.height * scale_)));
+    if (texture_ && contentWidth == pixelWidth_ && contentHeight == pixelHeight_)
+        return false;
+    pixelWidth_ = contentWidth;
+    pixelHeight_ = contentHeight;
     if (texture_)
         SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_ = SDL_CreateTexture(
+        renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth_, pixelHeight_);
     return true;
 }
 
@@ -88,6 +170,7 @@ void SdlDisplay::present(const PixelsView& pixels)
     if (pixels.width != pixelWidth_ || pixels.height != pixelHeight_)
         return;
     SDL_UpdateTexture(texture_, nullptr, pixels.data, pixels.stride);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
@@ -97,12 +180,24 @@ std::optional<std::uint32_t> SdlDisplay::readPixel(int x, int y)
 {
     if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_)
         return std::nullopt;
-    // The back buffer is undefined after a present, so draw the frame again before reading it.
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+        return std::nullopt;
+    // The back buffer is undefined after a present, so draw the frame again, pixel for pixel in the
+    // middle of the window as the scaled present puts it, and read it there.
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalWidth, &logicalHeight);
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_Rect content { (width - pixelWidth_) / 2, (height - pixelHeight_) / 2, pixelWidth_, pixelHeight_ };
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &content);
     std::uint32_t pixel = 0;
-    SDL_Rect one { x, y, 1, 1 };
-    if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel) != 0)
+    SDL_Rect one { content.x + x, content.y + y, 1, 1 };
+    int read = SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+    SDL_RenderSetLogicalSize(renderer_, logicalWidth, logicalHeight);
+    if (read != 0)
         return std::nullopt;
     return pixel;
 }

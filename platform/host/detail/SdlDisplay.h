@@ -24,12 +24,15 @@ struct PixelsView {
     int stride = 0; // bytes per row
 };
 
-// One SDL window with its renderer and a streaming texture of the window's pixel size. It knows
-// points from pixels: the window is sized in points, and the renderer's output size says how many
-// pixels back them (more than one per point on a HiDPI display). Main thread only.
+// One SDL window with its renderer and a streaming texture, for a device of a fixed size in points.
+// The window fits the desktop: it opens at the device size times the desktop's scale factor, scaled
+// down when that does not fit the display's usable area; the user may resize it, and the device's
+// content is scaled to the largest size of its own shape that fits (black bars fill the rest). The
+// pixels are presented with SDL's software renderer into the window's own framebuffer: no OpenGL.
+// Main thread only.
 class SdlDisplay {
 public:
-    // Opens a window of `points` size. Fails when SDL has no video or cannot make a renderer.
+    // Opens a window for a device of `points` size. Fails when SDL has no video or cannot make a renderer.
     [[nodiscard]] static base::Status open(
         const std::string& title, gfx::Size points, Visibility visibility, std::unique_ptr<SdlDisplay>& display);
     ~SdlDisplay();
@@ -38,10 +41,14 @@ public:
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
     std::uint32_t windowId() const;
+    // The device's size in points; mouse positions arrive in these points whatever the window's size.
     gfx::Size pointSize() const { return points_; }
+    // The size of the device's content in pixels, and pixels per point.
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
     double scale() const { return scale_; }
+    // The window's own size, in the desktop's window units (pixels on X11).
+    gfx::Size windowSize() const;
 
     // Re-reads the window's size after SDL reported a change; returns true when the pixel size changed.
     bool refreshSize();
@@ -49,7 +56,7 @@ public:
     // Shows `pixels` (of pixelWidth() × pixelHeight()) in the window.
     void present(const PixelsView& pixels);
 
-    // The colour the window shows at the pixel (x, y), as 0xAARRGGBB, read back from the renderer.
+    // The colour the window shows at the content's pixel (x, y), as 0xAARRGGBB, read back from the renderer.
     std::optional<std::uint32_t> readPixel(int x, int y);
 
     // Restores the window when minimised and brings it in front of the others with the input focus.
@@ -73,5 +80,14 @@ private:
 
 // The pixels per point of a window `pointWidth` wide whose drawable is `pixelWidth` wide; 1 when unknown.
 double pixelScale(double pointWidth, int pixelWidth);
+
+// The size to open a window for `device` (in points) at the desktop's `desktopScale` within
+// `available` (the display's usable area less room for the window's frame): the device size times the
+// scale, shrunk evenly to fit when it does not. Never smaller than one unit each way.
+gfx::Size fittedWindowSize(gfx::Size device, double desktopScale, gfx::Size available);
+
+// The desktop's scale factor from what the desktop says: GDK_SCALE (an integer) wins, else the
+// Xft.dpi resource over 96; 1 when neither says anything sensible.
+double desktopScaleFrom(const std::string& gdkScale, const std::string& xResources);
 
 } // namespace host::detail

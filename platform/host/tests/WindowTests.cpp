@@ -12,6 +12,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/host/Window.h"
+#include "platform/host/detail/SdlDisplay.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Pasteboard.h"
@@ -264,4 +265,122 @@ TEST(HostWindowArguments, ReadsTheDeviceOption)
     for (const auto& c : cases)
         EXPECT_EQ(host::Window::deviceFromArguments(int(c.arguments.size()), c.arguments.data()), c.device)
             << c.arguments.back();
+}
+
+TEST(HostWindowFit, TheWindowSizeFitsTheDesktopAndFollowsItsScale)
+{
+    struct Case {
+        ui::Size device;
+        double desktopScale;
+        ui::Size available;
+        ui::Size expected;
+    };
+    const Case cases[] = {
+        { { 375, 667 }, 1, { 1920, 1040 }, { 375, 667 } }, // fits as it is
+        { { 768, 1024 }, 1, { 1920, 1000 }, { 750, 1000 } }, // the tablet on a 1080p screen with panels
+        { { 768, 1024 }, 1, { 1280, 760 }, { 570, 760 } },
+        { { 375, 667 }, 2, { 2560, 1520 }, { 750, 1334 } }, // a high-density desktop
+        { { 375, 667 }, 2, { 1280, 760 }, { 427, 760 } }, // ... whose screen is small
+        { { 1024, 768 }, 1, { 700, 2000 }, { 700, 525 } }, // narrow
+        { { 375, 667 }, 1, { 0, 0 }, { 375, 667 } }, // the usable area is unknown
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::detail::fittedWindowSize(c.device, c.desktopScale, c.available), c.expected)
+            << c.device.width << "x" << c.device.height << " at " << c.desktopScale << " in " << c.available.width
+            << "x" << c.available.height;
+}
+
+TEST(HostWindowFit, TheDesktopScaleComesFromGdkScaleOrXftDpi)
+{
+    struct Case {
+        const char* gdkScale;
+        const char* resources;
+        double expected;
+    };
+    const Case cases[] = {
+        { "", "", 1 },
+        { "2", "", 2 },
+        { "2", "Xft.dpi:\t144\n", 2 }, // GDK_SCALE wins
+        { "", "Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", 2 },
+        { "", "Xft.dpi:\t144", 1.5 },
+        { "", "Xft.dpi:\t96\n", 1 },
+        { "", "Xft.dpi:\t72\n", 1 }, // never below one pixel a point
+        { "", "Xft.dpi:\t9600\n", 4 }, // nor absurdly large
+        { "", "Xft.dpi:\tlarge\n", 1 },
+        { "0", "", 1 },
+        { "two", "", 1 },
+        { "", "Xcursor.size:\t24\n", 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(host::detail::desktopScaleFrom(c.gdkScale, c.resources), c.expected)
+            << "GDK_SCALE=" << c.gdkScale << " resources=" << c.resources;
+}
+
+// SDL's dummy display is 1024×768: the tablet does not fit and is scaled down; clicks, drawing and
+// reading back stay in the device's points; a resized window scales the content again.
+TEST(HostWindowFit, ATabletLargerThanTheDisplayIsScaledDownAndStaysUsable)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::unique_ptr<host::Window> window;
+    host::Window::Options options;
+    options.device = "iPad";
+    options.visibility = host::Window::Visibility::Hidden;
+    ASSERT_TRUE(host::Window::open(options, window));
+    SDL_Rect usable {};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    auto device = ui::Screen::main().bounds().size;
+    ASSERT_EQ(device, ui::Size(768, 1024));
+    EXPECT_EQ(window->pointSize(), device) << "the app still sees the tablet's points";
+    EXPECT_LE(window->windowSize().height, usable.h);
+    EXPECT_LE(window->windowSize().width, usable.w);
+    EXPECT_LT(window->scale(), 1);
+    EXPECT_NEAR(window->scale(), window->windowSize().height / device.height, 0.01);
+
+    auto content = std::make_shared<ui::Window>();
+    content->setBackgroundColor(ui::Color::white());
+    content->makeKeyAndVisible();
+    auto button = std::make_shared<ui::Control>(ui::Rect(600, 900, 100, 80));
+    button->setBackgroundColor(kBefore);
+    int taps = 0;
+    button->addAction([&](ui::Control&) { ++taps; }, ui::ControlEvents::TouchUpInside);
+    content->addSubview(button);
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_EQ(window->colorShownAt({ 650, 940 }), kBefore);
+    EXPECT_EQ(window->colorShownAt({ 100, 100 }), ui::Color::white());
+
+    // A click where the button shows in the smaller window lands on it.
+    auto click = [&](double x, double y) {
+        for (Uint32 type : { SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP }) {
+            SDL_Event event {};
+            event.type = type;
+            event.button.windowID = window->windowId();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = int(x);
+            event.button.y = int(y);
+            SDL_PushEvent(&event);
+        }
+        window->processPendingEvents();
+    };
+    double scale = window->windowSize().width / device.width;
+    click(650 * scale, 940 * scale);
+    EXPECT_EQ(taps, 1);
+    click(100 * scale, 100 * scale);
+    EXPECT_EQ(taps, 1) << "a click elsewhere misses it";
+
+    // Resized by the user: the content is drawn at the new size, in its own shape.
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(window->windowId());
+    ASSERT_TRUE(sdlWindow);
+    SDL_SetWindowSize(sdlWindow, 384, 600);
+    SDL_Event resized {};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.windowID = window->windowId();
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 384;
+    resized.window.data2 = 600;
+    SDL_PushEvent(&resized);
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_DOUBLE_EQ(window->scale(), 0.5) << "384 of 768 points wide; the height is left over";
+    EXPECT_EQ(window->colorShownAt({ 650, 940 }), kBefore);
+    int framesBefore = window->framesPresented();
+    EXPECT_GE(framesBefore, 2) << "the resize was drawn";
 }
