@@ -42,6 +42,27 @@ bool AccountTransferControl::isAllowAccountTransfer(
     return RecurringTemplateStore::isAllowAccountTransfer(accountName, amount);
 }
 
+bool AccountTransferControl::isAllowAccountTransfer(
+    const std::shared_ptr<AccountRecord>& account, const base::Decimal& amount) const
+{
+    return RecurringTemplateStore::isAllowAccountTransfer(account, amount);
+}
+
+std::shared_ptr<RecurringAccountTransfer> AccountTransferControl::addNewRecurringAccTransferFromAccount(
+    const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount,
+    const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
+    std::optional<base::Date> endDate, const std::string& notification, const std::string& comments,
+    std::int64_t isExpired, base::Date lastRecurrDate, const std::string& unixTimeStamp,
+    const std::string& modifiedTime) const
+{
+    auto values = RecurringTemplateStore::TemplateValues::common(
+        amount, startDate, recurringType, endDate, notification, comments, false, lastRecurrDate);
+    values.expired = isExpired;
+    values.unixTimeStamp = unixTimeStamp;
+    values.modifiedTime = modifiedTime;
+    return RecurringTemplateStore::addRecurringAccountTransfer(values, fromAccount, toAccount);
+}
+
 std::shared_ptr<RecurringAccountTransfer> AccountTransferControl::addNewRecurringAccTransferFromAccount(
     const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount,
     const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
@@ -118,7 +139,7 @@ bool AccountTransferControl::bookTemplate(
             return recurring::detail::Booking::SeriesEnded;
         }
         // A refused occurrence is passed over for good, like a booked one.
-        if (isAllowAccountTransfer(fromAccount->text("name"), transfer->decimal("amount"))) {
+        if (isAllowAccountTransfer(fromAccount, transfer->decimal("amount"))) {
             legs.push_back(updateIncomeRecurring(transfer, date));
             legs.push_back(updateExpenseRecurring(transfer, date));
             if (!legs[legs.size() - 2] || !legs.back())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ public:
     // not. The context plays no part.
     bool isAllowAccountTransfer(const std::string& accountName, const base::Decimal& amount,
         const std::shared_ptr<data::Context>& context = nullptr) const;
+    // The same asked of the account itself (names need not be unique); the catch-up asks so.
+    bool isAllowAccountTransfer(const std::shared_ptr<AccountRecord>& account, const base::Decimal& amount) const;
 
     // Inserts a template into the source account's context, with a one-off calendar event
     // ("Account Transfer" at the start date) when a reminder is asked for. Unsaved; nothing
@@ -38,6 +41,13 @@ public:
         const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
         std::optional<base::Date> endDate, const std::string& notification, const std::string& comments, bool expired,
         base::Date lastRecurrDate) const;
+    // The same with `expired` stored as the number given and both row stamps given.
+    std::shared_ptr<RecurringAccountTransfer> addNewRecurringAccTransferFromAccount(
+        const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount,
+        const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
+        std::optional<base::Date> endDate, const std::string& notification, const std::string& comments,
+        std::int64_t isExpired, base::Date lastRecurrDate, const std::string& unixTimeStamp,
+        const std::string& modifiedTime) const;
 
     // The catch-up of every template of the context. Returns at once with AlreadyRunning while
     // another thread runs a recurring pass.

@@ -33,9 +33,9 @@ bool hasEvent(const std::string& notification)
     return !notification.empty() && notification != "None";
 }
 
-// Makes and saves the template's repeating event with the alarm of `reminder`; answers its
-// identifier, or "None" without calendar access or when the calendar refuses it.
-std::string makeTemplateEvent(const RecurringTransactions& recurring, const std::string& reminder)
+// Makes and saves the template's repeating event with its alarm `alarmOffset` seconds from the
+// start; answers its identifier, or "None" without calendar access or when the calendar refuses it.
+std::string makeTemplateEvent(const RecurringTransactions& recurring, double alarmOffset)
 {
     auto eventKit = VlxEventKit::sharedManager();
     if (!eventKit)
@@ -45,7 +45,7 @@ std::string makeTemplateEvent(const RecurringTransactions& recurring, const std:
     event.endDate = event.startDate;
     event.title = recurring.text("category");
     event.notes = recurring.text("comments") + "- by Tallibo";
-    event.alarmOffset = NotificationCalculator::getDurationForNotification(reminder);
+    event.alarmOffset = alarmOffset;
     event.recurrence = RecurringTemplateStore::recurrenceRuleForRecurringType(
         recurring.text("recurringType"), recurring::detail::endDateOf(recurring));
     if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
@@ -116,6 +116,22 @@ std::shared_ptr<RecurringTransactions> RecurringTransactionsControl::addNewRecur
     return RecurringTemplateStore::addRecurringTransaction(values, account);
 }
 
+std::shared_ptr<RecurringTransactions> RecurringTransactionsControl::addNewRecurringTransWithTransType(
+    const std::string& transType, const base::Decimal& amount, const std::string& category, base::Date startDate,
+    const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    const std::string& comments, std::int64_t isExpired, base::Date lastRecurrDate, const std::string& unixTimeStamp,
+    const std::string& modifiedTime, const std::shared_ptr<AccountRecord>& account) const
+{
+    auto values = RecurringTemplateStore::TemplateValues::common(
+        amount, startDate, recurringType, endDate, notification, comments, false, lastRecurrDate);
+    values.transactionType = transType;
+    values.category = category;
+    values.expired = isExpired;
+    values.unixTimeStamp = unixTimeStamp;
+    values.modifiedTime = modifiedTime;
+    return RecurringTemplateStore::addRecurringTransaction(values, account);
+}
+
 std::optional<services::RecurrenceRule> RecurringTransactionsControl::recurrenceRuleForRecurringType(
     std::string_view recurringType, std::optional<base::Date> until) const
 {
@@ -132,8 +148,10 @@ void RecurringTransactionsControl::updateNotification(
         auto current = recurring->text("notification");
         if (hasEvent(current))
             deleteEventWithFuture(current);
-        recurring->setValue(
-            "notification", notification == "None" ? std::string("None") : makeTemplateEvent(*recurring, notification));
+        recurring->setValue("notification",
+            notification == "None"
+                ? std::string("None")
+                : makeTemplateEvent(*recurring, NotificationCalculator::getDurationForNotification(notification)));
     });
 }
 
@@ -150,16 +168,18 @@ void RecurringTransactionsControl::updateEventForRecurringTrans(
         base::log("    If notificationString is not equal to none");
         auto eventKit = VlxEventKit::sharedManager();
         auto event = eventKit ? eventKit->getEventWithIdentifier(reminder) : std::nullopt;
+        // The alarm's offset is carried over in seconds, as it is: a text in between would be
+        // measured in calendar days from now and change in a week with a clock change. A
+        // missing alarm or event gives an alarm at the start.
+        double alarmOffset = 0;
         if (event && event->alarmOffset) {
             base::log("    If event alarms count greater than 0 removeAlarm");
-            reminder = NotificationCalculator::getNotificationStringForDuration(*event->alarmOffset);
+            alarmOffset = *event->alarmOffset;
         }
         base::log("    DeleteEventWithIdentifier " + recurring->text("notification") + ", deleteFutureEvents yes");
         deleteEventWithFuture(recurring->text("notification"));
-        // An alarm of one of the ten offsets converts back to its text; anything else (an
-        // identifier included) gives an alarm at the start.
         base::log("    Update the event");
-        recurring->setValue("notification", makeTemplateEvent(*recurring, reminder));
+        recurring->setValue("notification", makeTemplateEvent(*recurring, alarmOffset));
     });
 }
 

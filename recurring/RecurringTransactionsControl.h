@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,13 @@ public:
         const base::Decimal& amount, const std::string& category, base::Date startDate,
         const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
         const std::string& comments, bool expired, base::Date lastRecurrDate,
+        const std::shared_ptr<AccountRecord>& account) const;
+    // The same with `expired` stored as the number given and both row stamps given.
+    std::shared_ptr<RecurringTransactions> addNewRecurringTransWithTransType(const std::string& transType,
+        const base::Decimal& amount, const std::string& category, base::Date startDate,
+        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+        const std::string& comments, std::int64_t isExpired, base::Date lastRecurrDate,
+        const std::string& unixTimeStamp, const std::string& modifiedTime,
         const std::shared_ptr<AccountRecord>& account) const;
 
     // The calendar rule of a repeat type until `until` (or 12 years from now); nothing for

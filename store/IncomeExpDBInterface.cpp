@@ -139,29 +139,6 @@ bool addLeg(CategoryKind kind, const std::shared_ptr<AccountRecord>& account, co
         != nullptr;
 }
 
-bool bookLeg(CategoryKind kind, const std::string& accountName, const base::Decimal& amount,
-    const std::string& category, base::Date date, const std::string& recurringType, const std::string& notification,
-    const std::string& comments)
-{
-    auto context = StoreContext::get();
-    if (!context)
-        return false;
-    bool offCycle = isOffCycleBiMonthly(recurringType, date);
-    auto account = offCycle ? nullptr : AccountManager().getAccountForAccountName(accountName);
-    if (!offCycle && !account)
-        return false;
-    bool saved = false;
-    context->performAndWait([&] {
-        UnitOfWork unit(context);
-        if (!offCycle && !addLeg(kind, account, amount, category, date, notification, comments))
-            return;
-        saved = unit.commit().isOk();
-    });
-    if (saved && account)
-        StoreEvents::refreshRecentQueueForAccount(account);
-    return saved;
-}
-
 TransactionData recordFromRow(const std::shared_ptr<data::Object>& row, TransactionData record)
 {
     if (!row)
@@ -255,42 +232,22 @@ std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringIncome(
     return templateFromRow("Income", row, recurringType, notification);
 }
 
-bool IncomeExpDBInterface::debitAmountFromAccount(const std::string& accountName, const base::Decimal& amount,
-    const std::string& category, base::Date startDate, const std::string& recurringType,
+bool IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountRecord>& from,
+    const std::shared_ptr<AccountRecord>& to, const base::Decimal& amount, const std::string& category,
+    base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
     const std::string& notification, const std::string& comments) const
-{
-    return bookLeg(
-        CategoryKind::Expense, accountName, amount, category, startDate, recurringType, notification, comments);
-}
-
-bool IncomeExpDBInterface::creditAmountToAccount(const std::string& accountName, const base::Decimal& amount,
-    const std::string& category, base::Date startDate, const std::string& recurringType,
-    const std::string& notification, const std::string& comments) const
-{
-    return bookLeg(
-        CategoryKind::Income, accountName, amount, category, startDate, recurringType, notification, comments);
-}
-
-bool IncomeExpDBInterface::bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,
-    const base::Decimal& amount, const std::string& category, base::Date startDate, const std::string& recurringType,
-    std::optional<base::Date> endDate, const std::string& notification, const std::string& comments) const
 {
     auto context = StoreContext::get();
-    if (!context)
-        return false;
-    AccountManager accounts;
-    auto from = accounts.getAccountForAccountName(fromAccountName);
-    auto to = accounts.getAccountForAccountName(toAccountName);
-    if (!from || !to)
+    if (!context || !from || !to)
         return false;
     bool saved = false;
     bool booked = false;
     context->performAndWait([&] {
         UnitOfWork unit(context);
-        if (recurringType != "None") {
-            addRecurringAccountTransfer(fromAccountName, toAccountName, amount, startDate, recurringType, endDate,
-                notification, comments, false, startDate);
-        }
+        if (recurringType != "None"
+            && !addRecurringAccountTransfer(
+                from, to, amount, startDate, recurringType, endDate, notification, comments, false, startDate))
+            return;
         if (!isOffCycleBiMonthly(recurringType, startDate)) {
             if (!addLeg(CategoryKind::Expense, from, amount, category, startDate, notification, comments))
                 return;
@@ -307,9 +264,37 @@ bool IncomeExpDBInterface::bookAccountTransfer(const std::string& fromAccountNam
     return saved;
 }
 
+bool IncomeExpDBInterface::bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,
+    const base::Decimal& amount, const std::string& category, base::Date startDate, const std::string& recurringType,
+    std::optional<base::Date> endDate, const std::string& notification, const std::string& comments) const
+{
+    AccountManager accounts;
+    return bookAccountTransfer(accounts.getAccountForAccountName(fromAccountName),
+        accounts.getAccountForAccountName(toAccountName), amount, category, startDate, recurringType, endDate,
+        notification, comments);
+}
+
+bool IncomeExpDBInterface::canAccountTransfer(
+    const std::shared_ptr<AccountRecord>& fromAccount, const base::Decimal& amount) const
+{
+    return RecurringTemplateStore::isAllowAccountTransfer(fromAccount, amount);
+}
+
 bool IncomeExpDBInterface::canAccountTransfer(const std::string& fromAccountName, const base::Decimal& amount) const
 {
     return RecurringTemplateStore::isAllowAccountTransfer(fromAccountName, amount);
+}
+
+std::shared_ptr<RecurringAccountTransfer> IncomeExpDBInterface::addRecurringAccountTransfer(
+    const std::shared_ptr<AccountRecord>& from, const std::shared_ptr<AccountRecord>& to, const base::Decimal& amount,
+    base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
+    const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate) const
+{
+    if (!from || !to)
+        return nullptr;
+    auto values = RecurringTemplateStore::TemplateValues::common(
+        amount, startDate, recurringType, endDate, notification, comments, expired, lastRecurrDate);
+    return RecurringTemplateStore::addRecurringAccountTransfer(values, from, to);
 }
 
 std::shared_ptr<RecurringAccountTransfer> IncomeExpDBInterface::addRecurringAccountTransfer(
@@ -318,13 +303,9 @@ std::shared_ptr<RecurringAccountTransfer> IncomeExpDBInterface::addRecurringAcco
     const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate) const
 {
     AccountManager accounts;
-    auto from = accounts.getAccountForAccountName(fromAccountName);
-    auto to = accounts.getAccountForAccountName(toAccountName);
-    if (!from || !to)
-        return nullptr;
-    auto values = RecurringTemplateStore::TemplateValues::common(
-        amount, startDate, recurringType, endDate, notification, comments, expired, lastRecurrDate);
-    return RecurringTemplateStore::addRecurringAccountTransfer(values, from, to);
+    return addRecurringAccountTransfer(accounts.getAccountForAccountName(fromAccountName),
+        accounts.getAccountForAccountName(toAccountName), amount, startDate, recurringType, endDate, notification,
+        comments, expired, lastRecurrDate);
 }
 
 bool IncomeExpDBInterface::isExpenseCategoryExist(const std::string& name) const

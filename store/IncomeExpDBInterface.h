@@ -53,33 +53,35 @@ public:
     std::shared_ptr<RecurringTransactions> addRecurringIncome(
         const std::shared_ptr<Income>& row, const std::string& recurringType, const std::string& notification) const;
 
-    // One leg of a transfer, saved on its own: an expense in the source account (debit) or an
-    // income in the target account (credit), as a one-off row. A "Bi-Monthly" leg dated on a day
-    // other than the 1st or the 15th books nothing and only saves. Answers false when the
-    // account name is unknown or the save failed. Prefer bookAccountTransfer for a whole transfer.
-    [[nodiscard]] bool debitAmountFromAccount(const std::string& accountName, const base::Decimal& amount,
-        const std::string& category, base::Date startDate, const std::string& recurringType,
-        const std::string& notification, const std::string& comments) const;
-    [[nodiscard]] bool creditAmountToAccount(const std::string& accountName, const base::Decimal& amount,
-        const std::string& category, base::Date startDate, const std::string& recurringType,
-        const std::string& notification, const std::string& comments) const;
-
     // A whole transfer as one unit of work: for a repeating transfer (recurringType other than
-    // "None") its template (not expired, last occurrence the start date), then the debit leg in
-    // the source account and the credit leg in the target account, saved together or not at all.
-    // A "Bi-Monthly" transfer dated on a day other than the 1st or the 15th stores only its
-    // template. Answers false, booking nothing, when either account name is unknown or the save
-    // failed.
+    // "None") its template (not expired, last occurrence the start date), then the debit leg (an
+    // expense) in the source account and the credit leg (an income) in the target account, saved
+    // together or not at all; the legs are never saved on their own. A "Bi-Monthly" transfer
+    // dated on a day other than the 1st or the 15th stores only its template. Answers false,
+    // booking nothing, when an account is missing or the save failed.
+    [[nodiscard]] bool bookAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount,
+        const std::shared_ptr<AccountRecord>& toAccount, const base::Decimal& amount, const std::string& category,
+        base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
+        const std::string& notification, const std::string& comments) const;
+    // The same between the first accounts of these names. Names need not be unique: code that
+    // holds the accounts books with the accounts.
     [[nodiscard]] bool bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,
         const base::Decimal& amount, const std::string& category, base::Date startDate,
         const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
         const std::string& comments) const;
 
     // May the source account give the amount (see RecurringTemplateStore::isAllowAccountTransfer).
+    bool canAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount, const base::Decimal& amount) const;
     bool canAccountTransfer(const std::string& fromAccountName, const base::Decimal& amount) const;
 
-    // A repeating transfer template between the two named accounts (inserted, not saved);
-    // nothing when either name is unknown.
+    // A repeating transfer template between the two accounts (inserted, not saved); nothing
+    // when an account is missing or the insert failed.
+    std::shared_ptr<RecurringAccountTransfer> addRecurringAccountTransfer(
+        const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount,
+        const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
+        std::optional<base::Date> endDate, const std::string& notification, const std::string& comments, bool expired,
+        base::Date lastRecurrDate) const;
+    // The same between the first accounts of these names.
     std::shared_ptr<RecurringAccountTransfer> addRecurringAccountTransfer(const std::string& fromAccountName,
         const std::string& toAccountName, const base::Decimal& amount, base::Date startDate,
         const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,

@@ -40,9 +40,10 @@ data::Dictionary commonValues(const RecurringTemplateStore::TemplateValues& valu
 {
     return { { "amount", values.amount }, { "startDate", values.startDate }, { "recurringType", values.recurringType },
         { "endDate", values.endDate ? data::Value(*values.endDate) : data::Value() }, { "comments", values.comments },
-        { "expired", values.expired ? 1 : 0 }, { "unixTimeStamp", RowStamps::unixTimeStampNow() },
-        { "modifiedTime", RowStamps::modifiedTimeNow() }, { RowStamps::kIdentityKey, RowStamps::newIdentity() },
-        { "notification", "None" } };
+        { "expired", values.expired },
+        { "unixTimeStamp", values.unixTimeStamp ? *values.unixTimeStamp : RowStamps::unixTimeStampNow() },
+        { "modifiedTime", values.modifiedTime ? *values.modifiedTime : RowStamps::modifiedTimeNow() },
+        { RowStamps::kIdentityKey, RowStamps::newIdentity() }, { "notification", "None" } };
 }
 
 } // namespace
@@ -147,7 +148,14 @@ bool RecurringTemplateStore::isAllowAccountTransfer(const std::string& accountNa
 {
     if (StorePreferences::isNegativeAccountTransferAllowed())
         return true;
-    auto account = AccountManager().getAccountForAccountName(accountName);
+    return isAllowAccountTransfer(AccountManager().getAccountForAccountName(accountName), amount);
+}
+
+bool RecurringTemplateStore::isAllowAccountTransfer(
+    const std::shared_ptr<AccountRecord>& account, const base::Decimal& amount)
+{
+    if (StorePreferences::isNegativeAccountTransferAllowed())
+        return true;
     if (!account)
         return false;
     // The exact balance, not its whole-number part: 10.5 cannot give 11.4.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +28,11 @@ public:
         std::optional<base::Date> endDate; // nothing: no end
         std::string notification; // reminder-offset text, or "None"
         std::string comments;
-        bool expired = false;
+        std::int64_t expired = 0; // stored as given: 0 or 1 from the app's own creators
         base::Date lastRecurrDate;
+        // The row stamps to store; nothing: made from the clock at the insert.
+        std::optional<std::string> unixTimeStamp;
+        std::optional<std::string> modifiedTime;
 
         // The values every template has; the transaction type and category stay empty, as a
         // transfer template wants them.
@@ -60,9 +64,12 @@ public:
     // Deletes the transfer template; its calendar event stays.
     static void deleteRecurringAccountTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer);
 
-    // May the account of that name give the amount: yes when negative transfers are allowed
+    // May the account give the amount: yes when negative transfers are allowed
     // ("AccountNegativeTransfer"), else when its exact income total minus its expense total minus
-    // the amount is not negative. An unknown account may not.
+    // the amount is not negative. No account may not.
+    static bool isAllowAccountTransfer(const std::shared_ptr<AccountRecord>& account, const base::Decimal& amount);
+    // The same for the first account of that name. Names need not be unique: code that holds
+    // the account asks with the account.
     static bool isAllowAccountTransfer(const std::string& accountName, const base::Decimal& amount);
 
     // The calendar rule of a repeat type, or nothing for "None" and unknown texts. Ends at

@@ -48,6 +48,38 @@ TEST_F(TemplateEvents, RebuildKeepsTheAlarmOrFallsBackToTheStart)
     EXPECT_EQ(fallback->alarmOffset, 0.0);
 }
 
+// Rebuilding an event used to pass its alarm through a text measured in calendar days from now:
+// in London on 25 October 2026 "2 days before" came back as "1 day before", and "1 week before"
+// was lost in the week the clocks go back. The offset now stays in seconds.
+TEST_F(TemplateEvents, RebuildKeepsTheAlarmOffsetInWeeksWithAClockChange)
+{
+    base::testing::setTimeZone("Europe/London");
+    struct Case {
+        const char* reminder;
+        base::Date now;
+        double offset;
+    };
+    const Case cases[] = {
+        { "2 days before", at(2026, 10, 25, 12), -172800 },
+        { "1 week before", at(2026, 10, 28, 12), -604800 },
+        { "1 day before", at(2026, 10, 25, 12), -86400 },
+        { "1 week before", at(2026, 3, 31, 12), -604800 },
+        { "4 hours before", at(2026, 3, 29, 3), -14400 },
+    };
+    for (const auto& c : cases) {
+        base::Clock::set(c.now);
+        auto recurring = makeTemplate(account, "Expense", "Weekly", at(2026, 11, 2, 9), std::nullopt, "10", c.reminder);
+        ASSERT_TRUE(eventOf(recurring)) << c.reminder;
+        EXPECT_EQ(eventOf(recurring)->alarmOffset, c.offset) << c.reminder;
+        for (int rebuild = 0; rebuild < 2; ++rebuild) {
+            RecurringTransactionsControl().updateEventForRecurringTrans(recurring);
+            auto event = eventOf(recurring);
+            ASSERT_TRUE(event) << c.reminder;
+            EXPECT_EQ(event->alarmOffset, c.offset) << c.reminder << " at " << text(c.now);
+        }
+    }
+}
+
 TEST_F(TemplateEvents, ChangingTheReminder)
 {
     auto recurring = makeTemplate(account, "Income", "Monthly", at(2026, 2, 1, 9), std::nullopt, "10", "1 hour before");

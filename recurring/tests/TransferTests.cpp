@@ -5,6 +5,7 @@
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
+#include "store/RowStamps.h"
 
 namespace {
 
@@ -163,6 +164,65 @@ TEST_F(Transfers, TransferThatLostAnAccountIsDeleted)
     pass();
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
     EXPECT_EQ(countOf("Expense"), 0u);
+}
+
+// Two accounts may share a name (a restored backup of another device): the recurring transfer
+// used to look its source up by name and judged the funded second "Wallet" by the empty first.
+TEST_F(Transfers, TransferActsOnItsOwnAccountNotOnANamesake)
+{
+    auto emptyWallet = makeAccount("Wallet");
+    auto wallet = makeAccount("Wallet");
+    IncomeControl().addNewIncomeWithAmount(dec("100"), "Salary", at(2026, 1, 1, 8), "None", "", nullptr, wallet);
+    ASSERT_TRUE(context->save().isOk());
+    ASSERT_EQ(AccountManager().getAccountForAccountName("Wallet"), emptyWallet);
+    AccountTransferControl().addNewRecurringAccTransferFromAccount(
+        wallet, cash, dec("30"), at(2026, 1, 13, 9), "Daily", std::nullopt, "None", "", false, at(2026, 1, 13, 9));
+    ASSERT_TRUE(context->save().isOk());
+    pass();
+    EXPECT_EQ(joined(rowDates(cash, "Income")), "2026-01-14 09:00, 2026-01-15 09:00");
+    EXPECT_EQ(joined(rowDates(wallet, "Expense")), "2026-01-14 09:00, 2026-01-15 09:00");
+    EXPECT_TRUE(rowDates(emptyWallet, "Expense").empty());
+    EXPECT_TRUE(AccountTransferControl().isAllowAccountTransfer(wallet, dec("40")));
+    EXPECT_FALSE(AccountTransferControl().isAllowAccountTransfer(wallet, dec("40.01")));
+}
+
+// The template creators that take the caller's row stamps store them and the expired number as
+// given; the rest is made as by the plain creators.
+TEST_F(Transfers, CreatorsWithGivenStampsKeepThem)
+{
+    auto transfer
+        = AccountTransferControl().addNewRecurringAccTransferFromAccount(savings, cash, dec("12.5"), at(2026, 2, 1, 9),
+            "Monthly", at(2026, 6, 1), "1 hour before", "Gym", 1, at(2026, 2, 1, 9), "177000000000000", "1770000000");
+    auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType("Income", dec("900"), "Salary",
+        at(2026, 2, 1, 9), "Monthly", std::nullopt, "1 day before", "Pay", 0, at(2026, 2, 1, 9), "177000000000001",
+        "1770000001", cash);
+    ASSERT_TRUE(transfer);
+    ASSERT_TRUE(recurring);
+    ASSERT_TRUE(context->save().isOk());
+    struct Case {
+        const char* name;
+        std::shared_ptr<data::Object> row;
+        const char* unixTimeStamp;
+        const char* modifiedTime;
+        std::int64_t expired;
+        double alarm;
+    };
+    const Case cases[] = {
+        { "transfer", transfer, "177000000000000", "1770000000", 1, -3600 },
+        { "income template", recurring, "177000000000001", "1770000001", 0, -86400 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.row->text("unixTimeStamp"), c.unixTimeStamp) << c.name;
+        EXPECT_EQ(c.row->text("modifiedTime"), c.modifiedTime) << c.name;
+        EXPECT_EQ(c.row->integer("expired"), c.expired) << c.name;
+        EXPECT_EQ(c.row->date("startDate"), at(2026, 2, 1, 9)) << c.name;
+        EXPECT_FALSE(c.row->text(RowStamps::kIdentityKey).empty()) << c.name;
+        auto event = VlxEventKit::sharedManager()->getEventWithIdentifier(c.row->text("notification"));
+        ASSERT_TRUE(event) << c.name;
+        EXPECT_EQ(event->alarmOffset, c.alarm) << c.name;
+    }
+    EXPECT_EQ(transfer->object("fromAccount"), savings);
+    EXPECT_EQ(recurring->text("category"), "Salary");
 }
 
 } // namespace

@@ -223,8 +223,8 @@ TEST_F(Transfers, BothLegsOrNothing)
     context->insertNewObject("ExpenseCategory")->setValue("name", "Pending");
     EXPECT_FALSE(facade.bookAccountTransfer(
         "Cash", "Nowhere", dec("5"), "Account Transfer", at(2026, 1, 14), "Weekly", std::nullopt, "None", ""));
-    EXPECT_FALSE(
-        facade.debitAmountFromAccount("Nowhere", dec("5"), "Account Transfer", at(2026, 1, 14), "None", "None", ""));
+    EXPECT_FALSE(facade.bookAccountTransfer(
+        "Nowhere", "Bank", dec("5"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
     EXPECT_EQ(countOf("ExpenseCategory"), 1u);
     ASSERT_TRUE(context->save().isOk());
@@ -256,12 +256,12 @@ TEST_F(Transfers, RepeatingTransferAndBiMonthlyOffCycle)
     EXPECT_EQ(transfer->date("lastRecurringDate"), at(2026, 1, 15));
     EXPECT_EQ(transfer->integer("expired"), 0);
 
-    // The single legs answer their real result.
-    EXPECT_TRUE(
-        facade.creditAmountToAccount("Bank", dec("1"), "Account Transfer", at(2026, 1, 14), "None", "None", ""));
+    // A one-off transfer answers its real result.
+    EXPECT_TRUE(facade.bookAccountTransfer(
+        "Cash", "Bank", dec("1"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
     poisonNextSave();
-    EXPECT_FALSE(
-        facade.debitAmountFromAccount("Cash", dec("1"), "Account Transfer", at(2026, 1, 14), "None", "None", ""));
+    EXPECT_FALSE(facade.bookAccountTransfer(
+        "Cash", "Bank", dec("1"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
 }
 
 TEST_F(Transfers, PermissionLooksAtTheWholeBalance)
@@ -287,6 +287,26 @@ TEST_F(Transfers, PermissionLooksAtTheWholeBalance)
     EXPECT_FALSE(facade.canAccountTransfer("Nowhere", dec("1")));
     base::Defaults::standard().setBool(true, "AccountNegativeTransfer");
     EXPECT_TRUE(facade.canAccountTransfer("Cash", dec("1000")));
+}
+
+// With two accounts of one name, the transfer books on the accounts it is given.
+TEST_F(Transfers, BookingWithTheAccountsThemselves)
+{
+    auto firstWallet = makeAccount("Wallet");
+    auto wallet = makeAccount("Wallet");
+    IncomeExpDBInterface facade;
+    EXPECT_TRUE(facade.bookAccountTransfer(
+        wallet, account, dec("8"), "Account Transfer", at(2026, 1, 14), "Weekly", std::nullopt, "None", ""));
+    EXPECT_EQ(legs(context), "Expense Wallet 8 Account Transfer; Income Cash 8 Account Transfer; ");
+    auto expense = store::detail::fetchFirst(context, "Expense", std::nullopt);
+    ASSERT_TRUE(expense);
+    EXPECT_EQ(expense->object("account"), wallet);
+    auto transfer = store::detail::fetchFirst(context, "RecurringAccountTransfer", std::nullopt);
+    ASSERT_TRUE(transfer);
+    EXPECT_EQ(transfer->object("fromAccount"), wallet);
+    EXPECT_NE(transfer->object("fromAccount"), firstWallet);
+    EXPECT_FALSE(facade.bookAccountTransfer(
+        nullptr, account, dec("8"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
 }
 
 } // namespace
