@@ -46,17 +46,19 @@ namespace {
     };
 
     // How much `view` would have to grow in height for its content, when it stretches with its
-    // superview's height and that superview grows `widthChange` wider: a view without subviews by
-    // its own fitting height (a label's wrapped text), a container by what its stretching subviews
-    // need. Nothing when the view does not stretch or holds nothing that asks.
+    // superview's height and that superview grows `widthChange` wider: a label of several lines by
+    // its wrapped text, a container by what its stretching subviews need. Nothing when the view
+    // does not stretch or holds nothing that asks.
     std::optional<double> neededGrowth(const View& view, double widthChange)
     {
         if (!contains(view.autoresizingMask(), AutoresizingMask::FlexibleHeight) || view.isHidden())
             return std::nullopt;
         double ownChange = contains(view.autoresizingMask(), AutoresizingMask::FlexibleWidth) ? widthChange : 0;
-        if (view.subviews().empty()) {
+        // Text that wraps asks for its height; a one-line label or any other view keeps the room
+        // the layout gives it.
+        if (auto* label = dynamic_cast<const Label*>(&view); label && label->numberOfLines() != 1) {
             double width = std::max(0.0, view.bounds().width() + ownChange);
-            return view.sizeThatFits({ width, 0 }).height - view.bounds().height();
+            return label->sizeThatFits({ width, 0 }).height - view.bounds().height();
         }
         std::optional<double> growth;
         for (const auto& subview : view.subviews()) {

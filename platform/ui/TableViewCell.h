@@ -82,8 +82,8 @@ public:
     // the standard margins, at least kDefaultHeight; and for the app's own subviews of the content
     // view, the cell's current height grown (or shrunk) so that each view that stretches with the
     // cell's height (AutoresizingMask::FlexibleHeight, through containers that stretch too) gets
-    // the height its content needs at its width: a label its wrapped text. Cells laid out some
-    // other way override this.
+    // the height its wrapped text needs at its width (labels whose numberOfLines is not 1; other
+    // views keep the room they have). Cells laid out some other way override this.
     Size sizeThatFits(Size size) const override;
 
     std::string accessibilityLabel() const override;
