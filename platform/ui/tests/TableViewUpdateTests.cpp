@@ -521,3 +521,28 @@ TEST(TableViewSelfSizing, InterfaceFileCellStretchesBetweenPhoneAndTabletWidths)
     }
     EXPECT_GT(heights[0], heights[1]) << "the wider row needs fewer lines";
 }
+
+// A card whose one-line title stretches with it keeps the height it was drawn with; only wrapped
+// text asks for more or less room.
+TEST(TableViewSelfSizing, OnlyWrappingTextChangesACellsHeight)
+{
+    const struct {
+        int numberOfLines;
+        bool keepsHeight;
+    } cases[] = { { 1, true }, { 0, false }, { 3, false } };
+    for (const auto& c : cases) {
+        TableViewCell cell;
+        cell.setFrame(Rect(0, 0, 320, 90));
+        cell.layoutIfNeeded();
+        auto title = std::make_shared<Label>(Rect(10, 10, 300, 70));
+        title->setText("Savings");
+        title->setNumberOfLines(c.numberOfLines);
+        title->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+        cell.contentView().addSubview(title);
+        double height = cell.sizeThatFits({ 320, 0 }).height;
+        if (c.keepsHeight)
+            EXPECT_EQ(height, 90) << c.numberOfLines;
+        else
+            EXPECT_NEAR(height, 20 + title->sizeThatFits({ 300, 0 }).height, 0.01) << c.numberOfLines;
+    }
+}
