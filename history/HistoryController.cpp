@@ -4,17 +4,16 @@
 #include <cstdio>
 #include <functional>
 
+#include "accounts/AmountFormatter.h"
 #include "history/RecentTransactionControl.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Dispatch.h"
-#include "platform/base/Locale.h"
 #include "recurring/AutoTransactionController.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/IncomeControl.h"
-#include "store/VXCurrencyList.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -145,15 +144,8 @@ std::vector<std::shared_ptr<data::Object>> HistoryController::mergeAndSort(const
 
 void HistoryController::setAmountFormatter(const std::shared_ptr<AccountRecord>& account)
 {
-    auto code = account ? account->text("currencyCode") : std::string();
-    auto record = VXCurrencyList::sharedManager().getCurrencyRecForCode(code);
-    auto locale = record && !record->LocaleId.empty() ? base::Locale(record->LocaleId) : base::Locale::current();
-    base::NumberFormatter formatter(base::NumberStyle::Currency, locale);
-    if (!code.empty())
-        formatter.setCurrencyCode(code);
-    if (locale.identifier() == "km_KH")
-        formatter.setCurrencySymbol("KHR");
-    amountFormatter_ = std::move(formatter);
+    // The app's one rule for an account's amounts; without an account the sums show as plain numbers.
+    amountFormatter_ = account ? AmountFormatter().getNumberFormatter(account) : nullptr;
 }
 
 base::Date HistoryController::getNextDate(base::Date date, int filterType) const

@@ -40,7 +40,7 @@ public:
     // incomes come first, each in the store's order); sets the header from the sums and counts.
     std::vector<std::shared_ptr<data::Object>> mergeAndSort(const HistoryResult& result);
 
-    // The header's currency formatter for the account's currency.
+    // The header's currency formatter for the account's currency (AmountFormatter's).
     void setAmountFormatter(const std::shared_ptr<AccountRecord>& account);
 
     // One period later or earlier, in the local calendar, the time of day kept: a day, a week, a
@@ -69,5 +69,5 @@ public:
 
 private:
     HistoryHeaderData headerData_;
-    std::optional<base::NumberFormatter> amountFormatter_;
+    std::shared_ptr<base::NumberFormatter> amountFormatter_;
 };

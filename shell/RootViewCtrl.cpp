@@ -13,7 +13,7 @@
 #include "platform/ui/Window.h"
 #include "recurring/AppTimer.h"
 #include "recurring/RecurringTransactionsControl.h"
-#include "interface/AmountFormatter.h"
+#include "accounts/AmountFormatter.h"
 #include "interface/AppCentral.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"

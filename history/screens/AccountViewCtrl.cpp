@@ -21,7 +21,7 @@
 #include "platform/ui/TitleTextAttributes.h"
 #include "history/screens/AccountViewDigitAnimator.h"
 #include "history/screens/AccountViewFactory.h"
-#include "interface/AmountFormatter.h"
+#include "accounts/AmountFormatter.h"
 #include "interface/AppCentral.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"

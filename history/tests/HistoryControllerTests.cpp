@@ -1,6 +1,8 @@
 #include "HistoryTestSupport.h"
 
+#include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
+#include "platform/base/Locale.h"
 #include "platform/base/Defaults.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringTransactionsControl.h"
@@ -90,6 +92,31 @@ TEST_F(History, EmptyPeriodAndAnotherCurrency)
     // Euros are shown in the currency list's locale for them.
     EXPECT_EQ(data.totalIncomeAmount_, "0,00\u00a0€");
     EXPECT_EQ(data.totalExpenseAmount_, data.totalIncomeAmount_);
+}
+
+// The header's sums follow the app's one amount rule: the ten currencies whose locales write
+// other digits are shown in the device's locale, and a code the currency table lacks in the root
+// locale, as everywhere else in the app.
+TEST_F(History, HeaderAmountsFollowTheAppsAmountRule)
+{
+    base::Locale::setCurrent(base::Locale("de_DE"));
+    income("1234.5", at(2026, 1, 2, 9));
+    for (const char* code : { "BHD", "EGP", "JOD", "KWD", "NPR", "OMR", "QAR", "SAR", "LKR", "AED", "USD", "QQQ" }) {
+        account->setValue("currencyCode", std::string(code));
+        ASSERT_TRUE(context->save().isOk());
+        HistoryController controller;
+        (void)controller.getTransactionList(account, at(2026, 1, 20), 2);
+        const auto shown = controller.getHistoryHeaderData().totalIncomeAmount_;
+        EXPECT_EQ(shown,
+            AmountFormatter().getNumberFormatter(account)->stringFromNumber(
+                base::Decimal::fromString("1234.5").value()))
+            << code;
+        // Western digits only: no Arabic-Indic (U+0660...), extended (U+06F0...) or Devanagari
+        // (U+0966...) ones.
+        for (const char* foreign : { "\u0661", "\u06F1", "\u0967" })
+            EXPECT_EQ(shown.find(foreign), std::string::npos) << code << ": " << shown;
+        EXPECT_NE(shown.find("234"), std::string::npos) << code << ": " << shown;
+    }
 }
 
 TEST(HistoryStepping, OnePeriodAtATimeKeepingTheTime)

@@ -1,4 +1,4 @@
-#include "interface/AmountFormatter.h"
+#include "accounts/AmountFormatter.h"
 
 #include <array>
 #include <cassert>
