@@ -1,10 +1,11 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR      ?= build/release
 TEST_BUILD_DIR ?= build/test
+TSAN_BUILD_DIR ?= build/tsan
 JOBS           ?= $(shell nproc)
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test deps build build-test bench fuzz install-desktop clean
+.PHONY: run test test-tsan deps build build-test bench fuzz install-desktop clean
 
 deps:
 	@scripts/install-deps
@@ -20,8 +21,14 @@ build-test: deps
 run: build
 	@$(BUILD_DIR)/app/tallibo $(ARGS)
 
+# Every test with AddressSanitizer and UBSan, then the thread-heavy ones with ThreadSanitizer (a
+# build of their own: the two cannot share one).
 test: build-test
 	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)
+
+test-tsan: deps
+	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*/*_bench; do [ -x "$$b" ] && "$$b"; done
