@@ -285,6 +285,9 @@ void PurseAppDelegate::applicationWillResignActive(ui::Application&)
 void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)
 {
     // FIXME: the passcode lock shows here (biometric unlock off) once the lock exists.
+    // The main file alone then holds every saved row, should the session end here.
+    if (!storeFailed_)
+        (void)stack_.checkpointStore();
 }
 
 void PurseAppDelegate::applicationWillEnterForeground(ui::Application&)
@@ -308,6 +311,9 @@ void PurseAppDelegate::applicationWillTerminate(ui::Application&)
     if (window && rootViewCtrl_)
         ui::setRootViewController(*window, nullptr);
     rootViewCtrl_.reset();
+    // Last: no log is left beside the store's main file.
+    if (!storeFailed_)
+        (void)stack_.closeStore();
 }
 
 base::Status PurseAppDelegate::saveContext()

@@ -1,5 +1,6 @@
 #include "shell/PurseAppStoreStack.h"
 
+#include <functional>
 #include <system_error>
 
 #include "platform/base/Log.h"
@@ -53,6 +54,40 @@ base::Status PurseAppStoreStack::saveContext()
     auto status = context_->save();
     if (!status)
         base::log("Unresolved error " + status.message() + ", " + storePath().string());
+    return status;
+}
+
+namespace {
+
+// Runs a store operation under the context's lock, when there is a context.
+base::Status underContextLock(const std::shared_ptr<data::Context>& context, const std::function<base::Status()>& work)
+{
+    if (!context)
+        return work();
+    base::Status status;
+    context->performAndWait([&] { status = work(); });
+    return status;
+}
+
+} // namespace
+
+base::Status PurseAppStoreStack::checkpointStore()
+{
+    if (!store_)
+        return base::Status::ok();
+    auto status = underContextLock(context_, [this] { return store_->checkpoint(); });
+    if (!status)
+        base::log(status.message());
+    return status;
+}
+
+base::Status PurseAppStoreStack::closeStore()
+{
+    if (!store_)
+        return base::Status::ok();
+    auto status = underContextLock(context_, [this] { return store_->close(); });
+    if (!status)
+        base::log(status.message());
     return status;
 }
 

@@ -31,6 +31,15 @@ public:
     // keeps what was last saved, the failure is logged and the status says why.
     [[nodiscard]] base::Status saveContext();
 
+    // Folds the store's write-ahead log into its main file, so that the main file alone holds
+    // every saved row (the window went to the background). Fails, changing nothing, while changes
+    // are unsaved; the failure is logged.
+    [[nodiscard]] base::Status checkpointStore();
+    // Closes the store for good (the app quits): no log is left beside the main file, which alone
+    // holds every saved row, and the context answers "the store is closed" from then on. Changes
+    // not saved before are lost.
+    [[nodiscard]] base::Status closeStore();
+
     // Deletes the store file (with its companions) and makes a new, empty store; the next
     // managedObjectContext() answers a new context. Nothing in the app calls it.
     // Requires: nobody else holds the old context any more (the registry and the store's

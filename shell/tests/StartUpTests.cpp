@@ -49,6 +49,8 @@
 #include "shell/TodayExpenseClient.h"
 #include "shell/VlxSplitViewController.h"
 #include "store/AccountManager.h"
+#include "store/PurseAppModel.h"
+#include "store/ExpenseControl.h"
 #include "store/AccountReorderTable.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
@@ -620,6 +622,53 @@ TEST_F(StartUpTest, ClosingTheAppDestroysTheRootControllerAndItsScreens)
         forgetProcessState();
         EXPECT_TRUE(weakDelegate.expired()) << "the delegate outlived the application";
     }
+}
+
+// The store's main file alone, copied elsewhere as a user copies it: how many expenses it holds.
+std::int64_t expensesInMainFileAlone()
+{
+    auto alone = base::Paths::home() / "alone";
+    std::filesystem::remove_all(alone);
+    std::filesystem::create_directories(alone);
+    std::filesystem::copy_file(PurseAppStoreStack::storePath(), alone / "PurseApp.sqlite");
+    base::Status error;
+    auto store = data::Store::open(alone / "PurseApp.sqlite", PurseAppModel::model(), error);
+    if (!store)
+        return -1;
+    auto context = data::Context::make(store);
+    return context->countForFetchRequest(data::FetchRequest("Expense"), error).value_or(-1);
+}
+
+TEST_F(StartUpTest, GoingToTheBackgroundAndQuittingLeaveEverySavedRowInTheMainFile)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto context = delegate->managedObjectContext();
+    base::Status error;
+    auto accounts = context->executeFetchEx(data::FetchRequest("Account"), error);
+    ASSERT_FALSE(accounts.empty()) << error.message();
+    auto addExpenses = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+                base::Decimal(i + 1), "Food", base::Clock::now(), "None", "", nullptr, accounts.front()));
+        ASSERT_TRUE(ExpenseControl().saveContext(context));
+    };
+    const auto wal = PurseAppStoreStack::storePath().string() + "-wal";
+
+    addExpenses(30);
+    ui::Application::sharedApplication().windowDidMinimize();
+    EXPECT_EQ(expensesInMainFileAlone(), 30);
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u) << "the log was emptied into the main file";
+
+    ui::Application::sharedApplication().windowDidRestore();
+    ui::Application::sharedApplication().windowDidGainFocus();
+    addExpenses(12);
+    AppTimer::sharedInstance().stopSyncTimer();
+    waitForBackgroundWork();
+    ui::Application::sharedApplication().terminate();
+    EXPECT_FALSE(std::filesystem::exists(wal));
+    EXPECT_FALSE(std::filesystem::exists(PurseAppStoreStack::storePath().string() + "-shm"));
+    EXPECT_EQ(expensesInMainFileAlone(), 42);
 }
 
 namespace {
