@@ -9,7 +9,6 @@
 
 #include <sys/stat.h>
 
-#include "backup/detail/BackupCheck.h"
 #include "backup/detail/StoreMerger.h"
 #include "backup/detail/ZipArchive.h"
 #include "platform/base/Localization.h"
@@ -233,10 +232,7 @@ base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vecto
     if (!store)
         return error;
     auto context = data::Context::make(store);
-    // 3. Its contents checked before anything of it is written.
-    if (auto status = backup::detail::checkBackup(*context); !status)
-        return base::Status::error("the backup is damaged: " + status.message());
-    // 4. Merged in one transaction of the live store.
+    // 3. Merged in one transaction of the live store, each table checked as it is read.
     backup::detail::StoreMerger merger(live, context);
     if (auto status = merger.merge(); !status)
         return status;

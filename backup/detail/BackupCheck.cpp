@@ -19,115 +19,80 @@ namespace {
         return "a row of " + row.entityName() + " (stamp \"" + row.text("unixTimeStamp").substr(0, 40) + "\")";
     }
 
-    class Check {
-    public:
-        explicit Check(data::Context& backup)
-            : backup_(backup)
-        {
+    base::Status checkTexts(const data::Entity& entity, const data::Object& row)
+    {
+        for (const auto& attribute : entity.attributes()) {
+            if (attribute.type != data::AttributeType::Text)
+                continue;
+            auto value = row.valueForKey(attribute.name);
+            if (value.text() && value.text()->size() > kMaxTextSize)
+                return base::Status::error("the backup's " + entity.name() + "." + attribute.name + " holds "
+                    + std::to_string(value.text()->size()) + " bytes, more than the " + std::to_string(kMaxTextSize)
+                    + " a text may have");
         }
+        return {};
+    }
 
-        base::Status run()
-        {
-            for (const auto& entity : backup_.model().entities()) {
-                if (auto status = checkEntity(*entity); !status)
-                    return status;
+    base::Status checkAccounts(const std::vector<ObjectPtr>& rows)
+    {
+        std::unordered_set<std::string> ids;
+        for (const auto& account : rows) {
+            if (!ids.insert(account->text("accountId")).second)
+                return base::Status::error(
+                    "two accounts of the backup share the id \"" + account->text("accountId") + "\"");
+        }
+        return {};
+    }
+
+    base::Status checkLinks(const std::vector<ObjectPtr>& rows, std::initializer_list<const char*> links)
+    {
+        for (const auto& row : rows) {
+            for (const char* link : links) {
+                if (!row->object(link))
+                    return base::Status::error(describe(*row) + " has no account (" + link + ")");
             }
-            return {};
+            if (row->valueForKey("amount").isNull())
+                return base::Status::error(describe(*row) + " has no amount");
         }
+        return {};
+    }
 
-    private:
-        base::Status checkEntity(const data::Entity& entity)
-        {
-            data::FetchRequest request { entity.name() };
-            base::Status error;
-            auto rows = backup_.executeFetchEx(request, error);
-            if (!error)
-                return base::Status::error("cannot read the backup's " + entity.name() + ": " + error.message());
-            for (const auto& row : rows) {
-                if (auto status = checkTexts(entity, *row); !status)
-                    return status;
-            }
-            const std::string& name = entity.name();
-            if (name == "Account")
-                return checkAccounts(std::move(rows));
-            if (name == "Income" || name == "Expense")
-                return checkTransactions(rows, name == "Income");
-            if (name == "RecurringTransactions")
-                return checkLinks(rows, { "account" });
-            if (name == "RecurringAccountTransfer")
-                return checkLinks(rows, { "fromAccount", "toAccount" });
-            return {};
+    base::Status checkTransactions(const std::vector<ObjectPtr>& rows, bool incomes)
+    {
+        if (auto status = checkLinks(rows, { "account" }); !status)
+            return status;
+        std::unordered_map<const data::Object*, base::Decimal> totals;
+        for (const auto& row : rows) {
+            auto account = row->object("account");
+            auto& total = totals[account.get()];
+            auto sum = total.adding(row->decimal("amount"));
+            if (!sum)
+                return base::Status::error(std::string("the ") + (incomes ? "incomes" : "expenses")
+                    + " of the backup's account \"" + account->text("name")
+                    + "\" add up to more than an amount can hold");
+            total = *sum;
         }
-
-        static base::Status checkTexts(const data::Entity& entity, const data::Object& row)
-        {
-            for (const auto& attribute : entity.attributes()) {
-                if (attribute.type != data::AttributeType::Text)
-                    continue;
-                auto value = row.valueForKey(attribute.name);
-                if (value.text() && value.text()->size() > kMaxTextSize)
-                    return base::Status::error("the backup's " + entity.name() + "." + attribute.name + " holds "
-                        + std::to_string(value.text()->size()) + " bytes, more than the " + std::to_string(kMaxTextSize)
-                        + " a text may have");
-            }
-            return {};
-        }
-
-        base::Status checkAccounts(std::vector<ObjectPtr> rows)
-        {
-            std::unordered_set<std::string> ids;
-            for (const auto& account : rows) {
-                if (!ids.insert(account->text("accountId")).second)
-                    return base::Status::error(
-                        "two accounts of the backup share the id \"" + account->text("accountId") + "\"");
-            }
-            // Held, so that the rows' links to them are answered from memory.
-            accounts_ = std::move(rows);
-            return {};
-        }
-
-        static base::Status checkLinks(const std::vector<ObjectPtr>& rows, std::initializer_list<const char*> links)
-        {
-            for (const auto& row : rows) {
-                for (const char* link : links) {
-                    if (!row->object(link))
-                        return base::Status::error(describe(*row) + " has no account (" + link + ")");
-                }
-                if (row->valueForKey("amount").isNull())
-                    return base::Status::error(describe(*row) + " has no amount");
-            }
-            return {};
-        }
-
-        base::Status checkTransactions(const std::vector<ObjectPtr>& rows, bool incomes)
-        {
-            if (auto status = checkLinks(rows, { "account" }); !status)
-                return status;
-            std::unordered_map<const data::Object*, base::Decimal> totals;
-            for (const auto& row : rows) {
-                auto account = row->object("account");
-                auto& total = totals[account.get()];
-                auto sum = total.adding(row->decimal("amount"));
-                if (!sum)
-                    return base::Status::error(std::string("the ") + (incomes ? "incomes" : "expenses")
-                        + " of the backup's account \"" + account->text("name")
-                        + "\" add up to more than an amount can hold");
-                total = *sum;
-            }
-            return {};
-        }
-
-        data::Context& backup_;
-        std::vector<ObjectPtr> accounts_;
-    };
+        return {};
+    }
 
 } // namespace
 
-base::Status checkBackup(data::Context& backup)
+base::Status checkRows(const data::Entity& entity, const std::vector<std::shared_ptr<data::Object>>& rows)
 {
-    base::Status result;
-    backup.performAndWait([&] { result = Check(backup).run(); });
-    return result;
+    for (const auto& row : rows) {
+        if (auto status = checkTexts(entity, *row); !status)
+            return status;
+    }
+    const std::string& name = entity.name();
+    if (name == "Account")
+        return checkAccounts(rows);
+    if (name == "Income" || name == "Expense")
+        return checkTransactions(rows, name == "Income");
+    if (name == "RecurringTransactions")
+        return checkLinks(rows, { "account" });
+    if (name == "RecurringAccountTransfer")
+        return checkLinks(rows, { "fromAccount", "toAccount" });
+    return {};
 }
 
 } // namespace backup::detail

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
@@ -11,13 +13,15 @@ namespace backup::detail {
 // user types; a field beyond this is damage or an attack, and refuses the backup.
 inline constexpr std::size_t kMaxTextSize = 64 * 1024;
 
-// Checks a backup store before anything of it is merged, and says what is wrong with it:
+// Checks all the rows of one table of a backup store, and says what is wrong with them:
 // - every text field holds at most kMaxTextSize bytes;
 // - no two accounts share an accountId;
 // - every income and expense has an amount and an account of the backup, every repeating
 //   template its account, every transfer template both of its accounts;
 // - each account's incomes, and its expenses, add up within the digits of base::Decimal.
-// Reads one entity's rows at a time. Threads: any; works under the backup context's lock.
-[[nodiscard]] base::Status checkBackup(data::Context& backup);
+// Requires: the caller holds the backup's accounts while rows that link to them are checked, so
+// that the links are answered from memory. Threads: any; call under the backup context's lock.
+[[nodiscard]] base::Status checkRows(
+    const data::Entity& entity, const std::vector<std::shared_ptr<data::Object>>& rows);
 
 } // namespace backup::detail

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "backup/detail/BackupCheck.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/RowStamps.h"
@@ -86,6 +87,8 @@ namespace {
     // both stores are held for the whole pass, so that each row's links are answered from memory.
     class MergePass {
     public:
+        enum class Kind { Income, Expense };
+
         MergePass(data::Context& live, data::Context& backup, std::vector<RenamedAccount>& renamed)
             : live_(live)
             , backup_(backup)
@@ -106,10 +109,34 @@ namespace {
         }
 
     private:
+        // Keeps the first failure in error_.
+        void note(const base::Status& status)
+        {
+            if (!status && error_)
+                error_ = status;
+        }
+
         std::vector<ObjectPtr> fetch(data::Context& context, const char* entity)
         {
             data::FetchRequest request { entity };
-            return context.executeFetchEx(request, error_);
+            base::Status error;
+            auto rows = context.executeFetchEx(request, error);
+            note(error);
+            return rows;
+        }
+
+        // All the backup's rows of the entity, checked as they are read (BackupCheck.h): a damaged
+        // table fails the merge before any of its rows is merged.
+        std::vector<ObjectPtr> fetchBackup(const char* entity)
+        {
+            auto rows = fetch(backup_, entity);
+            if (!error_)
+                return {};
+            if (auto status = checkRows(*backup_.model().entity(entity), rows); !status) {
+                note(base::Status::error("the backup is damaged: " + status.message()));
+                return {};
+            }
+            return rows;
         }
 
         ObjectPtr insert(const char* entity)
@@ -118,6 +145,31 @@ namespace {
             if (!object && error_)
                 error_ = base::Status::error(std::string("cannot add a row to ") + entity);
             return object;
+        }
+
+        // A new live row with every attribute of `copy` (and an identity when it has none) and
+        // the given links, written whole in one statement.
+        ObjectPtr insertCopy(
+            const char* entity, const ObjectPtr& copy, std::initializer_list<std::pair<const char*, ObjectPtr>> links)
+        {
+            data::Dictionary values;
+            for (const auto& attribute : copy->entity().attributes()) {
+                auto value = copy->valueForKey(attribute.name);
+                if (!value.isNull())
+                    values.emplace(attribute.name, std::move(value));
+            }
+            if (auto found = values.find(kIdentity);
+                found == values.end() || !found->second.text() || found->second.text()->empty())
+                values.insert_or_assign(kIdentity, data::Value(RowStamps::newIdentity()));
+            for (const auto& [name, target] : links) {
+                if (target)
+                    values.emplace(name, data::Value(target));
+            }
+            base::Status error;
+            auto row = live_.insertNewObject(entity, values, error);
+            if (!row && error_)
+                error_ = base::Status::error(std::string("cannot add a row to ") + entity + ": " + error.message());
+            return row;
         }
 
         std::string accountIdOf(const ObjectPtr& row, const char* relationship) const
@@ -176,7 +228,7 @@ namespace {
         base::Status accounts()
         {
             liveAccounts_ = fetch(live_, "Account");
-            backupAccounts_ = fetch(backup_, "Account");
+            backupAccounts_ = fetchBackup("Account");
             if (!error_)
                 return error_;
             std::unordered_map<std::string, ObjectPtr> byId;
@@ -275,7 +327,7 @@ namespace {
         base::Status templates()
         {
             auto liveRows = fetch(live_, "RecurringTransactions");
-            backupTemplates_ = fetch(backup_, "RecurringTransactions");
+            backupTemplates_ = fetchBackup("RecurringTransactions");
             if (!error_)
                 return error_;
             auto keyOf = [this](const ObjectPtr& row) { return templateKey(row); };
@@ -312,7 +364,7 @@ namespace {
         base::Status transfers()
         {
             auto liveRows = fetch(live_, "RecurringAccountTransfer");
-            auto backupRows = fetch(backup_, "RecurringAccountTransfer");
+            auto backupRows = fetchBackup("RecurringAccountTransfer");
             if (!error_)
                 return error_;
             auto keyOf = [this](const ObjectPtr& row) { return transferKey(row); };
@@ -344,30 +396,32 @@ namespace {
                 dateKey(row->date("date")), row->text("category") });
         }
 
-        // 4. Incomes and expenses. The live rows are read as their identities alone; whole rows
-        // only where they are to be matched on their fields: every row when the backup has rows
-        // without identity, else the live rows that have none.
-        base::Status transactions(const char* entity)
+        // 4. Incomes and expenses. The live rows are read as their identities and amounts; whole
+        // rows only where they are to be matched on their fields: every row when the backup has
+        // rows without identity, else the live rows that have none.
+        base::Status transactions(const char* entity, Kind kind)
         {
-            auto backupRows = fetch(backup_, entity);
+            auto backupRows = fetchBackup(entity);
             if (!error_)
                 return error_;
             const bool backupHasUnnamed = std::any_of(backupRows.begin(), backupRows.end(),
                 [](const ObjectPtr& row) { return row->text(kIdentity).empty(); });
             std::unordered_set<std::string> identities;
-            if (auto status = readIdentities(entity, identities); !status)
+            if (auto status = readLiveRows(entity, kind, identities); !status)
                 return status;
             data::FetchRequest request { entity };
             if (!backupHasUnnamed)
                 request.setPredicate(data::Predicate::format(std::string(kIdentity) + " == nil", {}));
             FieldMatch anyByFields, unnamedByFields;
-            for (const auto& row : live_.executeFetchEx(request, error_)) {
+            base::Status error;
+            for (const auto& row : live_.executeFetchEx(request, error)) {
                 const std::string key = transactionKey(row);
                 if (backupHasUnnamed)
                     anyByFields.add(key, row);
                 if (row->text(kIdentity).empty())
                     unnamedByFields.add(key, row);
             }
+            note(error);
             if (!error_)
                 return error_;
 
@@ -383,61 +437,60 @@ namespace {
                     identities.insert(identity);
                     continue;
                 }
-                auto row = insert(entity);
+                auto account = liveAccountFor(copy, "account");
+                ObjectPtr recurring;
+                if (auto copyTemplate = copy->object("recurring")) {
+                    if (auto found = templates_.find(copyTemplate->id()); found != templates_.end())
+                        recurring = found->second;
+                }
+                auto row = insertCopy(entity, copy, { { "account", account }, { "recurring", recurring } });
                 if (!row)
                     return error_;
-                copyAttributes(copy, row);
-                ensureIdentity(row);
                 identities.insert(row->text(kIdentity));
-                auto account = liveAccountFor(copy, "account");
-                row->setValue("account", account);
-                if (auto recurring = copy->object("recurring")) {
-                    if (auto found = templates_.find(recurring->id()); found != templates_.end())
-                        row->setValue("recurring", found->second);
-                }
-                if (account)
+                if (account) {
+                    addToSum(account, kind, row->decimal("amount"));
                     gainedRows_.emplace(account.get(), account);
+                }
             }
             return {};
         }
 
-        // The identities the live rows of the entity have.
-        base::Status readIdentities(const char* entity, std::unordered_set<std::string>& identities)
+        // The identities the live rows of the entity have, and what each live account's rows of
+        // it add up to, whatever their dates.
+        base::Status readLiveRows(const char* entity, Kind kind, std::unordered_set<std::string>& identities)
         {
-            data::FetchRequest request { entity };
-            request.setPredicate(data::Predicate::format(std::string(kIdentity) + " != nil", {}));
-            request.setPropertiesToFetch({ kIdentity });
-            auto rows = live_.executeDictionaryFetchEx(request, error_);
-            if (!error_)
-                return error_;
-            identities.reserve(rows.size() * 2);
-            for (auto& row : rows) {
-                auto found = row.find(kIdentity);
-                if (found != row.end() && found->second.text())
-                    identities.insert(*found->second.text());
+            auto read = [&](data::Predicate predicate, const ObjectPtr& account) {
+                data::FetchRequest request { entity };
+                request.setPredicate(std::move(predicate));
+                request.setPropertiesToFetch({ kIdentity, "amount" });
+                base::Status error;
+                for (auto& row : live_.executeDictionaryFetchEx(request, error)) {
+                    if (auto found = row.find(kIdentity); found != row.end() && found->second.text())
+                        identities.insert(*found->second.text());
+                    if (auto found = row.find("amount"); account && found != row.end() && found->second.decimal())
+                        addToSum(account, kind, *found->second.decimal());
+                }
+                note(error);
+            };
+            for (const auto& account : liveAccounts_) {
+                read(data::Predicate::format("account = %@", { account }), account);
+                if (!error_)
+                    return error_;
             }
-            return {};
+            read(data::Predicate::format("account == nil", {}), nullptr);
+            return error_;
         }
 
-        // The exact sum of all the account's rows of the entity, whatever their dates; nothing
-        // when it passes the largest amount.
-        std::optional<base::Decimal> sumOfAllRows(const char* entity, const ObjectPtr& account)
+        void addToSum(const ObjectPtr& account, Kind kind, const base::Decimal& amount)
         {
-            data::FetchRequest request { entity };
-            request.setPredicate(data::Predicate::format("account = %@", { account }));
-            request.setPropertiesToFetch({ { "total", data::Expression::sum("amount") } });
-            base::Status error;
-            auto rows = live_.executeDictionaryFetchEx(request, error);
-            if (!error || rows.empty())
-                return std::nullopt;
-            auto found = rows.front().find("total");
-            if (found == rows.front().end() || !found->second.decimal())
-                return std::nullopt;
-            return *found->second.decimal();
+            auto& sums = sums_[account.get()];
+            auto& sum = kind == Kind::Income ? sums.income : sums.expense;
+            if (sum)
+                sum = sum->adding(amount);
         }
 
-        base::Status incomes() { return transactions("Income"); }
-        base::Status expenses() { return transactions("Expense"); }
+        base::Status incomes() { return transactions("Income", Kind::Income); }
+        base::Status expenses() { return transactions("Expense", Kind::Expense); }
 
         static base::Status totalTooLarge(const ObjectPtr& account)
         {
@@ -451,7 +504,8 @@ namespace {
         base::Status totals()
         {
             for (const auto& [key, account] : gainedRows_) {
-                if (!sumOfAllRows("Income", account) || !sumOfAllRows("Expense", account))
+                const auto& sums = sums_[key];
+                if (!sums.income || !sums.expense)
                     return totalTooLarge(account);
                 const auto incomeTotal = IncomeControl().getIncomeTotalForAccount(account);
                 const auto expenseTotal = ExpenseControl().getExpenseTotalForAccount(account);
@@ -468,7 +522,7 @@ namespace {
         template <typename Wins> base::Status mergeByName(const char* entity, const char* keyField, Wins wins)
         {
             auto liveRows = fetch(live_, entity);
-            auto backupRows = fetch(backup_, entity);
+            auto backupRows = fetchBackup(entity);
             if (!error_)
                 return error_;
             std::unordered_map<std::string, ObjectPtr> byKey;
@@ -543,7 +597,7 @@ namespace {
         base::Status userDetails()
         {
             auto liveRows = fetch(live_, "UserDetails");
-            auto backupRows = fetch(backup_, "UserDetails");
+            auto backupRows = fetchBackup("UserDetails");
             if (!error_)
                 return error_;
             if (!liveRows.empty() || backupRows.empty())
@@ -566,6 +620,13 @@ namespace {
         std::unordered_map<Key, ObjectPtr> templates_; // backup template key -> live template
         std::unordered_map<std::string, std::string> renamedIds_; // accountId -> its new name
         std::unordered_map<const data::Object*, ObjectPtr> gainedRows_; // the live accounts that gained rows
+        // What all the rows of each live account add up to, whatever their dates, with those that
+        // came in; nothing once a sum passes the largest amount.
+        struct Sums {
+            std::optional<base::Decimal> income = base::Decimal();
+            std::optional<base::Decimal> expense = base::Decimal();
+        };
+        std::unordered_map<const data::Object*, Sums> sums_;
     };
 
 } // namespace

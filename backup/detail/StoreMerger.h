@@ -12,7 +12,8 @@ namespace backup::detail {
 
 using RenamedAccount = RestoreBackedUpData::RenamedAccount;
 
-// Adds the rows of a backup store to the live store, by identity:
+// Adds the rows of a backup store to the live store, by identity, after checking each table of
+// the backup as it is read (BackupCheck.h: a damaged backup fails the merge with its reason):
 // - accounts with the same accountId are one account; its name and currency come from the copy
 //   with the later modifiedTime. An account that comes in with the name of another account
 //   (ignoring case) gets the first free name "Name (2)", "Name (3)" ...;

@@ -198,6 +198,56 @@ void BM_CsvExport(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The merge done by hand on plain SQLite, for comparison: the backup's store attached to a copy of
+// the live one, and in one transaction every income and expense whose identity the live store
+// lacks inserted, linked to the live account of the same accountId (no archive, no checks).
+void BM_RestoreMergePlainSQLite(benchmark::State& state)
+{
+    const auto& setup = fixture(static_cast<int>(state.range(0)));
+    const auto copy = setup.live.parent_path() / "plain-merge.sqlite";
+    const auto backup = setup.live.parent_path() / "backup.sqlite";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(copy.string() + "-wal");
+        std::filesystem::remove(copy.string() + "-shm");
+        std::filesystem::copy_file(setup.live, copy, std::filesystem::copy_options::overwrite_existing);
+        sqlite3* db = nullptr;
+        if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK)
+            std::abort();
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        const std::string attach = "ATTACH DATABASE '" + backup.string() + "' AS b";
+        std::string sql = attach + "; BEGIN IMMEDIATE;";
+        for (const char* table : { "Income", "Expense" }) {
+            const std::string columns = "\"amount\", \"category\", \"date\", \"creationDate\", \"comments\", "
+                                        "\"notification\", \"unixTimeStamp\", \"modifiedTime\", \"recordUUID\"";
+            sql += std::string("INSERT INTO main.\"") + table + "\" (" + columns + ", \"account\") SELECT "
+                + "r.\"amount\", r.\"category\", r.\"date\", r.\"creationDate\", r.\"comments\", r.\"notification\", "
+                + "r.\"unixTimeStamp\", r.\"modifiedTime\", r.\"recordUUID\", "
+                + "(SELECT a.\"_id\" FROM main.\"Account\" a WHERE a.\"accountId\" = ba.\"accountId\") FROM b.\""
+                + table + "\" r JOIN b.\"Account\" ba ON ba.\"_id\" = r.\"account\" WHERE r.\"recordUUID\" NOT IN "
+                + "(SELECT \"recordUUID\" FROM main.\"" + table + "\" WHERE \"recordUUID\" IS NOT NULL);";
+        }
+        sql += "COMMIT;";
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            state.SkipWithError(message ? message : "the merge failed");
+            sqlite3_free(message);
+        }
+        state.PauseTiming();
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db,
+            "SELECT (SELECT count(*) FROM main.\"Income\") + (SELECT count(*) FROM main.\"Expense\")", -1, &count,
+            nullptr);
+        if (sqlite3_step(count) != SQLITE_ROW || sqlite3_column_int64(count, 0) != state.range(0) * 3 / 2)
+            state.SkipWithError("the merge added the wrong number of rows");
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
 // The process's peak resident memory, in MiB.
 double peakMemoryMiB()
 {
@@ -347,6 +397,12 @@ void BM_CsvExportPlainSQLite(benchmark::State& state)
 
 BENCHMARK(BM_Backup)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestoreMerge)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestoreMergePlainSQLite)
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_CsvExport)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvExportPlainSQLite)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseHugeComment)->Unit(benchmark::kMillisecond)->Iterations(2);
