@@ -1,0 +1,136 @@
+#include "entry/VXDeciBoardView.h"
+
+#include <array>
+
+#include "entry/CalcExpression.h"
+#include "entry/DecimalTypingRule.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ColorImage.h"
+#include "platform/base/Locale.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
+
+namespace {
+
+constexpr int kColumns = 3;
+constexpr int kRows = 4;
+// Keys touch, a hairline apart, as on a phone's number pad.
+constexpr double kKeyGap = 1;
+
+// Row by row: 1 2 3 / 4 5 6 / 7 8 9 / point 0 backspace.
+constexpr std::array<int, kColumns * kRows> kTags { 1, 2, 3, 4, 5, 6, 7, 8, 9, DecimalTypingRule::kPointTag, 0,
+    DecimalTypingRule::kBackspaceTag };
+
+std::string keyName(int tag)
+{
+    if (tag == DecimalTypingRule::kPointTag)
+        return "point";
+    if (tag == DecimalTypingRule::kBackspaceTag)
+        return "backspace";
+    return std::to_string(tag);
+}
+
+} // namespace
+
+VXDeciBoardView::VXDeciBoardView(const ui::Rect& frame)
+    : ui::View(frame)
+{
+    for (int tag : kTags) {
+        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+        button->setTag(tag);
+        button->setAccessibilityIdentifier("VXDeciBoardView." + keyName(tag));
+        if (tag == DecimalTypingRule::kBackspaceTag)
+            button->setImage(ui::Image::named("backspace"));
+        else if (tag == DecimalTypingRule::kPointTag)
+            button->setTitle(".");
+        else
+            button->setTitle(std::to_string(tag));
+        button->addAction([this, tag](ui::Control&) { boardButtonTapped(tag); }, ui::ControlEvents::TouchUpInside);
+        addSubview(button);
+        boardButtons_.push_back(std::move(button));
+    }
+    setColors();
+}
+
+void VXDeciBoardView::setAmount_(const base::Decimal& amount)
+{
+    amountTxt_value_ = CalcExpression::text(amount);
+}
+
+void VXDeciBoardView::boardButtonTapped(int tag)
+{
+    if (!DecimalTypingRule::apply(amountTxt_value_, tag))
+        return;
+    amount_value_ = CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal());
+    if (auto delegate = decimalDelegate_.lock())
+        delegate->didAmountEntered(amount_value_);
+}
+
+bool VXDeciBoardView::typeText(std::string_view text)
+{
+    auto separator = CalcExpression::decimalSeparator(base::Locale::current());
+    bool any = false;
+    while (!text.empty()) {
+        if (text.substr(0, separator.size()) == separator) {
+            text.remove_prefix(separator.size());
+            boardButtonTapped(DecimalTypingRule::kPointTag);
+            any = true;
+            continue;
+        }
+        char c = text.front();
+        text.remove_prefix(1);
+        if (c == '.') {
+            boardButtonTapped(DecimalTypingRule::kPointTag);
+            any = true;
+        } else if (c >= '0' && c <= '9') {
+            boardButtonTapped(c - '0');
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool VXDeciBoardView::handleKey(const ui::KeyEvent& event)
+{
+    if (event.key != ui::Key::Backspace || event.control || event.alt)
+        return false;
+    boardButtonTapped(DecimalTypingRule::kBackspaceTag);
+    return true;
+}
+
+void VXDeciBoardView::layoutSubviews()
+{
+    auto size = bounds().size;
+    double width = (size.width - kKeyGap * (kColumns - 1)) / kColumns;
+    double height = (size.height - kKeyGap * (kRows - 1)) / kRows;
+    for (std::size_t i = 0; i < boardButtons_.size(); ++i) {
+        int column = static_cast<int>(i) % kColumns;
+        int row = static_cast<int>(i) / kColumns;
+        boardButtons_[i]->setFrame({ { column * (width + kKeyGap), row * (height + kKeyGap) }, { width, height } });
+    }
+}
+
+void VXDeciBoardView::setColors()
+{
+    auto& config = AppThemeConfig::instance();
+    auto theme = config.getTheme();
+    auto text = theme->fg_color_set_.text_font_color_;
+    setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    auto pressed = text.withAlpha(0.2);
+    auto normal = text.withAlpha(0.1);
+    auto border = config.isDarkThemeSelected() ? text.withAlpha(0.2) : ui::Color::white();
+    for (auto& button : boardButtons_) {
+        button->setBackgroundColor(ui::Color::clear());
+        button->layer().setBorderWidth(0.5);
+        button->layer().setBorderColor(border);
+        button->setBackgroundImage(imageWithColor(pressed), ui::ControlState::Highlighted);
+        button->setBackgroundImage(imageWithColor(normal), ui::ControlState::Normal);
+        button->setTitleColor(text);
+        button->setTitleColor(theme->fg_color_set_.theme_font_color_, ui::ControlState::Highlighted);
+        button->titleLabel().setFont(ui::Font::named("Avenir-Book", 22));
+        button->setTintColor(text);
+    }
+}
