@@ -1,5 +1,6 @@
 #include "interface/AppSettingManager.h"
 
+#include "history/FilterOptions.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
@@ -17,8 +18,6 @@ constexpr std::string_view kCanShowNotSigningWarning = "kCanShowNotSigningWarnin
 constexpr std::string_view kTouchID = "kTouchID";
 constexpr std::string_view kDashboardView = "kDashboardView";
 constexpr std::string_view kTwitterFollowStatus = "kTwitterFollowStatus";
-constexpr std::string_view kHistoryFilterDate = "kHistoryFilterDate";
-constexpr std::string_view kHistoryFilterType = "kHistoryFilterType";
 constexpr std::string_view kLastSelectedIncomeCategoryName = "kLastSelectedIncomeCategoryName";
 constexpr std::string_view kLastSelectedExpenseCategoryName = "kLastSelectedExpenseCategoryName";
 constexpr std::string_view kFinancialYearStatus = "FinancialYearStatus";
@@ -166,28 +165,25 @@ void AppSettingManager::setTwitterFollowStatus(bool on)
     store(base::Value(on), kTwitterFollowStatus);
 }
 
+// The history filter's keys belong to FilterOptions; these read and write through it.
 base::Date AppSettingManager::getHistoryFilterDate()
 {
-    if (!defaults().dateForKey(kHistoryFilterDate))
-        setHistoryFilterDate(base::Clock::now());
-    return defaults().dateForKey(kHistoryFilterDate).value_or(base::Clock::now());
+    return FilterOptions::getHistoryFilterDate();
 }
 
 void AppSettingManager::setHistoryFilterDate(base::Date date)
 {
-    store(base::Value(date), kHistoryFilterDate);
+    FilterOptions::instance().setHistoryFilterDate(date);
 }
 
 std::int64_t AppSettingManager::getHistoryFilterType()
 {
-    if (defaults().integerForKey(kHistoryFilterType) == 0)
-        setHistoryFilterType(2);
-    return defaults().integerForKey(kHistoryFilterType);
+    return FilterOptions::getHistoryFilterType();
 }
 
 void AppSettingManager::setHistoryFilterType(std::int64_t type)
 {
-    store(base::Value(type), kHistoryFilterType);
+    FilterOptions::instance().setHistoryFilterType(int(type));
 }
 
 std::optional<std::string> AppSettingManager::getLastSelectedIncomeCategory()

@@ -53,12 +53,12 @@ public:
     static bool twitterFollowStatus();
     static void setTwitterFollowStatus(bool on);
 
-    // "kHistoryFilterDate": the history filter's reference date; now (stored) when never set.
+    // The history filter's keys, owned by FilterOptions and read and written through it:
+    // "kHistoryFilterDate", the filter's reference date (now, stored, when never set), and
+    // "kHistoryFilterType", 0 day, 1 week, 2 month, 3 year, 4 all (month, stored, when never set;
+    // a stored day stays a day). The setters also move the shared FilterOptions.
     static base::Date getHistoryFilterDate();
     static void setHistoryFilterDate(base::Date date);
-
-    // "kHistoryFilterType": 0 day, 1 week, 2 month, 3 year, 4 all. A read of 0 cannot be told from
-    // a missing key: it stores and answers 2 (month).
     static std::int64_t getHistoryFilterType();
     static void setHistoryFilterType(std::int64_t type);
 

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Paths.h"
+#include "history/FilterOptions.h"
 #include "interface/AppSettingManager.h"
 
 namespace {
@@ -83,11 +84,26 @@ TEST(AppSettingManager, EverySetterIsOnDiskWhenItReturns)
     EXPECT_EQ(AppSettingManager::getCanShowNotSigningWarning(), 3);
 }
 
-TEST(AppSettingManager, HistoryFilterTypeZeroReadsAsMonthAndEmptyCategoriesAsNothing)
+// The history filter has one owner (FilterOptions): a stored day stays a day whichever side reads
+// it, and only a kind never stored reads as month.
+TEST(AppSettingManager, HistoryFilterKeysFollowFilterOptionsAndEmptyCategoriesReadAsNothing)
 {
-    AppSettingManager::setHistoryFilterType(0);
-    EXPECT_EQ(AppSettingManager::getHistoryFilterType(), 2);
+    EXPECT_EQ(AppSettingManager::getHistoryFilterType(), 2) << "never set: month";
     EXPECT_EQ(reread().integerForKey("kHistoryFilterType"), 2);
+    for (int kind : { 0, 1, 3, 4, 2 }) {
+        AppSettingManager::setHistoryFilterType(kind);
+        EXPECT_EQ(AppSettingManager::getHistoryFilterType(), kind);
+        EXPECT_EQ(FilterOptions::getHistoryFilterType(), kind);
+        EXPECT_EQ(FilterOptions::instance().type_(), kind);
+        EXPECT_EQ(reread().integerForKey("kHistoryFilterType"), kind);
+    }
+    FilterOptions::instance().setHistoryFilterType(0);
+    EXPECT_EQ(AppSettingManager::getHistoryFilterType(), 0) << "a day chosen on the History screen";
+    EXPECT_EQ(reread().integerForKey("kHistoryFilterType"), 0);
+    const base::Date date(1'700'000'000);
+    AppSettingManager::setHistoryFilterDate(date);
+    EXPECT_EQ(FilterOptions::getHistoryFilterDate(), date);
+    EXPECT_EQ(FilterOptions::instance().date_(), date);
 
     AppSettingManager::setLastSelectedExpenseCategory("");
     AppSettingManager::setLastSelectedIncomeCategory("");
