@@ -223,4 +223,10 @@ void NavigationBar::draw(gfx::Context& context, const Rect&)
         context.fillRect(Rect(0, bounds().height() - kShadowHeight, bounds().width(), kShadowHeight), kShadowColor);
 }
 
+void NavigationBar::didMoveToWindow()
+{
+    if (!appearanceSettled_ && window())
+        setNeedsLayout();
+}
+
 } // namespace ui

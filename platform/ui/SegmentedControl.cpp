@@ -346,4 +346,10 @@ void SegmentedControl::cancelTracking()
     setNeedsDisplay();
 }
 
+void SegmentedControl::didMoveToWindow()
+{
+    if (!appearanceSettled_ && window())
+        setNeedsLayout();
+}
+
 } // namespace ui

@@ -141,4 +141,10 @@ void Switch::cancelTracking()
     setNeedsDisplay();
 }
 
+void Switch::didMoveToWindow()
+{
+    if (!appearanceSettled_ && window())
+        setNeedsLayout();
+}
+
 } // namespace ui

@@ -38,6 +38,8 @@ public:
     void draw(gfx::Context& context, const Rect& dirty) override;
 
 protected:
+    // Joining a window lays the control out again, which takes the appearance defaults once more.
+    void didMoveToWindow() override;
     bool beginTracking(const Touch& touch) override;
     bool continueTracking(const Touch& touch) override;
     void endTracking(const Touch* touch) override;

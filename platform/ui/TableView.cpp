@@ -924,4 +924,10 @@ bool TableView::shouldBeginDragging(Point start, Point translation)
     return interaction_->allowsScrolling(start, translation);
 }
 
+void TableView::didMoveToWindow()
+{
+    if (!appearanceSettled_ && window())
+        setNeedsLayout();
+}
+
 } // namespace ui

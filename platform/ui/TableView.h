@@ -194,6 +194,8 @@ public:
     SectionIndexBar* sectionIndexBar() const { return indexBar_.get(); }
 
 protected:
+    // Joining a window lays the control out again, which takes the appearance defaults once more.
+    void didMoveToWindow() override;
     void layoutSubviews() override;
     void contentOffsetDidChange() override;
     bool shouldBeginDragging(Point start, Point translation) override;

@@ -440,4 +440,10 @@ void TableViewCell::layoutContent()
     detailTextLabel_->setFrame(Rect(x, top + titleHeight, width, detailHeight));
 }
 
+void TableViewCell::didMoveToWindow()
+{
+    if (!appearanceSettled_ && window())
+        setNeedsLayout();
+}
+
 } // namespace ui

@@ -90,6 +90,8 @@ public:
     void draw(gfx::Context& context, const Rect& dirty) override;
 
 protected:
+    // Joining a window lays the control out again, which takes the appearance defaults once more.
+    void didMoveToWindow() override;
     void layoutSubviews() override;
 
 private:

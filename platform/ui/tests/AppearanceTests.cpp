@@ -160,6 +160,11 @@ TEST(Appearance, DefaultsSetBeforeTheFirstLayoutInAWindowReachControlsMadeEarlie
     for (const auto& view :
         std::vector<std::shared_ptr<View>> { bar, ownTitle, cell, ownCell, table, toggle, segments })
         window->addSubview(view);
+    // A screen laid out before it joins the window: its bar's first layout was outside one.
+    auto screen = std::make_shared<View>(Rect(0, 0, 320, 480));
+    auto nestedBar = std::make_shared<NavigationBar>(Rect(0, 0, 320, 64));
+    screen->addSubview(nestedBar);
+    screen->layoutIfNeeded();
 
     Appearance::navigationBar().barTintColor = Color::black();
     Appearance::navigationBar().translucent = false;
@@ -170,7 +175,9 @@ TEST(Appearance, DefaultsSetBeforeTheFirstLayoutInAWindowReachControlsMadeEarlie
     Appearance::tableView().backgroundColor = Color::clear();
     Appearance::switchControl().onTintColor = Color::red();
     Appearance::segmentedControl().selectedSegmentTintColor = Color::fromRGBA8(0x66, 0x66, 0x66);
+    window->addSubview(screen);
     window->layoutIfNeeded();
+    EXPECT_EQ(describe(*nestedBar), "bar 0,0,0,255 title 255,255,255,255/Avenir-Medium 20 translucent 0");
 
     EXPECT_EQ(describe(*bar), "bar 0,0,0,255 title 255,255,255,255/Avenir-Medium 20 translucent 0");
     EXPECT_EQ(describe(*ownTitle), "bar 0,0,0,255 title 0,0,255,255/- translucent 0");
