@@ -12,6 +12,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/host/LaunchRequest.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/AlertController.h"
@@ -349,8 +350,11 @@ bool PurseAppDelegate::processURL(const std::string& url)
     alert->addAction(ui::AlertAction::actionWithTitle("Yes", ui::AlertActionStyle::Default, [url](ui::AlertAction&) {
         // FIXME: the restore of the backup subsystem is started here once it exists.
         base::log("Restore asked for " + url);
+        host::removeInboxCopy(url);
     }));
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("No"), ui::AlertActionStyle::Cancel));
+    // The copy opened into the Inbox is not kept once the question is answered, either way.
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("No"), ui::AlertActionStyle::Cancel, [url](ui::AlertAction&) { host::removeInboxCopy(url); }));
     alert->show();
     return false;
 }

@@ -1,7 +1,13 @@
 #include "platform/host/LaunchRequest.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -15,6 +21,7 @@ namespace {
     constexpr std::string_view kAppScheme = "tallibo:";
     constexpr std::string_view kFileScheme = "file://";
     constexpr std::size_t kLongestLine = 64 * 1024;
+    constexpr std::string_view kBackupExtension = ".tbk";
 
     bool startsWith(std::string_view text, std::string_view prefix)
     {
@@ -143,26 +150,82 @@ std::string fileURL(const std::filesystem::path& path)
     return url;
 }
 
+std::optional<std::filesystem::path> pathFromFileURL(std::string_view url)
+{
+    if (!startsWith(url, kFileScheme))
+        return std::nullopt;
+    return std::filesystem::path(percentDecoded(url.substr(kFileScheme.size())));
+}
+
 std::optional<std::string> importIntoInbox(const std::filesystem::path& file)
 {
+    auto refuse = [&file](const std::string& why) -> std::optional<std::string> {
+        base::log("Not opening \"" + file.string() + "\": " + why);
+        return std::nullopt;
+    };
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        base::log("Cannot open \"" + file.string() + "\": not a readable file");
-        return std::nullopt;
-    }
+    if (!std::filesystem::is_regular_file(file, error))
+        return refuse("it is not a readable file");
+    if (file.extension().string() != kBackupExtension)
+        return refuse("only backup files (" + std::string(kBackupExtension) + ") can be opened");
+    auto size = std::filesystem::file_size(file, error);
+    if (error || size > kLargestOpenedFile)
+        return refuse("it is larger than a backup can be");
+
+    std::ifstream source(file, std::ios::binary);
+    if (!source)
+        return refuse("it cannot be read");
     auto inbox = base::Paths::inbox();
-    std::filesystem::create_directories(inbox, error);
     auto stem = file.stem().string();
-    auto extension = file.extension().string();
     auto target = inbox / file.filename();
-    for (int copy = 1; std::filesystem::exists(target, error); ++copy)
-        target = inbox / (stem + "-" + std::to_string(copy) + extension);
-    std::filesystem::copy_file(file, target, error);
-    if (error) {
-        base::log("Cannot copy \"" + file.string() + "\" into the Inbox folder: " + error.message());
-        return std::nullopt;
+    int fd = -1;
+    for (int copy = 1; (fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) < 0; ++copy) {
+        if (errno != EEXIST || copy > 1000)
+            return refuse("it cannot be copied into the Inbox folder: " + std::string(std::strerror(errno)));
+        target = inbox / (stem + "-" + std::to_string(copy) + std::string(kBackupExtension));
+    }
+    // Copied with a bound of its own: the file may grow while it is read.
+    std::uintmax_t copied = 0;
+    bool written = true;
+    char buffer[64 * 1024];
+    while (written && source) {
+        source.read(buffer, sizeof buffer);
+        auto got = std::size_t(source.gcount());
+        copied += got;
+        if (copied > kLargestOpenedFile)
+            break;
+        for (std::size_t done = 0; written && done < got;) {
+            auto wrote = ::write(fd, buffer + done, got - done);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            written = wrote > 0;
+            done += written ? std::size_t(wrote) : 0;
+        }
+    }
+    bool complete = written && source.eof() && !source.bad() && copied <= kLargestOpenedFile;
+    if (::close(fd) != 0)
+        complete = false;
+    if (!complete) {
+        std::filesystem::remove(target, error);
+        return refuse(copied > kLargestOpenedFile ? "it is larger than a backup can be"
+                                                  : "it could not be copied into the Inbox folder");
     }
     return fileURL(target);
+}
+
+bool removeInboxCopy(std::string_view url)
+{
+    auto path = pathFromFileURL(url);
+    if (!path)
+        return false;
+    std::error_code error;
+    auto inbox = std::filesystem::weakly_canonical(base::Paths::inbox(), error);
+    if (error)
+        return false;
+    auto copy = std::filesystem::weakly_canonical(*path, error);
+    if (error || copy.parent_path() != inbox)
+        return false;
+    return std::filesystem::remove(copy, error);
 }
 
 ui::LaunchOptions LaunchRequest::launchOptions() const

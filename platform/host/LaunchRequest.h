@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,8 +29,8 @@ struct LaunchRequest {
     static std::optional<LaunchRequest> decode(std::string_view line, std::string* problem = nullptr);
 
     // The launch options for the application: an opened file is copied into the Inbox folder
-    // first and given as its "file://" URL. Unusable requests (a file that cannot be read, a link
-    // of another scheme) give empty options; a log line says why.
+    // first and given as its "file://" URL. Unusable requests (a file that cannot be read, is no
+    // backup or is too large, a link of another scheme) give empty options; a log line says why.
     ui::LaunchOptions launchOptions() const;
     // Hands the request to the running application (open-URL or quick action).
     void deliver() const;
@@ -37,9 +38,21 @@ struct LaunchRequest {
     friend bool operator==(const LaunchRequest&, const LaunchRequest&) = default;
 };
 
-// Copies `file` into the Inbox folder (under a free name) and returns the copy's "file://" URL;
-// nothing when `file` is not a readable regular file.
+// The largest file the app takes in through --open: backups only, and none larger than this.
+inline constexpr std::uintmax_t kLargestOpenedFile = std::uintmax_t(512) << 20;
+
+// Copies `file` into the Inbox folder (under a free name, mode 0600) and returns the copy's
+// "file://" URL; nothing, with a log line saying why, when `file` is not a readable regular file
+// named "*.tbk" of at most kLargestOpenedFile bytes.
 std::optional<std::string> importIntoInbox(const std::filesystem::path& file);
+
+// Removes the Inbox copy that `url` (as importIntoInbox answered it) names, once the app is done
+// with it. Answers whether a file was removed; a URL of anything outside the Inbox folder is left
+// alone.
+bool removeInboxCopy(std::string_view url);
+
+// The path of a "file://" URL, percent-decoded; nothing for other URLs.
+std::optional<std::filesystem::path> pathFromFileURL(std::string_view url);
 
 // "file://" plus the percent-encoded absolute path.
 std::string fileURL(const std::filesystem::path& path);

@@ -18,6 +18,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
+#include "platform/host/LaunchRequest.h"
 #include "platform/services/EventStore.h"
 #include "platform/services/FakeEventStore.h"
 #include "platform/ui/AlertController.h"
@@ -437,6 +438,27 @@ TEST_F(StartUpTest, OnlyABackupFileAsksToRestore)
             ASSERT_TRUE(driver->tap("No"));
         }
     }
+}
+
+TEST_F(StartUpTest, TheInboxCopyGoesOnceTheRestoreQuestionIsAnswered)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto backup = base::Paths::home() / "May.tbk";
+    std::ofstream(backup) << "archive";
+    for (const char* answer : { "No", "Yes" }) {
+        auto url = host::importIntoInbox(backup);
+        ASSERT_TRUE(url);
+        auto copy = host::pathFromFileURL(*url);
+        ASSERT_TRUE(copy && std::filesystem::exists(*copy));
+        EXPECT_FALSE(ui::Application::sharedApplication().openURL(*url));
+        driver->pumpUntilIdle();
+        EXPECT_TRUE(std::filesystem::exists(*copy)) << "kept while the question is open";
+        ASSERT_TRUE(driver->tap(answer));
+        driver->pumpUntilIdle();
+        EXPECT_FALSE(std::filesystem::exists(*copy)) << answer;
+    }
+    EXPECT_TRUE(std::filesystem::exists(backup)) << "the user's own file stays";
 }
 
 TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)

@@ -403,6 +403,61 @@ namespace {
         EXPECT_EQ(delegate->urls[0], "tallibo://") << "only the good request arrived";
     }
 
+    // --open takes only backups of a sane size into the Inbox, as private copies, and the copy goes
+    // once the app is done with it; nothing else is ever removed through an opened URL.
+    TEST(LaunchRequest, OnlyBackupsWithinTheBoundAreCopiedIntoTheInbox)
+    {
+        auto downloads = base::testing::testHome() / "Downloads";
+        std::filesystem::create_directories(downloads);
+        auto make = [&](const std::string& name, std::uintmax_t size) {
+            auto path = downloads / name;
+            std::ofstream(path) << "archive";
+            std::filesystem::resize_file(path, size); // sparse: no disk is spent
+            return path;
+        };
+        std::filesystem::create_directories(downloads / "folder.tbk");
+        struct Case {
+            std::filesystem::path file;
+            bool copied;
+        } cases[] = {
+            { make("May.tbk", 7), true },
+            { make("Largest.tbk", kLargestOpenedFile), true },
+            { make("Too large.tbk", kLargestOpenedFile + 1), false },
+            { make("photo.jpg", 7), false },
+            { make("May.TBK", 7), false },
+            { make("May.tbk.zip", 7), false },
+            { make("tbk", 7), false },
+            { downloads / "folder.tbk", false },
+            { downloads / "missing.tbk", false },
+        };
+        for (const auto& c : cases) {
+            auto url = importIntoInbox(c.file);
+            EXPECT_EQ(url.has_value(), c.copied) << c.file;
+            if (!url)
+                continue;
+            auto copy = pathFromFileURL(*url);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->parent_path(), base::Paths::inbox());
+            EXPECT_EQ(std::filesystem::file_size(*copy), std::filesystem::file_size(c.file));
+            struct stat info { };
+            ASSERT_EQ(::stat(copy->c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << "the copy is the user's alone";
+            EXPECT_TRUE(removeInboxCopy(*url));
+            EXPECT_FALSE(std::filesystem::exists(*copy));
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(base::Paths::inbox())) << "nothing refused was left behind";
+
+        // URLs of anything but an Inbox copy remove nothing.
+        auto kept = make("kept.tbk", 7);
+        std::ofstream(base::Paths::documents() / "PurseApp.sqlite") << "store";
+        for (const std::string& url : { fileURL(kept), fileURL(base::Paths::inbox() / ".." / "PurseApp.sqlite"),
+                 fileURL(base::Paths::inbox()), std::string("tallibo://") + kept.string(), std::string() })
+            EXPECT_FALSE(removeInboxCopy(url)) << url;
+        EXPECT_TRUE(std::filesystem::exists(kept));
+        EXPECT_TRUE(std::filesystem::exists(base::Paths::documents() / "PurseApp.sqlite"));
+        EXPECT_TRUE(std::filesystem::exists(base::Paths::inbox()));
+    }
+
     TEST(SingleInstance, TheSocketPathFitsWhateverTheHomeFolder)
     {
         const std::filesystem::path longHome = "/home/" + std::string(120, 'h') + "/.local/share/tallibo";
