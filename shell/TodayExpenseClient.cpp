@@ -5,9 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
 #include "store/AccountManager.h"
-#include "store/ExpenseControl.h"
 #include "store/HistoryControl.h"
-#include "store/IncomeControl.h"
 
 TodayExpenseClient& TodayExpenseClient::sharedInstance()
 {
@@ -50,8 +48,10 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
 
         TodayExpenseData record;
         record.ad_.name_ = account->text("name");
-        auto balance
-            = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account);
+        // The cached totals, exact since updateView() read the account list (which brings them to
+        // the current day): summing every row of the account again for each day shown cost a
+        // full pass per account and day.
+        auto balance = account->decimal("totalIncome") - account->decimal("totalExpense");
         record.ad_.balance_ = formatter.stringFromNumber(balance);
         record.ad_.isPositive_ = !(balance < base::Decimal());
 

@@ -3,7 +3,7 @@
 // sequence of the delegate (seeding already done: a restart), becoming active (every account's
 // totals recomputed), the layout of the Home tab and the drawing of the first frame, headless.
 // The store file is in the file cache after the first iteration, as on a desktop that started
-// the app before.
+// the app before. Then, on the running app, the cost of losing and of gaining the focus.
 
 #include <benchmark/benchmark.h>
 
@@ -104,5 +104,41 @@ void BM_ColdStartToFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Focus lost (the widget's ten days of balances and rows are written) and focus gained (every
+// account's balance brought up to date), timed apart, on the running app.
+void focusChange(benchmark::State& state, bool timeLoss)
+{
+    static Fixture fixture;
+    auto launched = Fixture::launch();
+    auto& application = ui::Application::sharedApplication();
+    for (auto _ : state) {
+        if (!timeLoss)
+            state.PauseTiming();
+        application.windowDidLoseFocus();
+        launched.driver->pumpUntilIdle();
+        if (!timeLoss)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        application.windowDidGainFocus();
+        launched.driver->pumpUntilIdle();
+        if (timeLoss)
+            state.ResumeTiming();
+    }
+    Fixture::finish(launched);
+}
+
+void BM_FocusLoss(benchmark::State& state)
+{
+    focusChange(state, true);
+}
+BENCHMARK(BM_FocusLoss)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_FocusGain(benchmark::State& state)
+{
+    focusChange(state, false);
+}
+BENCHMARK(BM_FocusGain)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
