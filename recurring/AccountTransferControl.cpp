@@ -92,23 +92,24 @@ RecurringPassResult AccountTransferControl::updateRecurring(const TransferList& 
     if (!pass)
         return RecurringPassResult::AlreadyRunning;
     auto now = base::Clock::now();
+    std::vector<recurring::detail::CatchUpJob> jobs;
     for (const auto& transfer : templates) {
-        if (!bookTemplate(transfer, now))
-            return RecurringPassResult::SaveFailed;
+        if (transfer)
+            jobs.push_back({ transfer, stepsFor(transfer, now) });
     }
-    return RecurringPassResult::Done;
+    return recurring::detail::catchUp(jobs) ? RecurringPassResult::Done : RecurringPassResult::SaveFailed;
 }
 
-bool AccountTransferControl::bookTemplate(
+recurring::detail::CatchUpSteps AccountTransferControl::stepsFor(
     const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const
 {
-    std::vector<std::shared_ptr<data::Object>> legs; // booked since the last save
+    auto legs = std::make_shared<std::vector<std::shared_ptr<data::Object>>>(); // booked since the last save
     recurring::detail::CatchUpSteps steps;
     steps.lastKey = "lastRecurringDate";
     steps.claimKey = "transfer";
     steps.accountKeys = { "fromAccount", "toAccount" };
     steps.what = "the recurring transfers";
-    steps.prepare = [&](bool& changed) -> std::optional<recurring::detail::BookingWindow> {
+    steps.prepare = [transfer, now](bool& changed) -> std::optional<recurring::detail::BookingWindow> {
         changed = recurring::detail::fillMissingNotification(*transfer);
         if (transfer->integer("expired") != 0)
             return std::nullopt;
@@ -129,7 +130,7 @@ bool AccountTransferControl::bookTemplate(
         }
         return recurring::detail::BookingWindow { now, afterEnd };
     };
-    steps.book = [&](base::Date date) {
+    steps.book = [this, transfer, legs](base::Date date) {
         auto fromAccount = transfer->object("fromAccount");
         auto toAccount = transfer->object("toAccount");
         if (!fromAccount || !toAccount) {
@@ -140,19 +141,19 @@ bool AccountTransferControl::bookTemplate(
         }
         // A refused occurrence is passed over for good, like a booked one.
         if (isAllowAccountTransfer(fromAccount, transfer->decimal("amount"))) {
-            legs.push_back(updateIncomeRecurring(transfer, date));
-            legs.push_back(updateExpenseRecurring(transfer, date));
-            if (!legs[legs.size() - 2] || !legs.back())
+            legs->push_back(updateIncomeRecurring(transfer, date));
+            legs->push_back(updateExpenseRecurring(transfer, date));
+            if (!(*legs)[legs->size() - 2] || !legs->back())
                 return recurring::detail::Booking::Failed;
         }
         return recurring::detail::Booking::Booked;
     };
-    steps.afterSave = [&](bool saved) {
+    steps.afterSave = [legs](bool saved) {
         if (!saved)
-            removeEventsOf(legs);
-        legs.clear();
+            removeEventsOf(*legs);
+        legs->clear();
     };
-    return recurring::detail::catchUp(transfer, steps);
+    return steps;
 }
 
 std::shared_ptr<Income> AccountTransferControl::updateIncomeRecurring(

@@ -12,6 +12,7 @@
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
 #include "recurring/RecurringPassGate.h"
+#include "recurring/detail/CatchUp.h"
 #include "store/PurseAppModel.h"
 
 // Data access and catch-up for the repeating transfers between accounts
@@ -71,7 +72,9 @@ public:
     [[nodiscard]] base::Status saveRecurringTrans(const std::shared_ptr<data::Object>& object) const;
 
 private:
-    bool bookTemplate(const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const;
+    // How one template is caught up in this pass.
+    recurring::detail::CatchUpSteps stepsFor(
+        const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const;
     // The two legs of one occurrence, unsaved.
     std::shared_ptr<Income> updateIncomeRecurring(
         const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const;

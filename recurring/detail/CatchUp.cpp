@@ -66,6 +66,138 @@ namespace {
         return Claim::Held;
     }
 
+    // Where one job stands in the catch-up.
+    struct Progress {
+        bool prepared = false;
+        std::optional<BookingWindow> window;
+        std::optional<RecurringSeries> series;
+    };
+
+    // One save's worth of bookings over the jobs, from `current` on.
+    class Run {
+    public:
+        Run(data::Context& context, const std::vector<CatchUpJob>& jobs, std::vector<Progress>& progress,
+            std::size_t& current)
+            : context_(context)
+            , jobs_(jobs)
+            , progress_(progress)
+            , current_(current)
+        {
+        }
+
+        SliceOutcome operator()();
+
+    private:
+        enum class JobResult { Finished, BudgetUsed, Failed };
+        JobResult bookJob(const CatchUpJob& job, Progress& progress);
+        void finish(bool saved);
+
+        data::Context& context_;
+        const std::vector<CatchUpJob>& jobs_;
+        std::vector<Progress>& progress_;
+        std::size_t& current_;
+        int budget_ = kOccurrencesPerSave;
+        bool changed_ = false;
+        std::vector<const CatchUpJob*> touched_;
+    };
+
+    Run::JobResult Run::bookJob(const CatchUpJob& job, Progress& progress)
+    {
+        const auto& recurring = job.recurring;
+        const auto& steps = job.steps;
+        if (recurring->isDeleted())
+            return JobResult::Finished;
+        if (!progress.prepared) {
+            progress.prepared = true;
+            bool changed = false;
+            progress.window = steps.prepare(changed);
+            changed_ = changed_ || changed;
+            if (changed)
+                touched_.push_back(&job);
+            if (progress.window)
+                progress.series = seriesOf(*recurring, steps.lastKey);
+        }
+        if (!progress.series)
+            return JobResult::Finished;
+        const auto& window = *progress.window;
+        const auto& series = *progress.series;
+        // What this context last saw is due is claimed; another writer may have booked it since.
+        if (!window.admits(series.firstAfter(recurring->date(steps.lastKey)).date))
+            return JobResult::Finished;
+        std::shared_ptr<data::Object> claimRow;
+        auto claimed = claim(context_, recurring, steps, claimRow);
+        changed_ = true; // the claim opened the write transaction: the save ends it
+        switch (claimed) {
+        case Claim::Held:
+            break;
+        case Claim::Gone:
+            // Another writer deleted the template: nothing more to book for it.
+            context_.deleteObject(claimRow);
+            return JobResult::Finished;
+        case Claim::Failed:
+            base::log(std::string("Could not claim ") + steps.what + "; the store could not be written");
+            return JobResult::Failed;
+        }
+        touched_.push_back(&job);
+        auto next = series.firstAfter(recurring->date(steps.lastKey));
+        std::optional<base::Date> last;
+        bool ended = false;
+        while (window.admits(next.date) && budget_ > 0) {
+            auto booking = steps.book(next.date);
+            if (booking == Booking::Failed) {
+                base::log(std::string("Could not book ") + steps.what + "; the run was undone");
+                return JobResult::Failed;
+            }
+            if (booking == Booking::SeriesEnded) {
+                ended = true;
+                break;
+            }
+            last = next.date;
+            --budget_;
+            next = { next.index + 1, series.occurrence(next.index + 1) };
+        }
+        if (last && !recurring->isDeleted())
+            recurring->setValue(steps.lastKey, *last);
+        context_.deleteObject(claimRow);
+        if (!ended && window.admits(next.date))
+            return JobResult::BudgetUsed;
+        return JobResult::Finished;
+    }
+
+    void Run::finish(bool saved)
+    {
+        for (const auto* job : touched_) {
+            if (job->steps.afterSave)
+                job->steps.afterSave(saved);
+        }
+    }
+
+    SliceOutcome Run::operator()()
+    {
+        SliceOutcome outcome;
+        while (current_ < jobs_.size()) {
+            auto result = bookJob(jobs_[current_], progress_[current_]);
+            if (result == JobResult::Failed) {
+                context_.rollback();
+                finish(false);
+                outcome.saved = false;
+                return outcome;
+            }
+            if (result == JobResult::BudgetUsed)
+                break;
+            ++current_;
+            if (budget_ <= 0)
+                break;
+        }
+        outcome.more = current_ < jobs_.size();
+        if (!changed_)
+            return outcome;
+        auto context = context_.shared_from_this();
+        outcome.saved = saveOrRollBack(context, jobs_.front().steps.what).isOk();
+        finish(outcome.saved);
+        return outcome;
+    }
+
 } // namespace
 
 std::optional<RecurringSeries> seriesOf(const data::Object& recurring, const char* lastKey)
@@ -74,73 +206,25 @@ std::optional<RecurringSeries> seriesOf(const data::Object& recurring, const cha
     return RecurringSeries::make(anchor, recurring.text("recurringType"));
 }
 
-bool catchUp(const std::shared_ptr<data::Object>& recurring, const CatchUpSteps& steps)
+bool catchUp(const std::vector<CatchUpJob>& jobs)
 {
-    auto context = recurring ? recurring->context() : nullptr;
-    if (!context)
-        return true;
-    bool first = true;
-    std::optional<BookingWindow> window;
-    return bookInSlices(context, [&] {
-        SliceOutcome outcome;
-        if (recurring->isDeleted())
-            return outcome;
-        bool changed = false;
-        if (first) {
-            first = false;
-            window = steps.prepare(changed);
+    // Jobs of one context are booked together; a template without a context books nothing.
+    std::size_t start = 0;
+    while (start < jobs.size()) {
+        auto context = jobs[start].recurring ? jobs[start].recurring->context() : nullptr;
+        std::size_t end = start + 1;
+        while (end < jobs.size() && jobs[end].recurring && jobs[end].recurring->context() == context)
+            ++end;
+        if (context) {
+            std::vector<CatchUpJob> run(jobs.begin() + static_cast<long>(start), jobs.begin() + static_cast<long>(end));
+            std::vector<Progress> progress(run.size());
+            std::size_t current = 0;
+            if (!bookInSlices(context, [&] { return Run(*context, run, progress, current)(); }))
+                return false;
         }
-        auto series = window ? seriesOf(*recurring, steps.lastKey) : std::nullopt;
-        // What this context last saw is due is claimed; another writer may have booked it since.
-        if (series && window->admits(series->firstAfter(recurring->date(steps.lastKey)).date)) {
-            std::shared_ptr<data::Object> claimRow;
-            switch (claim(*context, recurring, steps, claimRow)) {
-            case Claim::Held:
-                break;
-            case Claim::Gone:
-                context->rollback();
-                return outcome;
-            case Claim::Failed:
-                base::log(std::string("Could not claim ") + steps.what + "; the store could not be written");
-                context->rollback();
-                outcome.saved = false;
-                return outcome;
-            }
-            auto next = series->firstAfter(recurring->date(steps.lastKey));
-            std::optional<base::Date> last;
-            bool ended = false;
-            int booked = 0;
-            while (window->admits(next.date) && booked < kOccurrencesPerSave) {
-                auto booking = steps.book(next.date);
-                if (booking == Booking::Failed) {
-                    base::log(std::string("Could not book ") + steps.what + "; the run was undone");
-                    context->rollback();
-                    outcome.saved = false;
-                    if (steps.afterSave)
-                        steps.afterSave(false);
-                    return outcome;
-                }
-                if (booking == Booking::SeriesEnded) {
-                    ended = true;
-                    break;
-                }
-                last = next.date;
-                ++booked;
-                next = { next.index + 1, series->occurrence(next.index + 1) };
-            }
-            if (last && !recurring->isDeleted())
-                recurring->setValue(steps.lastKey, *last);
-            context->deleteObject(claimRow);
-            changed = true;
-            outcome.more = !ended && window->admits(next.date);
-        }
-        if (!changed)
-            return outcome;
-        outcome.saved = saveOrRollBack(context, steps.what).isOk();
-        if (steps.afterSave)
-            steps.afterSave(outcome.saved);
-        return outcome;
-    });
+        start = end;
+    }
+    return true;
 }
 
 } // namespace recurring::detail

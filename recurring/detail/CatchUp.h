@@ -48,17 +48,23 @@ struct CatchUpSteps {
 // "recurringType"; nothing for "None" and unknown types.
 std::optional<RecurringSeries> seriesOf(const data::Object& recurring, const char* lastKey);
 
-// The catch-up of one template: books every occurrence of its series (RecurringSeries, from its
-// "startDate") after its last booked date that the window admits, in runs of at most
-// kOccurrencesPerSave, each run saved together with the template's advanced last date. Works
-// under the context's lock, letting others in between two saves. False when a save failed or
-// the store's write lock could not be had (that run is rolled back), true when the catch-up is
-// done.
+// One template to catch up, with what its kind needs.
+struct CatchUpJob {
+    std::shared_ptr<data::Object> recurring;
+    CatchUpSteps steps;
+};
+
+// The catch-up of templates, in order: books every occurrence of each template's series
+// (RecurringSeries, from its "startDate") after its last booked date that its window admits.
+// A save books at most kOccurrencesPerSave occurrences, from one template or several in turn,
+// together with each template's advanced last date. Works under the templates' context's lock,
+// letting others in between two saves. False when a save failed or the store's write lock could
+// not be had (that save's run is rolled back and the catch-up stops), true when it is done.
 //
-// Exactly once, whatever else writes the store: each run first claims the template inside the
-// write transaction that books it, reading the template's last booked date and its accounts'
-// totals back from the file under the write lock, so a run that another context or process
-// booked meanwhile is never booked again.
-bool catchUp(const std::shared_ptr<data::Object>& recurring, const CatchUpSteps& steps);
+// Exactly once, whatever else writes the store: in each save a template is first claimed inside
+// the write transaction that books it, its last booked date and its accounts' totals read back
+// from the file under the write lock, so what another context or process booked meanwhile is
+// never booked again.
+bool catchUp(const std::vector<CatchUpJob>& jobs);
 
 } // namespace recurring::detail

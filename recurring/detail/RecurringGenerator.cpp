@@ -72,23 +72,24 @@ RecurringPassResult RecurringGenerator::update(
         return RecurringPassResult::Done;
     auto now = base::Clock::now();
     auto yearEnd = financialYearEnd(now);
+    std::vector<CatchUpJob> jobs;
     for (const auto& recurring : templates) {
-        if (!bookTemplate(recurring, now, yearEnd, tillDate))
-            return RecurringPassResult::SaveFailed;
+        if (recurring)
+            jobs.push_back({ recurring, stepsFor(recurring, now, yearEnd, tillDate) });
     }
-    return RecurringPassResult::Done;
+    return catchUp(jobs) ? RecurringPassResult::Done : RecurringPassResult::SaveFailed;
 }
 
-bool RecurringGenerator::bookTemplate(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now,
+CatchUpSteps RecurringGenerator::stepsFor(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now,
     base::Date yearEnd, std::optional<base::Date> tillDate) const
 {
-    std::shared_ptr<AccountRecord> account;
+    auto account = std::make_shared<std::shared_ptr<AccountRecord>>(); // found by prepare, used by book
     CatchUpSteps steps;
     steps.lastKey = "lastReccurDate";
     steps.claimKey = "recurring";
     steps.accountKeys = { "account" };
     steps.what = "the recurring occurrences";
-    steps.prepare = [&](bool& changed) -> std::optional<BookingWindow> {
+    steps.prepare = [this, recurring, now, yearEnd, tillDate, account](bool& changed) -> std::optional<BookingWindow> {
         changed = fillMissingNotification(*recurring);
         if (recurring->integer("expired") != 0)
             return std::nullopt;
@@ -98,13 +99,14 @@ bool RecurringGenerator::bookTemplate(const std::shared_ptr<RecurringTransaction
             recurring->setValue("expired", *expired ? 1 : 0);
             changed = true;
         }
-        account = recurring->object("account");
-        if (!account)
+        *account = recurring->object("account");
+        if (!*account)
             return std::nullopt;
         return window;
     };
-    steps.book = [&](base::Date date) { return addRow(recurring, account, date) ? Booking::Booked : Booking::Failed; };
-    return catchUp(recurring, steps);
+    steps.book = [this, recurring, account](
+                     base::Date date) { return addRow(recurring, *account, date) ? Booking::Booked : Booking::Failed; };
+    return steps;
 }
 
 bool RecurringGenerator::addRow(const std::shared_ptr<RecurringTransactions>& recurring,

@@ -51,7 +51,8 @@ private:
     // value, or leaves it empty to keep the stored one.
     BookingWindow windowFor(const RecurringTransactions& recurring, base::Date now, base::Date yearEnd,
         std::optional<base::Date> tillDate, std::optional<bool>& expired) const;
-    bool bookTemplate(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now, base::Date yearEnd,
+    // How one template is caught up in this pass.
+    CatchUpSteps stepsFor(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now, base::Date yearEnd,
         std::optional<base::Date> tillDate) const;
     std::vector<std::shared_ptr<data::Object>> rowsAfter(
         const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;

@@ -41,6 +41,6 @@ void letOthersIn();
 
 // How many occurrences one save books at most. Each save is one store transaction that holds
 // the context's lock, so a long catch-up lets the screens in between its saves.
-inline constexpr int kOccurrencesPerSave = 64;
+inline constexpr int kOccurrencesPerSave = 512;
 
 } // namespace recurring::detail
