@@ -90,7 +90,9 @@ base::Date BalanceDay::startOfTomorrow()
 
 base::Date BalanceDay::boundary(const data::Context& context)
 {
-    return rememberedFor(context).value_or(startOfTomorrow());
+    if (auto remembered = rememberedFor(context))
+        return *remembered;
+    return startOfTomorrow();
 }
 
 base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& context)
