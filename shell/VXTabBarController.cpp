@@ -1,11 +1,16 @@
 #include "shell/VXTabBarController.h"
 
+#include <algorithm>
+
 #include "entry/IncExpTransactionViewController.h"
 #include "history/screens/DashboardHomeViewCtrl.h"
 #include "history/screens/HistoryViewController.h"
 #include "platform/base/Localization.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "reports/ReportViewCtrl.h"
@@ -28,6 +33,22 @@ void setItem(ui::ViewController& controller, const std::string& title, const cha
     controller.tabBarItem().setTitle(title);
     controller.tabBarItem().setImage(picture);
     controller.tabBarItem().setSelectedImage(picture);
+}
+
+// The named image's shape filled with `colour`, drawn as it is: the bar's item colours leave it alone.
+std::shared_ptr<ui::Image> imageInColour(const char* name, ui::Color colour)
+{
+    auto image = ui::Image::named(name);
+    if (!image || image->size().width <= 0 || image->size().height <= 0)
+        return image;
+    auto bitmap = std::make_shared<gfx::Bitmap>(
+        gfx::Bitmap::withPointSize(image->size(), std::max(1.0, ui::Screen::main().scale())));
+    bitmap->clear();
+    {
+        gfx::Context context(*bitmap);
+        image->draw(context, ui::Rect { { 0, 0 }, image->size() }, colour);
+    }
+    return ui::Image::fromBitmap(bitmap, ui::ImageRenderingMode::AlwaysOriginal);
 }
 
 template <typename Screen> std::shared_ptr<Screen> makeScreen(const std::shared_ptr<RootViewCtrl>& root)
@@ -80,4 +101,11 @@ void VXTabBarController::setColors()
         = ui::Color::withWhite(config.isDarkThemeSelected() ? kDarkThemeUnselectedWhite : kLightThemeUnselectedWhite);
     tabBarController_->tabBar().setStandardAppearance(appearance);
     tabBarController_->tabBar().setScrollEdgeAppearance(appearance);
+    // The Add tab's "+" keeps its own colour in every state: the theme's.
+    const auto& tabs = tabBarController_->viewControllers();
+    if (kAddTabIndex < tabs.size()) {
+        auto plus = imageInColour("addBtnIcon.png", theme->fg_color_set_.theme_font_color_);
+        tabs[kAddTabIndex]->tabBarItem().setImage(plus);
+        tabs[kAddTabIndex]->tabBarItem().setSelectedImage(plus);
+    }
 }

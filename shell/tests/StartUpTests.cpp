@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -502,6 +503,44 @@ TEST_F(StartUpTest, AThemeChangeRecoloursTheTabBarAndTheWindow)
     EXPECT_EQ(bar.itemColor(false), ui::Color::withWhite(0.4));
     EXPECT_EQ(bar.itemColor(true), theme->fg_color_set_.theme_font_color_.withAlpha(0.8));
     EXPECT_EQ(delegate->window->backgroundColor(), theme->bg_color_set_.text_bg_color_);
+}
+
+// The Add tab's "+" is drawn in the theme's colour, on light and dark themes alike, and follows a
+// change of theme.
+TEST_F(StartUpTest, TheAddTabsPlusTakesTheThemesColour)
+{
+    AppThemeConfig::instance().setTheme("Tallibo Light");
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto plusPixels = [&](ui::Color colour) {
+        auto& bar = tabs().tabBar();
+        const ui::Rect area = bar.convertRect(bar.bounds(), nullptr);
+        const auto picture = driver->render();
+        const double scale = picture.scale();
+        // The middle fifth of the bar holds the Add item.
+        int matching = 0;
+        for (int y = int(area.minY() * scale); y < int(area.maxY() * scale) && y < picture.pixelHeight(); ++y) {
+            for (int x = int((area.minX() + area.width() * 2 / 5) * scale);
+                 x < int((area.minX() + area.width() * 3 / 5) * scale); ++x) {
+                const auto pixel = picture.pixel(x, y);
+                if (std::abs(pixel.r - colour.r) < 0.06 && std::abs(pixel.g - colour.g) < 0.06
+                    && std::abs(pixel.b - colour.b) < 0.06)
+                    ++matching;
+            }
+        }
+        return matching;
+    };
+    for (const char* name : { "Tallibo Light", "Tallibo Dark" }) {
+        AppThemeConfig::instance().setTheme(name);
+        base::NotificationCenter::defaultCenter().post(std::string(kThemeChangedNotificationName));
+        driver->pumpUntilIdle();
+        const auto theme = AppThemeConfig::instance().getTheme();
+        EXPECT_GT(plusPixels(theme->fg_color_set_.theme_font_color_), 20) << name;
+        if (AppThemeConfig::instance().isDarkThemeSelected()) {
+            EXPECT_LT(plusPixels(ui::Color::black()), 5) << name << ": no black plus on a dark bar";
+            ASSERT_TRUE(driver->snapshot("shell-add-tab-dark.png"));
+        }
+    }
 }
 
 TEST(AudioPlayer, EachSoundReplacesTheLastAndEveryFileShips)
