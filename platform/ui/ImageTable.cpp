@@ -50,6 +50,32 @@ namespace {
         GlyphImageEntry { "recent", 0xe192, 24 }, // access_time
         GlyphImageEntry { "recent_mo", 0xe192, 24 }, // access_time
         GlyphImageEntry { "rightArrow_mo", 0xe5cc, 24, std::nullopt, 14 }, // chevron_right, tinted by its row
+        // The settings screens' row icons, drawn as templates in the accent colour.
+        GlyphImageEntry { "accountoption", 0xe851, 24 }, // account_box
+        GlyphImageEntry { "settings", 0xe8b8, 24 }, // settings
+        GlyphImageEntry { "category", 0xe574, 24 }, // category
+        GlyphImageEntry { "currency", 0xe227, 24 }, // attach_money
+        GlyphImageEntry { "actransfer", 0xe8d4, 24 }, // swap_horiz
+        GlyphImageEntry { "recurring", 0xe040, 24 }, // repeat
+        GlyphImageEntry { "backup", 0xe864, 24 }, // backup
+        GlyphImageEntry { "dashboard", 0xe871, 24 }, // dashboard
+        GlyphImageEntry { "sound", 0xe050, 24 }, // volume_up
+        GlyphImageEntry { "animation", 0xe71c, 24 }, // animation
+        GlyphImageEntry { "alerts", 0xe7f7, 24 }, // notifications_active
+        GlyphImageEntry { "support", 0xe8fd, 24 }, // help_outline
+        GlyphImageEntry { "tick", 0xe8dc, 24 }, // thumb_up
+        GlyphImageEntry { "about", 0xe88f, 24 }, // info_outline
+        GlyphImageEntry { "upcoming_transaction", 0xe923, 24 }, // update
+        GlyphImageEntry { "negative_balance", 0xe25c, 24 }, // money_off
+        GlyphImageEntry { "cloudBackup", 0xe2c3, 24 }, // cloud_upload
+        GlyphImageEntry { "passcodelock", 0xe897, 24 }, // lock
+        GlyphImageEntry { "passcodelock_face", 0xe87c, 24 }, // face
+        GlyphImageEntry { "passcodelock_touch", 0xe90d, 24 }, // fingerprint
+        // The passcode lock's own buttons, in the accent colour of the light themes.
+        GlyphImageEntry { "passcodeOff", 0xe898, 60, gfx::Color { 0.25, 0.63, 0.06, 1 } }, // lock_open
+        GlyphImageEntry { "passCodeOn", 0xe897, 60, gfx::Color { 0.25, 0.63, 0.06, 1 } }, // lock
+        GlyphImageEntry { "changePasscode", 0xe0da, 60, gfx::Color { 0.25, 0.63, 0.06, 1 } }, // vpn_key
+        GlyphImageEntry { "Icon-60", 0xe850, 60, gfx::Color { 0.25, 0.63, 0.06, 1 } }, // account_balance_wallet
         GlyphImageEntry { "shortcutNewExpense", 0xe15d, 24 }, // remove_circle_outline
         GlyphImageEntry { "shortcutNewIncome", 0xe148, 24 }, // add_circle_outline
         GlyphImageEntry { "shortcutReport", 0xe85c, 24 }, // assessment

@@ -1,0 +1,88 @@
+#include "settings/GeneralSettingsViewCtrl.h"
+
+#include "platform/base/Localization.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
+#include "interface/AppSettingManager.h"
+#include "settings/AboutViewCtrl.h"
+#include "settings/AlertsViewController.h"
+#include "settings/SettingsDestinations.h"
+
+namespace {
+
+constexpr const char* kDashboardViewType = "DashboardViewType";
+constexpr const char* kAccountViewType = "AccountViewType";
+constexpr const char* kDashboardChanged = "kDashboardChangedNotificationName";
+
+} // namespace
+
+GeneralSettingsViewCtrl::GeneralSettingsViewCtrl()
+    : SwitchRowsViewCtrl(base::L("General Settings"))
+{
+}
+
+std::string GeneralSettingsViewCtrl::capitalized(const std::string& text)
+{
+    std::string result = text;
+    bool wordStart = true;
+    for (auto& c : result) {
+        if (wordStart && c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        wordStart = c == ' ';
+    }
+    return result;
+}
+
+void GeneralSettingsViewCtrl::showDashboardChanged()
+{
+    bool accounts = AppSettingManager::showDashboard() == kAccountViewType;
+    AppSettingManager::setShowDashboard(accounts ? kDashboardViewType : kAccountViewType);
+    base::NotificationCenter::defaultCenter().post(base::Notification { kDashboardChanged, {}, {} });
+}
+
+void GeneralSettingsViewCtrl::soundSwitchChanged()
+{
+    AppSettingManager::setSoundStatus(!AppSettingManager::soundStatus());
+}
+
+void GeneralSettingsViewCtrl::animationSwitchChanged()
+{
+    AppSettingManager::setAnimationStatus(!AppSettingManager::animationStatus());
+}
+
+std::vector<SwitchRowsViewCtrl::Section> GeneralSettingsViewCtrl::makeSections()
+{
+    std::weak_ptr<GeneralSettingsViewCtrl> weak = std::static_pointer_cast<GeneralSettingsViewCtrl>(sharedController());
+    auto pushing = [weak](std::function<std::shared_ptr<ui::ViewController>()> make) {
+        return [weak, make] {
+            if (auto self = weak.lock())
+                self->push(make());
+        };
+    };
+    std::vector<Section> sections;
+    sections.push_back({ capitalized(base::L("Home Screen")),
+        base::L("The view in home screen is advanced with detail showing the details of expense on the account for "
+                "the dates."),
+        { { base::L("Show Dashboard View"), "dashboard.png",
+            [] { return AppSettingManager::showDashboard() == kDashboardViewType; },
+            [](bool) { showDashboardChanged(); }, {} } } });
+    sections.push_back({ capitalized(base::L("Sound and Animation")), "",
+        { { base::L("Sound"), "sound.png", [] { return AppSettingManager::soundStatus(); },
+              [](bool) { soundSwitchChanged(); }, {} },
+            { base::L("Turn Animation On"), "animation.png", [] { return AppSettingManager::animationStatus(); },
+                [](bool) { animationSwitchChanged(); }, {} } } });
+    sections.push_back({ capitalized(base::L("Alerts")), "", { { base::L("Alerts"), "alerts.png", {}, {}, pushing([] {
+                                                                    return std::make_shared<AlertsViewController>();
+                                                                }) } } });
+    sections.push_back({ capitalized(base::L("Info")), "",
+        { { base::L("Support"), "support.png", {}, {}, [] { SettingsDestinations::showUnavailable(); } },
+            { base::L("Rate it"), "tick.png", {}, {}, [] { SettingsDestinations::showUnavailable(); } },
+            { base::L("About"), "about.png", {}, {}, pushing([] { return std::make_shared<AboutViewCtrl>(); }) } } });
+    return sections;
+}
+
+void GeneralSettingsViewCtrl::push(const std::shared_ptr<ui::ViewController>& screen)
+{
+    if (screen && navigationController())
+        navigationController()->pushViewController(screen, true);
+}

@@ -1,0 +1,67 @@
+#include "settings/SettingsDestinations.h"
+
+#include <map>
+
+#include "platform/base/Localization.h"
+#include "platform/ui/AlertController.h"
+
+namespace {
+
+std::map<SettingsDestinations::Screen, SettingsDestinations::Maker>& makers()
+{
+    static std::map<SettingsDestinations::Screen, SettingsDestinations::Maker> table;
+    return table;
+}
+
+SettingsDestinations::TransferOpener& transferOpener()
+{
+    static SettingsDestinations::TransferOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void SettingsDestinations::setMaker(Screen screen, Maker maker)
+{
+    makers()[screen] = std::move(maker);
+}
+
+void SettingsDestinations::setAccountTransferOpener(TransferOpener opener)
+{
+    transferOpener() = std::move(opener);
+}
+
+std::shared_ptr<ui::ViewController> SettingsDestinations::make(Screen screen)
+{
+    auto found = makers().find(screen);
+    std::shared_ptr<ui::ViewController> made;
+    if (found != makers().end() && found->second)
+        made = found->second();
+    if (!made)
+        showUnavailable();
+    return made;
+}
+
+bool SettingsDestinations::openAccountTransfer(ui::Window& window, const ui::Rect& from)
+{
+    if (!transferOpener()) {
+        showUnavailable();
+        return false;
+    }
+    transferOpener()(window, from);
+    return true;
+}
+
+void SettingsDestinations::showUnavailable()
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        "", base::L("This screen is not available yet. Nothing was changed."), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}
+
+void SettingsDestinations::reset()
+{
+    makers().clear();
+    transferOpener() = {};
+}

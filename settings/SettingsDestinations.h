@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+class ViewController;
+class Window;
+}
+
+// The screens that settings rows open but that other parts of the app build: the categories,
+// the recurring transactions, the backup by e-mail, the automatic backup and the account
+// transfer popup. The shell installs a maker for each one that exists; a row whose maker is not
+// installed shows an alert saying the screen is not available yet and that nothing was changed.
+// Main thread.
+class SettingsDestinations {
+public:
+    enum class Screen { Categories, RecurringTransactions, BackupRestore, AutomaticBackup };
+    using Maker = std::function<std::shared_ptr<ui::ViewController>()>;
+    // Opens the transfer popup over `window`, growing from `from` (window coordinates).
+    using TransferOpener = std::function<void(ui::Window& window, const ui::Rect& from)>;
+
+    static void setMaker(Screen screen, Maker maker);
+    static void setAccountTransferOpener(TransferOpener opener);
+
+    // The screen made by its maker, or nothing (after the alert was shown) when none is installed.
+    static std::shared_ptr<ui::ViewController> make(Screen screen);
+    // Opens the transfer popup; without an opener shows the alert and answers false.
+    static bool openAccountTransfer(ui::Window& window, const ui::Rect& from);
+
+    // The alert of a screen that is not there yet.
+    static void showUnavailable();
+    // Forgets every maker (tests).
+    static void reset();
+};

@@ -1,0 +1,132 @@
+#include "settings/SwitchRowsViewCtrl.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/View.h"
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/VXShadowTableViewCell.h"
+#include "settings/SettingsScreenStyle.h"
+
+SwitchRowsViewCtrl::SwitchRowsViewCtrl(std::string title)
+{
+    setTitle(std::move(title));
+}
+
+void SwitchRowsViewCtrl::viewDidLoad()
+{
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    sections_ = makeSections();
+    view()->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
+    auto self = std::static_pointer_cast<SwitchRowsViewCtrl>(sharedController());
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    SettingsScreenStyle::styleTable(*tableView_);
+    tableView_->setTableFooterView(std::make_shared<ui::View>());
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(tableView_);
+    std::weak_ptr<SwitchRowsViewCtrl> weak = self;
+    SettingsScreenStyle::addBackButton(*this, 8, [weak] {
+        if (auto screen = weak.lock())
+            screen->backButtonTapped();
+    });
+}
+
+void SwitchRowsViewCtrl::viewWillAppear(bool)
+{
+    updateView();
+}
+
+void SwitchRowsViewCtrl::updateView()
+{
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void SwitchRowsViewCtrl::backButtonTapped()
+{
+    SettingsScreenStyle::popScreen(*this);
+}
+
+int SwitchRowsViewCtrl::numberOfSectionsInTableView(ui::TableView&)
+{
+    return int(sections_.size());
+}
+
+int SwitchRowsViewCtrl::numberOfRowsInSection(ui::TableView&, int section)
+{
+    return int(sections_.at(size_t(section)).rows.size());
+}
+
+std::optional<double> SwitchRowsViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return rowHeight();
+}
+
+std::optional<std::string> SwitchRowsViewCtrl::titleForHeaderInSection(ui::TableView&, int section)
+{
+    const auto& header = sections_.at(size_t(section)).header;
+    return header.empty() ? std::nullopt : std::optional(header);
+}
+
+std::optional<std::string> SwitchRowsViewCtrl::titleForFooterInSection(ui::TableView&, int section)
+{
+    const auto& footer = sections_.at(size_t(section)).footer;
+    return footer.empty() ? std::nullopt : std::optional(footer);
+}
+
+// Headers read as written (not upper-cased), in the heavy face, in the text colour half seen.
+void SwitchRowsViewCtrl::willDisplayHeaderView(ui::TableView&, ui::View& view, int section)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    for (const auto& subview : view.subviews()) {
+        auto* label = dynamic_cast<ui::Label*>(subview.get());
+        if (!label)
+            continue;
+        label->setFont(ui::Font::named("Avenir-Heavy", 16));
+        label->setText(sections_.at(size_t(section)).header);
+        label->setTextColor(theme->fg_color_set_.text_font_color_);
+        label->setAlpha(0.54);
+    }
+}
+
+std::shared_ptr<ui::TableViewCell> SwitchRowsViewCtrl::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
+    VXShadowTableViewCell::setShadowForCell(tableView, *cell, indexPath);
+    const auto& row = sections_.at(size_t(indexPath.section)).rows.at(size_t(indexPath.row));
+    SettingsScreenStyle::styleMenuCell(*cell, row.title, row.icon);
+    cell->textLabel().setNumberOfLines(0);
+    if (!row.isOn) {
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Default);
+        cell->setAccessoryView(SettingsScreenStyle::arrowView());
+        return cell;
+    }
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    auto toggle = std::make_shared<ui::Switch>();
+    toggle->setOn(row.isOn());
+    toggle->setAccessibilityIdentifier(row.title);
+    auto changed = row.changed;
+    toggle->addAction(
+        [changed](ui::Control& sender) {
+            if (changed)
+                changed(static_cast<ui::Switch&>(sender).isOn());
+        },
+        ui::ControlEvents::ValueChanged);
+    cell->setAccessoryView(toggle);
+    return cell;
+}
+
+void SwitchRowsViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    const auto& row = sections_.at(size_t(indexPath.section)).rows.at(size_t(indexPath.row));
+    if (!row.isOn && row.tapped)
+        row.tapped();
+}
