@@ -27,6 +27,13 @@ constexpr double kFlashScale = 1.1;
 constexpr double kAccentKeyAlpha = 0.65;
 constexpr double kContainerAlpha = 0.05;
 
+// Drawn in the keys' tint, whatever colour the glyph brings.
+std::shared_ptr<ui::Image> backspaceImage()
+{
+    auto image = ui::Image::named("backspace");
+    return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
+}
+
 } // namespace
 
 struct VXCalcButtonView::KeySpec {
@@ -95,7 +102,7 @@ void VXCalcButtonView::buildKeys()
         button->setAccessibilityIdentifier(std::string("VXCalcButtonView.") + key.name);
         button->layer().setCornerRadius(kKeyRadius);
         if (key.kind == KeyKind::Backspace)
-            button->setImage(ui::Image::named("backspace"));
+            button->setImage(backspaceImage());
         const KeySpec* spec = &key;
         button->addAction([this, spec](ui::Control& sender) { keyTapped(*spec, static_cast<ui::Button&>(sender)); },
             ui::ControlEvents::TouchUpInside);

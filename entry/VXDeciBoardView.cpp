@@ -33,6 +33,13 @@ std::string keyName(int tag)
     return std::to_string(tag);
 }
 
+// Drawn in the keys' tint, whatever colour the glyph brings.
+std::shared_ptr<ui::Image> backspaceImage()
+{
+    auto image = ui::Image::named("backspace");
+    return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
+}
+
 } // namespace
 
 VXDeciBoardView::VXDeciBoardView(const ui::Rect& frame)
@@ -43,7 +50,7 @@ VXDeciBoardView::VXDeciBoardView(const ui::Rect& frame)
         button->setTag(tag);
         button->setAccessibilityIdentifier("VXDeciBoardView." + keyName(tag));
         if (tag == DecimalTypingRule::kBackspaceTag)
-            button->setImage(ui::Image::named("backspace"));
+            button->setImage(backspaceImage());
         else if (tag == DecimalTypingRule::kPointTag)
             button->setTitle(".");
         else

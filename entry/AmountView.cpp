@@ -1,0 +1,214 @@
+#include "entry/AmountView.h"
+
+#include "entry/CalcExpression.h"
+#include "entry/VXCalcButtonView.h"
+#include "entry/VXDeciBoardView.h"
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Locale.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
+#include "store/VXCurrencyList.h"
+
+namespace {
+
+constexpr double kMargin = 12;
+constexpr double kAmountTileHeight = 84;
+constexpr double kAmountLineHeight = 44;
+constexpr double kCurrencyWidth = 64;
+constexpr double kTileRadius = 10;
+// Rows the keypads would like; they shrink evenly when the screen is short.
+constexpr double kCalculatorHeight = 5 * 50;
+constexpr double kBoardHeight = 4 * 46;
+
+} // namespace
+
+std::shared_ptr<AmountView> AmountView::create(
+    const ui::Rect& frame, const base::Decimal& amount, const base::NumberFormatter& numFormatter)
+{
+    auto popup = std::make_shared<AmountView>(frame, amount, numFormatter);
+    popup->calcButtonView_->setDelegate_(popup);
+    popup->decimalBoardView_->setDecimalDelegate_(popup);
+    popup->openInAnimation();
+    return popup;
+}
+
+AmountView::AmountView(const ui::Rect& frame, const base::Decimal& amount, const base::NumberFormatter& numFormatter)
+    : PopupFrameView(frame, BottomBarOnClose::Fades)
+    , amount_(amount)
+    , numFormatter_(numFormatter)
+{
+    numFormatter_.setMaximumFractionDigits(2);
+    numFormatter_.setMinimumFractionDigits(0);
+    if (auto record = VXCurrencyList::sharedManager().getCurrencyRecForCode(numFormatter_.currencyCode()))
+        currencySymbol_ = record->CurrencySymbol;
+
+    navLabel_->setText(base::L("Amount"));
+    amountView_ = std::make_shared<ui::View>();
+    amountView_->layer().setCornerRadius(kTileRadius);
+    popupView_->addSubview(amountView_);
+    currencyLabel_ = std::make_shared<ui::Label>();
+    currencyLabel_->setFont(ui::Font::named("Avenir-Medium", 22));
+    currencyLabel_->setTextAlignment(ui::TextAlignment::Center);
+    currencyLabel_->setText(currencySymbol_);
+    amountView_->addSubview(currencyLabel_);
+    amountTextField_ = std::make_shared<ui::Label>();
+    amountTextField_->setFont(ui::Font::named("Avenir-Medium", 30));
+    amountTextField_->setTextAlignment(ui::TextAlignment::Right);
+    amountTextField_->setAdjustsFontSizeToFitWidth(true);
+    amountTextField_->setAccessibilityIdentifier("AmountView.amount");
+    amountView_->addSubview(amountTextField_);
+    amountLabel_ = std::make_shared<ui::Label>();
+    amountLabel_->setFont(ui::Font::named("Avenir-Book", 16));
+    amountLabel_->setTextAlignment(ui::TextAlignment::Right);
+    amountLabel_->setAccessibilityIdentifier("AmountView.expression");
+    amountView_->addSubview(amountLabel_);
+
+    calcButtonView_ = std::make_shared<VXCalcButtonView>();
+    calcButtonView_->setCurrentText(CalcExpression::text(amount));
+    popupView_->addSubview(calcButtonView_);
+    decimalBoardView_ = std::make_shared<VXDeciBoardView>();
+    decimalBoardView_->setAmount_(amount);
+    decimalBoardView_->layer().setCornerRadius(kTileRadius / 2);
+    decimalBoardView_->setClipsToBounds(true);
+    popupView_->addSubview(decimalBoardView_);
+
+    disableSaveBtn(); // the popup always opens with the close control
+    showAmount();
+    showCalculatorText(calcButtonView_->currentText());
+    setColors();
+}
+
+void AmountView::setColors()
+{
+    setFrameColors();
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto text = theme->fg_color_set_.text_font_color_;
+    navView_->setBackgroundColor(ui::Color::clear());
+    amountView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    amountView_->layer().setShadowColor(ui::Color::black());
+    amountView_->layer().setShadowOpacity(0.1);
+    amountView_->layer().setShadowOffset({ 0, 1 });
+    amountView_->layer().setShadowRadius(3);
+    amountTextField_->setTextColor(text);
+    currencyLabel_->setTextColor(text);
+    amountLabel_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
+    calcButtonView_->setColors();
+    decimalBoardView_->setColors();
+}
+
+double AmountView::contentHeight(double) const
+{
+    return kMargin + kAmountTileHeight + kMargin + kCalculatorHeight + kMargin + kBoardHeight + kMargin;
+}
+
+void AmountView::layoutContent(const ui::Rect& content)
+{
+    double width = content.size.width - 2 * kMargin;
+    double x = content.origin.x + kMargin;
+    double y = content.origin.y + kMargin;
+    amountView_->setFrame({ { x, y }, { width, kAmountTileHeight } });
+    currencyLabel_->setFrame({ { 0, 0 }, { kCurrencyWidth, kAmountLineHeight + kMargin } });
+    amountTextField_->setFrame(
+        { { kCurrencyWidth, kMargin / 2 }, { width - kCurrencyWidth - kMargin, kAmountLineHeight } });
+    amountLabel_->setFrame({ { kMargin, kMargin / 2 + kAmountLineHeight },
+        { width - 2 * kMargin, kAmountTileHeight - kAmountLineHeight - kMargin } });
+    y += kAmountTileHeight + kMargin;
+
+    double keys = content.size.height - (y - content.origin.y) - 2 * kMargin;
+    double share = std::max(0.0, keys) / (kCalculatorHeight + kBoardHeight);
+    calcButtonView_->setFrame({ { x, y }, { width, kCalculatorHeight * share } });
+    y += kCalculatorHeight * share + kMargin;
+    decimalBoardView_->setFrame({ { x, y }, { width, kBoardHeight * share } });
+}
+
+void AmountView::showAmount()
+{
+    amountTextField_->setText(amount_.isZero() ? currencySymbol_ : numFormatter_.stringFromNumber(amount_));
+}
+
+void AmountView::showCalculatorText(const std::string& text)
+{
+    amountLabel_->setText(CalcExpression::localised(text, CalcExpression::decimalSeparator(base::Locale::current())));
+}
+
+std::string AmountView::amountFieldText() const
+{
+    return amountTextField_->text();
+}
+
+std::string AmountView::amountLabelText() const
+{
+    return amountLabel_->text();
+}
+
+void AmountView::didTextUpdated(const std::string& text)
+{
+    // A sum still being typed reads as 0 until it is evaluated; the amount field keeps the last amount.
+    auto value = CalcExpression::readAmount(text);
+    amount_ = value.value_or(base::Decimal());
+    if (text == "0")
+        disableSaveBtn();
+    else
+        enableSaveBtn();
+    showCalculatorText(text);
+    if (value)
+        showAmount();
+    decimalBoardView_->setAmount_(amount_);
+}
+
+void AmountView::didAmountEntered(const base::Decimal& amount)
+{
+    amount_ = amount;
+    if (amount.isZero())
+        disableSaveBtn();
+    else
+        enableSaveBtn();
+    showAmount();
+    // The calculator continues from what the decimal keypad typed, so that Done reads the same amount.
+    calcButtonView_->setCurrentText(decimalBoardView_->amountTxt_());
+    showCalculatorText(calcButtonView_->currentText());
+}
+
+void AmountView::doneButtonTapped()
+{
+    if (answered_ || isClosing())
+        return;
+    if (!calcButtonView_->calculateResult()) {
+        // Texts such as "-" read as an amount without being a sum; anything else stays to be mended.
+        auto value = CalcExpression::readAmount(calcButtonView_->currentText());
+        if (!value)
+            return;
+        amount_ = *value;
+    }
+    answered_ = true;
+    auto self = shared_from_this(); // the delegate may let go of the popup
+    if (auto delegate = amountDelegate_.lock())
+        delegate->didAmountEntered(amount_);
+    closeInAnimation();
+}
+
+void AmountView::cancelButtonTapped()
+{
+    if (answered_ || isClosing())
+        return;
+    answered_ = true;
+    auto self = shared_from_this();
+    if (auto delegate = amountDelegate_.lock())
+        delegate->didCancelButtonTapped();
+    closeInAnimation();
+}
+
+void AmountView::insertText(const std::string& text)
+{
+    if (!isClosing())
+        calcButtonView_->typeText(text);
+}
+
+bool AmountView::keyDown(const ui::KeyEvent& event)
+{
+    if (!isClosing() && calcButtonView_->handleKey(event))
+        return true;
+    return PopupFrameView::keyDown(event);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/View.h"
+
+namespace ui {
+class Button;
+class Label;
+struct KeyEvent;
+}
+
+// The frame the entry popups share (amount, date and time, reminder, comments): a view over the
+// whole window that dims what lies behind, a floating panel with a title bar and a close button,
+// and a bottom bar that shows exactly one of two controls, "Close" or "Done". The panel springs
+// open from 40 % of its size and closes the same way in reverse; when the close animation ends the
+// popup removes itself from its superview.
+//
+// The physical keyboard works the popup as the mouse does: Enter presses the control the bottom
+// bar shows, Escape closes. A subclass builds its content into popupView_ below the title bar
+// (contentTop()), says how tall the content wants to be and lays it out, and answers the two
+// controls. Main thread; subclasses are made with std::make_shared and added to the window by
+// their opener.
+class PopupFrameView : public ui::View {
+public:
+    static constexpr double kSpringSeconds = 0.5;
+    static constexpr double kSpringDamping = 0.8;
+    static constexpr double kSpringVelocity = 0.5;
+    static constexpr double kClosedScale = 0.4;
+
+    // The bottom bar's controls: exactly one shows.
+    void enableSaveBtn(); // shows Done, hides Close
+    void disableSaveBtn(); // shows Close, hides Done
+    bool isSaveEnabled() const;
+
+    void openInAnimation();
+    // Closes once; later calls do nothing.
+    void closeInAnimation();
+    bool isClosing() const { return closing_; }
+
+    bool canBecomeFirstResponder() const override { return !closing_; }
+    bool keyDown(const ui::KeyEvent& event) override;
+
+protected:
+    enum class BottomBarOnClose { Fades, Stays };
+
+    PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBarOnClose);
+
+    // The frame's share of setColors: panel, title, bottom bar and its controls in the current theme.
+    void setFrameColors();
+    // Shadow of the frame's tiles and controls: black, opacity 0.1, offset (0, 2.5), radius 5.
+    static void applyTileShadow(ui::View& view);
+
+    // The done control and the close controls (bottom bar and title bar).
+    virtual void doneTapped() = 0;
+    virtual void cancelTapped() = 0;
+
+    // The height the content below the title bar wants for a panel of this width.
+    virtual double contentHeight(double width) const = 0;
+    // Sets the frames of the content views within `content` (in popupView_'s coordinates).
+    virtual void layoutContent(const ui::Rect& content) = 0;
+    // Where the panel sits; by default 5.3 % of the width from the sides (at most 540 wide on a
+    // tablet, centred) and 7.2 % of the height from the top, as tall as its content allows.
+    virtual ui::Rect panelFrame() const;
+    double contentTop() const;
+
+    void layoutSubviews() override;
+    void didMoveToWindow() override;
+
+    std::shared_ptr<ui::View> bgView_; // dims the window behind the panel
+    std::shared_ptr<ui::View> popupView_; // the floating panel; the animations act on it
+    std::shared_ptr<ui::View> navView_; // title bar
+    std::shared_ptr<ui::Label> navLabel_;
+    std::shared_ptr<ui::Button> closeButton_; // in the title bar
+    std::shared_ptr<ui::View> bottomCtrlView_;
+    std::shared_ptr<ui::Button> doneView_;
+    std::shared_ptr<ui::Button> closeView_;
+
+private:
+    const BottomBarOnClose bottomBarOnClose_;
+    bool closing_ = false;
+};
