@@ -163,7 +163,7 @@ void PopupFrameView::layoutSubviews()
     layoutContent({ { 0, kTitleBarHeight }, { panel.size.width, panel.size.height - kTitleBarHeight } });
 
     double barHeight = kBottomBarHeight + safeAreaInsets().bottom;
-    bottomCtrlView_->setFrame({ { 0, size.height - barHeight }, { size.width, barHeight } });
+    bottomCtrlView_->setFrame({ { 0, size.height - barHeight - bottomBarLift() }, { size.width, barHeight } });
     ui::Rect control { { (size.width - kControlWidth) / 2, (kBottomBarHeight - kControlHeight) / 2 },
         { kControlWidth, kControlHeight } };
     doneView_->setFrame(control);

@@ -64,6 +64,9 @@ protected:
     // tablet, centred) and 7.2 % of the height from the top, as tall as its content allows.
     virtual ui::Rect panelFrame() const;
     double contentTop() const;
+    // How far the bottom bar sits above the window's bottom (a popup with the keyboard up lifts it
+    // above the keyboard); 0 by default.
+    virtual double bottomBarLift() const { return 0; }
 
     void layoutSubviews() override;
     void didMoveToWindow() override;

@@ -1,0 +1,67 @@
+#include "entry/CommentViewCtrl.h"
+
+#include "entry/CommentsViewFactory.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/VXBackButton.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextView.h"
+#include "store/StringUtils.h"
+
+namespace {
+
+const ui::Rect kBackButtonFrame { { 5, 0 }, { 80, 50 } };
+const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
+
+} // namespace
+
+void CommentViewCtrl::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto back = std::make_shared<VXBackButton>(kBackButtonFrame, "Back");
+    back->addAction([this](ui::Control&) { saveSelectCategory(); }, ui::ControlEvents::TouchUpInside);
+    navigationItem().setLeftBarButtonItem(back);
+    setTitle(base::L("Comments"));
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+
+    // The text view is made here, once: a screen that appears again keeps what the user typed.
+    textView_ = CommentsViewFactory().createTextView();
+    textView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    textView_->setText(comment_);
+    textView_->setFont(ui::Font::named("Avenir-Book", 17));
+    textView_->setTextColor(theme->fg_color_set_.text_font_color_);
+    textView_->setTag(kTextViewTag);
+    textView_->setAccessibilityIdentifier("CommentViewCtrl.text");
+    textView_->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
+    textView_->layer().setBorderWidth(1);
+    textView_->layer().setCornerRadius(5);
+    view()->addSubview(textView_);
+
+    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
+    activityIndicator_->setFrame(kIndicatorFrame);
+    view()->addSubview(activityIndicator_);
+}
+
+void CommentViewCtrl::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    textView_->becomeFirstResponder();
+}
+
+void CommentViewCtrl::saveSelectCategory()
+{
+    activityIndicator_->startAnimating();
+    comment_ = StringUtils::trimString(textView_->text());
+    if (auto delegate = delegate_.lock())
+        delegate->commentDidEntered(comment_);
+    activityIndicator_->stopAnimating();
+}
+
+void CommentViewCtrl::cancelSelectCategory()
+{
+    if (auto* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}

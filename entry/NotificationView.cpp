@@ -1,0 +1,174 @@
+#include "entry/NotificationView.h"
+
+#include <algorithm>
+
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "store/StringUtils.h"
+
+namespace {
+
+constexpr double kMargin = 12;
+constexpr double kTileHeight = 110;
+constexpr double kTimeHeight = 48;
+constexpr double kPickerHeight = 216;
+constexpr double kTileRadius = 10;
+
+} // namespace
+
+std::vector<std::string> NotificationView::getNotificationList()
+{
+    return { "None", "5 minutes before", "10 minutes before", "15 minutes before", "30 minutes before", "1 hour before",
+        "2 hours before", "4 hours before", "1 day before", "2 days before", "1 week before" };
+}
+
+std::shared_ptr<NotificationView> NotificationView::create(
+    const ui::Rect& frame, const ui::Rect& rectFrame, const std::string& selectedNotification)
+{
+    auto popup = std::make_shared<NotificationView>(frame, rectFrame, selectedNotification);
+    popup->pickerView_->setDataSource(popup);
+    popup->pickerView_->setDelegate(popup);
+    popup->pickerView_->reloadAllComponents();
+    const auto& list = popup->pickerViewSource_;
+    auto found = std::find(list.begin(), list.end(), popup->selectedNotification_);
+    popup->pickerView_->selectRow(found == list.end() ? 0 : static_cast<int>(found - list.begin()), 0, true);
+    popup->openInAnimation();
+    return popup;
+}
+
+NotificationView::NotificationView(
+    const ui::Rect& frame, const ui::Rect& rectFrame, const std::string& selectedNotification)
+    : PopupFrameView(frame, BottomBarOnClose::Stays)
+    , rectFrame_(rectFrame)
+    , pickerViewSource_(getNotificationList())
+    , selectedNotification_(selectedNotification == "None" ? "10 minutes before" : selectedNotification)
+{
+    navLabel_->setText(base::L("Notification"));
+
+    notifBgView_ = std::make_shared<ui::View>();
+    timeLabel_ = std::make_shared<ui::Label>();
+    timeLabel_->setFont(ui::Font::named("Avenir-Medium", 28));
+    timeLabel_->setTextAlignment(ui::TextAlignment::Center);
+    timeLabel_->setAdjustsFontSizeToFitWidth(true);
+    timeLabel_->setAccessibilityIdentifier("NotificationView.time");
+    notifBgView_->addSubview(timeLabel_);
+    warningLabel_ = std::make_shared<ui::Label>();
+    warningLabel_->setFont(ui::Font::named("Avenir-Book", 15));
+    warningLabel_->setTextAlignment(ui::TextAlignment::Center);
+    warningLabel_->setNumberOfLines(0);
+    warningLabel_->setAccessibilityIdentifier("NotificationView.warning");
+    notifBgView_->addSubview(warningLabel_);
+
+    pickerContainerView_ = std::make_shared<ui::View>();
+    pickerView_ = std::make_shared<ui::PickerView>();
+    pickerView_->setAccessibilityIdentifier("NotificationView.picker");
+    pickerContainerView_->addSubview(pickerView_);
+    for (const auto& tile : { notifBgView_, pickerContainerView_ }) {
+        tile->layer().setCornerRadius(kTileRadius);
+        applyTileShadow(*tile);
+        popupView_->addSubview(tile);
+    }
+
+    setColors();
+    enableSaveBtn(); // Done shows from the start
+    setDefaultLabel();
+}
+
+void NotificationView::setColors()
+{
+    setFrameColors();
+    auto theme = AppThemeConfig::instance().getTheme();
+    notifBgView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    pickerContainerView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    timeLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
+    warningLabel_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
+    pickerView_->setOverrideUserInterfaceStyle(AppThemeConfig::instance().isDarkThemeSelected()
+            ? ui::UserInterfaceStyle::Dark
+            : ui::UserInterfaceStyle::Light);
+}
+
+double NotificationView::contentHeight(double) const
+{
+    return kMargin + kTileHeight + kMargin + kPickerHeight + kMargin;
+}
+
+void NotificationView::layoutContent(const ui::Rect& content)
+{
+    double width = content.size.width - 2 * kMargin;
+    double x = content.origin.x + kMargin;
+    double y = content.origin.y + kMargin;
+    notifBgView_->setFrame({ { x, y }, { width, kTileHeight } });
+    timeLabel_->setFrame({ { kMargin, kMargin / 2 }, { width - 2 * kMargin, kTimeHeight } });
+    warningLabel_->setFrame(
+        { { kMargin, kMargin / 2 + kTimeHeight }, { width - 2 * kMargin, kTileHeight - kTimeHeight - kMargin } });
+    y += kTileHeight + kMargin;
+    double pickerHeight = std::max(0.0, std::min(kPickerHeight, content.origin.y + content.size.height - kMargin - y));
+    pickerContainerView_->setFrame({ { x, y }, { width, pickerHeight } });
+    pickerView_->setFrame({ { 0, 0 }, { width, pickerHeight } });
+}
+
+void NotificationView::setDefaultLabel()
+{
+    // Texts from older screens may carry blanks around them; they are shown trimmed but kept whole.
+    timeLabel_->setText(StringUtils::trimString(selectedNotification_));
+    warningLabel_->setText(selectedNotification_ == "None"
+            ? std::string()
+            : base::L("An Event will be added \n to your default calendar"));
+}
+
+std::string NotificationView::timeText() const
+{
+    return timeLabel_->text();
+}
+
+std::string NotificationView::warningText() const
+{
+    return warningLabel_->text();
+}
+
+int NotificationView::numberOfComponentsInPickerView(ui::PickerView&)
+{
+    return 1;
+}
+
+int NotificationView::pickerViewNumberOfRowsInComponent(ui::PickerView&, int)
+{
+    return static_cast<int>(pickerViewSource_.size());
+}
+
+std::optional<std::string> NotificationView::pickerViewTitleForRow(ui::PickerView&, int row, int)
+{
+    if (row < 0 || row >= static_cast<int>(pickerViewSource_.size()))
+        return std::nullopt;
+    return base::L(pickerViewSource_[static_cast<std::size_t>(row)]);
+}
+
+void NotificationView::pickerViewDidSelectRow(ui::PickerView&, int row, int)
+{
+    if (row < 0 || row >= static_cast<int>(pickerViewSource_.size()))
+        return;
+    selectedNotification_ = pickerViewSource_[static_cast<std::size_t>(row)];
+    enableSaveBtn();
+    setDefaultLabel();
+}
+
+void NotificationView::doneButtonTapped()
+{
+    if (answered_ || isClosing())
+        return;
+    answered_ = true;
+    auto self = shared_from_this();
+    if (auto delegate = delegate_.lock())
+        delegate->didSelectNotification(selectedNotification_);
+    closeInAnimation();
+}
+
+void NotificationView::cancelButtonTapped()
+{
+    if (answered_ || isClosing())
+        return;
+    answered_ = true;
+    closeInAnimation();
+}

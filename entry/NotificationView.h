@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entry/NotificationViewDelegate.h"
+#include "entry/PopupFrameView.h"
+#include "platform/ui/PickerView.h"
+
+// The reminder popup of the forms' Notification row, in the shared popup frame: a tile with the
+// chosen reminder text and a note that a calendar event will be made, over a one-column picker
+// of the reminder texts ("None", "5 minutes before" ... "1 week before"). The value passed
+// around is always the English text; rows are shown localised. A current "None" opens on
+// "10 minutes before"; a text outside the list rests on the first row and is reported unchanged
+// until the user picks a row. Done reports the chosen text; Close reports nothing. Main thread;
+// made with create() and added to the window by the opener.
+class NotificationView : public PopupFrameView, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    static std::shared_ptr<NotificationView> create(
+        const ui::Rect& frame, const ui::Rect& rectFrame, const std::string& selectedNotification);
+
+    // The eleven reminder texts, in row order.
+    static std::vector<std::string> getNotificationList();
+
+    void setDelegate_(std::weak_ptr<NotificationViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    void setDefaultLabel();
+    void doneButtonTapped();
+    void cancelButtonTapped();
+    void setColors();
+
+    const std::string& selectedNotification() const { return selectedNotification_; }
+    std::string timeText() const;
+    std::string warningText() const;
+    ui::PickerView& pickerView() const { return *pickerView_; }
+
+    int numberOfComponentsInPickerView(ui::PickerView& picker) override;
+    int pickerViewNumberOfRowsInComponent(ui::PickerView& picker, int component) override;
+    std::optional<std::string> pickerViewTitleForRow(ui::PickerView& picker, int row, int component) override;
+    void pickerViewDidSelectRow(ui::PickerView& picker, int row, int component) override;
+
+    NotificationView(const ui::Rect& frame, const ui::Rect& rectFrame, const std::string& selectedNotification);
+
+protected:
+    void doneTapped() override { doneButtonTapped(); }
+    void cancelTapped() override { cancelButtonTapped(); }
+    double contentHeight(double width) const override;
+    void layoutContent(const ui::Rect& content) override;
+
+private:
+    std::shared_ptr<ui::View> notifBgView_; // tile of the chosen text
+    std::shared_ptr<ui::Label> timeLabel_;
+    std::shared_ptr<ui::Label> warningLabel_;
+    std::shared_ptr<ui::View> pickerContainerView_;
+    std::shared_ptr<ui::PickerView> pickerView_;
+
+    const ui::Rect rectFrame_;
+    std::vector<std::string> pickerViewSource_;
+    std::string selectedNotification_;
+    bool answered_ = false;
+    std::weak_ptr<NotificationViewDelegate> delegate_;
+};

@@ -1,0 +1,131 @@
+#include "entry/NotificationViewCtrl.h"
+
+#include <algorithm>
+
+#include "entry/NotificationSelViewFactory.h"
+#include "entry/NotificationView.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/VXBackButton.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "store/StringUtils.h"
+
+namespace {
+
+const ui::Rect kBackButtonFrame { { 5, 0 }, { 80, 50 } };
+const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
+
+} // namespace
+
+void NotificationViewCtrl::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    NotificationSelViewFactory factory;
+    auto theme = AppThemeConfig::instance().getTheme();
+    pickerViewSource_ = NotificationView::getNotificationList();
+    // A reminder made elsewhere (such as three days before) stays choosable as the first row.
+    if (std::find(pickerViewSource_.begin(), pickerViewSource_.end(), selectedNotification_) == pickerViewSource_.end())
+        pickerViewSource_.insert(pickerViewSource_.begin(), selectedNotification_);
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    auto back = std::make_shared<VXBackButton>(kBackButtonFrame, "Back");
+    back->addAction([this](ui::Control&) { saveBtnPresed(); }, ui::ControlEvents::TouchUpInside);
+    navigationItem().setLeftBarButtonItem(back);
+
+    auto tile = factory.createRepeatBgView();
+    tile->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    tile->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
+    tile->layer().setBorderWidth(0.33);
+    tile->layer().setCornerRadius(5);
+    view()->addSubview(tile);
+    float width = static_cast<float>(tile->bounds().size.width);
+    bigLabel_ = factory.createRepeatLabel(width);
+    bigLabel_->setAdjustsFontSizeToFitWidth(true);
+    bigLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
+    bigLabel_->setTextAlignment(ui::TextAlignment::Center);
+    bigLabel_->setFont(ui::Font::named("HelveticaNeue-Light", 45));
+    bigLabel_->setTag(kBigLabelTag);
+    recNoneYPt_ = static_cast<int>(bigLabel_->frame().origin.y);
+    tile->addSubview(bigLabel_);
+    noteLabel_ = factory.createRepeatDescLabel(width);
+    noteLabel_->setFont(ui::Font::named("Avenir-Book", 16));
+    noteLabel_->setNumberOfLines(0);
+    noteLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
+    noteLabel_->setTextAlignment(ui::TextAlignment::Center);
+    noteLabel_->setTag(kNoteLabelTag);
+    tile->addSubview(noteLabel_);
+    showSelection();
+    setTitle(base::L("Notification"));
+
+    // The picker is made once; appearing again only selects the current row.
+    picker_ = factory.createPicker();
+    picker_->setTag(kPickerTag);
+    auto self = std::static_pointer_cast<NotificationViewCtrl>(shared_from_this());
+    picker_->setDataSource(self);
+    picker_->setDelegate(self);
+    view()->addSubview(picker_);
+
+    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
+    activityIndicator_->setFrame(kIndicatorFrame);
+    view()->addSubview(activityIndicator_);
+}
+
+void NotificationViewCtrl::viewWillAppear(bool animated)
+{
+    picker_->reloadAllComponents();
+    auto found = std::find(pickerViewSource_.begin(), pickerViewSource_.end(), selectedNotification_);
+    if (found != pickerViewSource_.end())
+        picker_->selectRow(static_cast<int>(found - pickerViewSource_.begin()), 0, true);
+    ui::ViewController::viewWillAppear(animated);
+}
+
+void NotificationViewCtrl::showSelection()
+{
+    bigLabel_->setText(StringUtils::trimString(selectedNotification_));
+    auto frame = bigLabel_->frame();
+    bool none = selectedNotification_ == "None";
+    frame.origin.y = recNoneYPt_ + (none ? kNoneLabelDrop : 0);
+    bigLabel_->setFrame(frame);
+    noteLabel_->setText(none ? std::string() : base::L("An Event will be added \n to your default calendar"));
+}
+
+int NotificationViewCtrl::numberOfComponentsInPickerView(ui::PickerView&)
+{
+    return 1;
+}
+
+int NotificationViewCtrl::pickerViewNumberOfRowsInComponent(ui::PickerView&, int)
+{
+    return static_cast<int>(pickerViewSource_.size());
+}
+
+std::optional<std::string> NotificationViewCtrl::pickerViewTitleForRow(ui::PickerView&, int row, int)
+{
+    if (row < 0 || row >= static_cast<int>(pickerViewSource_.size()))
+        return std::nullopt;
+    return base::L(pickerViewSource_[static_cast<std::size_t>(row)]);
+}
+
+void NotificationViewCtrl::pickerViewDidSelectRow(ui::PickerView&, int row, int)
+{
+    if (row < 0 || row >= static_cast<int>(pickerViewSource_.size()))
+        return;
+    selectedNotification_ = pickerViewSource_[static_cast<std::size_t>(row)];
+    showSelection();
+}
+
+void NotificationViewCtrl::saveBtnPresed()
+{
+    activityIndicator_->startAnimating();
+    if (auto delegate = delegate_.lock())
+        delegate->notificationDidSelected(selectedNotification_);
+    activityIndicator_->stopAnimating();
+}
+
+void NotificationViewCtrl::cancelBtnPresed()
+{
+    if (auto* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entry/NotificatonViewDelegate.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+class ActivityIndicatorView;
+class Label;
+}
+
+// The reminder screen that older entry and edit screens push: a tile with the chosen reminder
+// text in large type and the calendar note, over a picker of the reminder texts. A current text
+// outside the list is offered as an extra first row. "Back" hands the choice to the delegate
+// (which pops the screen). Views are built once, when the view loads. Main thread; made with
+// std::make_shared, given setSelectedNotification_ and setDelegate_ before it is pushed.
+class NotificationViewCtrl : public ui::ViewController, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    static constexpr int kPickerTag = 100;
+    static constexpr int kBigLabelTag = 800;
+    static constexpr int kNoteLabelTag = 801;
+    // How far the big label moves down while no note shows under it.
+    static constexpr int kNoneLabelDrop = 23;
+
+    void setSelectedNotification_(std::string text) { selectedNotification_ = std::move(text); }
+    const std::string& selectedNotification_value() const { return selectedNotification_; }
+    void setDelegate_(std::weak_ptr<NotificatonViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void saveBtnPresed();
+    void cancelBtnPresed();
+    void updateView() { }
+
+    int numberOfComponentsInPickerView(ui::PickerView& picker) override;
+    int pickerViewNumberOfRowsInComponent(ui::PickerView& picker, int component) override;
+    std::optional<std::string> pickerViewTitleForRow(ui::PickerView& picker, int row, int component) override;
+    void pickerViewDidSelectRow(ui::PickerView& picker, int row, int component) override;
+
+    const std::vector<std::string>& rows() const { return pickerViewSource_; }
+    ui::PickerView* picker() const { return picker_.get(); }
+    ui::Label* bigLabel() const { return bigLabel_.get(); }
+    ui::Label* noteLabel() const { return noteLabel_.get(); }
+    int recNoneYPt() const { return recNoneYPt_; }
+
+private:
+    void showSelection();
+
+    std::vector<std::string> pickerViewSource_;
+    std::string selectedNotification_ = "None";
+    std::weak_ptr<NotificatonViewDelegate> delegate_;
+    std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
+    std::shared_ptr<ui::Label> bigLabel_;
+    std::shared_ptr<ui::Label> noteLabel_;
+    std::shared_ptr<ui::PickerView> picker_;
+    int recNoneYPt_ = 0; // the big label's y as the factory placed it
+};

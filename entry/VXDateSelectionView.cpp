@@ -1,0 +1,242 @@
+#include "entry/VXDateSelectionView.h"
+
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
+#include "store/VXDateTimeUtils.h"
+
+namespace {
+
+constexpr double kMargin = 12;
+constexpr double kTileHeight = 72;
+constexpr double kCaptionHeight = 24;
+constexpr double kForeverHeight = 44;
+constexpr double kPickerHeight = 216;
+constexpr double kTileRadius = 10;
+constexpr double kDimmedAlpha = 0.5;
+
+std::shared_ptr<ui::Label> makeLabel(const char* font, double size)
+{
+    auto label = std::make_shared<ui::Label>();
+    label->setFont(ui::Font::named(font, size));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    return label;
+}
+
+} // namespace
+
+std::shared_ptr<VXDateSelectionView> VXDateSelectionView::create(
+    const ui::Rect& frame, const ui::Rect& cellRect, bool showForever)
+{
+    auto popup = std::make_shared<VXDateSelectionView>(frame, cellRect, showForever);
+    std::weak_ptr<VXDateSelectionView> weak = popup;
+    auto tap = [weak](bool time) {
+        return std::make_shared<ui::TapGestureRecognizer>([weak, time](ui::GestureRecognizer&) {
+            if (auto self = weak.lock())
+                time ? self->timeViewTapped() : self->dateViewTapped();
+        });
+    };
+    popup->dateView_->addGestureRecognizer(tap(false));
+    popup->timeView_->addGestureRecognizer(tap(true));
+    popup->openInAnimation();
+    return popup;
+}
+
+VXDateSelectionView::VXDateSelectionView(const ui::Rect& frame, const ui::Rect& cellRect, bool showForever)
+    : PopupFrameView(frame, BottomBarOnClose::Fades)
+    , selectedDate_(base::Date::now())
+    , cellRect_(cellRect)
+{
+    navLabel_->setText(base::L("Select Date"));
+
+    dateView_ = std::make_shared<ui::View>();
+    dateView_->setAccessibilityIdentifier("VXDateSelectionView.date");
+    dateLabel_ = makeLabel("Avenir-Book", 14);
+    dateLabel_->setText(base::L("Date"));
+    dateValLabel_ = makeLabel("Avenir-Medium", 20);
+    dateView_->addSubview(dateLabel_);
+    dateView_->addSubview(dateValLabel_);
+    timeView_ = std::make_shared<ui::View>();
+    timeView_->setAccessibilityIdentifier("VXDateSelectionView.time");
+    timeLabel_ = makeLabel("Avenir-Book", 14);
+    timeLabel_->setText(base::L("Time"));
+    timeValLabel_ = makeLabel("Avenir-Medium", 20);
+    timeView_->addSubview(timeLabel_);
+    timeView_->addSubview(timeValLabel_);
+
+    foreverBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    foreverBtn_->setTitle(base::L("Forever"));
+    foreverBtn_->setAccessibilityIdentifier("VXDateSelectionView.forever");
+    foreverBtn_->addAction([this](ui::Control&) { foreverButtonTapped(); }, ui::ControlEvents::TouchUpInside);
+    foreverBtn_->setHidden(!showForever);
+
+    datePickerView_ = std::make_shared<ui::View>();
+    datePicker_value_ = std::make_shared<ui::DatePicker>();
+    datePicker_value_->setDatePickerMode(ui::DatePickerMode::Date);
+    datePicker_value_->setPreferredDatePickerStyle(ui::DatePickerStyle::Wheels);
+    datePicker_value_->setAccessibilityIdentifier("VXDateSelectionView.picker");
+    datePicker_value_->addAction([this](ui::Control&) { datePickerValueChanged(); }, ui::ControlEvents::ValueChanged);
+    datePickerView_->addSubview(datePicker_value_);
+
+    for (auto* tile :
+        { dateView_.get(), timeView_.get(), datePickerView_.get(), static_cast<ui::View*>(foreverBtn_.get()) }) {
+        tile->layer().setCornerRadius(kTileRadius);
+        applyTileShadow(*tile);
+    }
+    popupView_->addSubview(dateView_);
+    popupView_->addSubview(timeView_);
+    popupView_->addSubview(foreverBtn_);
+    popupView_->addSubview(datePickerView_);
+
+    setColors();
+    enableSaveBtn(); // the popup opens with Done
+    activateTile(false);
+    setForeverLook(false);
+    datePicker_value_->setDate(selectedDate_);
+    showSelectedDate();
+}
+
+void VXDateSelectionView::setColors()
+{
+    setFrameColors();
+    auto& config = AppThemeConfig::instance();
+    auto theme = config.getTheme();
+    auto background = theme->bg_color_set_.text_bg_color_;
+    auto text = theme->fg_color_set_.text_font_color_;
+    for (auto* tile : { dateView_.get(), timeView_.get(), datePickerView_.get() })
+        tile->setBackgroundColor(background);
+    for (auto* label : { dateLabel_.get(), dateValLabel_.get(), timeLabel_.get(), timeValLabel_.get() })
+        label->setTextColor(text);
+    foreverBtn_->setBackgroundColor(background);
+    foreverBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
+    datePicker_value_->setOverrideUserInterfaceStyle(
+        config.isDarkThemeSelected() ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light);
+}
+
+bool VXDateSelectionView::showsForever() const
+{
+    return !foreverBtn_->isHidden();
+}
+
+double VXDateSelectionView::contentHeight(double) const
+{
+    double height = kMargin + kTileHeight + kMargin + kPickerHeight + kMargin;
+    if (showsForever())
+        height += kForeverHeight + kMargin;
+    return height;
+}
+
+void VXDateSelectionView::layoutContent(const ui::Rect& content)
+{
+    double width = content.size.width - 2 * kMargin;
+    double half = (width - kMargin) / 2;
+    double x = content.origin.x + kMargin;
+    double y = content.origin.y + kMargin;
+    dateView_->setFrame({ { x, y }, { half, kTileHeight } });
+    timeView_->setFrame({ { x + half + kMargin, y }, { half, kTileHeight } });
+    dateLabel_->setFrame({ { 0, kMargin / 2 }, { half, kCaptionHeight } });
+    timeLabel_->setFrame({ { 0, kMargin / 2 }, { half, kCaptionHeight } });
+    ui::Rect value { { 0, kMargin / 2 + kCaptionHeight }, { half, kTileHeight - kCaptionHeight - kMargin } };
+    dateValLabel_->setFrame(value);
+    timeValLabel_->setFrame(value);
+    y += kTileHeight + kMargin;
+    if (showsForever()) {
+        foreverBtn_->setFrame({ { x, y }, { width, kForeverHeight } });
+        y += kForeverHeight + kMargin;
+    }
+    double pickerHeight = std::max(0.0, std::min(kPickerHeight, content.origin.y + content.size.height - kMargin - y));
+    datePickerView_->setFrame({ { x, y }, { width, pickerHeight } });
+    datePicker_value_->setFrame({ { 0, 0 }, { width, pickerHeight } });
+}
+
+void VXDateSelectionView::setDate(base::Date date)
+{
+    selectedDate_ = date;
+    datePicker_value_->setDate(date);
+    showSelectedDate();
+}
+
+void VXDateSelectionView::showSelectedDate()
+{
+    VXDateTimeUtils utils;
+    dateValLabel_->setText(utils.stringFromDate(selectedDate_));
+    timeValLabel_->setText(utils.timeStringFromDate(selectedDate_));
+}
+
+std::string VXDateSelectionView::dateText() const
+{
+    return dateValLabel_->text();
+}
+
+std::string VXDateSelectionView::timeText() const
+{
+    return timeValLabel_->text();
+}
+
+void VXDateSelectionView::setForeverLook(bool chosen)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto accent = theme->fg_color_set_.theme_font_color_;
+    foreverBtn_->titleLabel().setFont(ui::Font::named(chosen ? "Avenir-Medium" : "Avenir-Book", 18));
+    foreverBtn_->layer().setBorderWidth(chosen ? 1 : 0);
+    foreverBtn_->layer().setBorderColor(chosen ? accent : ui::Color::clear());
+}
+
+void VXDateSelectionView::datePickerValueChanged()
+{
+    enableSaveBtn();
+    isForEver_ = false;
+    setForeverLook(false);
+    // The picker holds date and time together, so a change in one mode keeps the other part.
+    selectedDate_ = datePicker_value_->date();
+    showSelectedDate();
+}
+
+void VXDateSelectionView::foreverButtonTapped()
+{
+    isForEver_ = true;
+    setForeverLook(true);
+}
+
+void VXDateSelectionView::activateTile(bool time)
+{
+    isForEver_ = false;
+    setForeverLook(false);
+    dateType_ = time;
+    dateView_->setAlpha(time ? kDimmedAlpha : 1);
+    timeView_->setAlpha(time ? 1 : kDimmedAlpha);
+    datePicker_value_->setDatePickerMode(time ? ui::DatePickerMode::Time : ui::DatePickerMode::Date);
+}
+
+void VXDateSelectionView::dateViewTapped()
+{
+    activateTile(false);
+}
+
+void VXDateSelectionView::timeViewTapped()
+{
+    activateTile(true);
+}
+
+void VXDateSelectionView::saveButtonTapped()
+{
+    if (answered_ || isClosing())
+        return;
+    answered_ = true;
+    auto self = shared_from_this();
+    if (auto delegate = delegate_.lock())
+        delegate->didDateSelected(selectedDate_, isForEver_);
+    closeInAnimation();
+}
+
+void VXDateSelectionView::cancelButonTapped()
+{
+    if (answered_ || isClosing())
+        return;
+    answered_ = true;
+    closeInAnimation();
+}
