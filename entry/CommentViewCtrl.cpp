@@ -1,8 +1,8 @@
 #include "entry/CommentViewCtrl.h"
 
 #include "entry/CommentsViewFactory.h"
+#include "entry/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
-#include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
@@ -12,7 +12,6 @@
 
 namespace {
 
-const ui::Rect kBackButtonFrame { { 5, 0 }, { 80, 50 } };
 const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
 
 } // namespace
@@ -21,9 +20,7 @@ void CommentViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     auto theme = AppThemeConfig::instance().getTheme();
-    auto back = std::make_shared<VXBackButton>(kBackButtonFrame, "Back");
-    back->addAction([this](ui::Control&) { saveSelectCategory(); }, ui::ControlEvents::TouchUpInside);
-    navigationItem().setLeftBarButtonItem(back);
+    navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveSelectCategory(); }));
     setTitle(base::L("Comments"));
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
 

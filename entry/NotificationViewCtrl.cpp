@@ -4,8 +4,8 @@
 
 #include "entry/NotificationSelViewFactory.h"
 #include "entry/NotificationView.h"
+#include "entry/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
-#include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
@@ -15,7 +15,6 @@
 
 namespace {
 
-const ui::Rect kBackButtonFrame { { 5, 0 }, { 80, 50 } };
 const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
 
 } // namespace
@@ -30,9 +29,7 @@ void NotificationViewCtrl::viewDidLoad()
     if (std::find(pickerViewSource_.begin(), pickerViewSource_.end(), selectedNotification_) == pickerViewSource_.end())
         pickerViewSource_.insert(pickerViewSource_.begin(), selectedNotification_);
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    auto back = std::make_shared<VXBackButton>(kBackButtonFrame, "Back");
-    back->addAction([this](ui::Control&) { saveBtnPresed(); }, ui::ControlEvents::TouchUpInside);
-    navigationItem().setLeftBarButtonItem(back);
+    navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveBtnPresed(); }));
 
     auto tile = factory.createRepeatBgView();
     tile->setBackgroundColor(theme->bg_color_set_.text_bg_color_);

@@ -1,0 +1,174 @@
+#include "entry/AmountViewCtrl.h"
+
+#include <cmath>
+#include <functional>
+
+#include "entry/AmountViewFactory.h"
+#include "entry/CalcExpression.h"
+#include "entry/DecimalTypingRule.h"
+#include "entry/VXiPadDecimalPadView.h"
+#include "entry/VxDecimalPadView.h"
+#include "entry/EntryBackButton.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/DeviceInfo.h"
+#include "platform/base/Locale.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Responder.h"
+
+namespace {
+
+const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
+constexpr double kPhonePadHeight = 216;
+constexpr double kTabletPadTop = 272;
+constexpr double kTabletPadHeight = 400;
+
+// Takes the keys of the physical keyboard while the screen shows and hands them to it.
+class KeyCatcher : public ui::View {
+public:
+    KeyCatcher(std::function<void(std::string_view)> text, std::function<bool(const ui::KeyEvent&)> key)
+        : text_(std::move(text))
+        , key_(std::move(key))
+    {
+    }
+    bool canBecomeFirstResponder() const override { return true; }
+    void insertText(const std::string& text) override { text_(text); }
+    bool keyDown(const ui::KeyEvent& event) override { return key_(event) || ui::View::keyDown(event); }
+
+private:
+    std::function<void(std::string_view)> text_;
+    std::function<bool(const ui::KeyEvent&)> key_;
+};
+
+} // namespace
+
+AmountViewCtrl::AmountViewCtrl(std::string amount)
+    : amountTxt_value_(std::move(amount))
+{
+}
+
+void AmountViewCtrl::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    AmountViewFactory factory;
+    auto theme = AppThemeConfig::instance().getTheme();
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveIncomeAmount(); }));
+    setTitle(base::L("Amount"));
+
+    auto box = factory.createAmountImageView();
+    box->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    box->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
+    box->layer().setCornerRadius(5);
+    box->layer().setBorderWidth(0.33);
+    view()->addSubview(box);
+    amountLabel_ = factory.createAmountLabel(static_cast<float>(box->bounds().size.width));
+    amountLabel_->setAdjustsFontSizeToFitWidth(true);
+    amountLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
+    amountLabel_->setTextAlignment(ui::TextAlignment::Center);
+    amountLabel_->setBackgroundColor(ui::Color::clear());
+    amountLabel_->setFont(ui::Font::named("HelveticaNeue-Light", 45));
+    amountLabel_->setAccessibilityIdentifier("AmountViewCtrl.amount");
+    amountLabel_->setText(
+        numFormatter_.stringFromNumber(CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));
+    box->addSubview(amountLabel_);
+
+    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
+    activityIndicator_->setFrame(kIndicatorFrame);
+    view()->addSubview(activityIndicator_);
+
+    keyCatcher_ = std::make_shared<KeyCatcher>([this](std::string_view text) { typeText(text); },
+        [this](const ui::KeyEvent& event) { return typeKey(event); });
+    view()->addSubview(keyCatcher_);
+}
+
+void AmountViewCtrl::viewWillAppear(bool animated)
+{
+    auto size = view()->bounds().size;
+    auto self = std::static_pointer_cast<AmountViewCtrl>(shared_from_this());
+    if (DeviceInfo::getDeviceType() == "iPad") {
+        // The tablet pad closes with its own Done; a new one comes when the screen shows again.
+        if (!tabletPad_ || !tabletPad_->superview()) {
+            tabletPad_
+                = VXiPadDecimalPadView::create({ { 0, kTabletPadTop }, { size.width, kTabletPadHeight } }, false, self);
+            view()->addSubview(tabletPad_);
+        }
+    } else if (!phonePad_) {
+        double top = std::floor((size.height - kPhonePadHeight) * 0.5 + 60);
+        phonePad_ = std::make_shared<VxDecimalPadView>(ui::Rect { { 0, top }, { size.width, kPhonePadHeight } });
+        phonePad_->setDelegate_(self);
+        view()->addSubview(phonePad_);
+    }
+    ui::ViewController::viewWillAppear(animated);
+}
+
+void AmountViewCtrl::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    keyCatcher_->becomeFirstResponder();
+}
+
+ui::View* AmountViewCtrl::pad() const
+{
+    if (tabletPad_)
+        return tabletPad_.get();
+    return phonePad_.get();
+}
+
+void AmountViewCtrl::decimalPadDidButtonClicked(ui::Button& key)
+{
+    applyKey(key.tag());
+}
+
+void AmountViewCtrl::applyKey(int tag)
+{
+    DecimalTypingRule::apply(amountTxt_value_, tag);
+    amountLabel_->setText(
+        numFormatter_.stringFromNumber(CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));
+}
+
+void AmountViewCtrl::typeText(std::string_view text)
+{
+    auto separator = CalcExpression::decimalSeparator(base::Locale::current());
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        if (rest.substr(0, separator.size()) == separator) {
+            applyKey(DecimalTypingRule::kPointTag);
+            rest.remove_prefix(separator.size());
+            continue;
+        }
+        char c = rest.front();
+        rest.remove_prefix(1);
+        if (c == '.')
+            applyKey(DecimalTypingRule::kPointTag);
+        else if (c >= '0' && c <= '9')
+            applyKey(c - '0');
+    }
+}
+
+bool AmountViewCtrl::typeKey(const ui::KeyEvent& event)
+{
+    if (event.key != ui::Key::Backspace || event.control || event.alt)
+        return false;
+    applyKey(DecimalTypingRule::kBackspaceTag);
+    return true;
+}
+
+void AmountViewCtrl::saveIncomeAmount()
+{
+    activityIndicator_->startAnimating();
+    if (auto delegate = delegate_.lock())
+        delegate->amountDidEntered(amountTxt_value_);
+    activityIndicator_->stopAnimating();
+}
+
+void AmountViewCtrl::cancelIncomeAmount()
+{
+    if (auto* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,64 @@
+#include "entry/DateViewFactory.h"
+
+#include <string>
+
+#include "interface/AppCentral.h"
+#include "interface/DeviceInfo.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+bool isPad()
+{
+    return DeviceInfo::getDeviceType() == "iPad";
+}
+
+double contentWidth()
+{
+    return AppCentral::instance().appScreenWidth();
+}
+
+// Computed in single precision, as the tablet's frames always were.
+double padOffset(float width)
+{
+    return (static_cast<float>(ui::Screen::main().bounds().size.width) - width) / 2.0f;
+}
+
+} // namespace
+
+std::shared_ptr<ui::View> DateViewFactory::createDateTextView() const
+{
+    auto type = DeviceInfo::getDeviceType();
+    if (type == "iPad")
+        return std::make_shared<ui::View>(ui::Rect { { padOffset(510), 40 }, { 510, 170 } });
+    if (type == "iPhone" || type == "iPhone 5" || type == "iPhone 6" || type == "iPhone 6 Plus")
+        return std::make_shared<ui::View>(ui::Rect { { 15, 40 }, { contentWidth() - 30, 170 } });
+    return std::make_shared<ui::View>(ui::Rect { { 0, 40 }, { contentWidth(), 170 } });
+}
+
+std::shared_ptr<ui::Label> DateViewFactory::createDateLabel(float width) const
+{
+    return std::make_shared<ui::Label>(ui::Rect { { 15, isPad() ? 20.0 : 10.0 }, { width - 30.0, 128 } });
+}
+
+std::shared_ptr<ui::Label> DateViewFactory::createDayLabel(float width) const
+{
+    return std::make_shared<ui::Label>(ui::Rect { { 15, isPad() ? 120.0 : 110.0 }, { width - 30.0, 40 } });
+}
+
+std::shared_ptr<ui::DatePicker> DateViewFactory::createDatePicker() const
+{
+    auto type = DeviceInfo::getDeviceType();
+    if (type == "iPad")
+        return std::make_shared<ui::DatePicker>(ui::Rect { { padOffset(540), 320 }, { 540, 250 } });
+    double top = 274;
+    if (type == "iPhone")
+        top = 210;
+    else if (type == "iPhone 6")
+        top = 314;
+    else if (type == "iPhone 6 Plus")
+        top = 374;
+    return std::make_shared<ui::DatePicker>(ui::Rect { { 0, top }, { contentWidth(), 250 } });
+}

@@ -1,0 +1,96 @@
+#include "entry/SelectDateViewCtrl.h"
+
+#include "entry/DateViewFactory.h"
+#include "entry/EntryBackButton.h"
+#include "interface/AppThemeConfig.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
+
+} // namespace
+
+void SelectDateViewCtrl::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    DateViewFactory factory;
+    auto theme = AppThemeConfig::instance().getTheme();
+    navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveSelectCategory(); }));
+    setTitle(base::L("Select Date"));
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+
+    auto box = factory.createDateTextView();
+    box->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    box->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
+    box->layer().setCornerRadius(5);
+    box->layer().setBorderWidth(0.33);
+    view()->addSubview(box);
+    float width = static_cast<float>(box->bounds().size.width);
+    dateLabel_ = factory.createDateLabel(width);
+    dateLabel_->setAdjustsFontSizeToFitWidth(true);
+    dateLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
+    dateLabel_->setTextAlignment(ui::TextAlignment::Center);
+    dateLabel_->setBackgroundColor(ui::Color::clear());
+    dateLabel_->setFont(ui::Font::named("HelveticaNeue-Light", 45));
+    box->addSubview(dateLabel_);
+    dayLabel_ = factory.createDayLabel(width);
+    dayLabel_->setFont(ui::Font::named("Avenir-Book", 22));
+    dayLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
+    dayLabel_->setTextAlignment(ui::TextAlignment::Center);
+    dayLabel_->setTag(kDayLabelTag);
+    box->addSubview(dayLabel_);
+    showDate();
+
+    // The picker is made once; appearing again only sets it to the date.
+    datePicker_ = factory.createDatePicker();
+    datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
+    datePicker_->setAccessibilityIdentifier("SelectDateViewCtrl.picker");
+    datePicker_->addAction([this](ui::Control&) { datePickerSelected(); }, ui::ControlEvents::ValueChanged);
+    view()->addSubview(datePicker_);
+
+    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
+    activityIndicator_->setFrame(kIndicatorFrame);
+    view()->addSubview(activityIndicator_);
+}
+
+void SelectDateViewCtrl::viewWillAppear(bool animated)
+{
+    datePicker_->setDate(selectedDate_);
+    ui::ViewController::viewWillAppear(animated);
+}
+
+void SelectDateViewCtrl::showDate()
+{
+    base::DateFormatter medium;
+    medium.setDateStyle(base::DateStyle::Medium);
+    medium.setTimeStyle(base::DateStyle::None);
+    dateLabel_->setText(medium.stringFromDate(selectedDate_));
+    dayLabel_->setText(base::DateFormatter("EEEE").stringFromDate(selectedDate_));
+}
+
+void SelectDateViewCtrl::datePickerSelected()
+{
+    selectedDate_ = datePicker_->date();
+    showDate();
+}
+
+void SelectDateViewCtrl::saveSelectCategory()
+{
+    activityIndicator_->startAnimating();
+    if (auto delegate = delegate_.lock())
+        delegate->dateDidSelected(selectedDate_);
+    activityIndicator_->stopAnimating();
+}
+
+void SelectDateViewCtrl::cancelSelectCategory()
+{
+    if (auto* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
