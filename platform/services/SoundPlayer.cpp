@@ -4,12 +4,15 @@
 
 #include <SDL.h>
 
+#include "platform/base/Log.h"
+
 namespace services {
 
 struct SoundPlayer::Device {
     SDL_AudioDeviceID id = 0;
     SDL_AudioSpec spec {};
     bool subsystemStarted = false;
+    bool tried = false;
 
     ~Device()
     {
@@ -19,22 +22,27 @@ struct SoundPlayer::Device {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    // Opens the default output once; false when there is none.
+    // Opens the default output on the first call only; false when there is none. A missing device
+    // is logged once and then stays silent: trying again for every sound costs time and makes the
+    // audio library report the same failure each time.
     bool open()
     {
-        if (id)
-            return true;
-        if (!subsystemStarted) {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-                return false;
-            subsystemStarted = true;
+        if (tried)
+            return id != 0;
+        tried = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            base::log(std::string("Sounds are off: no audio output (") + SDL_GetError() + ")");
+            return false;
         }
+        subsystemStarted = true;
         SDL_AudioSpec wanted {};
         wanted.freq = 44100;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 2;
         wanted.samples = 1024;
         id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec, 0);
+        if (!id)
+            base::log(std::string("Sounds are off: the audio device cannot be opened (") + SDL_GetError() + ")");
         return id != 0;
     }
 };

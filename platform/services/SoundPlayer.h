@@ -7,10 +7,10 @@
 namespace services {
 
 // Plays short WAV sounds through SDL2 audio. Playing a sound again restarts it from its beginning;
-// a sound never overlaps itself or another one of the same player. Without an audio device, or
-// with a file that is missing or not a WAV, nothing is heard and nothing is reported: sounds are
-// never an error. A loaded sound stays in the player, so repeated plays do not reload it.
-// Main thread.
+// a sound never overlaps itself or another one of the same player. The audio device is opened at
+// the first play, once: without one, a log line says so and every sound stays silent. A file that
+// is missing or not a WAV is not heard either: sounds are never an error. A loaded sound stays in the player, so
+// repeated plays do not reload it. Main thread.
 class SoundPlayer {
 public:
     SoundPlayer();

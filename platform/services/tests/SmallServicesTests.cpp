@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 
 #include "platform/base/Dispatch.h"
 #include "platform/base/testing/TestEnvironment.h"
+#include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/LocalAuthentication.h"
@@ -222,5 +224,15 @@ TEST(SoundPlayer, NoAudioDeviceMeansSilence)
     writeWav(click);
     SoundPlayer player;
     EXPECT_FALSE(player.play(click));
+    // The device is not tried again for every sound, even once one could be had: one log line.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(player.play(click));
     unsetenv("SDL_AUDIODRIVER");
+    std::ifstream logFile(base::Paths::logs() / std::string(base::Log::fileName()));
+    std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    std::size_t lines = 0;
+    for (auto at = log.find("Sounds are off"); at != std::string::npos; at = log.find("Sounds are off", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
 }
