@@ -8,29 +8,20 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include "platform/base/detail/Icu.h"
+
 namespace base {
 
 namespace {
 
-    icu::UnicodeString unicode(std::string_view text)
-    {
-        return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
-    }
-
-    std::string utf8(const icu::UnicodeString& text)
-    {
-        std::string result;
-        text.toUTF8String(result);
-        return result;
-    }
+    using detail::unicode;
+    using detail::utf8;
 
     // The locale with the Gregorian calendar, so that years and months agree with base::Calendar
     // whatever calendar the locale would pick; its week rules stay the region's.
     icu::Locale gregorianLocale(const Locale& locale)
     {
-        auto result = icu::Locale::createFromName(locale.identifier().c_str());
-        if (result.isBogus())
-            result = icu::Locale::getRoot();
+        auto result = detail::icuLocale(locale);
         UErrorCode status = U_ZERO_ERROR;
         result.setKeywordValue("calendar", "gregorian", status);
         return result;

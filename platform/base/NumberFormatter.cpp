@@ -12,6 +12,8 @@
 #include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 
+#include "platform/base/detail/Icu.h"
+
 namespace base {
 
 namespace {
@@ -20,23 +22,9 @@ namespace {
     constexpr int kDecimalStyleMaxFractionDigits = 3;
     constexpr const char* kNoCurrency = "XXX";
 
-    icu::UnicodeString unicode(std::string_view text)
-    {
-        return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
-    }
-
-    std::string utf8(const icu::UnicodeString& text)
-    {
-        std::string result;
-        text.toUTF8String(result);
-        return result;
-    }
-
-    icu::Locale icuLocale(const Locale& locale)
-    {
-        auto result = icu::Locale::createFromName(locale.identifier().c_str());
-        return result.isBogus() ? icu::Locale::getRoot() : result;
-    }
+    using detail::icuLocale;
+    using detail::unicode;
+    using detail::utf8;
 
     bool isCurrencyCode(std::string_view code)
     {
