@@ -9,6 +9,7 @@
 
 #include <libical/ical.h>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
 #include "platform/base/TimeZone.h"
@@ -442,7 +443,7 @@ namespace {
         char* text = icalcomponent_as_ical_string_r(calendar);
         if (!text)
             return base::Status::error("Could not write the calendar");
-        auto status = detail::writeFileAtomically(IcsEventStore::calendarFile(), text, 0600);
+        auto status = base::AtomicFile::write(IcsEventStore::calendarFile(), text);
         icalmemory_free_buffer(text);
         return status;
     }
@@ -520,7 +521,7 @@ void IcsEventStore::requestAccess(std::function<void(bool granted)> completion)
         bool granted = prompt_ ? prompt_() : true;
         std::lock_guard lock(mutex_);
         // The answer counts for this run even if it cannot be kept on disk.
-        (void)detail::writeFileAtomically(accessFile(), granted ? "granted\n" : "denied\n", 0600);
+        (void)base::AtomicFile::write(accessFile(), granted ? "granted\n" : "denied\n");
         status = granted ? CalendarAuthorization::Authorized : CalendarAuthorization::Denied;
     }
     if (!completion)

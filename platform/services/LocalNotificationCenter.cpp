@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -83,7 +84,7 @@ void LocalNotificationCenter::requestAuthorization(
     std::function<bool()> prompt, std::function<void(bool granted)> completion)
 {
     bool granted = prompt ? prompt() : true;
-    (void)detail::writeFileAtomically(authorizationFile(), granted ? "granted\n" : "denied\n");
+    (void)base::AtomicFile::write(authorizationFile(), granted ? "granted\n" : "denied\n");
     if (completion)
         completion(granted);
 }
@@ -119,7 +120,7 @@ base::Status LocalNotificationCenter::store(const std::vector<NotificationReques
     auto json = nlohmann::json::array();
     for (const auto& request : requests)
         json.push_back(toJson(request));
-    return detail::writeFileAtomically(storeFile(), json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    return base::AtomicFile::write(storeFile(), json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 base::Status LocalNotificationCenter::add(const NotificationRequest& request)

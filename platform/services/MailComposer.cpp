@@ -7,6 +7,7 @@
 
 #include <sodium.h>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
 #include "platform/services/ServiceSettings.h"
@@ -170,7 +171,7 @@ namespace {
         auto seconds = static_cast<long long>(base::Clock::now().timeIntervalSince1970());
         auto file = base::Paths::outbox()
             / ("Message-" + std::to_string(seconds) + "-" + detail::makeUuid().substr(0, 8) + ".eml");
-        if (auto status = detail::writeFileAtomically(file, message, 0600); !status)
+        if (auto status = base::AtomicFile::write(file, message); !status)
             return { MailComposeResult::Failed, "The message could not be saved: " + status.message(), {} };
         return { MailComposeResult::Saved, reason + " The message was saved as " + file.string() + ".", file };
     }

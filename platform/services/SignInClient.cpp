@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -88,7 +89,7 @@ namespace {
     {
         nlohmann::json json { { "refresh_token", stored.refreshToken }, { "email", stored.email },
             { "name", stored.name } };
-        return detail::writeFileAtomically(SignInClient::tokenFile(), json.dump(), 0600);
+        return base::AtomicFile::write(SignInClient::tokenFile(), json.dump());
     }
 
     void deleteStored()

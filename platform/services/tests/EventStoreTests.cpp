@@ -6,6 +6,7 @@
 #include <libical/ical.h>
 #include <sys/stat.h>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
@@ -414,11 +415,13 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
     ASSERT_TRUE(store.saveEvent(kept, EventSpan::ThisEvent));
     auto before = detail::readFile(IcsEventStore::calendarFile());
 
-    detail::setRenameFailsForTesting(true);
+    // Every write fails at the rename, as on a full disk or a pulled drive.
+    base::AtomicFile::setBeforeRenameForTesting(
+        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::error("disk gone"); });
     auto lost = bimonthlyReminder();
     auto status = store.saveEvent(lost, EventSpan::ThisEvent);
     auto removal = store.removeEvent(kept.identifier, EventSpan::FutureEvents);
-    detail::setRenameFailsForTesting(false);
+    base::AtomicFile::setBeforeRenameForTesting({});
     EXPECT_FALSE(status);
     EXPECT_TRUE(lost.identifier.empty()) << "a failed save hands out no identifier";
     EXPECT_FALSE(removal);

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
@@ -73,10 +74,13 @@ TEST_F(Shown, PendingRequestsAreReplacedRemovedAndKept)
     auto stored = detail::readFile(LocalNotificationCenter::storeFile());
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->find("AppNotifier4"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(LocalNotificationCenter::storeFile()).permissions(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "the user's reminders are theirs alone";
 
     // A spoiled file reads as no pending requests rather than a crash.
     ASSERT_TRUE(
-        detail::writeFileAtomically(LocalNotificationCenter::storeFile(), "[{\"identifier\":3,\"fireDate\":\"x\"}, 7"));
+        base::AtomicFile::write(LocalNotificationCenter::storeFile(), "[{\"identifier\":3,\"fireDate\":\"x\"}, 7"));
     EXPECT_EQ(pendingText(), "");
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "FakeCloud.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Paths.h"
@@ -155,16 +156,15 @@ TEST_F(SignIn, RestoreDistinguishesRevokedFromUnreachable)
     EXPECT_EQ(client.restorePreviousSignInAndWait().error->code, SignInErrorCode::NoPreviousSignIn);
 
     // A refresh token the service no longer knows is forgotten.
-    ASSERT_TRUE(detail::writeFileAtomically(
-        SignInClient::tokenFile(), R"({"refresh_token":"revoked-elsewhere","email":"a@b.c"})", 0600));
+    ASSERT_TRUE(
+        base::AtomicFile::write(SignInClient::tokenFile(), R"({"refresh_token":"revoked-elsewhere","email":"a@b.c"})"));
     auto outcome = client.restorePreviousSignInAndWait();
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, SignInErrorCode::NoPreviousSignIn);
     EXPECT_FALSE(client.hasPreviousSignIn());
 
     // An unreachable service is a failure for now; the stored sign-in stays for next time.
-    ASSERT_TRUE(
-        detail::writeFileAtomically(SignInClient::tokenFile(), R"({"refresh_token":"kept","email":"a@b.c"})", 0600));
+    ASSERT_TRUE(base::AtomicFile::write(SignInClient::tokenFile(), R"({"refresh_token":"kept","email":"a@b.c"})"));
     ServiceSettings::set(ServiceSettings::Setting::SignInTokenUrl, "http://127.0.0.1:1/token");
     outcome = client.restorePreviousSignInAndWait();
     ASSERT_TRUE(outcome.error);
