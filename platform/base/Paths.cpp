@@ -30,7 +30,8 @@ namespace {
     {
         struct stat info { };
         if (::stat(folder.c_str(), &info) == 0) {
-            if (S_ISDIR(info.st_mode))
+            // A folder shared on purpose (sticky, like /tmp) is never taken from the others.
+            if (S_ISDIR(info.st_mode) && !(info.st_mode & S_ISVTX))
                 tighten(info, kFolderMode, [&](mode_t mode) { return ::chmod(folder.c_str(), mode); });
             return;
         }

@@ -24,7 +24,8 @@ public:
     // machine see nothing of the user's money.
     //
     // Creates `folder` (and any missing parent) as 0700, and makes an existing `folder` of ours
-    // 0700. Returns `folder`; a failure shows when the folder is used.
+    // 0700 unless it is a shared folder (sticky, like /tmp). Returns `folder`; a failure shows
+    // when the folder is used.
     static std::filesystem::path ensurePrivateFolder(std::filesystem::path folder);
     // Makes the file at `path` (or the open file `fd`) 0600 when it is ours and is not already;
     // false when that failed. An absent file is no failure.

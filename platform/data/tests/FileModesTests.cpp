@@ -102,7 +102,12 @@ TEST_F(FileModes, FoldersAreMadePrivateWithTheirMissingParents)
     for (auto path = folder; path != base::Paths::home(); path = path.parent_path())
         EXPECT_EQ(modeOf(path), 0700) << path;
 
-    // A folder that is not ours, or a file in the way, is left alone.
+    // A shared folder (sticky, as /tmp), or a file in the way, is left alone.
+    auto shared = base::Paths::home() / "shared";
+    std::filesystem::create_directories(shared);
+    ::chmod(shared.c_str(), 01777);
+    base::Paths::ensurePrivateFolder(shared);
+    EXPECT_EQ(modeOf(shared), 01777);
     auto file = base::Paths::home() / "file";
     ASSERT_TRUE(base::AtomicFile::write(file, "x", std::filesystem::perms(0644)));
     EXPECT_EQ(modeOf(file), 0644) << "a file written with a mode asked for keeps it";
