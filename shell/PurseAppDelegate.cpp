@@ -30,6 +30,8 @@
 #include "shell/UpgradeAppInstall.h"
 #include "store/AccountManager.h"
 #include "store/DuplicateCategoryRemover.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/IncomeCategoryControl.h"
 #include "store/VlxEventKit.h"
 
 namespace {
@@ -89,6 +91,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     setCustomThemes();
     makeSyncBanner();
     initializeAccountOrder();
+    tellOfResetSettings();
     return takeShortcutItem(options);
 }
 
@@ -179,6 +182,21 @@ void PurseAppDelegate::initializeAccountOrder()
     UpgradeAppInstall().initializeAccountOrder();
 }
 
+// Settings the standard defaults could not read were dropped (and the file set aside): the user
+// hears of it once, at the launch that found it.
+void PurseAppDelegate::tellOfResetSettings()
+{
+    if (!base::Defaults::standard().hadUnreadableValues())
+        return;
+    base::log("Some settings could not be read and were reset: " + base::Defaults::standard().loadStatus().message());
+    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Settings Reset"),
+        base::L("Some of your settings could not be read and were reset to their defaults. Your data is not "
+                "affected."),
+        ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default));
+    alert->show();
+}
+
 bool PurseAppDelegate::takeShortcutItem(const ui::LaunchOptions& options)
 {
     PurseAppShortcuts::instance().createShortcutItem();
@@ -230,7 +248,14 @@ void PurseAppDelegate::freshInstallVersion(const std::string& version)
     base::log("FreshInstallVersion: Previous Version is " + AppSettingManager::getPreviousAppVersion().value_or(""));
     categoryWorkRunning_->store(true);
     base::Dispatch::global().async([running = categoryWorkRunning_] {
-        UpgradeAppInstall().createGroupedCategories();
+        // Settings that were lost look like a fresh install: only an empty store is seeded, so
+        // categories the user deleted do not come back. A store that holds categories is tidied
+        // as an update is.
+        UpgradeAppInstall upgrade;
+        if (IncomeCategoryControl().getAll() || ExpenseCategoryControl().getAll())
+            upgrade.updateGroupedCategories();
+        else
+            upgrade.createGroupedCategories();
         running->store(false);
     });
 }

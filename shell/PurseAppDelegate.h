@@ -24,7 +24,7 @@ class SyncIndicatorView;
 // The launch runs its steps in this order, each a function of its own: crash handler, newsletter
 // key, install date, store, version check, keyboard warm-up, screen metrics, window colour, root
 // controller, registry, dashboard date filters, pie-chart state, themed appearance, sync banner,
-// account order, quick actions. (The reminder notifications, the rating prompt's launch count,
+// account order, word of reset settings, quick actions. (The reminder notifications, the rating prompt's launch count,
 // the automatic backup, the newsletter state and the passcode lock join at their places in that
 // order once their subsystems exist.)
 // A store that cannot be opened stops the launch after the store step: the window shows an alert
@@ -94,6 +94,8 @@ private:
     void clearPieChartState();
     void makeSyncBanner();
     static void initializeAccountOrder();
+    // Tells the user once when some settings could not be read and were reset.
+    static void tellOfResetSettings();
     // Installs the quick actions; a launch from one is kept for the root controller and answers
     // false.
     bool takeShortcutItem(const ui::LaunchOptions& options);

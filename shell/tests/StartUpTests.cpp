@@ -543,6 +543,34 @@ TEST_F(StartUpTest, TheAddTabsPlusTakesTheThemesColour)
     }
 }
 
+// A damaged settings file loses its values, which looks like a fresh install: the user is told
+// once that settings were reset, and the store's categories are not seeded again (a default the
+// user deleted stays deleted).
+TEST_F(StartUpTest, DamagedSettingsAreReportedAndDoNotReseedTheCategories)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    EXPECT_FALSE(driver->find("Settings Reset")) << "nothing to tell on a sound start";
+    SubCategoryData pizza;
+    pizza.name_ = "Pizza";
+    ExpenseCategoryControl().remove(pizza);
+    ASSERT_TRUE(StoreContext::get()->save());
+    const auto expenses = categoryCounts<ExpenseCategoryControl>();
+    shutDown();
+
+    {
+        std::ofstream damaged(base::Paths::preferences() / "standard.json", std::ios::trunc);
+        damaged << "{ this is not a settings file";
+    }
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    EXPECT_TRUE(driver->find("Settings Reset"));
+    EXPECT_EQ(categoryCounts<ExpenseCategoryControl>(), expenses);
+    EXPECT_FALSE(ExpenseCategoryControl().get("Pizza"));
+    ASSERT_TRUE(driver->tap("OK"));
+    EXPECT_FALSE(driver->find("Settings Reset"));
+}
+
 TEST(AudioPlayer, EachSoundReplacesTheLastAndEveryFileShips)
 {
     AudioPlayer player;
