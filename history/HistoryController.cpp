@@ -80,6 +80,16 @@ std::vector<std::shared_ptr<data::Object>> HistoryController::getTransactionList
     }
 }
 
+HistoryListing HistoryController::getHistoryListing(
+    const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType)
+{
+    HistoryController controller;
+    HistoryListing listing;
+    listing.rows = historyRowsFrom(controller.getTransactionList(account, date, filterType));
+    listing.header = controller.getHistoryHeaderData();
+    return listing;
+}
+
 HistoryResult HistoryController::getTransactionForDay(
     base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
@@ -220,6 +230,10 @@ void HistoryController::deleteIncome(const std::shared_ptr<Income>& row, std::fu
         if (context) {
             auto account = row->object("account");
             context->performAndWait([&] {
+                // A row deleted since the request stays deleted; deleting it again would take its
+                // amount from the account's total a second time.
+                if (row->isDeleted())
+                    return;
                 IncomeControl control;
                 control.deleteIncome(row);
                 (void)control.saveContext(context);
@@ -238,6 +252,10 @@ void HistoryController::deleteExpense(const std::shared_ptr<Expense>& row, std::
         if (context) {
             auto account = row->object("account");
             context->performAndWait([&] {
+                // A row deleted since the request stays deleted; deleting it again would take its
+                // amount from the account's total a second time.
+                if (row->isDeleted())
+                    return;
                 ExpenseControl control;
                 control.deleteExpense(row);
                 (void)control.saveContext(context);
@@ -247,6 +265,14 @@ void HistoryController::deleteExpense(const std::shared_ptr<Expense>& row, std::
         if (done)
             done();
     });
+}
+
+void HistoryController::deleteRow(const HistoryRow& row, std::function<void()> done) const
+{
+    if (row.isIncome())
+        deleteIncome(row.object(), std::move(done));
+    else
+        deleteExpense(row.object(), std::move(done));
 }
 
 std::shared_ptr<IncomeCategory> HistoryController::getIncomeCategoryFor(const std::string& name) const

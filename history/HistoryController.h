@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "history/HistoryHeaderData.h"
+#include "history/HistoryRow.h"
 #include "platform/base/Date.h"
 #include "platform/base/NumberFormatter.h"
 #include "store/HistoryControl.h"
@@ -28,6 +29,10 @@ public:
     std::vector<std::shared_ptr<data::Object>> getTransactionList(
         const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType);
     const HistoryHeaderData& getHistoryHeaderData() const { return headerData_; }
+    // The same period as one answer, rows and header together, from a controller of its own: safe
+    // to run for several periods at once on any threads.
+    static HistoryListing getHistoryListing(
+        const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType);
 
     HistoryResult getTransactionForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
     HistoryResult getTransactionForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
@@ -63,6 +68,9 @@ public:
     // background queue; return at once. `done`, when given, runs on that queue afterwards.
     void deleteIncome(const std::shared_ptr<Income>& row, std::function<void()> done = nullptr) const;
     void deleteExpense(const std::shared_ptr<Expense>& row, std::function<void()> done = nullptr) const;
+    // Deletes the row the record names, by its identity, as deleteIncome or deleteExpense. A row
+    // already deleted is left alone (its amount is not taken from the total twice).
+    void deleteRow(const HistoryRow& row, std::function<void()> done = nullptr) const;
 
     std::shared_ptr<IncomeCategory> getIncomeCategoryFor(const std::string& name) const;
     std::shared_ptr<ExpenseCategory> getExpenseCategoryFor(const std::string& name) const;

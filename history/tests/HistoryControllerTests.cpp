@@ -7,6 +7,10 @@
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringTransactionsControl.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 using namespace historytest;
@@ -196,6 +200,83 @@ TEST_F(History, BackgroundDeletionKeepsBalancesTrue)
     EXPECT_EQ(account->decimal("totalExpense"), dec("2"));
     EXPECT_EQ(countOf("Expense"), 1u);
     EXPECT_FALSE(context->hasChanges());
+}
+
+// Waits (up to 20 s) for a background deletion to finish.
+void deleteAndWait(const HistoryRow& row)
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    HistoryController().deleteRow(row, [&] {
+        std::lock_guard lock(mutex);
+        finished = true;
+        done.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; }));
+}
+
+// A second request to delete a row that is already gone used to take its amount from the
+// account's total once more.
+TEST_F(History, DeletingByIdentityTwiceTakesTheAmountOnce)
+{
+    expense("8", at(2026, 1, 15, 9));
+    income("5", at(2026, 1, 14, 9));
+    expense("2", at(2026, 1, 3));
+    auto listing = HistoryController::getHistoryListing(account, at(2026, 1, 15), 2);
+    ASSERT_EQ(listing.rows.size(), 3u);
+    const auto first = listing.rows[0]; // the expense of 8, captured as the request was made
+    const auto incomeRow = listing.rows[1];
+    ASSERT_TRUE(incomeRow.isIncome());
+    deleteAndWait(first);
+    EXPECT_TRUE(first.isGone());
+    deleteAndWait(first);
+    deleteAndWait(incomeRow);
+    EXPECT_EQ(account->decimal("totalExpense"), dec("2"));
+    EXPECT_EQ(account->decimal("totalIncome"), dec("0"));
+    EXPECT_EQ(countOf("Expense"), 1u);
+    EXPECT_EQ(countOf("Income"), 0u);
+    // The copies keep what they showed, and a later read no longer lists the deleted rows.
+    EXPECT_EQ(first.amount(), dec("8"));
+    auto after = HistoryController::getHistoryListing(account, at(2026, 1, 15), 2);
+    ASSERT_EQ(after.rows.size(), 1u);
+    EXPECT_EQ(after.rows[0].amount(), dec("2"));
+    EXPECT_FALSE(after.rows[0].isSameRow(first));
+}
+
+// Listings of different periods, read at the same time on several threads, each carry the header of
+// their own rows (one controller's header used to be shared by whichever load finished last).
+TEST_F(History, ConcurrentListingsKeepTheirOwnHeaders)
+{
+    expense("8", at(2026, 1, 15, 9));
+    expense("3", at(2026, 1, 10, 9));
+    expense("2", at(2025, 12, 3));
+    struct Case {
+        int kind;
+        std::size_t rows;
+        std::string header;
+    };
+    const std::vector<Case> cases = {
+        { 0, 1, "Jan 15, 2026 | $0.00 0 items | $8.00 1 items" },
+        { 2, 2, "January - 2026 | $0.00 0 items | $11.00 2 items" },
+        { 4, 3, "All | $0.00 0 items | $13.00 3 items" },
+    };
+    std::vector<HistoryListing> results(cases.size() * 4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&, i] {
+            results[i]
+                = HistoryController::getHistoryListing(account, at(2026, 1, 15, 10), cases[i % cases.size()].kind);
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const auto& c = cases[i % cases.size()];
+        EXPECT_EQ(results[i].rows.size(), c.rows) << c.kind;
+        EXPECT_EQ(header(results[i].header), c.header) << c.kind;
+    }
 }
 
 } // namespace
