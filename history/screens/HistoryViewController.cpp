@@ -1,15 +1,650 @@
 #include "history/screens/HistoryViewController.h"
 
-#include "platform/base/Localization.h"
-#include "platform/ui/View.h"
+#include <algorithm>
+#include <functional>
+
+#include "accounts/AmountFormatter.h"
+#include "history/FilterOptions.h"
+#include "history/HistoryController.h"
+#include "history/screens/HistoryFilterView.h"
+#include "history/screens/HistorySwipeTableViewCell.h"
+#include "history/screens/HistoryViewControllerDelegate.h"
+#include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/Constants.h"
+#include "interface/PurseAppShortcuts.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/data/Predicate.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+enum Kind { All = 4 };
+
+// The header's geometry.
+constexpr double kNavBarHeight = 64;
+constexpr double kDateBarHeight = 48;
+constexpr double kTotalsHeight = 72;
+constexpr double kMargin = 10;
+constexpr double kButtonSize = 44;
+constexpr double kEstimatedRowHeight = 140;
+// Income sums are green in every theme; the balance keeps one calm grey that reads on both.
+constexpr ui::Color kIncomeGreen = ui::Color::fromRGBA8(47, 195, 47);
+constexpr ui::Color kBalanceGrey = ui::Color::fromRGBA8(128, 128, 140);
+// The delete strip behind a row swiped left.
+constexpr double kSwipeViewWidth = 150;
+constexpr double kSwipeViewHeight = 80;
+
+std::shared_ptr<ui::Label> makeLabel(const char* font, double size, ui::TextAlignment alignment)
+{
+    auto label = std::make_shared<ui::Label>();
+    label->setFont(ui::Font::named(font, size));
+    label->setTextAlignment(alignment);
+    return label;
+}
+
+std::shared_ptr<ui::Button> makeImageButton(const char* image, const char* identifier)
+{
+    auto button = std::make_shared<ui::Button>();
+    if (auto picture = ui::Image::named(image))
+        button->setImage(picture->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+    button->setAccessibilityIdentifier(identifier);
+    return button;
+}
+
+// The view shown behind a row being swiped: the image over the text, white on the strip's colour.
+std::shared_ptr<ui::View> getSwipeView(const std::string& text, const char* image)
+{
+    auto view = std::make_shared<ui::View>(ui::Rect { 0, 0, kSwipeViewWidth, kSwipeViewHeight });
+    view->setBackgroundColor(ui::Color::clear());
+    auto imageView = std::make_shared<ui::ImageView>(ui::Image::named(image));
+    imageView->setFrame({ 0, 0, kSwipeViewWidth, 50 });
+    imageView->setContentMode(ui::ContentMode::Center);
+    view->addSubview(imageView);
+    auto label = std::make_shared<ui::Label>();
+    label->setFrame({ 5, 30, 140, 60 });
+    label->setText(text);
+    label->setTextColor(ui::Color::withWhite(1, 0.95));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::named("Avenir-Book", 15));
+    label->setNumberOfLines(2);
+    label->setLineBreakMode(ui::LineBreakMode::WordWrapping);
+    view->addSubview(label);
+    return view;
+}
+
+// The search of the loaded period: scope 1 the category, 2 the comments, else both. A comment
+// matches when it begins with the text or has a word after a space that begins with it.
+data::Predicate searchPredicate(const std::string& text, int scope)
+{
+    const auto word = " " + text;
+    switch (scope) {
+    case 1:
+        return data::Predicate::format("(category beginswith[c] %@)", { text });
+    case 2:
+        return data::Predicate::format("(comments beginswith[c] %@) OR (comments contains[c] %@)", { text, word });
+    default:
+        return data::Predicate::format(
+            "(category beginswith[c] %@) OR (comments beginswith[c] %@) OR (comments contains[c] %@)",
+            { text, text, word });
+    }
+}
+
+// Removes the row with the same identity; answers where it was, if it was there.
+std::optional<int> removeRow(std::vector<HistoryRow>& rows, const HistoryRow& row)
+{
+    auto found = std::find_if(rows.begin(), rows.end(), [&](const HistoryRow& each) { return each.isSameRow(row); });
+    if (found == rows.end())
+        return std::nullopt;
+    const int index = int(found - rows.begin());
+    rows.erase(found);
+    return index;
+}
+
+// The screen's root view: lays the screen's parts out again whenever its size changes.
+class LayoutHostView : public ui::View {
+public:
+    std::function<void()> onLayout;
+
+protected:
+    void layoutSubviews() override
+    {
+        ui::View::layoutSubviews();
+        if (onLayout)
+            onLayout();
+    }
+};
+
+} // namespace
 
 HistoryViewController::HistoryViewController()
 {
     setTitle(base::L("History"));
 }
 
+HistoryViewController::~HistoryViewController() = default;
+
+std::shared_ptr<HistoryViewController> HistoryViewController::self()
+{
+    return std::static_pointer_cast<HistoryViewController>(shared_from_this());
+}
+
+void HistoryViewController::loadView()
+{
+    auto root = std::make_shared<LayoutHostView>();
+    std::weak_ptr<HistoryViewController> weak = self();
+    root->onLayout = [weak] {
+        if (auto screen = weak.lock(); screen && screen->tableView_)
+            screen->layoutViews();
+    };
+    setView(root);
+}
+
 void HistoryViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
+    std::weak_ptr<HistoryViewController> weak = self();
+    completionObservation_ = base::NotificationCenter::defaultCenter().addObserver(
+        kVXDidCompleteTransactionNotificationName, [weak](const base::Notification&) {
+            if (auto screen = weak.lock())
+                screen->didCompleteIncomeExpense();
+        });
+    amountFormatter_ = std::make_shared<AmountFormatter>();
+    historyCrl_ = std::make_shared<HistoryController>();
+    colors_ = { ui::Color::fromRGBA8(255, 128, 128).withAlpha(0.15), ui::Color::fromRGBA8(251, 205, 93).withAlpha(0.15),
+        ui::Color::fromRGBA8(230, 128, 255).withAlpha(0.15), ui::Color::fromRGBA8(128, 218, 255).withAlpha(0.15) };
+    buildViews();
+    loaderView_->stopAnimating();
+    setColors();
+    tableView_->setRowHeight(ui::TableView::kAutomaticDimension);
+    tableView_->setEstimatedRowHeight(kEstimatedRowHeight);
+}
+
+void HistoryViewController::buildViews()
+{
+    auto& root = *view();
+    std::weak_ptr<HistoryViewController> weak = self();
+    auto on = [weak](void (HistoryViewController::*method)()) {
+        return [weak, method](ui::Control&) {
+            if (auto screen = weak.lock())
+                ((*screen).*method)();
+        };
+    };
+
+    navBarContainerView_ = std::make_shared<ui::View>();
+    accountNameLabel_ = makeLabel("Avenir-Heavy", 18, ui::TextAlignment::Left);
+    accountBalanceLabel_ = makeLabel("Avenir-Medium", 15, ui::TextAlignment::Left);
+    accSelectionBtn_ = makeImageButton("more_dots", "history.account");
+    accSelectionBtn_->addAction(
+        on(&HistoryViewController::accountSelectionViewButtonTapped), ui::ControlEvents::TouchUpInside);
+    for (const auto& part :
+        std::initializer_list<std::shared_ptr<ui::View>> { accountNameLabel_, accountBalanceLabel_, accSelectionBtn_ })
+        navBarContainerView_->addSubview(part);
+
+    dateContainerView_ = std::make_shared<ui::View>();
+    historyDateLabel_ = makeLabel("Avenir-Heavy", 17, ui::TextAlignment::Center);
+    filterBtn_ = std::make_shared<ui::Button>();
+    filterBtn_->setAccessibilityIdentifier("history.filter");
+    filterBtn_->addAction(on(&HistoryViewController::filterButtonTapped), ui::ControlEvents::TouchUpInside);
+    prevDateBtn_ = makeImageButton("back", "history.previous");
+    prevDateBtn_->addAction(on(&HistoryViewController::previousDateTapped), ui::ControlEvents::TouchUpInside);
+    nextDateBtn_ = makeImageButton("rightArrow_mo", "history.next");
+    nextDateBtn_->addAction(on(&HistoryViewController::nextDateTapped), ui::ControlEvents::TouchUpInside);
+    for (const auto& part :
+        std::initializer_list<std::shared_ptr<ui::View>> { historyDateLabel_, filterBtn_, prevDateBtn_, nextDateBtn_ })
+        dateContainerView_->addSubview(part);
+
+    totalIncExpView_ = std::make_shared<ui::View>();
+    totalIncExpView_->layer().setShadowColor(ui::Color::black());
+    totalIncExpView_->layer().setShadowOffset({ 0, 3 });
+    totalIncExpView_->layer().setShadowRadius(3);
+    totalIncExpView_->layer().setShadowOpacity(0.1);
+    totalIncExpView_->layer().setCornerRadius(5);
+    incomeLabel_ = makeLabel("Avenir-Medium", 14, ui::TextAlignment::Center);
+    incomeLabel_->setText(base::L("Income"));
+    expenseLabel_ = makeLabel("Avenir-Medium", 14, ui::TextAlignment::Center);
+    expenseLabel_->setText(base::L("Expense"));
+    totalIncomeLabel_ = makeLabel("Avenir-Heavy", 17, ui::TextAlignment::Center);
+    totalIncomeLabel_->setTextColor(kIncomeGreen);
+    totalExpenseLabel_ = makeLabel("Avenir-Heavy", 17, ui::TextAlignment::Center);
+    totalIncomeCountLabel_ = makeLabel("Avenir-Book", 12, ui::TextAlignment::Center);
+    totalExpenseCountLabel_ = makeLabel("Avenir-Book", 12, ui::TextAlignment::Center);
+    for (const auto& label : { totalIncomeLabel_, totalExpenseLabel_ }) {
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.5);
+    }
+    accountBalanceLabel_->setTextColor(kBalanceGrey);
+    for (const auto& part : { incomeLabel_, expenseLabel_, totalIncomeLabel_, totalExpenseLabel_,
+             totalIncomeCountLabel_, totalExpenseCountLabel_ })
+        totalIncExpView_->addSubview(part);
+
+    searchBar_ = std::make_shared<ui::SearchBar>();
+    searchBar_->setPlaceholder(base::L("Search"));
+    searchBar_->setScopeButtonTitles({ base::L("All"), base::L("Category"), base::L("Comments") });
+    searchBar_->setShowsScopeBar(false);
+    searchBar_->setShowsCancelButton(false);
+    searchBar_->setDelegate(weak);
+    searchBar_->setAccessibilityIdentifier("history.search");
+
+    tableView_ = std::make_shared<ui::TableView>();
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView_->registerCellClass(
+        HistorySwipeTableViewCell::kReuseIdentifier, [] { return std::make_shared<HistorySwipeTableViewCell>(); });
+    tableView_->setDataSource(weak);
+    tableView_->setDelegate(weak);
+    tableView_->setAccessibilityIdentifier("history.table");
+
+    loaderView_ = std::make_shared<ui::ActivityIndicatorView>();
+    loaderView_->setHidesWhenStopped(true);
+
+    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>> {
+             tableView_, navBarContainerView_, dateContainerView_, totalIncExpView_, loaderView_ })
+        root.addSubview(part);
+    layoutViews();
+}
+
+double HistoryViewController::searchBarHeight() const
+{
+    return searchBar_->frame().size.height;
+}
+
+void HistoryViewController::sizeSearchBar()
+{
+    const double width = view()->bounds().size.width;
+    const auto size = searchBar_->sizeThatFits({ width, 0 });
+    searchBar_->setFrame({ 0, 0, width, size.height });
+    // Setting the header again would take the bar out of the window and end its editing; the
+    // rows are placed under its new height by a reload instead.
+    if (tableView_->tableHeaderView() != searchBar_)
+        tableView_->setTableHeaderView(searchBar_);
+    else
+        tableView_->reloadData();
+}
+
+void HistoryViewController::layoutViews()
+{
+    const auto bounds = view()->bounds();
+    const double width = bounds.size.width;
+    double y = 0;
+    navBarContainerView_->setFrame({ 0, y, width, kNavBarHeight });
+    accountNameLabel_->setFrame({ 16, 8, width - 32 - kButtonSize, 26 });
+    accountBalanceLabel_->setFrame({ 16, 34, width - 32 - kButtonSize, 22 });
+    accSelectionBtn_->setFrame(
+        { width - kButtonSize - 8, (kNavBarHeight - kButtonSize) / 2, kButtonSize, kButtonSize });
+    y += kNavBarHeight;
+    dateContainerView_->setFrame({ 0, y, width, kDateBarHeight });
+    prevDateBtn_->setFrame({ 8, (kDateBarHeight - kButtonSize) / 2, kButtonSize, kButtonSize });
+    nextDateBtn_->setFrame({ width - 8 - kButtonSize, (kDateBarHeight - kButtonSize) / 2, kButtonSize, kButtonSize });
+    historyDateLabel_->setFrame({ 8 + kButtonSize, 0, width - 2 * (8 + kButtonSize), kDateBarHeight });
+    filterBtn_->setFrame(historyDateLabel_->frame());
+    y += kDateBarHeight + kMargin;
+    const double totalsWidth = width - 2 * kMargin;
+    totalIncExpView_->setFrame({ kMargin, y, totalsWidth, kTotalsHeight });
+    const double half = totalsWidth / 2;
+    incomeLabel_->setFrame({ 0, 6, half, 20 });
+    expenseLabel_->setFrame({ half, 6, half, 20 });
+    totalIncomeLabel_->setFrame({ 8, 26, half - 16, 24 });
+    totalExpenseLabel_->setFrame({ half + 8, 26, half - 16, 24 });
+    totalIncomeCountLabel_->setFrame({ 0, 50, half, 16 });
+    totalExpenseCountLabel_->setFrame({ half, 50, half, 16 });
+    y += kTotalsHeight + kMargin / 2;
+    tableView_->setFrame({ 0, y, width, std::max(0.0, bounds.size.height - y) });
+    loaderView_->setFrame({ (width - 40) / 2, y + 40, 40, 40 });
+    if (searchBar_->frame().size.width != width)
+        sizeSearchBar();
+}
+
+void HistoryViewController::setColors()
+{
+    auto& config = AppThemeConfig::instance();
+    const auto theme = config.getTheme();
+    const auto& background = theme->bg_color_set_;
+    const auto& foreground = theme->fg_color_set_;
+    view()->setBackgroundColor(background.non_text_bg_color_);
+    tableView_->setBackgroundColor(background.non_text_bg_color_);
+    for (const auto& bar : { navBarContainerView_, dateContainerView_, totalIncExpView_ })
+        bar->setBackgroundColor(background.text_bg_color_);
+    for (const auto& label : { accountNameLabel_, incomeLabel_, expenseLabel_, totalExpenseLabel_ })
+        label->setTextColor(foreground.text_font_color_);
+    historyDateLabel_->setTextColor(foreground.theme_font_color_);
+    for (const auto& button : { accSelectionBtn_, prevDateBtn_, nextDateBtn_ })
+        button->setTintColor(foreground.theme_font_color_);
+    searchBar_->setTintColor(foreground.theme_font_color_);
+    searchBar_->setBackgroundColor(ui::Color::clear());
+    searchBar_->setBarTintColor(background.text_bg_color_);
+    for (const auto& label : { totalIncomeCountLabel_, totalExpenseCountLabel_ })
+        label->setTextColor(foreground.detail_text_font_color_);
+    loaderView_->setColor(foreground.theme_font_color_);
+    loaderView_->setBackgroundColor(background.non_text_bg_color_);
+}
+
+void HistoryViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    setColors();
+    if (auto root = rootViewCtrl_.lock())
+        selectedAccount_ = root->defaultAccount();
+    selectedAmountFormatter_ = selectedAccount_ ? amountFormatter_->getNumberFormatter(selectedAccount_) : nullptr;
+    accountNameLabel_->setText(selectedAccount_ ? selectedAccount_->text("name") : std::string());
+    loadTableView();
+    setNextButton();
+    // The rows are placed once the load arrives; the search bar is hidden above the first row then.
+    hidesSearchBarOnInstall_ = true;
+}
+
+void HistoryViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    auto& shortcuts = PurseAppShortcuts::instance();
+    if (!shortcuts.appLaunchedWithShortcut())
+        return;
+    if (shortcuts.getAppShortcutType() == std::optional<std::string>("searchType")) {
+        isSearchActive_ = true;
+        searchBar_->searchTextField().becomeFirstResponder();
+        shortcuts.setAppLaunchedWithShortcut(false);
+        shortcuts.setAppShortcutType(std::nullopt);
+    } else {
+        isSearchActive_ = false;
+    }
+}
+
+HistoryListing HistoryViewController::fetchListing(
+    const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const
+{
+    return HistoryController::getHistoryListing(account, date, filterType);
+}
+
+void HistoryViewController::loadTableView()
+{
+    if (!isViewLoaded())
+        return;
+    loaderView_->startAnimating();
+    const auto generation = ++loadGeneration_;
+    ++loadsInFlight_;
+    auto& filter = FilterOptions::instance();
+    std::weak_ptr<HistoryViewController> weak = self();
+    base::Dispatch::global().async(
+        [weak, generation, account = selectedAccount_, date = filter.date_(), kind = filter.type_()] {
+            auto screen = weak.lock();
+            if (!screen)
+                return;
+            auto listing = std::make_shared<HistoryListing>(screen->fetchListing(account, date, kind));
+            screen.reset(); // the screen may end while the answer waits for the main queue
+            base::Dispatch::main().async([weak, generation, listing] {
+                auto screen = weak.lock();
+                if (!screen)
+                    return;
+                --screen->loadsInFlight_;
+                // A later load was asked for meanwhile: its answer, not this one, belongs on screen.
+                if (generation != screen->loadGeneration_)
+                    return;
+                screen->install(*listing);
+            });
+        });
+}
+
+void HistoryViewController::install(const HistoryListing& listing)
+{
+    transactionsArr_ = listing.rows;
+    if (selectedAccount_ && selectedAmountFormatter_) {
+        const auto balance = selectedAccount_->decimal("totalIncome") - selectedAccount_->decimal("totalExpense");
+        accountBalanceLabel_->setText(selectedAmountFormatter_->stringFromNumber(balance));
+    } else {
+        accountBalanceLabel_->setText({});
+    }
+    historyDateLabel_->setText(listing.header.historyDate_);
+    filterBtn_->setAccessibilityLabel(listing.header.historyDate_);
+    totalIncomeLabel_->setText(listing.header.totalIncomeAmount_);
+    totalExpenseLabel_->setText(listing.header.totalExpenseAmount_);
+    totalIncomeCountLabel_->setText("(" + listing.header.totalIncomeCount_ + ")");
+    totalExpenseCountLabel_->setText("(" + listing.header.totalExpenseCount_ + ")");
+    tableView_->reloadData();
+    if (hidesSearchBarOnInstall_) {
+        hidesSearchBarOnInstall_ = false;
+        tableView_->setContentOffset({ 0, searchBarHeight() });
+    }
+    std::weak_ptr<ui::ActivityIndicatorView> loader = loaderView_;
+    base::Dispatch::after(0.1, [loader] {
+        if (auto view = loader.lock())
+            view->stopAnimating();
+    });
+}
+
+const std::vector<HistoryRow>& HistoryViewController::listOnShow() const
+{
+    return isSearchActive_ ? transactionSearchArr_ : transactionsArr_;
+}
+
+void HistoryViewController::setNextButton()
+{
+    auto& filter = FilterOptions::instance();
+    if (auto enabled = historyCrl_->enableButton(filter.date_(), filter.type_()))
+        nextDateBtn_->setEnabled(*enabled);
+}
+
+void HistoryViewController::nextDateTapped()
+{
+    auto& filter = FilterOptions::instance();
+    filter.setHistoryFilterDate(historyCrl_->getNextDate(filter.date_(), filter.type_()));
+    loadTableView();
+    setNextButton();
+}
+
+void HistoryViewController::previousDateTapped()
+{
+    auto& filter = FilterOptions::instance();
+    filter.setHistoryFilterDate(historyCrl_->getPrevDate(filter.date_(), filter.type_()));
+    loadTableView();
+    setNextButton();
+}
+
+void HistoryViewController::filterButtonTapped()
+{
+    auto* top = Constants::currentTopViewController();
+    auto host = top && top->isViewLoaded() ? top->view() : view();
+    const auto size = host->bounds().size;
+    auto popup = HistoryFilterView::create({ 0, 0, size.width, size.height }, FilterOptions::instance().type_());
+    popup->setFilterDelegate_(self());
+    host->addSubview(popup);
+}
+
+void HistoryViewController::didFilterTypeSelected(int filterType)
+{
+    loaderView_->startAnimating();
+    FilterOptions::instance().setHistoryFilterType(filterType);
+    if (filterType == All) {
+        prevDateBtn_->setEnabled(false);
+        nextDateBtn_->setEnabled(false);
+    } else {
+        prevDateBtn_->setEnabled(true);
+        setNextButton();
+    }
+    loadTableView();
+}
+
+void HistoryViewController::accountSelectionViewButtonTapped()
+{
+    if (auto delegate = delegate_.lock())
+        delegate->historyViewControllerSelectAccount(*this, selectedAccount_);
+}
+
+void HistoryViewController::didAccountSelected(const std::shared_ptr<AccountRecord>& account)
+{
+    selectedAccount_ = account;
+    selectedAmountFormatter_ = account ? amountFormatter_->getNumberFormatter(account) : nullptr;
+    accountNameLabel_->setText(account ? account->text("name") : std::string());
+    loadTableView();
+}
+
+int HistoryViewController::numberOfRowsInSection(ui::TableView&, int)
+{
+    return int(listOnShow().size());
+}
+
+std::shared_ptr<ui::TableViewCell> HistoryViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::static_pointer_cast<HistorySwipeTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(HistorySwipeTableViewCell::kReuseIdentifier));
+    cell->setObserver(self());
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->setAmountFormatter(selectedAmountFormatter_);
+    const auto theme = AppThemeConfig::instance().getTheme();
+    cell->iconContainerView_->setBackgroundColor(colors_[std::size_t(indexPath.row) % colors_.size()]);
+    cell->setTags(indexPath.row);
+    cell->contentView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    cell->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    const auto& row = listOnShow().at(std::size_t(indexPath.row));
+    if (row.isIncome())
+        cell->updateIncomeView(row);
+    else
+        cell->updateExpenseView(row);
+    // A left swipe past the first trigger deletes at once the row this cell shows.
+    std::weak_ptr<HistoryViewController> weak = self();
+    cell->setSwipeGestureWithView(getSwipeView(base::L("Delete"), "trash_white"), ui::Color::red(),
+        ui::SwipeTriggerMode::SlidesBack, { ui::SwipeTriggerDirection::Left, ui::SwipeTrigger::First },
+        [weak, row](ui::SwipeTriggerTableViewCell&, ui::SwipeTriggerState, ui::SwipeTriggerMode) {
+            if (auto screen = weak.lock())
+                screen->deleteRecordFromTableView(row);
+        });
+    return cell;
+}
+
+void HistoryViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    searchBar_->searchTextField().resignFirstResponder();
+    if (indexPath.row < 0 || std::size_t(indexPath.row) >= listOnShow().size())
+        return;
+    selectedRow_ = listOnShow()[std::size_t(indexPath.row)];
+    auto rect = tableView.convertRect(tableView.rectForRowAtIndexPath(indexPath), tableView.superview());
+    rect.origin.y += 64;
+    if (auto delegate = delegate_.lock())
+        delegate->historyViewControllerOpenRow(*this, *selectedRow_, rect, !selectedRow_->isIncome());
+}
+
+void HistoryViewController::scrollViewWillBeginDragging(ui::ScrollView&)
+{
+    searchBar_->searchTextField().resignFirstResponder();
+}
+
+void HistoryViewController::didDeleteTapped()
+{
+    if (selectedRow_)
+        confirmDeletion(*selectedRow_);
+}
+
+void HistoryViewController::didDeleteBtnTapped(int row)
+{
+    if (row < 0 || std::size_t(row) >= listOnShow().size())
+        return;
+    // The row is captured now: whatever a reload does to the list before the answer, the answer
+    // applies to this transaction.
+    confirmDeletion(listOnShow()[std::size_t(row)]);
+}
+
+void HistoryViewController::confirmDeletion(const HistoryRow& row)
+{
+    std::weak_ptr<HistoryViewController> weak = self();
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        base::L("Alert"), base::L("Do you want to delete the transaction"), ui::AlertControllerStyle::Alert);
+    alert->addAction(
+        ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default, [weak, row](ui::AlertAction&) {
+            if (auto screen = weak.lock())
+                screen->deleteRecordFromTableView(row);
+        }));
+    alert->addAction(
+        ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel, [weak](ui::AlertAction&) {
+            if (auto screen = weak.lock())
+                screen->tableView_->reloadData();
+        }));
+    alert->show();
+}
+
+void HistoryViewController::deleteRecordFromTableView(const HistoryRow& row)
+{
+    if (row.isGone()) {
+        // Deleted elsewhere meanwhile: nothing to delete, and the list catches up.
+        loadTableView();
+        return;
+    }
+    historyCrl_->deleteRow(row);
+    const bool searching = isSearchActive_;
+    const auto shownIndex = removeRow(searching ? transactionSearchArr_ : transactionsArr_, row);
+    // The other list must not keep the row either, or it would come back when search ends.
+    (void)removeRow(searching ? transactionsArr_ : transactionSearchArr_, row);
+    if (shownIndex) {
+        tableView_->beginUpdates();
+        tableView_->deleteRowsAtIndexPaths({ ui::IndexPath { 0, *shownIndex } }, ui::TableViewRowAnimation::Left);
+        tableView_->endUpdates();
+    }
+    std::weak_ptr<HistoryViewController> weak = self();
+    base::Dispatch::after(0.5, [weak] {
+        if (auto screen = weak.lock())
+            screen->loadTableView();
+    });
+}
+
+void HistoryViewController::updateSearchResults()
+{
+    const auto predicate = searchPredicate(searchBar_->text(), searchBar_->selectedScopeButtonIndex());
+    transactionSearchArr_.clear();
+    for (const auto& row : transactionsArr_) {
+        const bool matches = predicate.evaluate([&row](std::string_view key) -> data::Value {
+            if (key == "category")
+                return row.category();
+            if (key == "comments")
+                return row.comments();
+            return {};
+        });
+        if (matches)
+            transactionSearchArr_.push_back(row);
+    }
+    tableView_->reloadData();
+}
+
+void HistoryViewController::searchBarTextDidBeginEditing(ui::SearchBar& bar)
+{
+    isSearchActive_ = true;
+    bar.setShowsScopeBar(true);
+    sizeSearchBar();
+    bar.setShowsCancelButton(true, true);
+    updateSearchResults();
+}
+
+void HistoryViewController::searchBarTextDidEndEditing(ui::SearchBar& bar)
+{
+    if (isSearchActive_)
+        return;
+    bar.setShowsScopeBar(false);
+    bar.setShowsCancelButton(false, true);
+    sizeSearchBar();
+}
+
+void HistoryViewController::searchBarTextDidChange(ui::SearchBar&, const std::string&)
+{
+    updateSearchResults();
+}
+
+void HistoryViewController::searchBarSelectedScopeButtonIndexDidChange(ui::SearchBar&, int)
+{
+    updateSearchResults();
+}
+
+void HistoryViewController::searchBarCancelButtonClicked(ui::SearchBar& bar)
+{
+    isSearchActive_ = false;
+    bar.searchTextField().resignFirstResponder();
+    // Editing may have ended before the cancel (a drag): hide the scope bar and cancel button now.
+    searchBarTextDidEndEditing(bar);
+    tableView_->setContentOffset({ 0, searchBarHeight() }, true);
+    loadTableView();
 }

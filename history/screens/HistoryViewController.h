@@ -1,21 +1,150 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "history/HistoryRow.h"
+#include "history/screens/HistoryFilterViewDelegate.h"
+#include "history/screens/HistoryViewControllerObserver.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "store/PurseAppModel.h"
 
+namespace ui {
+class ActivityIndicatorView;
+class Button;
+class Label;
+}
 class AppFrame;
+class AmountFormatter;
+class HistoryController;
+class HistoryViewControllerDelegate;
 
-// The history screen: the default account's transactions by period, with totals, search and filters.
-// For now the screen shows its title over an empty view in the theme's colours.
-// Main thread; made with std::make_shared.
-class HistoryViewController : public ui::ViewController {
+// The History screen: the transactions of one account in one period (a day, a week, a month, a
+// calendar year or all time), newest first, under a header with the period's name, the income
+// and expense sums and counts, and the account's balance. The user steps between periods,
+// picks the kind of period, switches the account, searches the loaded period by category or
+// comment, opens a row (through the delegate) and deletes rows, always after a confirmation.
+//
+// Loads run on a background queue and are installed on the main queue; a load that a later one
+// overtook is dropped, and each load brings its rows and its header together. Rows on screen are
+// value copies, and every deletion names the row captured when it was asked for, never a row
+// number that a reload may have moved.
+//
+// The creator sets the root controller before the screen is first shown, and may set a delegate
+// that opens the editor. Main thread; made with std::make_shared.
+class HistoryViewController : public ui::ViewController,
+                              public ui::TableViewDataSource,
+                              public ui::TableViewDelegate,
+                              public ui::SearchBarDelegate,
+                              public HistoryFilterViewDelegate,
+                              public HistoryViewControllerObserver {
 public:
     HistoryViewController();
+    ~HistoryViewController() override;
 
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
+    void setDelegate(std::weak_ptr<HistoryViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
+    void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+    // Reads the current period again (in the background) and shows it.
+    void loadTableView();
+    void didCompleteIncomeExpense() { loadTableView(); }
+    void didUpdateCompleted() { loadTableView(); }
+    // The editor's delete: asks to confirm deleting the row that was opened.
+    void didDeleteTapped();
+    void didFilterTypeSelected(int filterType) override;
+    void didAccountSelected(const std::shared_ptr<AccountRecord>& account);
+    void didDeleteBtnTapped(int row) override;
+    // Deletes the row (when it is still there) and takes it off the screen.
+    void deleteRecordFromTableView(const HistoryRow& row);
+    void updateSearchResults();
+
+    void previousDateTapped();
+    void nextDateTapped();
+    void filterButtonTapped();
+    void accountSelectionViewButtonTapped();
+
+    // Table.
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+
+    // Search bar.
+    void searchBarTextDidBeginEditing(ui::SearchBar& bar) override;
+    void searchBarTextDidEndEditing(ui::SearchBar& bar) override;
+    void searchBarTextDidChange(ui::SearchBar& bar, const std::string& text) override;
+    void searchBarCancelButtonClicked(ui::SearchBar& bar) override;
+    void searchBarSelectedScopeButtonIndexDidChange(ui::SearchBar& bar, int index) override;
+
+    // The rows on show: the search results while searching, else the period's rows.
+    const std::vector<HistoryRow>& listOnShow() const;
+    // Whether a load has not been installed (or dropped) yet.
+    bool isLoading() const { return loadsInFlight_ > 0; }
 
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
+    std::shared_ptr<AccountRecord> selectedAccount_;
+    std::shared_ptr<base::NumberFormatter> selectedAmountFormatter_;
+    std::shared_ptr<AmountFormatter> amountFormatter_;
+    std::shared_ptr<HistoryController> historyCrl_;
+    std::vector<HistoryRow> transactionsArr_;
+    std::vector<HistoryRow> transactionSearchArr_;
+    bool isSearchActive_ = false;
+    // The row opened last, for the editor's delete.
+    std::optional<HistoryRow> selectedRow_;
+    std::array<ui::Color, 4> colors_;
+
+    std::shared_ptr<ui::View> navBarContainerView_;
+    std::shared_ptr<ui::Label> accountNameLabel_;
+    std::shared_ptr<ui::Label> accountBalanceLabel_;
+    std::shared_ptr<ui::Button> accSelectionBtn_;
+    std::shared_ptr<ui::View> dateContainerView_;
+    std::shared_ptr<ui::Label> historyDateLabel_;
+    std::shared_ptr<ui::Button> filterBtn_;
+    std::shared_ptr<ui::Button> prevDateBtn_;
+    std::shared_ptr<ui::Button> nextDateBtn_;
+    std::shared_ptr<ui::View> totalIncExpView_;
+    std::shared_ptr<ui::Label> incomeLabel_;
+    std::shared_ptr<ui::Label> expenseLabel_;
+    std::shared_ptr<ui::Label> totalIncomeLabel_;
+    std::shared_ptr<ui::Label> totalExpenseLabel_;
+    std::shared_ptr<ui::Label> totalIncomeCountLabel_;
+    std::shared_ptr<ui::Label> totalExpenseCountLabel_;
+    std::shared_ptr<ui::ActivityIndicatorView> loaderView_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<ui::SearchBar> searchBar_;
+
+protected:
+    // Reads one period; runs on a background thread. Tests replace it to hold a load back.
+    virtual HistoryListing fetchListing(
+        const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const;
+
+private:
+    std::shared_ptr<HistoryViewController> self();
+    void buildViews();
+    void layoutViews();
+    void setColors();
+    void install(const HistoryListing& listing);
+    void confirmDeletion(const HistoryRow& row);
+    void setNextButton();
+    void sizeSearchBar();
+    double searchBarHeight() const;
+    std::weak_ptr<HistoryViewControllerDelegate> delegate_;
+    std::uint64_t loadGeneration_ = 0; // the load whose answer may still be installed
+    int loadsInFlight_ = 0;
+    bool hidesSearchBarOnInstall_ = false;
+    base::NotificationCenter::Observation completionObservation_;
 };

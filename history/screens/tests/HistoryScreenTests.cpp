@@ -1,0 +1,434 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "HistoryScreenSupport.h"
+#include "history/FilterOptions.h"
+#include "history/screens/HistoryFilterView.h"
+#include "history/screens/HistorySwipeTableViewCell.h"
+#include "history/screens/HistoryViewController.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "recurring/AutoTransactionController.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using namespace historytest;
+using namespace historyscreentest;
+
+// Now is Thursday 15 January 2026 12:00. The rows: one today, one earlier this week, two earlier
+// this month (an income among them), one in December and an income in June of last year, so that
+// every kind of period holds a different set.
+class HistoryScreen : public HistoryTest {
+protected:
+    explicit HistoryScreen(const char* device = "iPhone 6")
+        : driver(device, 1)
+    {
+    }
+
+    void SetUp() override
+    {
+        HistoryTest::SetUp();
+        account->setValue("currencyCode", "USD");
+        expense("12.50", at(2026, 1, 15, 9), "Food")->setValue("comments", "lunch with Anna");
+        expense("45.25", at(2026, 1, 13, 18), "Travel");
+        expense("800", at(2026, 1, 3, 10), "Rent")->setValue("comments", "january");
+        income("1000", at(2026, 1, 2, 9), "Salary");
+        expense("20", at(2025, 12, 20, 15), "Books");
+        income("50", at(2025, 6, 1, 12), "Gift");
+        ASSERT_TRUE(context->save().isOk());
+        frame = std::make_shared<FakeFrame>();
+        frame->account = account;
+        FilterOptions::instance().setHistoryFilterType(2);
+        FilterOptions::instance().setHistoryFilterDate(at(2026, 1, 15, 12));
+    }
+
+    template <typename Screen = HistoryViewController> std::shared_ptr<Screen> show()
+    {
+        CustomThemes::setCustomThemes();
+        auto made = std::make_shared<Screen>();
+        made->setRootViewCtrl_(frame);
+        screen = made;
+        window = std::make_shared<ui::Window>();
+        ui::setRootViewController(*window, screen);
+        window->makeKeyAndVisible();
+        EXPECT_TRUE(settle());
+        return made;
+    }
+
+    bool settle()
+    {
+        return pumpUntil(driver, [this] { return !screen->isLoading(); });
+    }
+
+    // "January - 2026 | $1,000.00 (1 items) | $857.75 (3 items)"
+    std::string headerText() const
+    {
+        return screen->historyDateLabel_->text() + " | " + screen->totalIncomeLabel_->text() + " "
+            + screen->totalIncomeCountLabel_->text() + " | " + screen->totalExpenseLabel_->text() + " "
+            + screen->totalExpenseCountLabel_->text();
+    }
+
+    // The rows as their cells show them: "Food $12.50 Jan 15, 2026; ...".
+    std::string rowsText() const
+    {
+        std::string text;
+        const int count = screen->tableView_->numberOfRowsInSection(0);
+        for (int row = 0; row < count; ++row) {
+            auto cell = std::dynamic_pointer_cast<HistorySwipeTableViewCell>(
+                screen->tableView_->cellForRowAtIndexPath({ 0, row }));
+            text += text.empty() ? "" : "; ";
+            if (!cell) {
+                text += "(off screen)";
+                continue;
+            }
+            text += cell->categorYLbl_->text() + " " + cell->amountLbl_->text() + " " + cell->dateLbl_->text();
+        }
+        return text;
+    }
+
+    void chooseKind(int kind)
+    {
+        {
+            auto status = driver.tapId("history.filter");
+            ASSERT_TRUE(status.isOk()) << status.message();
+        }
+        ASSERT_TRUE(driver.findId("historyFilter.background"));
+        {
+            auto status = driver.tapId("historyFilter." + std::to_string(kind));
+            ASSERT_TRUE(status.isOk()) << status.message();
+        }
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(driver.findId("historyFilter.background")) << "the popup closes after a choice";
+    }
+
+    bool waitForCount(const char* entity, std::size_t count)
+    {
+        return pumpUntil(driver, [&] { return countOf(entity) == count; });
+    }
+
+    host::Driver driver;
+    std::shared_ptr<FakeFrame> frame;
+    std::shared_ptr<HistoryViewController> screen;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(HistoryScreen, EveryKindOfPeriodWithItsTotals)
+{
+    show();
+    EXPECT_EQ(screen->accountNameLabel_->text(), "Cash");
+    EXPECT_EQ(screen->accountBalanceLabel_->text(), "$172.25"); // 1,050 - 877.75
+    struct Case {
+        int kind;
+        std::string header;
+        std::string rows;
+    };
+    const std::vector<Case> cases = {
+        { 0, "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 items)", "Food $12.50 Jan 15, 2026" },
+        { 1, "11-Jan to 17-Jan, 2026 | $0.00 (0 items) | $57.75 (2 items)",
+            "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026" },
+        { 2, "January - 2026 | $1,000.00 (1 items) | $857.75 (3 items)",
+            "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026; Rent $800.00 Jan 3, 2026; Salary $1,000.00 Jan 2, "
+            "2026" },
+        { 3, "2026 | $1,000.00 (1 items) | $857.75 (3 items)",
+            "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026; Rent $800.00 Jan 3, 2026; Salary $1,000.00 Jan 2, "
+            "2026" },
+        { 4, "All | $1,050.00 (2 items) | $877.75 (4 items)",
+            "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026; Rent $800.00 Jan 3, 2026; Salary $1,000.00 Jan 2, "
+            "2026; Books $20.00 Dec 20, 2025; (off screen)" },
+    };
+    for (const auto& c : cases) {
+        chooseKind(c.kind);
+        EXPECT_EQ(FilterOptions::getHistoryFilterType(), c.kind) << "stored";
+        EXPECT_EQ(headerText(), c.header) << c.kind;
+        EXPECT_EQ(rowsText(), c.rows) << c.kind;
+        EXPECT_EQ(screen->prevDateBtn_->isEnabled(), c.kind != 4) << c.kind;
+        EXPECT_EQ(screen->nextDateBtn_->isEnabled(), false) << c.kind << ": the next period starts after today";
+    }
+}
+
+TEST_F(HistoryScreen, StepsThroughMonths)
+{
+    show();
+    ASSERT_FALSE(screen->nextDateBtn_->isEnabled());
+    {
+        auto status = driver.tapId("history.previous");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(headerText(), "December - 2025 | $0.00 (0 items) | $20.00 (1 items)");
+    EXPECT_EQ(rowsText(), "Books $20.00 Dec 20, 2025");
+    EXPECT_TRUE(screen->nextDateBtn_->isEnabled());
+    EXPECT_EQ(text(FilterOptions::getHistoryFilterDate()), "2025-12-15 12:00") << "stepping stores the date";
+    {
+        auto status = driver.tapId("history.next");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 items) | $857.75 (3 items)");
+    EXPECT_FALSE(screen->nextDateBtn_->isEnabled());
+}
+
+TEST_F(HistoryScreen, FilterPopupClosesOnTheBackgroundOnly)
+{
+    show();
+    {
+        auto status = driver.tapId("history.filter");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    auto popup = std::dynamic_pointer_cast<HistoryFilterView>(driver.findId("historyFilter.background"));
+    auto background = driver.findId("historyFilter.background");
+    ASSERT_TRUE(background);
+    auto* filter = dynamic_cast<HistoryFilterView*>(background->superview());
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->filterType_, 2);
+    EXPECT_EQ(
+        filter->filterLabeLs_[2]->textColor(), AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
+    // A tap on the panel's title does nothing; a tap on the dimmed background closes without a choice.
+    const auto title = filter->naavTitleLabel_->convertRect(filter->naavTitleLabel_->bounds(), nullptr);
+    driver.tapAt({ title.origin.x + title.size.width / 2, title.origin.y + title.size.height / 2 });
+    driver.advance(1);
+    ASSERT_TRUE(driver.findId("historyFilter.background"));
+    driver.tapAt({ 5, 5 });
+    driver.advance(1);
+    EXPECT_FALSE(driver.findId("historyFilter.background"));
+    EXPECT_EQ(FilterOptions::instance().type_(), 2);
+}
+
+TEST_F(HistoryScreen, SearchesTheLoadedPeriodByScope)
+{
+    show();
+    struct Case {
+        int scope;
+        const char* text;
+        std::string rows;
+    };
+    // Scope 0 searches both, 1 the category, 2 the comments (from their start or a word's start).
+    const std::vector<Case> cases = {
+        { 0, "r", "Rent $800.00 Jan 3, 2026" },
+        { 0, "a", "Food $12.50 Jan 15, 2026" }, // "Anna" begins a word of the comment
+        { 1, "SAL", "Salary $1,000.00 Jan 2, 2026" },
+        { 1, "anna", "" },
+        { 2, "JAN", "Rent $800.00 Jan 3, 2026" },
+        { 2, "nna", "" }, // inside a word only
+        { 2, "with", "Food $12.50 Jan 15, 2026" },
+    };
+    ASSERT_TRUE(screen->searchBar_->searchTextField().becomeFirstResponder());
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(screen->isSearchActive_);
+    EXPECT_TRUE(screen->searchBar_->showsScopeBar());
+    for (const auto& c : cases) {
+        screen->searchBar_->setSelectedScopeButtonIndex(c.scope);
+        screen->searchBar_->setText("");
+        {
+            auto status = driver.typeText(c.text);
+            ASSERT_TRUE(status.isOk()) << status.message();
+        }
+        driver.pumpUntilIdle();
+        EXPECT_EQ(rowsText(), c.rows) << c.scope << " " << c.text;
+    }
+    {
+        auto status = driver.tap("Cancel");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(screen->isSearchActive_);
+    EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4);
+}
+
+// The delete button asks first; the answer applies to the transaction asked about, even when a
+// reload moved another one to its row meanwhile (a row number used to be kept instead).
+TEST_F(HistoryScreen, DeleteAsksFirstAndDeletesTheRowAskedAbout)
+{
+    show();
+    ASSERT_EQ(rowsText().substr(0, 41), "Food $12.50 Jan 15, 2026; Travel $45.25 J");
+    {
+        auto status = driver.tapTag(HistorySwipeTableViewCell::kDeleteTagOffset + 1);
+        ASSERT_TRUE(status.isOk()) << status.message();
+    } // Travel
+    ASSERT_TRUE(driver.find("Do you want to delete the transaction"));
+    {
+        auto status = driver.tap("Cancel");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    EXPECT_EQ(countOf("Expense"), 4u);
+
+    {
+        auto status = driver.tapTag(HistorySwipeTableViewCell::kDeleteTagOffset + 1);
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    // While the question is up, a new transaction lands between Food and Travel.
+    expense("3", at(2026, 1, 14, 8), "Coffee");
+    screen->loadTableView();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(screen->transactionsArr_.at(1).category(), "Coffee");
+    {
+        auto status = driver.tap("Ok");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    ASSERT_TRUE(waitForCount("Expense", 4));
+    driver.advance(0.6);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(rowsText(),
+        "Food $12.50 Jan 15, 2026; Coffee $3.00 Jan 14, 2026; Rent $800.00 Jan 3, 2026; Salary $1,000.00 Jan 2, 2026");
+    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 items) | $815.50 (3 items)");
+    EXPECT_EQ(account->decimal("totalExpense"), dec("835.50"));
+}
+
+// A row deleted while searching leaves both lists at once, and asking to delete it again (a stale
+// swipe or a second answer) changes nothing: the copy knows its row is gone.
+TEST_F(HistoryScreen, DeletedRowIsNeverShownOrTouchedAgain)
+{
+    show();
+    ASSERT_TRUE(screen->searchBar_->searchTextField().becomeFirstResponder());
+    {
+        auto status = driver.typeText("r");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    driver.pumpUntilIdle();
+    ASSERT_EQ(rowsText(), "Rent $800.00 Jan 3, 2026");
+    const auto rent = screen->transactionSearchArr_.at(0);
+    {
+        auto status = driver.tapTag(HistorySwipeTableViewCell::kDeleteTagOffset);
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    {
+        auto status = driver.tap("Ok");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    EXPECT_EQ(rowsText(), "");
+    for (const auto& row : screen->transactionsArr_)
+        EXPECT_FALSE(row.isSameRow(rent)) << "the period's list dropped the row too";
+    ASSERT_TRUE(waitForCount("Expense", 4 - 1));
+    screen->deleteRecordFromTableView(rent);
+    driver.advance(0.6);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(screen->isSearchActive_) << "the results stay on show";
+    EXPECT_EQ(countOf("Expense"), 4u - 1);
+    EXPECT_EQ(account->decimal("totalExpense"), dec("77.75")) << "the amount left the total once";
+}
+
+TEST_F(HistoryScreen, LeftSwipeDeletesAtOnce)
+{
+    show();
+    auto cell = screen->tableView_->cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(cell);
+    const auto rect = cell->convertRect(cell->bounds(), nullptr);
+    const ui::Point from { rect.midX() + 60, rect.midY() }; // on the card, clear of the delete button
+    driver.drag(from, { from.x - rect.width() / 2, from.y });
+    driver.advance(1);
+    ASSERT_TRUE(waitForCount("Expense", 3));
+    EXPECT_FALSE(driver.find("Do you want to delete the transaction"));
+    driver.advance(0.6);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 items) | $845.25 (2 items)");
+}
+
+// Holds its first load until told, so that a later load overtakes it.
+class HeldFirstLoadScreen : public HistoryViewController {
+public:
+    std::promise<void> release;
+    std::shared_future<void> released { release.get_future().share() };
+    mutable std::atomic<int> calls { 0 };
+
+protected:
+    HistoryListing fetchListing(const std::shared_ptr<AccountRecord>& account, base::Date date, int kind) const override
+    {
+        if (calls++ == 0)
+            released.wait();
+        return HistoryViewController::fetchListing(account, date, kind);
+    }
+};
+
+// Overlapping loads used to install whichever answer came last, so a slow month could replace the
+// day the user had picked meanwhile.
+TEST_F(HistoryScreen, AnOvertakenLoadIsDropped)
+{
+    CustomThemes::setCustomThemes();
+    auto held = std::make_shared<HeldFirstLoadScreen>();
+    held->setRootViewCtrl_(frame);
+    screen = held;
+    window = std::make_shared<ui::Window>();
+    ui::setRootViewController(*window, screen);
+    window->makeKeyAndVisible();
+    driver.pumpUntilIdle();
+    ASSERT_TRUE(screen->isLoading());
+    screen->didFilterTypeSelected(0);
+    ASSERT_TRUE(pumpUntil(driver, [&] { return !screen->historyDateLabel_->text().empty(); }));
+    EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 items)");
+    held->release.set_value();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(held->calls.load(), 2);
+    EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 items)");
+    EXPECT_EQ(rowsText(), "Food $12.50 Jan 15, 2026");
+}
+
+TEST_F(HistoryScreen, RowsInTheFutureAreGreyAndIncomesGreen)
+{
+    AutoTransactionController::setShowUpcomingTransactions(true);
+    expense("9", at(2026, 1, 15, 12, 1), "Cinema"); // one minute ahead
+    show();
+    ASSERT_EQ(rowsText().substr(0, 22), "Cinema $9.00 Jan 15, 2");
+    const auto& colors = AppThemeConfig::instance().getTheme()->fg_color_set_;
+    auto cellAt = [&](int row) {
+        return std::dynamic_pointer_cast<HistorySwipeTableViewCell>(
+            screen->tableView_->cellForRowAtIndexPath({ 0, row }));
+    };
+    auto upcoming = cellAt(0);
+    auto today = cellAt(1);
+    auto salary = cellAt(4);
+    ASSERT_TRUE(upcoming && today && salary);
+    for (const auto& label :
+        { upcoming->categorYLbl_, upcoming->amountLbl_, upcoming->dateLbl_, upcoming->commentsLbl_ })
+        EXPECT_EQ(label->textColor(), ui::Color::lightGray());
+    EXPECT_EQ(today->categorYLbl_->textColor(), colors.detail_text_font_color_);
+    EXPECT_EQ(today->amountLbl_->textColor(), colors.text_font_color_);
+    EXPECT_EQ(today->commentsLbl_->text(), "lunch with Anna");
+    EXPECT_EQ(salary->amountLbl_->textColor(), ui::Color::fromRGBA8(47, 195, 47));
+    EXPECT_EQ(salary->tag(), 4);
+}
+
+TEST_F(HistoryScreen, SnapshotsInLightAndDarkThemes)
+{
+    for (const char* name : { "Tallibo Light", "Tallibo Dark" }) {
+        AppThemeConfig::instance().setTheme(name);
+        show();
+        const std::string file
+            = std::string("history_month_") + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light");
+        driver.advance(0.2); // the loader stops a moment after the rows arrive
+        EXPECT_FALSE(screen->loaderView_->isAnimating());
+        ASSERT_TRUE(driver.snapshot(file + ".png").isOk());
+        ASSERT_TRUE(driver.tapId("history.filter").isOk());
+        ASSERT_TRUE(driver.snapshot(file + "_filter.png").isOk());
+        ASSERT_TRUE(driver.tapId("historyFilter.0").isOk());
+        ASSERT_TRUE(settle());
+    }
+}
+
+class HistoryScreenOnTablet : public HistoryScreen {
+protected:
+    HistoryScreenOnTablet()
+        : HistoryScreen("iPad")
+    {
+    }
+};
+
+TEST_F(HistoryScreenOnTablet, FillsTheWidthAndSnapshot)
+{
+    show();
+    EXPECT_EQ(screen->tableView_->frame().size.width, 768);
+    EXPECT_EQ(screen->nextDateBtn_->frame().origin.x, 768 - 8 - 44);
+    EXPECT_EQ(rowsText().substr(0, 24), "Food $12.50 Jan 15, 2026");
+    driver.advance(0.2);
+    ASSERT_TRUE(driver.snapshot("history_month_tablet.png").isOk());
+}
+
+} // namespace
