@@ -71,7 +71,12 @@ VXiPadDecimalPadView::VXiPadDecimalPadView(
         std::string title = std::to_string(i);
         if (i == 10) {
             tag = DecimalTypingRule::kPointTag;
-            title = ".";
+            title.clear();
+            if (auto image = ui::Image::named("period.png")) {
+                image = image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate);
+                key->setImage(image);
+                key->setImage(image, ui::ControlState::Highlighted);
+            }
         } else if (i == 11) {
             tag = 0;
             title = "0";

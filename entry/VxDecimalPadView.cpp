@@ -41,7 +41,9 @@ VxDecimalPadView::VxDecimalPadView(const ui::Rect& frame)
         std::string title = std::to_string(i);
         if (i == 10) {
             tag = DecimalTypingRule::kPointTag;
-            title = ".";
+            title.clear();
+            key->setImage(ui::Image::named("period.png"));
+            key->setImage(ui::Image::named("period_hover.png"), ui::ControlState::Highlighted);
         } else if (i == 11) {
             tag = 0;
             title = "0";

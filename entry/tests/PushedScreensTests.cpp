@@ -9,6 +9,8 @@
 #include "entry/NotificationViewCtrl.h"
 #include "entry/SelectDateViewCtrl.h"
 #include "entry/VXiPadDecimalPadView.h"
+#include "entry/VxDecimalPadView.h"
+#include "platform/ui/Button.h"
 #include "interface/AppCentral.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Screen.h"
@@ -163,6 +165,39 @@ TEST_F(PushedScreensTest, AmountScreenTypesByTapsAndKeys)
         EXPECT_EQ(recorder->heard, (std::vector<std::string> { c.handed })) << c.seed;
         window->setHidden(true);
     }
+}
+
+// Keys are a third of the width and a point apart, so the third of a row ends 3 points past the
+// pad's right edge; the point and backspace keys show pictures, not titles.
+TEST(PhonePad, KeysSitOnTheirGrid)
+{
+    const double width = 375;
+    auto owner = std::make_shared<VxDecimalPadView>(ui::Rect { { 0, 0 }, { width, 221 } });
+    auto& pad = *owner;
+    ASSERT_EQ(pad.keys().size(), 12u);
+    std::string tags;
+    for (const auto& key : pad.keys())
+        tags += std::to_string(key->tag()) + " ";
+    EXPECT_EQ(tags, "1 2 3 4 5 6 7 8 9 10 0 -1 ");
+    for (int i : { 9, 10, 11 }) {
+        auto frame = pad.keys()[static_cast<std::size_t>(i)]->frame();
+        EXPECT_EQ(frame.origin.y, 166);
+        EXPECT_EQ(frame.origin.y + frame.size.height, 220);
+    }
+    auto third = pad.keys()[2]->frame();
+    EXPECT_NEAR(third.origin.x + third.size.width, width + 3, 1e-9);
+    EXPECT_EQ(pad.subviews().front()->frame().size.height, VxDecimalPadView::kStripHeight);
+    for (int i : { 9, 11 }) {
+        auto& key = *pad.keys()[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(key.imageForState(ui::ControlState::Normal)) << key.tag();
+        EXPECT_EQ(key.currentTitle(), "") << key.tag();
+    }
+    EXPECT_TRUE(pad.keys()[9]->imageForState(ui::ControlState::Highlighted));
+    host::Driver driver;
+    auto screen = std::make_shared<ui::View>();
+    screen->addSubview(owner);
+    driver.showInWindow(screen);
+    ASSERT_TRUE(driver.snapshot(pad, "phone_pad.png").isOk());
 }
 
 TEST_F(PushedScreensTest, AmountScreenOnATabletGetsANewPadAfterItsDone)
