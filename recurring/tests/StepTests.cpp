@@ -54,7 +54,9 @@ TEST(RepeatTypeCalculator, StepsOfEachType)
 
 TEST(RepeatTypeCalculator, MonthlyChainFromTheThirtyFirstStaysClamped)
 {
-    // A series steps from its previous occurrence, so the day clamped in February stays the 28th.
+    // One step from a date keeps that date's day where the month has it: stepping on from the
+    // clamped 28 February gives the 28th. A series does not step this way; it counts each
+    // occurrence from its start (RecurringSeries, see SeriesTests).
     std::vector<std::string> chain;
     auto date = at(2026, 1, 31, 10);
     for (int i = 0; i < 3; ++i) {
