@@ -1,7 +1,10 @@
 #include "shell/PurseAppDelegate.h"
 
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <execinfo.h>
+#include <unistd.h>
 
 #include "accounts/AccountReordering.h"
 #include "history/DashboardAccountSettings.h"
@@ -12,6 +15,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/base/Paths.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ServiceSettings.h"
@@ -91,6 +95,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     setCustomThemes();
     makeSyncBanner();
     initializeAccountOrder();
+    warnIfHomeIsReadOnly();
     tellOfResetSettings();
     return takeShortcutItem(options);
 }
@@ -180,6 +185,41 @@ void PurseAppDelegate::makeSyncBanner()
 void PurseAppDelegate::initializeAccountOrder()
 {
     UpgradeAppInstall().initializeAccountOrder();
+}
+
+namespace {
+
+// Whether a new file can be made in `folder` (made and removed again at once).
+bool canWriteIn(const std::filesystem::path& folder)
+{
+    std::string probe = (folder / ".write-check-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+} // namespace
+
+// A home the app cannot write to would lose every change without a word: the user hears at the
+// start that changes cannot be saved, and where.
+void PurseAppDelegate::warnIfHomeIsReadOnly()
+{
+    std::string unwritable;
+    for (const auto& folder : { base::Paths::documents(), base::Paths::preferences() }) {
+        if (!canWriteIn(folder))
+            unwritable += "\n" + folder.string();
+    }
+    if (unwritable.empty())
+        return;
+    base::log("Changes cannot be saved; these folders cannot be written:" + unwritable);
+    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Changes Cannot Be Saved"),
+        base::L("Tallibo cannot write to its folders, so the changes you make will not be kept.") + unwritable,
+        ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default));
+    alert->show();
 }
 
 // Settings the standard defaults could not read were dropped (and the file set aside): the user

@@ -571,6 +571,28 @@ TEST_F(StartUpTest, DamagedSettingsAreReportedAndDoNotReseedTheCategories)
     EXPECT_FALSE(driver->find("Settings Reset"));
 }
 
+// A home whose folders cannot be written is reported at the start instead of losing every change
+// in silence. The settings folder stands for it here as a link to a folder where nobody, not even
+// root, can make files.
+TEST_F(StartUpTest, AHomeThatCannotBeWrittenIsReportedAtStart)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    EXPECT_FALSE(driver->find("Changes Cannot Be Saved")) << "a writable home starts without it";
+    shutDown();
+
+    const auto settings = base::Paths::home() / "Preferences";
+    std::filesystem::remove_all(settings);
+    std::filesystem::create_directory_symlink("/proc/1", settings);
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    EXPECT_TRUE(driver->find("Changes Cannot Be Saved"));
+    ASSERT_TRUE(driver->tap("OK"));
+    EXPECT_FALSE(driver->find("Changes Cannot Be Saved"));
+    shutDown();
+    std::filesystem::remove(settings);
+}
+
 TEST(AudioPlayer, EachSoundReplacesTheLastAndEveryFileShips)
 {
     AudioPlayer player;
