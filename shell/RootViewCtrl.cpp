@@ -135,6 +135,12 @@ void RootViewCtrl::tabBarCreation()
         child.setFrame(view()->bounds());
         child.setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     });
+    // The root has appeared already, so the tab bar controller (and through it the selected tab)
+    // appears now; without this no tab's screen ever heard that it came into view.
+    if (isAppearingOrVisible()) {
+        tabBarController_->beginAppearanceTransition(true, false);
+        tabBarController_->endAppearanceTransition();
+    }
     auto frame = tabBarController_->tabBar().frame();
     base::log("Tabbar frame {{" + std::to_string(frame.origin.x) + ", " + std::to_string(frame.origin.y) + "}, {"
         + std::to_string(frame.size.width) + ", " + std::to_string(frame.size.height) + "}}");

@@ -16,11 +16,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TitleTextAttributes.h"
 #include "history/screens/AccountViewDigitAnimator.h"
 #include "history/screens/AccountViewFactory.h"
+#include "history/screens/RecentTransactionViewController.h"
 #include "accounts/AmountFormatter.h"
 #include "interface/AppCentral.h"
 #include "interface/AppSettingManager.h"
@@ -490,7 +492,9 @@ void AccountViewCtrl::recentTransactionsButtonTapped()
 {
     if (recentImgView_)
         recentImgView_->setTintColor(theme()->fg_color_set_.theme_font_color_);
-    base::log("AccountViewCtrl -> the recent transactions screen is not available");
+    auto recent = std::make_shared<RecentTransactionViewController>();
+    recent->setRootViewCtrl_(rootViewCtrl_.lock());
+    presentViewController(ui::NavigationController::withRootViewController(recent), true);
 }
 
 void AccountViewCtrl::didAccountSelected(const std::shared_ptr<AccountRecord>& account)

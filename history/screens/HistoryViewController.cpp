@@ -9,6 +9,8 @@
 #include "history/screens/HistoryFilterView.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "history/screens/HistoryViewControllerDelegate.h"
+#include "history/screens/TransactionRowViews.h"
+#include "platform/base/Log.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/Constants.h"
@@ -17,7 +19,6 @@
 #include "platform/base/Localization.h"
 #include "platform/data/Predicate.h"
 #include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -36,13 +37,9 @@ constexpr double kDateBarHeight = 48;
 constexpr double kTotalsHeight = 72;
 constexpr double kMargin = 10;
 constexpr double kButtonSize = 44;
-constexpr double kEstimatedRowHeight = 140;
 // Income sums are green in every theme; the balance keeps one calm grey that reads on both.
 constexpr ui::Color kIncomeGreen = ui::Color::fromRGBA8(47, 195, 47);
 constexpr ui::Color kBalanceGrey = ui::Color::fromRGBA8(128, 128, 140);
-// The delete strip behind a row swiped left.
-constexpr double kSwipeViewWidth = 150;
-constexpr double kSwipeViewHeight = 80;
 
 std::shared_ptr<ui::Label> makeLabel(const char* font, double size, ui::TextAlignment alignment)
 {
@@ -59,27 +56,6 @@ std::shared_ptr<ui::Button> makeImageButton(const char* image, const char* ident
         button->setImage(picture->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
     button->setAccessibilityIdentifier(identifier);
     return button;
-}
-
-// The view shown behind a row being swiped: the image over the text, white on the strip's colour.
-std::shared_ptr<ui::View> getSwipeView(const std::string& text, const char* image)
-{
-    auto view = std::make_shared<ui::View>(ui::Rect { 0, 0, kSwipeViewWidth, kSwipeViewHeight });
-    view->setBackgroundColor(ui::Color::clear());
-    auto imageView = std::make_shared<ui::ImageView>(ui::Image::named(image));
-    imageView->setFrame({ 0, 0, kSwipeViewWidth, 50 });
-    imageView->setContentMode(ui::ContentMode::Center);
-    view->addSubview(imageView);
-    auto label = std::make_shared<ui::Label>();
-    label->setFrame({ 5, 30, 140, 60 });
-    label->setText(text);
-    label->setTextColor(ui::Color::withWhite(1, 0.95));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setFont(ui::Font::named("Avenir-Book", 15));
-    label->setNumberOfLines(2);
-    label->setLineBreakMode(ui::LineBreakMode::WordWrapping);
-    view->addSubview(label);
-    return view;
 }
 
 // The search of the loaded period: scope 1 the category, 2 the comments, else both. A comment
@@ -159,13 +135,12 @@ void HistoryViewController::viewDidLoad()
         });
     amountFormatter_ = std::make_shared<AmountFormatter>();
     historyCrl_ = std::make_shared<HistoryController>();
-    colors_ = { ui::Color::fromRGBA8(255, 128, 128).withAlpha(0.15), ui::Color::fromRGBA8(251, 205, 93).withAlpha(0.15),
-        ui::Color::fromRGBA8(230, 128, 255).withAlpha(0.15), ui::Color::fromRGBA8(128, 218, 255).withAlpha(0.15) };
+    colors_ = transactionrows::iconColors();
     buildViews();
     loaderView_->stopAnimating();
     setColors();
     tableView_->setRowHeight(ui::TableView::kAutomaticDimension);
-    tableView_->setEstimatedRowHeight(kEstimatedRowHeight);
+    tableView_->setEstimatedRowHeight(transactionrows::kEstimatedRowHeight);
 }
 
 void HistoryViewController::buildViews()
@@ -407,6 +382,9 @@ void HistoryViewController::install(const HistoryListing& listing)
     totalIncomeCountLabel_->setText("(" + listing.header.totalIncomeCount_ + ")");
     totalExpenseCountLabel_->setText("(" + listing.header.totalExpenseCount_ + ")");
     tableView_->reloadData();
+    base::log("History shown: " + listing.header.historyDate_ + ": income " + listing.header.totalIncomeAmount_ + " ("
+        + listing.header.totalIncomeCount_ + "), expense " + listing.header.totalExpenseAmount_ + " ("
+        + listing.header.totalExpenseCount_ + "), rows " + std::to_string(listing.rows.size()));
     if (hidesSearchBarOnInstall_) {
         hidesSearchBarOnInstall_ = false;
         tableView_->setContentOffset({ 0, searchBarHeight() });
@@ -454,6 +432,7 @@ void HistoryViewController::filterButtonTapped()
     auto popup = HistoryFilterView::create({ 0, 0, size.width, size.height }, FilterOptions::instance().type_());
     popup->setFilterDelegate_(self());
     host->addSubview(popup);
+    base::log("History kinds shown");
 }
 
 void HistoryViewController::didFilterTypeSelected(int filterType)
@@ -494,27 +473,13 @@ std::shared_ptr<ui::TableViewCell> HistoryViewController::cellForRowAtIndexPath(
 {
     auto cell = std::static_pointer_cast<HistorySwipeTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(HistorySwipeTableViewCell::kReuseIdentifier));
-    cell->setObserver(self());
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    cell->setAmountFormatter(selectedAmountFormatter_);
-    const auto theme = AppThemeConfig::instance().getTheme();
-    cell->iconContainerView_->setBackgroundColor(colors_[std::size_t(indexPath.row) % colors_.size()]);
-    cell->setTags(indexPath.row);
-    cell->contentView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    cell->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     const auto& row = listOnShow().at(std::size_t(indexPath.row));
-    if (row.isIncome())
-        cell->updateIncomeView(row);
-    else
-        cell->updateExpenseView(row);
     // A left swipe past the first trigger deletes at once the row this cell shows.
     std::weak_ptr<HistoryViewController> weak = self();
-    cell->setSwipeGestureWithView(getSwipeView(base::L("Delete"), "trash_white"), ui::Color::red(),
-        ui::SwipeTriggerMode::SlidesBack, { ui::SwipeTriggerDirection::Left, ui::SwipeTrigger::First },
-        [weak, row](ui::SwipeTriggerTableViewCell&, ui::SwipeTriggerState, ui::SwipeTriggerMode) {
-            if (auto screen = weak.lock())
-                screen->deleteRecordFromTableView(row);
-        });
+    transactionrows::configure(*cell, row, indexPath.row, colors_, selectedAmountFormatter_, self(), [weak, row] {
+        if (auto screen = weak.lock())
+            screen->deleteRecordFromTableView(row);
+    });
     return cell;
 }
 
@@ -554,19 +519,15 @@ void HistoryViewController::didDeleteBtnTapped(int row)
 void HistoryViewController::confirmDeletion(const HistoryRow& row)
 {
     std::weak_ptr<HistoryViewController> weak = self();
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Alert"), base::L("Do you want to delete the transaction"), ui::AlertControllerStyle::Alert);
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default, [weak, row](ui::AlertAction&) {
+    transactionrows::askToDelete(
+        [weak, row] {
             if (auto screen = weak.lock())
                 screen->deleteRecordFromTableView(row);
-        }));
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel, [weak](ui::AlertAction&) {
+        },
+        [weak] {
             if (auto screen = weak.lock())
                 screen->tableView_->reloadData();
-        }));
-    alert->show();
+        });
 }
 
 void HistoryViewController::deleteRecordFromTableView(const HistoryRow& row)

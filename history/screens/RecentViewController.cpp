@@ -1,15 +1,183 @@
 #include "history/screens/RecentViewController.h"
 
-#include "platform/base/Localization.h"
-#include "platform/ui/View.h"
+#include <algorithm>
+
+#include "history/HistoryController.h"
+#include "history/RecentTransList.h"
+#include "history/screens/TransactionRowViews.h"
+#include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace {
+
+constexpr const char* kCellIdentifier = "cellID";
+constexpr ui::Color kIncomeStripe = ui::Color::fromRGBA8(61, 197, 61);
+constexpr ui::Color kExpenseStripe = ui::Color::fromRGBA8(255, 128, 128);
+
+std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, const char* font, double size,
+    ui::TextAlignment alignment, ui::Color color)
+{
+    auto label = std::make_shared<ui::Label>();
+    label->setFrame(frame);
+    label->setFont(ui::Font::named(font, size));
+    label->setTextAlignment(alignment);
+    label->setTextColor(color);
+    parent.addSubview(label);
+    return label;
+}
+
+} // namespace
 
 RecentViewController::RecentViewController()
 {
     setTitle(base::L("Recent"));
 }
 
+RecentViewController::~RecentViewController() = default;
+
+std::shared_ptr<RecentViewController> RecentViewController::self()
+{
+    return std::static_pointer_cast<RecentViewController>(shared_from_this());
+}
+
 void RecentViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
+    const auto theme = AppThemeConfig::instance().getTheme();
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    fillTableDetails();
+    recentTableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::InsetGrouped);
+    recentTableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    recentTableView_->layer().setShadowColor(ui::Color::black());
+    recentTableView_->layer().setShadowRadius(3);
+    recentTableView_->layer().setShadowOffset({ 0, 3 });
+    recentTableView_->layer().setShadowOpacity(0.1);
+    recentTableView_->setSeparatorColor(theme->bg_color_set_.non_text_bg_color_);
+    recentTableView_->setBackgroundColor(ui::Color::clear());
+    recentTableView_->setTableFooterView(std::make_shared<ui::View>());
+    recentTableView_->setAccessibilityIdentifier("recent.table");
+    std::weak_ptr<RecentViewController> weak = self();
+    recentTableView_->setDataSource(weak);
+    recentTableView_->setDelegate(weak);
+    view()->addSubview(recentTableView_);
+}
+
+void RecentViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    if (auto root = rootViewCtrl_.lock())
+        root->processDefaultAccount();
+    fillTableDetails();
+}
+
+void RecentViewController::fillTableDetails()
+{
+    listContent_.clear();
+    auto root = rootViewCtrl_.lock();
+    if (auto account = root ? root->defaultAccount() : nullptr) {
+        if (auto queue = RecentTransList::getInstance().get(account->text("accountId")))
+            listContent_ = historyRowsFrom(queue->getAll());
+    }
+    if (recentTableView_)
+        recentTableView_->reloadData();
+}
+
+int RecentViewController::numberOfRowsInSection(ui::TableView&, int)
+{
+    return std::max<int>(1, int(listContent_.size()));
+}
+
+std::optional<double> RecentViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> RecentViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const auto theme = AppThemeConfig::instance().getTheme();
+    const auto& fg = theme->fg_color_set_;
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
+    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    auto& content = cell->contentView();
+    const double width = tableView.bounds().size.width;
+    if (listContent_.empty()) {
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        auto label = addLabel(
+            content, { 0, 0, width, kRowHeight }, "Avenir-Medium", 16, ui::TextAlignment::Center, fg.text_font_color_);
+        label->setText(base::L("No Recent Transactions available"));
+        return cell;
+    }
+    const auto& row = listContent_.at(std::size_t(indexPath.row));
+    base::DateFormatter dates { std::string() };
+    dates.setDateStyle(base::DateStyle::Medium);
+    auto stripe = std::make_shared<ui::View>(ui::Rect { 0, 2.5, 3, 79 });
+    stripe->setBackgroundColor(row.isIncome() ? kIncomeStripe : kExpenseStripe);
+    content.addSubview(stripe);
+    addLabel(content, { 25, 5, 120, 30 }, "Avenir-Medium", 15, ui::TextAlignment::Left, fg.text_font_color_)
+        ->setText(dates.stringFromDate(row.date()));
+    addLabel(content, { 25, 32, 200, 20 }, "Avenir-Book", 15, ui::TextAlignment::Left, fg.theme_font_color_)
+        ->setText(row.category());
+    auto root = rootViewCtrl_.lock();
+    auto formatter = root ? root->amountFormatter() : nullptr;
+    addLabel(
+        content, { width - 200, 5, 137, 29 }, "HelveticaNeue", 16, ui::TextAlignment::Right, fg.detail_text_font_color_)
+        ->setText(formatter ? formatter->stringFromNumber(row.amount()) : row.amount().toString());
+    addLabel(content, { 25, 53, 200, 20 }, "Verdana", 12, ui::TextAlignment::Left, fg.detail_text_font_color_)
+        ->setText(row.comments());
+    auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));
+    arrow->setFrame({ width - 53, 14, 8, 14 });
+    arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
+    content.addSubview(arrow);
+    return cell;
+}
+
+std::optional<ui::IndexPath> RecentViewController::willSelectRowAtIndexPath(
+    ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (listContent_.empty())
+        return std::nullopt; // the no-data row opens nothing
+    return indexPath;
+}
+
+void RecentViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row >= 0 && std::size_t(indexPath.row) < listContent_.size())
+        selectedRow_ = listContent_[std::size_t(indexPath.row)];
+}
+
+void RecentViewController::didUpdateCompleted()
+{
+    recentTableView_->reloadData();
+}
+
+void RecentViewController::didDeleteTapped()
+{
+    if (!selectedRow_)
+        return;
+    std::weak_ptr<RecentViewController> weak = self();
+    transactionrows::askToDelete(
+        [weak, row = *selectedRow_] {
+            if (auto screen = weak.lock())
+                screen->deleteRecordFromTableView(row);
+        },
+        [weak] {
+            if (auto screen = weak.lock())
+                screen->recentTableView_->reloadData();
+        });
+}
+
+void RecentViewController::deleteRecordFromTableView(const HistoryRow& row)
+{
+    if (!row.isGone())
+        HistoryController().deleteRow(row);
+    std::erase_if(listContent_, [&](const HistoryRow& each) { return each.isSameRow(row); });
+    recentTableView_->reloadData();
 }

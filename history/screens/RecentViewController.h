@@ -1,21 +1,52 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "history/HistoryRow.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 class AppFrame;
 
-// The list of the default account's most recent transactions.
-// For now the screen shows its title over an empty view in the theme's colours.
-// Main thread; made with std::make_shared.
-class RecentViewController : public ui::ViewController {
+// The tablet's list of the default account's ten newest transactions (the side menu's "Recent"),
+// from the account's recent-transactions snapshot: date, category, amount and comment on a
+// stripe green for incomes and red for expenses, or one row saying there are none. Deleting goes
+// through the editor's delete only (didDeleteTapped), after a confirmation, and applies to the row
+// that was opened. Main thread; made with std::make_shared.
+class RecentViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
+    static constexpr double kRowHeight = 84;
+
     RecentViewController();
+    ~RecentViewController() override;
 
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // Reads the default account's snapshot into listContent_ and reloads the table.
+    void fillTableDetails();
+    // The editor's delete: asks, then deletes the row that was opened.
+    void didDeleteTapped();
+    void didUpdateCompleted();
+    void deleteRecordFromTableView(const HistoryRow& row);
+
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<ui::IndexPath> willSelectRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
+    std::shared_ptr<ui::TableView> recentTableView_;
+    std::vector<HistoryRow> listContent_;
+    std::optional<HistoryRow> selectedRow_;
+
+private:
+    std::shared_ptr<RecentViewController> self();
 };

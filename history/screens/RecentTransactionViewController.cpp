@@ -1,0 +1,167 @@
+#include "history/screens/RecentTransactionViewController.h"
+
+#include <algorithm>
+
+#include "accounts/AmountFormatter.h"
+#include "history/HistoryController.h"
+#include "history/RecentTransList.h"
+#include "history/screens/HistorySwipeTableViewCell.h"
+#include "history/screens/TransactionRowViews.h"
+#include "interface/AppFrame.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/VXBackButton.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+
+RecentTransactionViewController::RecentTransactionViewController()
+{
+    setTitle(base::L("Recent"));
+}
+
+RecentTransactionViewController::~RecentTransactionViewController() = default;
+
+std::shared_ptr<RecentTransactionViewController> RecentTransactionViewController::self()
+{
+    return std::static_pointer_cast<RecentTransactionViewController>(shared_from_this());
+}
+
+void RecentTransactionViewController::viewDidLoad()
+{
+    const auto theme = AppThemeConfig::instance().getTheme();
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    std::weak_ptr<RecentTransactionViewController> weak = self();
+    auto back = std::make_shared<VXBackButton>(ui::Rect { 8, 0, 80, 50 }, base::L("Back"));
+    back->addAction(
+        [weak](ui::Control&) {
+            if (auto screen = weak.lock())
+                screen->backButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navigationItem().setLeftBarButtonItem(back);
+    historyCrl_ = std::make_shared<HistoryController>();
+    amountFormatter_ = std::make_shared<AmountFormatter>();
+    colors_ = transactionrows::iconColors();
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds());
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    tableView_->setRowHeight(ui::TableView::kAutomaticDimension);
+    tableView_->setEstimatedRowHeight(transactionrows::kEstimatedRowHeight);
+    tableView_->registerCellClass(
+        HistorySwipeTableViewCell::kReuseIdentifier, [] { return std::make_shared<HistorySwipeTableViewCell>(); });
+    tableView_->setDataSource(weak);
+    tableView_->setDelegate(weak);
+    tableView_->setAccessibilityIdentifier("recent.table");
+    view()->addSubview(tableView_);
+}
+
+void RecentTransactionViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    if (auto root = rootViewCtrl_.lock())
+        selectedAccount_ = root->defaultAccount();
+    selectedAmountFormatter_ = selectedAccount_ ? amountFormatter_->getNumberFormatter(selectedAccount_) : nullptr;
+    loadTableView();
+}
+
+void RecentTransactionViewController::loadTableView()
+{
+    if (!isViewLoaded())
+        return;
+    transactionsArr_.clear();
+    auto root = rootViewCtrl_.lock();
+    auto account = root ? root->defaultAccount() : nullptr;
+    if (account) {
+        if (auto queue = RecentTransList::getInstance().get(account->text("accountId")))
+            transactionsArr_ = historyRowsFrom(queue->getAll());
+    }
+    tableView_->reloadData();
+}
+
+void RecentTransactionViewController::backButtonTapped()
+{
+    dismissViewController(true);
+}
+
+int RecentTransactionViewController::numberOfRowsInSection(ui::TableView&, int)
+{
+    return int(transactionsArr_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> RecentTransactionViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::static_pointer_cast<HistorySwipeTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(HistorySwipeTableViewCell::kReuseIdentifier));
+    const auto& row = transactionsArr_.at(std::size_t(indexPath.row));
+    std::weak_ptr<RecentTransactionViewController> weak = self();
+    transactionrows::configure(*cell, row, indexPath.row, colors_, selectedAmountFormatter_, self(), [weak, row] {
+        if (auto screen = weak.lock())
+            screen->confirmDeletion(row);
+    });
+    return cell;
+}
+
+void RecentTransactionViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || std::size_t(indexPath.row) >= transactionsArr_.size())
+        return;
+    selectedRow_ = transactionsArr_[std::size_t(indexPath.row)];
+    auto rect = tableView.convertRect(tableView.rectForRowAtIndexPath(indexPath), tableView.superview());
+    rect.origin.y += 64;
+    if (auto delegate = delegate_.lock())
+        delegate->recentTransactionsOpenRow(*this, *selectedRow_, rect, !selectedRow_->isIncome());
+}
+
+void RecentTransactionViewController::didDeleteBtnTapped(int row)
+{
+    if (row >= 0 && std::size_t(row) < transactionsArr_.size())
+        confirmDeletion(transactionsArr_[std::size_t(row)]);
+}
+
+void RecentTransactionViewController::didDeleteTapped()
+{
+    if (selectedRow_)
+        confirmDeletion(*selectedRow_);
+}
+
+void RecentTransactionViewController::confirmDeletion(const HistoryRow& row)
+{
+    std::weak_ptr<RecentTransactionViewController> weak = self();
+    transactionrows::askToDelete(
+        [weak, row] {
+            if (auto screen = weak.lock())
+                screen->deleteRecordFromTableView(row);
+        },
+        [weak] {
+            if (auto screen = weak.lock())
+                screen->tableView_->reloadData();
+        });
+}
+
+void RecentTransactionViewController::deleteRecordFromTableView(const HistoryRow& row)
+{
+    if (row.isGone()) {
+        loadTableView();
+        return;
+    }
+    historyCrl_->deleteRow(row);
+    auto found = std::find_if(
+        transactionsArr_.begin(), transactionsArr_.end(), [&](const HistoryRow& each) { return each.isSameRow(row); });
+    if (found != transactionsArr_.end()) {
+        const int index = int(found - transactionsArr_.begin());
+        transactionsArr_.erase(found);
+        tableView_->beginUpdates();
+        tableView_->deleteRowsAtIndexPaths({ ui::IndexPath { 0, index } }, ui::TableViewRowAnimation::Left);
+        tableView_->endUpdates();
+    }
+    std::weak_ptr<RecentTransactionViewController> weak = self();
+    base::Dispatch::after(0.5, [weak] {
+        if (auto screen = weak.lock())
+            screen->loadTableView();
+    });
+}

@@ -1,0 +1,92 @@
+#include "history/screens/TransactionRowViews.h"
+
+#include "history/screens/HistorySwipeTableViewCell.h"
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Log.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace transactionrows {
+
+namespace {
+
+    // The strip behind a swiped row.
+    constexpr double kSwipeViewWidth = 150;
+    constexpr double kSwipeViewHeight = 80;
+
+} // namespace
+
+std::array<ui::Color, 4> iconColors()
+{
+    return { ui::Color::fromRGBA8(255, 128, 128).withAlpha(0.15), ui::Color::fromRGBA8(251, 205, 93).withAlpha(0.15),
+        ui::Color::fromRGBA8(230, 128, 255).withAlpha(0.15), ui::Color::fromRGBA8(128, 218, 255).withAlpha(0.15) };
+}
+
+std::shared_ptr<ui::View> getSwipeView(const std::string& text, const char* image)
+{
+    auto view = std::make_shared<ui::View>(ui::Rect { 0, 0, kSwipeViewWidth, kSwipeViewHeight });
+    view->setBackgroundColor(ui::Color::clear());
+    auto imageView = std::make_shared<ui::ImageView>(ui::Image::named(image));
+    imageView->setFrame({ 0, 0, kSwipeViewWidth, 50 });
+    imageView->setContentMode(ui::ContentMode::Center);
+    view->addSubview(imageView);
+    auto label = std::make_shared<ui::Label>();
+    label->setFrame({ 5, 30, 140, 60 });
+    label->setText(text);
+    label->setTextColor(ui::Color::withWhite(1, 0.95));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::named("Avenir-Book", 15));
+    label->setNumberOfLines(2);
+    label->setLineBreakMode(ui::LineBreakMode::WordWrapping);
+    view->addSubview(label);
+    return view;
+}
+
+void configure(HistorySwipeTableViewCell& cell, const HistoryRow& row, int index,
+    const std::array<ui::Color, 4>& colors, const std::shared_ptr<base::NumberFormatter>& formatter,
+    std::weak_ptr<HistoryViewControllerObserver> observer, std::function<void()> swiped)
+{
+    const auto theme = AppThemeConfig::instance().getTheme();
+    cell.setObserver(std::move(observer));
+    cell.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell.setAmountFormatter(formatter);
+    cell.iconContainerView_->setBackgroundColor(colors[std::size_t(index) % colors.size()]);
+    cell.setTags(index);
+    cell.contentView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    cell.setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    if (row.isIncome())
+        cell.updateIncomeView(row);
+    else
+        cell.updateExpenseView(row);
+    cell.setSwipeGestureWithView(getSwipeView(base::L("Delete"), "trash_white"), ui::Color::red(),
+        ui::SwipeTriggerMode::SlidesBack, { ui::SwipeTriggerDirection::Left, ui::SwipeTrigger::First },
+        [swiped = std::move(swiped)](ui::SwipeTriggerTableViewCell&, ui::SwipeTriggerState, ui::SwipeTriggerMode) {
+            if (swiped)
+                swiped();
+        });
+}
+
+void askToDelete(std::function<void()> confirmed, std::function<void()> cancelled)
+{
+    const auto message = base::L("Do you want to delete the transaction");
+    auto alert
+        = ui::AlertController::alertControllerWithTitle(base::L("Alert"), message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("Ok"), ui::AlertActionStyle::Default, [confirmed = std::move(confirmed)](ui::AlertAction&) {
+            if (confirmed)
+                confirmed();
+        }));
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("Cancel"), ui::AlertActionStyle::Cancel, [cancelled = std::move(cancelled)](ui::AlertAction&) {
+            if (cancelled)
+                cancelled();
+        }));
+    alert->show();
+    base::log("Asked: " + message);
+}
+
+} // namespace transactionrows

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "HistoryScreenSupport.h"
+#include "history/RecentTransactionControl.h"
+#include "history/screens/HistorySwipeTableViewCell.h"
+#include "history/screens/RecentTransactionViewController.h"
+#include "history/screens/RecentViewController.h"
+#include "interface/CustomThemes.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using namespace historytest;
+using namespace historyscreentest;
+
+// Now is Thursday 15 January 2026 12:00. Twelve expenses a day apart up to today, an income among
+// them, and one expense tomorrow that no recent list shows.
+class RecentScreens : public HistoryTest {
+protected:
+    explicit RecentScreens(const char* device = "iPhone 6")
+        : driver(device, 1)
+    {
+    }
+
+    void SetUp() override
+    {
+        HistoryTest::SetUp();
+        account->setValue("currencyCode", "USD");
+        for (int day = 4; day <= 15; ++day)
+            expense(std::to_string(day).c_str(), at(2026, 1, day, 9), day % 2 ? "Food" : "Rent");
+        income("100", at(2026, 1, 14, 10), "Salary");
+        expense("99", at(2026, 1, 16, 9), "Cinema");
+        RecentTransactionControl().refreshRecentQueueForAccount(account);
+        frame = std::make_shared<FakeFrame>();
+        frame->account = account;
+        CustomThemes::setCustomThemes();
+    }
+
+    void show(std::shared_ptr<ui::ViewController> screen)
+    {
+        nav = ui::NavigationController::withRootViewController(std::move(screen));
+        window = std::make_shared<ui::Window>();
+        ui::setRootViewController(*window, nav);
+        window->makeKeyAndVisible();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+
+    // "Food $15.00; Salary $100.00; ..." from the phone list's cells.
+    std::string phoneRows(RecentTransactionViewController& screen) const
+    {
+        std::string text;
+        for (int row = 0; row < screen.tableView_->numberOfRowsInSection(0); ++row) {
+            auto cell = std::dynamic_pointer_cast<HistorySwipeTableViewCell>(
+                screen.tableView_->cellForRowAtIndexPath({ 0, row }));
+            text += text.empty() ? "" : "; ";
+            text += cell ? cell->categorYLbl_->text() + " " + cell->amountLbl_->text() : "(off screen)";
+        }
+        return text;
+    }
+
+    host::Driver driver;
+    std::shared_ptr<FakeFrame> frame;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(RecentScreens, PhoneListFollowsEachChangeAndDeletesAfterAsking)
+{
+    auto screen = std::make_shared<RecentTransactionViewController>();
+    screen->setRootViewCtrl_(frame);
+    show(screen);
+    ASSERT_EQ(screen->transactionsArr_.size(), 10u);
+    EXPECT_EQ(phoneRows(*screen).substr(0, 45), "Food $15.00; Salary $100.00; Rent $14.00; Foo");
+    // A new expense shows once the snapshot is rebuilt, as every save of a transaction does.
+    expense("7.25", at(2026, 1, 15, 11), "Coffee");
+    RecentTransactionControl().refreshRecentQueueForAccount(account);
+    screen->loadTableView();
+    EXPECT_EQ(phoneRows(*screen).substr(0, 27), "Coffee $7.25; Food $15.00; ");
+    // Its delete button asks; Ok deletes the row asked about.
+    ASSERT_TRUE(driver.tapTag(HistorySwipeTableViewCell::kDeleteTagOffset).isOk());
+    ASSERT_TRUE(driver.find("Do you want to delete the transaction"));
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+    EXPECT_EQ(phoneRows(*screen).substr(0, 29), "Food $15.00; Salary $100.00; ");
+    ASSERT_TRUE(pumpUntil(driver, [&] { return countOf("Expense") == 13; }));
+    driver.advance(0.6);
+    EXPECT_EQ(screen->transactionsArr_.size(), 10u) << "the snapshot filled up again from the store";
+    EXPECT_EQ(phoneRows(*screen).substr(0, 29), "Food $15.00; Salary $100.00; ");
+}
+
+TEST_F(RecentScreens, TabletListShowsRowsOrSaysThereAreNone)
+{
+    auto screen = std::make_shared<RecentViewController>();
+    screen->setRootViewCtrl_(frame);
+    show(screen);
+    EXPECT_EQ(screen->listContent_.size(), 10u);
+    EXPECT_EQ(screen->listContent_.front().category(), "Food");
+    ASSERT_TRUE(driver.find("$100.00"));
+    ASSERT_TRUE(driver.snapshot("recent_phone_light.png").isOk());
+
+    auto other = makeAccount("Bank", 0);
+    frame->account = other;
+    screen->fillTableDetails();
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(driver.find("No Recent Transactions available"));
+    EXPECT_EQ(screen->recentTableView_->numberOfRowsInSection(0), 1);
+}
+
+} // namespace
