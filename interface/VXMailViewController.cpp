@@ -4,6 +4,7 @@
 
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -96,6 +97,16 @@ void VXMailViewController::sendTapped()
     auto outcome = composer_.send();
     base::log("Mail: " + outcome.message);
     mailComposeControllerDidFinishWithResult(outcome.result);
+    // A message that was not sent is never closed away as if it had gone: the user is told why,
+    // and where it was kept when it went to the outbox.
+    if (outcome.result == services::MailComposeResult::Saved || outcome.result == services::MailComposeResult::Failed) {
+        auto title = outcome.result == services::MailComposeResult::Saved ? base::L("Message Saved")
+                                                                          : base::L("Message Not Sent");
+        auto alert
+            = ui::AlertController::alertControllerWithTitle(title, outcome.message, ui::AlertControllerStyle::Alert);
+        alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default, {}));
+        alert->show();
+    }
 }
 
 void VXMailViewController::cancelTapped()

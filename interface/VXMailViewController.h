@@ -16,8 +16,9 @@ class TextField;
 // The mail composer of the app: recipients (editable), subject, plain-text body and the
 // attachments the caller adds through composer(), with Cancel and Send in its navigation bar and a
 // themed title. Send hands the message to the mail service (the configured sendmail command, or
-// the outbox folder), tells the delegate and closes the composer; the error is not shown. Wrap it
-// in a navigation controller and present it. Main thread; made with std::make_shared.
+// the outbox folder), tells the delegate and closes the composer; a message that was not sent (failed, or kept in the
+// outbox) is also told to the user in an alert that says why and names the saved file. Wrap it in a navigation
+// controller and present it. Main thread; made with std::make_shared.
 class VXMailViewController : public ui::ViewController {
 public:
     VXMailViewController(const std::string& subject, const std::string& emailText, const std::string& title,

@@ -42,12 +42,13 @@ TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
         std::optional<std::string> sendmail; // nothing: no command, the message goes to the outbox
         const char* button;
         const char* expected;
+        const char* alertTitle; // the alert that tells the user the message did not go; none when empty
     };
     const Case cases[] = {
-        { "sent", readingSendmail(0), "Send", "sent;" },
-        { "failed", readingSendmail(1), "Send", "cancelled;" },
-        { "cancelled", readingSendmail(0), "Cancel", "cancelled;" },
-        { "left in the outbox", std::nullopt, "Send", "" },
+        { "sent", readingSendmail(0), "Send", "sent;", "" },
+        { "failed", readingSendmail(1), "Send", "cancelled;", "Message Not Sent" },
+        { "cancelled", readingSendmail(0), "Cancel", "cancelled;", "" },
+        { "left in the outbox", std::nullopt, "Send", "", "Message Saved" },
     };
     for (const auto& c : cases) {
         services::ServiceSettings::set(Setting::SendmailCommand, c.sendmail);
@@ -76,6 +77,27 @@ TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
         }
         EXPECT_EQ(answers->said, c.expected) << c.name;
         EXPECT_FALSE(root->presentedViewController()) << c.name;
+
+        driver.pumpUntilIdle();
+        auto alertTitle = std::string(c.alertTitle);
+        EXPECT_EQ(static_cast<bool>(driver.find("OK")), !alertTitle.empty()) << c.name;
+        if (!alertTitle.empty()) {
+            EXPECT_TRUE(driver.find(alertTitle)) << c.name;
+            if (!c.sendmail) {
+                // The alert names the very file that was written to the outbox.
+                ASSERT_EQ(std::distance(std::filesystem::directory_iterator(base::Paths::outbox()),
+                              std::filesystem::directory_iterator()),
+                    1)
+                    << c.name;
+                auto saved = std::filesystem::directory_iterator(base::Paths::outbox())->path();
+                EXPECT_EQ(saved.extension(), ".eml");
+                EXPECT_TRUE(driver.find("No mail command is set up. The message was saved as " + saved.string() + "."))
+                    << c.name;
+            }
+            ASSERT_TRUE(driver.tap("OK")) << c.name;
+            driver.pumpUntilIdle();
+            EXPECT_FALSE(driver.find("OK")) << c.name;
+        }
         ui::Screen::main().reset();
     }
     services::ServiceSettings::reset();
