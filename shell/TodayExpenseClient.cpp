@@ -24,20 +24,31 @@ base::Status TodayExpenseClient::persistAccount()
     auto now = base::Clock::now();
     for (int n = 0; n < kDayCount; ++n) {
         auto date = TodayExpenseData::addDays(n, now);
+        // Today's entry holds what happened up to now; a later day's holds that whole day, so the
+        // widget shows its later rows too once the day has come.
+        auto until = n == 0 ? date : TodayExpenseData::stripTimeFromDate(TodayExpenseData::addDays(n + 1, now));
         base::Value::Array archives;
-        for (const auto& record : fillAccountDetailsForDate(date))
+        for (const auto& record : fillAccountDetailsForDate(date, until))
             archives.emplace_back(base::Archive::archivedData(record));
         days.insert_or_assign(TodayExpenseData::getDateStringForDate(TodayExpenseData::stripTimeFromDate(date)),
             base::Value(std::move(archives)));
     }
     auto& suite = base::Defaults::suite(kSuiteName);
     suite.setObject(base::Value(std::move(days)), kTodayExpenseDictKey);
+    // The widget shows no balances while the passcode lock is on.
+    suite.setBool(base::Defaults::standard().boolForKey(TodayDataClient::kAppPasscodeEnabledKey),
+        TodayDataClient::kAppPasscodeEnabledKey);
     if (!suite.synchronize())
         return base::Status::error(std::string("The widget's data could not be written to ") + suite.file().string());
     return base::Status::ok();
 }
 
 std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base::Date date)
+{
+    return fillAccountDetailsForDate(date, date);
+}
+
+std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base::Date date, base::Date until)
 {
     HistoryControl history;
     std::vector<TodayExpenseData> records;
@@ -55,7 +66,7 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
         record.ad_.balance_ = formatter.stringFromNumber(balance);
         record.ad_.isPositive_ = !(balance < base::Decimal());
 
-        auto rows = history.getHistoryForDateRangewithStartDate(date, date, account);
+        auto rows = history.getHistoryForDateRangewithStartDate(date, until, account);
         incomeListArr_ = rows.income;
         expenseListArr_ = rows.expense;
         for (const auto& income : incomeListArr_) {

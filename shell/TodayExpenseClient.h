@@ -7,12 +7,14 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
-#include "shell/TodayExpenseData.h"
+#include "widget/TodayDataClient.h"
+#include "widget/TodayExpenseData.h"
 #include "store/PurseAppModel.h"
 
 // Writes the Today widget's data each time the app resigns active: for today and the next 9
 // days, one TodayExpenseData per account (in account-list order) with the account's balance and
-// the day's transactions up to the present clock time. The data goes under "todayExpenseDict"
+// the day's transactions (today's up to the present clock time, a later day's all of them), and
+// the passcode lock's flag "kAppPasscodeEnabled". The data goes under "todayExpenseDict"
 // into the defaults suite shared with the widget, a JSON file written whole and renamed into
 // place, so the widget never reads half of it. Main thread.
 class TodayExpenseClient {
@@ -29,6 +31,8 @@ public:
     [[nodiscard]] base::Status persistAccount();
     // One record per account for the day of `date`, with that day's rows dated before `date`.
     std::vector<TodayExpenseData> fillAccountDetailsForDate(base::Date date);
+    // The same for the rows of `date`'s day dated before `until`.
+    std::vector<TodayExpenseData> fillAccountDetailsForDate(base::Date date, base::Date until);
     // Today as "dd/MM/yyyy".
     std::string getCurrentDateString() const;
 

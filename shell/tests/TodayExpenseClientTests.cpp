@@ -33,6 +33,7 @@ TEST_F(TodayExpenseClientTest, WritesTenDaysWithOneRecordPerAccountInListOrder)
         "Expense", euro, "5", "Bus", now.dateByAddingTimeInterval(-(86400))); // yesterday: counts in the balance only
     makeRow(
         "Expense", cash, "3", "Snacks", now.dateByAddingTimeInterval(+(86400 - 60))); // tomorrow before this clock time
+    makeRow("Expense", cash, "4", "Dinner", now.dateByAddingTimeInterval(+(86400 + 7200))); // tomorrow, later
     ASSERT_TRUE(context->save());
     ASSERT_TRUE(AccountManager().updateAccountBalance());
 
@@ -55,7 +56,7 @@ TEST_F(TodayExpenseClientTest, WritesTenDaysWithOneRecordPerAccountInListOrder)
     EXPECT_EQ(describe(today[0]), "Bank -€5.00 -");
     EXPECT_EQ(describe(today[1]), "Cash $80.50 + | I Salary $100.00 | E Coffee $12.50");
     EXPECT_FALSE(today[1].ad_.accountId_);
-    EXPECT_EQ(describe(days.at("16/01/2026")[1]), "Cash $80.50 + | E Snacks $3.00");
+    EXPECT_EQ(describe(days.at("16/01/2026")[1]), "Cash $80.50 + | E Dinner $4.00 | E Snacks $3.00");
 }
 
 TEST_F(TodayExpenseClientTest, NoAccountsGiveTenEmptyDaysAndAZeroBalanceIsPositive)
@@ -98,6 +99,29 @@ TEST_F(TodayExpenseClientTest, ReadingBackRefusesEntriesOfTheWrongShape)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read.at("15/01/2026")[0], good);
     EXPECT_TRUE(std::filesystem::exists(base::Paths::shared() / "group.com.vorlix.tallibo.json"));
+}
+
+} // namespace
+
+namespace {
+
+// The widget hides balances while the passcode lock is on: the flag goes into the shared suite
+// with every write, and the widget's reader sees it.
+TEST_F(TodayExpenseClientTest, WritesThePasscodeLockFlagForTheWidget)
+{
+    makeAccount("Cash");
+    ASSERT_TRUE(context->save());
+    auto& client = TodayExpenseClient::sharedInstance();
+    for (bool locked : { true, false }) {
+        base::Defaults::standard().setBool(locked, "kAppPasscodeEnabled");
+        client.updateView();
+        ASSERT_TRUE(client.persistAccount());
+        TodayDataClient reader;
+        auto records = reader.getAccountDetails();
+        EXPECT_EQ(reader.isAppLocked(), locked);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].ad_.name_, "Cash");
+    }
 }
 
 } // namespace

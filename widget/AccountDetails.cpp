@@ -1,4 +1,4 @@
-#include "shell/AccountDetails.h"
+#include "widget/AccountDetails.h"
 
 void AccountDetails::encode(base::ArchiveWriter& writer) const
 {

@@ -1,4 +1,4 @@
-#include "shell/TodayExpenseData.h"
+#include "widget/TodayExpenseData.h"
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"

@@ -6,8 +6,8 @@
 
 #include "platform/base/Archive.h"
 #include "platform/base/Date.h"
-#include "shell/AccountDetails.h"
-#include "shell/DailyExpenseData.h"
+#include "widget/AccountDetails.h"
+#include "widget/DailyExpenseData.h"
 
 // One account's day for the Today widget: the account and that day's incomes, then its
 // expenses. Written by the app, read by the widget; both build it from this one definition, and

@@ -1,4 +1,4 @@
-#include "shell/DailyExpenseData.h"
+#include "widget/DailyExpenseData.h"
 
 void DailyExpenseData::encode(base::ArchiveWriter& writer) const
 {

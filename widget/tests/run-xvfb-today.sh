@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# tallibo-today in a real window: it shows the accounts and today's rows of a suite file, a click
+# hands "tallibo://" to the running app (whose window comes to the front; no second app window
+# opens), and a damaged suite file reads as no data without ending the widget or touching the file.
+#
+# usage: run-xvfb-today.sh <path to tallibo-today> <path to tallibo>
+set -euo pipefail
+
+widget=$1
+app=$2
+fixtures="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fixtures"
+
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+xvfb_label="xvfb today"
+xvfb_run_privately 1 "$0" "$@"
+
+xvfb_begin
+log="$work/home/Logs/tallibo.log"
+widget_err="$work/widget.err"
+suite="$work/home/Shared/group.com.vorlix.tallibo.json"
+app_pid=""
+
+stop_app() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill -TERM "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    app_pid=""
+}
+trap 'stop_app; xvfb_cleanup' EXIT
+
+fail() {
+    echo "xvfb today: $*" >&2
+    [ -f "$widget_err" ] && { echo "--- widget ---" >&2; tail -n 40 "$widget_err" >&2; }
+    [ -f "$log" ] && { echo "--- tallibo.log ---" >&2; tail -n 40 "$log" >&2; }
+    exit 1
+}
+
+# The top-level window of the two highest in the stacking order (xwininfo lists the top first).
+topmost() {
+    xwininfo -root -children | grep -o -E '"(Tallibo|Tallibo Today)":' | head -n 1 | tr -d '":'
+}
+
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TZ=UTC
+mkdir -p -m 0700 "$work/home" "$work/home/Shared"
+today=$(date +%d/%m/%Y)
+sed "s#@TODAY@#$today#" "$fixtures/today-suite.json" >"$suite"
+
+# The app first, so that the widget's window opens over it.
+"$app" --device "iPhone 6" &
+app_pid=$!
+for _ in $(seq 300); do
+    grep -q 'Tab shown: Home' "$log" 2>/dev/null && break
+    kill -0 "$app_pid" 2>/dev/null || fail "the app ended at start"
+    sleep 0.1
+done
+grep -q 'Tab shown: Home' "$log" || fail "the app's Home tab never showed"
+xvfb_find_window '^Tallibo$' >/dev/null || fail "xdotool could not find the app's window"
+# The app writes the suite when it loses the focus; the fixture goes back in once it has settled.
+sleep 1
+sed "s#@TODAY@#$today#" "$fixtures/today-suite.json" >"$suite"
+
+"$widget" 2>"$widget_err" &
+pid=$!
+# Two accounts, three rows of today: 3 × 30 + 2 × 30 points.
+xvfb_wait_for_line "$widget_err" 'K is 3, 150' 300 >/dev/null || fail "the widget never showed today's rows"
+grep -q 'Today Acc count 2' "$widget_err" || fail "the widget did not read both accounts"
+for time in 09:30 03:05 06:45; do
+    grep -q "Date String = $time" "$widget_err" || fail "the row at $time was not shown"
+done
+window=$(xvfb_find_window '^Tallibo Today$') || fail "xdotool could not find the widget's window"
+[ "$(topmost)" = "Tallibo Today" ] || { xwininfo -root -children >&2; fail "the widget's window is not on top"; }
+
+# A click on the first row hands the link to the running app, which comes to the front.
+xvfb_click_until "$window" 100 60 "$widget_err" '^.* Url tallibo://$' >/dev/null || fail "the click did not open the link"
+for _ in $(seq 100); do
+    [ "$(topmost)" = Tallibo ] && break
+    sleep 0.1
+done
+[ "$(topmost)" = Tallibo ] || { xwininfo -root -children >&2; fail "the app's window was not brought forward"; }
+[ "$(xdotool search --name '^Tallibo$' | wc -l)" -eq 1 ] || fail "a second app window opened"
+grep -q 'The app could not be opened' "$widget_err" && fail "the widget could not start the app program"
+kill -0 "$app_pid" 2>/dev/null || fail "the app ended"
+stop_app
+
+# A damaged file: "no data", the widget keeps running and the file stays as it was.
+cp "$fixtures/today-suite-damaged.json" "$suite"
+xvfb_wait_for_line "$widget_err" "The widget's data file cannot be read" 100 >/dev/null \
+    || fail "the widget did not notice the damaged file"
+xvfb_wait_for_line "$widget_err" 'Today Acc count 0' 50 >/dev/null || fail "the damaged file did not read as no data"
+sleep 1.5
+kill -0 "$pid" 2>/dev/null || fail "the widget ended on the damaged file"
+cmp -s "$fixtures/today-suite-damaged.json" "$suite" || fail "the widget changed the damaged file"
+[ -z "$(find "$work/home/Shared" -name '*.corrupt-*')" ] || fail "the damaged file was set aside"
+
+status=0
+xvfb_stop_program || status=$?
+[ "$status" -eq 0 ] || fail "tallibo-today exited with status $status after a close request"
+echo "xvfb today: rows shown, the click raised the app, a damaged file read as no data"
