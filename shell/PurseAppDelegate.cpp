@@ -31,6 +31,7 @@
 #include "shell/RootViewCtrl.h"
 #include "interface/SyncIndicatorView.h"
 #include "shell/TodayExpenseClient.h"
+#include "interface/Appirater.h"
 #include "shell/UpgradeAppInstall.h"
 #include "store/AccountManager.h"
 #include "store/DuplicateCategoryRemover.h"
@@ -97,6 +98,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     initializeAccountOrder();
     warnIfHomeIsReadOnly();
     tellOfResetSettings();
+    Appirater::appLaunched(true);
     return takeShortcutItem(options);
 }
 

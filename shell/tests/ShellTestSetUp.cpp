@@ -1,4 +1,5 @@
 #include "history/tests/HistoryTestSupport.h"
+#include "interface/Appirater.h"
 #include "interface/tests/InterfaceTestReset.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "shell/TodayExpenseClient.h"
@@ -6,7 +7,8 @@
 namespace {
 
 // Every test starts as an interface test does (resetInterfaceState), and without what an earlier
-// test left in the shared objects of the history, the recurring engine and the widget client.
+// test left in the shared objects of the history, the recurring engine and the widget client. The
+// rating prompt sees no network, so that no launch depends on the machine's.
 const bool kRegistered = base::testing::addPerTestSetUp([] {
     historytest::resetHistoryState();
     interfacetest::resetInterfaceState();
@@ -14,6 +16,7 @@ const bool kRegistered = base::testing::addPerTestSetUp([] {
     today.accountListArr_.clear();
     today.incomeListArr_.clear();
     today.expenseListArr_.clear();
+    Appirater::setNetworkCheck([] { return false; });
 });
 
 } // namespace

@@ -49,6 +49,7 @@
 #include "shell/RightViewController.h"
 #include "shell/RootViewCtrl.h"
 #include "shell/TodayExpenseClient.h"
+#include "interface/Appirater.h"
 #include "shell/VlxSplitViewController.h"
 #include "store/AccountManager.h"
 #include "store/PurseAppModel.h"
@@ -96,7 +97,7 @@ protected:
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
-            bool busy = delegate->isCategoryWorkRunning()
+            bool busy = delegate->isCategoryWorkRunning() || Appirater::isCounting()
                 || (delegate->rootViewCtrl_ && delegate->rootViewCtrl_->isDataSyncRunning());
             if (!busy)
                 break;
