@@ -54,6 +54,14 @@ std::optional<DashboardAccountDate> DashboardAccountSettings::getAccount(const s
     return *found;
 }
 
+DashboardAccountDate DashboardAccountSettings::ensureAccount(const std::string& accountId) const
+{
+    if (auto record = getAccount(accountId))
+        return *record;
+    addAccount(accountId);
+    return { base::Clock::now(), accountId, kMonth };
+}
+
 void DashboardAccountSettings::addAccount(const std::string& accountId) const
 {
     auto records = getDashboardDateArr().value_or(std::vector<DashboardAccountDate> {});

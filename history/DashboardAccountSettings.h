@@ -21,6 +21,9 @@ public:
     void setAccountDateDefaults() const;
     // The last record of the account, or nothing.
     std::optional<DashboardAccountDate> getAccount(const std::string& accountId) const;
+    // The last record of the account; when it has none, a record {id, now, month} is stored and
+    // returned.
+    DashboardAccountDate ensureAccount(const std::string& accountId) const;
     // Appends a record {id, now, month}.
     void addAccount(const std::string& accountId) const;
     // Replaces the last record of the record's account; nothing when it has none.

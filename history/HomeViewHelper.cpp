@@ -34,16 +34,16 @@ base::Date HomeViewHelper::getPrevDate(base::Date date, int filterType) const
 
 bool HomeViewHelper::enableButton(base::Date date, int filterType) const
 {
+    // Only a next period that has begun by today may be shown.
     VXDateTimeUtils utils;
-    auto now = base::Clock::now();
+    const auto today = utils.stripTimeFromDate(base::Clock::now());
     switch (filterType) {
     case 0:
-        return utils.stripTimeFromDate(date) != utils.stripTimeFromDate(now);
+        return utils.stripTimeFromDate(utils.addDays(1, date)) <= today;
     case 1:
-        return utils.getMonthFromDate(date) != utils.getMonthFromDate(now)
-            || utils.getYearFromDate(date) != utils.getYearFromDate(now);
+        return utils.getMonthStartEndForDate(date, ValidateWithCurrentDate::No).endDate <= today;
     case 2:
-        return utils.getYearFromDate(date) != utils.getYearFromDate(now);
+        return utils.getFinancialYearStartEndForDate(date, ValidateWithCurrentDate::No).endDate <= today;
     default:
         return true;
     }
@@ -58,7 +58,8 @@ std::optional<std::string> HomeViewHelper::getDateString(base::Date date, int fi
     case 1:
         return utils.monthStringFromDate(date);
     case 2:
-        return utils.yearStringFromDate(date);
+        // The year shown is the financial year around the date (April to March when that is on).
+        return utils.getFinancialYearStartEndForDate(date, ValidateWithCurrentDate::No).datestring;
     default:
         return std::nullopt;
     }

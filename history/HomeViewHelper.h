@@ -14,10 +14,11 @@ public:
     base::Date getNextDate(base::Date date, int filterType) const;
     base::Date getPrevDate(base::Date date, int filterType) const;
 
-    // Enabled unless the date lies in the current day (0), month (1) or calendar year (2);
-    // always enabled for other kinds.
+    // Whether the period after the one around the date (a day, a month, or the financial year)
+    // has begun by today; always true for other kinds.
     bool enableButton(base::Date date, int filterType) const;
 
-    // "dd-MMM-yyyy", "MMM yyyy" or "yyyy"; nothing for other kinds.
+    // "dd-MMM-yyyy", "MMM yyyy", or the caption of the financial year around the date ("2026", or
+    // "April, 2025 to March, 2026" when the year runs April to March); nothing for other kinds.
     std::optional<std::string> getDateString(base::Date date, int filterType) const;
 };

@@ -410,14 +410,36 @@ void AccountViewCtrl::scrollViewDidScroll(ui::ScrollView& scrollView)
     const int page = int(std::floor((scrollView.contentOffset().x - width / 2) / width)) + 1;
     if (page == currentPage_ || page < 0 || page >= int(accounts_.size()))
         return;
+    // The page shown follows the scroll; the default account waits until the pages settle.
     currentPage_ = page;
     pageControl_->setCurrentPage(page);
-    setDefaultAccount();
 }
 
 void AccountViewCtrl::scrollViewDidEndDecelerating(ui::ScrollView&)
 {
     pageControlIsChangingPage_ = false;
+    settlePage();
+}
+
+void AccountViewCtrl::scrollViewDidEndDragging(ui::ScrollView&, bool willDecelerate)
+{
+    if (!willDecelerate)
+        settlePage();
+}
+
+void AccountViewCtrl::scrollViewDidEndScrollingAnimation(ui::ScrollView&)
+{
+    settlePage();
+}
+
+void AccountViewCtrl::settlePage()
+{
+    if (currentPage_ < 0 || currentPage_ >= int(accounts_.size()) || !accounts_[std::size_t(currentPage_)])
+        return;
+    // Only a settled page of another account than the stored default moves the flag.
+    if (accounts_[std::size_t(currentPage_)]->integer("isDefault") == 1)
+        return;
+    setDefaultAccount();
 }
 
 void AccountViewCtrl::viewWillAppear(bool animated)

@@ -69,6 +69,8 @@ public:
 
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
 
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
 
@@ -108,6 +110,8 @@ public:
 
 private:
     std::shared_ptr<AccountViewCtrl> self();
+    // Makes the account of the settled page the default, when it is not already.
+    void settlePage();
     void buildBarButtons();
     void buildAddButton();
     void buildPager();

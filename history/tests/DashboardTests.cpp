@@ -87,7 +87,9 @@ TEST(DashboardStepping, StepsCaptionsAndTheNextButton)
         { at(2026, 1, 31, 9), 1, "2026-02-28 09:00", "Jan 2026", false },
         { at(2025, 1, 31, 9), 1, "2025-02-28 09:00", "Jan 2025", true }, // same month, other year
         { at(2026, 12, 1), 2, "2027-12-01 00:00", "2026", false },
-        { at(2027, 2, 1), 2, "2028-02-01 00:00", "2027", true },
+        // A year after this one used to leave "next" enabled, though its next year lies further ahead.
+        { at(2027, 2, 1), 2, "2028-02-01 00:00", "2027", false },
+        { at(2025, 2, 1), 2, "2026-02-01 00:00", "2025", true },
         { at(2026, 5, 5), 6, "2026-05-05 00:00", std::nullopt, true },
     };
     HomeViewHelper helper;
@@ -97,6 +99,52 @@ TEST(DashboardStepping, StepsCaptionsAndTheNextButton)
         EXPECT_EQ(helper.enableButton(c.date, c.kind), c.nextEnabled) << c.kind << " " << text(c.date);
     }
     EXPECT_EQ(text(helper.getPrevDate(at(2026, 3, 31), 1)), "2026-02-28 00:00");
+}
+
+// With the year running April to March, the caption and "next" follow the financial year shown; they
+// used to follow the calendar year of the date, so February 2026 read "2026" with "next" enabled
+// all through 2025's financial year and disabled for January 2026's.
+TEST(DashboardStepping, FinancialYearCaptionAndNextFollowThePeriodShown)
+{
+    base::Defaults::standard().setBool(true, "FinancialYearStatus");
+    struct Case {
+        base::Date date;
+        const char* caption;
+        bool nextEnabled;
+    };
+    const Case cases[] = {
+        { at(2026, 2, 15), "April, 2025 to March, 2026", false }, // the year of today
+        { at(2025, 12, 1), "April, 2025 to March, 2026", false },
+        { at(2025, 2, 15), "April, 2024 to March, 2025", true },
+        { at(2025, 3, 31, 23), "April, 2024 to March, 2025", true },
+    };
+    HomeViewHelper helper;
+    for (const auto& c : cases) {
+        EXPECT_EQ(helper.getDateString(c.date, 2), c.caption) << text(c.date);
+        EXPECT_EQ(helper.enableButton(c.date, 2), c.nextEnabled) << text(c.date);
+    }
+}
+
+// An account made after the defaults were set (or whose record was lost) used to have no period
+// at all; its record is now made on first use, as the defaults would have made it.
+TEST_F(Dashboard, MissingAccountSettingIsMadeOnDemand)
+{
+    DashboardAccountSettings settings;
+    settings.addAccount("Cash-id");
+    settings.updateAccount({ at(2025, 7, 1), "Cash-id", 2 });
+    auto made = settings.ensureAccount("Savings-id");
+    EXPECT_EQ(made.accountID_, "Savings-id");
+    EXPECT_EQ(made.filterType_, 1);
+    EXPECT_EQ(made.date_, base::Clock::now());
+    auto stored = DashboardAccountSettings().getAccount("Savings-id");
+    ASSERT_TRUE(stored) << "the made record is stored";
+    EXPECT_EQ(stored->filterType_, 1);
+    // An existing record is returned as it is, and nothing more is stored.
+    auto cash = settings.ensureAccount("Cash-id");
+    EXPECT_EQ(cash.filterType_, 2);
+    EXPECT_EQ(cash.date_, at(2025, 7, 1));
+    EXPECT_EQ(settings.ensureAccount("Savings-id").date_, base::Clock::now());
+    EXPECT_EQ(settings.getDashboardDateArr()->size(), 2u);
 }
 
 TEST_F(Dashboard, PerAccountDateSettings)

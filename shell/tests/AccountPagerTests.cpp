@@ -138,6 +138,21 @@ TEST_F(AccountPagerTest, SwipingToAPageMakesItsAccountTheDefault)
     EXPECT_EQ(pager->pageControl_->currentPage(), 1);
 }
 
+// A scroll that has not settled used to move the default flag (and save) at every page it crossed.
+TEST_F(AccountPagerTest, OnlyASettledPageMovesTheDefault)
+{
+    show();
+    pager->scrollView_->setContentOffset({ 375 * 2, 0 });
+    driver.pumpUntilIdle();
+    EXPECT_EQ(pager->currentPage_, 2) << "the page control follows the scroll";
+    EXPECT_EQ(accounts[0]->integer("isDefault"), 1) << "nothing is written while the pages move";
+    EXPECT_EQ(accounts[2]->integer("isDefault"), 0);
+    pager->scrollViewDidEndDecelerating(*pager->scrollView_);
+    EXPECT_EQ(accounts[0]->integer("isDefault"), 0);
+    EXPECT_EQ(accounts[2]->integer("isDefault"), 1);
+    EXPECT_EQ(root->defaultAccount_, accounts[2]);
+}
+
 TEST_F(AccountPagerTest, BalanceColourFollowsItsSign)
 {
     // The pager recomputes the cached totals from the rows when it loads.
