@@ -1,5 +1,7 @@
 #include "store/AccountManager.h"
 
+#include <string_view>
+
 #include "platform/base/Clock.h"
 #include "store/AccountReorderTable.h"
 #include "store/AccountTable.h"
@@ -8,6 +10,7 @@
 #include "store/RecurringTemplateStore.h"
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
+#include "store/VlxEventKit.h"
 #include "store/detail/BalanceDay.h"
 #include "store/detail/Fetch.h"
 #include "store/detail/InsertRow.h"
@@ -23,6 +26,22 @@ namespace {
 std::shared_ptr<AccountRecord> insertAccount(const data::Dictionary& values)
 {
     return store::detail::insertAndSave(StoreContext::get(), "Account", values);
+}
+
+// A name as names are compared for uniqueness: without spaces around it, ASCII letters lowered.
+std::string foldedName(std::string_view name)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!name.empty() && isSpace(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && isSpace(name.back()))
+        name.remove_suffix(1);
+    std::string folded(name);
+    for (auto& c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return folded;
 }
 
 } // namespace
@@ -67,6 +86,16 @@ std::shared_ptr<AccountRecord> AccountManager::getDefaultAccount() const
 bool AccountManager::isAccountWithName(const std::string& name) const
 {
     return getAccountForAccountName(name) != nullptr;
+}
+
+bool AccountManager::isAccountNameTaken(const std::string& name, const std::shared_ptr<AccountRecord>& except) const
+{
+    const auto wanted = foldedName(name);
+    for (const auto& account : getAccountList()) {
+        if (account != except && foldedName(account->text("name")) == wanted)
+            return true;
+    }
+    return false;
 }
 
 bool AccountManager::isExists(const std::string& accountId) const
@@ -126,6 +155,20 @@ std::shared_ptr<AccountRecord> AccountManager::addAccountId(const std::string& a
     return insertAccount({ { "accountId", accountId } });
 }
 
+base::Status AccountManager::setDefaultAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return base::Status::error("No account to make the default account");
+    return store::detail::performAndSave(context, [&] {
+        for (const auto& other : fetchObjects(context, "Account", data::Predicate::format("isDefault != 0", {}))) {
+            if (other != account)
+                other->setValue("isDefault", std::int64_t(0));
+        }
+        account->setValue("isDefault", std::int64_t(1));
+    });
+}
+
 base::Status AccountManager::saveContext() const
 {
     return store::detail::saveOrRollBack(StoreContext::get());
@@ -162,8 +205,15 @@ void AccountManager::emptyAccount(const std::shared_ptr<AccountRecord>& account)
         ExpenseControl().deleteExpense(expense);
     for (const auto& recurring : fetchObjects(context, "RecurringTransactions", byAccount))
         RecurringTemplateStore::deleteRecurringTransaction(recurring);
-    for (const auto& transfer : RecurringTemplateStore::recurringAccountTransfersForAccount(account))
+    for (const auto& transfer : RecurringTemplateStore::recurringAccountTransfersForAccount(account)) {
+        // The transfer's reminder is a one-off event of its own; it goes with the transfer.
+        auto notification = transfer->text("notification");
+        if (!notification.empty() && notification != "None") {
+            if (auto eventKit = VlxEventKit::sharedManager())
+                eventKit->deleteEventWithIdentifier(notification, services::EventSpan::ThisEvent);
+        }
         RecurringTemplateStore::deleteRecurringAccountTransfer(transfer);
+    }
     // With every row gone the totals are exactly zero, whatever the cache held before.
     account->setValue("totalIncome", base::Decimal());
     account->setValue("totalExpense", base::Decimal());
@@ -184,6 +234,10 @@ base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>&
         return base::Status::error("No account to delete");
     return store::detail::performAndSave(context, [&] {
         emptyAccount(account);
+        const auto accountId = account->text("accountId");
+        for (const auto& order :
+            fetchObjects(context, "AccountOrderRecord", data::Predicate::format("accountId = %@", { accountId })))
+            context->deleteObject(order);
         context->deleteObject(account);
     });
 }

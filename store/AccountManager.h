@@ -32,6 +32,9 @@ public:
 
     // Whether an account with exactly this name exists (letter case counts).
     bool isAccountWithName(const std::string& name) const;
+    // Whether another account than `except` (may be empty) has this name, spaces around either
+    // name and letter case (ASCII) ignored: the rule by which new names are refused.
+    bool isAccountNameTaken(const std::string& name, const std::shared_ptr<AccountRecord>& except = nullptr) const;
     bool isExists(const std::string& accountId) const;
     // The first account with exactly this name, or nothing.
     std::shared_ptr<AccountRecord> getAccountForAccountName(const std::string& name) const;
@@ -53,6 +56,10 @@ public:
     // Inserts an account that carries only its id, and saves; nothing when the save failed.
     std::shared_ptr<AccountRecord> addAccountId(const std::string& accountId) const;
 
+    // Makes the account the only default account: isDefault 1 on it and 0 on every other account,
+    // in one save; on failure nothing changes.
+    [[nodiscard]] base::Status setDefaultAccount(const std::shared_ptr<AccountRecord>& account) const;
+
     [[nodiscard]] base::Status saveContext() const;
     [[nodiscard]] base::Status saveAccount(const std::shared_ptr<AccountRecord>& account) const;
     // New name and modifiedTime (now); the id and the order row keep their values. Saves.
@@ -62,7 +69,8 @@ public:
     // its repeating templates (with their events) and the transfer templates it gives or
     // receives deleted; both cached totals 0. Saves, all or nothing.
     [[nodiscard]] base::Status resetAccount(const std::shared_ptr<AccountRecord>& account) const;
-    // Empties the account as resetAccount does, then deletes it; one save, all or nothing.
+    // Empties the account as resetAccount does, then deletes it with its order row; one save, all
+    // or nothing.
     [[nodiscard]] base::Status deleteAccount(const std::shared_ptr<AccountRecord>& account) const;
     // Sets every account's cached totals to the sums of its rows dated before the start of
     // tomorrow, and saves.

@@ -24,6 +24,9 @@ void addTransactionEntity(data::Model& model, const char* name, const char* inve
                    .attribute("comments", AttributeType::Text)
                    .attribute("notification", AttributeType::Text))
         .attribute(RowStamps::kIdentityKey, AttributeType::Text)
+        // 1 on the row that holds an account's opening balance; the category text alone cannot
+        // tell it from a user's own category of the same name.
+        .attribute("isOpeningBalance", AttributeType::Integer, data::Optionality::Optional, std::int64_t(0))
         .toOne("account", "Account", inverse)
         .toOne("recurring", "RecurringTransactions", inverse)
         .index({ "account", "date" });

@@ -30,7 +30,8 @@ public:
     // RowStamps::kIdentityKey (rows of older stores have none until a backup gives them one).
     // 3: the RecurringClaim entity, whose table stays empty.
     // 4: incomes and expenses gain an index over (account, date) for the period queries.
-    static constexpr int kVersion = 4;
+    // 5: incomes and expenses gain isOpeningBalance (0 on every older row).
+    static constexpr int kVersion = 5;
 
     // The shared, finished model.
     static std::shared_ptr<const data::Model> model();

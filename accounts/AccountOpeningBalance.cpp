@@ -1,0 +1,102 @@
+#include "accounts/AccountOpeningBalance.h"
+
+#include <vector>
+
+#include "platform/base/Clock.h"
+#include "platform/data/Context.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/data/Predicate.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/StoreEvents.h"
+
+namespace {
+
+data::Predicate markedRowsOf(const std::shared_ptr<AccountRecord>& account)
+{
+    return data::Predicate::format("account = %@ AND isOpeningBalance == 1 AND category == %@",
+        { account, std::string(AccountOpeningBalance::kCategory) });
+}
+
+const std::vector<data::SortDescriptor> kNewestFirst { { "date", false }, { "creationDate", false } };
+
+base::Decimal sum(const std::vector<std::shared_ptr<data::Object>>& rows)
+{
+    base::Decimal total;
+    for (const auto& row : rows)
+        total = total + row->decimal("amount");
+    return total;
+}
+
+// The cached totals of the account, summed afresh by the one rule of the store.
+void recomputeTotals(const std::shared_ptr<AccountRecord>& account)
+{
+    account->setValue("totalIncome", IncomeControl().getIncomeTotalForAccount(account));
+    account->setValue("totalExpense", ExpenseControl().getExpenseTotalForAccount(account));
+}
+
+} // namespace
+
+base::Decimal AccountOpeningBalance::getCategoryAmount(const std::shared_ptr<AccountRecord>& account) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return {};
+    const auto income = sum(IncomeControl().getIncomeFromContext(context, markedRowsOf(account), {}));
+    if (!income.isZero())
+        return income;
+    return base::Decimal() - sum(ExpenseControl().getExpenseFromContext(context, markedRowsOf(account), {}));
+}
+
+void AccountOpeningBalance::insert(
+    const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const
+{
+    const auto now = base::Clock::now();
+    auto row = isPositive
+        ? IncomeControl().addNewIncomeWithAmount(amount, kCategory, now, "None", "", nullptr, account)
+        : ExpenseControl().addNewExpenseWithAmount(amount, kCategory, now, "None", "", nullptr, account);
+    if (row)
+        row->setValue("isOpeningBalance", std::int64_t(1));
+}
+
+base::Status AccountOpeningBalance::saveInitialBal(
+    const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return base::Status::error("No account for the opening balance");
+    context->performAndWait([&] { insert(account, isPositive, amount); });
+    auto status = IncomeControl().saveContext(context);
+    if (status.isOk())
+        StoreEvents::refreshRecentQueueForAccount(account);
+    return status;
+}
+
+base::Status AccountOpeningBalance::updateBalance(
+    const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return base::Status::error("No account for the opening balance");
+    context->performAndWait([&] {
+        auto incomes = IncomeControl().getIncomeFromContext(context, markedRowsOf(account), kNewestFirst);
+        auto expenses = ExpenseControl().getExpenseFromContext(context, markedRowsOf(account), kNewestFirst);
+        auto& same = isPositive ? incomes : expenses;
+        auto& other = isPositive ? expenses : incomes;
+        if (same.empty())
+            insert(account, isPositive, amount);
+        else
+            same.front()->setValue("amount", amount);
+        if (!other.empty()) {
+            if (isPositive)
+                ExpenseControl().deleteExpense(other.front());
+            else
+                IncomeControl().deleteIncome(other.front());
+        }
+        recomputeTotals(account);
+    });
+    auto status = IncomeControl().saveContext(context);
+    if (status.isOk())
+        StoreEvents::refreshRecentQueueForAccount(account);
+    return status;
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "accounts/AccountOpeningBalance.h"
+#include "platform/data/Context.h"
+#include "platform/data/FetchRequest.h"
+#include "store/AccountManager.h"
+#include "store/IncomeControl.h"
+#include "store/tests/StoreTestSupport.h"
+
+namespace {
+
+using namespace storetest;
+
+class OpeningBalance : public StoreTest {
+protected:
+    // The account's rows as "Income Initial Balance 150.5 marked; Expense Food 3", then the cached
+    // totals, so that a failure shows the whole account.
+    std::string describe(const std::shared_ptr<AccountRecord>& account)
+    {
+        std::string text;
+        for (const char* entity : { "Income", "Expense" }) {
+            data::FetchRequest request { entity };
+            request.setPredicate(data::Predicate::format("account = %@", { account }));
+            request.setSortDescriptors({ { "amount", true } });
+            base::Status error;
+            for (const auto& row : context->executeFetchEx(request, error)) {
+                text += std::string(entity) + " " + row->text("category") + " " + row->decimal("amount").toString()
+                    + (row->integer("isOpeningBalance") == 1 ? " marked" : "") + "; ";
+            }
+        }
+        return text + "totals " + account->decimal("totalIncome").toString() + "/"
+            + account->decimal("totalExpense").toString();
+    }
+};
+
+TEST_F(OpeningBalance, AddChangeAndSwapKeepTheCachedTotalsExact)
+{
+    auto cash = makeAccount("Cash", 1);
+    AccountOpeningBalance balance;
+    ASSERT_TRUE(balance.saveInitialBal(cash, true, dec("150.5")).isOk());
+    EXPECT_EQ(describe(cash), "Income Initial Balance 150.5 marked; totals 150.5/0");
+    EXPECT_EQ(balance.getCategoryAmount(cash), dec("150.5"));
+
+    // Changing the amount of the row used to leave the cached total at the old amount.
+    ASSERT_TRUE(balance.updateBalance(cash, true, dec("30")).isOk());
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(describe(cash), "Income Initial Balance 30 marked; totals 30/0");
+
+    // From income to expense in one save: the income row goes, an expense row comes.
+    ASSERT_TRUE(balance.updateBalance(cash, false, dec("20")).isOk());
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(describe(cash), "Expense Initial Balance 20 marked; totals 0/20");
+    EXPECT_EQ(balance.getCategoryAmount(cash), dec("-20"));
+
+    ASSERT_TRUE(balance.updateBalance(cash, true, dec("0")).isOk());
+    EXPECT_EQ(describe(cash), "Income Initial Balance 0 marked; totals 0/0");
+    EXPECT_EQ(balance.getCategoryAmount(cash), dec("0"));
+
+    // A failed save changes nothing, neither the rows nor the totals.
+    poisonNextSave();
+    EXPECT_FALSE(balance.updateBalance(cash, false, dec("7")).isOk());
+    EXPECT_EQ(describe(cash), "Income Initial Balance 0 marked; totals 0/0");
+}
+
+// A user category named "Initial Balance" used to be read and rewritten as the opening balance.
+TEST_F(OpeningBalance, AUserCategoryOfTheSameNameIsNeverTouched)
+{
+    auto cash = makeAccount("Cash", 1);
+    ASSERT_TRUE(IncomeControl().addNewIncomeWithAmount(
+        dec("500"), "Initial Balance", at(2026, 1, 2), "None", "", nullptr, cash));
+    ASSERT_TRUE(context->save().isOk());
+    AccountOpeningBalance balance;
+    EXPECT_EQ(balance.getCategoryAmount(cash), dec("0"));
+
+    ASSERT_TRUE(balance.updateBalance(cash, false, dec("40")).isOk());
+    EXPECT_EQ(describe(cash), "Income Initial Balance 500; Expense Initial Balance 40 marked; totals 500/40");
+    EXPECT_EQ(balance.getCategoryAmount(cash), dec("-40"));
+    ASSERT_TRUE(balance.updateBalance(cash, true, dec("60")).isOk());
+    EXPECT_EQ(describe(cash), "Income Initial Balance 60 marked; Income Initial Balance 500; totals 560/0");
+}
+
+} // namespace

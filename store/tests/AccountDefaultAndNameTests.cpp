@@ -1,0 +1,99 @@
+#include "StoreTestSupport.h"
+
+#include "store/AccountManager.h"
+#include "store/AccountReorderTable.h"
+#include "store/IncomeExpDBInterface.h"
+
+namespace {
+
+using namespace storetest;
+
+class AccountRules : public StoreTest {
+protected:
+    // "Cash 1, Bank 0, Card 1": a store where two accounts carry the flag, as a partly written
+    // older change of the default account could leave it.
+    std::string flags()
+    {
+        std::string text;
+        for (const auto& account : AccountManager().getAccountList())
+            text += (text.empty() ? "" : ", ") + account->text("name") + " "
+                + std::to_string(account->integer("isDefault"));
+        return text;
+    }
+};
+
+// Moving the default used to clear only the account the caller thought was the default, so a
+// second flagged account kept its flag.
+TEST_F(AccountRules, SettingTheDefaultClearsEveryOtherFlagInOneSave)
+{
+    makeAccount("Cash", 1);
+    auto bank = makeAccount("Bank", 0);
+    makeAccount("Card", 1);
+    ASSERT_TRUE(AccountManager().setDefaultAccount(bank).isOk());
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(flags(), "Bank 1, Card 0, Cash 0");
+
+    auto cash = AccountManager().getAccountForAccountName("Cash");
+    poisonNextSave();
+    EXPECT_FALSE(AccountManager().setDefaultAccount(cash).isOk());
+    EXPECT_EQ(flags(), "Bank 1, Card 0, Cash 0");
+}
+
+TEST_F(AccountRules, NamesAreTakenIgnoringCaseAndSurroundingSpaces)
+{
+    auto cash = makeAccount("Cash");
+    makeAccount("Bank Account");
+    struct Case {
+        const char* name;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "Cash", true },
+        { "cash", true },
+        { "  CASH\t", true },
+        { "bank account", true },
+        { "Bank", false },
+        { "Cashbox", false },
+        { "Bank  Account", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AccountManager().isAccountNameTaken(c.name), c.taken) << c.name;
+    // Renaming an account to a spelling of its own name is no clash.
+    EXPECT_FALSE(AccountManager().isAccountNameTaken("CASH", cash));
+    EXPECT_TRUE(AccountManager().isAccountNameTaken("bank account", cash));
+}
+
+// Deleting an account used to leave the reminder event of a repeating transfer it took part in,
+// and its order row until a later save.
+TEST_F(AccountRules, DeletingAnAccountTakesItsTransfersRemindersAndOrderRowInOneSave)
+{
+    auto cash = makeAccount("Cash", 1);
+    auto bank = makeAccount("Bank");
+    ASSERT_TRUE(AccountReorderTable().add({ "Cash-id", "Cash", 1, {} }).isOk());
+    ASSERT_TRUE(AccountReorderTable().add({ "Bank-id", "Bank", 2, {} }).isOk());
+    ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
+        cash, bank, dec("2"), "Account Transfer", at(2026, 1, 12), "Weekly", std::nullopt, "1 hour before", ""));
+    data::FetchRequest request { "RecurringAccountTransfer" };
+    base::Status error;
+    auto templates = context->executeFetchEx(request, error);
+    ASSERT_EQ(templates.size(), 1u);
+    const auto reminder = templates.front()->text("notification");
+    const auto hasReminder = [&] {
+        for (const auto& event : calendar->events()) {
+            if (event.identifier == reminder)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(hasReminder());
+
+    ASSERT_TRUE(AccountManager().deleteAccount(bank).isOk());
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
+    EXPECT_EQ(countOf("AccountOrderRecord"), 1u);
+    // The debit leg in Cash stays: it is Cash's own row.
+    EXPECT_EQ(countOf("Expense"), 1u);
+    EXPECT_FALSE(hasReminder()) << "the transfer's reminder outlived the transfer";
+}
+
+} // namespace
