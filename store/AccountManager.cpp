@@ -234,10 +234,6 @@ base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>&
         return base::Status::error("No account to delete");
     return store::detail::performAndSave(context, [&] {
         emptyAccount(account);
-        const auto accountId = account->text("accountId");
-        for (const auto& order :
-            fetchObjects(context, "AccountOrderRecord", data::Predicate::format("accountId = %@", { accountId })))
-            context->deleteObject(order);
         context->deleteObject(account);
     });
 }

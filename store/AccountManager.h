@@ -69,8 +69,7 @@ public:
     // its repeating templates (with their events) and the transfer templates it gives or
     // receives deleted; both cached totals 0. Saves, all or nothing.
     [[nodiscard]] base::Status resetAccount(const std::shared_ptr<AccountRecord>& account) const;
-    // Empties the account as resetAccount does, then deletes it with its order row; one save, all
-    // or nothing.
+    // Empties the account as resetAccount does, then deletes it; one save, all or nothing.
     [[nodiscard]] base::Status deleteAccount(const std::shared_ptr<AccountRecord>& account) const;
     // Sets every account's cached totals to the sums of its rows dated before the start of
     // tomorrow, and saves.

@@ -1,7 +1,6 @@
 #include "StoreTestSupport.h"
 
 #include "store/AccountManager.h"
-#include "store/AccountReorderTable.h"
 #include "store/IncomeExpDBInterface.h"
 
 namespace {
@@ -63,14 +62,11 @@ TEST_F(AccountRules, NamesAreTakenIgnoringCaseAndSurroundingSpaces)
     EXPECT_TRUE(AccountManager().isAccountNameTaken("bank account", cash));
 }
 
-// Deleting an account used to leave the reminder event of a repeating transfer it took part in,
-// and its order row until a later save.
-TEST_F(AccountRules, DeletingAnAccountTakesItsTransfersRemindersAndOrderRowInOneSave)
+// Deleting an account used to leave the reminder event of a repeating transfer it took part in.
+TEST_F(AccountRules, DeletingAnAccountTakesItsTransfersWithTheirReminders)
 {
     auto cash = makeAccount("Cash", 1);
     auto bank = makeAccount("Bank");
-    ASSERT_TRUE(AccountReorderTable().add({ "Cash-id", "Cash", 1, {} }).isOk());
-    ASSERT_TRUE(AccountReorderTable().add({ "Bank-id", "Bank", 2, {} }).isOk());
     ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
         cash, bank, dec("2"), "Account Transfer", at(2026, 1, 12), "Weekly", std::nullopt, "1 hour before", ""));
     data::FetchRequest request { "RecurringAccountTransfer" };
@@ -90,7 +86,6 @@ TEST_F(AccountRules, DeletingAnAccountTakesItsTransfersRemindersAndOrderRowInOne
     ASSERT_TRUE(AccountManager().deleteAccount(bank).isOk());
     EXPECT_FALSE(context->hasChanges());
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
-    EXPECT_EQ(countOf("AccountOrderRecord"), 1u);
     // The debit leg in Cash stays: it is Cash's own row.
     EXPECT_EQ(countOf("Expense"), 1u);
     EXPECT_FALSE(hasReminder()) << "the transfer's reminder outlived the transfer";
