@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "accounts/screens/AccountSummaryViewController.h"
 #include "history/AccountControl.h"
 #include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
@@ -129,6 +130,12 @@ void AccountViewCtrl::buildBarButtons()
         list->addSubview(listIcon);
     }
     list->setAccessibilityLabel(base::L("Accounts"));
+    list->addAction(
+        [weak](ui::Control&) {
+            if (auto pager = weak.lock())
+                pager->accountListTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
     // Bar items keep their custom view's own size, centred in the bar.
     navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(list));
 
@@ -508,6 +515,18 @@ void AccountViewCtrl::accountSelectionTapped()
 {
     // The account picker belongs to the accounts screens; until it exists the title only logs.
     base::log("AccountViewCtrl -> the account picker is not available");
+}
+
+void AccountViewCtrl::accountListTapped()
+{
+    auto* navigation = navigationController();
+    if (!navigation) {
+        base::log("AccountViewCtrl -> the Accounts screen needs a navigation controller");
+        return;
+    }
+    auto accounts = std::make_shared<AccountSummaryViewController>();
+    accounts->setRootViewCtrl_(rootViewCtrl_);
+    navigation->pushViewController(accounts, true);
 }
 
 void AccountViewCtrl::recentTransactionsButtonTapped()

@@ -64,6 +64,8 @@ public:
     void rotate();
 
     void accountSelectionTapped();
+    // Pushes the Accounts screen.
+    void accountListTapped();
     void recentTransactionsButtonTapped();
     void didAccountSelected(const std::shared_ptr<AccountRecord>& account);
 

@@ -18,6 +18,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "accounts/screens/AccountSummaryTableView.h"
+#include "accounts/screens/AccountSummaryViewController.h"
 #include "history/screens/AccountViewCtrl.h"
 #include "history/screens/AccountViewDigitAnimator.h"
 #include "interface/AppCentral.h"
@@ -120,6 +122,16 @@ TEST_F(AccountPagerTest, OnePagePerAccountOpenOnTheDefaultAccount)
     EXPECT_EQ(pager->scrollView_->contentOffset().x, 375) << "the pager opens on the default account's page";
     EXPECT_EQ(titleText(), "Bank");
     EXPECT_EQ(pager->amountLabel(1)->text(), "$0.00");
+}
+
+TEST_F(AccountPagerTest, TheAccountListButtonOpensTheAccountsScreen)
+{
+    show();
+    ASSERT_TRUE(driver.tap("Accounts").isOk());
+    driver.pumpUntilIdle();
+    auto* accounts = dynamic_cast<AccountSummaryViewController*>(nav->topViewController());
+    ASSERT_TRUE(accounts);
+    EXPECT_EQ(accounts->accountSummaryTableView_()->accountList_().size(), 3u);
 }
 
 TEST_F(AccountPagerTest, SwipingToAPageMakesItsAccountTheDefault)

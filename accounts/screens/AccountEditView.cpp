@@ -1,0 +1,402 @@
+#include "accounts/screens/AccountEditView.h"
+
+#include <algorithm>
+
+#include "accounts/screens/AccountSummaryManager.h"
+#include "entry/VXCalcButtonView.h"
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "store/AccountManager.h"
+#include "store/StringUtils.h"
+#include "store/VXCurrencyList.h"
+
+namespace {
+
+constexpr double kNavHeight = 50;
+constexpr double kMargin = 15;
+constexpr double kFieldRowHeight = 55;
+constexpr double kKeypadHeight = 280;
+constexpr double kIconSize = 24;
+constexpr double kCornerRadius = 10;
+// The widest the panel gets: on a tablet it stays phone-wide, centred.
+constexpr double kMaximumPanelWidth = 540;
+const ui::Color kIncomeColor = ui::Color::fromRGBA8(0, 128, 0);
+const ui::Color kExpenseColor = ui::Color::fromRGBA8(255, 0, 0);
+
+std::shared_ptr<AppTheme> theme()
+{
+    return AppThemeConfig::instance().getTheme();
+}
+
+std::shared_ptr<ui::Label> addLabel(ui::View& parent, const char* font, double size)
+{
+    auto label = std::make_shared<ui::Label>();
+    label->setFont(ui::Font::named(font, size));
+    parent.addSubview(label);
+    return label;
+}
+
+std::shared_ptr<ui::ImageView> addIcon(ui::View& parent, const char* name)
+{
+    auto image = ui::Image::named(name);
+    auto view = std::make_shared<ui::ImageView>(
+        image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
+    view->setContentMode(ui::ContentMode::Center);
+    parent.addSubview(view);
+    return view;
+}
+
+} // namespace
+
+std::shared_ptr<AccountEditView> AccountEditView::make(
+    const ui::Rect& frame, const std::shared_ptr<AccountRecord>& account, std::weak_ptr<AppFrame> root)
+{
+    auto view = std::make_shared<AccountEditView>(frame);
+    view->build();
+    view->load(account, std::move(root));
+    view->openInAnimation();
+    return view;
+}
+
+AccountEditView::AccountEditView(const ui::Rect& frame)
+    : ui::View(frame)
+{
+}
+
+void AccountEditView::build()
+{
+    std::weak_ptr<AccountEditView> weak = std::static_pointer_cast<AccountEditView>(sharedView());
+    bgView_ = std::make_shared<ui::View>();
+    addSubview(bgView_);
+    popupView_ = std::make_shared<ui::View>();
+    popupView_->setClipsToBounds(true);
+    addSubview(popupView_);
+
+    navView_ = std::make_shared<ui::View>();
+    popupView_->addSubview(navView_);
+    navLabel_ = addLabel(*navView_, "Avenir-Heavy", 20);
+    navLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    cancelBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    cancelBtn_->setTitle(base::L("Cancel"));
+    cancelBtn_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
+    cancelBtn_->addAction(
+        [weak](ui::Control&) {
+            if (auto popup = weak.lock())
+                popup->cancelButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navView_->addSubview(cancelBtn_);
+    doneBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    doneBtn_->setTitle(base::L("Done"));
+    doneBtn_->titleLabel().setFont(ui::Font::named("Avenir-Heavy", 17));
+    doneBtn_->setAccessibilityIdentifier("AccountEditView.done");
+    doneBtn_->addAction(
+        [weak](ui::Control&) {
+            if (auto popup = weak.lock())
+                popup->doneButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navView_->addSubview(doneBtn_);
+
+    tableContainerView_ = std::make_shared<ui::View>();
+    tableContainerView_->layer().setCornerRadius(kCornerRadius);
+    tableContainerView_->layer().setShadowColor(ui::Color::black());
+    tableContainerView_->layer().setShadowOpacity(0.1);
+    tableContainerView_->layer().setShadowOffset({ 0, 2.5 });
+    tableContainerView_->layer().setShadowRadius(5);
+    popupView_->addSubview(tableContainerView_);
+    accountImageView_ = addIcon(*tableContainerView_, "ie_account.png");
+    accountNameTxtField_ = std::make_shared<ui::TextField>();
+    accountNameTxtField_->setPlaceholder(base::L("Account Name"));
+    accountNameTxtField_->setFont(ui::Font::named("Avenir-Medium", 17));
+    accountNameTxtField_->setAccessibilityIdentifier("AccountEditView.name");
+    accountNameTxtField_->setDelegate(
+        std::static_pointer_cast<ui::TextFieldDelegate>(std::static_pointer_cast<AccountEditView>(sharedView())));
+    tableContainerView_->addSubview(accountNameTxtField_);
+
+    amountView_ = std::make_shared<ui::View>();
+    tableContainerView_->addSubview(amountView_);
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->addTarget([weak](ui::GestureRecognizer&) {
+        if (auto popup = weak.lock())
+            popup->amountViewTapped();
+    });
+    amountView_->addGestureRecognizer(tap);
+    openBalanceImageView_ = addIcon(*amountView_, "ie_amount.png");
+    currencyTitleLabel_ = addLabel(*amountView_, "Avenir-Medium", 15);
+    currencyTitleLabel_->setText(base::L("Opening Balance"));
+    currencyValueLabel_ = addLabel(*amountView_, "Avenir-Medium", 15);
+    currencyValueLabel_->setHidden(true); // the symbol shows beside the amount
+    currencyLabel_ = addLabel(*amountView_, "Avenir-Medium", 20);
+    currencyLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    amountLabel_ = addLabel(*amountView_, "Avenir-Heavy", 22);
+    amountLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    amountLabel_->setAdjustsFontSizeToFitWidth(true);
+    amountLabel_->setAccessibilityIdentifier("AccountEditView.amount");
+
+    calcView_ = std::make_shared<VXCalcButtonView>();
+    calcView_->setDelegate_(
+        std::static_pointer_cast<VXCalcButtonDelegates>(std::static_pointer_cast<AccountEditView>(sharedView())));
+    popupView_->addSubview(calcView_);
+}
+
+void AccountEditView::load(const std::shared_ptr<AccountRecord>& account, std::weak_ptr<AppFrame> root)
+{
+    rootViewCtrl_ = root;
+    account_ = account;
+    accountSummaryManager_ = std::make_shared<AccountSummaryManager>();
+    accountSummaryManager_->setRootViewCtrl_(root);
+    setColors();
+
+    if (account_) {
+        isEdit_ = true;
+        accountNameTxtField_->setText(account_->text("name"));
+        navLabel_->setText(base::L("Edit Account"));
+        initialAmount_ = accountSummaryManager_->getCategoryAmount(account_);
+        isPositive_ = !initialAmount_.isNegative();
+        hasOpeningBal_ = !initialAmount_.isZero();
+    } else {
+        isEdit_ = false;
+        isPositive_ = true;
+        hasOpeningBal_ = false;
+        initialAmount_ = base::Decimal();
+        navLabel_->setText(base::L("Add Account"));
+    }
+    changeSegmentLabelColor();
+
+    auto frame = root.lock();
+    auto currencyAccount = account_ ? account_ : (frame ? frame->defaultAccount() : nullptr);
+    std::string symbol;
+    if (currencyAccount) {
+        if (auto record = VXCurrencyList::sharedManager().getCurrencyRecForCode(currencyAccount->text("currencyCode")))
+            symbol = record->CurrencySymbol;
+    }
+    currencyLabel_->setText(symbol);
+    currencyValueLabel_->setText(symbol);
+    const auto text = initialAmount_.toString();
+    amountLabel_->setText(text);
+    calcView_->setCurrentText(initialAmount_.isZero() ? std::string() : text);
+}
+
+void AccountEditView::setColors()
+{
+    const auto current = theme();
+    const auto& fg = current->fg_color_set_;
+    const auto& bg = current->bg_color_set_;
+    accountImageView_->setTintColor(fg.text_font_color_);
+    openBalanceImageView_->setTintColor(fg.text_font_color_);
+    popupView_->setBackgroundColor(bg.non_text_bg_color_);
+    navView_->setBackgroundColor(ui::Color::clear());
+    navLabel_->setTextColor(fg.text_font_color_);
+    cancelBtn_->setTitleColor(fg.theme_font_color_);
+    doneBtn_->setTitleColor(fg.theme_font_color_);
+    tableContainerView_->setBackgroundColor(bg.text_bg_color_);
+    currencyTitleLabel_->setTextColor(fg.detail_text_font_color_);
+    currencyValueLabel_->setTextColor(fg.detail_text_font_color_);
+    accountNameTxtField_->setTextColor(fg.text_font_color_);
+    accountNameTxtField_->setPlaceholderColor(fg.detail_text_font_color_);
+}
+
+void AccountEditView::changeSegmentLabelColor()
+{
+    const auto color = isPositive_ ? kIncomeColor : kExpenseColor;
+    currencyLabel_->setTextColor(color);
+    amountLabel_->setTextColor(color);
+}
+
+void AccountEditView::layoutSubviews()
+{
+    const auto size = bounds().size;
+    bgView_->setFrame({ { 0, 0 }, size });
+    const double width = std::min(size.width, kMaximumPanelWidth);
+    const double cardHeight = 2 * kFieldRowHeight;
+    const double bottomInset = safeAreaInsets().bottom;
+    const double height = std::min(size.height, kNavHeight + cardHeight + 2 * kMargin + kKeypadHeight + bottomInset);
+    // The open and close animations move the panel through its transform, never its frame.
+    popupView_->setFrame({ { (size.width - width) / 2, size.height - height }, { width, height } });
+
+    navView_->setFrame({ { 0, 0 }, { width, kNavHeight } });
+    cancelBtn_->setFrame({ { 0, 0 }, { 90, kNavHeight } });
+    doneBtn_->setFrame({ { width - 90, 0 }, { 90, kNavHeight } });
+    navLabel_->setFrame({ { 90, 0 }, { width - 180, kNavHeight } });
+
+    const double cardWidth = width - 2 * kMargin;
+    tableContainerView_->setFrame({ { kMargin, kNavHeight }, { cardWidth, cardHeight } });
+    const double textLeft = kMargin + kIconSize + 12;
+    accountImageView_->setFrame({ { kMargin, (kFieldRowHeight - kIconSize) / 2 }, { kIconSize, kIconSize } });
+    accountNameTxtField_->setFrame({ { textLeft, 0 }, { cardWidth - textLeft - kMargin, kFieldRowHeight } });
+    amountView_->setFrame({ { 0, kFieldRowHeight }, { cardWidth, kFieldRowHeight } });
+    openBalanceImageView_->setFrame({ { kMargin, (kFieldRowHeight - kIconSize) / 2 }, { kIconSize, kIconSize } });
+    currencyTitleLabel_->setFrame({ { textLeft, 0 }, { 140, kFieldRowHeight } });
+    const double amountLeft = textLeft + 140;
+    const double amountWidth = std::max(0.0, cardWidth - amountLeft - kMargin);
+    const auto symbolWidth = std::min(amountWidth / 3, currencyLabel_->sizeThatFits({ 200, kFieldRowHeight }).width);
+    amountLabel_->setFrame({ { amountLeft + symbolWidth + 4, 0 }, { amountWidth - symbolWidth - 4, kFieldRowHeight } });
+    currencyLabel_->setFrame({ { amountLeft, 0 }, { symbolWidth, kFieldRowHeight } });
+
+    const double keypadTop = kNavHeight + cardHeight + kMargin;
+    calcView_->setFrame({ { 0, keypadTop }, { width, std::max(0.0, height - keypadTop - bottomInset) } });
+}
+
+void AccountEditView::didMoveToWindow()
+{
+    // The name field takes the keyboard once, when the popup first shows.
+    if (window() && !focused_) {
+        focused_ = true;
+        accountNameTxtField_->becomeFirstResponder();
+    }
+}
+
+void AccountEditView::didTextUpdated(const std::string& text)
+{
+    amountLabel_->setText(text.empty() ? std::string("0") : text);
+    if (auto amount = base::Decimal::fromString(text))
+        initialAmount_ = *amount;
+    else if (text.empty())
+        initialAmount_ = base::Decimal();
+    isPositive_ = isPositiveNumber(text);
+    changeSegmentLabelColor();
+    setNeedsLayout();
+}
+
+bool AccountEditView::isPositiveNumber(const std::string& text)
+{
+    auto number = base::Decimal::fromString(text);
+    return !number || !number->isNegative();
+}
+
+void AccountEditView::amountViewTapped()
+{
+    accountNameTxtField_->resignFirstResponder();
+}
+
+bool AccountEditView::textFieldShouldReturn(ui::TextField& field)
+{
+    field.resignFirstResponder();
+    return false;
+}
+
+void AccountEditView::doneButtonTapped()
+{
+    if (closing_)
+        return;
+    accountNameTxtField_->resignFirstResponder();
+    // A sum still being typed counts with its result, as the keypad's own "=" would give it.
+    if (calcView_->currentText().find_first_of("+*/", 1) != std::string::npos
+        || calcView_->currentText().find('-', 1) != std::string::npos)
+        calcView_->calculateResult();
+    const auto name = StringUtils::trimString(accountNameTxtField_->text());
+    if (name.empty()) {
+        closeInAnimation();
+        return;
+    }
+    if (!isAcceptableName(name))
+        return;
+    const auto amount = initialAmount_.isNegative() ? -initialAmount_ : initialAmount_;
+    const bool saved = isEdit_ ? updateAccount(name, amount) : saveNewAccount(name, amount);
+    if (!saved)
+        return;
+    base::log(isEdit_ ? "Account saved" : "Account added");
+    closeInAnimation();
+    if (auto delegate = accountDelegate_.lock())
+        delegate->didAccountUpdated();
+}
+
+bool AccountEditView::isAcceptableName(const std::string& name) const
+{
+    if (StringUtils::isCotainSpecialChar(name)) {
+        AccountSummaryManager::showMessage(base::L("Please do not enter Special character(s)."));
+        return false;
+    }
+    if (AccountManager().isAccountNameTaken(name, account_)) {
+        AccountSummaryManager::showMessage(base::L("An account with this name already exists."));
+        return false;
+    }
+    return true;
+}
+
+bool AccountEditView::saveNewAccount(const std::string& name, const base::Decimal& amount)
+{
+    auto account = accountSummaryManager_->addAccount(name);
+    if (!account) {
+        AccountSummaryManager::showMessage(base::L("The account could not be saved."));
+        return false;
+    }
+    if (auto status = accountSummaryManager_->saveInitialBal(account, isPositive_, amount); !status.isOk()) {
+        // The account stands; only its opening balance is missing, which an edit can add.
+        base::log("AccountEditView -> the opening balance was not saved: " + status.message());
+        AccountSummaryManager::showMessage(base::L("The opening balance could not be saved."));
+    }
+    return true;
+}
+
+bool AccountEditView::updateAccount(const std::string& name, const base::Decimal& amount)
+{
+    if (name != account_->text("name")) {
+        if (auto status = accountSummaryManager_->updateAccount(account_, name); !status.isOk()) {
+            base::log("AccountEditView -> the new name was not saved: " + status.message());
+            AccountSummaryManager::showMessage(base::L("The account could not be saved."));
+            return false;
+        }
+    }
+    if (auto status = accountSummaryManager_->updateBalance(account_, isPositive_, amount); !status.isOk()) {
+        base::log("AccountEditView -> the opening balance was not saved: " + status.message());
+        AccountSummaryManager::showMessage(base::L("The opening balance could not be saved."));
+        return false;
+    }
+    return true;
+}
+
+void AccountEditView::cancelButtonTapped()
+{
+    accountNameTxtField_->resignFirstResponder();
+    closeInAnimation();
+}
+
+void AccountEditView::openInAnimation()
+{
+    layoutIfNeeded();
+    const double drop = bounds().size.height;
+    popupView_->setTransform(ui::AffineTransform::makeTranslation(0, drop));
+    popupView_->setAlpha(0);
+    bgView_->setBackgroundColor(ui::Color::clear());
+    const auto current = theme();
+    const auto backdrop = AppThemeConfig::instance().isDarkThemeSelected()
+        ? ui::Color::withWhite(0.2, 0.7)
+        : current->fg_color_set_.text_font_color_.withAlpha(0.7);
+    std::weak_ptr<AccountEditView> weak = std::static_pointer_cast<AccountEditView>(sharedView());
+    ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.8, ui::AnimationOptions::CurveLinear, [weak, backdrop] {
+        if (auto popup = weak.lock()) {
+            popup->popupView_->setAlpha(1);
+            popup->popupView_->setTransform(ui::AffineTransform::identity());
+            popup->bgView_->setBackgroundColor(backdrop);
+        }
+    });
+}
+
+void AccountEditView::closeInAnimation()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    auto self = std::static_pointer_cast<AccountEditView>(sharedView());
+    const double drop = bounds().size.height;
+    ui::Animator::animateWithDurationUsingSpring(
+        0.5, 0, 1.0, 0.8, ui::AnimationOptions::CurveEaseInOut,
+        [self, drop] {
+            self->popupView_->setAlpha(0);
+            self->popupView_->setTransform(ui::AffineTransform::makeTranslation(0, drop));
+            self->bgView_->setBackgroundColor(ui::Color::clear());
+        },
+        [self](bool) { self->removeFromSuperview(); });
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "accounts/screens/AccountEditViewDelegate.h"
+#include "entry/VXCalcButtonDelegates.h"
+#include "platform/base/Decimal.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "store/PurseAppModel.h"
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+}
+class AppFrame;
+class AccountSummaryManager;
+class VXCalcButtonView;
+
+// The popup in which the user adds an account or edits one: the name in a text field and the
+// opening balance typed on the calculator keypad, whose sign chooses an income balance (green) or
+// an expense balance (red). It covers the window, slides its panel up from the bottom and saves
+// through AccountSummaryManager. A name that is empty closes the popup without saving; a name
+// with special characters, or one that another account already has (letter case ignored), is
+// refused with a message and the popup stays open. The delegate hears didAccountUpdated only
+// after a save succeeded. Main thread; made with make(), then added to the window by the caller.
+class AccountEditView : public ui::View, public ui::TextFieldDelegate, public VXCalcButtonDelegates {
+public:
+    // Builds the popup and starts its opening animation. `account` empty means adding.
+    static std::shared_ptr<AccountEditView> make(
+        const ui::Rect& frame, const std::shared_ptr<AccountRecord>& account, std::weak_ptr<AppFrame> root);
+    explicit AccountEditView(const ui::Rect& frame);
+
+    void setAccountDelegate_(std::weak_ptr<AccountEditViewDelegate> delegate)
+    {
+        accountDelegate_ = std::move(delegate);
+    }
+
+    void didTextUpdated(const std::string& text) override;
+    void doneButtonTapped();
+    void cancelButtonTapped();
+    void amountViewTapped();
+
+    bool textFieldShouldReturn(ui::TextField& field) override;
+
+    // What the popup shows and holds, for its tests.
+    ui::TextField& accountNameTxtField() const { return *accountNameTxtField_; }
+    ui::Label& amountLabel() const { return *amountLabel_; }
+    ui::Label& currencyLabel() const { return *currencyLabel_; }
+    ui::Label& navLabel() const { return *navLabel_; }
+    VXCalcButtonView& calcView() const { return *calcView_; }
+    const base::Decimal& initialAmount() const { return initialAmount_; }
+    bool isPositive() const { return isPositive_; }
+    bool isEdit() const { return isEdit_; }
+
+protected:
+    void layoutSubviews() override;
+    void didMoveToWindow() override;
+
+private:
+    void build();
+    void load(const std::shared_ptr<AccountRecord>& account, std::weak_ptr<AppFrame> root);
+    void setColors();
+    void changeSegmentLabelColor();
+    static bool isPositiveNumber(const std::string& text);
+    // Each answers whether the popup may close: false after a refusal (shown as an alert).
+    bool saveNewAccount(const std::string& name, const base::Decimal& amount);
+    bool updateAccount(const std::string& name, const base::Decimal& amount);
+    // Refuses special characters and names another account has; answers whether it passes.
+    bool isAcceptableName(const std::string& name) const;
+    void openInAnimation();
+    void closeInAnimation();
+
+    std::shared_ptr<ui::View> bgView_; // the dimmed backdrop
+    std::shared_ptr<ui::View> popupView_; // the sliding panel
+    std::shared_ptr<ui::View> navView_;
+    std::shared_ptr<ui::Label> navLabel_;
+    std::shared_ptr<ui::Button> cancelBtn_;
+    std::shared_ptr<ui::Button> doneBtn_;
+    std::shared_ptr<ui::View> tableContainerView_;
+    std::shared_ptr<ui::ImageView> accountImageView_;
+    std::shared_ptr<ui::ImageView> openBalanceImageView_;
+    std::shared_ptr<ui::TextField> accountNameTxtField_;
+    std::shared_ptr<ui::View> amountView_; // the tappable opening-balance row
+    std::shared_ptr<ui::Label> currencyTitleLabel_;
+    std::shared_ptr<ui::Label> currencyValueLabel_;
+    std::shared_ptr<ui::Label> currencyLabel_;
+    std::shared_ptr<ui::Label> amountLabel_;
+    std::shared_ptr<VXCalcButtonView> calcView_;
+
+    std::weak_ptr<AppFrame> rootViewCtrl_;
+    std::shared_ptr<AccountRecord> account_; // empty when adding
+    std::shared_ptr<AccountSummaryManager> accountSummaryManager_;
+    std::weak_ptr<AccountEditViewDelegate> accountDelegate_;
+    base::Decimal initialAmount_;
+    bool isPositive_ = true;
+    bool hasOpeningBal_ = false;
+    bool isEdit_ = false;
+    bool closing_ = false;
+    bool focused_ = false;
+};

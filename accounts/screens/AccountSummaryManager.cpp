@@ -1,0 +1,149 @@
+#include "accounts/screens/AccountSummaryManager.h"
+
+#include "accounts/AccountOpeningBalance.h"
+#include "accounts/AccountReordering.h"
+#include "accounts/AmountFormatter.h"
+#include "history/DashboardAccountSettings.h"
+#include "interface/AppFrame.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/StoreEvents.h"
+#include "store/VXDateTimeUtils.h"
+
+bool AccountSummaryManager::setAsDefault(const std::shared_ptr<AccountRecord>& account)
+{
+    if (!account)
+        return false;
+    if (auto status = AccountManager().setDefaultAccount(account); !status.isOk()) {
+        base::log("AccountSummaryManager -> the default account could not be saved: " + status.message());
+        showMessage(base::L("The default account could not be changed."));
+        return false;
+    }
+    if (auto root = rootViewCtrl_.lock())
+        root->processDefaultAccount();
+    return true;
+}
+
+void AccountSummaryManager::fillAccountDetails(
+    const std::shared_ptr<AccountRecord>& account, const DetailsCompletion& completion) const
+{
+    if (!account || !completion)
+        return;
+    const auto date = VXDateTimeUtils().stringFromDate(account->date("creationDate"));
+    auto formatter = AmountFormatter().getNumberFormatter(account);
+    const auto income = IncomeControl().getIncomeTotalForAccount(account);
+    const auto expense = ExpenseControl().getExpenseTotalForAccount(account);
+    completion(formatter->stringFromNumber(income - expense), formatter->stringFromNumber(income),
+        formatter->stringFromNumber(expense), date);
+}
+
+void AccountSummaryManager::resetAccount(
+    const std::shared_ptr<AccountRecord>& account, std::function<void(bool)> completion)
+{
+    if (!account)
+        return;
+    auto message = base::L("All of your data for '%@' will be deleted. Do you want to proceed ?");
+    if (auto at = message.find("%@"); at != std::string::npos)
+        message.replace(at, 2, account->text("name"));
+    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("OK"), ui::AlertActionStyle::Default, [manager = *this, account, completion](ui::AlertAction&) {
+            const bool done = manager.reset(account).isOk();
+            if (!done)
+                showMessage(base::L("The account could not be reset."));
+            if (completion)
+                completion(done);
+        }));
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("Cancel"), ui::AlertActionStyle::Cancel, [completion](ui::AlertAction&) {
+            if (completion)
+                completion(false);
+        }));
+    alert->show();
+}
+
+base::Status AccountSummaryManager::reset(const std::shared_ptr<AccountRecord>& account) const
+{
+    auto status = AccountManager().resetAccount(account);
+    if (status.isOk())
+        StoreEvents::refreshRecentQueueForAccount(account);
+    return status;
+}
+
+bool AccountSummaryManager::isDefaultAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    if (!account)
+        return false;
+    if (account->integer("isDefault") == 1)
+        return true;
+    auto root = rootViewCtrl_.lock();
+    return root && root->defaultAccount() == account;
+}
+
+base::Status AccountSummaryManager::deleteAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    if (!account)
+        return base::Status::error("No account to delete");
+    if (isDefaultAccount(account))
+        return base::Status::error("The default account cannot be deleted");
+    const auto accountId = account->text("accountId");
+    if (auto status = AccountManager().deleteAccount(account); !status.isOk())
+        return status;
+    // The account is gone; its order row and dashboard setting follow. Should the order row
+    // stay, the account list skips rows without an account.
+    if (auto status = AccountReordering().remove(accountId); !status.isOk())
+        base::log("AccountSummaryManager -> the order row of a deleted account stays: " + status.message());
+    DashboardAccountSettings().removeAccount(accountId);
+    return base::Status::ok();
+}
+
+std::shared_ptr<AccountRecord> AccountSummaryManager::addAccount(const std::string& name) const
+{
+    auto root = rootViewCtrl_.lock();
+    auto defaultAccount = root ? root->defaultAccount() : AccountManager().getDefaultAccount();
+    const auto currency = defaultAccount ? defaultAccount->text("currencyCode") : std::string("USD");
+    auto account = AccountManager().addAccountWithName(name, base::Clock::now(), currency, 0);
+    if (!account)
+        return nullptr;
+    const auto accountId = account->text("accountId");
+    DashboardAccountSettings().addAccount(accountId);
+    if (auto status = AccountReordering().appendAccount(accountId, name); !status.isOk())
+        base::log("AccountSummaryManager -> the new account has no place in the order yet: " + status.message());
+    return account;
+}
+
+base::Status AccountSummaryManager::saveInitialBal(
+    const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const
+{
+    return AccountOpeningBalance().saveInitialBal(account, isPositive, amount);
+}
+
+base::Status AccountSummaryManager::updateBalance(
+    const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const
+{
+    return AccountOpeningBalance().updateBalance(account, isPositive, amount);
+}
+
+base::Status AccountSummaryManager::updateAccount(
+    const std::shared_ptr<AccountRecord>& account, const std::string& name) const
+{
+    return AccountManager().renameAccount(account, name);
+}
+
+base::Decimal AccountSummaryManager::getCategoryAmount(const std::shared_ptr<AccountRecord>& account) const
+{
+    return AccountOpeningBalance().getCategoryAmount(account);
+}
+
+void AccountSummaryManager::showMessage(const std::string& message)
+{
+    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accounts/screens/AccountEditViewDelegate.h"
+#include "accounts/screens/AccountSwipeTableViewCell.h"
+#include "accounts/screens/CurrencyListViewDelegate.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+#include "store/PurseAppModel.h"
+
+class AppFrame;
+class AccountSummaryManager;
+
+// The summary list of the Accounts screen: every account in the user's order as a card
+// (AccountSwipeTableViewCell). A swipe to the right makes the account the default account, a
+// swipe to the left deletes it (after asking); the card's buttons rename it (the edit popup),
+// change its currency (the currency chooser), reset it and delete it. The popups are added over
+// the window. Main thread; made with std::make_shared, then setup().
+class AccountSummaryTableView : public ui::View,
+                                public ui::TableViewDataSource,
+                                public ui::TableViewDelegate,
+                                public AccountSwipeTableViewCellDelegate,
+                                public CurrencyListViewDelegate,
+                                public AccountEditViewDelegate {
+public:
+    explicit AccountSummaryTableView(const ui::Rect& frame = {});
+
+    // Builds the list and loads the accounts; called once.
+    void setup(std::weak_ptr<AppFrame> root);
+    // Fetches the accounts in the user's order again and reloads.
+    void loadAccount();
+    // Makes the account at selectedIndex_ the default account.
+    void setDefaultAccount();
+    // Refuses the default account, else asks and deletes.
+    void deleteAccount(const std::shared_ptr<AccountRecord>& account);
+    // The view shown under a swiped row: the image above a title of up to two lines.
+    std::shared_ptr<ui::View> getSwipeView(const std::string& title, const std::string& image) const;
+
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    void didRenameAccountButtonTapped(ui::Button& button) override;
+    void didChangeCurrencyButtonTapped(ui::Button& button) override;
+    void didResetButtonTapped(ui::Button& button) override;
+    void didDeleteButtonTapped(ui::Button& button) override;
+    void didCurrencySelected() override;
+    void didAccountUpdated() override;
+
+    const std::shared_ptr<ui::TableView>& tableView_() const { return table_; }
+    const std::vector<std::shared_ptr<AccountRecord>>& accountList_() const { return accounts_; }
+    int selectedIndex_ = 0; // row of the account the last action concerns
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<AccountRecord> accountAt(int row) const;
+    ui::Rect windowFrame() const;
+
+    std::weak_ptr<AppFrame> rootViewCtrl_;
+    std::shared_ptr<ui::TableView> table_;
+    std::shared_ptr<AccountSummaryManager> accountSummaryManager_;
+    std::vector<std::shared_ptr<AccountRecord>> accounts_;
+};

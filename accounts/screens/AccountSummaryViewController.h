@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "accounts/screens/AccountEditViewDelegate.h"
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+}
+class AppFrame;
+class AccountSummaryTableView;
+
+// The "Accounts" screen, pushed on a navigation stack: the list of account cards, a round add
+// button that opens the add-account popup, and a right bar button that switches to the
+// drag-to-reorder list and back with a cross-fade. The opener sets rootViewCtrl_ before the view
+// loads. Main thread; made with std::make_shared.
+class AccountSummaryViewController : public ui::ViewController, public AccountEditViewDelegate {
+public:
+    AccountSummaryViewController();
+    ~AccountSummaryViewController() override;
+
+    void setRootViewCtrl_(std::weak_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void addAccountButtonTapped();
+    void backButtonTapped();
+    void didAccountUpdated() override;
+
+    const std::shared_ptr<AccountSummaryTableView>& accountSummaryTableView_() const { return summary_; }
+    const std::shared_ptr<ui::Button>& addAccountButton() const { return addAccountButton_; }
+
+private:
+    void buildAddButton();
+    void layoutContent();
+
+    std::weak_ptr<AppFrame> rootViewCtrl_;
+    std::shared_ptr<AccountSummaryTableView> summary_;
+    std::shared_ptr<ui::View> addAccountButtonView_;
+    std::shared_ptr<ui::Button> addAccountButton_;
+    std::shared_ptr<ui::Label> addAccountLabel_;
+    std::shared_ptr<ui::ImageView> addImageView_;
+};

@@ -1,0 +1,348 @@
+#include "accounts/screens/CurrencyListView.h"
+
+#include <algorithm>
+
+#include "accounts/screens/AccountSummaryManager.h"
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "store/AccountManager.h"
+
+namespace {
+
+constexpr const char* kCellIdentifier = "kCellIdentifier";
+constexpr double kNavHeight = 50;
+constexpr double kNameHeight = 30;
+constexpr double kSearchHeight = 44;
+constexpr double kMargin = 20;
+constexpr double kTopMargin = 60;
+// The panel stays phone-wide on a tablet.
+constexpr double kMaximumPanelWidth = 500;
+// The tick beside the chosen currency.
+constexpr ui::Size kTickSize { 14, 11 };
+
+std::shared_ptr<AppTheme> theme()
+{
+    return AppThemeConfig::instance().getTheme();
+}
+
+std::string lowered(std::string text)
+{
+    for (auto& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return text;
+}
+
+} // namespace
+
+std::shared_ptr<CurrencyListView> CurrencyListView::make(
+    const ui::Rect& frame, const std::shared_ptr<AccountRecord>& account, std::weak_ptr<AppFrame> root)
+{
+    auto view = std::make_shared<CurrencyListView>(frame);
+    view->account_ = account;
+    view->rootViewCtrl_ = std::move(root);
+    view->build();
+    view->openInAnimation();
+    return view;
+}
+
+CurrencyListView::CurrencyListView(const ui::Rect& frame)
+    : ui::View(frame)
+{
+}
+
+void CurrencyListView::build()
+{
+    std::weak_ptr<CurrencyListView> weak = std::static_pointer_cast<CurrencyListView>(sharedView());
+    bgView_ = std::make_shared<ui::View>();
+    addSubview(bgView_);
+    popupView_ = std::make_shared<ui::View>();
+    popupView_->setClipsToBounds(true);
+    popupView_->layer().setCornerRadius(10);
+    addSubview(popupView_);
+
+    navView_ = std::make_shared<ui::View>();
+    popupView_->addSubview(navView_);
+    navLabel_ = std::make_shared<ui::Label>();
+    navLabel_->setFont(ui::Font::named("Avenir-Heavy", 20));
+    navLabel_->setText(base::L("Currency"));
+    navLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    navView_->addSubview(navLabel_);
+    cancelBtl_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    cancelBtl_->setTitle(base::L("Cancel"));
+    cancelBtl_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
+    cancelBtl_->addAction(
+        [weak](ui::Control&) {
+            if (auto popup = weak.lock())
+                popup->cancelButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navView_->addSubview(cancelBtl_);
+    accountNameLabel_ = std::make_shared<ui::Label>();
+    accountNameLabel_->setFont(ui::Font::named("Avenir-Medium", 16));
+    accountNameLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    accountNameLabel_->setText(account_ ? base::L(account_->text("name")) : std::string());
+    popupView_->addSubview(accountNameLabel_);
+
+    searchBar_ = std::make_shared<ui::SearchBar>();
+    searchBar_->setPlaceholder(base::L("Search"));
+    searchBar_->setDelegate(
+        std::static_pointer_cast<ui::SearchBarDelegate>(std::static_pointer_cast<CurrencyListView>(sharedView())));
+    popupView_->addSubview(searchBar_);
+
+    tableView_value_ = std::make_shared<ui::TableView>();
+    tableView_value_->setRowHeight(ui::TableView::kAutomaticDimension);
+    tableView_value_->setEstimatedRowHeight(40);
+    tableView_value_->setAccessibilityIdentifier("CurrencyListView.table");
+    auto self = std::static_pointer_cast<CurrencyListView>(sharedView());
+    tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    popupView_->addSubview(tableView_value_);
+
+    setColors();
+    currencyList_ = VXCurrencyList::sharedManager().currencyArr_();
+    currencyFilteredList_.clear();
+    isSearchActive_ = false;
+    tableView_value_->reloadData();
+    if (account_) {
+        const auto code = account_->text("currencyCode");
+        for (std::size_t i = 0; i < currencyList_.size(); ++i) {
+            if (currencyList_[i].CurrencyCode == code) {
+                scrollToIndex(int(i));
+                break;
+            }
+        }
+    }
+}
+
+void CurrencyListView::setColors()
+{
+    const auto current = theme();
+    const auto& fg = current->fg_color_set_;
+    const auto& bg = current->bg_color_set_;
+    navLabel_->setTextColor(fg.text_font_color_);
+    navView_->setBackgroundColor(bg.text_bg_color_);
+    popupView_->setBackgroundColor(bg.non_text_bg_color_);
+    accountNameLabel_->setTextColor(fg.theme_font_color_);
+    cancelBtl_->setTitleColor(fg.theme_font_color_);
+    tableView_value_->setBackgroundColor(bg.non_text_bg_color_);
+    tableView_value_->setSeparatorColor(bg.non_text_bg_color_);
+    tableView_value_->setSectionIndexColor(fg.theme_font_color_);
+}
+
+void CurrencyListView::layoutSubviews()
+{
+    const auto size = bounds().size;
+    bgView_->setFrame({ { 0, 0 }, size });
+    const double width = std::min(size.width - 2 * kMargin, kMaximumPanelWidth);
+    const double height = std::max(0.0, size.height - 2 * kTopMargin);
+    popupView_->setFrame({ { (size.width - width) / 2, kTopMargin }, { width, height } });
+    navView_->setFrame({ { 0, 0 }, { width, kNavHeight } });
+    cancelBtl_->setFrame({ { 0, 0 }, { 80, kNavHeight } });
+    navLabel_->setFrame({ { 80, 0 }, { width - 160, kNavHeight } });
+    accountNameLabel_->setFrame({ { 0, kNavHeight }, { width, kNameHeight } });
+    const double searchTop = kNavHeight + kNameHeight;
+    searchBar_->setFrame({ { 0, searchTop }, { width, kSearchHeight } });
+    const double tableTop = searchTop + kSearchHeight;
+    tableView_value_->setFrame({ { 0, tableTop }, { width, std::max(0.0, height - tableTop) } });
+}
+
+const std::vector<CurrencyRecord>& CurrencyListView::shownList() const
+{
+    return isSearchActive_ ? currencyFilteredList_ : currencyList_;
+}
+
+void CurrencyListView::scrollToIndex(int row)
+{
+    std::weak_ptr<CurrencyListView> weak = std::static_pointer_cast<CurrencyListView>(sharedView());
+    base::Dispatch::after(0.3, [weak, row] {
+        auto popup = weak.lock();
+        if (!popup || row >= popup->tableView_value_->numberOfRowsInSection(0))
+            return;
+        popup->tableView_value_->scrollToRowAtIndexPath({ 0, row }, ui::TableViewScrollPosition::None, true);
+    });
+}
+
+int CurrencyListView::numberOfRowsInSection(ui::TableView&, int)
+{
+    return int(shownList().size());
+}
+
+std::shared_ptr<ui::TableViewCell> CurrencyListView::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const auto current = theme();
+    const auto& fg = current->fg_color_set_;
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
+        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 15));
+        cell->textLabel().setHighlightedTextColor(fg.text_font_color_);
+        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
+        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 15));
+        cell->detailTextLabel().setHighlightedTextColor(fg.text_font_color_);
+    }
+    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    const auto& list = shownList();
+    if (indexPath.row < 0 || indexPath.row >= int(list.size()))
+        return cell;
+    const auto& record = list[std::size_t(indexPath.row)];
+    cell->textLabel().setText(record.CurrencyName);
+    cell->detailTextLabel().setText(record.CurrencySymbol);
+    if (account_ && record.CurrencyCode == account_->text("currencyCode")) {
+        cell->textLabel().setTextColor(fg.theme_font_color_);
+        cell->detailTextLabel().setTextColor(fg.theme_font_color_);
+        auto image = ui::Image::named("tick_icon.png");
+        auto tick = std::make_shared<ui::ImageView>(
+            image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
+        tick->setFrame({ { 0, 0 }, kTickSize });
+        tick->setContentMode(ui::ContentMode::ScaleAspectFit);
+        tick->setTintColor(fg.theme_font_color_);
+        tick->setAccessibilityIdentifier("CurrencyListView.tick");
+        cell->setAccessoryView(tick);
+    } else {
+        cell->textLabel().setTextColor(fg.text_font_color_);
+        cell->detailTextLabel().setTextColor(fg.detail_text_font_color_);
+        cell->setAccessoryView(nullptr);
+    }
+    return cell;
+}
+
+void CurrencyListView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    const auto& list = shownList();
+    if (!account_ || closing_ || indexPath.row < 0 || indexPath.row >= int(list.size()))
+        return;
+    const auto code = list[std::size_t(indexPath.row)].CurrencyCode;
+    account_->setValue("currencyCode", code);
+    if (auto status = AccountManager().saveAccount(account_); !status.isOk()) {
+        base::log("CurrencyListView -> the currency was not saved: " + status.message());
+        AccountSummaryManager::showMessage(base::L("The currency could not be changed."));
+        tableView.reloadData();
+        return;
+    }
+    // The default account's formatter is the app's: it is made again for the new currency.
+    if (account_->integer("isDefault") == 1) {
+        if (auto root = rootViewCtrl_.lock())
+            root->processDefaultAccount();
+    }
+    tableView.reloadData();
+    if (auto delegate = currencyDelegate_.lock())
+        delegate->didCurrencySelected();
+    closeInAnimation();
+}
+
+std::vector<std::string> CurrencyListView::sectionIndexTitlesForTableView(ui::TableView&)
+{
+    std::vector<std::string> titles;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        titles.emplace_back(1, letter);
+    return titles;
+}
+
+int CurrencyListView::sectionForSectionIndexTitle(ui::TableView& tableView, const std::string& title, int)
+{
+    const auto& list = shownList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!title.empty() && !list[i].CurrencyName.empty() && list[i].CurrencyName.front() == title.front()) {
+            tableView.scrollToRowAtIndexPath({ 0, int(i) }, ui::TableViewScrollPosition::Top, true);
+            break;
+        }
+    }
+    return -1;
+}
+
+bool CurrencyListView::searchBarShouldBeginEditing(ui::SearchBar& bar)
+{
+    bar.setShowsCancelButton(true, true);
+    return true;
+}
+
+bool CurrencyListView::searchBarShouldEndEditing(ui::SearchBar& bar)
+{
+    bar.setShowsCancelButton(false, true);
+    return true;
+}
+
+void CurrencyListView::searchBarSearchButtonClicked(ui::SearchBar& bar)
+{
+    bar.searchTextField().resignFirstResponder();
+}
+
+void CurrencyListView::searchBarCancelButtonClicked(ui::SearchBar& bar)
+{
+    isSearchActive_ = false;
+    bar.searchTextField().resignFirstResponder();
+    tableView_value_->reloadData();
+}
+
+void CurrencyListView::searchBarTextDidChange(ui::SearchBar&, const std::string& text)
+{
+    isSearchActive_ = true;
+    const auto wanted = lowered(text);
+    currencyFilteredList_.clear();
+    for (const auto& record : VXCurrencyList::sharedManager().currencyArr_()) {
+        const auto name = lowered(record.CurrencyName);
+        if (name.rfind(wanted, 0) == 0 || name.find(" " + wanted) != std::string::npos)
+            currencyFilteredList_.push_back(record);
+    }
+    tableView_value_->reloadData();
+}
+
+void CurrencyListView::doneButtonTapped()
+{
+    closeInAnimation();
+}
+
+void CurrencyListView::cancelButtonTapped()
+{
+    closeInAnimation();
+}
+
+void CurrencyListView::openInAnimation()
+{
+    popupView_->setAlpha(0);
+    popupView_->setTransform(ui::AffineTransform::makeScale(0.4, 0.4));
+    bgView_->setBackgroundColor(ui::Color::clear());
+    const auto backdrop = AppThemeConfig::instance().isDarkThemeSelected()
+        ? ui::Color::withWhite(0.2, 0.7)
+        : theme()->fg_color_set_.text_font_color_.withAlpha(0.7);
+    std::weak_ptr<CurrencyListView> weak = std::static_pointer_cast<CurrencyListView>(sharedView());
+    ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.8, ui::AnimationOptions::CurveLinear, [weak, backdrop] {
+        if (auto popup = weak.lock()) {
+            popup->popupView_->setAlpha(1);
+            popup->popupView_->setTransform(ui::AffineTransform::identity());
+            popup->bgView_->setBackgroundColor(backdrop);
+        }
+    });
+}
+
+void CurrencyListView::closeInAnimation()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    auto self = std::static_pointer_cast<CurrencyListView>(sharedView());
+    ui::Animator::animateWithDurationUsingSpring(
+        0.5, 0, 1.0, 0.8, ui::AnimationOptions::CurveEaseInOut,
+        [self] {
+            self->popupView_->setAlpha(0);
+            self->popupView_->setTransform(ui::AffineTransform::makeScale(0.4, 0.4));
+            self->bgView_->setBackgroundColor(ui::Color::clear());
+        },
+        [self](bool) { self->removeFromSuperview(); });
+}

@@ -1,0 +1,295 @@
+#include "AccountsScreenFixture.h"
+
+#include "accounts/AccountOpeningBalance.h"
+#include "accounts/screens/AccountEditView.h"
+#include "accounts/screens/AccountSummaryTableView.h"
+#include "accounts/screens/AccountSwipeTableViewCell.h"
+#include "accounts/screens/CurrencyListView.h"
+#include "entry/VXCalcButtonView.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+
+namespace {
+
+using namespace accountstest;
+using storetest::dec;
+
+class AccountsScreen : public AccountsScreenTest {
+protected:
+    // The popups lie over the window; the topmost of the class, or nothing.
+    template <typename Popup> std::shared_ptr<Popup> popup() const
+    {
+        for (auto it = window->subviews().rbegin(); it != window->subviews().rend(); ++it) {
+            if (auto found = std::dynamic_pointer_cast<Popup>(*it))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Types on the popup's keypad as a user taps its keys ("2", "0", "sign", ".").
+    void tapKeys(std::initializer_list<const char*> keys)
+    {
+        for (const char* key : keys)
+            ASSERT_TRUE(driver.tapId(std::string("VXCalcButtonView.") + key).isOk()) << key;
+    }
+
+    void addAccount(const std::string& typed, std::initializer_list<const char*> keys)
+    {
+        ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+        auto edit = popup<AccountEditView>();
+        ASSERT_TRUE(edit);
+        ASSERT_TRUE(driver.typeText(typed).isOk());
+        tapKeys(keys);
+        ASSERT_TRUE(driver.tapId("AccountEditView.done").isOk());
+        driver.pumpUntilIdle();
+    }
+
+    // The cards as the list shows them: "Home* $0.00 | Bank €-20.00", the default starred.
+    std::string cards()
+    {
+        auto& table = *screen->accountSummaryTableView_()->tableView_();
+        std::string text;
+        for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+            table.scrollToRowAtIndexPath({ 0, row }, ui::TableViewScrollPosition::None, false);
+            driver.pumpUntilIdle();
+            auto cell = std::dynamic_pointer_cast<AccountSwipeTableViewCell>(table.cellForRowAtIndexPath({ 0, row }));
+            if (!cell)
+                return text + " <no cell at row " + std::to_string(row) + ">";
+            text += (text.empty() ? "" : " | ") + cell->accountName_->text()
+                + (cell->triangleView_->isHidden() ? "" : "*") + " " + cell->accountBalance_->text();
+        }
+        return text;
+    }
+
+    // The account's rows: "Expense Initial Balance 20 marked; totals 0/20".
+    std::string rowsOf(const std::string& name)
+    {
+        auto account = AccountManager().getAccountForAccountName(name);
+        if (!account)
+            return "<no account " + name + ">";
+        std::string text;
+        for (const char* entity : { "Income", "Expense" }) {
+            data::FetchRequest request { entity };
+            request.setPredicate(data::Predicate::format("account = %@", { account }));
+            base::Status error;
+            for (const auto& row : context->executeFetchEx(request, error))
+                text += std::string(entity) + " " + row->text("category") + " " + row->decimal("amount").toString()
+                    + (row->integer("isOpeningBalance") == 1 ? " marked" : "") + "; ";
+        }
+        return text + "totals " + account->decimal("totalIncome").toString() + "/"
+            + account->decimal("totalExpense").toString();
+    }
+};
+
+TEST_F(AccountsScreen, AddingAnAccountStoresItTrimmedWithItsOpeningBalanceLastInTheOrder)
+{
+    showAccounts();
+    EXPECT_EQ(cards(), "Home* $0.00");
+    addAccount("  Bank  ", { "2", "0", "sign" });
+    EXPECT_FALSE(popup<AccountEditView>());
+    EXPECT_EQ(order(), "Home 1, Bank 0");
+    EXPECT_EQ(rowsOf("Bank"), "Expense Initial Balance 20 marked; totals 0/20");
+    EXPECT_EQ(cards(), "Home* $0.00 | Bank -$20.00");
+
+    addAccount("Wallet", { "1", "5", "0", ".", "5" });
+    EXPECT_EQ(rowsOf("Wallet"), "Income Initial Balance 150.5 marked; totals 150.5/0");
+    EXPECT_EQ(order(), "Home 1, Bank 0, Wallet 0");
+}
+
+// The popup used to close and report an update after refusing a name, and a second account of
+// the same name (in another letter case) was stored.
+TEST_F(AccountsScreen, RefusedNamesKeepThePopupOpenWithItsMessage)
+{
+    showAccounts();
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case refused[] = {
+        { "Ho-me", "Please do not enter Special character(s)." },
+        { "home", "An account with this name already exists." },
+        { "  HOME ", "An account with this name already exists." },
+    };
+    for (const auto& c : refused) {
+        ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+        ASSERT_TRUE(driver.typeText(c.typed).isOk());
+        ASSERT_TRUE(driver.tapId("AccountEditView.done").isOk());
+        driver.pumpUntilIdle();
+        EXPECT_TRUE(driver.find(c.message)) << c.typed;
+        ASSERT_TRUE(driver.tap("Ok").isOk()) << c.typed;
+        driver.pumpUntilIdle();
+        auto edit = popup<AccountEditView>();
+        ASSERT_TRUE(edit) << c.typed << ": the popup closed";
+        EXPECT_EQ(order(), "Home 1") << c.typed;
+        ASSERT_TRUE(driver.tap("Cancel").isOk());
+        driver.pumpUntilIdle();
+        EXPECT_FALSE(popup<AccountEditView>()) << c.typed;
+    }
+    // An empty name closes the popup and stores nothing.
+    addAccount("   ", { "5" });
+    EXPECT_FALSE(popup<AccountEditView>());
+    EXPECT_EQ(order(), "Home 1");
+}
+
+TEST_F(AccountsScreen, EditingRenamesAndTurnsAnExpenseBalanceIntoAnIncomeBalance)
+{
+    showAccounts();
+    addAccount("Bank", { "2", "0", "sign" });
+    ASSERT_TRUE(driver.tapTag(1 + AccountSwipeTableViewCell::kRenameTagBase).isOk());
+    auto edit = popup<AccountEditView>();
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->isEdit());
+    EXPECT_EQ(edit->amountLabel().text(), "-20");
+    EXPECT_FALSE(edit->isPositive());
+    EXPECT_EQ(edit->navLabel().text(), "Edit Account");
+
+    edit->accountNameTxtField().setText(" Savings ");
+    tapKeys({ "C", "3", "0" });
+    EXPECT_TRUE(edit->isPositive());
+    ASSERT_TRUE(driver.tapId("AccountEditView.done").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(order(), "Home 1, Savings 0");
+    EXPECT_EQ(rowsOf("Savings"), "Income Initial Balance 30 marked; totals 30/0");
+    EXPECT_EQ(cards(), "Home* $0.00 | Savings $30.00");
+
+    // Renaming to another account's name is refused; the account keeps its name.
+    ASSERT_TRUE(driver.tapTag(1 + AccountSwipeTableViewCell::kRenameTagBase).isOk());
+    popup<AccountEditView>()->accountNameTxtField().setText("HOME");
+    ASSERT_TRUE(driver.tapId("AccountEditView.done").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(driver.find("An account with this name already exists."));
+    EXPECT_EQ(order(), "Home 1, Savings 0");
+}
+
+TEST_F(AccountsScreen, TheCurrencyChooserSavesTheRowChosenFromTheSearchResults)
+{
+    showAccounts();
+    addAccount("Bank", { "2", "0", "sign" });
+    ASSERT_TRUE(driver.tapTag(1 + AccountSwipeTableViewCell::kCurrencyTagBase).isOk());
+    driver.advance(0.5);
+    auto chooser = popup<CurrencyListView>();
+    ASSERT_TRUE(chooser);
+    // The account's currency is ticked on opening.
+    EXPECT_TRUE(driver.findId("CurrencyListView.tick"));
+
+    chooser->searchBarTextDidChange(chooser->searchBar(), "eur");
+    ASSERT_FALSE(chooser->shownList().empty());
+    for (const auto& record : chooser->shownList())
+        EXPECT_NE(record.CurrencyName.find("Eur"), std::string::npos) << record.CurrencyName;
+    int euro = -1;
+    for (std::size_t i = 0; i < chooser->shownList().size(); ++i) {
+        if (chooser->shownList()[i].CurrencyCode == "EUR")
+            euro = int(i);
+    }
+    ASSERT_GE(euro, 0);
+    chooser->tableView_()->selectRowAtIndexPath({ 0, euro }, false, ui::TableViewScrollPosition::None);
+    chooser->didSelectRowAtIndexPath(*chooser->tableView_(), { 0, euro });
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(popup<CurrencyListView>());
+    EXPECT_EQ(AccountManager().getAccountForAccountName("Bank")->text("currencyCode"), "EUR");
+    // Home keeps its dollars; Bank's card now formats in euros.
+    const auto shown = cards();
+    EXPECT_EQ(shown.substr(0, 14), "Home* $0.00 | ") << shown;
+    EXPECT_NE(shown.find("€"), std::string::npos) << shown;
+    EXPECT_EQ(frame->settled, 0); // Bank is not the default account
+}
+
+TEST_F(AccountsScreen, SwipesSetTheDefaultAndTheDefaultCannotBeDeleted)
+{
+    showAccounts();
+    addAccount("Bank", { "5" });
+    auto& table = *screen->accountSummaryTableView_()->tableView_();
+    auto bankCell = table.cellForRowAtIndexPath({ 0, 1 });
+    ASSERT_TRUE(bankCell);
+    ASSERT_TRUE(driver.swipeView(bankCell, ui::SwipeDirection::Right).isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(order(), "Home 0, Bank 1");
+    EXPECT_EQ(frame->defaultAccount()->text("name"), "Bank");
+    EXPECT_EQ(cards(), "Home $0.00 | Bank* $5.00");
+
+    // The default account is refused, by the card's button and by the swipe.
+    ASSERT_TRUE(driver.tapTag(1 + AccountSwipeTableViewCell::kDeleteTagBase).isOk());
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(driver.find("You cannot remove the default account. Please select a non default account to delete"));
+    ASSERT_TRUE(driver.tap("OK").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(order(), "Home 0, Bank 1");
+
+    // Home goes after the question, with its rows.
+    ASSERT_TRUE(driver.swipeView(table.cellForRowAtIndexPath({ 0, 0 }), ui::SwipeDirection::Left).isOk());
+    driver.pumpUntilIdle();
+    ASSERT_TRUE(driver.find("All of your transactions will be deleted, do you want to proceed?"));
+    ASSERT_TRUE(driver.tap("OK").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(order(), "Bank 1");
+    EXPECT_EQ(cards(), "Bank* $5.00");
+    EXPECT_EQ(countOf("Account"), 1u);
+}
+
+// Moving the default flag used to end the process when its save failed.
+TEST_F(AccountsScreen, AFailedDefaultChangeIsRolledBackAndShown)
+{
+    showAccounts();
+    addAccount("Bank", { "5" });
+    poisonNextSave();
+    auto& table = *screen->accountSummaryTableView_()->tableView_();
+    ASSERT_TRUE(driver.swipeView(table.cellForRowAtIndexPath({ 0, 1 }), ui::SwipeDirection::Right).isOk());
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(driver.find("The default account could not be changed."));
+    EXPECT_EQ(order(), "Home 1, Bank 0");
+    EXPECT_EQ(frame->settled, 0);
+}
+
+TEST_F(AccountsScreen, Snapshots)
+{
+    const char* themes[] = { "Tallibo Light", "Tallibo Dark" };
+    for (const char* theme : themes) {
+        useTheme(theme);
+        showAccounts();
+        if (AccountManager().getAccountList().size() == 1) {
+            addAccount("Bank", { "2", "0", "sign" });
+            ASSERT_TRUE(AccountManager().setDefaultAccount(home).isOk());
+        }
+        screen->accountSummaryTableView_()->loadAccount();
+        driver.pumpUntilIdle();
+        const std::string suffix = AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light";
+        ASSERT_EQ(suffix, std::string(theme).substr(8) == "Dark" ? "dark" : "light") << theme;
+        ASSERT_TRUE(driver.snapshot("accounts-screen-" + suffix + ".png").isOk());
+        ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+        ASSERT_TRUE(driver.typeText("Savings").isOk());
+        tapKeys({ "4", "2", "0" });
+        ASSERT_TRUE(driver.snapshot("accounts-add-" + suffix + ".png").isOk());
+        ASSERT_TRUE(driver.tap("Cancel").isOk());
+        driver.pumpUntilIdle();
+        ASSERT_TRUE(driver.tapTag(1 + AccountSwipeTableViewCell::kCurrencyTagBase).isOk());
+        driver.advance(0.5);
+        ASSERT_TRUE(driver.snapshot("accounts-currency-" + suffix + ".png").isOk());
+        ASSERT_TRUE(driver.tap("Cancel").isOk());
+        driver.pumpUntilIdle();
+    }
+}
+
+class AccountsScreenOnTablet : public AccountsScreenTest {
+protected:
+    AccountsScreenOnTablet()
+        : AccountsScreenTest("iPad")
+    {
+    }
+};
+
+TEST_F(AccountsScreenOnTablet, Snapshots)
+{
+    showAccounts();
+    ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+    ASSERT_TRUE(driver.typeText("Savings").isOk());
+    ASSERT_TRUE(driver.tapId("AccountEditView.done").isOk());
+    driver.pumpUntilIdle();
+    ASSERT_TRUE(driver.snapshot("accounts-screen-tablet.png").isOk());
+    ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+    ASSERT_TRUE(driver.snapshot("accounts-add-tablet.png").isOk());
+}
+
+} // namespace
