@@ -249,9 +249,11 @@ bool IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountReco
                 from, to, amount, startDate, recurringType, endDate, notification, comments, false, startDate))
             return;
         if (!isOffCycleBiMonthly(recurringType, startDate)) {
-            if (!addLeg(CategoryKind::Expense, from, amount, category, startDate, notification, comments))
+            // One transfer, one reminder: the template's for a repetition, else the debit leg's.
+            const auto debitReminder = recurringType != "None" ? std::string("None") : notification;
+            if (!addLeg(CategoryKind::Expense, from, amount, category, startDate, debitReminder, comments))
                 return;
-            if (!addLeg(CategoryKind::Income, to, amount, category, startDate, notification, comments))
+            if (!addLeg(CategoryKind::Income, to, amount, category, startDate, "None", comments))
                 return;
             booked = true;
         }

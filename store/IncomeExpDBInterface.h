@@ -57,8 +57,9 @@ public:
     // "None") its template (not expired, last occurrence the start date), then the debit leg (an
     // expense) in the source account and the credit leg (an income) in the target account, saved
     // together or not at all; the legs are never saved on their own. A "Bi-Monthly" transfer
-    // dated on a day other than the 1st or the 15th stores only its template. Answers false,
-    // booking nothing, when an account is missing or the save failed.
+    // dated on a day other than the 1st or the 15th stores only its template. A reminder other
+    // than "None" makes one calendar event: the template's for a repeating transfer, else the
+    // debit leg's. Answers false, booking nothing, when an account is missing or the save failed.
     [[nodiscard]] bool bookAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount,
         const std::shared_ptr<AccountRecord>& toAccount, const base::Decimal& amount, const std::string& category,
         base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,

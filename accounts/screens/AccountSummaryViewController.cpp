@@ -4,12 +4,16 @@
 #include <functional>
 
 #include "accounts/screens/AccountEditView.h"
+#include "accounts/screens/AccountReorderTableView.h"
+#include "accounts/screens/AccountSettingsManager.h"
 #include "accounts/screens/AccountSummaryTableView.h"
+#include "accounts/screens/ReorderingTipView.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -79,6 +83,13 @@ void AccountSummaryViewController::viewDidLoad()
     root.addSubview(summary_);
     summary_->setup(rootViewCtrl_);
     summary_->setBackgroundColor(ui::Color::clear());
+    reorder_ = std::make_shared<AccountReorderTableView>(root.bounds());
+    reorder_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    root.addSubview(reorder_);
+    reorder_->setup(rootViewCtrl_);
+    reorder_->setHidden(true);
+    canReorder_value_ = false;
+    setNavRightBarImage();
 
     buildAddButton();
 
@@ -149,6 +160,7 @@ void AccountSummaryViewController::layoutContent()
 {
     const auto bounds = view()->bounds();
     summary_->setFrame({ { 0, 0 }, bounds.size });
+    reorder_->setFrame({ { 0, 0 }, bounds.size });
     // The button stays clear of the home indicator and of a tab bar the screen lies under.
     double bottom = view()->safeAreaInsets().bottom;
     if (auto* tabs = tabBarController(); tabs && !tabs->tabBar().isHidden()) {
@@ -158,6 +170,92 @@ void AccountSummaryViewController::layoutContent()
     addAccountButtonView_->setFrame({ { (bounds.size.width - kAddButtonSize.width) / 2,
                                           bounds.size.height - bottom - kAddButtonBottom - kAddButtonSize.height },
         kAddButtonSize });
+}
+
+void AccountSummaryViewController::setNavRightBarImage()
+{
+    std::weak_ptr<AccountSummaryViewController> weak
+        = std::static_pointer_cast<AccountSummaryViewController>(sharedController());
+    reorderButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, { 60, 44 } });
+    if (auto image = ui::Image::named("reorderAccount.png")) {
+        reorderButton_->setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+        reorderButton_->setTintColor(theme()->fg_color_set_.theme_font_color_);
+    }
+    reorderButton_->setAccessibilityLabel(base::L("Reorder"));
+    reorderButton_->setAccessibilityIdentifier("accounts.reorderButton");
+    reorderButton_->addAction(
+        [weak](ui::Control&) {
+            if (auto screen = weak.lock())
+                screen->accountReorderButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(reorderButton_));
+}
+
+void AccountSummaryViewController::setNavRightBarTitle()
+{
+    std::weak_ptr<AccountSummaryViewController> weak
+        = std::static_pointer_cast<AccountSummaryViewController>(sharedController());
+    reorderButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, { 60, 44 } });
+    reorderButton_->setTitle(base::L("Done"));
+    reorderButton_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 18));
+    reorderButton_->setTitleColor(theme()->fg_color_set_.theme_font_color_);
+    reorderButton_->setAccessibilityIdentifier("accounts.reorderButton");
+    reorderButton_->addAction(
+        [weak](ui::Control&) {
+            if (auto screen = weak.lock())
+                screen->accountReorderButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(reorderButton_));
+}
+
+void AccountSummaryViewController::accountReorderButtonTapped()
+{
+    if (canReorder_value_)
+        showSummaryTableView();
+    else
+        showReorderTableView();
+}
+
+void AccountSummaryViewController::showReorderTableView()
+{
+    if (auto* window = view()->window(); window && AccountSettingsManager::showReorderTip() == "YES")
+        window->addSubview(ReorderingTipView::make({ { 0, 0 }, window->bounds().size }));
+    setNavRightBarTitle();
+    canReorder_value_ = true;
+    reorder_->loadAccountOrder();
+    addAccountButtonView_->setHidden(true);
+    crossFade(summary_, reorder_);
+}
+
+void AccountSummaryViewController::showSummaryTableView()
+{
+    setNavRightBarImage();
+    canReorder_value_ = false;
+    // The cards follow the order just made by dragging.
+    summary_->loadAccount();
+    addAccountButtonView_->setHidden(false);
+    crossFade(reorder_, summary_);
+}
+
+void AccountSummaryViewController::crossFade(const std::shared_ptr<ui::View>& from, const std::shared_ptr<ui::View>& to)
+{
+    auto button = reorderButton_;
+    button->setEnabled(false);
+    to->setHidden(false);
+    to->setAlpha(0);
+    from->setAlpha(1);
+    ui::Animator::animateWithDurationUsingSpring(
+        0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
+        [from, to] {
+            to->setAlpha(1);
+            from->setAlpha(0);
+        },
+        [from, button](bool) {
+            from->setHidden(true);
+            button->setEnabled(true);
+        });
 }
 
 void AccountSummaryViewController::addAccountButtonTapped()

@@ -11,6 +11,7 @@ class ImageView;
 class Label;
 }
 class AppFrame;
+class AccountReorderTableView;
 class AccountSummaryTableView;
 
 // The "Accounts" screen, pushed on a navigation stack: the list of account cards, a round add
@@ -29,18 +30,32 @@ public:
     void viewWillAppear(bool animated) override;
 
     void addAccountButtonTapped();
+    // The right bar button: switches between the summary list and the reorder list.
+    void accountReorderButtonTapped();
+    void showReorderTableView();
+    void showSummaryTableView();
     void backButtonTapped();
     void didAccountUpdated() override;
 
     const std::shared_ptr<AccountSummaryTableView>& accountSummaryTableView_() const { return summary_; }
+    const std::shared_ptr<AccountReorderTableView>& accountReorderTableView_() const { return reorder_; }
     const std::shared_ptr<ui::Button>& addAccountButton() const { return addAccountButton_; }
+    const std::shared_ptr<ui::Button>& reorderButton() const { return reorderButton_; }
+    bool canReorder_() const { return canReorder_value_; }
 
 private:
     void buildAddButton();
+    void setNavRightBarImage();
+    void setNavRightBarTitle();
+    // Cross-fades from one list to the other; the bar button waits until the fade has ended.
+    void crossFade(const std::shared_ptr<ui::View>& from, const std::shared_ptr<ui::View>& to);
     void layoutContent();
 
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::shared_ptr<AccountSummaryTableView> summary_;
+    std::shared_ptr<AccountReorderTableView> reorder_;
+    std::shared_ptr<ui::Button> reorderButton_;
+    bool canReorder_value_ = false;
     std::shared_ptr<ui::View> addAccountButtonView_;
     std::shared_ptr<ui::Button> addAccountButton_;
     std::shared_ptr<ui::Label> addAccountLabel_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "accounts/screens/AccountSelectionView.h"
 #include "accounts/screens/AccountSummaryViewController.h"
 #include "history/AccountControl.h"
 #include "history/RecentTransList.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/TitleTextAttributes.h"
 #include "history/screens/AccountViewDigitAnimator.h"
 #include "history/screens/AccountViewFactory.h"
@@ -513,8 +515,14 @@ void AccountViewCtrl::rotate()
 
 void AccountViewCtrl::accountSelectionTapped()
 {
-    // The account picker belongs to the accounts screens; until it exists the title only logs.
-    base::log("AccountViewCtrl -> the account picker is not available");
+    auto* window = view()->window();
+    if (!window)
+        return;
+    auto root = rootViewCtrl_.lock();
+    auto sheet = AccountSelectionView::make({ { 0, 0 }, window->bounds().size }, rootViewCtrl_,
+        selectedAccount_ ? selectedAccount_ : (root ? root->defaultAccount() : nullptr));
+    sheet->setSelectionDelegate_(self());
+    window->addSubview(sheet);
 }
 
 void AccountViewCtrl::accountListTapped()

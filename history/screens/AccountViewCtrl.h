@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/screens/AccountSelectionView.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/ScrollView.h"
@@ -37,7 +38,7 @@ class AppFrame;
 // The creator sets rootViewCtrl_ before the view loads and puts the pager in a navigation
 // controller. The app delegate forwards appDidBecomeActive and, on a tablet, rotate.
 // Main thread; made with std::make_shared.
-class AccountViewCtrl : public ui::ViewController, public ui::ScrollViewDelegate {
+class AccountViewCtrl : public ui::ViewController, public ui::ScrollViewDelegate, public AccountSelectionViewDelegate {
 public:
     // Tags inside the pager's view.
     static constexpr int kPageTagBase = 1000;
@@ -67,7 +68,7 @@ public:
     // Pushes the Accounts screen.
     void accountListTapped();
     void recentTransactionsButtonTapped();
-    void didAccountSelected(const std::shared_ptr<AccountRecord>& account);
+    void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override;
 
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;

@@ -35,6 +35,8 @@ namespace {
         GlyphImageEntry { "dotted_loader_img", 0xe863, 46 }, // autorenew
         GlyphImageEntry { "account", 0xe84f, 24 }, // account_balance
         GlyphImageEntry { "account_mo", 0xe84f, 24 }, // account_balance
+        GlyphImageEntry { "account_white", 0xe84f, 24, gfx::Color::white() }, // account_balance
+        GlyphImageEntry { "reorderAccount", 0xe8fe, 24 }, // reorder
         GlyphImageEntry { "history", 0xe889, 24 }, // history
         GlyphImageEntry { "history_mo", 0xe889, 24 }, // history
         GlyphImageEntry { "themes", 0xe40a, 24 }, // palette

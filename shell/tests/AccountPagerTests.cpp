@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "accounts/screens/AccountSelectionView.h"
 #include "accounts/screens/AccountSummaryTableView.h"
 #include "accounts/screens/AccountSummaryViewController.h"
 #include "history/screens/AccountViewCtrl.h"
@@ -132,6 +133,26 @@ TEST_F(AccountPagerTest, TheAccountListButtonOpensTheAccountsScreen)
     auto* accounts = dynamic_cast<AccountSummaryViewController*>(nav->topViewController());
     ASSERT_TRUE(accounts);
     EXPECT_EQ(accounts->accountSummaryTableView_()->accountList_().size(), 3u);
+}
+
+TEST_F(AccountPagerTest, TheTitleOpensTheAccountSwitcherWhoseDoneMovesThePager)
+{
+    show();
+    ASSERT_TRUE(driver.tapView(pager->viewTitle_).isOk());
+    driver.pumpUntilIdle();
+    std::shared_ptr<AccountSelectionView> sheet;
+    for (const auto& view : window->subviews()) {
+        if (auto found = std::dynamic_pointer_cast<AccountSelectionView>(view))
+            sheet = found;
+    }
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->selectedAccount_(), accounts[0]);
+    // Rows by name: Bank, Home, Wallet.
+    sheet->didSelectRowAtIndexPath(*sheet->tableView_(), { 0, 2 });
+    ASSERT_TRUE(driver.tapId("AccountSelectionView.done").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(titleText(), "Wallet");
+    EXPECT_EQ(AccountManager().getDefaultAccount(), accounts[2]);
 }
 
 TEST_F(AccountPagerTest, SwipingToAPageMakesItsAccountTheDefault)

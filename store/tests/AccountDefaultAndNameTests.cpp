@@ -92,3 +92,42 @@ TEST_F(AccountRules, DeletingAnAccountTakesItsTransfersWithTheirReminders)
 }
 
 } // namespace
+
+namespace {
+
+// A transfer with a reminder used to make one calendar event per leg (and one more for a
+// repetition's template).
+TEST_F(AccountRules, ATransferMakesOneReminder)
+{
+    auto cash = makeAccount("Cash", 1);
+    auto bank = makeAccount("Bank");
+    struct Case {
+        const char* repeat;
+        const char* reminderOn; // the entity whose row carries the event
+    };
+    const Case cases[] = { { "None", "Expense" }, { "Weekly", "RecurringAccountTransfer" } };
+    for (const auto& c : cases) {
+        const auto before = calendar->events().size();
+        ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
+            cash, bank, dec("2"), "Account Transfer", at(2026, 1, 12), c.repeat, std::nullopt, "1 hour before", ""))
+            << c.repeat;
+        EXPECT_EQ(calendar->events().size(), before + 1) << c.repeat;
+        std::size_t carrying = 0;
+        for (const char* entity : { "Income", "Expense", "RecurringAccountTransfer" }) {
+            data::FetchRequest request { entity };
+            base::Status error;
+            for (const auto& row : context->executeFetchEx(request, error)) {
+                if (row->text("notification") != "None") {
+                    ++carrying;
+                    EXPECT_EQ(std::string(entity), c.reminderOn) << c.repeat;
+                }
+            }
+        }
+        EXPECT_EQ(carrying, 1u) << c.repeat;
+        // The next case starts from a clean slate.
+        ASSERT_TRUE(AccountManager().resetAccount(cash).isOk());
+        ASSERT_TRUE(AccountManager().resetAccount(bank).isOk());
+    }
+}
+
+} // namespace

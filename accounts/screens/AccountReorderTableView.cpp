@@ -1,0 +1,280 @@
+#include "accounts/screens/AccountReorderTableView.h"
+
+#include <algorithm>
+
+#include "accounts/AccountReordering.h"
+#include "accounts/screens/AccountReorderTableViewCell.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/DisplayLink.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Renderer.h"
+#include "store/AccountManager.h"
+
+namespace {
+
+constexpr double kMinimumPressDuration = 0.2;
+constexpr double kBottomInset = 100;
+constexpr double kEstimatedRowHeight = 90;
+// Points scrolled per display frame at a rate of 1.
+constexpr double kScrollStep = 10;
+constexpr double kSnapshotScale = 1.05;
+
+// The position (from 1) of the account's record in the order store, or nothing.
+std::optional<int> orderPositionOf(const std::shared_ptr<AccountRecord>& account)
+{
+    auto records = AccountReordering().getAll();
+    if (!records || !account)
+        return std::nullopt;
+    const auto accountId = account->text("accountId");
+    for (std::size_t i = 0; i < records->size(); ++i) {
+        if ((*records)[i].accountId == accountId)
+            return int(i) + 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+AccountReorderTableView::AccountReorderTableView(const ui::Rect& frame)
+    : ui::View(frame)
+{
+}
+
+void AccountReorderTableView::setup(std::weak_ptr<AppFrame> root)
+{
+    rootViewCtrl_ = std::move(root);
+    table_ = std::make_shared<ui::TableView>(ui::Rect { { 0, 0 }, bounds().size });
+    table_->setBackgroundColor(ui::Color::clear());
+    table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table_->setContentInset({ 0, 0, kBottomInset, 0 });
+    table_->setRowHeight(ui::TableView::kAutomaticDimension);
+    table_->setEstimatedRowHeight(kEstimatedRowHeight);
+    table_->setAccessibilityIdentifier("accounts.reorder");
+    auto self = std::static_pointer_cast<AccountReorderTableView>(sharedView());
+    table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    table_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    addSubview(table_);
+    setBackgroundColor(ui::Color::clear());
+
+    reorderGestureRecognizer_ = std::make_shared<ui::LongPressGestureRecognizer>();
+    reorderGestureRecognizer_->setMinimumPressDuration(kMinimumPressDuration);
+    reorderGestureRecognizer_->addTarget(
+        std::weak_ptr<AccountReorderTableView>(self), &AccountReorderTableView::longPressGestureRecognized);
+    table_->addGestureRecognizer(reorderGestureRecognizer_);
+    loadAccountOrder();
+}
+
+void AccountReorderTableView::layoutSubviews()
+{
+    if (table_)
+        table_->setFrame({ { 0, 0 }, bounds().size });
+}
+
+void AccountReorderTableView::loadAccountOrder()
+{
+    accounts_ = AccountManager().getAccountOrder();
+    if (table_)
+        table_->reloadData();
+}
+
+int AccountReorderTableView::numberOfRowsInSection(ui::TableView&, int)
+{
+    return int(accounts_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> AccountReorderTableView::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<AccountReorderTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(AccountReorderTableViewCell::kReorderCellIdentifier));
+    if (!cell)
+        cell = std::make_shared<AccountReorderTableViewCell>();
+    if (indexPath.row >= 0 && indexPath.row < int(accounts_.size()))
+        cell->updateCellView(accounts_[std::size_t(indexPath.row)]);
+    // The row being dragged stays hidden behind its snapshot when the table reuses cells.
+    cell->setHidden(snapshot_ && sourceIndexPath_ && sourceIndexPath_->row == indexPath.row);
+    return cell;
+}
+
+std::optional<ui::IndexPath> AccountReorderTableView::getCellIndexPathWithPoint(ui::Point point) const
+{
+    if (auto indexPath = table_->indexPathForRowAtPoint(point))
+        return indexPath;
+    if (!accounts_.empty() && point.y >= table_->contentSize().height)
+        return ui::IndexPath { 0, int(accounts_.size()) - 1 };
+    return std::nullopt;
+}
+
+double AccountReorderTableView::calculateScroll(ui::Point point) const
+{
+    const double top = table_->contentInset().top;
+    const double height = table_->bounds().size.height - top;
+    if (height <= 0)
+        return 0;
+    const double band = height / 6;
+    const double offset = table_->contentOffset().y;
+    const double upper = offset + top + band;
+    const double lower = offset + top + height - band;
+    if (point.y <= upper)
+        return (point.y - upper) / band;
+    if (point.y >= lower)
+        return (point.y - lower) / band;
+    return 0;
+}
+
+void AccountReorderTableView::longPressGestureRecognized(ui::GestureRecognizer& recognizer)
+{
+    const auto point = recognizer.locationInView(table_.get());
+    lastTouch_ = point;
+    switch (recognizer.state()) {
+    case ui::GestureRecognizerState::Began: {
+        auto indexPath = getCellIndexPathWithPoint(point);
+        if (!indexPath) {
+            // A press on empty space cancels itself.
+            recognizer.setEnabled(false);
+            recognizer.setEnabled(true);
+            return;
+        }
+        std::weak_ptr<AccountReorderTableView> weak = std::static_pointer_cast<AccountReorderTableView>(sharedView());
+        scrollDisplayLink_ = ui::DisplayLink::create([weak](ui::DisplayLink&) {
+            if (auto list = weak.lock())
+                list->scrollTableWithCell();
+        });
+        scrollDisplayLink_->addToRunLoop();
+        sourceIndexPath_ = indexPath;
+        createSnapshotForCellAtIndexPath(*indexPath, point);
+        break;
+    }
+    case ui::GestureRecognizerState::Changed:
+        scrollRate_ = calculateScroll(point);
+        followFinger(point);
+        break;
+    default:
+        if (scrollDisplayLink_) {
+            scrollDisplayLink_->invalidate();
+            scrollDisplayLink_.reset();
+        }
+        scrollRate_ = 0;
+        deleteSnapshotForRowAtIndexPath(sourceIndexPath_);
+        sourceIndexPath_.reset();
+        break;
+    }
+}
+
+void AccountReorderTableView::followFinger(ui::Point point)
+{
+    if (!sourceIndexPath_ || !snapshot_)
+        return;
+    updateSnapshotWithPosition(point);
+    auto target = getCellIndexPathWithPoint(point);
+    if (!target || target->row == sourceIndexPath_->row)
+        return;
+    sourceIndexPath_ = moveAccount(sourceIndexPath_->row, target->row);
+}
+
+void AccountReorderTableView::scrollTableWithCell()
+{
+    if (scrollRate_ == 0 || !snapshot_)
+        return;
+    const auto inset = table_->contentInset();
+    const double content = table_->contentSize().height + inset.bottom;
+    const double height = table_->bounds().size.height;
+    const auto offset = table_->contentOffset();
+    double y = offset.y + scrollRate_ * kScrollStep;
+    if (y < -inset.top)
+        y = -inset.top;
+    else if (content < height)
+        y = offset.y;
+    else if (y > content - height)
+        y = content - height;
+    if (y == offset.y)
+        return;
+    table_->setContentOffset({ offset.x, y });
+    // The finger stays where it is on the screen while the rows move under it.
+    lastTouch_.y += y - offset.y;
+    if (lastTouch_.y >= 0 && lastTouch_.y <= table_->contentSize().height + 50)
+        followFinger(lastTouch_);
+}
+
+ui::IndexPath AccountReorderTableView::moveAccount(int from, int to)
+{
+    const int count = int(accounts_.size());
+    if (from < 0 || to < 0 || from >= count || to >= count || from == to)
+        return { 0, from };
+    auto account = accounts_[std::size_t(from)];
+    auto target = accounts_[std::size_t(to)];
+    const auto fromPosition = orderPositionOf(account);
+    const auto toPosition = orderPositionOf(target);
+    accounts_.erase(accounts_.begin() + from);
+    accounts_.insert(accounts_.begin() + to, account);
+    table_->moveRowAtIndexPath({ 0, from }, { 0, to });
+    if (fromPosition && toPosition) {
+        if (auto status = AccountReordering().moveAccountIndex(*fromPosition, *toPosition); !status.isOk())
+            base::log("AccountReorderTableView -> the move was not saved: " + status.message());
+    }
+    return { 0, to };
+}
+
+void AccountReorderTableView::createSnapshotForCellAtIndexPath(const ui::IndexPath& indexPath, ui::Point point)
+{
+    auto cell = table_->cellForRowAtIndexPath(indexPath);
+    if (!cell)
+        return;
+    snapshot_ = ui::Renderer::snapshotView(*cell);
+    if (!snapshot_)
+        return;
+    snapshot_->layer().setShadowOffset({ -5, 0 });
+    snapshot_->layer().setShadowRadius(5);
+    snapshot_->layer().setShadowOpacity(0.4);
+    snapshot_->setCenter(cell->center());
+    snapshot_->setAlpha(0);
+    table_->addSubview(snapshot_);
+    auto snapshot = snapshot_;
+    ui::Animator::animateWithDuration(
+        0.25,
+        [snapshot, cell, point] {
+            snapshot->setCenter({ snapshot->center().x, point.y });
+            snapshot->setTransform(ui::AffineTransform::makeScale(kSnapshotScale, kSnapshotScale));
+            snapshot->setAlpha(0.98);
+            cell->setAlpha(0);
+        },
+        [cell](bool) {
+            cell->setHidden(true);
+            cell->setAlpha(1);
+        });
+}
+
+void AccountReorderTableView::updateSnapshotWithPosition(ui::Point point)
+{
+    if (snapshot_)
+        snapshot_->setCenter({ snapshot_->center().x, point.y });
+}
+
+void AccountReorderTableView::deleteSnapshotForRowAtIndexPath(const std::optional<ui::IndexPath>& indexPath)
+{
+    auto snapshot = std::move(snapshot_);
+    auto cell = indexPath ? table_->cellForRowAtIndexPath(*indexPath) : nullptr;
+    if (!snapshot) {
+        if (cell)
+            cell->setHidden(false);
+        return;
+    }
+    if (!cell) {
+        snapshot->removeFromSuperview();
+        table_->reloadData();
+        return;
+    }
+    cell->setHidden(false);
+    cell->setAlpha(0);
+    ui::Animator::animateWithDuration(
+        0.25,
+        [snapshot, cell] {
+            snapshot->setCenter(cell->center());
+            snapshot->setTransform(ui::AffineTransform::identity());
+            snapshot->setAlpha(0);
+            cell->setAlpha(1);
+        },
+        [snapshot](bool) { snapshot->removeFromSuperview(); });
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+#include "store/PurseAppModel.h"
+
+namespace ui {
+class DisplayLink;
+class GestureRecognizer;
+class ImageView;
+class LongPressGestureRecognizer;
+}
+class AppFrame;
+
+// The reorder list of the Accounts screen: the accounts in the user's order as simple rows that
+// the user rearranges by pressing a row (0.2 s) and dragging it. A floating snapshot of the row
+// follows the finger, the list scrolls by itself near its top and bottom edges, and each time
+// the finger passes a row the dragged account moves there: in the list, in the table and in the
+// order store (AccountReordering's move: the account leaves its place and is inserted at the new
+// one, the order renumbered). The moves are written one at a time in the order they are made,
+// on the main thread, so quick successive drags never reach the store out of order.
+// Main thread; made with std::make_shared, then setup().
+class AccountReorderTableView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    explicit AccountReorderTableView(const ui::Rect& frame = {});
+
+    void setup(std::weak_ptr<AppFrame> root);
+    // Fetches the accounts in the user's order again and reloads.
+    void loadAccountOrder();
+
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    void longPressGestureRecognized(ui::GestureRecognizer& recognizer);
+    // The row under a point of the table; below the last row, the last row.
+    std::optional<ui::IndexPath> getCellIndexPathWithPoint(ui::Point point) const;
+    // The auto-scroll rate for a touch at `point` (negative up, positive down, 0 in the middle).
+    double calculateScroll(ui::Point point) const;
+    // Moves the account of row `from` to row `to` in the list, the table and the store; answers
+    // the account's new row.
+    ui::IndexPath moveAccount(int from, int to);
+
+    const std::shared_ptr<ui::TableView>& tableView_() const { return table_; }
+    const std::vector<std::shared_ptr<AccountRecord>>& accountOrderList_() const { return accounts_; }
+    bool isDragging() const { return snapshot_ != nullptr; }
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    void scrollTableWithCell();
+    void createSnapshotForCellAtIndexPath(const ui::IndexPath& indexPath, ui::Point point);
+    void updateSnapshotWithPosition(ui::Point point);
+    void deleteSnapshotForRowAtIndexPath(const std::optional<ui::IndexPath>& indexPath);
+    void followFinger(ui::Point point);
+
+    std::weak_ptr<AppFrame> rootViewCtrl_;
+    std::shared_ptr<ui::TableView> table_;
+    std::shared_ptr<ui::LongPressGestureRecognizer> reorderGestureRecognizer_;
+    std::vector<std::shared_ptr<AccountRecord>> accounts_;
+    // While a press lasts: the display link of the auto-scroll, its rate, the last touch, the
+    // floating row and the row the dragged account occupies now.
+    std::shared_ptr<ui::DisplayLink> scrollDisplayLink_;
+    double scrollRate_ = 0;
+    ui::Point lastTouch_;
+    std::shared_ptr<ui::ImageView> snapshot_;
+    std::optional<ui::IndexPath> sourceIndexPath_;
+};

@@ -1,0 +1,451 @@
+#include "accounts/screens/AccountTransferView.h"
+
+#include <algorithm>
+
+#include "accounts/AmountFormatter.h"
+#include "accounts/screens/TransferDateView.h"
+#include "entry/VXDeciBoardView.h"
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "recurring/RepeatType.h"
+#include "store/IncomeExpDBInterface.h"
+#include "store/VXDateTimeUtils.h"
+
+namespace {
+
+constexpr double kNavHeight = 50;
+constexpr double kRowHeight = 50;
+constexpr double kMargin = 15;
+constexpr double kTopMargin = 60;
+constexpr double kMaximumWidth = 500;
+constexpr double kPadHeight = 260;
+// The reminder offsets a transfer may carry, "None" first.
+const std::vector<std::string> kNotifications { "None", "5 minutes before", "10 minutes before", "15 minutes before",
+    "30 minutes before", "1 hour before", "2 hours before", "4 hours before", "1 day before", "2 days before",
+    "1 week before" };
+
+std::shared_ptr<AppTheme> theme()
+{
+    return AppThemeConfig::instance().getTheme();
+}
+
+} // namespace
+
+std::shared_ptr<AccountTransferView> AccountTransferView::make(
+    const ui::Rect& frame, std::weak_ptr<AppFrame> root, const ui::Rect& rectFrame)
+{
+    auto view = std::make_shared<AccountTransferView>(frame);
+    view->rootViewCtrl_ = std::move(root);
+    view->rectFrame_ = rectFrame;
+    view->date_ = base::Clock::now();
+    view->recurring_ = RepeatType().repeatTypeArr_.front();
+    view->recurring_until_ = view->date_;
+    view->build();
+    view->refreshFormatter();
+    view->openInAnimation();
+    return view;
+}
+
+AccountTransferView::AccountTransferView(const ui::Rect& frame)
+    : ui::View(frame)
+{
+}
+
+void AccountTransferView::build()
+{
+    std::weak_ptr<AccountTransferView> weak = std::static_pointer_cast<AccountTransferView>(sharedView());
+    bgView_ = std::make_shared<ui::View>();
+    addSubview(bgView_);
+    popupView_ = std::make_shared<ui::View>();
+    popupView_->layer().setCornerRadius(10);
+    popupView_->setClipsToBounds(true);
+    addSubview(popupView_);
+    navView_ = std::make_shared<ui::View>();
+    popupView_->addSubview(navView_);
+    navLabel_ = std::make_shared<ui::Label>();
+    navLabel_->setText(base::L("Account Transfer"));
+    navLabel_->setFont(ui::Font::named("Avenir-Heavy", 18));
+    navLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    navView_->addSubview(navLabel_);
+    const auto makeButton
+        = [&](const std::string& title, const char* identifier, void (AccountTransferView::*action)()) {
+              auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+              button->setTitle(title);
+              button->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
+              button->setAccessibilityIdentifier(identifier);
+              button->addAction(
+                  [weak, action](ui::Control&) {
+                      if (auto popup = weak.lock())
+                          (popup.get()->*action)();
+                  },
+                  ui::ControlEvents::TouchUpInside);
+              navView_->addSubview(button);
+              return button;
+          };
+    cancelBtn_ = makeButton(base::L("Cancel"), "AccountTransferView.cancel", &AccountTransferView::cancelButtonTapped);
+    doneBtn_ = makeButton(base::L("Done"), "AccountTransferView.done", &AccountTransferView::doneButtonTapped);
+
+    tableView_value_ = std::make_shared<ui::TableView>();
+    tableView_value_->setRowHeight(kRowHeight);
+    tableView_value_->layer().setShadowColor(ui::Color::black());
+    tableView_value_->layer().setShadowOffset({ 0, 3 });
+    tableView_value_->layer().setShadowRadius(3);
+    tableView_value_->layer().setShadowOpacity(0.1);
+    tableView_value_->setAccessibilityIdentifier("AccountTransferView.table");
+    auto self = std::static_pointer_cast<AccountTransferView>(sharedView());
+    tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    popupView_->addSubview(tableView_value_);
+    setColors();
+}
+
+void AccountTransferView::setColors()
+{
+    const auto current = theme();
+    popupView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
+    tableView_value_->setBackgroundColor(ui::Color::clear());
+    navView_->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    navLabel_->setTextColor(current->fg_color_set_.text_font_color_);
+    cancelBtn_->setTitleColor(current->fg_color_set_.theme_font_color_);
+    doneBtn_->setTitleColor(current->fg_color_set_.theme_font_color_);
+}
+
+void AccountTransferView::refreshFormatter()
+{
+    auto account = fromAccount_;
+    if (!account) {
+        if (auto root = rootViewCtrl_.lock())
+            account = root->defaultAccount();
+    }
+    numFormatter_
+        = account ? AmountFormatter().getNumberFormatter(account) : AmountFormatter().getNumberFormatter("USD");
+    numFormatter_->setMaximumFractionDigits(2);
+}
+
+void AccountTransferView::layoutSubviews()
+{
+    const auto size = bounds().size;
+    bgView_->setFrame({ { 0, 0 }, size });
+    const double width = std::min(size.width - 2 * kMargin, kMaximumWidth);
+    const double height = std::max(0.0, size.height - 2 * kTopMargin);
+    popupView_->setFrame({ { (size.width - width) / 2, kTopMargin }, { width, height } });
+    navView_->setFrame({ { 0, 0 }, { width, kNavHeight } });
+    cancelBtn_->setFrame({ { 0, 0 }, { 90, kNavHeight } });
+    doneBtn_->setFrame({ { width - 90, 0 }, { 90, kNavHeight } });
+    navLabel_->setFrame({ { 90, 0 }, { width - 180, kNavHeight } });
+    tableView_value_->setFrame({ { 0, kNavHeight + 10 }, { width, std::max(0.0, height - kNavHeight - 10) } });
+    if (amountDecimalPad_) {
+        const double pad = std::min(kPadHeight, height - kNavHeight);
+        amountDecimalPad_->setFrame({ { 0, height - pad }, { width, pad } });
+    }
+}
+
+std::vector<std::string> AccountTransferView::rowTitles() const
+{
+    std::vector<std::string> titles;
+    static const char* const kTitles[]
+        = { "From", "To", "Amount", "Date", "Recurring", "Recurring Until", "Notification", "Comments" };
+    const int rows = isTransferRepeat_ ? 8 : 7;
+    for (int row = 0; row < rows; ++row)
+        titles.push_back(kTitles[int(rowAt(row))]);
+    return titles;
+}
+
+AccountTransferView::Row AccountTransferView::rowAt(int row) const
+{
+    // Without a repetition the Recurring Until row is left out; the rows after it move up.
+    if (!isTransferRepeat_ && row >= int(Row::RecurringUntil))
+        return Row(row + 1);
+    return Row(row);
+}
+
+std::string AccountTransferView::rowValue(int row) const
+{
+    switch (rowAt(row)) {
+    case Row::From:
+        return fromAccount_ ? fromAccount_->text("name") : std::string();
+    case Row::To:
+        return toAccount_ ? toAccount_->text("name") : std::string();
+    case Row::Amount:
+        return numFormatter_ ? numFormatter_->stringFromNumber(amount_) : amount_.toString();
+    case Row::Date:
+        return VXDateTimeUtils().stringFromDate(date_);
+    case Row::Recurring:
+        return base::L(recurring_);
+    case Row::RecurringUntil:
+        return isForever_ || !recurring_until_ ? base::L("Forever")
+                                               : VXDateTimeUtils().stringFromDate(*recurring_until_);
+    case Row::Notification:
+        return base::L(notification_);
+    case Row::Comments:
+        return comments_;
+    }
+    return {};
+}
+
+int AccountTransferView::numberOfRowsInSection(ui::TableView&, int)
+{
+    return isTransferRepeat_ ? 8 : 7;
+}
+
+std::optional<double> AccountTransferView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> AccountTransferView::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    static const char* const kIcons[] = { "ie_account.png", "ie_account.png", "ie_amount.png", "ie_date.png",
+        "ie_recurring.png", "ie_recurring_until.png", "ie_notification.png", "ie_notes.png" };
+    const auto current = theme();
+    auto cell = tableView.dequeueReusableCellWithIdentifier("cellIdentifier");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "cellIdentifier");
+        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    }
+    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
+    cell->textLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
+    cell->detailTextLabel().setTextColor(current->fg_color_set_.detail_text_font_color_);
+    cell->detailTextLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
+    const auto row = rowAt(indexPath.row);
+    cell->textLabel().setText(base::L(rowTitles()[std::size_t(indexPath.row)]));
+    cell->detailTextLabel().setText(rowValue(indexPath.row));
+    if (auto image = ui::Image::named(kIcons[int(row)]))
+        cell->imageView().setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+    cell->imageView().setTintColor(current->fg_color_set_.theme_font_color_);
+    return cell;
+}
+
+void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    closeDecimalPad();
+    const auto row = rowAt(indexPath.row);
+    selectedRow_ = row;
+    const ui::Rect frame { { 0, 0 }, bounds().size };
+    auto anchor = tableView.convertRect(tableView.rectForRowAtIndexPath(indexPath), this);
+    anchor.origin.x = 20;
+    anchor.origin.y += 50;
+    auto self = std::static_pointer_cast<AccountTransferView>(sharedView());
+    switch (row) {
+    case Row::From:
+    case Row::To: {
+        auto picker = SelectAccountView::make(frame, anchor, row == Row::From ? fromAccount_ : toAccount_);
+        picker->setDelegate_(std::static_pointer_cast<SelectAccountViewDelegate>(self));
+        addSubview(picker);
+        break;
+    }
+    case Row::Amount:
+        amountDecimalPad_ = std::make_shared<VXDeciBoardView>();
+        amountDecimalPad_->setDecimalDelegate_(std::static_pointer_cast<VXDeciBoardViewDelegate>(self));
+        amountDecimalPad_->setAmount_(amount_);
+        popupView_->addSubview(amountDecimalPad_);
+        setNeedsLayout();
+        break;
+    case Row::Date:
+    case Row::RecurringUntil: {
+        const bool until = row == Row::RecurringUntil;
+        const auto start = until ? recurring_until_.value_or(base::Clock::now()) : date_;
+        std::weak_ptr<AccountTransferView> weak = self;
+        addSubview(TransferDateView::make(frame, start, until, [weak](std::optional<base::Date> date) {
+            if (auto popup = weak.lock())
+                popup->didDateSelected(date);
+        }));
+        break;
+    }
+    case Row::Recurring:
+        chooseFromList(base::L("Recurring"), RepeatType().repeatTypeArr_, &AccountTransferView::didSelectRecurringType);
+        break;
+    case Row::Notification:
+        chooseFromList(base::L("Notification"), kNotifications, &AccountTransferView::didSelectNotification);
+        break;
+    case Row::Comments: {
+        std::weak_ptr<AccountTransferView> weak = self;
+        auto alert
+            = ui::AlertController::alertControllerWithTitle(base::L("Comments"), "", ui::AlertControllerStyle::Alert);
+        const auto current = comments_;
+        alert->addTextFieldWithConfigurationHandler([current](ui::TextField& field) { field.setText(current); });
+        auto* alertPointer = alert.get();
+        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
+        alert->addAction(ui::AlertAction::actionWithTitle(
+            base::L("Save"), ui::AlertActionStyle::Default, [weak, alertPointer](ui::AlertAction&) {
+                if (auto popup = weak.lock(); popup && !alertPointer->textFields().empty())
+                    popup->didCommentsEntered(alertPointer->textFields().front()->text());
+            }));
+        alert->show();
+        break;
+    }
+    }
+}
+
+void AccountTransferView::chooseFromList(const std::string& title, const std::vector<std::string>& options,
+    void (AccountTransferView::*chosen)(const std::string&))
+{
+    std::weak_ptr<AccountTransferView> weak = std::static_pointer_cast<AccountTransferView>(sharedView());
+    auto sheet = ui::AlertController::alertControllerWithTitle(title, "", ui::AlertControllerStyle::ActionSheet);
+    for (const auto& option : options) {
+        sheet->addAction(ui::AlertAction::actionWithTitle(
+            base::L(option), ui::AlertActionStyle::Default, [weak, chosen, option](ui::AlertAction&) {
+                if (auto popup = weak.lock())
+                    (popup.get()->*chosen)(option);
+            }));
+    }
+    sheet->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
+    sheet->show();
+}
+
+void AccountTransferView::closeDecimalPad()
+{
+    if (!amountDecimalPad_)
+        return;
+    amountDecimalPad_->removeFromSuperview();
+    amountDecimalPad_.reset();
+}
+
+void AccountTransferView::didSelectAccount(const std::shared_ptr<AccountRecord>& account)
+{
+    if (selectedRow_ == Row::From) {
+        fromAccount_ = account;
+        refreshFormatter();
+    } else {
+        toAccount_ = account;
+    }
+    tableView_value_->reloadData();
+}
+
+void AccountTransferView::didAmountEntered(const base::Decimal& amount)
+{
+    amount_ = amount;
+    tableView_value_->reloadData();
+}
+
+void AccountTransferView::didDateSelected(std::optional<base::Date> date)
+{
+    if (selectedRow_ == Row::Date) {
+        if (date)
+            date_ = *date;
+    } else if (selectedRow_ == Row::RecurringUntil) {
+        isForever_ = !date;
+        recurring_until_ = date;
+    }
+    tableView_value_->reloadData();
+}
+
+void AccountTransferView::didSelectRecurringType(const std::string& type)
+{
+    recurring_ = type;
+    isTransferRepeat_ = type != "None";
+    tableView_value_->reloadData();
+}
+
+void AccountTransferView::didSelectNotification(const std::string& notification)
+{
+    notification_ = notification;
+    tableView_value_->reloadData();
+}
+
+void AccountTransferView::didCommentsEntered(const std::string& comments)
+{
+    comments_ = comments;
+    tableView_value_->reloadData();
+}
+
+void AccountTransferView::showMessage(const std::string& message) const
+{
+    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}
+
+void AccountTransferView::doneButtonTapped()
+{
+    if (closing_)
+        return;
+    closeDecimalPad();
+    if (!fromAccount_ || !toAccount_) {
+        showMessage(base::L("Please select the accounts to transfer between."));
+        return;
+    }
+    if (fromAccount_ == toAccount_) {
+        showMessage(base::L("Please select two different accounts"));
+        return;
+    }
+    if (amount_.isZero() || amount_.isNegative()) {
+        showMessage(base::L("Please enter the amount to transfer."));
+        return;
+    }
+    std::optional<base::Date> endDate;
+    if (isTransferRepeat_ && !isForever_ && recurring_until_) {
+        if (*recurring_until_ < date_) {
+            showMessage(base::L("The end date cannot be before the start date."));
+            return;
+        }
+        endDate = recurring_until_;
+    }
+    IncomeExpDBInterface store;
+    if (!store.canAccountTransfer(fromAccount_, amount_)) {
+        showMessage(base::L("Negative Balance is not allowed during transfer"));
+        return;
+    }
+    if (!store.bookAccountTransfer(fromAccount_, toAccount_, amount_, kTransferCategory, date_, recurring_, endDate,
+            notification_, comments_)) {
+        base::log("AccountTransferView -> the transfer was not saved");
+        showMessage(base::L("The transfer could not be saved."));
+        return;
+    }
+    base::log("Account transfer booked");
+    closeInAnimation();
+}
+
+void AccountTransferView::cancelButtonTapped()
+{
+    closeDecimalPad();
+    closeInAnimation();
+}
+
+void AccountTransferView::openInAnimation()
+{
+    popupView_->setTransform(ui::AffineTransform::makeScale(0.4, 0.4));
+    bgView_->setBackgroundColor(ui::Color::clear());
+    std::weak_ptr<AccountTransferView> weak = std::static_pointer_cast<AccountTransferView>(sharedView());
+    ui::Animator::animateWithDurationUsingSpring(0.7, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear, [weak] {
+        if (auto popup = weak.lock()) {
+            popup->popupView_->setTransform(ui::AffineTransform::identity());
+            popup->bgView_->setBackgroundColor(ui::Color::black().withAlpha(0.5));
+        }
+    });
+}
+
+void AccountTransferView::closeInAnimation()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    auto self = std::static_pointer_cast<AccountTransferView>(sharedView());
+    ui::Animator::animateWithDurationUsingSpring(
+        0.7, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
+        [self] {
+            self->popupView_->setTransform(ui::AffineTransform::makeScale(0.2, 0.2));
+            self->popupView_->setAlpha(0);
+            self->bgView_->setBackgroundColor(ui::Color::clear());
+        },
+        [self](bool) { self->removeFromSuperview(); });
+}

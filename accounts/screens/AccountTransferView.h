@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accounts/screens/SelectAccountView.h"
+#include "entry/VXDeciBoardViewDelegate.h"
+#include "platform/base/Date.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+#include "store/PurseAppModel.h"
+
+namespace ui {
+class Button;
+class Label;
+}
+class AppFrame;
+class VXDeciBoardView;
+
+// The popup that moves money from one account to another, once or on a repeating schedule: a
+// table of From, To, Amount, Date, Recurring, (Recurring Until), Notification and Comments, each
+// edited in a small popup over this one. Done books the transfer through the store as one unit:
+// for a repetition its template, and the expense in the source and the income in the target,
+// all in the category "Account Transfer", saved together or not at all. The accounts are the
+// records chosen, never looked up by name. Missing or contradictory input, a balance the store's
+// transfer check refuses, and a failed save each keep the popup open with a message.
+// Main thread; made with make(), then added by the caller over the window.
+class AccountTransferView : public ui::View,
+                            public ui::TableViewDataSource,
+                            public ui::TableViewDelegate,
+                            public SelectAccountViewDelegate,
+                            public VXDeciBoardViewDelegate {
+public:
+    static constexpr const char* kTransferCategory = "Account Transfer";
+
+    static std::shared_ptr<AccountTransferView> make(
+        const ui::Rect& frame, std::weak_ptr<AppFrame> root, const ui::Rect& rectFrame);
+    explicit AccountTransferView(const ui::Rect& frame);
+
+    void doneButtonTapped();
+    void cancelButtonTapped();
+    void closeDecimalPad();
+
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    void didSelectAccount(const std::shared_ptr<AccountRecord>& account) override;
+    void didAmountEntered(const base::Decimal& amount) override;
+    void didDateSelected(std::optional<base::Date> date);
+    void didSelectRecurringType(const std::string& type);
+    void didSelectNotification(const std::string& notification);
+    void didCommentsEntered(const std::string& comments);
+
+    // The row titles in the order shown ("From", "To", "Amount", ...).
+    std::vector<std::string> rowTitles() const;
+    // The value a row shows now.
+    std::string rowValue(int row) const;
+    const std::shared_ptr<ui::TableView>& tableView_() const { return tableView_value_; }
+    VXDeciBoardView* amountDecimalPad() const { return amountDecimalPad_.get(); }
+
+    std::shared_ptr<AccountRecord> fromAccount_;
+    std::shared_ptr<AccountRecord> toAccount_;
+    base::Decimal amount_;
+    base::Date date_;
+    std::string recurring_;
+    bool isTransferRepeat_ = false;
+    std::optional<base::Date> recurring_until_;
+    bool isForever_ = true;
+    std::string notification_ = "None";
+    std::string comments_;
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    enum class Row { From, To, Amount, Date, Recurring, RecurringUntil, Notification, Comments };
+    Row rowAt(int row) const;
+    void build();
+    void setColors();
+    void refreshFormatter();
+    void openInAnimation();
+    void closeInAnimation();
+    void showMessage(const std::string& message) const;
+    void chooseFromList(const std::string& title, const std::vector<std::string>& options,
+        void (AccountTransferView::*chosen)(const std::string&));
+
+    std::shared_ptr<ui::View> bgView_;
+    std::shared_ptr<ui::View> popupView_;
+    std::shared_ptr<ui::View> navView_;
+    std::shared_ptr<ui::Label> navLabel_;
+    std::shared_ptr<ui::Button> cancelBtn_;
+    std::shared_ptr<ui::Button> doneBtn_;
+    std::shared_ptr<ui::TableView> tableView_value_;
+    std::shared_ptr<VXDeciBoardView> amountDecimalPad_;
+
+    std::weak_ptr<AppFrame> rootViewCtrl_;
+    ui::Rect rectFrame_;
+    // The popup's own formatter, in the source account's currency (the default account's while
+    // no source is chosen); the app's shared formatter is never changed.
+    std::shared_ptr<base::NumberFormatter> numFormatter_;
+    std::optional<Row> selectedRow_;
+    bool closing_ = false;
+};

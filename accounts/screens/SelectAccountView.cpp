@@ -1,0 +1,252 @@
+#include "accounts/screens/SelectAccountView.h"
+
+#include <algorithm>
+
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "store/AccountManager.h"
+
+namespace {
+
+constexpr double kNavHeight = 50;
+constexpr double kBarHeight = 60;
+constexpr double kRowHeight = 50;
+constexpr double kMargin = 20;
+constexpr double kMaximumWidth = 420;
+constexpr ui::Size kTickSize { 14, 11 };
+
+std::shared_ptr<AppTheme> theme()
+{
+    return AppThemeConfig::instance().getTheme();
+}
+
+// The buttons' colour: the card colour, a little brighter in a dark theme so that they stand out.
+ui::Color buttonColor()
+{
+    auto color = theme()->bg_color_set_.text_bg_color_;
+    if (!AppThemeConfig::instance().isDarkThemeSelected())
+        return color;
+    return { std::min(1.0, color.r + 0.1), std::min(1.0, color.g + 0.1), std::min(1.0, color.b + 0.1), color.a };
+}
+
+} // namespace
+
+std::shared_ptr<SelectAccountView> SelectAccountView::make(
+    const ui::Rect& frame, const ui::Rect& rectFrame, const std::shared_ptr<AccountRecord>& account)
+{
+    auto view = std::make_shared<SelectAccountView>(frame);
+    view->rectFrame_ = rectFrame;
+    view->selected_ = account;
+    view->build();
+    view->updateView();
+    view->disableSaveBtn();
+    view->openInAnimation();
+    return view;
+}
+
+SelectAccountView::SelectAccountView(const ui::Rect& frame)
+    : ui::View(frame)
+{
+}
+
+void SelectAccountView::build()
+{
+    const auto current = theme();
+    std::weak_ptr<SelectAccountView> weak = std::static_pointer_cast<SelectAccountView>(sharedView());
+    bgView_ = std::make_shared<ui::View>();
+    bgView_->setBackgroundColor(ui::Color::black().withAlpha(0.3));
+    addSubview(bgView_);
+    popupView_ = std::make_shared<ui::View>();
+    popupView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
+    popupView_->layer().setCornerRadius(10);
+    popupView_->setClipsToBounds(true);
+    addSubview(popupView_);
+    navView_ = std::make_shared<ui::View>();
+    navView_->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    popupView_->addSubview(navView_);
+    navLbl_ = std::make_shared<ui::Label>();
+    navLbl_->setText(base::L("Select Account"));
+    navLbl_->setFont(ui::Font::named("Avenir-Heavy", 20));
+    navLbl_->setTextColor(current->fg_color_set_.text_font_color_);
+    navLbl_->setTextAlignment(gfx::TextAlignment::Center);
+    navView_->addSubview(navLbl_);
+
+    tableView_ = std::make_shared<ui::TableView>();
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
+    tableView_->setAccessibilityIdentifier("SelectAccountView.table");
+    auto self = std::static_pointer_cast<SelectAccountView>(sharedView());
+    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    popupView_->addSubview(tableView_);
+
+    bottomCtrlView_ = std::make_shared<ui::View>();
+    popupView_->addSubview(bottomCtrlView_);
+    const auto makeButton = [&](const std::string& title, const char* identifier, void (SelectAccountView::*action)()) {
+        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+        button->setTitle(title);
+        button->titleLabel().setFont(ui::Font::named("Avenir-Heavy", 17));
+        button->setTitleColor(current->fg_color_set_.theme_font_color_);
+        button->setBackgroundColor(buttonColor());
+        button->layer().setCornerRadius(8);
+        button->layer().setShadowColor(ui::Color::black());
+        button->layer().setShadowOpacity(0.1);
+        button->layer().setShadowOffset({ 0, 2.5 });
+        button->layer().setShadowRadius(5);
+        button->setAccessibilityIdentifier(identifier);
+        button->addAction(
+            [weak, action](ui::Control&) {
+                if (auto popup = weak.lock())
+                    (popup.get()->*action)();
+            },
+            ui::ControlEvents::TouchUpInside);
+        bottomCtrlView_->addSubview(button);
+        return button;
+    };
+    doneView_ = makeButton(base::L("Done"), "SelectAccountView.done", &SelectAccountView::doneButtonTapped);
+    closeView_ = makeButton(base::L("Close"), "SelectAccountView.close", &SelectAccountView::cancelButtonTapped);
+}
+
+void SelectAccountView::layoutSubviews()
+{
+    const auto size = bounds().size;
+    bgView_->setFrame({ { 0, 0 }, size });
+    const double width = std::min(size.width - 2 * kMargin, kMaximumWidth);
+    const double rows = std::max<double>(1, double(accountListArr_.size()));
+    const double height
+        = std::min(size.height - 2 * kMargin, kNavHeight + rows * kRowHeight + kBarHeight + kMargin / 2);
+    // Below the tapped row when there is room, else as low as fits.
+    const double top = std::clamp(rectFrame_.origin.y, kMargin, std::max(kMargin, size.height - height - kMargin));
+    popupView_->setFrame({ { (size.width - width) / 2, top }, { width, height } });
+    navView_->setFrame({ { 0, 0 }, { width, kNavHeight } });
+    navLbl_->setFrame({ { 0, 0 }, { width, kNavHeight } });
+    tableView_->setFrame({ { 0, kNavHeight }, { width, std::max(0.0, height - kNavHeight - kBarHeight) } });
+    bottomCtrlView_->setFrame({ { 0, height - kBarHeight }, { width, kBarHeight } });
+    const ui::Rect button { { kMargin, 10 }, { width - 2 * kMargin, kBarHeight - 20 } };
+    doneView_->setFrame(button);
+    closeView_->setFrame(button);
+}
+
+void SelectAccountView::updateView()
+{
+    accountListArr_ = AccountManager().getAccountList();
+    tableView_->reloadData();
+    setNeedsLayout();
+}
+
+void SelectAccountView::enableSaveBtn()
+{
+    doneView_->setHidden(false);
+    closeView_->setHidden(true);
+}
+
+void SelectAccountView::disableSaveBtn()
+{
+    doneView_->setHidden(true);
+    closeView_->setHidden(false);
+}
+
+bool SelectAccountView::isDoneShown() const
+{
+    return !doneView_->isHidden();
+}
+
+void SelectAccountView::doneButtonTapped()
+{
+    if (closing_)
+        return;
+    if (auto delegate = delegate_.lock(); delegate && selected_)
+        delegate->didSelectAccount(selected_);
+    closeInAnimation();
+}
+
+void SelectAccountView::cancelButtonTapped()
+{
+    closeInAnimation();
+}
+
+int SelectAccountView::numberOfRowsInSection(ui::TableView&, int)
+{
+    return int(accountListArr_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> SelectAccountView::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const auto current = theme();
+    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
+        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    }
+    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    if (indexPath.row < 0 || indexPath.row >= int(accountListArr_.size()))
+        return cell;
+    const auto& account = accountListArr_[std::size_t(indexPath.row)];
+    cell->textLabel().setText(account->text("name"));
+    if (account == selected_) {
+        cell->textLabel().setTextColor(current->fg_color_set_.theme_font_color_);
+        auto image = ui::Image::named("tick_icon.png");
+        auto tick = std::make_shared<ui::ImageView>(
+            image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
+        tick->setFrame({ { 0, 0 }, kTickSize });
+        tick->setContentMode(ui::ContentMode::ScaleAspectFit);
+        tick->setTintColor(current->fg_color_set_.theme_font_color_);
+        tick->setAccessibilityIdentifier("SelectAccountView.tick");
+        cell->setAccessoryView(tick);
+    } else {
+        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
+        cell->setAccessoryView(nullptr);
+    }
+    return cell;
+}
+
+void SelectAccountView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= int(accountListArr_.size()))
+        return;
+    enableSaveBtn();
+    selected_ = accountListArr_[std::size_t(indexPath.row)];
+    tableView.reloadData();
+}
+
+void SelectAccountView::openInAnimation()
+{
+    popupView_->setTransform(ui::AffineTransform::makeScale(0.4, 0.4));
+    popupView_->setAlpha(0);
+    bottomCtrlView_->setAlpha(0);
+    std::weak_ptr<SelectAccountView> weak = std::static_pointer_cast<SelectAccountView>(sharedView());
+    ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear, [weak] {
+        if (auto popup = weak.lock()) {
+            popup->bottomCtrlView_->setAlpha(1);
+            popup->popupView_->setTransform(ui::AffineTransform::identity());
+            popup->popupView_->setAlpha(1);
+        }
+    });
+}
+
+void SelectAccountView::closeInAnimation()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    auto self = std::static_pointer_cast<SelectAccountView>(sharedView());
+    ui::Animator::animateWithDurationUsingSpring(
+        0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
+        [self] {
+            self->bottomCtrlView_->setAlpha(0);
+            self->popupView_->setTransform(ui::AffineTransform::makeScale(0.4, 0.4));
+            self->popupView_->setAlpha(0);
+            self->bgView_->setBackgroundColor(ui::Color::clear());
+        },
+        [self](bool) { self->removeFromSuperview(); });
+}

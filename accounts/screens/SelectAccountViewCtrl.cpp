@@ -1,0 +1,96 @@
+#include "accounts/screens/SelectAccountViewCtrl.h"
+
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "store/AccountManager.h"
+
+namespace {
+
+constexpr double kRowHeight = 50;
+constexpr ui::Size kTickSize { 14, 11 };
+
+std::shared_ptr<AppTheme> theme()
+{
+    return AppThemeConfig::instance().getTheme();
+}
+
+} // namespace
+
+void SelectAccountViewCtrl::viewDidLoad()
+{
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    setTitle(base::L("Select Account"));
+    const auto current = theme();
+    view()->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setContentInset({ 5, 0, 0, 0 });
+    tableView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
+    tableView_->setSeparatorColor(current->bg_color_set_.non_text_bg_color_);
+    auto self = std::static_pointer_cast<SelectAccountViewCtrl>(sharedController());
+    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    view()->addSubview(tableView_);
+}
+
+void SelectAccountViewCtrl::viewWillAppear(bool animated)
+{
+    updateView();
+    ui::ViewController::viewWillAppear(animated);
+}
+
+void SelectAccountViewCtrl::updateView()
+{
+    accountListArr_ = AccountManager().getAccountList();
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+int SelectAccountViewCtrl::numberOfRowsInSection(ui::TableView&, int)
+{
+    return int(accountListArr_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> SelectAccountViewCtrl::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const auto current = theme();
+    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
+        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    }
+    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    if (indexPath.row < 0 || indexPath.row >= int(accountListArr_.size()))
+        return cell;
+    const auto& account = accountListArr_[std::size_t(indexPath.row)];
+    cell->textLabel().setText(account->text("name"));
+    if (selectedAccount_ && account == selectedAccount_) {
+        cell->textLabel().setTextColor(current->fg_color_set_.theme_font_color_);
+        auto tick = std::make_shared<ui::ImageView>(ui::Image::named("tick_icon.png"));
+        tick->setFrame({ { 0, 0 }, kTickSize });
+        tick->setContentMode(ui::ContentMode::ScaleAspectFit);
+        tick->setAccessibilityIdentifier("SelectAccountViewCtrl.tick");
+        cell->setAccessoryView(tick);
+    } else {
+        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
+        cell->setAccessoryView(nullptr);
+    }
+    return cell;
+}
+
+void SelectAccountViewCtrl::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= int(accountListArr_.size()))
+        return;
+    if (auto delegate = delegate_.lock())
+        delegate->selectAccountViewController(*this, accountListArr_[std::size_t(indexPath.row)]);
+}

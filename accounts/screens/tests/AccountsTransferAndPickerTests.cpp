@@ -1,0 +1,375 @@
+#include "AccountsScreenFixture.h"
+
+#include <algorithm>
+
+#include "accounts/AccountOpeningBalance.h"
+#include "accounts/screens/AccountPickerViewCtrl.h"
+#include "accounts/screens/AccountReorderTableView.h"
+#include "accounts/screens/AccountSelectionView.h"
+#include "accounts/screens/AccountSettingsManager.h"
+#include "accounts/screens/AccountSummaryManager.h"
+#include "accounts/screens/AccountSummaryTableView.h"
+#include "accounts/screens/AccountTransferView.h"
+#include "accounts/screens/ReorderingTipView.h"
+#include "accounts/screens/SelectAccountView.h"
+#include "accounts/screens/SelectAccountViewCtrl.h"
+#include "accounts/screens/TransferDateView.h"
+#include "entry/VXDeciBoardView.h"
+#include "platform/base/Defaults.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+using namespace accountstest;
+using storetest::at;
+using storetest::dec;
+
+// Three accounts besides Home: Bank (EUR) with 100 of opening balance, Cash with 20, Card empty;
+// the order Home, Bank, Cash, Card.
+class AccountsMore : public AccountsScreenTest {
+protected:
+    void SetUp() override
+    {
+        AccountsScreenTest::SetUp();
+        for (const auto& [name, currency, opening] :
+            { std::tuple { "Bank", "EUR", "100" }, { "Cash", "USD", "20" }, { "Card", "USD", "0" } }) {
+            auto account = AccountManager().addAccountWithName(name, base::Clock::now(), currency, 0);
+            ASSERT_TRUE(account);
+            ASSERT_TRUE(AccountReordering().appendAccount(account->text("accountId"), name).isOk());
+            ASSERT_TRUE(AccountOpeningBalance().saveInitialBal(account, true, dec(opening)).isOk());
+        }
+    }
+
+    std::shared_ptr<AccountRecord> account(const char* name) const
+    {
+        return AccountManager().getAccountForAccountName(name);
+    }
+
+    template <typename Popup> std::shared_ptr<Popup> topmost(ui::View& parent) const
+    {
+        for (auto it = parent.subviews().rbegin(); it != parent.subviews().rend(); ++it) {
+            if (auto found = std::dynamic_pointer_cast<Popup>(*it))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // "Home 0, Bank 100, Cash 20, Card 0": each account's balance by the store's rule.
+    static std::string balances()
+    {
+        std::string text;
+        for (const auto& account : AccountManager().getAccountOrder()) {
+            text += (text.empty() ? "" : ", ") + account->text("name") + " "
+                + (account->decimal("totalIncome") - account->decimal("totalExpense")).toString();
+        }
+        return text;
+    }
+
+    std::shared_ptr<AccountTransferView> openTransfer()
+    {
+        auto transfer = AccountTransferView::make({ { 0, 0 }, window->bounds().size }, frame, {});
+        window->addSubview(transfer);
+        driver.pumpUntilIdle();
+        return transfer;
+    }
+
+    // Taps the transfer popup's row of this title.
+    void tapRow(AccountTransferView& transfer, const std::string& title)
+    {
+        const auto titles = transfer.rowTitles();
+        const auto found = std::find(titles.begin(), titles.end(), title);
+        ASSERT_NE(found, titles.end()) << title;
+        auto cell = transfer.tableView_()->cellForRowAtIndexPath({ 0, int(found - titles.begin()) });
+        ASSERT_TRUE(cell) << title;
+        auto status = driver.tapView(cell);
+        ASSERT_TRUE(status.isOk()) << title << ": " << status.message();
+        driver.pumpUntilIdle();
+    }
+
+    // Picks an account for the From or To row through the single-account picker.
+    void pick(AccountTransferView& transfer, const char* row, const char* name)
+    {
+        tapRow(transfer, row);
+        auto picker = topmost<SelectAccountView>(transfer);
+        ASSERT_TRUE(picker) << row;
+        EXPECT_FALSE(picker->isDoneShown());
+        auto& table = *std::dynamic_pointer_cast<ui::TableView>(driver.findId("SelectAccountView.table"));
+        int found = -1;
+        for (int i = 0; i < table.numberOfRowsInSection(0); ++i) {
+            if (auto cell = table.cellForRowAtIndexPath({ 0, i }); cell && cell->textLabel().text() == name)
+                found = i;
+        }
+        ASSERT_GE(found, 0) << name;
+        picker->didSelectRowAtIndexPath(table, { 0, found });
+        EXPECT_TRUE(picker->isDoneShown());
+        ASSERT_TRUE(driver.tapId("SelectAccountView.done").isOk());
+        driver.pumpUntilIdle();
+        EXPECT_FALSE(topmost<SelectAccountView>(transfer));
+    }
+
+    void typeAmount(AccountTransferView& transfer, const char* keys)
+    {
+        tapRow(transfer, "Amount");
+        for (const char* key = keys; *key; ++key) {
+            const std::string id = *key == '.' ? "point" : std::string(1, *key);
+            ASSERT_TRUE(driver.tapId("VXDeciBoardView." + id).isOk()) << id;
+        }
+    }
+
+    std::size_t transferRows(const char* entity)
+    {
+        data::FetchRequest request { entity };
+        request.setPredicate(data::Predicate::format("category == %@", { std::string("Account Transfer") }));
+        base::Status error;
+        return context->executeFetchEx(request, error).size();
+    }
+
+    // Taps Done and answers the message shown (then dismissed), or "" when none.
+    std::string doneMessage(const std::vector<std::string>& expected)
+    {
+        EXPECT_TRUE(driver.tapId("AccountTransferView.done").isOk());
+        driver.pumpUntilIdle();
+        for (const auto& message : expected) {
+            if (driver.find(message)) {
+                EXPECT_TRUE(driver.tap("Ok").isOk());
+                driver.pumpUntilIdle();
+                return message;
+            }
+        }
+        return "";
+    }
+};
+
+// Faulty input used to close the popup silently or book by name; each case must keep the popup
+// open with its message and book nothing.
+TEST_F(AccountsMore, TransferRefusalsKeepThePopupOpenWithTheirMessage)
+{
+    showAccounts();
+    const std::vector<std::string> messages { "Please select the accounts to transfer between.",
+        "Please select two different accounts", "Please enter the amount to transfer.",
+        "Negative Balance is not allowed during transfer", "The end date cannot be before the start date." };
+    auto transfer = openTransfer();
+    EXPECT_EQ(doneMessage(messages), messages[0]);
+    pick(*transfer, "From", "Cash");
+    pick(*transfer, "To", "Cash");
+    EXPECT_EQ(doneMessage(messages), messages[1]);
+    pick(*transfer, "To", "Card");
+    EXPECT_EQ(doneMessage(messages), messages[2]);
+    // 20.01 is one cent more than Cash holds: the check is exact.
+    typeAmount(*transfer, "20.01");
+    EXPECT_EQ(transfer->amount_, dec("20.01"));
+    EXPECT_EQ(doneMessage(messages), messages[3]);
+    transfer->didSelectRecurringType("Monthly");
+    transfer->recurring_until_ = at(2026, 3, 1);
+    transfer->isForever_ = false;
+    base::Defaults::standard().setBool(true, "AccountNegativeTransfer");
+    EXPECT_EQ(doneMessage(messages), messages[4]);
+    EXPECT_TRUE(topmost<AccountTransferView>(*window));
+    EXPECT_EQ(transferRows("Expense") + transferRows("Income"), 0u);
+    EXPECT_EQ(balances(), "Home 0, Bank 100, Cash 20, Card 0");
+}
+
+TEST_F(AccountsMore, ATransferBooksBothLegsAndOneReminderAndFormatsInTheSourceCurrency)
+{
+    showAccounts();
+    auto transfer = openTransfer();
+    pick(*transfer, "From", "Bank");
+    pick(*transfer, "To", "Cash");
+    typeAmount(*transfer, "40.5");
+    // The amount shows in the source account's currency, euros, not the default account's.
+    EXPECT_NE(transfer->rowValue(2).find("€"), std::string::npos) << transfer->rowValue(2);
+    transfer->didSelectNotification("1 hour before");
+    ASSERT_TRUE(driver.tapId("AccountTransferView.done").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(topmost<AccountTransferView>(*window));
+    EXPECT_EQ(balances(), "Home 0, Bank 59.5, Cash 60.5, Card 0");
+    EXPECT_EQ(transferRows("Expense"), 1u);
+    EXPECT_EQ(transferRows("Income"), 1u);
+    // One transfer, one reminder (it used to make one per leg).
+    EXPECT_EQ(calendar->events().size(), 1u);
+}
+
+TEST_F(AccountsMore, TheRecurringUntilRowComesAndGoesWithTheRepetition)
+{
+    showAccounts();
+    auto transfer = openTransfer();
+    const std::vector<std::string> plain { "From", "To", "Amount", "Date", "Recurring", "Notification", "Comments" };
+    EXPECT_EQ(transfer->rowTitles(), plain);
+    transfer->didSelectRecurringType("Weekly");
+    EXPECT_EQ(transfer->rowTitles().size(), 8u);
+    EXPECT_EQ(transfer->rowTitles()[5], "Recurring Until");
+    EXPECT_EQ(transfer->rowValue(5), "Forever");
+    tapRow(*transfer, "Recurring Until");
+    auto dates = topmost<TransferDateView>(*transfer);
+    ASSERT_TRUE(dates);
+    dates->datePicker().setDate(at(2026, 6, 30));
+    ASSERT_TRUE(driver.tapId("TransferDateView.save").isOk());
+    EXPECT_FALSE(transfer->isForever_);
+    EXPECT_EQ(transfer->rowValue(5), "30-Jun-2026");
+    transfer->didSelectRecurringType("None");
+    EXPECT_EQ(transfer->rowTitles(), plain);
+}
+
+TEST_F(AccountsMore, ReorderingMovesOneAccountAtATimeAlsoAfterADeletion)
+{
+    showAccounts();
+    ASSERT_TRUE(driver.tapId("accounts.reorderButton").isOk());
+    driver.pumpUntilIdle();
+    ASSERT_TRUE(screen->canReorder_());
+    // The tip shows until it is closed once.
+    ASSERT_TRUE(topmost<ReorderingTipView>(*window));
+    ASSERT_TRUE(driver.tapId("ReorderingTipView.close").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(AccountSettingsManager::showReorderTip(), "NO");
+
+    auto& reorder = *screen->accountReorderTableView_();
+    struct Move {
+        int from;
+        int to;
+        const char* order;
+    };
+    // Quick successive moves (as a fast drag makes them), and moves over several rows.
+    const Move moves[] = {
+        { 3, 2, "Home, Bank, Card, Cash" },
+        { 2, 1, "Home, Card, Bank, Cash" },
+        { 0, 3, "Card, Bank, Cash, Home" },
+        { 3, 0, "Home, Card, Bank, Cash" },
+    };
+    const auto names = [](const std::vector<std::shared_ptr<AccountRecord>>& accounts) {
+        std::string text;
+        for (const auto& account : accounts)
+            text += (text.empty() ? "" : ", ") + account->text("name");
+        return text;
+    };
+    for (const auto& move : moves) {
+        reorder.moveAccount(move.from, move.to);
+        EXPECT_EQ(names(reorder.accountOrderList_()), move.order) << move.from << "->" << move.to;
+        EXPECT_EQ(names(AccountManager().getAccountOrder()), move.order) << move.from << "->" << move.to;
+    }
+    // Back in summary mode the cards follow the order just made.
+    ASSERT_TRUE(driver.tapId("accounts.reorderButton").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(names(screen->accountSummaryTableView_()->accountList_()), "Home, Card, Bank, Cash");
+
+    // After a deletion the positions close up and moves still land where dragged.
+    ASSERT_TRUE(AccountSummaryManager().deleteAccount(account("Card")).isOk());
+    ASSERT_TRUE(driver.tapId("accounts.reorderButton").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(topmost<ReorderingTipView>(*window));
+    reorder.moveAccount(2, 0);
+    EXPECT_EQ(names(AccountManager().getAccountOrder()), "Cash, Home, Bank");
+}
+
+TEST_F(AccountsMore, TheSwitcherMovesTheDefaultOnlyOnDone)
+{
+    showAccounts();
+    struct Listener : AccountSelectionViewDelegate {
+        void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override { told = account; }
+        std::shared_ptr<AccountRecord> told;
+    };
+    auto listener = std::make_shared<Listener>();
+    auto sheet = AccountSelectionView::make({ { 0, 0 }, window->bounds().size }, frame, home);
+    sheet->setSelectionDelegate_(listener);
+    window->addSubview(sheet);
+    driver.pumpUntilIdle();
+    // Listed by name, whatever the user's order.
+    auto& table = *sheet->tableView_();
+    std::string listed;
+    for (int i = 0; i < table.numberOfRowsInSection(0); ++i)
+        listed += table.cellForRowAtIndexPath({ 0, i })->textLabel().text() + " ";
+    EXPECT_EQ(listed, "Bank Card Cash Home ");
+    sheet->didSelectRowAtIndexPath(table, { 0, 2 });
+    ASSERT_TRUE(driver.tapId("AccountSelectionView.done").isOk());
+    driver.pumpUntilIdle();
+    ASSERT_TRUE(listener->told);
+    EXPECT_EQ(listener->told->text("name"), "Cash");
+    EXPECT_EQ(frame->defaultAccount()->text("name"), "Cash");
+    EXPECT_EQ(order(), "Home 0, Bank 0, Cash 1, Card 0");
+}
+
+TEST_F(AccountsMore, TheTransferAccountPickerOpensOnItsAccountAndReportsOnlyAChoice)
+{
+    struct Listener : SelectAccountPickerViewDelegate {
+        void fromAccountDidSelected(const std::string& name) override { from = name; }
+        void toAccountDidSelected(const std::string& name) override { to = name; }
+        std::string from, to;
+    };
+    auto listener = std::make_shared<Listener>();
+    showAccounts();
+    auto picker = std::make_shared<AccountPickerViewCtrl>();
+    picker->setRootViewCtrl_(frame);
+    picker->setDelegate_(listener);
+    picker->setSelectedAccountName_("Cash");
+    picker->setSelectedAccountType_("ToAccount");
+    picker->setExceptAccount_("Card");
+    nav->pushViewController(picker, false);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(picker->accountListArr_(), (std::vector<std::string> { "Bank", "Cash", "Home" }));
+    EXPECT_EQ(picker->accountLbl_()->text(), "Cash");
+    EXPECT_EQ(picker->picker()->selectedRowInComponent(0), 1);
+    // Back without a choice reports nothing and goes back.
+    picker->saveSelectCategory();
+    driver.pumpUntilIdle();
+    EXPECT_EQ(listener->to, "");
+    EXPECT_NE(nav->topViewController(), picker.get());
+
+    nav->pushViewController(picker, false);
+    driver.pumpUntilIdle();
+    picker->pickerViewDidSelectRow(*picker->picker(), 2, 0);
+    picker->saveSelectCategory();
+    EXPECT_EQ(listener->to, "Home");
+    EXPECT_EQ(listener->from, "");
+}
+
+TEST_F(AccountsMore, TheAccountPickerTableTicksOnlyTheHeldAccount)
+{
+    struct Listener : SelectAccountDelegate {
+        void selectAccountViewController(SelectAccountViewCtrl&, const std::shared_ptr<AccountRecord>& account) override
+        {
+            chosen = account;
+        }
+        std::shared_ptr<AccountRecord> chosen;
+    };
+    auto listener = std::make_shared<Listener>();
+    showAccounts();
+    auto table = std::make_shared<SelectAccountViewCtrl>();
+    table->setRootViewCtrl_(frame);
+    table->setDelegate_(listener);
+    table->setSelectedAccount_(account("Cash"));
+    nav->pushViewController(table, false);
+    driver.pumpUntilIdle();
+    std::string ticked;
+    for (int i = 0; i < table->tableView()->numberOfRowsInSection(0); ++i) {
+        auto cell = table->tableView()->cellForRowAtIndexPath({ 0, i });
+        if (cell && cell->accessoryView())
+            ticked += cell->textLabel().text();
+    }
+    EXPECT_EQ(ticked, "Cash");
+    table->didSelectRowAtIndexPath(*table->tableView(), { 0, 0 });
+    ASSERT_TRUE(listener->chosen);
+    EXPECT_EQ(listener->chosen->text("name"), "Bank");
+}
+
+TEST_F(AccountsMore, TransferSnapshots)
+{
+    for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+        useTheme(theme);
+        showAccounts();
+        auto transfer = openTransfer();
+        pick(*transfer, "From", "Bank");
+        pick(*transfer, "To", "Cash");
+        transfer->didAmountEntered(dec("40.5"));
+        transfer->didSelectRecurringType("Monthly");
+        const std::string suffix = AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light";
+        ASSERT_TRUE(driver.snapshot("accounts-transfer-" + suffix + ".png").isOk());
+        ASSERT_TRUE(driver.tapId("AccountTransferView.cancel").isOk());
+        driver.pumpUntilIdle();
+    }
+}
+
+} // namespace
