@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
+#include "store/StoreContext.h"
 #include "store/StoreEvents.h"
 
 namespace {
@@ -36,6 +38,31 @@ void recomputeTotals(const std::shared_ptr<AccountRecord>& account)
 }
 
 } // namespace
+
+base::Status AccountOpeningBalance::markEarlierOpeningBalances() const
+{
+    constexpr const char* kMarkedKey = "kOpeningBalancesMarked";
+    auto& defaults = base::Defaults::standard();
+    if (defaults.boolForKey(kMarkedKey))
+        return base::Status::ok();
+    auto context = StoreContext::get();
+    if (!context)
+        return base::Status::error("There is no store to mark the opening balances in");
+    const auto unmarked
+        = data::Predicate::format("category == %@ AND isOpeningBalance != 1", { std::string(kCategory) });
+    context->performAndWait([&] {
+        for (const auto& row : IncomeControl().getIncomeFromContext(context, unmarked, {}))
+            row->setValue("isOpeningBalance", std::int64_t(1));
+        for (const auto& row : ExpenseControl().getExpenseFromContext(context, unmarked, {}))
+            row->setValue("isOpeningBalance", std::int64_t(1));
+    });
+    auto status = IncomeControl().saveContext(context);
+    if (status.isOk()) {
+        defaults.setBool(true, kMarkedKey);
+        (void)defaults.synchronize();
+    }
+    return status;
+}
 
 base::Decimal AccountOpeningBalance::getCategoryAmount(const std::shared_ptr<AccountRecord>& account) const
 {

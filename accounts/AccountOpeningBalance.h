@@ -31,6 +31,12 @@ public:
     [[nodiscard]] base::Status updateBalance(
         const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const;
 
+    // Once per home folder: marks the rows of the category "Initial Balance" that stores made
+    // before rows carried the mark, since the app then took exactly those rows for the opening
+    // balance. Rows written later are left as they are, so a user's own category of that name
+    // stays untouched. One save; the defaults remember that it ran only after it succeeded.
+    [[nodiscard]] base::Status markEarlierOpeningBalances() const;
+
 private:
     void insert(const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const;
 };

@@ -6,6 +6,7 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include "accounts/AccountOpeningBalance.h"
 #include "accounts/AccountReordering.h"
 #include "history/DashboardAccountSettings.h"
 #include "history/RecentTransactionControl.h"
@@ -96,6 +97,8 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     setCustomThemes();
     makeSyncBanner();
     initializeAccountOrder();
+    if (auto status = AccountOpeningBalance().markEarlierOpeningBalances(); !status.isOk())
+        base::log("The opening balances of earlier accounts could not be marked: " + status.message());
     warnIfHomeIsReadOnly();
     tellOfResetSettings();
     Appirater::appLaunched(true);

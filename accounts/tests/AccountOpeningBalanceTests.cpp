@@ -4,6 +4,7 @@
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
 #include "store/AccountManager.h"
+#include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/tests/StoreTestSupport.h"
 
@@ -77,6 +78,27 @@ TEST_F(OpeningBalance, AUserCategoryOfTheSameNameIsNeverTouched)
     EXPECT_EQ(balance.getCategoryAmount(cash), dec("-40"));
     ASSERT_TRUE(balance.updateBalance(cash, true, dec("60")).isOk());
     EXPECT_EQ(describe(cash), "Income Initial Balance 60 marked; Income Initial Balance 500; totals 560/0");
+}
+
+// An upgraded store's opening balances carry no mark; they used to be lost to the edit popup,
+// which then added a second opening balance beside them.
+TEST_F(OpeningBalance, EarlierOpeningBalancesAreMarkedOnceAndLaterUserRowsAreNot)
+{
+    auto cash = makeAccount("Cash", 1);
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        dec("25"), "Initial Balance", at(2026, 1, 2), "None", "", nullptr, cash));
+    ASSERT_TRUE(context->save().isOk());
+    AccountOpeningBalance balance;
+    EXPECT_EQ(balance.getCategoryAmount(cash), dec("0"));
+    ASSERT_TRUE(balance.markEarlierOpeningBalances().isOk());
+    EXPECT_EQ(balance.getCategoryAmount(cash), dec("-25"));
+
+    // A row of a user's own category "Initial Balance" written afterwards stays unmarked.
+    ASSERT_TRUE(
+        IncomeControl().addNewIncomeWithAmount(dec("7"), "Initial Balance", at(2026, 1, 2), "None", "", nullptr, cash));
+    ASSERT_TRUE(context->save().isOk());
+    ASSERT_TRUE(balance.markEarlierOpeningBalances().isOk());
+    EXPECT_EQ(describe(cash), "Income Initial Balance 7; Expense Initial Balance 25 marked; totals 7/25");
 }
 
 } // namespace
