@@ -3,6 +3,7 @@
 #include <string>
 
 #include "HistoryScreenSupport.h"
+#include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "history/screens/RecentTransactionViewController.h"
@@ -86,6 +87,13 @@ TEST_F(RecentScreens, PhoneListFollowsEachChangeAndDeletesAfterAsking)
     ASSERT_TRUE(driver.tap("Ok").isOk());
     EXPECT_EQ(phoneRows(*screen).substr(0, 29), "Food $15.00; Salary $100.00; ");
     ASSERT_TRUE(pumpUntil(driver, [&] { return countOf("Expense") == 13; }));
+    // The recent queue is rebuilt off the main thread after the delete is saved, and the list reads
+    // it again half a second after the delete; on a busy machine the rebuild can take longer than
+    // that, so the clock moves on only once the queue is full again.
+    ASSERT_TRUE(pumpUntil(driver, [&] {
+        auto queue = RecentTransList::getInstance().get(account->text("accountId"));
+        return queue && queue->getAll().size() == 10u;
+    }));
     driver.advance(0.6);
     EXPECT_EQ(screen->transactionsArr_.size(), 10u) << "the snapshot filled up again from the store";
     EXPECT_EQ(phoneRows(*screen).substr(0, 29), "Food $15.00; Salary $100.00; ");
