@@ -1,15 +1,26 @@
 #include "settings/SecurityViewController.h"
 
 #include "platform/base/Localization.h"
-#include "platform/ui/View.h"
-#include "interface/AppThemeConfig.h"
+#include "platform/ui/NavigationController.h"
+#include "settings/PasswordSettingsViewController.h"
+#include "settings/SettingsDestinations.h"
 
 SecurityViewController::SecurityViewController()
+    : SwitchRowsViewCtrl(base::L("Security"))
 {
-    setTitle(base::L("Security"));
 }
 
-void SecurityViewController::viewDidLoad()
+std::vector<SwitchRowsViewCtrl::Section> SecurityViewController::makeSections()
 {
-    view()->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
+    std::weak_ptr<SecurityViewController> weak = std::static_pointer_cast<SecurityViewController>(sharedController());
+    auto push = [weak](std::shared_ptr<ui::ViewController> screen) {
+        auto self = weak.lock();
+        if (self && screen && self->navigationController())
+            self->navigationController()->pushViewController(screen, true);
+    };
+    return { { "", "",
+        { { "Automatic Backup Service", "cloudBackup.png", {}, {},
+              [push] { push(SettingsDestinations::make(SettingsDestinations::Screen::AutomaticBackup)); } },
+            { base::L("Passcode Lock"), "passcodelock.png", {}, {},
+                [push] { push(std::make_shared<PasswordSettingsViewController>()); } } } } };
 }

@@ -1,5 +1,6 @@
 #include "settings/SwitchRowsViewCtrl.h"
 
+#include "platform/base/Log.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
@@ -38,6 +39,11 @@ void SwitchRowsViewCtrl::viewDidLoad()
 void SwitchRowsViewCtrl::viewWillAppear(bool)
 {
     updateView();
+}
+
+void SwitchRowsViewCtrl::viewDidAppear(bool)
+{
+    base::log("Screen shown: " + title());
 }
 
 void SwitchRowsViewCtrl::updateView()

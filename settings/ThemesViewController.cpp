@@ -14,7 +14,11 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/VXBackButton.h"
 #include "settings/SettingsScreenStyle.h"
+#include "platform/ui/ScrollView.h"
+#include "interface/AppFrame.h"
+#include "settings/ThemeHistoryView.h"
 #include "settings/ThemeSelectionView.h"
+#include "settings/ThemeTransactionView.h"
 
 namespace {
 
@@ -23,6 +27,10 @@ constexpr double kStripTop = 20;
 constexpr double kStripHeight = 70;
 constexpr double kSwatchSize = 20;
 constexpr double kArrowWidth = 14;
+constexpr double kPreviewGap = 15;
+constexpr double kTopCategoryHeight = 236;
+constexpr double kTransactionHeight = 330;
+constexpr double kHistoryHeight = 240;
 
 void giveShadow(ui::View& view)
 {
@@ -83,6 +91,31 @@ void ThemesViewController::viewDidLoad()
         },
         ui::ControlEvents::TouchUpInside);
     view()->addSubview(themesButton_);
+
+    double previewsTop = kStripTop + kStripHeight + kPreviewGap / 2;
+    previews_ = std::make_shared<ui::ScrollView>(
+        ui::Rect { { 0, previewsTop }, { width, view()->bounds().size.height - previewsTop } });
+    previews_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    view()->addSubview(previews_);
+    double y = kPreviewGap / 2;
+    topExpCatView_
+        = std::make_shared<ThemeTopCategoryView>(ui::Rect { { kMargin, y }, { stripWidth, kTopCategoryHeight } });
+    if (auto root = rootViewCtrl_.lock())
+        topExpCatView_->setAmountFormatter(root->amountFormatter());
+    topExpCatView_->loadView(expenseCategoryList());
+    y += kTopCategoryHeight + kPreviewGap;
+    transactionView_
+        = std::make_shared<ThemeTransactionView>(ui::Rect { { kMargin, y }, { stripWidth, kTransactionHeight } });
+    y += kTransactionHeight + kPreviewGap;
+    historyView_ = std::make_shared<ThemeHistoryView>(ui::Rect { { kMargin, y }, { stripWidth, kHistoryHeight } });
+    y += kHistoryHeight + kPreviewGap;
+    for (const auto& preview : { std::static_pointer_cast<ui::View>(topExpCatView_),
+             std::static_pointer_cast<ui::View>(transactionView_), std::static_pointer_cast<ui::View>(historyView_) }) {
+        giveShadow(*preview);
+        preview->layer().setCornerRadius(10);
+        previews_->addSubview(preview);
+    }
+    previews_->setContentSize({ width, y });
     view()->bringSubviewToFront(themesButton_.get());
 
     backButton_ = std::make_shared<VXBackButton>(ui::Rect { { 8, 0 }, { 80, 50 } }, base::L("Back"));
@@ -135,6 +168,18 @@ void ThemesViewController::themeSelectionTapped()
 void ThemesViewController::didThemeSelection()
 {
     setColors();
+    topExpCatView_->setColors();
+    transactionView_->setColors();
+    historyView_->setColors();
+}
+
+std::vector<ThemeCategorySample> ThemesViewController::expenseCategoryList()
+{
+    auto amount = base::Decimal::fromString("22.0").value();
+    std::vector<ThemeCategorySample> samples;
+    for (const char* name : { "Rent", "Food", "Grocery", "Plumber", "Bike Service", "Milk", "Coffee", "Others" })
+        samples.push_back({ base::L(name), amount });
+    return samples;
 }
 
 void ThemesViewController::backButtonTapped()

@@ -1,22 +1,29 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/ViewController.h"
 #include "settings/ThemeSelectionViewDelegate.h"
+#include "settings/ThemeTopCategoryView.h"
 
 namespace ui {
 class Button;
 class ImageView;
 class Label;
+class ScrollView;
 class View;
 }
 
 class AppFrame;
+class ThemeHistoryView;
+class ThemeTransactionView;
 class VXBackButton;
 
-// The App Themes screen: a strip naming the current theme; a tap on it opens the theme popup
-// (ThemeSelectionView) over the whole window. After a choice the screen re-colours itself.
+// The App Themes screen: a strip naming the current theme and, below it, three previews of the
+// app in that theme (top categories, a transaction, history); a tap on the strip opens the theme
+// popup (ThemeSelectionView) over the whole window. After a choice the screen and its previews
+// re-colour themselves.
 // Main thread; made with std::make_shared.
 class ThemesViewController : public ui::ViewController, public ThemeSelectionViewDelegate {
 public:
@@ -29,6 +36,8 @@ public:
     void didThemeSelection() override;
     void setColors();
     void backButtonTapped();
+    // The fixed samples of the top-categories preview.
+    static std::vector<ThemeCategorySample> expenseCategoryList();
 
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
 
@@ -40,4 +49,8 @@ public:
     std::shared_ptr<ui::ImageView> rightArrowImageView_;
     std::shared_ptr<ui::Button> themesButton_;
     std::shared_ptr<VXBackButton> backButton_;
+    std::shared_ptr<ui::ScrollView> previews_;
+    std::shared_ptr<ThemeTopCategoryView> topExpCatView_;
+    std::shared_ptr<ThemeTransactionView> transactionView_;
+    std::shared_ptr<ThemeHistoryView> historyView_;
 };

@@ -28,6 +28,7 @@
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "settings/Passcode.h"
 #include "interface/PurseAppShortcuts.h"
 #include "shell/RootViewCtrl.h"
 #include "interface/SyncIndicatorView.h"
@@ -102,6 +103,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     warnIfHomeIsReadOnly();
     tellOfResetSettings();
     Appirater::appLaunched(true);
+    lockApp();
     return takeShortcutItem(options);
 }
 
@@ -242,6 +244,15 @@ void PurseAppDelegate::tellOfResetSettings()
     alert->show();
 }
 
+void PurseAppDelegate::lockApp()
+{
+    Passcode::instance().setWindow_(window);
+    if (AppSettingManager::isTouchIDOn())
+        Passcode::instance().touchId();
+    else
+        Passcode::instance().validateApplicationPasscodeSettings();
+}
+
 bool PurseAppDelegate::takeShortcutItem(const ui::LaunchOptions& options)
 {
     PurseAppShortcuts::instance().createShortcutItem();
@@ -355,7 +366,9 @@ void PurseAppDelegate::applicationWillResignActive(ui::Application&)
 
 void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)
 {
-    // FIXME: the passcode lock shows here (biometric unlock off) once the lock exists.
+    // The unlock step is up before the app is seen again (biometric unlock asks on return).
+    if (!storeFailed_ && !AppSettingManager::isTouchIDOn())
+        Passcode::instance().validateApplicationPasscodeSettings();
     // The main file alone then holds every saved row, should the session end here.
     if (!storeFailed_)
         (void)stack_.checkpointStore();
@@ -363,7 +376,11 @@ void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)
 
 void PurseAppDelegate::applicationWillEnterForeground(ui::Application&)
 {
-    // FIXME: the passcode lock takes the window and asks for biometric unlock here once it exists.
+    if (storeFailed_)
+        return;
+    Passcode::instance().setWindow_(window);
+    if (AppSettingManager::isTouchIDOn())
+        Passcode::instance().touchId();
 }
 
 void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)

@@ -24,11 +24,12 @@ class SyncIndicatorView;
 // The launch runs its steps in this order, each a function of its own: crash handler, newsletter
 // key, install date, store, version check, keyboard warm-up, screen metrics, window colour, root
 // controller, registry, dashboard date filters, pie-chart state, themed appearance, sync banner,
-// account order, word of a home that cannot be written and of reset settings, quick actions. (The reminder
-// notifications, the rating prompt's launch count, the automatic backup, the newsletter state and the passcode lock
-// join at their places in that order once their subsystems exist.) A store that cannot be opened stops the launch after
-// the store step: the window shows an alert saying so, the file is left as it is, and OK asks the host to quit
-// (setQuitHandler). Main thread; made with std::make_shared.
+// account order, word of a home that cannot be written and of reset settings, passcode lock, quick
+// actions. (The reminder notifications, the rating prompt's launch count, the automatic backup and
+// the newsletter state join at their places in that order once their subsystems exist.) A store
+// that cannot be opened stops the launch after the store step: the window shows an alert saying
+// so, the file is left as it is, and OK asks the host to quit (setQuitHandler). Main thread; made
+// with std::make_shared.
 class PurseAppDelegate : public ui::ApplicationDelegate, public std::enable_shared_from_this<PurseAppDelegate> {
 public:
     PurseAppDelegate();
@@ -97,6 +98,7 @@ private:
     static void warnIfHomeIsReadOnly();
     // Tells the user once when some settings could not be read and were reset.
     static void tellOfResetSettings();
+    void lockApp();
     // Installs the quick actions; a launch from one is kept for the root controller and answers
     // false.
     bool takeShortcutItem(const ui::LaunchOptions& options);

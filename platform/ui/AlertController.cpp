@@ -192,10 +192,11 @@ void AlertController::show(bool animated)
     if (alertWindow_ || isBeingPresented())
         return;
     auto window = std::make_shared<Window>(Screen::main().bounds());
+    // Above every window but a shield (an app lock), which stays on top.
     WindowLevel top = kWindowLevelNormal;
-    const auto& windows = Screen::main().windows();
-    if (!windows.empty())
-        top = windows.back()->windowLevel();
+    for (const auto& shown : Screen::main().windows())
+        if (shown->windowLevel() < kWindowLevelShield)
+            top = std::max(top, shown->windowLevel());
     window->setWindowLevel(std::max(top + 1, kWindowLevelAlert));
     if (auto* key = Screen::main().keyWindow())
         window->setTintColor(key->tintColor());

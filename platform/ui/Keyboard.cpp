@@ -1,5 +1,7 @@
 #include "platform/ui/Keyboard.h"
 
+#include <algorithm>
+
 #include "platform/base/Dispatch.h"
 #include "platform/base/MainQueue.h"
 #include "platform/ui/Keypad.h"
@@ -74,10 +76,13 @@ void Keyboard::inputDidBegin(
     keyboard.accessoryView = std::move(accessoryView);
 
     if (height > 0) {
-        if (!keyboard.window) {
+        if (!keyboard.window)
             keyboard.window = std::make_shared<Window>(keyboard.frame);
-            keyboard.window->setWindowLevel(kWindowLevelStatusBar - 1);
-        }
+        // Above the input's own window, also when that one sits high (an alert, a lock).
+        WindowLevel level = kWindowLevelStatusBar - 1;
+        if (Window* home = input.window())
+            level = std::max(level, home->windowLevel() + 0.5);
+        keyboard.window->setWindowLevel(level);
         keyboard.window->setFrame(keyboard.frame);
         keyboard.window->setBackgroundColor(keysHeight > 0 ? kBackdropColor : Color::clear());
         if (keyboard.accessoryView) {

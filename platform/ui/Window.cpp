@@ -38,6 +38,13 @@ void Window::makeKeyWindow()
 {
     if (isHidden())
         return;
+    // While a shield (an app lock) shows, the keyboard stays with it.
+    if (level_ < kWindowLevelShield) {
+        for (const auto& shown : Screen::main().windows()) {
+            if (shown->windowLevel() >= kWindowLevelShield)
+                return;
+        }
+    }
     Screen::main().makeKey(this);
 }
 

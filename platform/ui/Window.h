@@ -14,6 +14,9 @@ using WindowLevel = double;
 inline constexpr WindowLevel kWindowLevelNormal = 0;
 inline constexpr WindowLevel kWindowLevelStatusBar = 1000;
 inline constexpr WindowLevel kWindowLevelAlert = 2000;
+// A window at this level or above (an app lock) stays above every alert shown later, and while one
+// is visible no window below it becomes key; nothing else is placed there.
+inline constexpr WindowLevel kWindowLevelShield = 1e9;
 
 // The root of a view tree on the screen. A window is listed on the screen (Screen::windows())
 // while it is visible, and the screen keeps it alive for that time; a hidden window is dropped

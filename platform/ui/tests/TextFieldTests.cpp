@@ -265,6 +265,26 @@ bool clickKey(const std::string& title)
 
 } // namespace
 
+// The keypad of a field in a high window (an alert, an app lock) shows above that window, where it
+// can be clicked; a field in an ordinary window keeps it at the keyboard's own level.
+TEST(Keypad, ShowsAboveTheFieldsOwnWindow)
+{
+    for (WindowLevel level : { kWindowLevelNormal, kWindowLevelAlert, kWindowLevelShield }) {
+        Keyboard::reset();
+        Fixture f;
+        f.window->setWindowLevel(level);
+        f.field->setKeyboardType(KeyboardType::NumberPad);
+        ASSERT_TRUE(f.field->becomeFirstResponder());
+        RunLoop::main().runOnce();
+        ASSERT_TRUE(Keyboard::window()) << level;
+        EXPECT_GT(Keyboard::window()->windowLevel(), level) << level;
+        EXPECT_TRUE(clickKey("5")) << level;
+        EXPECT_EQ(f.field->text(), "5") << level;
+        f.window->endEditing(true);
+        RunLoop::main().runOnce();
+    }
+}
+
 // A mouse user types an amount or a passcode with the keypad of the field's keyboard type; the
 // physical keyboard keeps working beside it, and the field's rules and delegate still apply.
 TEST(Keypad, ClicksTypeIntoThePadFieldThatIsEditing)

@@ -400,6 +400,45 @@ namespace {
         EXPECT_EQ(root->presentedViewController(), modal.get()) << "the modal underneath stays";
     }
 
+    // An app lock's shield window stays above alerts shown after it; they go above everything else.
+    TEST(AlertController, StaysBeneathAShieldWindow)
+    {
+        std::vector<std::string> log;
+        auto window = showRoot(std::make_shared<LoggingController>("Root", log));
+        auto shield = std::make_shared<Window>();
+        shield->setWindowLevel(kWindowLevelShield);
+        shield->makeKeyAndVisible();
+        pump();
+
+        auto alert = AlertController::alertControllerWithTitle("", "Saved", AlertControllerStyle::Alert);
+        alert->addAction(AlertAction::actionWithTitle("Ok", AlertActionStyle::Default));
+        alert->show();
+        pump();
+        ASSERT_NE(alert->alertWindow(), nullptr);
+        EXPECT_GT(alert->alertWindow()->windowLevel(), window->windowLevel());
+        EXPECT_LT(alert->alertWindow()->windowLevel(), kWindowLevelShield);
+        EXPECT_EQ(Screen::main().windows().back().get(), shield.get());
+        EXPECT_EQ(Screen::main().keyWindow(), shield.get()) << "the keyboard stays with the shield";
+        shield->setHidden(true);
+        pump();
+
+        // Answered once the shield has gone.
+        View* ok = nullptr;
+        std::vector<View*> stack { alert->viewIfLoaded() };
+        while (!stack.empty() && !ok) {
+            View* view = stack.back();
+            stack.pop_back();
+            if (view->accessibilityLabel() == "Ok" && dynamic_cast<Control*>(view))
+                ok = view;
+            for (auto& subview : view->subviews())
+                stack.push_back(subview.get());
+        }
+        ASSERT_TRUE(ok);
+        testing::tapAt(ok->convertPoint(ok->bounds().center(), nullptr));
+        pump();
+        EXPECT_EQ(alert->alertWindow(), nullptr);
+    }
+
     // An alert asking for a name: the field sits between the message and the buttons, takes the
     // keyboard when the alert appears, and the action's handler reads what was typed.
     TEST(AlertController, TextFieldsAreConfiguredShownAndReadByTheHandler)

@@ -1,0 +1,302 @@
+#include "settings/VlxPasscodeViewCtrl.h"
+
+#include <algorithm>
+
+#include <sodium.h>
+
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ParentViewRefresher.h"
+#include "settings/PasscodeStore.h"
+#include "settings/SettingsScreenStyle.h"
+
+namespace {
+
+constexpr double kPanelWidth = 320;
+constexpr double kPanelHeight = 240;
+constexpr double kBoxSize = 60;
+constexpr double kBoxTop = 60;
+constexpr double kBoxLefts[] = { 25, 95, 165, 235 };
+// The message colour is a fixed slate that reads on every theme's background.
+constexpr ui::Color kMessageColor { 0.298, 0.331, 0.424, 1 };
+
+bool isDigits(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void wipe(std::string& text)
+{
+    if (!text.empty())
+        sodium_memzero(text.data(), text.size());
+    text.clear();
+}
+
+std::string titleFor(const std::string& type)
+{
+    if (type == VlxPasscodeViewCtrl::kPasscodeViewTypeNew)
+        return base::L("Enter New Passcode");
+    if (type == VlxPasscodeViewCtrl::kPasscodeViewTypeChange)
+        return base::L("Enter old Passcode");
+    if (type == VlxPasscodeViewCtrl::kPasscodeViewTypeNewRe || type == VlxPasscodeViewCtrl::kPasscodeViewTypeValidateRe
+        || type == VlxPasscodeViewCtrl::kPasscodeViewTypeChangeRe)
+        return base::L("Re-type Passcode");
+    return base::L("Enter your Passcode");
+}
+
+} // namespace
+
+VlxPasscodeViewCtrl::~VlxPasscodeViewCtrl()
+{
+    wipe(enteredPassCode_);
+    wipe(reEnteredPassCode_);
+}
+
+void VlxPasscodeViewCtrl::viewDidLoad()
+{
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    navigationItem().setHidesBackButton(true);
+    setTitle(base::L("Tallibo"));
+    auto theme = AppThemeConfig::instance().getTheme();
+    std::weak_ptr<VlxPasscodeViewCtrl> weak = std::static_pointer_cast<VlxPasscodeViewCtrl>(sharedController());
+    auto delegate = delegate_.lock();
+    bool cancellable = !delegate || delegate->passcodeFlowCanBeCancelled();
+    if (passViewType_ != kPasscodeViewTypeLogin && cancellable) {
+        SettingsScreenStyle::addBackButton(*this, 5, [weak] {
+            if (auto self = weak.lock())
+                self->cancelPasswordView();
+        });
+    }
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+
+    passwordMainView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { kPanelWidth, kPanelHeight } });
+    passwordMainView_->setTag(kPanelTag);
+    passwordMainView_->setBackgroundColor(ui::Color::clear());
+    view()->addSubview(passwordMainView_);
+
+    for (std::size_t i = 0; i < kPasscodeLength; ++i) {
+        auto box = std::make_shared<ui::TextField>(ui::Rect { { kBoxLefts[i], kBoxTop }, { kBoxSize, kBoxSize } });
+        box->setTag(kFirstBoxTag + int(i));
+        box->setBackgroundColor(ui::Color::white());
+        box->setTextColor(ui::Color::black());
+        box->setTextAlignment(ui::TextAlignment::Center);
+        box->setFont(ui::Font::systemFontOfSize(41));
+        box->setSecureTextEntry(true);
+        box->setUserInteractionEnabled(false);
+        box->layer().setBorderWidth(1);
+        box->layer().setBorderColor(theme->bg_color_set_.text_bg_color_);
+        box->setKeyboardType(ui::KeyboardType::NumberPad);
+        box->setAccessibilityIdentifier("PasscodeBox" + std::to_string(i + 1));
+        passwordMainView_->addSubview(box);
+        boxes_[i] = box;
+    }
+
+    titleLabel_ = std::make_shared<ui::Label>(ui::Rect { { 25, 22 }, { 270, 30 } });
+    titleLabel_->setTag(kTitleTag);
+    titleLabel_->setFont(ui::Font::named("Avenir-Book", 14));
+    titleLabel_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
+    titleLabel_->setShadowColor(ui::Color::white());
+    titleLabel_->setShadowOffset({ 0, 1 });
+    titleLabel_->setTextAlignment(ui::TextAlignment::Center);
+    titleLabel_->setText(titleFor(passViewType_));
+    passwordMainView_->addSubview(titleLabel_);
+
+    messageLabel_ = std::make_shared<ui::Label>(ui::Rect { { 25, 130 }, { 270, 40 } });
+    messageLabel_->setTag(kMessageTag);
+    messageLabel_->setFont(ui::Font::named("Avenir-Book", 16));
+    messageLabel_->setNumberOfLines(0);
+    messageLabel_->setTextAlignment(ui::TextAlignment::Center);
+    messageLabel_->setTextColor(kMessageColor);
+    messageLabel_->setShadowColor(ui::Color::white());
+    messageLabel_->setShadowOffset({ 0, 1 });
+    passwordMainView_->addSubview(messageLabel_);
+
+    // Off the visible area: it only receives the keystrokes, which the boxes echo.
+    hiddenTextField_ = std::make_shared<ui::TextField>(ui::Rect { { 400, 1200 }, { 200, 50 } });
+    hiddenTextField_->setTag(kHiddenFieldTag);
+    hiddenTextField_->setKeyboardType(ui::KeyboardType::NumberPad);
+    hiddenTextField_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    hiddenTextField_->setAccessibilityIdentifier("PasscodeField");
+    hiddenTextField_->setDelegate(std::static_pointer_cast<VlxPasscodeViewCtrl>(sharedController()));
+    hiddenTextField_->addAction(
+        [weak](ui::Control&) {
+            if (auto self = weak.lock())
+                self->showNextPage();
+        },
+        ui::ControlEvents::EditingChanged);
+    view()->addSubview(hiddenTextField_);
+}
+
+void VlxPasscodeViewCtrl::viewWillAppear(bool)
+{
+    passwordMainView_->setFrame(
+        ui::Rect { { (view()->bounds().size.width - kPanelWidth) / 2, 0 }, { kPanelWidth, kPanelHeight } });
+}
+
+void VlxPasscodeViewCtrl::viewDidAppear(bool)
+{
+    base::log("Passcode step shown: " + passViewType_);
+    ui::Animator::animateWithDurationUsingSpring(0.7, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
+        [field = hiddenTextField_] { (void)field->becomeFirstResponder(); });
+}
+
+void VlxPasscodeViewCtrl::viewWillDisappear(bool)
+{
+    ParentViewRefresher::refresh(presentingViewController());
+}
+
+std::string VlxPasscodeViewCtrl::titleText() const
+{
+    return titleLabel_ ? titleLabel_->text() : "";
+}
+
+std::string VlxPasscodeViewCtrl::messageText() const
+{
+    return messageLabel_ ? messageLabel_->text() : "";
+}
+
+bool VlxPasscodeViewCtrl::textFieldShouldChangeCharactersInRange(
+    ui::TextField& field, ui::TextRange range, const std::string& replacement)
+{
+    if (!isDigits(replacement))
+        return false;
+    std::string text = field.text();
+    range.location = std::min(range.location, text.size());
+    range.length = std::min(range.length, text.size() - range.location);
+    text.replace(range.location, range.length, replacement);
+    wipe(enteredPassCode_);
+    enteredPassCode_ = text;
+    wipe(text);
+    std::size_t position = enteredPassCode_.size() + (replacement.empty() ? 1 : 0);
+    if (position >= 1 && position <= kPasscodeLength)
+        boxes_[position - 1]->setText(replacement);
+    return true;
+}
+
+bool VlxPasscodeViewCtrl::validatePassword() const
+{
+    return PasscodeStore::matches(enteredPassCode_);
+}
+
+void VlxPasscodeViewCtrl::clearEntry()
+{
+    for (auto& box : boxes_)
+        box->setText("");
+    hiddenTextField_->setText("");
+    wipe(enteredPassCode_);
+}
+
+void VlxPasscodeViewCtrl::showInvalidPasswordMsg()
+{
+    clearEntry();
+    messageLabel_->setText(base::L("Invalid Password. Try Again!"));
+}
+
+void VlxPasscodeViewCtrl::setPasscodeNotMatchErr()
+{
+    loadViewIfNeeded();
+    clearEntry();
+    messageLabel_->setText(base::L("Passcodes did not match. Try Again!"));
+}
+
+void VlxPasscodeViewCtrl::cancelPasswordView()
+{
+    clearEntry();
+    close();
+}
+
+// A presented flow is dismissed; a flow that the app lock put straight into its window is taken
+// away by the lock when the delegate hears of the outcome.
+void VlxPasscodeViewCtrl::close()
+{
+    auto* navigation = navigationController();
+    ui::ViewController* outer = navigation ? static_cast<ui::ViewController*>(navigation) : this;
+    if (outer->presentingViewController())
+        outer->dismissViewController(true);
+}
+
+void VlxPasscodeViewCtrl::showNextPage()
+{
+    if (hiddenTextField_->text().size() != kPasscodeLength)
+        return;
+    auto self = sharedController();
+    auto* navigation = navigationController();
+    const auto& type = passViewType_;
+    if (type == kPasscodeViewTypeLogin) {
+        if (!validatePassword()) {
+            base::log("Passcode refused");
+            showInvalidPasswordMsg();
+            return;
+        }
+        base::log("Passcode accepted");
+        clearEntry();
+        close();
+        if (auto delegate = delegate_.lock())
+            delegate->passcodeDidMatchedSuccessfully();
+    } else if (type == kPasscodeViewTypeNew) {
+        pushNext(kPasscodeViewTypeNewRe);
+    } else if (type == kPasscodeViewTypeNewRe) {
+        if (enteredPassCode_ != reEnteredPassCode_) {
+            auto& stack = navigation->viewControllers();
+            if (stack.size() >= 2) {
+                auto previous = std::dynamic_pointer_cast<VlxPasscodeViewCtrl>(stack[stack.size() - 2]);
+                if (previous)
+                    previous->setPasscodeNotMatchErr();
+                (void)navigation->popToViewController(stack[stack.size() - 2].get(), true);
+            }
+            return;
+        }
+        bool stored = PasscodeStore::setPasscode(enteredPassCode_);
+        clearEntry();
+        if (!stored) {
+            messageLabel_->setText(base::L("The passcode could not be saved. Try Again!"));
+            return;
+        }
+        PasscodeStore::setEnabled(true);
+        base::log("Passcode set");
+        close();
+        if (auto delegate = delegate_.lock())
+            delegate->passcodeDidSet();
+    } else if (type == kPasscodeViewTypeValidate || type == kPasscodeViewTypeChange) {
+        if (!validatePassword()) {
+            showInvalidPasswordMsg();
+            return;
+        }
+        pushNext(type == kPasscodeViewTypeValidate ? kPasscodeViewTypeValidateRe : kPasscodeViewTypeChangeRe);
+    } else if (type == kPasscodeViewTypeValidateRe || type == kPasscodeViewTypeChangeRe) {
+        if (enteredPassCode_ != reEnteredPassCode_) {
+            auto root = navigation
+                ? std::dynamic_pointer_cast<VlxPasscodeViewCtrl>(navigation->viewControllers().front())
+                : nullptr;
+            if (root)
+                root->setPasscodeNotMatchErr();
+            if (navigation)
+                (void)navigation->popToRootViewController(true);
+            return;
+        }
+        if (type == kPasscodeViewTypeChangeRe) {
+            pushNext(kPasscodeViewTypeNew);
+            return;
+        }
+        PasscodeStore::setEnabled(!PasscodeStore::isEnabled());
+        clearEntry();
+        close();
+    }
+}
+
+void VlxPasscodeViewCtrl::pushNext(const char* type)
+{
+    auto next = std::make_shared<VlxPasscodeViewCtrl>();
+    next->setPassViewType_(type);
+    next->setReEnteredPassCode_(enteredPassCode_);
+    next->setDelegate_(delegate_);
+    clearEntry();
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(next, true);
+}

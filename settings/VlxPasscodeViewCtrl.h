@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "settings/VlxPasscodeViewCtrlDelegate.h"
+
+namespace ui {
+class Label;
+class View;
+}
+
+// The one screen on which a four-digit passcode is typed. One instance is one step of a flow; a
+// flow pushes its next step onto the same navigation controller:
+//   set a passcode        New → NewRe (stores the passcode and turns the lock on)
+//   turn the lock on/off  Validate → ValidateRe (flips the lock; the passcode stays)
+//   change the passcode   Change → ChangeRe → New → NewRe
+//   unlock                Login (tells the delegate)
+// Only digits are taken from the keyboard. Typed digits live only in this step (and are handed
+// to the next step) and are wiped when the step closes; they are never logged. Wrong entries can
+// be retried without limit. Main thread; made with std::make_shared, then setPassViewType_()
+// before the view loads.
+class VlxPasscodeViewCtrl : public ui::ViewController, public ui::TextFieldDelegate {
+public:
+    static constexpr const char* kPasscodeViewTypeLogin = "kPasscodeViewTypeLogin";
+    static constexpr const char* kPasscodeViewTypeNew = "kPasscodeViewTypeNew";
+    static constexpr const char* kPasscodeViewTypeNewRe = "kPasscodeViewTypeNewRe";
+    static constexpr const char* kPasscodeViewTypeValidate = "kPasscodeViewTypeValidate";
+    static constexpr const char* kPasscodeViewTypeValidateRe = "kPasscodeViewTypeValidateRe";
+    static constexpr const char* kPasscodeViewTypeChange = "kPasscodeViewTypeChange";
+    static constexpr const char* kPasscodeViewTypeChangeRe = "kPasscodeViewTypeChangeRe";
+
+    static constexpr int kPanelTag = 1000;
+    static constexpr int kFirstBoxTag = 1001; // the four digit boxes are 1001 to 1004
+    static constexpr int kTitleTag = 1005;
+    static constexpr int kMessageTag = 1006;
+    static constexpr int kHiddenFieldTag = 1007;
+    static constexpr std::size_t kPasscodeLength = 4;
+
+    VlxPasscodeViewCtrl() = default;
+    ~VlxPasscodeViewCtrl() override;
+
+    void setPassViewType_(std::string type) { passViewType_ = std::move(type); }
+    void setReEnteredPassCode_(std::string code) { reEnteredPassCode_ = std::move(code); }
+    void setDelegate_(std::weak_ptr<VlxPasscodeViewCtrlDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // The hidden field's editing-changed action: acts when exactly four digits are in.
+    void showNextPage();
+    bool validatePassword() const;
+    void showInvalidPasswordMsg();
+    void setPasscodeNotMatchErr();
+    void cancelPasswordView();
+
+    bool textFieldShouldChangeCharactersInRange(
+        ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
+
+    // What the title and message labels say now.
+    std::string titleText() const;
+    std::string messageText() const;
+    ui::TextField& hiddenTextField() const { return *hiddenTextField_; }
+
+    std::string passViewType_; // one of the seven types above
+
+private:
+    void pushNext(const char* type);
+    void clearEntry();
+    void close();
+    std::string enteredPassCode_;
+    std::string reEnteredPassCode_;
+    std::weak_ptr<VlxPasscodeViewCtrlDelegate> delegate_;
+    std::shared_ptr<ui::View> passwordMainView_;
+    std::shared_ptr<ui::TextField> hiddenTextField_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::Label> messageLabel_;
+    std::shared_ptr<ui::TextField> boxes_[kPasscodeLength];
+};
