@@ -107,8 +107,6 @@ void CurrencyListTableViewCtrl::viewDidLoad()
     searchBar_->layer().setBorderWidth(1);
     tableView_->setTableHeaderView(searchBar_);
     view()->addSubview(tableView_);
-    // The search field starts hidden above the first row.
-    tableView_->setContentOffset({ 0, kSearchHeight }, true);
 
     std::weak_ptr<CurrencyListTableViewCtrl> weak = self;
     SettingsScreenStyle::addBackButton(*this, 5, [weak] {
@@ -133,6 +131,10 @@ void CurrencyListTableViewCtrl::viewWillAppear(bool)
         { double(AppCentral::instance().appScreenWidth()),
             view()->bounds().size.height - Constants::bottomPadding() } });
     tableView_->reloadData();
+    // The search field starts hidden above the first row.
+    if (!appeared_ && !currentList().empty())
+        tableView_->scrollToRowAtIndexPath(ui::IndexPath { 0, 0 }, ui::TableViewScrollPosition::Top, false);
+    appeared_ = true;
 }
 
 void CurrencyListTableViewCtrl::updateView()
@@ -197,7 +199,7 @@ std::shared_ptr<ui::TableViewCell> CurrencyListTableViewCtrl::cellForRowAtIndexP
     if (current) {
         auto tick = std::make_shared<ui::ImageView>(ui::Rect { { 0, 0 }, { 14, 11 } });
         tick->setContentMode(ui::ContentMode::ScaleAspectFit);
-        tick->setImage(ui::Image::named("tick_icon.png"));
+        tick->setImage(SettingsScreenStyle::templateImage("tick_icon.png"));
         tick->setTintColor(theme->fg_color_set_.theme_font_color_);
         tick->setAccessibilityIdentifier("CurrentCurrencyTick");
         cell->setAccessoryView(tick);

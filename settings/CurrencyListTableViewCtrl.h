@@ -71,4 +71,5 @@ public:
 
 private:
     bool filter_ = false;
+    bool appeared_ = false;
 };

@@ -1,6 +1,7 @@
 #include "settings/SwitchRowsViewCtrl.h"
 
-#include "platform/base/Log.h"
+#include <algorithm>
+
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
@@ -39,11 +40,6 @@ void SwitchRowsViewCtrl::viewDidLoad()
 void SwitchRowsViewCtrl::viewWillAppear(bool)
 {
     updateView();
-}
-
-void SwitchRowsViewCtrl::viewDidAppear(bool)
-{
-    base::log("Screen shown: " + title());
 }
 
 void SwitchRowsViewCtrl::updateView()
@@ -97,6 +93,22 @@ void SwitchRowsViewCtrl::willDisplayHeaderView(ui::TableView&, ui::View& view, i
         label->setTextColor(theme->fg_color_set_.text_font_color_);
         label->setAlpha(0.54);
     }
+}
+
+std::optional<double> SwitchRowsViewCtrl::heightForFooterInSection(ui::TableView& tableView, int section)
+{
+    const auto& footer = sections_.at(size_t(section)).footer;
+    if (footer.empty())
+        return std::nullopt;
+    // The toolkit's footer label: 13-point system text inset by the rows' margins.
+    constexpr double kFooterInsets = 72;
+    constexpr double kFooterPadding = 16;
+    ui::Label measure;
+    measure.setFont(ui::Font::systemFontOfSize(13));
+    measure.setNumberOfLines(0);
+    measure.setText(footer);
+    double width = std::max(0.0, tableView.bounds().size.width - kFooterInsets);
+    return measure.sizeThatFits({ width, 1e6 }).height + kFooterPadding;
 }
 
 std::shared_ptr<ui::TableViewCell> SwitchRowsViewCtrl::cellForRowAtIndexPath(

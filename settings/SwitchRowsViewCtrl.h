@@ -32,7 +32,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void updateView();
     void backButtonTapped();
 
@@ -43,6 +42,8 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView& tableView, int section) override;
     std::optional<std::string> titleForFooterInSection(ui::TableView& tableView, int section) override;
+    // A footer text is as high as it wraps to at the table's width.
+    std::optional<double> heightForFooterInSection(ui::TableView& tableView, int section) override;
     void willDisplayHeaderView(ui::TableView& tableView, ui::View& view, int section) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 

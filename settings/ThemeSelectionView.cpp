@@ -169,7 +169,8 @@ std::shared_ptr<ui::TableViewCell> ThemeSelectionView::cellForRowAtIndexPath(
     cell->layer().setBorderWidth(0.33);
     cell->layer().setBorderColor(ui::Color::withWhite(0.1, 0.1));
     VXShadowTableViewCell::setShadowForCell(table, *cell, indexPath);
-    cell->imageView().setHidden(entry.name_ != ThemeSettings::getThemeName());
+    // The cell shows any image it has, so an unticked row's tick is made clear instead.
+    cell->imageView().setAlpha(entry.name_ == ThemeSettings::getThemeName() ? 1 : 0);
     cell->textLabel().setText(entry.name_);
     cell->textLabel().setTextColor(entry.fgColor_);
     cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));

@@ -1,7 +1,6 @@
 #include "settings/VlxPasscodeConfigViewCtrl.h"
 
 #include "platform/base/Localization.h"
-#include "platform/base/Log.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -90,11 +89,6 @@ void VlxPasscodeConfigViewCtrl::viewDidLoad()
 void VlxPasscodeConfigViewCtrl::viewWillAppear(bool)
 {
     updateView();
-}
-
-void VlxPasscodeConfigViewCtrl::viewDidAppear(bool)
-{
-    base::log("Screen shown: " + title());
 }
 
 void VlxPasscodeConfigViewCtrl::updatePasswordStatus()

@@ -24,7 +24,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void updatePasswordStatus();
     void updateView();
     void turnPasscodeOnOff();

@@ -217,9 +217,12 @@ TEST_F(SettingsTest, EveryThemeCanBeChosen)
             EXPECT_EQ(AppThemeConfig::instance().getTheme()->theme_name_, name);
             EXPECT_EQ(themes->titleLabel_->text(), name);
             EXPECT_EQ(announced, chosen) << name;
-            auto cell = popup->tableView().cellForRowAtIndexPath(ui::IndexPath { section, row });
-            ASSERT_TRUE(cell);
-            EXPECT_FALSE(cell->imageView().isHidden()) << name << ": the tick is on the chosen row";
+            // The tick shows on the chosen row and on no other row in sight.
+            for (const auto& cell : popup->tableView().visibleCells()) {
+                bool chosenRow = cell->textLabel().text() == name;
+                EXPECT_EQ(cell->imageView().alpha(), chosenRow ? 1.0 : 0.0)
+                    << name << ", row " << cell->textLabel().text();
+            }
         }
     }
     EXPECT_EQ(chosen, 12);

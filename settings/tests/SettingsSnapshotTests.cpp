@@ -9,7 +9,13 @@
 #include "settings/GeneralSettingsViewCtrl.h"
 #include "settings/SettingsViewController.h"
 #include "settings/ThemesViewController.h"
+#include "settings/Passcode.h"
+#include "settings/PasscodeStore.h"
 #include "settings/UtilsViewCtrl.h"
+#include "settings/VlxPasscodeViewCtrl.h"
+#include "interface/ThemeConstants.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +61,49 @@ TEST_F(SettingsSnapshotTest, MenusInLightAndDarkThemes)
         currencies->setAccount_(home);
         snap(currencies, "settings-currencies-" + suffix + ".png");
     }
+}
+
+// The App Themes screen with its previews in each of the twelve themes.
+TEST_F(SettingsSnapshotTest, ThemesScreenInEveryTheme)
+{
+    auto names = ThemeConstants::darkThemeNames();
+    names.insert(names.end(), ThemeConstants::lightThemeNames().begin(), ThemeConstants::lightThemeNames().end());
+    ASSERT_EQ(names.size(), 12u);
+    for (const auto& name : names) {
+        AppThemeConfig::instance().setTheme(name);
+        CustomThemes::setCustomThemes();
+        std::string slug = name;
+        std::replace(slug.begin(), slug.end(), ' ', '-');
+        snap(make<ThemesViewController>(), "settings-themes-" + slug + ".png");
+    }
+}
+
+// The passcode step in a light and a dark theme, and the lock over the tablet's split view.
+TEST_F(SettingsSnapshotTest, PasscodeScreens)
+{
+    PasscodeStore::useFastHashingForTesting(true);
+    for (const char* theme : { "Tallibo Light", "Emerald Dark" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        CustomThemes::setCustomThemes();
+        auto step = std::make_shared<VlxPasscodeViewCtrl>();
+        step->setPassViewType_(VlxPasscodeViewCtrl::kPasscodeViewTypeNew);
+        show(step);
+        ASSERT_TRUE(driver.typeText("12").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        ASSERT_TRUE(
+            driver.snapshot(std::string("settings-passcode-") + (theme[8] == 'L' ? "light" : "dark") + ".png").isOk());
+    }
+    ASSERT_TRUE(PasscodeStore::setPasscode("1234"));
+    PasscodeStore::setEnabled(true);
+    host::Driver tablet("iPad");
+    show(std::make_shared<ui::ViewController>());
+    Passcode::instance().setWindow_(window);
+    Passcode::instance().validateApplicationPasscodeSettings();
+    ASSERT_TRUE(tablet.pumpUntilIdle());
+    ASSERT_TRUE(driver.typeText("9").isOk());
+    ASSERT_TRUE(tablet.snapshot("settings-lock-tablet.png").isOk());
+    Passcode::instance().reset();
+    PasscodeStore::useFastHashingForTesting(false);
 }
 
 TEST_F(SettingsSnapshotTest, ThemePopupOnTablet)
