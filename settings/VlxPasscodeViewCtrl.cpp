@@ -173,9 +173,10 @@ bool VlxPasscodeViewCtrl::textFieldShouldChangeCharactersInRange(
     wipe(enteredPassCode_);
     enteredPassCode_ = text;
     wipe(text);
-    std::size_t position = enteredPassCode_.size() + (replacement.empty() ? 1 : 0);
-    if (position >= 1 && position <= kPasscodeLength)
-        boxes_[position - 1]->setText(replacement);
+    // Box i shows the i-th digit typed, so a deletion clears the last box and a pasted run of
+    // digits fills one box each; digits past the fourth show nowhere.
+    for (std::size_t i = 0; i < kPasscodeLength; ++i)
+        boxes_[i]->setText(i < enteredPassCode_.size() ? enteredPassCode_.substr(i, 1) : "");
     return true;
 }
 

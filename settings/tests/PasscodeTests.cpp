@@ -75,6 +75,17 @@ protected:
         return text.str();
     }
 
+    // What the four boxes hold, "_" for an empty one.
+    std::string boxes() const
+    {
+        std::string shown;
+        for (int tag = VlxPasscodeViewCtrl::kFirstBoxTag; tag < VlxPasscodeViewCtrl::kFirstBoxTag + 4; ++tag) {
+            auto* box = dynamic_cast<ui::TextField*>(step()->view()->viewWithTag(tag));
+            shown += box && !box->text().empty() ? box->text() : "_";
+        }
+        return shown;
+    }
+
     std::shared_ptr<VlxPasscodeConfigViewCtrl> config;
 };
 
@@ -182,12 +193,17 @@ TEST_F(PasscodeTest, OnlyDigitsAreTaken)
     for (char key : std::string("1a2"))
         ASSERT_TRUE(driver.typeText(std::string(1, key)).isOk());
     EXPECT_EQ(step()->hiddenTextField().text(), "12");
+    EXPECT_EQ(boxes(), "12__");
     driver.pressKey(ui::Key::Backspace);
+    EXPECT_EQ(boxes(), "1___");
     for (char key : std::string("x3 4-5"))
         ASSERT_TRUE(driver.typeText(std::string(1, key)).isOk());
     ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_EQ(stepState(), "kPasscodeViewTypeNewRe ''") << "1, 3, 4, 5 made four digits";
-    type("1345");
+    EXPECT_EQ(boxes(), "____") << "the next step starts empty";
+    ASSERT_TRUE(driver.typeText("13").isOk()); // pasted at once
+    EXPECT_EQ(boxes(), "13__");
+    type("45");
     EXPECT_TRUE(PasscodeStore::matches("1345"));
 }
 
