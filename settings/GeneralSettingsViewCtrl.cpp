@@ -1,12 +1,17 @@
 #include "settings/GeneralSettingsViewCtrl.h"
 
+#include "platform/base/Bundle.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/AlertController.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "interface/AppSettingManager.h"
 #include "settings/AboutViewCtrl.h"
+#include "interface/VXMailViewController.h"
 #include "settings/AlertsViewController.h"
-#include "settings/SettingsDestinations.h"
+#include "settings/DeviceModelInfo.h"
 
 namespace {
 
@@ -31,6 +36,37 @@ std::string GeneralSettingsViewCtrl::capitalized(const std::string& text)
         wordStart = c == ' ';
     }
     return result;
+}
+
+std::string GeneralSettingsViewCtrl::supportMailSubject()
+{
+    return "Tallibo v" + base::Bundle::shortVersion() + ":Comments";
+}
+
+std::string GeneralSettingsViewCtrl::supportMailBody()
+{
+    return "\n\n\n\n\n\n Device : " + DeviceModelInfo::getDeviceModel().deviceModelStr_
+        + " \n iOS Version : " + DeviceModelInfo::getDeviceOSVersion();
+}
+
+void GeneralSettingsViewCtrl::composeSupportMail()
+{
+    if (!VXMailViewController::canSendMail()) {
+        auto alert = ui::AlertController::alertControllerWithTitle(
+            "", base::L("Please configure your mail account"), ui::AlertControllerStyle::Alert);
+        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+        alert->show();
+        return;
+    }
+    auto composer = std::make_shared<VXMailViewController>(supportMailSubject(), supportMailBody(),
+        base::L("Support Email"), std::vector<std::string> { kSupportAddress });
+    presentViewController(ui::NavigationController::withRootViewController(composer), true);
+}
+
+void GeneralSettingsViewCtrl::rateApp()
+{
+    if (auto status = services::UrlOpener::open(kRatingPage); !status)
+        base::log("The rating page could not be opened: " + status.message());
 }
 
 void GeneralSettingsViewCtrl::showDashboardChanged()
@@ -75,8 +111,16 @@ std::vector<SwitchRowsViewCtrl::Section> GeneralSettingsViewCtrl::makeSections()
                                                                     return std::make_shared<AlertsViewController>();
                                                                 }) } } });
     sections.push_back({ capitalized(base::L("Info")), "",
-        { { base::L("Support"), "support.png", {}, {}, [] { SettingsDestinations::showUnavailable(); } },
-            { base::L("Rate it"), "tick.png", {}, {}, [] { SettingsDestinations::showUnavailable(); } },
+        { { base::L("Support"), "support.png", {}, {},
+              [weak] {
+                  if (auto self = weak.lock())
+                      self->composeSupportMail();
+              } },
+            { base::L("Rate it"), "tick.png", {}, {},
+                [weak] {
+                    if (auto self = weak.lock())
+                        self->rateApp();
+                } },
             { base::L("About"), "about.png", {}, {}, pushing([] { return std::make_shared<AboutViewCtrl>(); }) } } });
     return sections;
 }

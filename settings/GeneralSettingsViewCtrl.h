@@ -11,6 +11,10 @@ class AppFrame;
 // through AppSettingManager. Main thread; made with std::make_shared.
 class GeneralSettingsViewCtrl : public SwitchRowsViewCtrl {
 public:
+    // Where support mail goes and where "Rate it" leads.
+    static constexpr const char* kSupportAddress = "support@tallibo.app";
+    static constexpr const char* kRatingPage = "https://tallibo.app/rate";
+
     GeneralSettingsViewCtrl();
 
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
@@ -19,6 +23,14 @@ public:
     static void showDashboardChanged();
     static void soundSwitchChanged();
     static void animationSwitchChanged();
+
+    // The support mail: the subject names the app and its version; the body leaves room to write
+    // above the device's model name and system version.
+    static std::string supportMailSubject();
+    static std::string supportMailBody();
+    // Opens the support mail, or says that no mail account is set up.
+    void composeSupportMail();
+    void rateApp();
 
     // Each word starting with a capital ("Sound and Animation" → "Sound And Animation").
     static std::string capitalized(const std::string& text);

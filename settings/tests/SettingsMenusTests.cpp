@@ -19,6 +19,10 @@
 #include "settings/ThemesViewController.h"
 #include "settings/UtilsViewCtrl.h"
 #include "backup/BackupSettings.h"
+#include "platform/base/Bundle.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/UrlOpener.h"
+#include "settings/DeviceModelInfo.h"
 
 namespace {
 
@@ -185,6 +189,40 @@ TEST_F(SettingsTest, AccountOptionsAndAlertsSwitchesStoreTheirPreferences)
     EXPECT_EQ(BackupSettings::canShowBackupAlert(), "false");
     ASSERT_TRUE(driver.tapView(toggle).isOk());
     EXPECT_EQ(BackupSettings::canShowBackupAlert(), "true");
+}
+
+// Support opens a mail to the support address naming the app, its version and the device, or says
+// that no mail account is set up; Rate it opens the rating page.
+TEST_F(SettingsTest, SupportMailAndRating)
+{
+    auto general = std::make_shared<GeneralSettingsViewCtrl>();
+    show(general);
+    services::ServiceSettings::set(services::ServiceSettings::Setting::SendmailCommand, "");
+    ASSERT_TRUE(driver.tapId("Row Support").isOk());
+    EXPECT_NE(driver.dumpTree().find("Please configure your mail account"), std::string::npos);
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+    EXPECT_FALSE(general->presentedViewController());
+
+    services::ServiceSettings::set(services::ServiceSettings::Setting::SendmailCommand, "/bin/true");
+    ASSERT_TRUE(driver.tapId("Row Support").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_TRUE(general->presentedViewController());
+    EXPECT_EQ(GeneralSettingsViewCtrl::supportMailSubject(), "Tallibo v" + base::Bundle::shortVersion() + ":Comments");
+    auto body = GeneralSettingsViewCtrl::supportMailBody();
+    EXPECT_EQ(body.rfind("\n\n\n\n\n\n Device : " + DeviceModelInfo::getDeviceType() + " \n iOS Version : ", 0), 0u)
+        << body;
+    general->dismissViewController(false);
+    services::ServiceSettings::set(services::ServiceSettings::Setting::SendmailCommand, std::nullopt);
+
+    std::vector<std::string> opened;
+    services::UrlOpener::setLauncher([&](const std::vector<std::string>& arguments) {
+        opened.push_back(arguments.back());
+        return base::Status();
+    });
+    ASSERT_TRUE(driver.tapId("Row Rate it").isOk());
+    services::UrlOpener::setLauncher({});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], GeneralSettingsViewCtrl::kRatingPage);
 }
 
 // Each of the twelve themes can be chosen in the popup; the choice is saved by name, the tick
