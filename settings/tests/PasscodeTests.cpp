@@ -367,14 +367,15 @@ TEST_F(PasscodeTest, EachShowingMakesAFreshStep)
     Passcode::instance().setWindow_(window);
     Passcode::instance().validateApplicationPasscodeSettings();
     ASSERT_TRUE(driver.pumpUntilIdle());
-    auto* first = Passcode::instance().passcodeScreen();
-    ASSERT_TRUE(first);
+    ASSERT_TRUE(Passcode::instance().passcodeScreen());
+    // Held weakly: the next step may be made at the same address, so identity is told by lifetime.
+    std::weak_ptr<ui::ViewController> first = Passcode::instance().passcodeScreen()->sharedController();
     type("14");
     Passcode::instance().validateApplicationPasscodeSettings(); // the app went to the background again
     ASSERT_TRUE(driver.pumpUntilIdle());
     auto* second = Passcode::instance().passcodeScreen();
     ASSERT_TRUE(second);
-    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.expired()) << "the earlier step is gone; this one is new";
     EXPECT_EQ(second->hiddenTextField().text(), "");
     type("70");
     EXPECT_TRUE(Passcode::instance().isLocked()) << "two digits from the old step and two new do not unlock";

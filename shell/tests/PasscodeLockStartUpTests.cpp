@@ -136,6 +136,8 @@ TEST_F(PasscodeLockStartUpTest, SetInTheSettingsItLocksTheNextLaunchAndEachRetur
     ASSERT_TRUE(Passcode::instance().isLocked());
     auto* step = Passcode::instance().passcodeScreen();
     ASSERT_TRUE(step);
+    // Held weakly: a later step may be made at the same address, so identity is told by lifetime.
+    std::weak_ptr<ui::ViewController> firstStep = step->sharedController();
     EXPECT_EQ(step->passViewType_, VlxPasscodeViewCtrl::kPasscodeViewTypeLogin);
     type("1111");
     EXPECT_TRUE(Passcode::instance().isLocked());
@@ -150,7 +152,7 @@ TEST_F(PasscodeLockStartUpTest, SetInTheSettingsItLocksTheNextLaunchAndEachRetur
     ASSERT_TRUE(driver->pumpUntilIdle());
     EXPECT_TRUE(Passcode::instance().isLocked());
     ASSERT_TRUE(Passcode::instance().passcodeScreen());
-    EXPECT_NE(Passcode::instance().passcodeScreen(), step);
+    EXPECT_TRUE(firstStep.expired()) << "the step of the launch is gone; this one is new";
     type("4827");
     EXPECT_FALSE(Passcode::instance().isLocked());
 }
