@@ -104,7 +104,10 @@ void ExportChooserView::reloadData()
         text->setUserInteractionEnabled(false);
         row->addSubview(text);
         if (chosen) {
-            auto tick = std::make_shared<ui::ImageView>(ui::Image::named("tick_icon"));
+            auto image = ui::Image::named("tick_icon.png");
+            auto tick = std::make_shared<ui::ImageView>(
+                image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
+            tick->setContentMode(ui::ContentMode::ScaleAspectFit);
             tick->setTag(kTickTag);
             tick->setTintColor(theme->fg_color_set_.theme_font_color_);
             tick->setUserInteractionEnabled(false);

@@ -103,10 +103,10 @@ void SelectDateRangeView::layoutContent(double width)
     double fieldWidth = (width - 3 * kGap) / 2;
     startDateView_->setFrame({ { kGap, top }, { fieldWidth, kFieldHeight } });
     endDateView_->setFrame({ { 2 * kGap + fieldWidth, top }, { fieldWidth, kFieldHeight } });
-    for (auto* view : { startDateView_.get(), endDateView_.get() }) {
-        view->subviews()[0]->setFrame({ { 0, 8 }, { fieldWidth, 22 } });
-        view->subviews()[1]->setFrame({ { 0, 32 }, { fieldWidth, 24 } });
-    }
+    for (auto* label : { startTitleLabel_.get(), endTitleLabel_.get() })
+        label->setFrame({ { 0, 8 }, { fieldWidth, 22 } });
+    for (auto* label : { startDateLbl_.get(), endDateLbl_.get() })
+        label->setFrame({ { 0, 32 }, { fieldWidth, 24 } });
     datePicker_->setFrame({ { 0, top + kFieldHeight + kGap }, { width, kPickerHeight } });
 }
 

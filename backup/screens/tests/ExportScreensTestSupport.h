@@ -14,6 +14,7 @@
 
 #include "backup/screens/EmailTransactionView.h"
 #include "interface/AppFrame.h"
+#include "interface/AppThemeConfig.h"
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
 #include "platform/services/ServiceSettings.h"
@@ -87,6 +88,7 @@ protected:
 
     std::shared_ptr<EmailTransactionView> openPopup()
     {
+        root->view()->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
         auto popup = EmailTransactionView::create(window->bounds(), { { 20, 200 }, { 335, 50 } }, frame);
         window->addSubview(popup);
         driver.pumpUntilIdle();
