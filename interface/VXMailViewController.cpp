@@ -95,7 +95,17 @@ void VXMailViewController::sendTapped()
     if (toField_)
         composer_.setToRecipients(splitAddresses(toField_->text()));
     auto outcome = composer_.send();
-    base::log("Mail: " + outcome.message);
+    // What happened, without the addresses or the user's folders that the outcome's text may name.
+    switch (outcome.result) {
+    case services::MailComposeResult::Sent:
+        base::log("Mail: the message was sent");
+        break;
+    case services::MailComposeResult::Saved:
+        base::log("Mail: the message was saved in the outbox as " + outcome.savedFile.filename().string());
+        break;
+    default:
+        base::log("Mail: the message was not sent");
+    }
     mailComposeControllerDidFinishWithResult(outcome.result);
     // A message that was not sent is never closed away as if it had gone: the user is told why,
     // and where it was kept when it went to the outbox.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <sys/stat.h>
@@ -102,6 +103,37 @@ TEST(VXMailViewController, TellsTheDelegateHowTheMailEndedAndCloses)
     }
     services::ServiceSettings::reset();
     EXPECT_FALSE(std::filesystem::is_empty(base::Paths::outbox()));
+}
+
+// The log says how a mail ended, never to whom nor where the user's folders are.
+TEST(VXMailViewController, LogsNoAddressesOrFolders)
+{
+    using Setting = services::ServiceSettings::Setting;
+    struct Case {
+        const char* name;
+        std::optional<std::string> sendmail;
+        std::vector<std::string> recipients;
+        const char* logged;
+    };
+    const Case cases[] = {
+        { "not an address", readingSendmail(0), { "zelda.public at example" }, "Mail: the message was not sent" },
+        { "sent", readingSendmail(0), { "zelda.public@example.org" }, "Mail: the message was sent" },
+        { "outbox", std::nullopt, { "zelda.public@example.org" }, "Mail: the message was saved in the outbox as " },
+    };
+    for (const auto& c : cases) {
+        services::ServiceSettings::set(Setting::SendmailCommand, c.sendmail);
+        services::ServiceSettings::set(Setting::MailFromAddress, std::string("sender.private@example.net"));
+        std::filesystem::remove(base::Paths::logs() / "tallibo.log");
+        VXMailViewController mail("s", "b", "t", c.recipients);
+        mail.sendTapped();
+        std::ifstream in(base::Paths::logs() / "tallibo.log");
+        std::string log { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << ": " << log;
+        for (const std::string& secret :
+            std::vector<std::string> { "zelda.public", "sender.private", base::Paths::home().string() })
+            EXPECT_EQ(log.find(secret), std::string::npos) << c.name << ": " << secret << " in " << log;
+    }
+    services::ServiceSettings::reset();
 }
 
 TEST(VXMailViewController, FollowsTheThemesStyle)
