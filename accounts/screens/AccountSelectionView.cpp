@@ -1,4 +1,5 @@
 #include "accounts/screens/AccountSelectionView.h"
+#include "accounts/screens/PickerTick.h"
 
 #include <algorithm>
 
@@ -26,7 +27,6 @@ constexpr double kMargin = 15;
 // The sheet covers at most this share of the window.
 constexpr double kMaximumShare = 0.7;
 constexpr double kMaximumWidth = 540;
-constexpr ui::Size kTickSize { 14, 11 };
 
 std::shared_ptr<AppTheme> theme()
 {
@@ -160,13 +160,7 @@ std::shared_ptr<ui::TableViewCell> AccountSelectionView::cellForRowAtIndexPath(
     if (account == selected_) {
         cell->textLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
         cell->textLabel().setTextColor(current->fg_color_set_.theme_font_color_);
-        auto image = ui::Image::named("tick_icon.png");
-        auto tick = std::make_shared<ui::ImageView>(
-            image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
-        tick->setFrame({ { 0, 0 }, kTickSize });
-        tick->setContentMode(ui::ContentMode::ScaleAspectFit);
-        tick->setTintColor(current->fg_color_set_.theme_font_color_);
-        cell->setAccessoryView(tick);
+        cell->setAccessoryView(makePickerTick(current->fg_color_set_.theme_font_color_));
     } else {
         cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
         cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);

@@ -1,4 +1,5 @@
 #include "accounts/screens/CurrencyListView.h"
+#include "accounts/screens/PickerTick.h"
 
 #include <algorithm>
 
@@ -30,7 +31,6 @@ constexpr double kTopMargin = 60;
 // The panel stays phone-wide on a tablet.
 constexpr double kMaximumPanelWidth = 500;
 // The tick beside the chosen currency.
-constexpr ui::Size kTickSize { 14, 11 };
 
 std::shared_ptr<AppTheme> theme()
 {
@@ -205,14 +205,7 @@ std::shared_ptr<ui::TableViewCell> CurrencyListView::cellForRowAtIndexPath(
     if (account_ && record.CurrencyCode == account_->text("currencyCode")) {
         cell->textLabel().setTextColor(fg.theme_font_color_);
         cell->detailTextLabel().setTextColor(fg.theme_font_color_);
-        auto image = ui::Image::named("tick_icon.png");
-        auto tick = std::make_shared<ui::ImageView>(
-            image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
-        tick->setFrame({ { 0, 0 }, kTickSize });
-        tick->setContentMode(ui::ContentMode::ScaleAspectFit);
-        tick->setTintColor(fg.theme_font_color_);
-        tick->setAccessibilityIdentifier("CurrencyListView.tick");
-        cell->setAccessoryView(tick);
+        cell->setAccessoryView(makePickerTick(fg.theme_font_color_, "CurrencyListView.tick"));
     } else {
         cell->textLabel().setTextColor(fg.text_font_color_);
         cell->detailTextLabel().setTextColor(fg.detail_text_font_color_);

@@ -1,4 +1,5 @@
 #include "accounts/screens/SelectAccountView.h"
+#include "accounts/screens/PickerTick.h"
 
 #include <algorithm>
 
@@ -21,7 +22,6 @@ constexpr double kBarHeight = 60;
 constexpr double kRowHeight = 50;
 constexpr double kMargin = 20;
 constexpr double kMaximumWidth = 420;
-constexpr ui::Size kTickSize { 14, 11 };
 
 std::shared_ptr<AppTheme> theme()
 {
@@ -195,14 +195,7 @@ std::shared_ptr<ui::TableViewCell> SelectAccountView::cellForRowAtIndexPath(
     cell->textLabel().setText(account->text("name"));
     if (account == selected_) {
         cell->textLabel().setTextColor(current->fg_color_set_.theme_font_color_);
-        auto image = ui::Image::named("tick_icon.png");
-        auto tick = std::make_shared<ui::ImageView>(
-            image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
-        tick->setFrame({ { 0, 0 }, kTickSize });
-        tick->setContentMode(ui::ContentMode::ScaleAspectFit);
-        tick->setTintColor(current->fg_color_set_.theme_font_color_);
-        tick->setAccessibilityIdentifier("SelectAccountView.tick");
-        cell->setAccessoryView(tick);
+        cell->setAccessoryView(makePickerTick(current->fg_color_set_.theme_font_color_, "SelectAccountView.tick"));
     } else {
         cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
         cell->setAccessoryView(nullptr);

@@ -1,4 +1,5 @@
 #include "accounts/screens/SelectAccountViewCtrl.h"
+#include "accounts/screens/PickerTick.h"
 
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr double kRowHeight = 50;
-constexpr ui::Size kTickSize { 14, 11 };
 
 std::shared_ptr<AppTheme> theme()
 {
@@ -75,11 +75,7 @@ std::shared_ptr<ui::TableViewCell> SelectAccountViewCtrl::cellForRowAtIndexPath(
     cell->textLabel().setText(account->text("name"));
     if (selectedAccount_ && account == selectedAccount_) {
         cell->textLabel().setTextColor(current->fg_color_set_.theme_font_color_);
-        auto tick = std::make_shared<ui::ImageView>(ui::Image::named("tick_icon.png"));
-        tick->setFrame({ { 0, 0 }, kTickSize });
-        tick->setContentMode(ui::ContentMode::ScaleAspectFit);
-        tick->setAccessibilityIdentifier("SelectAccountViewCtrl.tick");
-        cell->setAccessoryView(tick);
+        cell->setAccessoryView(makePickerTick(current->fg_color_set_.theme_font_color_, "SelectAccountViewCtrl.tick"));
     } else {
         cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
         cell->setAccessoryView(nullptr);
