@@ -1,0 +1,17 @@
+#include "recurring/screens/NextRepeatDateText.h"
+
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Localization.h"
+#include "recurring/RepeatTypeCalculator.h"
+
+std::string nextRepeatDateText(base::Date startDate, std::string_view repeatType)
+{
+    if (!RepeatTypeCalculator::getLastRecurringDate(startDate, repeatType))
+        return {};
+    auto next = RepeatTypeCalculator::getNextPossibleReccuringDateFor(startDate, repeatType);
+    std::string date = base::DateFormatter("d-MMM-yyyy, EEEE").stringFromDate(next);
+    std::string text = base::L("Next repeat date\n %@");
+    if (auto at = text.find("%@"); at != std::string::npos)
+        text.replace(at, 2, date);
+    return text;
+}

@@ -1,0 +1,134 @@
+#include "recurring/screens/ReccuringEndDateViewCtrl.h"
+
+#include "entry/EntryBackButton.h"
+#include "interface/AppDefs.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/HexColor.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "recurring/screens/RecurEndDateViewFactory.h"
+
+namespace {
+
+const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
+// The Forever button's own green, the same in every theme.
+constexpr const char* kForeverGreen = "40a110";
+
+} // namespace
+
+void ReccuringEndDateViewCtrl::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    RecurEndDateViewFactory factory;
+    auto theme = AppThemeConfig::instance().getTheme();
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    setTitle(base::L("Select Date"));
+    navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveSelectCategory(); }));
+
+    auto box = factory.createDateBgView();
+    box->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    box->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
+    box->layer().setBorderWidth(0.33);
+    box->layer().setCornerRadius(5);
+    view()->addSubview(box);
+
+    if (!selectedDate_)
+        selectedDate_ = base::Clock::now();
+    dateLabel_ = factory.createDateLabel();
+    dateLabel_->setAdjustsFontSizeToFitWidth(true);
+    dateLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
+    dateLabel_->setTextAlignment(ui::TextAlignment::Center);
+    dateLabel_->setBackgroundColor(ui::Color::clear());
+    dateLabel_->setFont(ui::Font::named("HelveticaNeue-Light", 45));
+    dateLabel_->setAccessibilityIdentifier("ReccuringEndDateViewCtrl.date");
+    box->addSubview(dateLabel_);
+    dayLabel_ = factory.createDayLabel();
+    dayLabel_->setFont(ui::Font::named("Avenir-Book", 20));
+    dayLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
+    dayLabel_->setShadowColor(ui::Color::white());
+    dayLabel_->setShadowOffset({ 0, 1 });
+    dayLabel_->setTextAlignment(ui::TextAlignment::Center);
+    dayLabel_->setBackgroundColor(ui::Color::clear());
+    dayLabel_->setTag(kDayLabelTag);
+    box->addSubview(dayLabel_);
+    showDate();
+
+    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
+    activityIndicator_->setFrame(kIndicatorFrame);
+    view()->addSubview(activityIndicator_);
+
+    // Picker and button are made once; appearing again only sets the picker to the date.
+    datePicker_ = factory.createDatePicker();
+    datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
+    datePicker_->setTag(kDatePickerTag);
+    datePicker_->setAccessibilityIdentifier("ReccuringEndDateViewCtrl.picker");
+    datePicker_->setOverrideUserInterfaceStyle(AppThemeConfig::instance().isDarkThemeSelected()
+            ? ui::UserInterfaceStyle::Dark
+            : ui::UserInterfaceStyle::Light);
+    datePicker_->addAction([this](ui::Control&) { datePickerSelected(); }, ui::ControlEvents::ValueChanged);
+    view()->addSubview(datePicker_);
+
+    foreverButton_ = factory.createForEverButton();
+    foreverButton_->setTitle(base::L("Forever"));
+    foreverButton_->titleLabel().setFont(ui::Font::named("Avenir-Book", 20));
+    foreverButton_->setTitleColor(ui::Color::white());
+    foreverButton_->setTitleColor(ui::Color::white(), ui::ControlState::Highlighted);
+    auto green = hexColor(kForeverGreen);
+    foreverButton_->setBackgroundImage(AppDefs::imageWithColor(green));
+    foreverButton_->setBackgroundImage(AppDefs::imageWithColor(green), ui::ControlState::Highlighted);
+    foreverButton_->layer().setBorderWidth(1);
+    foreverButton_->layer().setBorderColor(green);
+    foreverButton_->layer().setCornerRadius(5);
+    foreverButton_->setClipsToBounds(true);
+    foreverButton_->addAction([this](ui::Control&) { didSelectedForever(); }, ui::ControlEvents::TouchUpInside);
+    view()->addSubview(foreverButton_);
+}
+
+void ReccuringEndDateViewCtrl::viewWillAppear(bool animated)
+{
+    datePicker_->setDate(*selectedDate_);
+    ui::ViewController::viewWillAppear(animated);
+}
+
+void ReccuringEndDateViewCtrl::showDate()
+{
+    base::DateFormatter medium;
+    medium.setDateStyle(base::DateStyle::Medium);
+    medium.setTimeStyle(base::DateStyle::None);
+    dateLabel_->setText(medium.stringFromDate(*selectedDate_));
+    dayLabel_->setText(base::DateFormatter("EEEE").stringFromDate(*selectedDate_));
+}
+
+void ReccuringEndDateViewCtrl::datePickerSelected()
+{
+    selectedDate_ = datePicker_->date();
+    showDate();
+}
+
+void ReccuringEndDateViewCtrl::saveSelectCategory()
+{
+    if (startDate_ && *startDate_ > *selectedDate_) {
+        auto alert = ui::AlertController::alertControllerWithTitle(
+            base::L("Warning"), base::L("Select an end date greater than start date"), ui::AlertControllerStyle::Alert);
+        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default));
+        alert->show();
+        return;
+    }
+    if (auto delegate = delegate_.lock())
+        delegate->recurringEndDateDidSelected(*selectedDate_, false);
+}
+
+void ReccuringEndDateViewCtrl::didSelectedForever()
+{
+    activityIndicator_->startAnimating();
+    if (auto delegate = delegate_.lock())
+        delegate->recurringEndDateDidSelected(*selectedDate_, true);
+    activityIndicator_->stopAnimating();
+}

@@ -1,0 +1,13 @@
+#include "interface/tests/InterfaceTestReset.h"
+#include "platform/base/Locale.h"
+#include "platform/base/testing/TestEnvironment.h"
+
+namespace {
+
+// Every test starts as an interface test does, in the en_US locale.
+const bool kRegistered = base::testing::addPerTestSetUp([] {
+    interfacetest::resetInterfaceState();
+    base::Locale::setCurrent(base::Locale("en_US"));
+});
+
+} // namespace
