@@ -34,20 +34,20 @@ bool hasEvent(const std::string& notification)
 }
 
 // Makes and saves the template's repeating event with its alarm `alarmOffset` seconds from the
-// start; answers its identifier, or "None" without calendar access or when the calendar refuses it.
+// start; answers its identifier, or "None" without calendar access, when the calendar refuses it
+// or when the template books nothing.
 std::string makeTemplateEvent(const RecurringTransactions& recurring, double alarmOffset)
 {
     auto eventKit = VlxEventKit::sharedManager();
     if (!eventKit)
         return "None";
     auto event = eventKit->getNewEventForDefaultStore();
-    event.startDate = recurring.date("startDate");
-    event.endDate = event.startDate;
+    if (!RecurringTemplateStore::setTemplateOccurrences(event, recurring.date("startDate"),
+            recurring.text("recurringType"), recurring::detail::endDateOf(recurring)))
+        return "None";
     event.title = recurring.text("category");
     event.notes = recurring.text("comments") + "- by Tallibo";
     event.alarmOffset = alarmOffset;
-    event.recurrence = RecurringTemplateStore::recurrenceRuleForRecurringType(
-        recurring.text("recurringType"), recurring::detail::endDateOf(recurring));
     if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
         return "None";
     return event.identifier;

@@ -15,10 +15,11 @@
 
 namespace {
 
-// Makes and saves a template's event; answers its identifier, or "None" when there is no
-// calendar access or the calendar refuses it.
-std::string makeTemplateEvent(const std::string& title, const RecurringTemplateStore::TemplateValues& values,
-    std::optional<services::RecurrenceRule> rule)
+// Makes and saves a template's event: the repeating template's occurrences, or the transfer's
+// start alone; answers its identifier, or "None" when there is no calendar access, the calendar
+// refuses it or the template books nothing.
+std::string makeTemplateEvent(
+    const std::string& title, const RecurringTemplateStore::TemplateValues& values, bool repeating)
 {
     auto eventKit = VlxEventKit::sharedManager();
     if (!eventKit)
@@ -26,10 +27,13 @@ std::string makeTemplateEvent(const std::string& title, const RecurringTemplateS
     auto event = eventKit->getNewEventForDefaultStore();
     event.startDate = values.startDate;
     event.endDate = values.startDate;
+    if (repeating
+        && !RecurringTemplateStore::setTemplateOccurrences(
+            event, values.startDate, values.recurringType, values.endDate))
+        return "None";
     event.title = title;
     event.notes = values.comments + "- by Tallibo";
     event.alarmOffset = ReminderOffsets::durationForNotification(values.notification);
-    event.recurrence = std::move(rule);
     if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
         return "None";
     return event.identifier;
@@ -79,8 +83,7 @@ std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTrans
         if (!recurring)
             return;
         if (values.notification != "None") {
-            auto rule = recurrenceRuleForRecurringType(values.recurringType, values.endDate);
-            auto identifier = makeTemplateEvent(values.category, values, std::move(rule));
+            auto identifier = makeTemplateEvent(values.category, values, true);
             recurring->setValue("notification", identifier);
             if (identifier != "None")
                 store::detail::PendingReminders::add(recurring, identifier, services::EventSpan::FutureEvents);
@@ -120,7 +123,7 @@ std::shared_ptr<RecurringAccountTransfer> RecurringTemplateStore::addRecurringAc
         if (!transfer)
             return;
         if (values.notification != "None") {
-            auto identifier = makeTemplateEvent("Account Transfer", values, std::nullopt);
+            auto identifier = makeTemplateEvent("Account Transfer", values, false);
             transfer->setValue("notification", identifier);
             if (identifier != "None")
                 store::detail::PendingReminders::add(transfer, identifier, services::EventSpan::ThisEvent);
@@ -195,4 +198,32 @@ std::optional<services::RecurrenceRule> RecurringTemplateStore::recurrenceRuleFo
         return result;
     }
     return std::nullopt;
+}
+
+bool RecurringTemplateStore::setTemplateOccurrences(services::CalendarEvent& event, base::Date startDate,
+    std::string_view recurringType, std::optional<base::Date> endDate)
+{
+    VXDateTimeUtils utils;
+    auto rule = recurrenceRuleForRecurringType(recurringType, endDate);
+    int day = utils.getDayFromDate(startDate);
+    bool startBooked = recurringType != "Bi-Monthly" || day == 1 || day == 15;
+    if (!rule || recurringType != "Bi-Monthly" || (startBooked && startDate == utils.stripTimeFromDate(startDate))) {
+        // The rule repeats the start itself.
+        event.startDate = event.endDate = startDate;
+        event.recurrence = std::move(rule);
+        event.additionalStarts.clear();
+        return true;
+    }
+    // A Bi-Monthly rule repeats from the first 1st or 15th at 00:00 after the start; a start at
+    // another time (or on another day) is no occurrence of it.
+    auto ruleStart = utils.getBiMonthlyDateForDate(startDate);
+    bool ruleBooks = !endDate || ruleStart < utils.addDays(1, utils.stripTimeFromDate(*endDate));
+    if (!ruleBooks && !startBooked)
+        return false;
+    event.startDate = event.endDate = ruleBooks ? ruleStart : startDate;
+    event.recurrence = ruleBooks ? std::move(rule) : std::nullopt;
+    event.additionalStarts.clear();
+    if (ruleBooks && startBooked)
+        event.additionalStarts.push_back(startDate);
+    return true;
 }

@@ -42,10 +42,11 @@ public:
     };
 
     // Inserts a "RecurringTransactions" row into the account's context with these values and
-    // both stamps. A reminder other than "None" gets one repeating calendar event (start and end
-    // at the start date, title the category, notes the comments + "- by Tallibo", one alarm, the
-    // repeat type's rule until the end date or 12 years from now); `notification` holds its
-    // identifier, or "None" without calendar access. Nothing when the account has no context.
+    // both stamps. A reminder other than "None" gets one repeating calendar event (the template's
+    // occurrences, see setTemplateOccurrences, until the end date or 12 years from now; title the
+    // category, notes the comments + "- by Tallibo", one alarm); `notification` holds its
+    // identifier, or "None" without calendar access or occurrences. Nothing when the account has
+    // no context.
     static std::shared_ptr<RecurringTransactions> addRecurringTransaction(
         const TemplateValues& values, const std::shared_ptr<AccountRecord>& account);
 
@@ -76,4 +77,12 @@ public:
     // `until`, or 12 years from now.
     static std::optional<services::RecurrenceRule> recurrenceRuleForRecurringType(
         std::string_view recurringType, std::optional<base::Date> until);
+
+    // Sets the event's start and end, rule and additional starts to the occurrences a template
+    // books: its start (unless it is a "Bi-Monthly" one on a day other than the 1st or the 15th,
+    // which only anchors the series) and the repeat type's later ones up to the end date's day;
+    // "Bi-Monthly" ones fall at 00:00 whatever the start's time. False, the event untouched, when
+    // the template books nothing at all.
+    static bool setTemplateOccurrences(services::CalendarEvent& event, base::Date startDate,
+        std::string_view recurringType, std::optional<base::Date> endDate);
 };

@@ -60,6 +60,18 @@ const Series kSeries[] = {
     { "bi-monthly", "Bi-Monthly", { 2026, 2, 1 }, 0, 0, std::nullopt, "1 hour before" },
     { "bi-monthly, ending on the 30th", "Bi-Monthly", { 2026, 2, 1 }, 0, 0, Day { 2026, 9, 30 }, "1 day before" },
     { "bi-monthly, ending on the 14th", "Bi-Monthly", { 2026, 1, 15 }, 0, 0, Day { 2026, 3, 14 }, "1 hour before" },
+    // Bi-Monthly books its later occurrences at 00:00 on the 1st and the 15th whatever the start's
+    // time, and a start on another day only anchors the series.
+    { "bi-monthly from the 1st at 09:00", "Bi-Monthly", { 2026, 2, 1 }, 9, 0, std::nullopt, "1 hour before" },
+    { "bi-monthly from the 10th at 14:30", "Bi-Monthly", { 2026, 2, 10 }, 14, 30, std::nullopt, "2 hours before" },
+    { "bi-monthly from the 15th at 18:45, ending", "Bi-Monthly", { 2026, 3, 15 }, 18, 45, Day { 2026, 11, 1 },
+        "1 day before" },
+    { "bi-monthly from the 20th, ending", "Bi-Monthly", { 2026, 10, 20 }, 0, 0, Day { 2026, 12, 15 },
+        "15 minutes before" },
+    { "bi-monthly at 09:00, ending before its next", "Bi-Monthly", { 2026, 3, 1 }, 9, 0, Day { 2026, 3, 14 },
+        "1 hour before" },
+    { "bi-monthly from the 20th, ending before its first", "Bi-Monthly", { 2026, 4, 20 }, 10, 0, Day { 2026, 4, 30 },
+        "1 hour before" },
     { "yearly from 29 February", "Yearly", { 2020, 2, 29 }, 9, 0, std::nullopt, "1 day before" },
     { "yearly from 29 February, ending", "Yearly", { 2020, 2, 29 }, 9, 0, Day { 2024, 2, 29 }, "1 hour before" },
 };
@@ -188,8 +200,12 @@ TEST_P(CalendarReaders, SeeEveryOccurrenceAndAlarmTheAppBooks)
         auto recurring = templateOf(series);
         ASSERT_TRUE(recurring) << series.name;
         auto app = booked(series, recurring);
-        ASSERT_FALSE(app.starts.empty()) << series.name;
         auto uid = recurring->text("notification");
+        if (app.starts.empty()) {
+            // Nothing to remind of: no event at all, not one at a moment the app never books.
+            EXPECT_EQ(uid, "None") << series.name << ": an event for a series that books nothing";
+            continue;
+        }
         ASSERT_TRUE(calendar.contains(uid)) << series.name << ": no event " << uid;
         const auto& event = calendar[uid];
         EXPECT_FALSE(event["hasEnd"].get<bool>()) << series.name << ": an event without length has no DTEND";

@@ -4,10 +4,11 @@ have nothing to do with the app: python3-icalendar reads the file, python3-dateu
 rules.
 
 Usage: ics_occurrences.py FILE HORIZON
-Prints a JSON object. "events", keyed by UID: for each event its occurrences up to HORIZON
-(seconds since 1970, inclusive), each with its start and its alarm times in seconds since 1970,
-the start computed twice: with the zone definition (VTIMEZONE) the file carries, and with the
-reader's own zone database for the TZID; also whether the event has a DTEND. "zones", keyed by TZID: the first moments, from the year before the earliest
+Prints a JSON object. "events", keyed by UID: for each event its occurrences (DTSTART, RRULE and
+RDATE less EXDATE) up to HORIZON (seconds since 1970, inclusive), each with its start and its alarm
+times in seconds since 1970, the start computed twice: with the zone definition (VTIMEZONE) the
+file carries, and with the reader's own zone database for the TZID; also whether the event has a
+DTEND. "zones", keyed by TZID: the first moments, from the year before the earliest
 event to 2037, at which the file's definition of the zone gives another offset from UTC than the
 zone database does.
 """
@@ -58,8 +59,22 @@ def expand(event, zones, horizon):
             return (utc, utc)
         raise ValueError('floating times are not expected here')
 
+    def listed(name):
+        """The wall-clock times of every RDATE or EXDATE of the event, which must be given in the
+        zone of its start."""
+        values = event.get(name, [])
+        walls = []
+        for listing in values if isinstance(values, list) else [values]:
+            if listing.params.get('TZID') != tzid:
+                raise ValueError(name + ' in another zone than DTSTART is not expected here')
+            for value in listing.dts:
+                if not isinstance(value.dt, datetime.datetime):
+                    raise ValueError(name + ' must hold date-times here')
+                walls.append(value.dt.replace(tzinfo=None) if tzid else value.dt.astimezone(UTC).replace(tzinfo=None))
+        return walls
+
     until = None
-    walls = [wall_start]  # DTSTART is always the first instance
+    walls = [wall_start] + listed('RDATE')  # DTSTART is always an instance
     if 'RRULE' in event:
         recurrence = event['RRULE']
         parts = dict(recurrence)
@@ -72,9 +87,11 @@ def expand(event, zones, horizon):
         rule = rrule.rrulestr(text, dtstart=wall_start)
         limit = min(horizon, until) if until else horizon
         for wall in rule:
-            if moments(wall)[0] > limit + datetime.timedelta(days=2):
+            moment = moments(wall)[0]
+            if moment > limit + datetime.timedelta(days=2):
                 break
-            walls.append(wall)
+            if until is None or moment <= until:  # UNTIL bounds the rule, not DTSTART or RDATE
+                walls.append(wall)
 
     triggers = []
     for alarm in event.walk('VALARM'):
@@ -84,9 +101,9 @@ def expand(event, zones, horizon):
         triggers.append(trigger.dt)
 
     occurrences = []
-    for wall in sorted(set(walls)):
+    for wall in sorted(set(walls) - set(listed('EXDATE'))):
         from_file, from_database = moments(wall)
-        if from_file > horizon or (until is not None and from_file > until):
+        if from_file > horizon:
             continue
         occurrences.append({
             'start': int(from_file.timestamp()),

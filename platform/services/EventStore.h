@@ -36,6 +36,9 @@ struct CalendarEvent {
     base::Date endDate;
     std::optional<double> alarmOffset; // seconds relative to the start (negative = before)
     std::optional<RecurrenceRule> recurrence;
+    // Further occurrences the rule does not give (such as a first one at another time of day),
+    // each one a start like `startDate`; the rule's end does not bound them.
+    std::vector<base::Date> additionalStarts;
 };
 
 enum class EventSpan { ThisEvent, FutureEvents };

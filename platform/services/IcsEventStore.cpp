@@ -294,9 +294,51 @@ namespace {
             auto text = ruleText(*event.recurrence, start, zone);
             icalcomponent_add_property(vevent, icalproperty_new_rrule(icalrecurrencetype_from_string(text.c_str())));
         }
+        for (auto additional : event.additionalStarts) {
+            icaldatetimeperiodtype value {};
+            value.time = zonedTime(additional, zone);
+            value.period = icalperiodtype_null_period();
+            icalcomponent_add_property(vevent, withZone(icalproperty_new_rdate(value), zone));
+        }
         if (event.alarmOffset)
             icalcomponent_add_component(vevent, makeAlarm(event));
         return vevent;
+    }
+
+    // The zone a TZID names: the calendar's VTIMEZONE of that name, else libical's own data.
+    icaltimezone* namedZone(icalcomponent* vevent, const char* tzid)
+    {
+        if (auto* calendar = icalcomponent_get_parent(vevent)) {
+            if (auto* zone = icalcomponent_get_timezone(calendar, tzid))
+                return zone;
+        }
+        return icaltimezone_get_builtin_timezone(tzid);
+    }
+
+    // The moment of an RDATE holding a date-time; nothing for a period or a date.
+    std::optional<base::Date> additionalStart(icalcomponent* vevent, icalproperty* property)
+    {
+        auto time = icalproperty_get_rdate(property).time;
+        if (icaltime_is_null_time(time) || icaltime_is_date(time))
+            return std::nullopt;
+        if (!icaltime_is_utc(time)) {
+            auto* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+            auto* zone = tzid ? namedZone(vevent, icalparameter_get_tzid(tzid)) : nullptr;
+            time = icaltime_set_timezone(&time, zone);
+        }
+        return toDate(time);
+    }
+
+    // The moment of each date-time RDATE, in the order written.
+    std::vector<base::Date> readAdditionalStarts(icalcomponent* vevent)
+    {
+        std::vector<base::Date> starts;
+        for (auto* property = icalcomponent_get_first_property(vevent, ICAL_RDATE_PROPERTY); property;
+             property = icalcomponent_get_next_property(vevent, ICAL_RDATE_PROPERTY)) {
+            if (auto start = additionalStart(vevent, property))
+                starts.push_back(*start);
+        }
+        return starts;
     }
 
     // Days 28 up to 29, 30 or 31 with only the last kept: the start's day, or the month's last.
@@ -367,6 +409,7 @@ namespace {
                 icaldurationtype_as_int(icalproperty_get_duration(duration)));
         event.alarmOffset = readAlarmOffset(vevent, event.startDate);
         event.recurrence = readRule(vevent);
+        event.additionalStarts = readAdditionalStarts(vevent);
         return event;
     }
 
@@ -467,6 +510,28 @@ namespace {
                 return next;
         }
         return std::nullopt;
+    }
+
+    // Removes the earliest RDATE when it comes before the start, and so is the series' first
+    // occurrence; false when there is none such.
+    bool dropEarlierAdditionalStart(icalcomponent* vevent)
+    {
+        auto start = toDate(zonedValue(vevent, ICAL_DTSTART_PROPERTY));
+        icalproperty* earliest = nullptr;
+        auto earliestStart = start;
+        for (auto* property = icalcomponent_get_first_property(vevent, ICAL_RDATE_PROPERTY); property;
+             property = icalcomponent_get_next_property(vevent, ICAL_RDATE_PROPERTY)) {
+            auto additional = additionalStart(vevent, property);
+            if (additional && *additional < earliestStart) {
+                earliest = property;
+                earliestStart = *additional;
+            }
+        }
+        if (!earliest)
+            return false;
+        icalcomponent_remove_property(vevent, earliest);
+        icalproperty_free(earliest);
+        return true;
     }
 
     // Moves the series to its next occurrence, keeping the zone of its times and its length;
@@ -604,27 +669,42 @@ base::Status IcsEventStore::removeEvent(const std::string& identifier, EventSpan
     auto* vevent = findMaster(calendar, identifier);
     if (!vevent)
         return base::Status::error("No event with identifier \"" + identifier + "\"");
-    if (span == EventSpan::FutureEvents || !dropFirstOccurrence(vevent))
+    if (span == EventSpan::FutureEvents || !(dropEarlierAdditionalStart(vevent) || dropFirstOccurrence(vevent)))
         removeSeries(calendar, identifier);
     return storeCalendar(calendar);
 }
 
 std::vector<base::Date> occurrenceStarts(const CalendarEvent& event, base::Date from, base::Date to, size_t limit)
 {
-    // The start itself is always the first occurrence, even when it does not match the rule.
+    // The start itself is always an occurrence, even when it does not match the rule, and so is
+    // every additional start.
     std::vector<base::Date> starts;
-    if (event.startDate >= from && event.startDate < to && limit > 0)
-        starts.push_back(event.startDate);
-    if (!event.recurrence)
+    auto admit = [&](base::Date start) {
+        if (start >= from && start < to)
+            starts.push_back(start);
+    };
+    admit(event.startDate);
+    for (auto additional : event.additionalStarts)
+        admit(additional);
+    auto ordered = [&] {
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        if (starts.size() > limit)
+            starts.resize(limit);
         return starts;
-    // The series repeats in the user's zone, as the file says to every reader.
+    };
+    if (!event.recurrence)
+        return ordered();
+    // The series repeats in the user's zone, as the file says to every reader. The first `limit`
+    // of the rule's starts are enough: the others come after `limit` starts already.
     auto zone = userZone();
     auto start = zonedTime(event.startDate, zone);
     auto text = ruleText(*event.recurrence, start, zone);
     RecurIterator iterator(icalrecur_iterator_new(icalrecurrencetype_from_string(text.c_str()), start));
     if (!iterator)
-        return starts;
-    for (size_t i = 0; i < kMaxIterations && starts.size() < limit; ++i) {
+        return ordered();
+    size_t fromRule = 0;
+    for (size_t i = 0; i < kMaxIterations && fromRule < limit; ++i) {
         auto next = icalrecur_iterator_next(iterator.get());
         if (icaltime_is_null_time(next))
             break;
@@ -632,10 +712,12 @@ std::vector<base::Date> occurrenceStarts(const CalendarEvent& event, base::Date 
         auto occurrence = toDate(next);
         if (occurrence >= to)
             break;
-        if (occurrence > event.startDate && occurrence >= from)
+        if (occurrence > event.startDate && occurrence >= from) {
             starts.push_back(occurrence);
+            ++fromRule;
+        }
     }
-    return starts;
+    return ordered();
 }
 
 } // namespace services

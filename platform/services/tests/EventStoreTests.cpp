@@ -328,6 +328,52 @@ TEST(IcsEventStore, FilesAreForTheUserAlone)
     }
 }
 
+// A series whose first occurrence lies off its rule (09:00 on the 1st, then 00:00 on the 1st and
+// the 15th) carries that occurrence as an additional start, in the zone like the start.
+TEST(IcsEventStore, AdditionalStartsAreOccurrencesOfTheirOwn)
+{
+    for (const char* zone : { "Europe/Berlin", "UTC" }) {
+        SCOPED_TRACE(zone);
+        base::testing::setTimeZone(zone);
+        base::Calendar local;
+        IcsEventStore store;
+        grantAccess(store);
+        CalendarEvent event;
+        event.title = "Rent";
+        event.startDate = event.endDate = local.date(2026, 2, 15);
+        event.alarmOffset = -3600;
+        event.recurrence = RecurrenceRule { RecurrenceFrequency::Monthly, 1, { 1, 15 }, local.date(2026, 3, 31) };
+        event.additionalStarts = { local.date(2026, 2, 1, 9) };
+        ASSERT_TRUE(store.saveEvent(event, EventSpan::ThisEvent));
+
+        EXPECT_TRUE(hasLine(calendarLines(),
+            std::string(zone) == "UTC" ? "RDATE:20260201T090000Z" : "RDATE;TZID=Europe/Berlin:20260201T090000"));
+        auto read = IcsEventStore().eventWithIdentifier(event.identifier);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->additionalStarts, event.additionalStarts);
+        EXPECT_EQ(read->startDate, event.startDate);
+
+        // In order, the earlier additional start first, and never past the limit.
+        std::vector<base::Date> all
+            = { local.date(2026, 2, 1, 9), local.date(2026, 2, 15), local.date(2026, 3, 1), local.date(2026, 3, 15) };
+        EXPECT_EQ(occurrenceStarts(*read, local.date(2026, 1, 1), local.date(2027, 1, 1)), all);
+        EXPECT_EQ(occurrenceStarts(*read, local.date(2026, 1, 1), local.date(2027, 1, 1), 2),
+            std::vector<base::Date>(all.begin(), all.begin() + 2));
+        EXPECT_EQ(occurrenceStarts(*read, local.date(2026, 2, 2), local.date(2026, 3, 2)),
+            std::vector<base::Date>(all.begin() + 1, all.begin() + 3));
+
+        // Removing this occurrence removes the earlier additional start; then the rule moves on.
+        ASSERT_TRUE(store.removeEvent(event.identifier, EventSpan::ThisEvent));
+        read = store.eventWithIdentifier(event.identifier);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->additionalStarts.empty());
+        EXPECT_EQ(read->startDate, local.date(2026, 2, 15));
+        ASSERT_TRUE(store.removeEvent(event.identifier, EventSpan::ThisEvent));
+        EXPECT_EQ(store.eventWithIdentifier(event.identifier)->startDate, local.date(2026, 3, 1));
+        ASSERT_TRUE(store.removeEvent(event.identifier, EventSpan::FutureEvents));
+    }
+}
+
 TEST(IcsEventStore, RemovingThisOccurrenceMovesTheSeriesOn)
 {
     IcsEventStore store;
