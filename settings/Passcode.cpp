@@ -1,5 +1,7 @@
 #include "settings/Passcode.h"
 
+#include <utility>
+
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -90,6 +92,20 @@ void Passcode::hideBG()
     coverWindow_->setHidden(true);
     if (auto window = window_.lock(); window && !window->isHidden())
         window->makeKeyWindow();
+    // After the lift has finished: the waiting work may show alerts or lock again.
+    for (auto& work : std::exchange(waitingForUnlock_, {}))
+        base::Dispatch::main().async(std::move(work));
+}
+
+void Passcode::whenUnlocked(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (isLocked()) {
+        waitingForUnlock_.push_back(std::move(work));
+        return;
+    }
+    work();
 }
 
 bool Passcode::isLocked() const
@@ -231,4 +247,5 @@ void Passcode::reset()
     window_.reset();
     touchIdLockout_ = false;
     notSetAlertUp_ = false;
+    waitingForUnlock_.clear();
 }

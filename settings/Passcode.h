@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/services/LocalAuthentication.h"
 #include "settings/VlxPasscodeViewCtrlDelegate.h"
@@ -44,6 +46,9 @@ public:
 
     // Whether the cover is up.
     bool isLocked() const;
+    // Runs `work` at once when the cover is down, else on the main queue once it comes down (in
+    // the order asked), so that what it shows is never hidden behind the lock.
+    void whenUnlocked(std::function<void()> work);
     ui::Window* coverWindow() const { return coverWindow_.get(); }
     // The passcode step on show in the cover, if any.
     VlxPasscodeViewCtrl* passcodeScreen() const;
@@ -67,4 +72,5 @@ private:
     std::shared_ptr<ui::NavigationController> passcodeNavCtrl_;
     bool touchIdLockout_ = false;
     bool notSetAlertUp_ = false;
+    std::vector<std::function<void()>> waitingForUnlock_;
 };

@@ -8,6 +8,8 @@
 
 #include "accounts/AccountOpeningBalance.h"
 #include "accounts/AccountReordering.h"
+#include "backup/RestoreBackedUpData.h"
+#include "backup/screens/RestoreBackupProcess.h"
 #include "history/DashboardAccountSettings.h"
 #include "history/RecentTransactionControl.h"
 #include "platform/base/Bundle.h"
@@ -87,12 +89,14 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
         showStoreFailure(stack_.openError().message());
         return true;
     }
+    RestoreBackedUpData::instance().removeLeftoverWorkFolders();
     checkVersion();
     solveKeyboardLagProblem();
     setScreenMetrics();
     colourWindow();
     makeRootController(context);
     shareRootController();
+    RestoreBackupProcess::instance().setRootViewCtrl_(rootViewCtrl_);
     setDashboardDateDefaults();
     clearPieChartState();
     setCustomThemes();
@@ -427,22 +431,27 @@ bool PurseAppDelegate::processURL(const std::string& url)
 {
     auto slash = url.find_last_of('/');
     auto lastComponent = slash == std::string::npos ? url : url.substr(slash + 1);
-    auto dot = lastComponent.find_last_of('.');
-    if (dot == std::string::npos || lastComponent.substr(dot + 1) != "tbk")
+    auto file = host::pathFromFileURL(url);
+    if (!RestoreBackupProcess::isBackupFileName(lastComponent) || !file)
         return false;
-    auto alert = ui::AlertController::alertControllerWithTitle("",
-        base::L(
-            "Are you sure, you want to Restore Backup data ? Restoring data will add more accounts from the backup"),
-        ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle("Yes", ui::AlertActionStyle::Default, [url](ui::AlertAction&) {
-        // FIXME: the restore of the backup subsystem is started here once it exists.
-        base::log("Restore asked for " + url);
-        host::removeInboxCopy(url);
-    }));
-    // The copy opened into the Inbox is not kept once the question is answered, either way.
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("No"), ui::AlertActionStyle::Cancel, [url](ui::AlertAction&) { host::removeInboxCopy(url); }));
-    alert->show();
+    // Asked only once the app is unlocked, so the question never waits unseen beneath the lock.
+    Passcode::instance().whenUnlocked([url, file = *file] {
+        auto alert = ui::AlertController::alertControllerWithTitle(
+            "", RestoreBackupProcess::confirmationMessage(), ui::AlertControllerStyle::Alert);
+        alert->addAction(
+            ui::AlertAction::actionWithTitle("Yes", ui::AlertActionStyle::Default, [url, file](ui::AlertAction&) {
+                // The restore reads a private copy of its own; the copy opened into the Inbox
+                // goes as soon as the restore ends.
+                bool started = RestoreBackupProcess::instance().restoreFromFile(
+                    file, [url](const base::Status&) { host::removeInboxCopy(url); });
+                if (!started)
+                    host::removeInboxCopy(url);
+            }));
+        // The copy opened into the Inbox is not kept once the question is answered, either way.
+        alert->addAction(ui::AlertAction::actionWithTitle(
+            base::L("No"), ui::AlertActionStyle::Cancel, [url](ui::AlertAction&) { host::removeInboxCopy(url); }));
+        alert->show();
+    });
     return false;
 }
 

@@ -59,8 +59,8 @@ public:
     void orientationChanged(int deviceOrientation);
     // Re-applies the themed appearance defaults.
     void setCustomThemes();
-    // The backup-file test: a URL whose last path component ends in ".tbk" asks to restore.
-    // Always answers false.
+    // The backup-file test: a "file://" URL whose last path component ends in ".tbk" (in any
+    // case) asks, once the app is unlocked, to restore it; "Yes" restores it. Always answers false.
     bool processURL(const std::string& url);
     void showSyncLoader(const std::string& text);
 

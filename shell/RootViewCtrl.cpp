@@ -195,6 +195,12 @@ void RootViewCtrl::forceRefresh()
     DashboardAccountSettings().setAccountDateDefaults();
 }
 
+void RootViewCtrl::refreshAfterRestore()
+{
+    processDefaultAccount();
+    forceRefresh();
+}
+
 void RootViewCtrl::processDefaultAccount()
 {
     AccountManager manager;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "backup/screens/RestoreBackupProcess.h"
 #include "entry/IncomeExpenseViewCtrlDelegate.h"
 #include "interface/AppFrame.h"
 #include "platform/base/NotificationCenter.h"
@@ -32,6 +33,7 @@ class VlxSplitViewController;
 class RootViewCtrl : public ui::ViewController,
                      public AppFrame,
                      public AutoTransactionDelegate,
+                     public RestoreBackupProcessDelegate,
                      public IncomeExpenseViewCtrlDelegate,
                      public ui::TabBarControllerDelegate {
 public:
@@ -64,6 +66,8 @@ public:
     // After the add screen saved: the default account's recurring pass, then the notification.
     void didCompleteIncomeExpense() override;
     void forceRefresh();
+    // After a restore: the default account settled again, then the screens reloaded.
+    void refreshAfterRestore() override;
     // Settles the default account: the flagged one; else the first of the list; with no account
     // at all "Home" in "USD" is made and saved. Then rebuilds the formatter.
     void processDefaultAccount() override;

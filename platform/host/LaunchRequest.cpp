@@ -1,5 +1,7 @@
 #include "platform/host/LaunchRequest.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -166,7 +168,10 @@ std::optional<std::string> importIntoInbox(const std::filesystem::path& file)
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return refuse("it is not a readable file");
-    if (file.extension().string() != kBackupExtension)
+    auto extension = file.extension().string();
+    std::transform(
+        extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (extension != kBackupExtension)
         return refuse("only backup files (" + std::string(kBackupExtension) + ") can be opened");
     auto size = std::filesystem::file_size(file, error);
     if (error || size > kLargestOpenedFile)

@@ -385,3 +385,32 @@ TEST_F(PasscodeTest, EachShowingMakesAFreshStep)
     type("1470");
     EXPECT_FALSE(Passcode::instance().isLocked());
 }
+
+// Work that must not show beneath the lock waits for the right passcode and then runs once, in
+// the order asked; work asked while unlocked runs at once.
+TEST_F(PasscodeTest, WorkWaitingForTheUnlockRunsOnceTheLockLifts)
+{
+    ASSERT_TRUE(PasscodeStore::setPasscode("1470"));
+    PasscodeStore::setEnabled(true);
+    show(std::make_shared<ui::ViewController>());
+    std::vector<std::string> ran;
+    Passcode::instance().whenUnlocked([&] { ran.push_back("before the lock"); });
+    EXPECT_EQ(ran, std::vector<std::string> { "before the lock" });
+
+    Passcode::instance().setWindow_(window);
+    Passcode::instance().validateApplicationPasscodeSettings();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_TRUE(Passcode::instance().isLocked());
+    Passcode::instance().whenUnlocked([&] { ran.push_back("first"); });
+    Passcode::instance().whenUnlocked([&] { ran.push_back("second"); });
+    type("1471");
+    EXPECT_EQ(ran.size(), 1u) << "a wrong passcode runs nothing";
+    type("1470");
+    EXPECT_FALSE(Passcode::instance().isLocked());
+    EXPECT_EQ(ran, (std::vector<std::string> { "before the lock", "first", "second" }));
+
+    Passcode::instance().validateApplicationPasscodeSettings();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    type("1470");
+    EXPECT_EQ(ran.size(), 3u) << "each piece of work runs once";
+}

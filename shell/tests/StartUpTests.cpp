@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "backup/RestoreBackedUpData.h"
+#include "backup/screens/RestoreBackupProcess.h"
 #include "entry/IncExpTransactionViewController.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
@@ -135,6 +137,17 @@ protected:
     }
 
     RootViewCtrl& root() { return *delegate->rootViewCtrl_; }
+
+    // Pumps the main queue until a restore of an opened backup has ended.
+    void waitForRestore()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (RestoreBackupProcess::instance().isRestoring() && std::chrono::steady_clock::now() < deadline) {
+            driver->pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        driver->pumpUntilIdle();
+    }
 
     ui::TabBarController& tabs()
     {
@@ -425,7 +438,7 @@ TEST_F(StartUpTest, OnlyABackupFileAsksToRestore)
     waitForBackgroundWork();
     const std::pair<const char*, bool> cases[] = {
         { "file:///home/me/Documents/Inbox/TalliboBackup%202026.tbk", true },
-        { "file:///home/me/backup.TBK", false },
+        { "file:///home/me/backup.TBK", true },
         { "file:///home/me/backup.tbk.zip", false },
         { "file:///home/me/tbk", false },
         { "tallibo://", false },
@@ -458,7 +471,13 @@ TEST_F(StartUpTest, TheInboxCopyGoesOnceTheRestoreQuestionIsAnswered)
         EXPECT_TRUE(std::filesystem::exists(*copy)) << "kept while the question is open";
         ASSERT_TRUE(driver->tap(answer));
         driver->pumpUntilIdle();
+        waitForRestore();
         EXPECT_FALSE(std::filesystem::exists(*copy)) << answer;
+        if (std::string(answer) == "Yes") {
+            // Not a backup: the restore says so.
+            ASSERT_TRUE(driver->find(RestoreBackedUpData::failureMessage()));
+            ASSERT_TRUE(driver->tap("OK"));
+        }
     }
     EXPECT_TRUE(std::filesystem::exists(backup)) << "the user's own file stays";
 }

@@ -424,7 +424,7 @@ namespace {
             { make("Largest.tbk", kLargestOpenedFile), true },
             { make("Too large.tbk", kLargestOpenedFile + 1), false },
             { make("photo.jpg", 7), false },
-            { make("May.TBK", 7), false },
+            { make("June.TBK", 7), true },
             { make("May.tbk.zip", 7), false },
             { make("tbk", 7), false },
             { downloads / "folder.tbk", false },

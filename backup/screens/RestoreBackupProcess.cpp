@@ -1,0 +1,263 @@
+#include "backup/screens/RestoreBackupProcess.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "accounts/AccountReordering.h"
+#include "backup/screens/RestoreProgressView.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/DisplayLink.h"
+#include "platform/ui/Window.h"
+#include "recurring/RecurringPassGate.h"
+#include "interface/AppCentral.h"
+
+namespace {
+
+bool endsWithBackupExtension(std::string_view name)
+{
+    constexpr std::string_view kExtension = ".tbk";
+    if (name.size() < kExtension.size())
+        return false;
+    auto tail = name.substr(name.size() - kExtension.size());
+    return std::equal(tail.begin(), tail.end(), kExtension.begin(),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// Copies `file` into a new file of mode 0600 under Documents/"Unzipped" (a folder of mode 0700
+// whose leftovers the next start removes), at most kLargestBackup bytes. The copy's path, or
+// an empty path with `error` filled.
+std::filesystem::path privateCopy(const std::filesystem::path& file, base::Status& error)
+{
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(file, code)) {
+        error = base::Status::error("the opened file is not a readable file");
+        return {};
+    }
+    std::ifstream source(file, std::ios::binary);
+    if (!source) {
+        error = base::Status::error("the opened file cannot be read");
+        return {};
+    }
+    const auto folder = base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder;
+    std::filesystem::create_directories(folder, code);
+    ::chmod(folder.c_str(), 0700);
+    std::string name = (folder / "opened-XXXXXX.tbk").string();
+    const int fd = ::mkstemps(name.data(), 4);
+    if (fd < 0) {
+        error = base::Status::error("cannot make a private copy: " + std::string(std::strerror(errno)));
+        return {};
+    }
+    std::uintmax_t copied = 0;
+    bool written = true;
+    std::vector<char> buffer(256 * 1024);
+    while (written && source) {
+        source.read(buffer.data(), std::streamsize(buffer.size()));
+        auto got = std::size_t(source.gcount());
+        copied += got;
+        if (copied > RestoreBackupProcess::kLargestBackup)
+            break;
+        for (std::size_t done = 0; written && done < got;) {
+            auto wrote = ::write(fd, buffer.data() + done, got - done);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            written = wrote > 0;
+            done += written ? std::size_t(wrote) : 0;
+        }
+    }
+    bool complete = written && source.eof() && !source.bad() && copied <= RestoreBackupProcess::kLargestBackup;
+    if (::close(fd) != 0)
+        complete = false;
+    if (!complete) {
+        std::filesystem::remove(name, code);
+        error = base::Status::error(copied > RestoreBackupProcess::kLargestBackup
+                ? "the opened file is larger than a backup can be"
+                : "the opened file could not be copied");
+        return {};
+    }
+    error = base::Status::ok();
+    return name;
+}
+
+void showAlert(const std::string& message)
+{
+    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}
+
+} // namespace
+
+RestoreBackupProcess& RestoreBackupProcess::instance()
+{
+    static RestoreBackupProcess shared;
+    return shared;
+}
+
+bool RestoreBackupProcess::isBackupFileName(std::string_view name)
+{
+    return endsWithBackupExtension(name);
+}
+
+std::string RestoreBackupProcess::confirmationMessage()
+{
+    return base::L(
+        "Are you sure, you want to Restore Backup data ? Restoring data will add more accounts from the backup");
+}
+
+std::string RestoreBackupProcess::successMessage()
+{
+    return base::L("The backup was restored.");
+}
+
+bool RestoreBackupProcess::restoreFromFile(const std::filesystem::path& file, Completion done)
+{
+    return start(file, Source::CopyFirst, std::move(done));
+}
+
+void RestoreBackupProcess::restore(const std::filesystem::path& file, Completion done)
+{
+    std::error_code ignored;
+    if (!isBackupFileName(file.filename().string())) {
+        std::filesystem::remove(file, ignored);
+        if (done)
+            done(base::Status::error("not a backup file"));
+        return;
+    }
+    auto alert
+        = ui::AlertController::alertControllerWithTitle("", confirmationMessage(), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Yes"), ui::AlertActionStyle::Default,
+        [file, done](ui::AlertAction&) { (void)RestoreBackupProcess::instance().restoreBackup(file, done); }));
+    alert->addAction(
+        ui::AlertAction::actionWithTitle(base::L("No"), ui::AlertActionStyle::Cancel, [file, done](ui::AlertAction&) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+            if (done)
+                done(base::Status::error("the user chose not to restore"));
+        }));
+    alert->show();
+}
+
+bool RestoreBackupProcess::restoreBackup(const std::filesystem::path& file, Completion done)
+{
+    return start(file, Source::OwnFile, std::move(done));
+}
+
+bool RestoreBackupProcess::start(const std::filesystem::path& file, Source source, Completion done)
+{
+    if (restoring_) {
+        base::log("A restore is already running; this one was not started");
+        std::error_code ignored;
+        if (source == Source::OwnFile)
+            std::filesystem::remove(file, ignored);
+        return false;
+    }
+    restoring_ = true;
+    showProgress();
+    setStep(base::L("Reading the backup"), 0.05f);
+    auto step = [this](std::string text, float progress) {
+        base::Dispatch::main().async([this, text = std::move(text), progress] { setStep(text, progress); });
+    };
+    base::Dispatch::global().async([this, file, source, done = std::move(done), step] {
+        // Recurring passes wait at their gate until the merge is done.
+        auto gate = RecurringPassGate::enter();
+        base::Status status;
+        std::vector<RestoreBackedUpData::RenamedAccount> renamed;
+        auto copy = source == Source::CopyFirst ? privateCopy(file, status) : file;
+        if (status) {
+            step(base::L("Unpacking the backup"), 0.2f);
+            auto unpacked = RestoreBackedUpData::instance().unzipFileFor(copy, status);
+            if (unpacked) {
+                step(base::L("Adding the backup's data"), 0.4f);
+                status = RestoreBackedUpData::instance().merge(*unpacked, &renamed);
+            }
+        }
+        std::error_code ignored;
+        if (!copy.empty())
+            std::filesystem::remove(copy, ignored);
+        // "Unzipped" too, when the private copy was the last thing in it.
+        if (source == Source::CopyFirst && !copy.empty())
+            std::filesystem::remove(copy.parent_path(), ignored);
+        base::log(status ? std::string("Restore successful") : "Restore not done: " + status.message());
+        base::Dispatch::main().async([this, status, renamed, done] { finish(status, renamed, done); });
+    });
+    return true;
+}
+
+void RestoreBackupProcess::showProgress()
+{
+    frameIntervals_.clear();
+    auto window = AppCentral::instance().mainWindow();
+    if (!window)
+        return;
+    progressView_ = std::make_shared<RestoreProgressView>(window->bounds());
+    window->addSubview(progressView_);
+    window->bringSubviewToFront(progressView_.get());
+    // The time between the window's frames while the restore runs, for the log.
+    frameCounter_ = ui::DisplayLink::create([this, last = std::optional<base::Date>()](ui::DisplayLink& link) mutable {
+        if (last)
+            frameIntervals_.push_back((link.timestamp().timeIntervalSinceDate(*last)) * 1000);
+        last = link.timestamp();
+    });
+    frameCounter_->addToRunLoop();
+}
+
+void RestoreBackupProcess::setStep(const std::string& text, float progress)
+{
+    if (progressView_)
+        progressView_->setStep(text, progress);
+}
+
+void RestoreBackupProcess::finish(
+    const base::Status& status, const std::vector<RestoreBackedUpData::RenamedAccount>& renamed, const Completion& done)
+{
+    if (status) {
+        setStep(base::L("Refreshing"), 0.9f);
+        if (auto order = AccountReordering().setAccountOrderForAllAccounts(); !order)
+            base::log("The order of the restored accounts could not be saved: " + order.message());
+        if (auto root = rootViewCtrl_.lock())
+            root->refreshAfterRestore();
+    }
+    if (frameCounter_) {
+        frameCounter_->invalidate();
+        frameCounter_.reset();
+        logFrames();
+    }
+    if (progressView_) {
+        progressView_->stopSpinning();
+        progressView_->removeFromSuperview();
+        progressView_.reset();
+    }
+    restoring_ = false;
+    if (status) {
+        auto note = RestoreBackedUpData::renamedAccountsMessage(renamed);
+        showAlert(successMessage() + (note.empty() ? "" : "\n\n" + note));
+    } else {
+        showAlert(RestoreBackedUpData::failureMessage());
+    }
+    if (done)
+        done(status);
+}
+
+void RestoreBackupProcess::logFrames()
+{
+    if (frameIntervals_.empty())
+        return;
+    auto sorted = frameIntervals_;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double share) { return sorted[std::min(sorted.size() - 1, std::size_t(share * sorted.size()))]; };
+    char line[160];
+    std::snprintf(line, sizeof line, "Restore frames: %zu, median %.1f ms, 95th %.1f ms, longest %.1f ms",
+        sorted.size(), at(0.5), at(0.95), sorted.back());
+    base::log(line);
+}

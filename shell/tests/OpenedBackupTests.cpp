@@ -1,0 +1,280 @@
+// A backup file opened in the app: the question (never beneath the lock), the restore behind its
+// progress view with the recurring passes held off, and what the user is told.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "backup/RestoreBackedUpData.h"
+#include "backup/screens/RestoreBackupProcess.h"
+#include "backup/screens/RestoreProgressView.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "platform/host/Driver.h"
+#include "platform/host/LaunchRequest.h"
+#include "platform/services/EventStore.h"
+#include "platform/services/FakeEventStore.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "recurring/AppTimer.h"
+#include "recurring/RecurringPassGate.h"
+#include "interface/AppCentral.h"
+#include "interface/AudioPlayer.h"
+#include "interface/DeviceInfo.h"
+#include "interface/PurseAppShortcuts.h"
+#include "settings/Passcode.h"
+#include "settings/PasscodeStore.h"
+#include "shell/PurseAppDelegate.h"
+#include "shell/RootViewCtrl.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseControl.h"
+#include "store/StoreContext.h"
+#include "store/VlxEventKit.h"
+
+namespace {
+
+constexpr const char* kQuestion
+    = "Are you sure, you want to Restore Backup data ? Restoring data will add more accounts from the backup";
+
+class OpenedBackupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services::EventStore::setShared(
+            std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Grant));
+        VlxEventKit::resetForTesting();
+        PasscodeStore::useFastHashingForTesting(true);
+        Passcode::instance().reset();
+        launch();
+    }
+
+    void TearDown() override
+    {
+        AppTimer::sharedInstance().stopSyncTimer();
+        waitForRestore();
+        settle();
+        if (delegate->rootViewCtrl_)
+            delegate->rootViewCtrl_->audioPlayer_ = std::make_shared<AudioPlayer>();
+        ui::Application::sharedApplication().terminate();
+        ui::Application::sharedApplication().reset();
+        AppCentral::instance().reset();
+        StoreContext::set(nullptr);
+        Passcode::instance().reset();
+        PasscodeStore::useFastHashingForTesting(false);
+        ui::Screen::main().reset();
+        delegate.reset();
+        driver.reset();
+        VlxEventKit::resetForTesting();
+    }
+
+    void launch()
+    {
+        ui::Screen::main().reset();
+        ui::Screen::main().setDevice(*ui::Screen::deviceNamed("iPhone 6"));
+        driver = std::make_unique<host::Driver>("iPhone 6", 1);
+        AppCentral::instance().reset();
+        DeviceInfo::resetForTesting();
+        PurseAppShortcuts::instance().reset();
+        auto& application = ui::Application::sharedApplication();
+        application.reset();
+        delegate = std::make_shared<PurseAppDelegate>();
+        application.setDelegate(delegate);
+        application.finishLaunching({});
+        settle();
+    }
+
+    void settle()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool busy = delegate->isCategoryWorkRunning()
+                || (delegate->rootViewCtrl_ && delegate->rootViewCtrl_->isDataSyncRunning());
+            if (!busy)
+                break;
+            driver->pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        driver->pumpUntilIdle();
+    }
+
+    void waitForRestore()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (RestoreBackupProcess::instance().isRestoring() && std::chrono::steady_clock::now() < deadline) {
+            driver->pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        driver->pumpUntilIdle();
+    }
+
+    // The backup as the app makes it, kept outside the app's folders under `name`.
+    std::filesystem::path makeBackup(const std::string& name)
+    {
+        base::Status error;
+        auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+        EXPECT_TRUE(bytes) << error.message();
+        auto path = base::Paths::home() / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+        return path;
+    }
+
+    // Opens `file` as the desktop does (a private copy in the Inbox); answers the copy's URL.
+    std::string open(const std::filesystem::path& file)
+    {
+        auto url = host::importIntoInbox(file);
+        EXPECT_TRUE(url);
+        EXPECT_FALSE(ui::Application::sharedApplication().openURL(*url));
+        driver->pumpUntilIdle();
+        return *url;
+    }
+
+    static std::set<std::string> accountNames()
+    {
+        std::set<std::string> names;
+        for (const auto& account : AccountManager().getAccountList())
+            names.insert(account->text("name"));
+        return names;
+    }
+
+    std::unique_ptr<host::Driver> driver;
+    std::shared_ptr<PurseAppDelegate> delegate;
+};
+
+// A backup of an account that was deleted since comes back, with its expense, after "Yes"; the
+// Inbox copy goes, the user's own file stays, and the user is told.
+TEST_F(OpenedBackupTest, YesRestoresTheBackupAndSaysSo)
+{
+    auto trip = AccountManager().addAccountWithName("Trip", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(trip);
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        base::Decimal::fromString("12.5").value(), "Food", base::Clock::now(), "None", "", nullptr, trip));
+    ASSERT_TRUE(delegate->saveContext().isOk());
+    auto backup = makeBackup("Trip backup.TBK");
+    ASSERT_TRUE(AccountManager().deleteAccount(trip).isOk());
+    ASSERT_EQ(accountNames(), (std::set<std::string> { "Home" }));
+
+    auto url = open(backup);
+    ASSERT_TRUE(driver->find(kQuestion)) << "an upper-case extension is a backup too";
+    ASSERT_TRUE(driver->tap("Yes"));
+    driver->pumpUntilIdle();
+    waitForRestore();
+
+    EXPECT_EQ(accountNames(), (std::set<std::string> { "Home", "Trip" }));
+    auto restored = AccountManager().getAccountForAccountName("Trip");
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->decimal("totalExpense").toString(), "12.5");
+    ASSERT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
+    ASSERT_TRUE(driver->tap("OK"));
+    EXPECT_FALSE(std::filesystem::exists(*host::pathFromFileURL(url))) << "the Inbox copy goes";
+    EXPECT_TRUE(std::filesystem::exists(backup)) << "the user's own file stays";
+    EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << "no work files are left";
+    EXPECT_FALSE(RestoreBackupProcess::instance().progressView());
+}
+
+// Accounts that came in under a new name are named in the alert.
+TEST_F(OpenedBackupTest, RenamedAccountsAreNamedInTheAlert)
+{
+    auto savings = AccountManager().addAccountWithName("Savings", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(savings);
+    ASSERT_TRUE(delegate->saveContext().isOk());
+    auto backup = makeBackup("Savings.tbk");
+    // The live account now has another identity under the same name.
+    ASSERT_TRUE(AccountManager().deleteAccount(savings).isOk());
+    ASSERT_TRUE(AccountManager().addAccountWithName("Savings", base::Clock::now(), "EUR", 0));
+    ASSERT_TRUE(delegate->saveContext().isOk());
+
+    open(backup);
+    ASSERT_TRUE(driver->tap("Yes"));
+    waitForRestore();
+    EXPECT_EQ(accountNames(), (std::set<std::string> { "Home", "Savings", "Savings (2)" }));
+    auto expected = RestoreBackupProcess::successMessage() + "\n\n"
+        + RestoreBackedUpData::renamedAccountsMessage({ { "Savings", "Savings (2)" } });
+    EXPECT_TRUE(driver->find(expected)) << driver->dumpTree();
+    ASSERT_TRUE(driver->tap("OK"));
+}
+
+// While a recurring pass runs the restore waits for it, behind its progress view; then it runs.
+TEST_F(OpenedBackupTest, TheRestoreAndTheRecurringPassesDoNotOverlap)
+{
+    auto backup = makeBackup("Home.tbk");
+    open(backup);
+    std::optional<RecurringPassGate> pass = RecurringPassGate::enter();
+    ASSERT_TRUE(driver->tap("Yes"));
+    for (int turn = 0; turn < 20; ++turn) {
+        driver->advance(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(RestoreBackupProcess::instance().isRestoring()) << "it waits for the pass";
+    auto progress = RestoreBackupProcess::instance().progressView();
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->superview()) << "the progress shows over the window meanwhile";
+    EXPECT_TRUE(progress->isSpinning());
+    EXPECT_EQ(progress->stepText(), "Reading the backup");
+    pass.reset();
+    waitForRestore();
+    EXPECT_FALSE(RestoreBackupProcess::instance().isRestoring());
+    EXPECT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
+    ASSERT_TRUE(driver->tap("OK"));
+}
+
+// Damaged or hostile files: the failure alert, and the store as it was.
+TEST_F(OpenedBackupTest, AFileThatIsNoBackupChangesNothingAndSaysSo)
+{
+    auto backup = makeBackup("Good.tbk");
+    std::ifstream in(backup, std::ios::binary);
+    std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::pair<const char*, std::string> cases[] = {
+        { "Text.tbk", "not a zip archive" },
+        { "Cut.tbk", bytes.substr(0, bytes.size() / 2) },
+        { "Empty.tbk", "" },
+    };
+    auto before = accountNames();
+    for (const auto& [name, content] : cases) {
+        auto path = base::Paths::home() / name;
+        std::ofstream(path, std::ios::binary) << content;
+        open(path);
+        ASSERT_TRUE(driver->tap("Yes")) << name;
+        waitForRestore();
+        EXPECT_TRUE(driver->find(RestoreBackedUpData::failureMessage())) << name;
+        EXPECT_FALSE(driver->find(RestoreBackupProcess::successMessage())) << name;
+        ASSERT_TRUE(driver->tap("OK")) << name;
+        EXPECT_EQ(accountNames(), before) << name;
+        EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << name;
+    }
+}
+
+// The question waits for the unlock: beneath the lock it would be answered by nobody.
+TEST_F(OpenedBackupTest, TheQuestionWaitsUntilTheAppIsUnlocked)
+{
+    ASSERT_TRUE(PasscodeStore::setPasscode("2580"));
+    PasscodeStore::setEnabled(true);
+    Passcode::instance().validateApplicationPasscodeSettings();
+    driver->pumpUntilIdle();
+    ASSERT_TRUE(Passcode::instance().isLocked());
+    auto backup = makeBackup("Locked.tbk");
+    open(backup);
+    EXPECT_FALSE(driver->find(kQuestion)) << "nothing is asked while locked";
+    ASSERT_TRUE(driver->typeText("2580").isOk());
+    driver->advance(1);
+    driver->pumpUntilIdle();
+    ASSERT_FALSE(Passcode::instance().isLocked());
+    EXPECT_TRUE(driver->find(kQuestion));
+    ASSERT_TRUE(driver->tap("No"));
+}
+
+// Work folders a killed restore left are gone after the next start.
+TEST_F(OpenedBackupTest, TheStartRemovesWhatAKilledRestoreLeft)
+{
+    auto leftover = base::Paths::documents() / "Unzipped" / "work-abc123";
+    std::filesystem::create_directories(leftover);
+    std::ofstream(leftover / "BPurseApp.sqlite") << "half";
+    TearDown();
+    SetUp();
+    EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped"));
+}
+
+} // namespace
