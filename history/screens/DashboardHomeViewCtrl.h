@@ -1,23 +1,106 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "accounts/screens/AccountSelectionView.h"
+#include "history/AccountControl.h"
+#include "history/DashboardAccountSettings.h"
+#include "history/HomeViewHelper.h"
+#include "history/screens/AccountsScrollViewDelegate.h"
+#include "history/screens/DashboardTableViewDelegate.h"
+#include "platform/base/Date.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NumberFormatter.h"
 #include "platform/ui/ViewController.h"
+#include "store/PurseAppModel.h"
 
+namespace ui {
+class Button;
+class ImageView;
+}
+class AccountsScrollView;
+class AmountFormatter;
 class AppFrame;
+class DashboardTableView;
+class NavBarTitleLabel;
 
-// The home dashboard: account cards with balances and the top categories and expenses of the chosen period.
-// For now the screen shows its title over an empty view in the theme's colours.
-// Main thread; made with std::make_shared.
-class DashboardHomeViewCtrl : public ui::ViewController {
+// The home dashboard: a strip of balance cards, one per account in the user's order; below it a
+// panel with the top expense categories and the top expenses of a day, month or year of the
+// account on the card; a round add button; and bar buttons for the recent transactions, the
+// account switcher and the Accounts screen. Each account keeps its own period kind and date, so
+// it reopens where the user left it. With the home kind "AccountViewType" only the cards show.
+// Main thread; made with std::make_shared; the creator sets the root controller first.
+class DashboardHomeViewCtrl : public ui::ViewController,
+                              public DashboardTableViewDelegate,
+                              public AccountsScrollViewDelegate,
+                              public AccountSelectionViewDelegate {
 public:
+    static constexpr double kCardsTopWithPanel = 20;
+    static constexpr double kCardsTopAlone = 90;
+    static constexpr double kAddButtonSize = 56;
+
     DashboardHomeViewCtrl();
+    ~DashboardHomeViewCtrl() override;
 
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
-    // Reloads the dashboard's content.
-    void loadDashboardView() { }
 
+    void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
+    // Reloads the account list and the cards, then the panel.
+    void loadDashboardView();
+    void reloadAccount(bool animate);
+    // Refreshes the panel for the selected account, date and kind.
+    void loadTableView();
+    // Shows or hides the panel by the home-kind preference.
+    void setDashboardView();
+
+    void didAccountChanged(const std::shared_ptr<AccountRecord>& account) override;
+    void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override;
+    void didDateChanged(base::Date date) override;
+    void didFilterTypeSelected(int filterType) override;
+    void didCompleteIncomeExpense();
+    void didDashboardChanged();
+
+    void addTransactionButtonTapped();
+    void recentTransactionsButtonTapped();
+    void showAccountSummaryViewButtonTapped();
+    void accountSelectionTapped();
+
+    std::shared_ptr<AccountsScrollView> accScrollVIew_;
+    double accountScrollYPos_ = kCardsTopWithPanel;
+    std::shared_ptr<DashboardTableView> accountTableView_;
+    std::shared_ptr<ui::View> addButtonView_;
+    std::shared_ptr<ui::Button> addButton_;
+    std::shared_ptr<ui::View> bottomView_;
+
+    std::shared_ptr<AccountRecord> selectedAccount_;
+    std::shared_ptr<AmountFormatter> amountFormatter_;
+    DashboardAccountSettings dashboardDateSettings_;
+    int filterType_ = 1;
+    base::Date selectedDate_;
+    std::shared_ptr<NavBarTitleLabel> viewTitle_;
+    std::shared_ptr<ui::ImageView> dotImgView_;
+    std::shared_ptr<ui::ImageView> accListImgView_;
+    std::shared_ptr<ui::ImageView> recentImgView_;
+    AccountControl accCtrl_;
+    HomeViewHelper hvHelper_;
+    std::vector<std::shared_ptr<AccountRecord>> accountViewList_;
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
+
+private:
+    std::shared_ptr<DashboardHomeViewCtrl> self();
+    void buildBarButtons();
+    void buildAddButton();
+    void layoutViews();
+    // Takes the account's remembered period (made on first use) into the screen and the panel.
+    void applyAccountSettings(const std::shared_ptr<AccountRecord>& account);
+    void fillPanel();
+    std::shared_ptr<base::NumberFormatter> formatterOfSelected() const;
+
+    base::NotificationCenter::Observation completionObservation_;
+    base::NotificationCenter::Observation dashboardObservation_;
 };

@@ -16,6 +16,9 @@ namespace {
         GlyphImageEntry { "tick_icon", 0xe5ca, 24 }, // check
         GlyphImageEntry { "tick_white", 0xe5ca, 24, gfx::Color::white() }, // check
         GlyphImageEntry { "more_dots", 0xe5d3, 24 }, // more_horiz
+        GlyphImageEntry { "next_arrow_blue", 0xe5cc, 28 }, // chevron_right
+        GlyphImageEntry { "prev_arrow_blue", 0xe5cb, 28 }, // chevron_left
+        GlyphImageEntry { "filter_close", 0xe5cd, 22 }, // close
         GlyphImageEntry { "trash_white", 0xe872, 24, gfx::Color::white() }, // delete
         GlyphImageEntry { "trash_grey", 0xe872, 24, gfx::Color::gray() }, // delete
         GlyphImageEntry { "backspace", 0xe14a, 24 }, // backspace

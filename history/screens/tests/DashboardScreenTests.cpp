@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "HistoryScreenSupport.h"
+#include "accounts/AccountReordering.h"
+#include "history/DashboardAccountSettings.h"
+#include "history/screens/AccountBalanceView.h"
+#include "history/screens/AccountTableFilterView.h"
+#include "history/screens/AccountsScrollView.h"
+#include "history/screens/DashboardHomeViewCtrl.h"
+#include "history/screens/DashboardTableView.h"
+#include "history/screens/DashboardTableViewCell.h"
+#include "history/screens/DashboardTopListOpener.h"
+#include "interface/AppCentral.h"
+#include "interface/AppSettingManager.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/NavBarTitleLabel.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/CountingLabel.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "store/AccountManager.h"
+
+namespace {
+
+using namespace historytest;
+using namespace historyscreentest;
+
+// The app frame as the dashboard sees it: the default account is read back from the store each
+// time the screen settles it, as the root controller does.
+class DashboardFrame : public FakeFrame {
+public:
+    void processDefaultAccount() override
+    {
+        ++settled;
+        account = AccountManager().getDefaultAccount();
+    }
+    int settled = 0;
+};
+
+class RecordingOpener : public DashboardTopListOpener {
+public:
+    void openTopList(ui::ViewController&, bool isCategory, base::Date date, int filterType,
+        const std::shared_ptr<base::NumberFormatter>&, const std::vector<HomeViewData>& list) override
+    {
+        opened.push_back({ isCategory, date, filterType, list.size() });
+    }
+    struct Opening {
+        bool isCategory;
+        base::Date date;
+        int filterType;
+        std::size_t items;
+    };
+    std::vector<Opening> opened;
+};
+
+// Now is Thursday 15 January 2026 12:00. "Cash" (the default) has a salary and expenses in
+// January, December and November; "Bank" has one expense in January.
+class DashboardScreen : public HistoryTest {
+protected:
+    explicit DashboardScreen(const char* device = "iPhone 6")
+        : driver(device, 1)
+    {
+    }
+
+    void SetUp() override
+    {
+        HistoryTest::SetUp();
+        base::Clock::set(at(2026, 1, 15, 12));
+        account->setValue("currencyCode", "USD");
+        bank = makeAccount("Bank");
+        bank->setValue("currencyCode", "USD");
+        income("1000", at(2026, 1, 2, 9), "Salary");
+        expense("12.50", at(2026, 1, 15, 9), "Food");
+        expense("30", at(2026, 1, 10, 19), "Food");
+        expense("800", at(2026, 1, 3, 10), "Rent");
+        expense("20", at(2025, 12, 20, 15), "Books");
+        expense("40", at(2025, 12, 5, 12), "Food");
+        expense("300", at(2025, 11, 11, 8), "Travel");
+        expense("60", at(2026, 1, 12, 8), "Fuel", bank);
+        ASSERT_TRUE(AccountManager().updateAccountBalance().isOk());
+        ASSERT_TRUE(AccountReordering().setAccountOrderForAllAccounts().isOk());
+        frame = std::make_shared<DashboardFrame>();
+        frame->account = account;
+        AppCentral::instance().setRootViewCtrl(frame);
+        AppSettingManager::setShowDashboard("DashboardViewType");
+    }
+
+    void TearDown() override
+    {
+        DashboardTableView::setTopListOpener(nullptr);
+        HistoryTest::TearDown();
+    }
+
+    void show()
+    {
+        CustomThemes::setCustomThemes();
+        screen = std::make_shared<DashboardHomeViewCtrl>();
+        screen->setRootViewCtrl_(frame);
+        nav = ui::NavigationController::withRootViewController(screen);
+        window = std::make_shared<ui::Window>();
+        ui::setRootViewController(*window, nav);
+        window->makeKeyAndVisible();
+        AppCentral::instance().setMainWindow(window);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+
+    // "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50", or the
+    // no-data text in place of the lists.
+    std::string panel() const
+    {
+        auto& table = *screen->accountTableView_;
+        std::string text = table.dateLabel_->text() + " | ";
+        if (table.tableContainerView_->isHidden())
+            return text + table.noDataLabel_->text();
+        auto rows = [](const ui::TableView& list) {
+            std::string shown;
+            for (int row = 0; row < list.numberOfRowsInSection(0); ++row) {
+                auto cell = std::dynamic_pointer_cast<DashboardTableViewCell>(list.cellForRowAtIndexPath({ 0, row }));
+                if (!cell)
+                    return shown + "<row " + std::to_string(row) + " not shown>";
+                shown += (shown.empty() ? "" : ", ") + cell->accessibilityLabel() + " " + cell->label_->text();
+            }
+            return shown;
+        };
+        return text + rows(*table.topExpCategoryTableView_) + " | " + rows(*table.topExpensesTableView_);
+    }
+
+    std::string cardText(int page) const
+    {
+        auto* card = screen->accScrollVIew_->card(page);
+        return card ? card->accountBalanceLabel_->text() : "<no card>";
+    }
+
+    std::optional<DashboardAccountDate> stored(const std::shared_ptr<AccountRecord>& owner) const
+    {
+        return DashboardAccountSettings().getAccount(owner->text("accountId"));
+    }
+
+    void chooseKind(const char* kind)
+    {
+        ASSERT_TRUE(driver.tapId("dashboard.period").isOk());
+        ASSERT_TRUE(driver.tap(kind).isOk());
+        driver.advance(1.5);
+    }
+
+    void swipeCardsTo(int page)
+    {
+        auto& cards = *screen->accScrollVIew_->accountBalScrollView_;
+        cards.setContentOffset({ cards.frame().size.width * page, 0 });
+        driver.pumpUntilIdle();
+    }
+
+    host::Driver driver;
+    std::shared_ptr<AccountRecord> bank;
+    std::shared_ptr<DashboardFrame> frame;
+    std::shared_ptr<DashboardHomeViewCtrl> screen;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(DashboardScreen, ShowsTheBalanceAndTopListsOfEachPeriodAndStepsThroughThem)
+{
+    auto opener = std::make_shared<RecordingOpener>();
+    DashboardTableView::setTopListOpener(opener);
+    show();
+    const auto& cards = screen->accScrollVIew_->accountViewList_;
+    ASSERT_EQ(cards.size(), 2u);
+    const int cash = cards[0] == account ? 0 : 1;
+    EXPECT_EQ(screen->accScrollVIew_->accountIdx_, cash) << "the strip opens on the default account";
+    EXPECT_EQ(cardText(cash), "-$202.50");
+    EXPECT_EQ(cardText(1 - cash), "-$60.00");
+    EXPECT_EQ(screen->viewTitle_->text(), "Cash");
+
+    struct Step {
+        const char* action; // "previous", "next", or a kind to choose
+        const char* panel;
+        bool nextEnabled;
+    };
+    const Step steps[] = {
+        { "", "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50", false },
+        { "previous", "Dec 2025 | Food $40.00, Books $20.00 | Food $40.00, Books $20.00", true },
+        // A new kind keeps the date stepped to: the day shown is 15 December, not today.
+        { "Day", "15-Dec-2025 | No expenses in this period", true },
+        { "Year", "2025 | Travel $300.00, Food $40.00, Books $20.00 | Travel $300.00, Food $40.00, Books $20.00",
+            true },
+        { "next", "2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50", false },
+        { "Month", "Dec 2026 | No expenses in this period", false },
+        { "previous", "Nov 2026 | No expenses in this period", false },
+    };
+    for (const auto& step : steps) {
+        const std::string action = step.action;
+        if (action == "previous")
+            ASSERT_TRUE(driver.tapId("dashboard.previous").isOk());
+        else if (action == "next")
+            ASSERT_TRUE(driver.tapId("dashboard.next").isOk());
+        else if (!action.empty())
+            chooseKind(step.action);
+        EXPECT_EQ(panel(), step.panel) << action;
+        EXPECT_EQ(screen->accountTableView_->nextDateBtn_->isEnabled(), step.nextEnabled) << action;
+        EXPECT_TRUE(screen->accountTableView_->previousDateButton_->isEnabled()) << action;
+        // What is shown is what the account remembers.
+        const auto record = stored(account);
+        ASSERT_TRUE(record) << action;
+        EXPECT_EQ(record->filterType_, screen->accountTableView_->filterType_) << action;
+        EXPECT_EQ(record->date_, screen->accountTableView_->selectedDate_) << action;
+    }
+
+    // Back to this month; a tap on a row opens the whole list of its table.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(driver.tapId("dashboard.previous").isOk());
+    EXPECT_EQ(panel(), "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50");
+    ASSERT_TRUE(
+        driver.tapView(screen->accountTableView_->topExpCategoryTableView_->cellForRowAtIndexPath({ 0, 1 })).isOk());
+    ASSERT_EQ(opener->opened.size(), 1u);
+    EXPECT_TRUE(opener->opened[0].isCategory);
+    EXPECT_EQ(opener->opened[0].filterType, 1);
+    EXPECT_EQ(opener->opened[0].items, 2u);
+    EXPECT_EQ(opener->opened[0].date, at(2026, 1, 15, 12)) << "stepped back from the 15th of December 2026";
+}
+
+TEST_F(DashboardScreen, ShortTablesShowEightRowsAndOpenTheWholeList)
+{
+    for (int i = 1; i <= 12; ++i)
+        expense("1", at(2026, 1, 14, 8), ("Cat" + std::to_string(i)).c_str());
+    ASSERT_TRUE(AccountManager().updateAccountBalance().isOk());
+    auto opener = std::make_shared<RecordingOpener>();
+    DashboardTableView::setTopListOpener(opener);
+    show();
+    auto& table = *screen->accountTableView_;
+    EXPECT_EQ(table.topCatList_.size(), 14u);
+    EXPECT_EQ(table.topExpCategoryTableView_->numberOfRowsInSection(0), 8);
+    EXPECT_EQ(table.topExpensesTableView_->numberOfRowsInSection(0), 8);
+    ASSERT_TRUE(driver.tap("Rent").isOk());
+    ASSERT_EQ(opener->opened.size(), 1u);
+    EXPECT_EQ(opener->opened[0].items, 15u) << "the expense list, not only its first eight";
+}
+
+// The strip moves the default only once the cards settle, and only to another account; each
+// account brings its own remembered period back, and an account without one gets the current month.
+TEST_F(DashboardScreen, SettledCardsMoveTheDefaultAndBringBackTheirOwnPeriod)
+{
+    show();
+    ASSERT_FALSE(stored(bank)) << "no period was ever made for Bank";
+    chooseKind("Year");
+    ASSERT_EQ(panel().substr(0, 4), "2026");
+    auto& strip = *screen->accScrollVIew_;
+    const int cash = strip.accountIdx_;
+    const int other = 1 - cash;
+
+    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView_);
+    swipeCardsTo(other);
+    EXPECT_EQ(strip.pageCtrl_->currentPage(), other) << "the indicator follows the drag";
+    EXPECT_EQ(account->integer("isDefault"), 1) << "nothing is written while the cards move";
+    EXPECT_EQ(bank->integer("isDefault"), 0);
+    EXPECT_EQ(screen->viewTitle_->text(), "Cash");
+    strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView_);
+    EXPECT_EQ(account->integer("isDefault"), 0);
+    EXPECT_EQ(bank->integer("isDefault"), 1);
+    EXPECT_EQ(frame->account, bank);
+    EXPECT_EQ(screen->viewTitle_->text(), "Bank");
+    EXPECT_EQ(panel(), "Jan 2026 | Fuel $60.00 | Fuel $60.00");
+    ASSERT_TRUE(stored(bank)) << "made on first use";
+    EXPECT_EQ(stored(bank)->filterType_, 1);
+
+    // Settling again on the account that already is the default writes nothing: an unsaved
+    // change elsewhere stays unsaved.
+    account->setValue("name", "Cash ");
+    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView_);
+    swipeCardsTo(other);
+    strip.scrollViewDidEndDragging(*strip.accountBalScrollView_, false);
+    EXPECT_TRUE(context->hasChanges());
+    context->rollback();
+
+    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView_);
+    swipeCardsTo(cash);
+    strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView_);
+    EXPECT_EQ(account->integer("isDefault"), 1);
+    EXPECT_EQ(bank->integer("isDefault"), 0);
+    EXPECT_EQ(panel().substr(0, 4), "2026") << "Cash's year comes back";
+
+    // Pulling beyond the last card changes nothing.
+    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView_);
+    swipeCardsTo(2);
+    strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView_);
+    EXPECT_EQ(strip.accountIdx_, cash == 1 ? 1 : 0);
+    EXPECT_EQ(account->integer("isDefault"), 1);
+}
+
+TEST_F(DashboardScreen, TheSwitcherChoosesTheAccountAndItsPeriod)
+{
+    DashboardAccountSettings().updateAccount({ at(2025, 12, 3), "Bank-id", 0 });
+    DashboardAccountSettings().addAccount("Bank-id");
+    DashboardAccountSettings().updateAccount({ at(2026, 1, 12), "Bank-id", 0 });
+    show();
+    ASSERT_TRUE(driver.tapId("dashboard.switcher").isOk());
+    ASSERT_TRUE(driver.tap("Bank").isOk());
+    ASSERT_TRUE(driver.tap("Done").isOk());
+    driver.advance(1);
+    EXPECT_EQ(bank->integer("isDefault"), 1);
+    EXPECT_EQ(account->integer("isDefault"), 0);
+    EXPECT_EQ(screen->viewTitle_->text(), "Bank");
+    EXPECT_EQ(panel(), "12-Jan-2026 | Fuel $60.00 | Fuel $60.00");
+    EXPECT_EQ(screen->accScrollVIew_->accountViewList_[std::size_t(screen->accScrollVIew_->accountIdx_)], bank);
+}
+
+TEST_F(DashboardScreen, TheHomeKindHidesThePanelAtOnce)
+{
+    show();
+    EXPECT_FALSE(screen->accountTableView_->isHidden());
+    EXPECT_EQ(screen->accScrollVIew_->frame().origin.y, 20);
+    AppSettingManager::setShowDashboard("AccountViewType");
+    base::NotificationCenter::defaultCenter().post("kDashboardChangedNotificationName");
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(screen->accountTableView_->isHidden());
+    EXPECT_EQ(screen->accScrollVIew_->frame().origin.y, 90);
+}
+
+TEST_F(DashboardScreen, AnAddedTransactionRunsTheRecurringPassAndCountsTheBalanceUp)
+{
+    AppSettingManager::setAnimationStatus(true);
+    show();
+    const int cash = screen->accScrollVIew_->accountIdx_;
+    ui::Animator::setInstant(false);
+    expense("97.50", at(2026, 1, 15, 11), "Gifts");
+    ASSERT_TRUE(AccountManager().updateAccountBalance().isOk());
+    base::NotificationCenter::defaultCenter().post(kVXDidCompleteTransactionNotificationName);
+    driver.pumpUntilIdle();
+    auto* card = screen->accScrollVIew_->card(cash);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->accountBalanceLabel_->format(), "%0.2f") << "the balance counts";
+    driver.advance(AccountBalanceView::kCountSeconds + 0.1);
+    EXPECT_EQ(cardText(cash), "-$300.00");
+    EXPECT_EQ(card->accountBalanceLabel_->textColor(), ui::Color::fromRGBA8(0x6e, 0x6e, 0x6e));
+    EXPECT_EQ(panel(),
+        "Jan 2026 | Rent $800.00, Gifts $97.50, Food $42.50 | Rent $800.00, Gifts $97.50, "
+        "Food $30.00, Food $12.50");
+}
+
+TEST_F(DashboardScreen, ThePeriodPopupClosesWithoutAChoiceOutsideItsBox)
+{
+    show();
+    ASSERT_TRUE(driver.tapId("dashboard.period").isOk());
+    auto popup = std::dynamic_pointer_cast<AccountTableFilterView>(
+        driver.findId("dashboardFilter.background")->superview()->shared_from_this());
+    ASSERT_TRUE(popup);
+    // A tap on the box (its title) does nothing.
+    const auto box = popup->popupView_->frame();
+    driver.tapAt({ box.origin.x + box.size.width / 2, box.origin.y + 20 });
+    driver.advance(1);
+    EXPECT_TRUE(popup->superview());
+    // A tap outside closes it and the kind stays.
+    driver.tapAt({ 10, 10 });
+    driver.advance(1);
+    EXPECT_FALSE(popup->superview());
+    EXPECT_EQ(screen->accountTableView_->filterType_, 1);
+    EXPECT_EQ(stored(account)->filterType_, 1);
+}
+
+TEST_F(DashboardScreen, BarButtonsOpenRecentAccountsAndTheAddScreen)
+{
+    show();
+    ASSERT_TRUE(driver.tapId("dashboard.add").isOk());
+    EXPECT_EQ(frame->addRequests, 1);
+    ASSERT_TRUE(driver.tapId("dashboard.accounts").isOk());
+    driver.advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    nav->popViewControllerAnimated(false);
+    driver.advance(1);
+    ASSERT_TRUE(driver.tapId("dashboard.recent").isOk());
+    driver.advance(1);
+    ASSERT_TRUE(nav->presentedViewController());
+    EXPECT_EQ(nav->presentedViewController()->modalPresentationStyle(), ui::ModalPresentationStyle::FullScreen);
+}
+
+TEST_F(DashboardScreen, DarkThemeAddButtonIsBrighterThanTheCards)
+{
+    AppThemeConfig::instance().setTheme("Tallibo Dark");
+    show();
+    const auto cards = AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_;
+    const auto round = screen->addButtonView_->backgroundColor();
+    const double cardsBrightness = std::max({ cards.r, cards.g, cards.b });
+    EXPECT_NEAR(std::max({ round.r, round.g, round.b }), std::min(1.0, cardsBrightness + 0.1), 0.005);
+    EXPECT_EQ(round.a, cards.a);
+}
+
+TEST_F(DashboardScreen, SnapshotsInLightAndDarkThemes)
+{
+    for (const char* name : { "Tallibo Light", "Tallibo Dark" }) {
+        AppThemeConfig::instance().setTheme(name);
+        show();
+        driver.advance(1);
+        const bool dark = AppThemeConfig::instance().isDarkThemeSelected();
+        ASSERT_TRUE(driver.snapshot(std::string("dashboard_phone_") + (dark ? "dark" : "light") + ".png").isOk());
+        if (!dark) {
+            ASSERT_TRUE(driver.tapId("dashboard.period").isOk());
+            ASSERT_TRUE(driver.snapshot("dashboard_phone_light_period.png").isOk());
+            driver.tapAt({ 10, 10 });
+            driver.advance(1);
+        }
+    }
+}
+
+class DashboardScreenOnTablet : public DashboardScreen {
+protected:
+    DashboardScreenOnTablet()
+        : DashboardScreen("iPad")
+    {
+    }
+    void SetUp() override
+    {
+        DashboardScreen::SetUp();
+        AppCentral::instance().reset();
+        AppCentral::instance().setRootViewCtrl(frame);
+    }
+};
+
+TEST_F(DashboardScreenOnTablet, SnapshotsInLightAndDarkThemes)
+{
+    ASSERT_TRUE(AppCentral::instance().isSplitView());
+    for (const char* name : { "Tallibo Light", "Tallibo Dark" }) {
+        AppThemeConfig::instance().setTheme(name);
+        show();
+        driver.advance(1);
+        EXPECT_FALSE(screen->bottomView_->isHidden());
+        EXPECT_EQ(panel().substr(0, 8), "Jan 2026");
+        const bool dark = AppThemeConfig::instance().isDarkThemeSelected();
+        ASSERT_TRUE(driver.snapshot(std::string("dashboard_tablet_") + (dark ? "dark" : "light") + ".png").isOk());
+    }
+}
+
+} // namespace
