@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,57 @@ void BM_RecentQueueRefresh(benchmark::State& state)
         std::abort();
 }
 BENCHMARK(BM_RecentQueueRefresh)->Unit(benchmark::kMicrosecond);
+
+// The same on plain SQLite, for comparison: the account's ten newest incomes and ten newest
+// expenses dated up to now (every column, by the account and date index), merged by date and cut
+// to ten.
+void BM_RecentQueueRefreshPlainSQLite(benchmark::State& state)
+{
+    auto& fixture = sharedFixture();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((fixture.home.path() / "PurseApp.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
+        std::abort();
+    auto prepare = [&](const std::string& table) {
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = "SELECT \"_id\", \"amount\", \"category\", \"date\", \"creationDate\", \"comments\", "
+                                "\"notification\", \"recordUUID\" FROM \""
+            + table + "\" WHERE \"account\" = ? AND \"date\" <= ? ORDER BY \"date\" DESC LIMIT 10";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            std::abort();
+        return statement;
+    };
+    sqlite3_stmt* kinds[2] = { prepare("Income"), prepare("Expense") };
+    struct Row {
+        std::int64_t key;
+        double date;
+        std::string category, uuid;
+        base::Decimal amount;
+    };
+    for (auto _ : state) {
+        std::vector<Row> rows;
+        for (auto* statement : kinds) {
+            sqlite3_bind_int64(statement, 1, fixture.account->id());
+            sqlite3_bind_double(statement, 2, kNow);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                auto* category = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+                auto* uuid = reinterpret_cast<const char*>(sqlite3_column_text(statement, 7));
+                auto* amount = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+                rows.push_back(
+                    { sqlite3_column_int64(statement, 0), sqlite3_column_double(statement, 3), category ? category : "",
+                        uuid ? uuid : "", base::Decimal::fromString(amount ? amount : "0").value_or(base::Decimal()) });
+            }
+            sqlite3_reset(statement);
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.date > b.date; });
+        rows.resize(std::min<std::size_t>(rows.size(), 10));
+        benchmark::DoNotOptimize(rows);
+    }
+    for (auto* statement : kinds)
+        sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_RecentQueueRefreshPlainSQLite)->Unit(benchmark::kMicrosecond);
 
 // History's "all rows": both kinds of the account's rows as the store gives them, merged newest
 // first with the header sums, as the History screen shows them.

@@ -1,0 +1,255 @@
+// The History screen on a store of 100,000 rows (50,000 incomes and 50,000 expenses over about
+// three years, four fifths of them in the account shown; a month holds about 2,200 of its rows):
+// opening History on a month, from the tap to the drawn frame (the screen made and shown, the
+// month's rows loaded on the background queue and installed, the window drawn at the phone's
+// scale); stepping to the month before or after; and one frame of scrolling the month's list.
+// The month's rows on plain SQLite (the same columns by the same index, merged with the sums)
+// run beside them for comparison.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "accounts/AmountFormatter.h"
+#include "bench/BenchStore.h"
+#include "history/FilterOptions.h"
+#include "history/screens/HistoryViewController.h"
+#include "interface/AppFrame.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "platform/host/Driver.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "store/StoreContext.h"
+
+namespace {
+
+constexpr int kRows = 100'000;
+constexpr double kNow = 1768478400; // 2026-01-15 12:00 UTC
+constexpr double kStart = 1672531200; // 2023-01-01
+constexpr double kMonthStart = 1764547200; // 2025-12-01
+constexpr double kMonthEnd = 1767225600; // 2026-01-01
+
+class BenchFrame : public AppFrame {
+public:
+    std::shared_ptr<AccountRecord> account;
+    std::shared_ptr<AccountRecord> defaultAccount() const override { return account; }
+    std::shared_ptr<base::NumberFormatter> amountFormatter() const override
+    {
+        return AmountFormatter().getNumberFormatter(account);
+    }
+    void processDefaultAccount() override { }
+    void addTransaction() override { }
+    void openExpense() override { }
+    void openIncome() override { }
+    void openHistorySearch() override { }
+    void openReports() override { }
+};
+
+struct Fixture {
+    bench::ScratchHome home { "historyscreens", kNow };
+    std::shared_ptr<data::Context> context = bench::openPurseAppStore(home.path() / "PurseApp.sqlite");
+    std::shared_ptr<BenchFrame> frame = std::make_shared<BenchFrame>();
+    std::unique_ptr<host::Driver> driver;
+
+    Fixture()
+    {
+        StoreContext::set(context);
+        ui::Animator::setInstant(true);
+        ui::Screen::main().setDevice(*ui::Screen::deviceNamed("iPhone 6"));
+        driver = std::make_unique<host::Driver>("iPhone 6", 2);
+        CustomThemes::setCustomThemes();
+        auto cash = context->insertNewObject("Account");
+        cash->setValue("name", "Cash");
+        cash->setValue("accountId", "Cash-id");
+        cash->setValue("currencyCode", "USD");
+        cash->setValue("isDefault", std::int64_t(1));
+        auto other = context->insertNewObject("Account");
+        other->setValue("name", "Bank");
+        other->setValue("accountId", "Bank-id");
+        other->setValue("currencyCode", "USD");
+        bench::insertTransactions(*context, kRows, kStart, kNow + 30 * 86400.0, cash, other);
+        frame->account = cash;
+    }
+
+    ~Fixture()
+    {
+        driver.reset();
+        StoreContext::set(nullptr);
+        frame.reset();
+        context.reset();
+    }
+
+    // History on December 2025, shown in a new key window, loaded and drawn.
+    std::shared_ptr<HistoryViewController> openOnMonth(std::shared_ptr<ui::Window>& window)
+    {
+        FilterOptions::instance().setHistoryFilterType(2);
+        FilterOptions::instance().setHistoryFilterDate(base::Date(kMonthStart + 14 * 86400.0));
+        auto screen = std::make_shared<HistoryViewController>();
+        screen->setRootViewCtrl_(frame);
+        window = std::make_shared<ui::Window>();
+        ui::setRootViewController(*window, screen);
+        window->makeKeyAndVisible();
+        settle(*screen);
+        return screen;
+    }
+
+    // Runs the main queue until the screen's load has arrived, then draws the screen.
+    void settle(HistoryViewController& screen)
+    {
+        driver->pumpUntilIdle();
+        while (screen.isLoading()) {
+            std::this_thread::yield();
+            driver->pumpUntilIdle();
+        }
+        auto picture = driver->render();
+        benchmark::DoNotOptimize(picture);
+    }
+};
+
+Fixture& sharedFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_HistoryOpenOnMonth(benchmark::State& state)
+{
+    auto& fixture = sharedFixture();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        std::shared_ptr<ui::Window> window;
+        auto screen = fixture.openOnMonth(window);
+        rows = std::size_t(screen->tableView_->numberOfRowsInSection(0));
+        state.PauseTiming();
+        window->setHidden(true);
+        window.reset();
+        screen.reset();
+        fixture.driver->pumpUntilIdle();
+        state.ResumeTiming();
+    }
+    if (rows < 1000)
+        std::abort();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_HistoryOpenOnMonth)->Unit(benchmark::kMillisecond);
+
+// A tap on previous or next (in turn) to the drawn frame of the month it shows.
+void BM_HistoryStepMonth(benchmark::State& state)
+{
+    auto& fixture = sharedFixture();
+    std::shared_ptr<ui::Window> window;
+    auto screen = fixture.openOnMonth(window);
+    bool back = true;
+    for (auto _ : state) {
+        if (!fixture.driver->tapId(back ? "history.previous" : "history.next").isOk())
+            std::abort();
+        back = !back;
+        fixture.settle(*screen);
+    }
+    window->setHidden(true);
+}
+BENCHMARK(BM_HistoryStepMonth)->Unit(benchmark::kMillisecond);
+
+// One frame of a brisk scroll (13 points) through the month's list: layout and the window drawn.
+void BM_HistoryScrollFrame(benchmark::State& state)
+{
+    auto& fixture = sharedFixture();
+    std::shared_ptr<ui::Window> window;
+    auto screen = fixture.openOnMonth(window);
+    auto& table = *screen->tableView_;
+    const double end = table.contentSize().height - table.bounds().size.height;
+    if (end < 1000)
+        std::abort();
+    double y = 0;
+    double step = 13;
+    for (auto _ : state) {
+        y += step;
+        if (y > end || y < 0) {
+            step = -step;
+            y += 2 * step;
+        }
+        table.setContentOffset({ 0, y });
+        window->layoutIfNeeded();
+        auto picture = fixture.driver->render();
+        benchmark::DoNotOptimize(picture);
+    }
+    window->setHidden(true);
+}
+BENCHMARK(BM_HistoryScrollFrame)->Unit(benchmark::kMillisecond);
+
+// The month's rows of the account on plain SQLite: every column of each kind by the account and
+// date index, newest first, merged by date, the amounts summed exactly.
+void BM_HistoryMonthPlainSQLite(benchmark::State& state)
+{
+    auto& fixture = sharedFixture();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((fixture.home.path() / "PurseApp.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
+        std::abort();
+    auto prepare = [&](const std::string& table) {
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql
+            = "SELECT \"_id\", \"amount\", \"category\", \"date\", \"comments\", \"recordUUID\" FROM \"" + table
+            + "\" WHERE \"account\" = ? AND \"date\" >= ? AND \"date\" < ? ORDER BY \"date\" DESC";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            std::abort();
+        return statement;
+    };
+    sqlite3_stmt* kinds[2] = { prepare("Income"), prepare("Expense") };
+    struct Row {
+        std::int64_t key;
+        double date;
+        std::string category, comments, uuid;
+        base::Decimal amount;
+    };
+    auto text = [](sqlite3_stmt* statement, int column) {
+        auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return value ? std::string(value) : std::string();
+    };
+    std::size_t count = 0;
+    for (auto _ : state) {
+        std::vector<Row> lists[2];
+        base::Decimal sums[2];
+        for (int kind = 0; kind < 2; ++kind) {
+            auto* statement = kinds[kind];
+            sqlite3_bind_int64(statement, 1, fixture.frame->account->id());
+            sqlite3_bind_double(statement, 2, kMonthStart);
+            sqlite3_bind_double(statement, 3, kMonthEnd);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                Row row { sqlite3_column_int64(statement, 0), sqlite3_column_double(statement, 3), text(statement, 2),
+                    text(statement, 4), text(statement, 5),
+                    base::Decimal::fromString(text(statement, 1)).value_or(base::Decimal()) };
+                sums[kind] += row.amount;
+                lists[kind].push_back(std::move(row));
+            }
+            sqlite3_reset(statement);
+        }
+        std::vector<const Row*> merged;
+        std::size_t at[2] = { 0, 0 };
+        while (at[0] < lists[0].size() || at[1] < lists[1].size()) {
+            const int kind
+                = at[1] == lists[1].size() || (at[0] < lists[0].size() && lists[0][at[0]].date >= lists[1][at[1]].date)
+                ? 0
+                : 1;
+            merged.push_back(&lists[kind][at[kind]++]);
+        }
+        count = merged.size();
+        benchmark::DoNotOptimize(merged);
+        benchmark::DoNotOptimize(sums);
+    }
+    for (auto* statement : kinds)
+        sqlite3_finalize(statement);
+    sqlite3_close(db);
+    state.counters["rows"] = double(count);
+}
+BENCHMARK(BM_HistoryMonthPlainSQLite)->Unit(benchmark::kMillisecond);
+
+} // namespace
