@@ -26,3 +26,15 @@ struct CategoryGroupData {
 
 using IncomeCategoryData = CategoryGroupData;
 using ExpenseCategoryData = CategoryGroupData;
+
+// Whether renaming a category also renames the category text of the transactions and repeating
+// templates that use the old name.
+enum class RenameTransactions { No, Yes };
+
+// How renaming a category ended.
+enum class RenameOutcome {
+    Renamed,
+    NotFound, // no category of that kind has the old name
+    NameTaken, // another category of that kind has the new name
+    Failed, // the save failed; nothing changed
+};

@@ -49,6 +49,22 @@ std::optional<ExpenseSubCategoryData> ExpenseCategoryControl::update(
     return table().update(std::move(record), group);
 }
 
+RenameOutcome ExpenseCategoryControl::renameCategory(
+    const std::string& oldName, const std::string& newName, std::int64_t iconIdx, RenameTransactions transactions) const
+{
+    return table().rename(oldName, newName, iconIdx, transactions);
+}
+
+base::Status ExpenseCategoryControl::deleteCategory(const std::string& name) const
+{
+    return table().removeWithCounter(name);
+}
+
+std::int64_t ExpenseCategoryControl::transactionCountForCategory(const std::string& name) const
+{
+    return table().transactionCount(name);
+}
+
 void ExpenseCategoryControl::remove(const ExpenseSubCategoryData& record) const
 {
     table().remove(record);

@@ -49,6 +49,22 @@ std::optional<IncomeSubCategoryData> IncomeCategoryControl::update(
     return table().update(std::move(record), group);
 }
 
+RenameOutcome IncomeCategoryControl::renameCategory(
+    const std::string& oldName, const std::string& newName, std::int64_t iconIdx, RenameTransactions transactions) const
+{
+    return table().rename(oldName, newName, iconIdx, transactions);
+}
+
+base::Status IncomeCategoryControl::deleteCategory(const std::string& name) const
+{
+    return table().removeWithCounter(name);
+}
+
+std::int64_t IncomeCategoryControl::transactionCountForCategory(const std::string& name) const
+{
+    return table().transactionCount(name);
+}
+
 void IncomeCategoryControl::remove(const IncomeSubCategoryData& record) const
 {
     table().remove(record);

@@ -39,6 +39,16 @@ public:
     // stamps keeps the row's) and saves. Answers the row as read back, or nothing when no row
     // has that name or the save failed.
     std::optional<IncomeSubCategoryData> update(IncomeSubCategoryData record, const std::string& group) const;
+    // Renames a category in place (group, identity and creation stamp kept), gives it the icon,
+    // moves its use counter to the new name and, when asked, renames the category text of the
+    // transactions and repeating templates that use the old name; one save. A name another
+    // category of this kind has (exactly, letter case counting) is refused.
+    RenameOutcome renameCategory(const std::string& oldName, const std::string& newName, std::int64_t iconIdx,
+        RenameTransactions transactions) const;
+    // Deletes the category and its use counter and saves at once.
+    [[nodiscard]] base::Status deleteCategory(const std::string& name) const;
+    // How many transactions name the category (opening balances not counted).
+    std::int64_t transactionCountForCategory(const std::string& name) const;
     // Deletes the row of the record's name, if any. Does not save.
     void remove(const IncomeSubCategoryData& record) const;
     // Merges the groups into the table: names already there are updated, the others added.

@@ -275,6 +275,117 @@ void CategoryTable::createDefaults(const std::shared_ptr<data::Context>& context
     });
 }
 
+namespace {
+
+    const char* transactionEntityOf(CategoryKind kind)
+    {
+        return kind == CategoryKind::Income ? "Income" : "Expense";
+    }
+
+    const char* frequentEntityOf(CategoryKind kind)
+    {
+        return kind == CategoryKind::Income ? "FrequentIncomeCategoryRecord" : "FrequentExpenseCategoryRecord";
+    }
+
+    data::Predicate usesCategory(const std::string& name)
+    {
+        return data::Predicate::format("category == %@ and isOpeningBalance != 1", { name });
+    }
+
+    // The old name's counter follows the category; when the new name has a counter already (left
+    // by an older version of a deleted category), the two become one.
+    void moveCounter(const std::shared_ptr<data::Context>& context, CategoryKind kind, const std::string& oldName,
+        const std::string& newName, std::int64_t iconIdx)
+    {
+        auto named = [&](const std::string& name) {
+            return fetchObjects(context, frequentEntityOf(kind), data::Predicate::format("name == %@", { name }), {});
+        };
+        auto moving = named(oldName);
+        auto staying = newName == oldName ? moving : named(newName);
+        if (staying.empty()) {
+            for (const auto& counter : moving) {
+                counter->setValue("name", newName);
+                counter->setValue("iconIdx", iconIdx);
+            }
+            return;
+        }
+        auto& kept = staying.front();
+        kept->setValue("iconIdx", iconIdx);
+        if (newName == oldName)
+            return;
+        for (const auto& counter : moving) {
+            kept->setValue("count", kept->integer("count") + counter->integer("count"));
+            if (kept->date("lastAccessedDate") < counter->date("lastAccessedDate"))
+                kept->setValue("lastAccessedDate", counter->date("lastAccessedDate"));
+            context->deleteObject(counter);
+        }
+    }
+
+} // namespace
+
+RenameOutcome CategoryTable::rename(
+    const std::string& oldName, const std::string& newName, std::int64_t iconIdx, RenameTransactions transactions) const
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return RenameOutcome::Failed;
+    RenameOutcome outcome = RenameOutcome::Failed;
+    context->performAndWait([&] {
+        auto row = get(oldName);
+        if (!row) {
+            outcome = RenameOutcome::NotFound;
+            return;
+        }
+        if (newName != oldName && get(newName)) {
+            outcome = RenameOutcome::NameTaken;
+            return;
+        }
+        UnitOfWork unit(context);
+        auto now = RowStamps::modifiedTimeNow();
+        row->setValue("name", newName);
+        row->setValue("iconIdx", iconIdx);
+        row->setValue("modifiedTime", now);
+        moveCounter(context, kind_, oldName, newName, iconIdx);
+        if (transactions == RenameTransactions::Yes && newName != oldName) {
+            for (const auto& transaction :
+                fetchObjects(context, transactionEntityOf(kind_), usesCategory(oldName), {})) {
+                transaction->setValue("category", newName);
+                transaction->setValue("modifiedTime", now);
+            }
+            auto templates = fetchObjects(context, "RecurringTransactions",
+                data::Predicate::format(
+                    "category == %@ and transactionType == %@", { oldName, std::string(transactionEntityOf(kind_)) }),
+                {});
+            for (const auto& repeating : templates) {
+                repeating->setValue("category", newName);
+                repeating->setValue("modifiedTime", now);
+            }
+        }
+        outcome = unit.commit().isOk() ? RenameOutcome::Renamed : RenameOutcome::Failed;
+    });
+    return outcome;
+}
+
+base::Status CategoryTable::removeWithCounter(const std::string& name) const
+{
+    return performAndSave(StoreContext::get(), [&] {
+        auto context = StoreContext::get();
+        for (const auto& row : fetchObjects(context, entity_, data::Predicate::format("name == %@", { name }), {}))
+            context->deleteObject(row);
+        for (const auto& counter :
+            fetchObjects(context, frequentEntityOf(kind_), data::Predicate::format("name == %@", { name }), {}))
+            context->deleteObject(counter);
+    });
+}
+
+std::int64_t CategoryTable::transactionCount(const std::string& name) const
+{
+    auto context = StoreContext::get();
+    if (!context)
+        return 0;
+    return static_cast<std::int64_t>(fetchObjects(context, transactionEntityOf(kind_), usesCategory(name), {}).size());
+}
+
 CategoryTable::ObjectPtr CategoryTable::addRow(const std::string& name, const std::string& unixTimeStamp,
     const std::string& modifiedTime, const std::string& uuid, const std::shared_ptr<data::Context>& context) const
 {

@@ -35,6 +35,18 @@ public:
     bool overwrite(SubCategoryData& record, const std::string& group) const;
     std::optional<SubCategoryData> update(SubCategoryData record, const std::string& group) const;
     void remove(const SubCategoryData& record) const;
+    // Gives the category `oldName` the name `newName` and the icon `iconIdx` in place: its group,
+    // identity and creation stamp stay, its use counter follows the name, and, when asked, so does
+    // the category text of every transaction and repeating template of this kind that used the old
+    // name (opening-balance rows excepted). One save. A name another category of this kind has
+    // (exactly, letter case counting) is refused.
+    RenameOutcome rename(const std::string& oldName, const std::string& newName, std::int64_t iconIdx,
+        RenameTransactions transactions) const;
+    // Deletes the category `name` and its use counter, and saves at once.
+    [[nodiscard]] base::Status removeWithCounter(const std::string& name) const;
+    // The number of transactions of this kind whose category text is `name` (opening balances
+    // excepted).
+    std::int64_t transactionCount(const std::string& name) const;
     [[nodiscard]] base::Status merge(const std::vector<CategoryGroupData>& groups) const;
     std::vector<TopReportRecord> top(const ObjectPtr& account, base::Date date, int flag, bool withIcons) const;
     void createDefaults(const std::shared_ptr<data::Context>& context) const;
