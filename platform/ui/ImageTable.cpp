@@ -89,6 +89,82 @@ namespace {
         GlyphImageEntry { "add_btn", 0xe145, 24 }, // add
         GlyphImageEntry { "incomebtn", 0xe147, 60 }, // add_circle
         GlyphImageEntry { "expensebtn", 0xe15c, 60 }, // remove_circle
+        // The category icons (see IncomeCategoryIconContainer and ExpenseCategoryIconContainer): i_ income only,
+        // e_ expense only, c_ both. Templates, tinted by the cell that shows them.
+        GlyphImageEntry { "i_contract", 0xea3e, 24 }, // history_edu
+        GlyphImageEntry { "i_freelance", 0xe320, 24 }, // laptop_mac
+        GlyphImageEntry { "i_interest", 0xeb58, 24 }, // percent
+        GlyphImageEntry { "i_rental_income", 0xe73a, 24 }, // real_estate_agent
+        GlyphImageEntry { "i_retirement_plan", 0xf21a, 24 }, // elderly
+        GlyphImageEntry { "i_salary", 0xef63, 24 }, // payments
+        GlyphImageEntry { "i_stock_options", 0xead4, 24 }, // candlestick_chart
+        GlyphImageEntry { "i_stocks", 0xe6e1, 24 }, // show_chart
+        GlyphImageEntry { "i_others", 0xe574, 24 }, // category
+        GlyphImageEntry { "e_apparel", 0xea58, 24 }, // dry_cleaning
+        GlyphImageEntry { "e_breakfast", 0xea54, 24 }, // breakfast_dining
+        GlyphImageEntry { "e_coffee", 0xe541, 24 }, // local_cafe
+        GlyphImageEntry { "e_fuel", 0xe546, 24 }, // local_gas_station
+        GlyphImageEntry { "e_grocery", 0xe8cb, 24 }, // shopping_basket
+        GlyphImageEntry { "e_insurance", 0xe8e8, 24 }, // verified_user
+        GlyphImageEntry { "e_lightening", 0xea0b, 24 }, // bolt
+        GlyphImageEntry { "e_lunch", 0xf1f4, 24 }, // bento
+        GlyphImageEntry { "e_medical", 0xf109, 24 }, // medical_services
+        GlyphImageEntry { "e_mobile_bill", 0xe32c, 24 }, // smartphone
+        GlyphImageEntry { "e_flight", 0xe539, 24 }, // flight
+        GlyphImageEntry { "e_vacation", 0xeb3e, 24 }, // beach_access
+        GlyphImageEntry { "e_proj_mgmt", 0xe85d, 24 }, // assignment
+        GlyphImageEntry { "e_shopping", 0xf1cc, 24 }, // shopping_bag
+        GlyphImageEntry { "e_gift", 0xe8f6, 24 }, // card_giftcard
+        GlyphImageEntry { "e_others", 0xe574, 24 }, // category
+        GlyphImageEntry { "e_home_improvements", 0xf100, 24 }, // home_repair_service
+        GlyphImageEntry { "e_paint_brush", 0xe3ae, 24 }, // brush
+        GlyphImageEntry { "e_paint_box", 0xe40a, 24 }, // palette
+        GlyphImageEntry { "e_vblog", 0xe04b, 24 }, // videocam
+        GlyphImageEntry { "e_tree", 0xea63, 24 }, // park
+        GlyphImageEntry { "e_trolly", 0xe8cc, 24 }, // shopping_cart
+        GlyphImageEntry { "e_email", 0xe0be, 24 }, // email
+        GlyphImageEntry { "e_battery", 0xe1a3, 24 }, // battery_charging_full
+        GlyphImageEntry { "e_veggies", 0xea35, 24 }, // eco
+        GlyphImageEntry { "c_backpack", 0xf19c, 24 }, // backpack
+        GlyphImageEntry { "c_blush", 0xef4e, 24 }, // face_retouching_natural
+        GlyphImageEntry { "c_book", 0xea19, 24 }, // menu_book
+        GlyphImageEntry { "c_bus", 0xe530, 24 }, // directions_bus
+        GlyphImageEntry { "c_cloth_hanger", 0xf19e, 24 }, // checkroom
+        GlyphImageEntry { "c_corkscrew", 0xf1e8, 24 }, // wine_bar
+        GlyphImageEntry { "c_doctor", 0xe548, 24 }, // local_hospital
+        GlyphImageEntry { "c_flight", 0xe905, 24 }, // flight_takeoff
+        GlyphImageEntry { "c_flower", 0xe545, 24 }, // local_florist
+        GlyphImageEntry { "c_garden", 0xf089, 24 }, // yard
+        GlyphImageEntry { "c_health", 0xeaa2, 24 }, // monitor_heart
+        GlyphImageEntry { "c_knives", 0xe56c, 24 }, // restaurant
+        GlyphImageEntry { "c_mop", 0xf0ff, 24 }, // cleaning_services
+        GlyphImageEntry { "c_ointment", 0xe3f3, 24 }, // healing
+        GlyphImageEntry { "c_paper", 0xe873, 24 }, // description
+        GlyphImageEntry { "c_pencil", 0xe3c9, 24 }, // edit
+        GlyphImageEntry { "c_pill", 0xf033, 24 }, // medication
+        GlyphImageEntry { "c_plant", 0xf205, 24 }, // grass
+        GlyphImageEntry { "c_plate", 0xea57, 24 }, // dinner_dining
+        GlyphImageEntry { "c_pot", 0xe7d3, 24 }, // soup_kitchen
+        GlyphImageEntry { "c_ring", 0xead5, 24 }, // diamond
+        GlyphImageEntry { "c_syringe", 0xe138, 24 }, // vaccines
+        GlyphImageEntry { "c_train", 0xe570, 24 }, // train
+        GlyphImageEntry { "c_vacation", 0xf235, 24 }, // luggage
+        GlyphImageEntry { "c_watch", 0xe334, 24 }, // watch
+        GlyphImageEntry { "c_burgers", 0xea61, 24 }, // lunch_dining
+        GlyphImageEntry { "c_pizza", 0xe552, 24 }, // local_pizza
+        GlyphImageEntry { "c_shawarma", 0xe842, 24 }, // kebab_dining
+        GlyphImageEntry { "c_biscuits", 0xeaac, 24 }, // cookie
+        GlyphImageEntry { "c_bread", 0xea53, 24 }, // bakery_dining
+        GlyphImageEntry { "c_cakes", 0xe7e9, 24 }, // cake
+        GlyphImageEntry { "c_curd", 0xf1f5, 24 }, // rice_bowl
+        GlyphImageEntry { "c_eggs", 0xeacc, 24 }, // egg
+        GlyphImageEntry { "c_milkBottle", 0xe544, 24 }, // local_drink
+        GlyphImageEntry { "c_snacks", 0xe57a, 24 }, // fastfood
+        GlyphImageEntry { "c_frock", 0xe13e, 24 }, // woman
+        GlyphImageEntry { "c_salon", 0xe14e, 24 }, // content_cut
+        GlyphImageEntry { "c_spa", 0xeb4c, 24 }, // spa
+        GlyphImageEntry { "c_utensils", 0xf00c, 24 }, // flatware
+        GlyphImageEntry { "category_icon_placeholder", 0xe3ad, 24 }, // broken_image: a category icon without a picture
     };
 
     std::string_view withoutPngSuffix(std::string_view name)

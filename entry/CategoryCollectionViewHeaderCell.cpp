@@ -1,0 +1,24 @@
+#include "entry/CategoryCollectionViewHeaderCell.h"
+
+#include "interface/HexColor.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+CategoryCollectionViewHeaderCell::CategoryCollectionViewHeaderCell()
+    : label_(std::make_shared<ui::Label>())
+{
+    setBackgroundColor(ui::Color::clear());
+    label_->setFont(ui::Font::named("Avenir-Heavy", 17));
+    label_->setTextColor(colorWithHexString("666666").value_or(ui::Color::gray()));
+    addSubview(label_);
+}
+
+void CategoryCollectionViewHeaderCell::setTitle(const std::string& title)
+{
+    label_->setText(title);
+}
+
+void CategoryCollectionViewHeaderCell::layoutSubviews()
+{
+    label_->setFrame({ { 12, 0 }, { bounds().size.width - 24, bounds().size.height } });
+}

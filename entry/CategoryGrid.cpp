@@ -1,0 +1,70 @@
+#include "entry/CategoryGrid.h"
+
+#include "entry/CategoryCollectionViewCell.h"
+#include "entry/CategoryCollectionViewFooterCell.h"
+#include "entry/CategoryCollectionViewHeaderCell.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/SearchBarAttributes.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TextField.h"
+
+namespace CategoryGrid {
+
+namespace {
+
+    constexpr double kBottomRoom = 100;
+    constexpr double kSectionGap = 10;
+
+} // namespace
+
+void registerCells(ui::CollectionView& view)
+{
+    view.registerClass<CategoryCollectionViewCell>(kCell);
+    view.registerSupplementaryClass([] { return std::make_shared<CategoryCollectionViewHeaderCell>(); },
+        ui::CollectionElementKind::SectionHeader, kHeaderCell);
+    view.registerSupplementaryClass([] { return std::make_shared<CategoryCollectionViewFooterCell>(); },
+        ui::CollectionElementKind::SectionFooter, kFooterCell);
+}
+
+ui::Size itemSize(const ui::CollectionView& view)
+{
+    return { std::floor(view.bounds().size.width / 4), CategoryCollectionViewCell::kHeight };
+}
+
+ui::EdgeInsets insetForSection(int section, int numberOfSections)
+{
+    return { 0, 0, section == numberOfSections - 1 ? kBottomRoom : kSectionGap, 0 };
+}
+
+ui::Size headerSize(const ui::CollectionView& view)
+{
+    return { view.bounds().size.width, CategoryCollectionViewHeaderCell::kHeight };
+}
+
+std::shared_ptr<ui::CollectionViewCell> cell(ui::CollectionView& view, const ui::IndexPath& indexPath,
+    const std::string& name, std::shared_ptr<ui::Image> icon, bool marked)
+{
+    auto made = std::static_pointer_cast<CategoryCollectionViewCell>(
+        view.dequeueReusableCellWithReuseIdentifier(kCell, indexPath));
+    made->configure(name, std::move(icon), marked);
+    return made;
+}
+
+std::shared_ptr<ui::CollectionReusableView> header(
+    ui::CollectionView& view, const ui::IndexPath& indexPath, const std::string& title)
+{
+    auto made = std::static_pointer_cast<CategoryCollectionViewHeaderCell>(
+        view.dequeueReusableSupplementaryView(ui::CollectionElementKind::SectionHeader, kHeaderCell, indexPath));
+    made->setTitle(title);
+    return made;
+}
+
+void styleSearchBar(ui::SearchBar& bar)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    bar.setBarTintColor(theme->bg_color_set_.non_text_bg_color_);
+    changeDefaultBackgroundColor(bar, theme->bg_color_set_.text_bg_color_);
+    bar.searchTextField().setTextColor(theme->fg_color_set_.text_font_color_);
+}
+
+} // namespace CategoryGrid

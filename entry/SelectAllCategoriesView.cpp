@@ -1,0 +1,331 @@
+#include "entry/SelectAllCategoriesView.h"
+
+#include "entry/CategoryAddButton.h"
+#include "entry/CategoryGrid.h"
+#include "entry/NewCategoryView.h"
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+constexpr double kMargin = 12;
+constexpr double kAddButtonMargin = 14;
+// The panel takes what the window allows.
+constexpr double kTallContent = 10000;
+
+} // namespace
+
+std::shared_ptr<SelectAllCategoriesView> SelectAllCategoriesView::create(
+    const ui::Rect& frame, const std::string& selectedCategory, bool isExpense)
+{
+    auto picker = std::make_shared<SelectAllCategoriesView>(frame, selectedCategory, isExpense);
+    picker->collectionView_->setDataSource(picker);
+    picker->collectionView_->setDelegate(picker);
+    picker->searchBar_->setDelegate(picker);
+    picker->loadData();
+    picker->openInAnimation();
+    return picker;
+}
+
+SelectAllCategoriesView::SelectAllCategoriesView(
+    const ui::Rect& frame, const std::string& selectedCategory, bool isExpense)
+    : PopupFrameView(frame, BottomBarOnClose::Fades)
+    , searchBar_(std::make_shared<ui::SearchBar>())
+    , isExpense_(isExpense)
+    , selectedSubCategory_(selectedCategory)
+{
+    navLabel_->setText(base::L("Categories"));
+    searchBar_->setPlaceholder(isExpense ? base::L("Search Expense Categories") : base::L("Search Income Categories"));
+    searchBar_->setAccessibilityIdentifier("SelectAllCategoriesView.search");
+    popupView_->addSubview(searchBar_);
+
+    ui::CollectionViewFlowLayout layout;
+    layout.minimumInteritemSpacing = 0;
+    layout.minimumLineSpacing = 4;
+    collectionView_ = std::make_shared<ui::CollectionView>(ui::Rect {}, layout);
+    collectionView_->setAccessibilityIdentifier("SelectAllCategoriesView.grid");
+    collectionView_->layer().setCornerRadius(10);
+    CategoryGrid::registerCells(*collectionView_);
+    popupView_->addSubview(collectionView_);
+
+    addButton_ = std::make_shared<CategoryAddButton>([this] { addCategoryButtonTapped(); });
+    popupView_->addSubview(addButton_);
+
+    disableSaveBtn(); // the bottom bar offers Close only
+    setColors();
+}
+
+std::shared_ptr<SelectAllCategoriesView> SelectAllCategoriesView::self()
+{
+    return std::static_pointer_cast<SelectAllCategoriesView>(shared_from_this());
+}
+
+void SelectAllCategoriesView::setColors()
+{
+    setFrameColors();
+    auto theme = AppThemeConfig::instance().getTheme();
+    collectionView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    CategoryGrid::styleSearchBar(*searchBar_);
+    addButton_->setColors();
+}
+
+double SelectAllCategoriesView::contentHeight(double) const
+{
+    return kTallContent;
+}
+
+void SelectAllCategoriesView::layoutContent(const ui::Rect& content)
+{
+    double width = content.size.width - 2 * kMargin;
+    double x = content.origin.x + kMargin;
+    double y = content.origin.y;
+    searchBar_->setFrame({ { content.origin.x, y }, { content.size.width, ui::SearchBar::kBarHeight } });
+    y += ui::SearchBar::kBarHeight;
+    double gridHeight = std::max(0.0, content.origin.y + content.size.height - kMargin - y);
+    collectionView_->setFrame({ { x, y }, { width, gridHeight } });
+    double buttonWidth = addButton_->currentWidth();
+    addButton_->setFrame({ { x + width - kAddButtonMargin - buttonWidth,
+                               y + gridHeight - kAddButtonMargin - CategoryAddButton::kHeight },
+        { buttonWidth, CategoryAddButton::kHeight } });
+}
+
+// Loading ------------------------------------------------------------------------------------
+
+void SelectAllCategoriesView::loadData()
+{
+    ++loadsInFlight_;
+    std::weak_ptr<SelectAllCategoriesView> weak = self();
+    base::Dispatch::global().async([weak, isExpense = isExpense_] {
+        auto lists = std::make_shared<CategoryLists>(CategoryLists::read(isExpense));
+        base::Dispatch::main().async([weak, lists] {
+            if (auto picker = weak.lock())
+                picker->install(std::move(*lists));
+        });
+    });
+}
+
+void SelectAllCategoriesView::install(CategoryLists lists)
+{
+    --loadsInFlight_;
+    categoryArray_ = std::move(lists.groups);
+    fcList_ = std::move(lists.frequent);
+    if (filter_)
+        searchArr_ = CategorySearch::filterGroups(categoryArray_, searchBar_->text());
+    collectionView_->reloadData();
+    scrollToItem();
+}
+
+const std::vector<CategoryGroupData>& SelectAllCategoriesView::activeGroups() const
+{
+    return filter_ ? searchArr_ : categoryArray_;
+}
+
+std::vector<FrequentCategory> SelectAllCategoriesView::recentCategories() const
+{
+    auto count = std::min<std::size_t>(fcList_.size(), kRecentCount);
+    return { fcList_.begin(), fcList_.begin() + static_cast<std::ptrdiff_t>(count) };
+}
+
+bool SelectAllCategoriesView::isCollectionViewEmpty() const
+{
+    if (!fcList_.empty())
+        return false;
+    for (const auto& group : activeGroups()) {
+        if (!group.subCategories_.empty())
+            return false;
+    }
+    return true;
+}
+
+void SelectAllCategoriesView::scrollToItem()
+{
+    // 1. Among the recent ones: the grid stays at its top.
+    for (std::size_t i = 0; i < fcList_.size(); ++i) {
+        if (fcList_[i].name_ == selectedSubCategory_) {
+            base::log("String found in FrequentCategory at index " + std::to_string(i) + ": " + selectedSubCategory_);
+            return;
+        }
+    }
+    base::log(isCollectionViewEmpty() ? "Empty" : "Has Items");
+    // 2. Wherever the category is, in whichever group.
+    const auto& groups = activeGroups();
+    for (std::size_t section = 0; section < groups.size(); ++section) {
+        const auto& categories = groups[section].subCategories_;
+        for (std::size_t item = 0; item < categories.size(); ++item) {
+            if (categories[item].name_ != selectedSubCategory_)
+                continue;
+            ui::IndexPath path = ui::IndexPath::forItem(static_cast<int>(item), static_cast<int>(section) + 1);
+            if (path.section < collectionView_->numberOfSections()
+                && path.item() < collectionView_->numberOfItemsInSection(path.section))
+                collectionView_->scrollToItemAtIndexPath(path, ui::CollectionViewScrollPosition::None, false);
+            return;
+        }
+    }
+}
+
+// Grid ---------------------------------------------------------------------------------------
+
+int SelectAllCategoriesView::numberOfSectionsInCollectionView(ui::CollectionView&)
+{
+    return static_cast<int>(activeGroups().size()) + 1;
+}
+
+int SelectAllCategoriesView::numberOfItemsInSection(ui::CollectionView&, int section)
+{
+    if (section == 0)
+        return static_cast<int>(std::min<std::size_t>(fcList_.size(), kRecentCount));
+    const auto& groups = activeGroups();
+    if (section < 1 || section > static_cast<int>(groups.size()))
+        return 0;
+    return static_cast<int>(groups[static_cast<std::size_t>(section - 1)].subCategories_.size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> SelectAllCategoriesView::cellForItemAtIndexPath(
+    ui::CollectionView& view, const ui::IndexPath& indexPath)
+{
+    std::string name;
+    std::int64_t iconIdx = 0;
+    if (indexPath.section == 0) {
+        const auto& record = fcList_[static_cast<std::size_t>(indexPath.item())];
+        name = record.name_;
+        iconIdx = record.iconIdx_;
+    } else {
+        const auto& category = activeGroups()[static_cast<std::size_t>(indexPath.section - 1)]
+                                   .subCategories_[static_cast<std::size_t>(indexPath.item())];
+        name = category.name_;
+        iconIdx = category.iconIdx_.value_or(0);
+    }
+    return CategoryGrid::cell(
+        view, indexPath, name, CategoryLists::icon(isExpense_, iconIdx), name == selectedSubCategory_);
+}
+
+std::shared_ptr<ui::CollectionReusableView> SelectAllCategoriesView::viewForSupplementaryElementOfKind(
+    ui::CollectionView& view, ui::CollectionElementKind kind, const ui::IndexPath& indexPath)
+{
+    if (kind != ui::CollectionElementKind::SectionHeader)
+        return nullptr;
+    if (indexPath.section == 0)
+        return CategoryGrid::header(view, indexPath, "Recent");
+    return CategoryGrid::header(
+        view, indexPath, activeGroups()[static_cast<std::size_t>(indexPath.section - 1)].category_);
+}
+
+void SelectAllCategoriesView::didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath)
+{
+    view.deselectItemAtIndexPath(indexPath, true);
+    if (chosen_ || isClosing())
+        return;
+    if (indexPath.section == 0) {
+        const auto& record = fcList_[static_cast<std::size_t>(indexPath.item())];
+        selectedSubCategory_ = record.name_;
+        selectedIconIdx_ = record.iconIdx_;
+    } else {
+        const auto& category = activeGroups()[static_cast<std::size_t>(indexPath.section - 1)]
+                                   .subCategories_[static_cast<std::size_t>(indexPath.item())];
+        selectedSubCategory_ = category.name_;
+        selectedIconIdx_ = category.iconIdx_.value_or(0);
+    }
+    chosen_ = true;
+    view.reloadData();
+    auto keep = self();
+    if (auto delegate = delegate_.lock())
+        delegate->didSelectCategory(selectedSubCategory_, selectedIconIdx_);
+    std::weak_ptr<SelectAllCategoriesView> weak = keep;
+    base::Dispatch::after(kCloseDelay, [weak] {
+        if (auto picker = weak.lock())
+            picker->closeInAnimation();
+    });
+}
+
+std::optional<ui::Size> SelectAllCategoriesView::sizeForItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath&)
+{
+    return CategoryGrid::itemSize(view);
+}
+
+std::optional<ui::EdgeInsets> SelectAllCategoriesView::insetForSectionAtIndex(ui::CollectionView& view, int section)
+{
+    return CategoryGrid::insetForSection(section, numberOfSectionsInCollectionView(view));
+}
+
+std::optional<double> SelectAllCategoriesView::minimumLineSpacingForSectionAtIndex(ui::CollectionView&, int)
+{
+    return 4.0;
+}
+
+std::optional<double> SelectAllCategoriesView::minimumInteritemSpacingForSectionAtIndex(ui::CollectionView&, int)
+{
+    return 0.0;
+}
+
+std::optional<ui::Size> SelectAllCategoriesView::referenceSizeForHeaderInSection(ui::CollectionView& view, int)
+{
+    return CategoryGrid::headerSize(view);
+}
+
+std::optional<ui::Size> SelectAllCategoriesView::referenceSizeForFooterInSection(ui::CollectionView&, int)
+{
+    return ui::Size { 0, 0 };
+}
+
+void SelectAllCategoriesView::scrollViewDidScroll(ui::ScrollView& scrollView)
+{
+    addButton_->followScrollOffset(scrollView.contentOffset().y);
+}
+
+void SelectAllCategoriesView::scrollViewWillBeginDragging(ui::ScrollView&)
+{
+    searchBar_->searchTextField().resignFirstResponder();
+}
+
+// Search -------------------------------------------------------------------------------------
+
+void SelectAllCategoriesView::searchBarTextDidChange(ui::SearchBar&, const std::string& text)
+{
+    filter_ = true;
+    searchArr_ = CategorySearch::filterGroups(categoryArray_, text);
+    collectionView_->reloadData();
+}
+
+void SelectAllCategoriesView::searchBarCancelButtonClicked(ui::SearchBar& bar)
+{
+    filter_ = false;
+    bar.searchTextField().resignFirstResponder();
+    collectionView_->reloadData();
+}
+
+void SelectAllCategoriesView::searchBarSearchButtonClicked(ui::SearchBar& bar)
+{
+    bar.searchTextField().resignFirstResponder();
+}
+
+// Buttons ------------------------------------------------------------------------------------
+
+void SelectAllCategoriesView::closeButtonTapped()
+{
+    searchBar_->searchTextField().resignFirstResponder();
+    closeInAnimation();
+}
+
+void SelectAllCategoriesView::addCategoryButtonTapped()
+{
+    auto* host = window();
+    if (!host || isClosing() || chosen_)
+        return;
+    auto popup = NewCategoryView::create(host->bounds(), isExpense_);
+    popup->setDelegate_(self());
+    host->addSubview(popup);
+}
+
+void SelectAllCategoriesView::didEnterCategory(const std::string& name, std::int64_t iconIdx)
+{
+    selectedSubCategory_ = name;
+    selectedIconIdx_ = iconIdx;
+    if (auto delegate = delegate_.lock())
+        delegate->didSelectCategory(name, iconIdx);
+    loadData();
+}

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "CategoryTestSupport.h"
+#include "entry/CategoryCollectionViewCell.h"
+#include "entry/CategoryCollectionViewHeaderCell.h"
+#include "entry/NewCategoryView.h"
+#include "entry/SelectAllCategoriesView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TextField.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/IncomeCategoryControl.h"
+
+namespace {
+
+using categorytest::CategoryScreenTest;
+
+struct Chooser : SelectAllCategoryDelegate {
+    void didSelectCategory(const std::string& category, std::int64_t iconIdx) override
+    {
+        heard.push_back(category + " #" + std::to_string(iconIdx));
+    }
+    std::vector<std::string> heard;
+};
+
+class CategoryPicker : public CategoryScreenTest {
+protected:
+    std::shared_ptr<SelectAllCategoriesView> open(const std::string& selected, bool isExpense = true)
+    {
+        auto picker = SelectAllCategoriesView::create(host->bounds(), selected, isExpense);
+        picker->setDelegate_(chooser);
+        host->show(picker);
+        EXPECT_TRUE(pumpUntil([&] { return !picker->isLoading(); }));
+        return picker;
+    }
+
+    static std::string shown(SelectAllCategoriesView& picker)
+    {
+        auto& grid = picker.collectionView();
+        return gridText(
+            grid,
+            [&](int section, int item) {
+                auto cell = std::static_pointer_cast<CategoryCollectionViewCell>(
+                    picker.cellForItemAtIndexPath(grid, ui::IndexPath::forItem(item, section)));
+                return cell->label_->text() + (cell->isMarked() ? "*" : "");
+            },
+            [&](int section) {
+                return section == 0 ? std::string("Recent")
+                                    : picker.activeGroups()[static_cast<std::size_t>(section - 1)].category_;
+            });
+    }
+
+    void search(SelectAllCategoriesView& picker, const std::string& text)
+    {
+        auto& field = picker.searchBar().searchTextField();
+        field.becomeFirstResponder();
+        field.setText("");
+        picker.searchBarTextDidChange(picker.searchBar(), "");
+        if (!text.empty()) {
+            auto status = host->driver.typeText(text);
+            ASSERT_TRUE(status.isOk()) << status.message();
+        }
+        host->driver.pumpUntilIdle();
+    }
+
+    std::shared_ptr<Chooser> chooser = std::make_shared<Chooser>();
+};
+
+TEST_F(CategoryPicker, ShowsTheMostUsedFirstThenEveryGroupAndMarksTheChoice)
+{
+    seedCategories();
+    auto picker = open("Seafood");
+    EXPECT_EQ(shown(*picker),
+        "Recent [Food, Fuel, Gifts] Car [Fuel, Parking] Daily [Coffee, Food, Seafood*] Others [Café Noir, Gifts]");
+    EXPECT_EQ(picker->searchBar().placeholder(), "Search Expense Categories");
+
+    // The income side lists its own kind.
+    auto income = open("Salary", false);
+    EXPECT_EQ(shown(*income), "Recent [Salary*] Work [Salary*]");
+    EXPECT_EQ(income->searchBar().placeholder(), "Search Income Categories");
+}
+
+TEST_F(CategoryPicker, RecentHoldsAtMostEightAndIsNeverFiltered)
+{
+    FrequentExpenseCategoryControl counters;
+    for (int i = 0; i < 12; ++i) {
+        auto name = "Cat" + std::to_string(10 + i);
+        addCategory("ExpenseCategory", name, "Others", i + 1);
+        for (int use = 0; use < 20 - i; ++use)
+            ASSERT_TRUE(counters.updateCount(name).isOk());
+    }
+    ASSERT_TRUE(context->save().isOk());
+    auto picker = open("");
+    ASSERT_EQ(picker->collectionView().numberOfItemsInSection(0), 8);
+    EXPECT_EQ(picker->recentCategories().front().name_, "Cat10");
+    EXPECT_EQ(picker->recentCategories().back().name_, "Cat17");
+    search(*picker, "cat2");
+    EXPECT_EQ(picker->collectionView().numberOfItemsInSection(0), 8);
+    EXPECT_EQ(picker->collectionView().numberOfItemsInSection(1), 2); // Cat20, Cat21
+}
+
+TEST_F(CategoryPicker, SearchIgnoresCaseAndAccentsAndAnEmptyTextShowsEverything)
+{
+    seedCategories();
+    auto picker = open("");
+    const std::string everything
+        = "Recent [Food, Fuel, Gifts] Car [Fuel, Parking] Daily [Coffee, Food, Seafood] Others [Café Noir, Gifts]";
+    struct Case {
+        const char* text;
+        const char* grid;
+    };
+    const Case cases[] = {
+        { "FOO", "Recent [Food, Fuel, Gifts] Daily [Food, Seafood]" },
+        { "cafe", "Recent [Food, Fuel, Gifts] Others [Café Noir]" },
+        { "CAFÉ", "Recent [Food, Fuel, Gifts] Others [Café Noir]" },
+        { "zzz", "Recent [Food, Fuel, Gifts]" },
+        { "", everything.c_str() },
+    };
+    for (const auto& test : cases) {
+        search(*picker, test.text);
+        EXPECT_EQ(shown(*picker), test.grid) << test.text;
+    }
+    // Cancel leaves the search list.
+    search(*picker, "fuel");
+    picker->searchBarCancelButtonClicked(picker->searchBar());
+    EXPECT_EQ(shown(*picker), everything);
+}
+
+TEST_F(CategoryPicker, ATapTellsAtOnceAndClosesHalfASecondLater)
+{
+    seedCategories();
+    auto picker = open("Food");
+    tapItem(picker->collectionView(), 3, 0); // Others: Café Noir
+    EXPECT_EQ(entrytest::joined(chooser->heard), "Café Noir #3");
+    EXPECT_TRUE(entrytest::PopupHost::isShown(picker));
+    host->driver.advance(SelectAllCategoriesView::kCloseDelay + PopupFrameView::kSpringSeconds + 0.1);
+    EXPECT_FALSE(entrytest::PopupHost::isShown(picker));
+
+    // From "Recent": the counter's name and icon; Close tells nobody.
+    picker = open("Food");
+    tapItem(picker->collectionView(), 0, 1);
+    EXPECT_EQ(entrytest::joined(chooser->heard), "Café Noir #3;Fuel #4");
+    picker = open("Food");
+    tapId("PopupClose");
+    host->driver.advance(1);
+    EXPECT_FALSE(entrytest::PopupHost::isShown(picker));
+    EXPECT_EQ(chooser->heard.size(), 2u);
+}
+
+TEST_F(CategoryPicker, OpensOnTheChosenCategoryInWhicheverGroupItIs)
+{
+    // Many groups, so that the later ones lie below the first screen.
+    for (int group = 0; group < 12; ++group) {
+        for (int item = 0; item < 6; ++item)
+            addCategory("ExpenseCategory", "G" + std::to_string(10 + group) + "-" + std::to_string(item),
+                "Group" + std::to_string(10 + group), item + 1);
+    }
+    addCategory("ExpenseCategory", "Tail", "Others", 1);
+    ASSERT_TRUE(context->save().isOk());
+    ASSERT_TRUE(FrequentExpenseCategoryControl().updateCount("G10-0").isOk());
+
+    struct Case {
+        const char* selected;
+        bool scrolled;
+    };
+    const Case cases[] = {
+        { "G20-4", true }, // a group of its own, far down
+        { "Tail", true }, // the group "Others"
+        { "G10-0", false }, // among the recent ones: the grid stays at its top
+        { "Unknown", false }, // nowhere: the grid stays at its top
+        { "", false },
+    };
+    for (const auto& test : cases) {
+        auto picker = open(test.selected);
+        auto& grid = picker->collectionView();
+        host->driver.pumpUntilIdle();
+        bool visible = false;
+        for (const auto& cell : grid.visibleCells()) {
+            auto category = std::static_pointer_cast<CategoryCollectionViewCell>(cell);
+            auto frame = cell->frame();
+            bool inside = frame.origin.y >= grid.contentOffset().y - 1
+                && frame.origin.y + frame.size.height <= grid.contentOffset().y + grid.bounds().size.height + 1;
+            if (category->isMarked() && inside && grid.indexPathForCell(*cell)->section > 0)
+                visible = true;
+        }
+        EXPECT_EQ(grid.contentOffset().y > 0, test.scrolled) << test.selected;
+        if (test.scrolled) {
+            EXPECT_TRUE(visible) << test.selected;
+        }
+        picker->removeFromSuperview();
+    }
+}
+
+TEST_F(CategoryPicker, AnEmptyStoreGivesOnlyTheRecentHeader)
+{
+    auto picker = open("Food");
+    EXPECT_EQ(shown(*picker), "Recent []");
+    EXPECT_TRUE(picker->isCollectionViewEmpty());
+    EXPECT_EQ(picker->collectionView().contentOffset().y, 0);
+}
+
+TEST_F(CategoryPicker, ANewCategoryIsStoredChosenAndListedWhileThePickerStaysOpen)
+{
+    seedCategories();
+    auto picker = open("Food");
+    tapId("CategoryAddButton");
+    auto popup = std::dynamic_pointer_cast<NewCategoryView>(host->window->subviews().back());
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(host->driver.typeText("Tea").isOk());
+    tapItem(popup->collectionView(), 0, 2); // the third icon
+    tapId("PopupDone");
+    EXPECT_TRUE(pumpUntil([&] { return !picker->isLoading(); }));
+    host->driver.advance(1);
+
+    EXPECT_EQ(entrytest::joined(chooser->heard), "Tea #3");
+    EXPECT_FALSE(entrytest::PopupHost::isShown(popup));
+    EXPECT_TRUE(entrytest::PopupHost::isShown(picker));
+    auto stored = ExpenseCategoryControl().get("Tea");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->text("category"), "Others");
+    EXPECT_EQ(stored->integer("iconIdx"), 3);
+    EXPECT_EQ(shown(*picker),
+        "Recent [Food, Fuel, Gifts] Car [Fuel, Parking] Daily [Coffee, Food, Seafood] Others [Café Noir, Gifts, Tea*]");
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#include "interface/IncomeCategoryIconContainer.h"
+
+namespace {
+
+std::vector<std::string_view> incomeNames()
+{
+    std::vector<std::string_view> names;
+    for (auto name : CategoryIconTable::incomeOwnNames())
+        names.push_back(name);
+    for (auto name : CategoryIconTable::commonNames())
+        names.push_back(name);
+    return names;
+}
+
+} // namespace
+
+IncomeCategoryIconContainer& IncomeCategoryIconContainer::instance()
+{
+    static IncomeCategoryIconContainer shared;
+    return shared;
+}
+
+IncomeCategoryIconContainer::IncomeCategoryIconContainer()
+    : table_(incomeNames(), 9)
+{
+}
