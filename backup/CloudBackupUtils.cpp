@@ -9,11 +9,23 @@
 
 namespace {
 
-constexpr const char* kBackupDateFormat = "dd-MMM-yyyy hh:mm";
+// Written with a 24-hour clock and English month abbreviations whatever the device's language,
+// so that every device reads every name back to the same time.
+constexpr const char* kBackupDateFormat = "dd-MMM-yyyy HH:mm";
+// Names written before: a 12-hour clock without a day period, in the device's language.
+constexpr const char* kOlderBackupDateFormat = "dd-MMM-yyyy hh:mm";
 
 base::DateFormatter backupDateForm()
 {
     base::DateFormatter formatter(kBackupDateFormat);
+    formatter.setLocale(base::Locale("en_US_POSIX"));
+    formatter.setTimeZone(base::TimeZone::utc());
+    return formatter;
+}
+
+base::DateFormatter olderBackupDateForm()
+{
+    base::DateFormatter formatter(kOlderBackupDateFormat);
     formatter.setTimeZone(base::TimeZone::utc());
     return formatter;
 }
@@ -45,7 +57,9 @@ std::string CloudBackupUtils::dateFormatter(base::Date date)
 
 std::optional<base::Date> CloudBackupUtils::getDateFromString(std::string_view text)
 {
-    return backupDateForm().dateFromString(text);
+    if (auto date = backupDateForm().dateFromString(text))
+        return date;
+    return olderBackupDateForm().dateFromString(text);
 }
 
 base::Date CloudBackupUtils::getCurrentDate()

@@ -9,10 +9,10 @@
 #include "backup/RestoreFileData.h"
 
 // Dates of the Drive backup. Backup file names are "TalliboBackup <date>.tbk", the date written
-// "dd-MMM-yyyy hh:mm" in GMT in the device's locale, from the shifted current date (now plus the
-// device zone's offset, so that GMT fields show the local wall clock). The hour is "hh", 01 to
-// 12 without a day-period marker, as names already on Drive are written; reading a name back
-// gives the morning hour. Stateless; any thread.
+// "dd-MMM-yyyy HH:mm" in GMT, 24-hour, with English month abbreviations in every language, from
+// the shifted current date (now plus the device zone's offset, so that GMT fields show the local
+// wall clock). Names of earlier versions ("hh", 01 to 12 without a day period, months in the
+// device's language) are still read, as the morning hour. Stateless; any thread.
 class CloudBackupUtils {
 public:
     // No successful backup was recorded yet ("kLastSuccessfulBackupDate").

@@ -9,6 +9,9 @@
 #include "accounts/AccountOpeningBalance.h"
 #include "accounts/AccountReordering.h"
 #include "backup/RestoreBackedUpData.h"
+#include "backup/screens/AutoBackupViewController.h"
+#include "backup/screens/CloudBackupViewController.h"
+#include "backup/screens/ImportExportBackupViewController.h"
 #include "backup/screens/RestoreBackupProcess.h"
 #include "history/DashboardAccountSettings.h"
 #include "history/RecentTransactionControl.h"
@@ -31,6 +34,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "settings/Passcode.h"
+#include "settings/SettingsDestinations.h"
 #include "interface/PurseAppShortcuts.h"
 #include "shell/RootViewCtrl.h"
 #include "interface/SyncIndicatorView.h"
@@ -97,6 +101,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     makeRootController(context);
     shareRootController();
     RestoreBackupProcess::instance().setRootViewCtrl_(rootViewCtrl_);
+    installBackupScreens();
     setDashboardDateDefaults();
     clearPieChartState();
     setCustomThemes();
@@ -107,6 +112,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     warnIfHomeIsReadOnly();
     tellOfResetSettings();
     Appirater::appLaunched(true);
+    startAutomaticBackup();
     lockApp();
     return takeShortcutItem(options);
 }
@@ -246,6 +252,31 @@ void PurseAppDelegate::tellOfResetSettings()
         ui::AlertControllerStyle::Alert);
     alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default));
     alert->show();
+}
+
+// Parked empty beyond the window's right edge; its work starts once the launch has finished.
+void PurseAppDelegate::startAutomaticBackup()
+{
+    autoBackupViewCtrl_ = std::make_shared<AutoBackupViewController>();
+    auto view = autoBackupViewCtrl_->view();
+    view->setFrame({ { window->frame().size.width, 0 }, { 0, 0 } });
+    window->addSubview(view);
+    if (syncLoaderView_)
+        window->bringSubviewToFront(syncLoaderView_.get()); // the sync banner stays in front
+    std::weak_ptr<AutoBackupViewController> weak = autoBackupViewCtrl_;
+    base::Dispatch::main().async([weak] {
+        if (auto controller = weak.lock())
+            controller->fireBackup();
+    });
+}
+
+// The settings rows of the e-mail backup and the automatic backup.
+void PurseAppDelegate::installBackupScreens()
+{
+    SettingsDestinations::setMaker(SettingsDestinations::Screen::BackupRestore,
+        [] { return std::make_shared<ImportExportBackupViewController>(); });
+    SettingsDestinations::setMaker(
+        SettingsDestinations::Screen::AutomaticBackup, [] { return std::make_shared<CloudBackupViewController>(); });
 }
 
 void PurseAppDelegate::lockApp()
@@ -440,6 +471,7 @@ bool PurseAppDelegate::processURL(const std::string& url)
             "", RestoreBackupProcess::confirmationMessage(), ui::AlertControllerStyle::Alert);
         alert->addAction(
             ui::AlertAction::actionWithTitle("Yes", ui::AlertActionStyle::Default, [url, file](ui::AlertAction&) {
+                base::log("Restore confirmed");
                 // The restore reads a private copy of its own; the copy opened into the Inbox
                 // goes as soon as the restore ends.
                 bool started = RestoreBackupProcess::instance().restoreFromFile(
@@ -450,6 +482,7 @@ bool PurseAppDelegate::processURL(const std::string& url)
         // The copy opened into the Inbox is not kept once the question is answered, either way.
         alert->addAction(ui::AlertAction::actionWithTitle(
             base::L("No"), ui::AlertActionStyle::Cancel, [url](ui::AlertAction&) { host::removeInboxCopy(url); }));
+        base::log("Asked to restore an opened backup");
         alert->show();
     });
     return false;

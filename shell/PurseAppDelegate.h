@@ -13,6 +13,7 @@ namespace ui {
 class Window;
 }
 
+class AutoBackupViewController;
 class RootViewCtrl;
 class SyncIndicatorView;
 
@@ -24,8 +25,8 @@ class SyncIndicatorView;
 // The launch runs its steps in this order, each a function of its own: crash handler, newsletter
 // key, install date, store, version check, keyboard warm-up, screen metrics, window colour, root
 // controller, registry, dashboard date filters, pie-chart state, themed appearance, sync banner,
-// account order, word of a home that cannot be written and of reset settings, passcode lock, quick
-// actions. (The reminder notifications, the rating prompt's launch count, the automatic backup and
+// account order, word of a home that cannot be written and of reset settings, the rating prompt's
+// launch count, the automatic backup, passcode lock, quick actions. (The reminder notifications and
 // the newsletter state join at their places in that order once their subsystems exist.) A store
 // that cannot be opened stops the launch after the store step: the window shows an alert saying
 // so, the file is left as it is, and OK asks the host to quit (setQuitHandler). Main thread; made
@@ -75,6 +76,7 @@ public:
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<RootViewCtrl> rootViewCtrl_;
     std::shared_ptr<SyncIndicatorView> syncLoaderView_;
+    std::shared_ptr<AutoBackupViewController> autoBackupViewCtrl_;
 
 private:
     // The launch's steps, in their order.
@@ -98,6 +100,9 @@ private:
     static void warnIfHomeIsReadOnly();
     // Tells the user once when some settings could not be read and were reset.
     static void tellOfResetSettings();
+    // Makes the invisible automatic-backup controller; its backup runs on the next turn.
+    void startAutomaticBackup();
+    void installBackupScreens();
     void lockApp();
     // Installs the quick actions; a launch from one is kept for the root controller and answers
     // false.

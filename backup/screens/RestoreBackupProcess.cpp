@@ -89,10 +89,22 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
     return name;
 }
 
-void showAlert(const std::string& message)
+// Removes a backup file of our own (a copy or a download), and "Unzipped" with it when it was the
+// last thing there.
+void removeOwnFile(const std::filesystem::path& file)
 {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    if (file.parent_path().filename() == RestoreBackedUpData::kUnzippedFolder)
+        std::filesystem::remove(file.parent_path(), ignored);
+}
+
+void showAlert(const std::string& message, bool worked)
+{
+    base::log(std::string("Restore alert: ") + (worked ? "success" : "failure"));
     auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Cancel));
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("OK"), ui::AlertActionStyle::Cancel, [](ui::AlertAction&) { base::log("Restore alert closed"); }));
     alert->show();
 }
 
@@ -127,21 +139,22 @@ bool RestoreBackupProcess::restoreFromFile(const std::filesystem::path& file, Co
 
 void RestoreBackupProcess::restore(const std::filesystem::path& file, Completion done)
 {
-    std::error_code ignored;
     if (!isBackupFileName(file.filename().string())) {
-        std::filesystem::remove(file, ignored);
+        removeOwnFile(file);
         if (done)
             done(base::Status::error("not a backup file"));
         return;
     }
     auto alert
         = ui::AlertController::alertControllerWithTitle("", confirmationMessage(), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Yes"), ui::AlertActionStyle::Default,
-        [file, done](ui::AlertAction&) { (void)RestoreBackupProcess::instance().restoreBackup(file, done); }));
+    alert->addAction(
+        ui::AlertAction::actionWithTitle(base::L("Yes"), ui::AlertActionStyle::Default, [file, done](ui::AlertAction&) {
+            base::log("Restore confirmed");
+            (void)RestoreBackupProcess::instance().restoreBackup(file, done);
+        }));
     alert->addAction(
         ui::AlertAction::actionWithTitle(base::L("No"), ui::AlertActionStyle::Cancel, [file, done](ui::AlertAction&) {
-            std::error_code ignored;
-            std::filesystem::remove(file, ignored);
+            removeOwnFile(file);
             if (done)
                 done(base::Status::error("the user chose not to restore"));
         }));
@@ -157,9 +170,8 @@ bool RestoreBackupProcess::start(const std::filesystem::path& file, Source sourc
 {
     if (restoring_) {
         base::log("A restore is already running; this one was not started");
-        std::error_code ignored;
         if (source == Source::OwnFile)
-            std::filesystem::remove(file, ignored);
+            removeOwnFile(file);
         return false;
     }
     restoring_ = true;
@@ -182,12 +194,8 @@ bool RestoreBackupProcess::start(const std::filesystem::path& file, Source sourc
                 status = RestoreBackedUpData::instance().merge(*unpacked, &renamed);
             }
         }
-        std::error_code ignored;
         if (!copy.empty())
-            std::filesystem::remove(copy, ignored);
-        // "Unzipped" too, when the private copy was the last thing in it.
-        if (source == Source::CopyFirst && !copy.empty())
-            std::filesystem::remove(copy.parent_path(), ignored);
+            removeOwnFile(copy);
         base::log(status ? std::string("Restore successful") : "Restore not done: " + status.message());
         base::Dispatch::main().async([this, status, renamed, done] { finish(status, renamed, done); });
     });
@@ -241,9 +249,9 @@ void RestoreBackupProcess::finish(
     restoring_ = false;
     if (status) {
         auto note = RestoreBackedUpData::renamedAccountsMessage(renamed);
-        showAlert(successMessage() + (note.empty() ? "" : "\n\n" + note));
+        showAlert(successMessage() + (note.empty() ? "" : "\n\n" + note), true);
     } else {
-        showAlert(RestoreBackedUpData::failureMessage());
+        showAlert(RestoreBackedUpData::failureMessage(), false);
     }
     if (done)
         done(status);
@@ -251,8 +259,10 @@ void RestoreBackupProcess::finish(
 
 void RestoreBackupProcess::logFrames()
 {
-    if (frameIntervals_.empty())
+    if (frameIntervals_.empty()) {
+        base::log("Restore frames: none, the restore ended within a frame");
         return;
+    }
     auto sorted = frameIntervals_;
     std::sort(sorted.begin(), sorted.end());
     auto at = [&](double share) { return sorted[std::min(sorted.size() - 1, std::size_t(share * sorted.size()))]; };

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double kCardWidth = 280;
-constexpr double kCardHeight = 150;
+constexpr double kCardHeight = 126;
 constexpr double kInset = 20;
 constexpr double kBarHeight = 6;
 constexpr double kDimAlpha = 0.45;

@@ -5,6 +5,9 @@
 #include "backup/CloudBackupUtils.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Locale.h"
+#include "platform/base/TimeZone.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
@@ -50,17 +53,47 @@ TEST(BackupSettings, ValuesAreWrittenToTheFileAtOnce)
     EXPECT_FALSE(CloudBackupUtils::isFirstTimeBackup());
 }
 
-TEST(BackupSettings, FileNameDatesFollowTheLocalWallClockWithTwelveHourFields)
+TEST(BackupSettings, FileNameDatesFollowTheLocalWallClockOnATwentyFourHourClockInEveryLanguage)
 {
     base::testing::setTimeZone("Europe/Berlin");
     // 15:40 in Berlin in winter.
     base::Clock::set(utc(2024, 3, 5, 14, 40));
     const auto shifted = CloudBackupUtils::getCurrentDate();
     EXPECT_EQ(shifted, utc(2024, 3, 5, 15, 40));
-    const std::string name = "TalliboBackup " + CloudBackupUtils::dateFormatter(shifted) + ".tbk";
-    EXPECT_EQ(name, "TalliboBackup 05-Mar-2024 03:40.tbk");
-    EXPECT_EQ(CloudBackupUtils::getDateFromFile(name), utc(2024, 3, 5, 3, 40));
-    EXPECT_EQ(CloudBackupUtils::dateFormatter(utc(2024, 3, 5, 0, 30)), "05-Mar-2024 12:30");
+    for (const char* language : { "en_US", "de_DE", "fr_FR" }) {
+        base::Locale::setCurrent(base::Locale(language));
+        const std::string name = "TalliboBackup " + CloudBackupUtils::dateFormatter(shifted) + ".tbk";
+        EXPECT_EQ(name, "TalliboBackup 05-Mar-2024 15:40.tbk") << language;
+        EXPECT_EQ(CloudBackupUtils::getDateFromFile(name), utc(2024, 3, 5, 15, 40)) << language;
+        // A backup of the morning and one of the afternoon no longer share a name.
+        EXPECT_EQ(CloudBackupUtils::dateFormatter(utc(2024, 3, 5, 3, 40)), "05-Mar-2024 03:40") << language;
+        EXPECT_EQ(CloudBackupUtils::dateFormatter(utc(2024, 3, 5, 0, 30)), "05-Mar-2024 00:30") << language;
+    }
+    base::Locale::setCurrent(base::Locale("en_US"));
+}
+
+// Names written by earlier versions (12-hour without a day period, months in the device's
+// language) still read, as the morning hour.
+TEST(BackupSettings, OlderBackupNamesStillRead)
+{
+    const struct {
+        const char* language;
+        base::Date written;
+        base::Date read;
+    } cases[] = {
+        { "en_US", utc(2024, 3, 5, 3, 40), utc(2024, 3, 5, 3, 40) },
+        { "en_US", utc(2024, 3, 5, 15, 40), utc(2024, 3, 5, 3, 40) },
+        { "de_DE", utc(2024, 3, 5, 3, 40), utc(2024, 3, 5, 3, 40) },
+        { "fr_FR", utc(2024, 2, 29, 23, 5), utc(2024, 2, 29, 11, 5) },
+    };
+    for (const auto& c : cases) {
+        base::Locale::setCurrent(base::Locale(c.language));
+        base::DateFormatter older("dd-MMM-yyyy hh:mm");
+        older.setTimeZone(base::TimeZone::utc());
+        const std::string name = "TalliboBackup " + older.stringFromDate(c.written) + ".tbk";
+        EXPECT_EQ(CloudBackupUtils::getDateFromFile(name), c.read) << c.language << " " << name;
+    }
+    base::Locale::setCurrent(base::Locale("en_US"));
 }
 
 TEST(BackupSettings, FileNamesThatDoNotSplitGiveNoDate)

@@ -1,6 +1,9 @@
 #include "platform/services/DriveClient.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -15,7 +18,7 @@ namespace services {
 
 namespace {
 
-    constexpr const char* kFileFields = "id,name,mimeType,parents";
+    constexpr const char* kFileFields = "id,name,mimeType,parents,createdTime";
     constexpr int kMaxPages = 1000; // guards against a server that never stops paging
 
     std::string driveUrl()
@@ -27,6 +30,34 @@ namespace {
         return ServiceSettings::value(ServiceSettings::Setting::DriveUploadUrl);
     }
 
+    // An RFC 3339 time in UTC as the drive writes it: "2026-01-15T12:00:00.000Z" (the fraction
+    // may be missing); nothing for any other text.
+    std::optional<base::Date> timeFrom(const std::string& text)
+    {
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
+        if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &used)
+                != 6
+            || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+            return std::nullopt;
+        double fraction = 0;
+        std::size_t at = std::size_t(used);
+        if (at < text.size() && text[at] == '.') {
+            double scale = 0.1;
+            for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at, scale /= 10)
+                fraction += (text[at] - '0') * scale;
+        }
+        if (at + 1 != text.size() || text[at] != 'Z')
+            return std::nullopt;
+        std::tm fields {};
+        fields.tm_year = year - 1900;
+        fields.tm_mon = month - 1;
+        fields.tm_mday = day;
+        fields.tm_hour = hour;
+        fields.tm_min = minute;
+        fields.tm_sec = second;
+        return base::Date(double(::timegm(&fields)) + fraction);
+    }
+
     DriveFile fileFrom(const nlohmann::json& json)
     {
         DriveFile file;
@@ -35,6 +66,7 @@ namespace {
         file.identifier = detail::stringField(json, "id");
         file.name = detail::stringField(json, "name");
         file.mimeType = detail::stringField(json, "mimeType");
+        file.createdTime = timeFrom(detail::stringField(json, "createdTime"));
         if (json.contains("parents") && json["parents"].is_array()) {
             for (const auto& parent : json["parents"])
                 if (parent.is_string())

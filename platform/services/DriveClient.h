@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Date.h"
 #include "platform/base/Status.h"
 
 namespace services {
@@ -17,6 +18,7 @@ struct DriveFile {
     std::string name;
     std::string mimeType;
     std::vector<std::string> parents;
+    std::optional<base::Date> createdTime; // when the drive made the file; nothing when not told
 };
 
 struct DriveFileList {

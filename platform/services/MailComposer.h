@@ -41,6 +41,7 @@ public:
 
     const std::vector<std::string>& toRecipients() const { return recipients_; }
     const std::string& subject() const { return subject_; }
+    const std::vector<MailAttachment>& attachments() const { return attachments_; }
 
     // The whole message, lines ending in CRLF. Header texts are encoded where they are not plain
     // ASCII, and line breaks in them are dropped, so no text can add a header of its own. Headers

@@ -73,6 +73,10 @@ namespace {
         GlyphImageEntry { "upcoming_transaction", 0xe923, 24 }, // update
         GlyphImageEntry { "negative_balance", 0xe25c, 24 }, // money_off
         GlyphImageEntry { "cloudBackup", 0xe2c3, 24 }, // cloud_upload
+        // The backup screens' own buttons: the e-mail backup, Backup Now in its circle, a restore.
+        GlyphImageEntry { "backupEmail", 0xe0be, 48 }, // email
+        GlyphImageEntry { "backupNow", 0xe2c3, 56 }, // cloud_upload
+        GlyphImageEntry { "restoreBackup", 0xe2c0, 30 }, // cloud_download
         GlyphImageEntry { "passcodelock", 0xe897, 24 }, // lock
         GlyphImageEntry { "passcodelock_face", 0xe87c, 24 }, // face
         GlyphImageEntry { "passcodelock_touch", 0xe90d, 24 }, // fingerprint

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "backup/RestoreBackedUpData.h"
+#include "backup/screens/CloudBackupViewController.h"
+#include "backup/screens/ImportExportBackupViewController.h"
 #include "backup/screens/RestoreBackupProcess.h"
 #include "backup/screens/RestoreProgressView.h"
 #include "platform/base/Clock.h"
@@ -275,6 +277,35 @@ TEST_F(OpenedBackupTest, TheStartRemovesWhatAKilledRestoreLeft)
     TearDown();
     SetUp();
     EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped"));
+}
+
+} // namespace
+
+namespace {
+
+// The settings rows open the e-mail backup (Utilities) and the automatic backup (Security).
+TEST_F(OpenedBackupTest, SettingsRowsOpenTheBackupScreens)
+{
+    auto step = [&](const std::string& text) {
+        ASSERT_TRUE(driver->tap(text).isOk()) << text << "\n" << driver->dumpTree();
+        driver->advance(1);
+        driver->pumpUntilIdle();
+    };
+    driver->tapAt({ 337, 645 }); // the Settings tab
+    driver->advance(1);
+    driver->pumpUntilIdle();
+    step("Utilities");
+    step("Backup / Restore");
+    EXPECT_TRUE(driver->findId(ImportExportBackupViewController::kBackupButtonId));
+    ASSERT_TRUE(driver->tapId("BackButton").isOk());
+    driver->advance(1);
+    driver->pumpUntilIdle();
+    ASSERT_TRUE(driver->tapId("BackButton").isOk());
+    driver->advance(1);
+    driver->pumpUntilIdle();
+    step("Security");
+    step("Automatic Backup Service");
+    EXPECT_TRUE(driver->findId(CloudBackupViewController::kSignInButtonId)) << "signed out, it invites to sign in";
 }
 
 } // namespace

@@ -139,8 +139,8 @@ TEST_F(SignedInDrive, FolderUploadListDownloadDelete)
 
 TEST_F(SignedInDrive, QueryWithAQuoteReachesTheServerIntact)
 {
-    cloud.addFile({ "", "Ana's backup", "text/csv", "root", "a,b" });
-    cloud.addFile({ "", "Anas backup", "text/csv", "root", "c,d" });
+    cloud.addFile({ "", "Ana's backup", "text/csv", "root", "a,b", "" });
+    cloud.addFile({ "", "Anas backup", "text/csv", "root", "c,d", "" });
     auto query = "name = '" + DriveClient::escapeQueryText("Ana's backup") + "' and trashed = false";
     auto result = drive.listAllFilesAndWait(query);
     ASSERT_TRUE(result.status) << result.status.message();
@@ -192,4 +192,37 @@ TEST(HttpClient, RefusesSchemesOtherThanHttp)
         request.url = url;
         EXPECT_FALSE(HttpClient::perform(request).status) << url;
     }
+}
+
+// Listed files carry the time the drive made them; a time in another form is no time at all.
+TEST_F(SignedInDrive, FilesCarryTheirCreationTime)
+{
+    const struct {
+        const char* written;
+        std::optional<double> read;
+    } cases[] = {
+        { "2026-01-15T12:00:00.000Z", 1768478400 },
+        { "2026-01-15T12:00:00.250Z", 1768478400.25 },
+        { "2026-01-15T12:00:00Z", 1768478400 },
+        { "2026-01-15T12:00:00+01:00", std::nullopt },
+        { "2026-13-15T12:00:00Z", std::nullopt },
+        { "yesterday", std::nullopt },
+    };
+    int n = 0;
+    for (const auto& c : cases)
+        cloud.addFile({ "", "timed-" + std::to_string(n++), "text/plain", "root", "", c.written });
+    auto listed = drive.listAllFilesAndWait("'root' in parents");
+    ASSERT_TRUE(listed.status.isOk()) << listed.status.message();
+    ASSERT_EQ(listed.value.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& file = listed.value[i];
+        EXPECT_EQ(file.createdTime.has_value(), cases[i].read.has_value()) << cases[i].written;
+        if (file.createdTime && cases[i].read) {
+            EXPECT_DOUBLE_EQ(file.createdTime->timeIntervalSince1970(), *cases[i].read) << cases[i].written;
+        }
+    }
+    // A new upload is told its time by the drive.
+    auto uploaded = drive.uploadFileAndWait("new.txt", "text/plain", "root", "x");
+    ASSERT_TRUE(uploaded.status.isOk());
+    EXPECT_TRUE(uploaded.value.createdTime);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include <nlohmann/json.hpp>
 #include <sodium.h>
@@ -60,8 +61,11 @@ namespace {
 
     nlohmann::json describe(const File& file)
     {
-        return { { "id", file.id }, { "name", file.name }, { "mimeType", file.mimeType },
+        nlohmann::json json { { "id", file.id }, { "name", file.name }, { "mimeType", file.mimeType },
             { "parents", { file.parent } } };
+        if (!file.createdTime.empty())
+            json["createdTime"] = file.createdTime;
+        return json;
     }
 
 } // namespace
@@ -134,7 +138,31 @@ void Cloud::addFile(File file)
     std::lock_guard lock(mutex_);
     if (file.id.empty())
         file.id = "file-" + std::to_string(nextId_++);
+    if (file.createdTime.empty())
+        file.createdTime = nextCreatedTime();
     files_.push_back(std::move(file));
+}
+
+void Cloud::clearFiles()
+{
+    std::lock_guard lock(mutex_);
+    files_.clear();
+}
+
+void Cloud::setClock(long long seconds)
+{
+    std::lock_guard lock(mutex_);
+    clock_ = seconds;
+}
+
+std::string Cloud::nextCreatedTime()
+{
+    std::time_t seconds = std::time_t(clock_++);
+    std::tm fields {};
+    ::gmtime_r(&seconds, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &fields);
+    return text;
 }
 
 void Cloud::expireAccessTokens()
@@ -232,6 +260,11 @@ void Cloud::installDriveRoutes()
             response.status = 401;
             return;
         }
+        ++listRequests_;
+        if (failsListings_) {
+            response.status = 500;
+            return;
+        }
         auto query = request.get_param_value("q");
         auto name = quotedAfter(query, "name = '");
         auto parent = quotedAfter(query, "and '");
@@ -258,11 +291,16 @@ void Cloud::installDriveRoutes()
             response.status = 401;
             return;
         }
+        if (failsCreation_) {
+            response.status = 500;
+            return;
+        }
         auto metadata = nlohmann::json::parse(request.body);
         File folder { "", metadata["name"], metadata["mimeType"],
-            metadata.contains("parents") ? metadata["parents"][0] : "root", "" };
+            metadata.contains("parents") ? metadata["parents"][0] : "root", "", "" };
         std::lock_guard lock(mutex_);
         folder.id = "file-" + std::to_string(nextId_++);
+        folder.createdTime = nextCreatedTime();
         files_.push_back(folder);
         response.set_content(describe(folder).dump(), "application/json");
     });
@@ -272,15 +310,21 @@ void Cloud::installDriveRoutes()
             response.status = 401;
             return;
         }
+        if (failsCreation_) {
+            response.status = 500;
+            return;
+        }
         auto parts = multipartParts(request.get_header_value("Content-Type"), request.body);
         if (parts.size() != 2) {
             response.status = 400;
             return;
         }
         auto metadata = nlohmann::json::parse(parts[0]);
-        File file { "", metadata["name"], metadata["mimeType"], metadata["parents"][0], parts[1] };
+        File file { "", metadata["name"], metadata["mimeType"], metadata["parents"][0], parts[1], "" };
         std::lock_guard lock(mutex_);
         file.id = "file-" + std::to_string(nextId_++);
+        file.createdTime = nextCreatedTime();
+        ++uploads_;
         files_.push_back(file);
         response.set_content(describe(file).dump(), "application/json");
     });

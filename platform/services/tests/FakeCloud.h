@@ -24,6 +24,7 @@ struct File {
     std::string mimeType;
     std::string parent;
     std::string content;
+    std::string createdTime; // RFC 3339; a new file gets the next second of the fake's own clock
 };
 
 class Cloud {
@@ -49,9 +50,18 @@ public:
     int tokenRequests() const { return tokenRequests_; }
 
     void addFile(File file);
+    void clearFiles();
     void setForgesState(bool forges) { forgesState_ = forges; }
     void setDeniesAccess(bool denies) { deniesAccess_ = denies; }
     void expireAccessTokens(); // every access token handed out so far stops working
+    // Listings answer 500 while set.
+    void setFailsListings(bool fails) { failsListings_ = fails; }
+    // Uploads and folder creation answer 500 while set.
+    void setFailsCreation(bool fails) { failsCreation_ = fails; }
+    // The creation time the next new file gets, as seconds since 1970; each new file one second later.
+    void setClock(long long seconds);
+    int listRequests() const { return listRequests_; }
+    int uploads() const { return uploads_; }
 
 private:
     bool isAuthorized(const httplib::Request& request) const;
@@ -65,6 +75,10 @@ private:
     std::atomic<bool> forgesState_ = false;
     std::atomic<bool> deniesAccess_ = false;
     std::atomic<int> tokenRequests_ = 0;
+    std::atomic<bool> failsListings_ = false;
+    std::atomic<bool> failsCreation_ = false;
+    std::atomic<int> listRequests_ = 0;
+    std::atomic<int> uploads_ = 0;
 
     // Guarded by mutex_.
     mutable std::mutex mutex_;
@@ -76,6 +90,8 @@ private:
     std::vector<File> files_;
     std::string lastQuery_;
     int nextId_ = 1;
+    long long clock_ = 1767225600; // 2026-01-01 00:00:00 UTC
+    std::string nextCreatedTime(); // mutex_ held
 };
 
 // Stands in for the system browser while it lives (through UrlOpener's launcher): follows the

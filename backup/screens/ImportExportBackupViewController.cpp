@@ -1,0 +1,310 @@
+#include "backup/screens/ImportExportBackupViewController.h"
+
+#include "backup/RestoreBackedUpData.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewCell.h"
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/LoaderView.h"
+#include "interface/TextHeight.h"
+#include "interface/VXBackButton.h"
+#include "interface/VXMailViewController.h"
+#include "interface/VlxButton.h"
+#include "interface/VlxNavBarBottomLine.h"
+
+namespace {
+
+constexpr double kButtonWidth = 250;
+constexpr double kButtonHeight = 100;
+constexpr double kButtonTop = 20;
+constexpr double kContentHeight = 550;
+constexpr double kHeaderHeight = 30;
+constexpr double kLabelX = 20;
+constexpr double kRowPadding = 10; // above and below each text
+constexpr double kLabelInset = 70; // the labels are the screen width less this
+constexpr double kLoaderSize = 50;
+constexpr int kTextTag = 1;
+constexpr const char* kTextFont = "Avenir-Medium";
+constexpr double kTextSize = 15;
+
+std::string replacedFirst(std::string text, const std::string& value)
+{
+    if (auto at = text.find("%@"); at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
+}
+
+void addCardShadow(ui::View& view)
+{
+    view.layer().setShadowColor(ui::Color::black());
+    view.layer().setShadowOpacity(0.1);
+    view.layer().setShadowRadius(3);
+    view.layer().setShadowOffset({ 0, 3 });
+}
+
+} // namespace
+
+ImportExportBackupViewController::ImportExportBackupViewController()
+{
+    setTitle(base::L("Backup / Restore"));
+}
+
+std::string ImportExportBackupViewController::emailBody()
+{
+    return base::L(
+        "To Restore All transactions in this backup file: \n\n 1. Open this email from your device [iPhone / "
+        "iPod / iPad].\n\n 2. Tap on the backup file [Tallibo.tbk file attached with this mail].\n\n3. You "
+        "will be asked with an option to open the backup file with the Tallibo Expense Tracker app.\n\n 4.Open "
+        "the backup file with Tallibo Expense Tracker app to import the backup.\n\n 5. Warning: Restoring "
+        "the backup file will replace all the existing data.");
+}
+
+std::string ImportExportBackupViewController::subjectForDate(base::Date now)
+{
+    base::DateFormatter formatter;
+    formatter.setDateStyle(base::DateStyle::Short);
+    formatter.setTimeStyle(base::DateStyle::Short);
+    return replacedFirst(replacedFirst(base::L("%@ Backup - %@"), "Tallibo"), formatter.stringFromDate(now));
+}
+
+double ImportExportBackupViewController::calculateHeight(const std::string& text) const
+{
+    return TextHeight::findHeightForText(text, cellLblWt_, ui::Font::named(kTextFont, kTextSize));
+}
+
+void ImportExportBackupViewController::viewDidLoad()
+{
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    auto theme = AppThemeConfig::instance().getTheme();
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    if (auto* navigation = navigationController()) {
+        auto& bar = navigation->navigationBar();
+        auto line = std::make_shared<VlxNavBarBottomLine>(
+            ui::Rect { { 0, bar.bounds().size.height - 1 }, { bar.bounds().size.width, 1 } });
+        line->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleTopMargin);
+        bar.addSubview(line);
+    }
+    const double width = view()->bounds().size.width;
+    const double height = view()->bounds().size.height;
+
+    scrollView_ = std::make_shared<ui::ScrollView>(ui::Rect { {}, { width, height } });
+    scrollView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
+    scrollView_->setAlwaysBounceVertical(true);
+    scrollView_->setContentSize({ width, kContentHeight });
+    view()->addSubview(scrollView_);
+
+    // The big button: the envelope over its caption on a card.
+    backupButton_ = std::make_shared<VlxButton>(
+        ui::Rect { { (width - kButtonWidth) / 2, kButtonTop }, { kButtonWidth, kButtonHeight } });
+    backupButton_->setAccessibilityIdentifier(kBackupButtonId);
+    backupButton_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    backupButton_->layer().setCornerRadius(10);
+    addCardShadow(*backupButton_);
+    if (auto image = ui::Image::named("backupEmail.png")) {
+        auto templateImage = image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate);
+        backupButton_->setImage(templateImage);
+        backupButton_->setImage(templateImage, ui::ControlState::Highlighted);
+    }
+    backupButton_->setTintColor(theme->fg_color_set_.theme_font_color_);
+    backupButton_->setImageEdgeInsets({ 0, 0, 26, 0 });
+    auto caption = std::make_shared<ui::Label>(ui::Rect { { 0, kButtonHeight - 32 }, { kButtonWidth, 22 } });
+    caption->setText(base::L("Email Backup"));
+    caption->setFont(ui::Font::named("Avenir-Heavy", 16));
+    caption->setTextColor(theme->fg_color_set_.theme_font_color_);
+    caption->setTextAlignment(ui::TextAlignment::Center);
+    caption->setUserInteractionEnabled(false);
+    backupButton_->addSubview(caption);
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    backupButton_->addAction(
+        [weak](ui::Control&) {
+            if (auto self = std::static_pointer_cast<ImportExportBackupViewController>(weak.lock()))
+                self->exportBackup();
+        },
+        ui::ControlEvents::TouchUpInside);
+    scrollView_->addSubview(backupButton_);
+
+    backupLblText_ = base::L(
+        "This page is to take a backup of all your transactions in this app.\n\nOnce you tap \"Email Backup\" "
+        "Button, all of your data in this app, shall be sent as an email to have as a backup on your MAC or PC.");
+    restoreLblText_ = base::L(
+        "Whenever you need to restore this data, send this restore file with extn(.tbk) to receive it your email "
+        "account.\n\nWhen you tap the attached backup file, it shall be restored in your application again.");
+    cellLblWt_ = float(width - kLabelInset);
+    cellHeight1_ = calculateHeight(backupLblText_);
+    cellHeight2_ = calculateHeight(restoreLblText_);
+
+    auto self = std::static_pointer_cast<ImportExportBackupViewController>(sharedController());
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect { { 0, kButtonTop + kButtonHeight }, { width, height - kButtonHeight } },
+        ui::TableViewStyle::InsetGrouped);
+    addCardShadow(*tableView_);
+    tableView_->setBackgroundColor(ui::Color::clear());
+    tableView_->setSeparatorColor(theme->bg_color_set_.non_text_bg_color_);
+    tableView_->setScrollEnabled(false);
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    scrollView_->addSubview(tableView_);
+
+    loadingView_ = std::make_shared<LoaderView>(
+        ui::Rect { { (width - kLoaderSize) / 2, (height - kLoaderSize) / 2 }, { kLoaderSize, kLoaderSize } });
+    loadingView_->setUserInteractionEnabled(false);
+    view()->addSubview(loadingView_);
+
+    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, isPresented_ ? "Done" : "Back");
+    back->addAction(
+        [weak](ui::Control&) {
+            if (auto screen = std::static_pointer_cast<ImportExportBackupViewController>(weak.lock()))
+                screen->backButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    back->setAccessibilityIdentifier("BackButton");
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+}
+
+void ImportExportBackupViewController::backButtonTapped()
+{
+    if (isPresented_) {
+        dismissViewController(true);
+        return;
+    }
+    if (auto* navigation = navigationController(); navigation && navigation->viewControllers().size() > 1)
+        (void)navigation->popViewControllerAnimated(true);
+}
+
+int ImportExportBackupViewController::numberOfSectionsInTableView(ui::TableView&)
+{
+    return 2;
+}
+
+int ImportExportBackupViewController::numberOfRowsInSection(ui::TableView&, int)
+{
+    return 1;
+}
+
+std::optional<double> ImportExportBackupViewController::heightForRowAtIndexPath(
+    ui::TableView&, const ui::IndexPath& indexPath)
+{
+    return (indexPath.section == 0 ? cellHeight1_ : cellHeight2_) + 2 * kRowPadding;
+}
+
+std::optional<double> ImportExportBackupViewController::heightForHeaderInSection(ui::TableView&, int)
+{
+    return kHeaderHeight;
+}
+
+std::optional<double> ImportExportBackupViewController::heightForFooterInSection(ui::TableView&, int)
+{
+    return 0;
+}
+
+std::shared_ptr<ui::View> ImportExportBackupViewController::viewForHeaderInSection(
+    ui::TableView& tableView, int section)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    double width = tableView.bounds().size.width;
+    auto header = std::make_shared<ui::View>(ui::Rect { {}, { width, kHeaderHeight } });
+    auto label = std::make_shared<ui::Label>(ui::Rect { { 15, 0 }, { width - 30, kHeaderHeight } });
+    label->setFont(ui::Font::named(kTextFont, kTextSize));
+    label->setTextColor(theme->fg_color_set_.detail_text_font_color_.withAlpha(0.56));
+    label->setText(base::L(section == 0 ? "BACKUP" : "RESTORE"));
+    header->addSubview(label);
+    return header;
+}
+
+std::shared_ptr<ui::TableViewCell> ImportExportBackupViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto cell = tableView.dequeueReusableCellWithIdentifier("kCell");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "kCell");
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        auto label = std::make_shared<ui::Label>(ui::Rect {});
+        label->setTag(kTextTag);
+        label->setFont(ui::Font::named(kTextFont, kTextSize));
+        label->setNumberOfLines(0);
+        label->setTextAlignment(ui::TextAlignment::Justified);
+        label->setBackgroundColor(ui::Color::clear());
+        cell->contentView().addSubview(label);
+    }
+    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    if (auto* label = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kTextTag))) {
+        double height = indexPath.section == 0 ? cellHeight1_ : cellHeight2_;
+        label->setFrame({ { kLabelX, kRowPadding }, { cellLblWt_, height } });
+        label->setTextColor(theme->fg_color_set_.text_font_color_);
+        label->setText(indexPath.section == 0 ? backupLblText_ : restoreLblText_);
+    }
+    return cell;
+}
+
+void ImportExportBackupViewController::showMessage(const std::string& message)
+{
+    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}
+
+void ImportExportBackupViewController::exportBackup()
+{
+    if (exporting_)
+        return;
+    if (!VXMailViewController::canSendMail()) {
+        showMessage(base::L("Please configure your mail account"));
+        return;
+    }
+    exporting_ = true;
+    loadingView_->showLoader();
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    base::Dispatch::global().async([weak] {
+        base::Status error;
+        auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+        std::shared_ptr<std::string> archive;
+        if (bytes)
+            archive = std::make_shared<std::string>(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        else
+            base::log("The backup could not be made: " + error.message());
+        base::Dispatch::main().async([weak, archive] {
+            if (auto self = std::static_pointer_cast<ImportExportBackupViewController>(weak.lock()))
+                self->backupBuilt(archive);
+        });
+    });
+}
+
+void ImportExportBackupViewController::backupBuilt(std::shared_ptr<std::string> archive)
+{
+    exporting_ = false;
+    if (!archive) {
+        loadingView_->hideLoader();
+        showMessage(base::L("The backup could not be made, so nothing was sent."));
+        return;
+    }
+    auto* top = AppCentral::instance().currentTopViewController();
+    if (!top) {
+        loadingView_->hideLoader();
+        return;
+    }
+    auto mail = std::make_shared<VXMailViewController>(
+        subjectForDate(base::Date::now()), emailBody(), base::L("Email Backup"), std::vector<std::string> {});
+    mail->setMailDelegate_(std::static_pointer_cast<ImportExportBackupViewController>(sharedController()));
+    mail->composer().addAttachmentData(std::move(*archive), RestoreBackedUpData::kMimeType, kAttachmentName);
+    auto navigation = ui::NavigationController::withRootViewController(mail);
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
+    navigation->navigationBar().setTintColor(AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
+    std::weak_ptr<LoaderView> loader = loadingView_;
+    top->presentViewController(navigation, true, [loader] {
+        if (auto view = loader.lock())
+            view->hideLoader();
+    });
+}

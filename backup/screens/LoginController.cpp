@@ -1,0 +1,165 @@
+#include "backup/screens/LoginController.h"
+
+#include "backup/screens/SignInWarningView.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/services/ServiceSettings.h"
+#include "interface/AppSettingManager.h"
+#include "interface/VXCustomAlertView.h"
+
+LoginController& LoginController::instance()
+{
+    static const std::shared_ptr<LoginController> shared(new LoginController());
+    return *shared;
+}
+
+std::shared_ptr<services::Authorizer> LoginController::authorizer() const
+{
+    return googleUser_ ? googleUser_->authorizer : nullptr;
+}
+
+bool LoginController::checkIfSignedIn() const
+{
+    return static_cast<bool>(services::SignInClient::shared().currentUser());
+}
+
+std::optional<std::string> LoginController::getSignedInEmail() const
+{
+    if (!googleUser_)
+        return std::nullopt;
+    return googleUser_->email;
+}
+
+std::optional<std::string> LoginController::getSignInDisplayName() const
+{
+    if (!googleUser_)
+        return std::nullopt;
+    return googleUser_->name;
+}
+
+void LoginController::signInWithCompletion(Completion completion)
+{
+    signIn(std::move(completion));
+}
+
+void LoginController::signIn(Completion completion)
+{
+    if (signingIn_) {
+        // One browser sign-in at a time; this request is answered now.
+        base::log("LoginController - a sign-in already waits for the browser");
+        if (completion)
+            completion(false);
+        return;
+    }
+    signingIn_ = true;
+    services::SignInClient::shared().signIn(
+        "", [this, generation = generation_, completion = std::move(completion)](services::SignInOutcome outcome) {
+            if (generation != generation_)
+                return;
+            signingIn_ = false;
+            auto user = handleSignIn(outcome);
+            if (completion)
+                completion(static_cast<bool>(user));
+        });
+}
+
+void LoginController::signInSilentlyWithCompletion(Completion completion)
+{
+    base::log("Google Restore Previous SignIn");
+    services::SignInClient::shared().restorePreviousSignIn(
+        [this, generation = generation_, completion = std::move(completion)](services::SignInOutcome outcome) mutable {
+            if (generation != generation_)
+                return;
+            auto user = handleSignIn(outcome);
+            bool noEarlierSignIn
+                = !user && outcome.error && outcome.error->code == services::SignInErrorCode::NoPreviousSignIn;
+            // Without a configured sign-in there is nothing to invite the user to.
+            bool configured
+                = !services::ServiceSettings::value(services::ServiceSettings::Setting::SignInClientId).empty();
+            if (!noEarlierSignIn || !configured) {
+                if (completion)
+                    completion(static_cast<bool>(user));
+                return;
+            }
+            // The answer waits for the warning: the user may sign in there.
+            base::Dispatch::main().after(
+                kWarningDelaySeconds, [this, generation, completion = std::move(completion)]() mutable {
+                    if (generation != generation_)
+                        return;
+                    showNotSigningWarning(std::move(completion));
+                });
+        });
+}
+
+std::shared_ptr<services::SignInUser> LoginController::handleSignIn(const services::SignInOutcome& outcome)
+{
+    base::log("LoginController - handleSignIn " + (outcome.error ? outcome.error->message : std::string("no error")));
+    base::log(std::string("Has AuthInKeychain: ")
+        + (services::SignInClient::shared().hasPreviousSignIn() ? "True" : "False"));
+    if (outcome.error && outcome.error->code == services::SignInErrorCode::NoPreviousSignIn)
+        return nullptr;
+    if (outcome.error && outcome.error->code == services::SignInErrorCode::Cancelled)
+        return nullptr;
+    AppSettingManager::setCanShowNotSigningWarning(0);
+    googleUser_ = outcome.user ? outcome.user : services::SignInClient::shared().currentUser();
+    return googleUser_;
+}
+
+void LoginController::showNotSigningWarning(Completion completion)
+{
+    auto shown = AppSettingManager::getCanShowNotSigningWarning();
+    if (shown >= kMaxWarnings) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    auto warning = std::make_shared<SignInWarningView>();
+    warning->showSignInWithCompletion(
+        [this, shown, generation = generation_, completion = std::move(completion)](bool signIn) mutable {
+            if (generation != generation_)
+                return;
+            AppSettingManager::setCanShowNotSigningWarning(shown + 1);
+            if (!signIn) {
+                if (completion)
+                    completion(false);
+                return;
+            }
+            AppSettingManager::setCanShowNotSigningWarning(0);
+            this->signIn(std::move(completion));
+        });
+}
+
+void LoginController::signOutWithCompletion(Completion completion)
+{
+    auto alert = std::make_shared<VXCustomAlertView>();
+    alert->alertWithTitle(base::L("Signout"),
+        base::L("Do you want to signout of cloud services? You will no longer be able to sync lists or backup data to "
+                "the cloud."),
+        [this, generation = generation_, completion = std::move(completion)](bool ok) {
+            if (generation != generation_)
+                return;
+            if (!ok) {
+                if (completion)
+                    completion(false);
+                return;
+            }
+            // Signed out here at once; the revocation at the service is best effort.
+            googleUser_.reset();
+            services::SignInClient::shared().signOut([completion](base::Status status) {
+                if (!status)
+                    base::log("Signout: " + status.message());
+                if (completion)
+                    completion(true);
+            });
+        });
+    alert->show();
+}
+
+void LoginController::reset()
+{
+    ++generation_;
+    googleUser_.reset();
+    signingIn_ = false;
+    viewCtrl_.reset();
+}

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "backup/CloudBackupSettingManager.h"
+#include "backup/CloudBackupUtils.h"
+#include "backup/screens/CloudBackupService.h"
+#include "backup/screens/CloudBackupViewController.h"
+#include "backup/screens/ImportExportBackupViewController.h"
+#include "backup/screens/RestoreProgressView.h"
+#include "backup/screens/tests/CloudBackupTestSupport.h"
+#include "backup/tests/ZipTestSupport.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/services/MailComposer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/VXMailViewController.h"
+
+namespace {
+
+class BackupScreensTest : public cloudtest::CloudBackupTest {
+protected:
+    explicit BackupScreensTest(std::string_view device = "iPhone 6")
+        : CloudBackupTest(device)
+    {
+    }
+
+    // Pushes `screen` onto a navigation controller that is the window's root, as the settings menu does.
+    template <typename Screen> std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
+    {
+        auto menu = std::make_shared<ui::ViewController>();
+        navigation = ui::NavigationController::withRootViewController(menu);
+        ui::setRootViewController(*window, navigation);
+        driver.pumpUntilIdle();
+        navigation->pushViewController(screen, false);
+        driver.advance(1);
+        driver.pumpUntilIdle();
+        return screen;
+    }
+
+    void tap(const std::string& identifier)
+    {
+        auto status = driver.tapId(identifier);
+        ASSERT_TRUE(status.isOk()) << identifier << ": " << status.message();
+        driver.pumpUntilIdle();
+    }
+
+    std::string labelText(ui::Label& label) { return label.isHidden() ? "(hidden)" : label.text(); }
+
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+// The e-mail backup: the composer opens with the archive attached as "Tallibo.tbk" under the
+// subject of the moment, and the message leaves with it.
+TEST_F(BackupScreensTest, EmailBackupAttachesTheArchive)
+{
+    account(*context, "Trip", "trip-id");
+    ASSERT_TRUE(context->save().isOk());
+    auto script = base::Paths::home() / "sendmail-ok";
+    std::ofstream(script) << "#!/bin/sh\ncat > /dev/null\nexit 0\n";
+    ::chmod(script.c_str(), 0700);
+    services::ServiceSettings::set(services::ServiceSettings::Setting::SendmailCommand, script.string());
+
+    auto screen = push(std::make_shared<ImportExportBackupViewController>());
+    tap(ImportExportBackupViewController::kBackupButtonId);
+    ASSERT_TRUE(waitFor([&] { return !screen->isExporting(); }));
+    driver.advance(1);
+    driver.pumpUntilIdle();
+    auto* presented = dynamic_cast<ui::NavigationController*>(navigation->presentedViewController());
+    ASSERT_TRUE(presented) << "the composer is up";
+    auto mail = std::dynamic_pointer_cast<VXMailViewController>(presented->topViewController()->sharedController());
+    ASSERT_TRUE(mail);
+    const auto& message = mail->composer();
+    EXPECT_EQ(message.subject(), ImportExportBackupViewController::subjectForDate(base::Clock::now()));
+    ASSERT_EQ(message.attachments().size(), 1u);
+    EXPECT_EQ(message.attachments()[0].fileName, "Tallibo.tbk");
+    EXPECT_EQ(message.attachments()[0].mimeType, "application/tallibobackup");
+    // The attachment is the app's backup archive: its members in their order, the store first.
+    auto archive = base::Paths::home() / "attached.tbk";
+    backuptest::writeBytes(archive, message.attachments()[0].data);
+    auto members = backuptest::listZip(archive);
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_TRUE(members[0].starts_with("BPurseApp.sqlite:")) << members[0];
+}
+
+// Without a mail account nothing is built and the user is told.
+TEST_F(BackupScreensTest, EmailBackupWithoutMailSaysSo)
+{
+    auto screen = push(std::make_shared<ImportExportBackupViewController>());
+    services::ServiceSettings::set(services::ServiceSettings::Setting::SendmailCommand, "");
+    if (VXMailViewController::canSendMail())
+        GTEST_SKIP() << "a mail command is configured on this machine";
+    tap(ImportExportBackupViewController::kBackupButtonId);
+    EXPECT_TRUE(driver.find("Please configure your mail account"));
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / RestoreBackedUpData::kArchiveName));
+}
+
+// The Automatic Backup Service screen: signed out it invites to sign in; the button signs in and
+// shows the panes; Backup Now uploads and the Restore pane lists the backup; the schedule is
+// stored at once; Signout returns to the invitation.
+TEST_F(BackupScreensTest, AutomaticBackupScreenSignsInBacksUpAndSignsOut)
+{
+    auto screen = push(std::make_shared<CloudBackupViewController>());
+    EXPECT_TRUE(screen->isShowingSignIn());
+    EXPECT_EQ(CloudBackupSettingManager::backupDay(), CloudBackupSettingManager::kWeekly);
+    EXPECT_TRUE(base::Defaults::standard().integerForKey("kBackupDay") == CloudBackupSettingManager::kWeekly)
+        << "the first opening stores weekly";
+
+    {
+        fake::Browser browser;
+        tap(CloudBackupViewController::kSignInButtonId);
+        ASSERT_TRUE(waitFor([&] { return !screen->isShowingSignIn() && !screen->isWorking(); }));
+    }
+    auto& backup = *screen->backupView();
+    EXPECT_EQ(labelText(*backup.lastDateLabel_), "No backup yet");
+    EXPECT_TRUE(backup.nextBackupDateLabel_->isHidden());
+    EXPECT_FALSE(screen->restoreView()->noBackupFile_->isHidden());
+
+    tap(BackupView::kBackupButtonId);
+    EXPECT_EQ(backup.backupDetailLabel_->text(), "Backup in progress");
+    ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+    EXPECT_EQ(backupsOnDrive().size(), 1u);
+    EXPECT_EQ(backup.backupDetailLabel_->text(), "Backup Now");
+    EXPECT_EQ(labelText(*backup.lastDateLabel_), CloudBackupSettingManager::getLastSuccessfulBackup().value_or("?"));
+    EXPECT_EQ(labelText(*backup.nextBackupDateLabel_),
+        "Next backup on " + CloudBackupUtils::getLastSuccessfulBackupDate(CloudBackupSettingManager::kWeekly).value());
+    auto& restore = *screen->restoreView();
+    EXPECT_TRUE(restore.noBackupFile_->isHidden());
+    EXPECT_FALSE(restore.newFileView_->isHidden());
+    EXPECT_TRUE(restore.oldFileView_->isHidden());
+    EXPECT_EQ(restore.newFileNameLabel_->text(), "TalliboBackup");
+    EXPECT_EQ(restore.newFileDateLabel_->text(), CloudBackupUtils::dateFormatter(CloudBackupUtils::getCurrentDate()));
+
+    tap("BackupView.none");
+    EXPECT_EQ(CloudBackupSettingManager::backupDay(), CloudBackupSettingManager::kNoAutomaticBackup);
+    EXPECT_EQ(labelText(*backup.nextBackupDateLabel_), "No automatic backup");
+    tap("BackupView.monthly");
+    EXPECT_EQ(CloudBackupSettingManager::backupDay(), CloudBackupSettingManager::kMonthly);
+
+    tap(CloudBackupViewController::kSignOutButtonId);
+    ASSERT_TRUE(driver.tap("OK").isOk());
+    ASSERT_TRUE(waitFor([&] { return screen->isShowingSignIn(); }));
+    EXPECT_FALSE(LoginController::instance().isGoogleSignedIn());
+}
+
+// A failed upload says so and puts the pane back, instead of staying "in progress".
+TEST_F(BackupScreensTest, AFailedUploadIsToldAndThePaneSettles)
+{
+    signIn();
+    auto screen = push(std::make_shared<CloudBackupViewController>());
+    ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+    cloud.setFailsCreation(true);
+    tap(BackupView::kBackupButtonId);
+    ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+    EXPECT_TRUE(driver.find("The backup could not be uploaded. Please try again."));
+    EXPECT_EQ(screen->backupView()->backupDetailLabel_->text(), "Backup Now");
+    EXPECT_TRUE(backupsOnDrive().empty());
+    ASSERT_TRUE(driver.tap("OK").isOk());
+}
+
+// The pictures to look at, in a light and a dark theme, on a phone and a tablet.
+class BackupScreensSnapshotTest : public BackupScreensTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    BackupScreensSnapshotTest()
+        : BackupScreensTest(GetParam())
+    {
+    }
+
+    void snap(const std::string& name)
+    {
+        driver.advance(1);
+        driver.pumpUntilIdle();
+        std::string device = std::string(GetParam()) == "iPad" ? "-tablet" : "";
+        ASSERT_TRUE(driver.snapshot(name + device + ".png").isOk()) << name;
+    }
+};
+
+TEST_P(BackupScreensSnapshotTest, EmailBackupProgressAndAutomaticBackup)
+{
+    signIn();
+    for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        CustomThemes::setCustomThemes(); // the bars of the app, as the theme chooser sets them
+        std::string suffix = std::string(theme) == "Tallibo Light" ? "-light" : "-dark";
+        push(std::make_shared<ImportExportBackupViewController>());
+        snap("backup-email" + suffix);
+
+        auto progress = std::make_shared<RestoreProgressView>(window->bounds());
+        window->addSubview(progress);
+        progress->setStep("Adding the backup's data", 0.4f);
+        snap("backup-restore-progress" + suffix);
+        progress->removeFromSuperview();
+
+        LoginController::instance().reset();
+        push(std::make_shared<CloudBackupViewController>());
+        snap("backup-automatic-signed-out" + suffix);
+        signIn();
+        auto screen = push(std::make_shared<CloudBackupViewController>());
+        ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+        if (backupsOnDrive().size() < 2) {
+            // Two backups, five hours apart, on the Drive's clock too.
+            cloud.setClock(static_cast<long long>(base::Clock::now().timeIntervalSince1970()));
+            tap(BackupView::kBackupButtonId);
+            ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+            base::Clock::set(base::Clock::now().dateByAddingTimeInterval(3600 * 5));
+            cloud.setClock(static_cast<long long>(base::Clock::now().timeIntervalSince1970()));
+            tap(BackupView::kBackupButtonId);
+            ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+        }
+        snap("backup-automatic-backup" + suffix);
+        screen->segmentCtrl().setSelectedSegmentIndex(1);
+        screen->backupRestoreSegmentTapped();
+        snap("backup-automatic-restore" + suffix);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, BackupScreensSnapshotTest, ::testing::Values("iPhone 6", "iPad"));
+
+} // namespace

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "backup/screens/SignInWarningView.h"
+#include "backup/screens/tests/CloudBackupTestSupport.h"
+#include "interface/AppSettingManager.h"
+
+namespace {
+
+using cloudtest::Answers;
+
+class LoginControllerTest : public cloudtest::CloudBackupTest {
+protected:
+    // A sign-in stored by an earlier run (the access token of this run is forgotten).
+    void signInEarlier()
+    {
+        signIn();
+        LoginController::instance().reset();
+    }
+
+    // Gives the sign-in client's background work time to answer (a silent sign-in without an
+    // earlier one is not answered before its warning).
+    void settleBackground()
+    {
+        for (int turn = 0; turn < 30; ++turn) {
+            driver.pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // Lets the warning's delay pass.
+    void passWarningDelay()
+    {
+        driver.advance(LoginController::kWarningDelaySeconds + 0.5);
+        driver.pumpUntilIdle();
+    }
+};
+
+// Every sign-in request is answered exactly once, whatever road it takes.
+TEST_F(LoginControllerTest, EveryRequestIsAnsweredOnce)
+{
+    // A stored sign-in comes back silently.
+    signInEarlier();
+    Answers silent;
+    LoginController::instance().signInSilentlyWithCompletion(silent.completion());
+    ASSERT_TRUE(waitFor([&] { return !silent.values.empty(); }));
+    passWarningDelay();
+    EXPECT_EQ(silent.values, std::vector<bool> { true });
+    EXPECT_TRUE(LoginController::instance().isGoogleSignedIn());
+
+    // Two browser sign-ins at once: the second is answered at once, the first by its outcome.
+    fake::Browser browser;
+    Answers first;
+    Answers second;
+    LoginController::instance().signInWithCompletion(first.completion());
+    LoginController::instance().signInWithCompletion(second.completion());
+    ASSERT_TRUE(waitFor([&] { return !first.values.empty() && !second.values.empty(); }));
+    passWarningDelay();
+    EXPECT_EQ(first.values, std::vector<bool> { true });
+    EXPECT_EQ(second.values, std::vector<bool> { false });
+}
+
+// No earlier sign-in: five seconds later the warning invites to sign in, and the request is
+// answered when it ends; never more than five warnings until a sign-in succeeds.
+TEST_F(LoginControllerTest, TheWarningAnswersTheSilentSignInWhenItEnds)
+{
+    for (std::int64_t shown = 0; shown < LoginController::kMaxWarnings; ++shown) {
+        Answers silent;
+        LoginController::instance().signInSilentlyWithCompletion(silent.completion());
+        settleBackground();
+        EXPECT_TRUE(silent.values.empty()) << "no answer before the warning";
+        passWarningDelay();
+        ASSERT_TRUE(driver.find(SignInWarningView::messageText())) << shown;
+        ASSERT_TRUE(driver.tap("Not Now").isOk());
+        driver.advance(1);
+        driver.pumpUntilIdle();
+        EXPECT_EQ(silent.values, std::vector<bool> { false }) << shown;
+        EXPECT_EQ(AppSettingManager::getCanShowNotSigningWarning(), shown + 1);
+    }
+    Answers sixth;
+    LoginController::instance().signInSilentlyWithCompletion(sixth.completion());
+    settleBackground();
+    passWarningDelay();
+    EXPECT_FALSE(driver.find(SignInWarningView::messageText())) << "five warnings were enough";
+    EXPECT_EQ(sixth.values, std::vector<bool> { false });
+
+    // Signing in from the warning answers with its outcome and starts the count again.
+    AppSettingManager::setCanShowNotSigningWarning(2);
+    Answers chosen;
+    LoginController::instance().signInSilentlyWithCompletion(chosen.completion());
+    settleBackground();
+    passWarningDelay();
+    fake::Browser browser;
+    ASSERT_TRUE(driver.tap("Sign In").isOk());
+    ASSERT_TRUE(waitFor([&] { return !chosen.values.empty(); }));
+    passWarningDelay();
+    EXPECT_EQ(chosen.values, std::vector<bool> { true });
+    EXPECT_EQ(AppSettingManager::getCanShowNotSigningWarning(), 0);
+    EXPECT_TRUE(LoginController::instance().isGoogleSignedIn());
+}
+
+// Without a configured sign-in nobody is invited to one that cannot work.
+TEST_F(LoginControllerTest, NoWarningWithoutAConfiguredSignIn)
+{
+    services::ServiceSettings::set(services::ServiceSettings::Setting::SignInClientId, "");
+    Answers silent;
+    LoginController::instance().signInSilentlyWithCompletion(silent.completion());
+    ASSERT_TRUE(waitFor([&] { return !silent.values.empty(); }));
+    passWarningDelay();
+    EXPECT_EQ(silent.values, std::vector<bool> { false });
+    EXPECT_FALSE(driver.findId(SignInWarningView::kIdentifier));
+}
+
+// Sign-out asks first; Cancel keeps the sign-in.
+TEST_F(LoginControllerTest, SignOutAsksFirst)
+{
+    signIn();
+    Answers kept;
+    LoginController::instance().signOutWithCompletion(kept.completion());
+    driver.pumpUntilIdle();
+    ASSERT_TRUE(driver.find("Do you want to signout of cloud services? You will no longer be able to sync lists or "
+                            "backup data to the cloud."));
+    ASSERT_TRUE(driver.tap("Cancel").isOk());
+    driver.advance(1);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(kept.values, std::vector<bool> { false });
+    EXPECT_TRUE(LoginController::instance().isGoogleSignedIn());
+    EXPECT_TRUE(cloud.revokedTokens().empty());
+}
+
+} // namespace
