@@ -205,6 +205,7 @@ bool RestoreBackupProcess::start(const std::filesystem::path& file, Source sourc
 void RestoreBackupProcess::showProgress()
 {
     frameIntervals_.clear();
+    lastFrame_.reset();
     auto window = AppCentral::instance().mainWindow();
     if (!window)
         return;
@@ -212,10 +213,11 @@ void RestoreBackupProcess::showProgress()
     window->addSubview(progressView_);
     window->bringSubviewToFront(progressView_.get());
     // The time between the window's frames while the restore runs, for the log.
-    frameCounter_ = ui::DisplayLink::create([this, last = std::optional<base::Date>()](ui::DisplayLink& link) mutable {
-        if (last)
-            frameIntervals_.push_back((link.timestamp().timeIntervalSinceDate(*last)) * 1000);
-        last = link.timestamp();
+    // (Kept in members: the link calls a copy of its callback.)
+    frameCounter_ = ui::DisplayLink::create([this](ui::DisplayLink& link) {
+        if (lastFrame_)
+            frameIntervals_.push_back(link.timestamp().timeIntervalSinceDate(*lastFrame_) * 1000);
+        lastFrame_ = link.timestamp();
     });
     frameCounter_->addToRunLoop();
 }

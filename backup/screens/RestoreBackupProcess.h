@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "backup/RestoreBackedUpData.h"
+#include "platform/base/Date.h"
 #include "platform/base/Status.h"
 
 namespace ui {
@@ -84,6 +86,7 @@ private:
     std::weak_ptr<RestoreBackupProcessDelegate> rootViewCtrl_;
     std::shared_ptr<RestoreProgressView> progressView_;
     std::shared_ptr<ui::DisplayLink> frameCounter_;
-    std::vector<double> frameIntervals_;
+    std::vector<double> frameIntervals_; // milliseconds between the window's frames
+    std::optional<base::Date> lastFrame_;
     bool restoring_ = false;
 };
