@@ -8,6 +8,7 @@
 
 #include "accounts/AccountOpeningBalance.h"
 #include "accounts/AccountReordering.h"
+#include "accounts/screens/AccountTransferView.h"
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/AutoBackupViewController.h"
 #include "backup/screens/CloudBackupViewController.h"
@@ -183,6 +184,12 @@ void PurseAppDelegate::makeRootController(const std::shared_ptr<data::Context>& 
 void PurseAppDelegate::shareRootController()
 {
     AppCentral::instance().setRootViewCtrl(rootViewCtrl_);
+    std::weak_ptr<AppFrame> root = rootViewCtrl_;
+    SettingsDestinations::setAccountTransferOpener([root](ui::Window& window, const ui::Rect& from) {
+        auto popup = AccountTransferView::make(window.bounds(), root, from);
+        popup->setClipsToBounds(true);
+        window.addSubview(popup);
+    });
 }
 
 void PurseAppDelegate::setDashboardDateDefaults()

@@ -14,7 +14,11 @@
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/RestoreBackupProcess.h"
+#include "accounts/screens/AccountSelectionView.h"
+#include "accounts/screens/AccountSummaryViewController.h"
+#include "accounts/screens/AccountTransferView.h"
 #include "entry/IncExpTransactionViewController.h"
+#include "history/screens/DashboardHomeViewCtrl.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
@@ -365,6 +369,58 @@ TEST_F(StartUpTest, TheTabletShowsTheSplitViewWithTheSideMenu)
     EXPECT_EQ(AppCentral::instance().appScreenHeight(), 768);
     delegate->orientationChanged(5); // face up changes nothing
     EXPECT_EQ(AppCentral::instance().appScreenWidth(), 768);
+}
+
+// The side menu's Accounts row shows the dashboard, whose bar buttons lead to the Accounts screen
+// and the switcher.
+TEST_F(StartUpTest, TheTabletsAccountsRowShowsTheDashboardWithTheAccountsAndTheSwitcher)
+{
+    launch("iPad");
+    waitForBackgroundWork();
+    auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "USD", 0);
+    ASSERT_TRUE(bank);
+    auto& split = *root().splitViewCtrl_;
+    split.leftView_->selectMenuRow(0);
+    driver->pumpUntilIdle();
+    auto* home = dynamic_cast<ui::NavigationController*>(split.rightView_->currentScreen());
+    ASSERT_TRUE(home);
+    auto* dashboard = dynamic_cast<DashboardHomeViewCtrl*>(home->topViewController());
+    ASSERT_TRUE(dashboard);
+    ASSERT_TRUE(driver->tapId("dashboard.accounts"));
+    driver->advance(1);
+    EXPECT_TRUE(dynamic_cast<AccountSummaryViewController*>(home->topViewController()));
+    home->popViewControllerAnimated(false);
+    driver->pumpUntilIdle();
+    ASSERT_TRUE(driver->tapId("dashboard.switcher"));
+    auto findIn = [](ui::View& window, auto* type) -> std::shared_ptr<ui::View> {
+        using Wanted = std::remove_pointer_t<decltype(type)>;
+        for (const auto& view : window.subviews())
+            if (std::dynamic_pointer_cast<Wanted>(view))
+                return view;
+        return nullptr;
+    };
+    ASSERT_TRUE(delegate->window);
+    auto switcher = findIn(*delegate->window, static_cast<AccountSelectionView*>(nullptr));
+    ASSERT_TRUE(switcher) << "the dots open the account switcher";
+    switcher->removeFromSuperview();
+}
+
+TEST_F(StartUpTest, TheUtilitiesTransferRowOpensTheTransferPopup)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    ASSERT_TRUE(AccountManager().addAccountWithName("Bank", base::Clock::now(), "USD", 0));
+    ASSERT_TRUE(driver->tap("Settings"));
+    driver->advance(1);
+    ASSERT_TRUE(driver->tap("Utilities"));
+    driver->advance(1);
+    auto tapped = driver->tap("Account Transfer");
+    ASSERT_TRUE(tapped.isOk()) << tapped.message();
+    driver->advance(1);
+    bool shown = false;
+    for (const auto& view : delegate->window->subviews())
+        shown = shown || std::dynamic_pointer_cast<AccountTransferView>(view);
+    EXPECT_TRUE(shown) << "the transfer popup lies over the window";
 }
 
 TEST_F(StartUpTest, AStoreThatCannotBeOpenedIsReportedAndLeftUntouched)

@@ -1,0 +1,392 @@
+#include "accounts/screens/AccountTransferViewCtrl.h"
+
+#include <cmath>
+
+#include "accounts/AmountFormatter.h"
+#include "accounts/screens/TransferDateView.h"
+#include "entry/AmountViewCtrl.h"
+#include "entry/CommentViewCtrl.h"
+#include "entry/NotificationViewCtrl.h"
+#include "entry/SelectDateViewCtrl.h"
+#include "interface/AppFrame.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ParentViewRefresher.h"
+#include "interface/VXBackButton.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+#include "recurring/RepeatType.h"
+#include "store/AccountManager.h"
+#include "store/IncomeExpDBInterface.h"
+
+namespace {
+
+// "12." and "12.5" as the amount screen hands them over; nothing for an empty or unreadable text.
+std::optional<base::Decimal> decimalOfTyped(std::string text)
+{
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    if (text.empty())
+        return std::nullopt;
+    return base::Decimal::fromString(text);
+}
+
+} // namespace
+
+AccountTransferViewCtrl::AccountTransferViewCtrl()
+    : transferStartDate_(base::Clock::now())
+{
+    setTitle(base::L("Account Transfer"));
+}
+
+AccountTransferViewCtrl::~AccountTransferViewCtrl() = default;
+
+std::shared_ptr<AccountTransferViewCtrl> AccountTransferViewCtrl::self()
+{
+    return std::static_pointer_cast<AccountTransferViewCtrl>(shared_from_this());
+}
+
+void AccountTransferViewCtrl::viewDidLoad()
+{
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    for (const auto& account : AccountManager().getAccountList())
+        accountListArray_.push_back(account->text("name"));
+    accountName_ = accountListArray_.empty() ? std::string() : accountListArray_.front();
+    repeatTypeArray_ = RepeatType().repeatTypeArr_;
+    transferRepeatType_ = repeatTypeArray_.empty() ? "None" : repeatTypeArray_.front();
+    base::log(std::string("Transfer Category ") + kTransferCategory);
+    refreshFormatter();
+    tableRowTitle_ = { "From", "To", "Amount", "Date", "Recurring", "Recurring Until", "Notification", "Comments" };
+    tableRowValue_ = { "", "", numFormatter_->stringFromNumber(transferAmount_), dateText(transferStartDate_),
+        transferRepeatType_, "Forever", selectedNotification_, commentString_ };
+    const auto theme = AppThemeConfig::instance().getTheme();
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+
+    auto back = std::make_shared<VXBackButton>(ui::Rect { 5, 0, 80, 50 }, base::L("Back"));
+    back->setAccessibilityIdentifier("transfer.back");
+    std::weak_ptr<AccountTransferViewCtrl> weak = self();
+    back->addAction(
+        [weak](ui::Control&) {
+            if (auto screen = weak.lock())
+                screen->commitTransfer();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+
+    const auto bounds = view()->bounds();
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect { 0, 5, bounds.size.width, std::floor(bounds.size.height) - 5 }, ui::TableViewStyle::InsetGrouped);
+    tableView_->setTag(kTableTag);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    tableView_->setDataSource(self());
+    tableView_->setDelegate(self());
+    view()->addSubview(tableView_);
+}
+
+void AccountTransferViewCtrl::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    const auto background = AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_;
+    tableView_->setBackgroundColor(background);
+    tableView_->setSeparatorColor(background);
+    updateView();
+}
+
+void AccountTransferViewCtrl::updateView()
+{
+    if (auto* table = dynamic_cast<ui::TableView*>(view()->viewWithTag(kTableTag)))
+        table->reloadData();
+}
+
+void AccountTransferViewCtrl::refreshFormatter()
+{
+    // The screen's own formatter, in the source account's currency (the default account's until
+    // a source is chosen); the app's shared formatter is never changed.
+    auto account = fromAccount_;
+    if (!account)
+        if (auto root = rootViewCtrl_.lock())
+            account = root->defaultAccount();
+    numFormatter_
+        = account ? AmountFormatter().getNumberFormatter(account) : AmountFormatter().getNumberFormatter("USD");
+    numFormatter_->setMaximumFractionDigits(2);
+}
+
+std::string AccountTransferViewCtrl::dateText(base::Date date) const
+{
+    base::DateFormatter formatter;
+    formatter.setDateStyle(base::DateStyle::Medium);
+    formatter.setTimeStyle(base::DateStyle::None);
+    return formatter.stringFromDate(date);
+}
+
+AccountTransferViewCtrl::Row AccountTransferViewCtrl::rowAt(int row) const
+{
+    if (!isTransferRepeat_ && row >= RecurringUntil)
+        ++row;
+    return Row(std::clamp(row, 0, int(RowCount) - 1));
+}
+
+int AccountTransferViewCtrl::numberOfRowsInSection(ui::TableView&, int)
+{
+    return isTransferRepeat_ ? int(RowCount) : int(RowCount) - 1;
+}
+
+std::optional<double> AccountTransferViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> AccountTransferViewCtrl::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
+    const auto theme = AppThemeConfig::instance().getTheme();
+    const Row row = rowAt(indexPath.row);
+    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+    cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
+    cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
+    cell->textLabel().setText(base::L(tableRowTitle_[row]));
+    cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
+    cell->detailTextLabel().setTextColor(theme->fg_color_set_.detail_text_font_color_);
+    cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
+    cell->detailTextLabel().setText(base::L(tableRowValue_[row]));
+    auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow.png"));
+    arrow->setHighlightedImage(ui::Image::named("rightArrow.png"));
+    if (auto image = arrow->image())
+        arrow->setFrame({ { 0, 0 }, image->size() });
+    cell->setAccessoryView(arrow);
+    cell->setAccessibilityIdentifier(std::string("transfer.") + tableRowTitle_[row]);
+    return cell;
+}
+
+void AccountTransferViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, false);
+    switch (rowAt(indexPath.row)) {
+    case From:
+        showSelectAccount("FromAccount");
+        break;
+    case To:
+        showSelectAccount("ToAccount");
+        break;
+    case Amount: {
+        auto editor = std::make_shared<AmountViewCtrl>(transferAmount_.isZero() ? "" : transferAmount_.toString());
+        editor->setNumFormatter_(*numFormatter_);
+        editor->setDelegate(self());
+        push(editor);
+        break;
+    }
+    case Date: {
+        auto editor = std::make_shared<SelectDateViewCtrl>();
+        editor->setSelectedDate_(transferStartDate_);
+        editor->setDelegate_(self());
+        push(editor);
+        break;
+    }
+    case Recurring:
+        chooseRepeatType();
+        break;
+    case RecurringUntil:
+        chooseEndDate();
+        break;
+    case Notification: {
+        auto editor = std::make_shared<NotificationViewCtrl>();
+        editor->setSelectedNotification_(selectedNotification_);
+        editor->setDelegate_(self());
+        push(editor);
+        break;
+    }
+    case Comments: {
+        auto editor = std::make_shared<CommentViewCtrl>();
+        editor->setComment_(commentString_);
+        editor->setDelegate_(self());
+        push(editor);
+        break;
+    }
+    case RowCount:
+        break;
+    }
+}
+
+void AccountTransferViewCtrl::push(const std::shared_ptr<ui::ViewController>& editor)
+{
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(editor, true);
+}
+
+void AccountTransferViewCtrl::popToThis()
+{
+    if (auto* navigation = navigationController())
+        navigation->popToViewController(this, true);
+    updateView();
+}
+
+void AccountTransferViewCtrl::showSelectAccount(const std::string& side)
+{
+    selectedAccountType_ = side;
+    auto picker = std::make_shared<AccountPickerViewCtrl>();
+    picker->setRootViewCtrl_(rootViewCtrl_);
+    picker->setDelegate_(self());
+    picker->setSelectedAccountName_(accountName_);
+    picker->setSelectedAccountType_(side);
+    const auto& other = side == "FromAccount" ? toAccount_ : fromAccount_;
+    picker->setExceptAccount_(other ? std::optional<std::string>(other->text("name")) : std::nullopt);
+    push(picker);
+}
+
+void AccountTransferViewCtrl::fromAccountDidSelected(const std::string& name)
+{
+    // The account is taken at once, so a later rename or a second account of the same name
+    // cannot change which one is booked.
+    fromAccount_ = AccountManager().getAccountForAccountName(name);
+    accountName_ = name;
+    tableRowValue_[From] = fromAccount_ ? name : "";
+    refreshFormatter();
+    tableRowValue_[Amount] = numFormatter_->stringFromNumber(transferAmount_);
+    popToThis();
+}
+
+void AccountTransferViewCtrl::toAccountDidSelected(const std::string& name)
+{
+    toAccount_ = AccountManager().getAccountForAccountName(name);
+    accountName_ = name;
+    tableRowValue_[To] = toAccount_ ? name : "";
+    popToThis();
+}
+
+void AccountTransferViewCtrl::amountDidEntered(const std::string& amount)
+{
+    transferAmount_ = decimalOfTyped(amount).value_or(base::Decimal());
+    tableRowValue_[Amount] = numFormatter_->stringFromNumber(transferAmount_);
+    popToThis();
+}
+
+void AccountTransferViewCtrl::dateDidSelected(base::Date date)
+{
+    transferStartDate_ = date;
+    tableRowValue_[Date] = dateText(date);
+    popToThis();
+}
+
+void AccountTransferViewCtrl::repeatTypeDidSelected(const std::string& type)
+{
+    transferRepeatType_ = type;
+    isTransferRepeat_ = type != "None";
+    tableRowValue_[Recurring] = type;
+    updateView();
+}
+
+void AccountTransferViewCtrl::recurringEndDateDidSelected(std::optional<base::Date> date)
+{
+    isTransferRepeatForever_ = !date;
+    transferEndDate_ = date;
+    tableRowValue_[RecurringUntil] = date ? dateText(*date) : "Forever";
+    updateView();
+}
+
+void AccountTransferViewCtrl::notificationDidSelected(const std::string& notification)
+{
+    selectedNotification_ = notification;
+    tableRowValue_[Notification] = notification;
+    popToThis();
+}
+
+void AccountTransferViewCtrl::commentDidEntered(const std::string& comment)
+{
+    commentString_ = comment;
+    tableRowValue_[Comments] = comment;
+    popToThis();
+}
+
+void AccountTransferViewCtrl::chooseRepeatType()
+{
+    std::weak_ptr<AccountTransferViewCtrl> weak = self();
+    auto sheet = ui::AlertController::alertControllerWithTitle(
+        base::L("Recurring"), "", ui::AlertControllerStyle::ActionSheet);
+    for (const auto& type : repeatTypeArray_)
+        sheet->addAction(ui::AlertAction::actionWithTitle(
+            base::L(type), ui::AlertActionStyle::Default, [weak, type](ui::AlertAction&) {
+                if (auto screen = weak.lock())
+                    screen->repeatTypeDidSelected(type);
+            }));
+    sheet->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
+    presentViewController(sheet, true);
+}
+
+void AccountTransferViewCtrl::chooseEndDate()
+{
+    auto* window = view()->window();
+    if (!window)
+        return;
+    std::weak_ptr<AccountTransferViewCtrl> weak = self();
+    window->addSubview(TransferDateView::make(
+        window->bounds(), transferEndDate_.value_or(transferStartDate_), true, [weak](std::optional<base::Date> date) {
+            if (auto screen = weak.lock())
+                screen->recurringEndDateDidSelected(date);
+        }));
+}
+
+void AccountTransferViewCtrl::showMessage(const std::string& message)
+{
+    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    presentViewController(alert, true);
+}
+
+void AccountTransferViewCtrl::commitTransfer()
+{
+    // Leaving without the accounts or an amount is leaving without a transfer.
+    if (!fromAccount_ || !toAccount_ || fromAccount_->isDeleted() || toAccount_->isDeleted()) {
+        close();
+        return;
+    }
+    if (fromAccount_ == toAccount_) {
+        showMessage(base::L("Please select two different accounts"));
+        return;
+    }
+    if (transferAmount_.isZero() || transferAmount_.isNegative()) {
+        close();
+        return;
+    }
+    std::optional<base::Date> endDate;
+    if (isTransferRepeat_ && !isTransferRepeatForever_ && transferEndDate_) {
+        if (*transferEndDate_ < transferStartDate_) {
+            showMessage(base::L("The end date cannot be before the start date."));
+            return;
+        }
+        endDate = transferEndDate_;
+    }
+    IncomeExpDBInterface store;
+    if (!store.canAccountTransfer(fromAccount_, transferAmount_)) {
+        showMessage(base::L("Negative Balance is not allowed during transfer"));
+        return;
+    }
+    if (!store.bookAccountTransfer(fromAccount_, toAccount_, transferAmount_, kTransferCategory, transferStartDate_,
+            isTransferRepeat_ ? transferRepeatType_ : "None", endDate, selectedNotification_, commentString_)) {
+        base::log("AccountTransferViewCtrl -> the transfer was not saved");
+        showMessage(base::L("The transfer could not be saved."));
+        return;
+    }
+    base::log("Account transfer booked");
+    ParentViewRefresher::refresh(presentingViewController());
+    close();
+}
+
+void AccountTransferViewCtrl::close()
+{
+    dismissViewController(true);
+}

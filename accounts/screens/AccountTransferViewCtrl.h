@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accounts/screens/AccountPickerViewCtrl.h"
+#include "entry/AmountViewCtrlDelegate.h"
+#include "entry/CommentViewDelegate.h"
+#include "entry/NotificatonViewDelegate.h"
+#include "entry/SelectDateViewDelegate.h"
+#include "platform/base/Date.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "store/PurseAppModel.h"
+
+class AppFrame;
+
+// "Account Transfer" as a full screen: a table of the transfer's fields (From, To, Amount, Date,
+// Recurring, Recurring Until while it repeats, Notification, Comments), each edited on a pushed
+// screen or, for the repetition and its end, a choice over the screen; the Back button commits.
+// Back with no accounts or no amount just closes; other refusals (the same account twice, an
+// end before the start, a balance the source cannot give, a failed save) keep the screen with a
+// message. The accounts are held as the records picked; the template and both legs are saved
+// together through the store. Amounts are shown with a formatter of the screen's own in the
+// source account's currency. Must sit in a navigation controller that is presented.
+// Main thread; made with std::make_shared, given the root controller before it loads.
+class AccountTransferViewCtrl : public ui::ViewController,
+                                public ui::TableViewDataSource,
+                                public ui::TableViewDelegate,
+                                public SelectAccountPickerViewDelegate,
+                                public AmountViewCtrlDelegate,
+                                public SelectDateViewDelegate,
+                                public NotificatonViewDelegate,
+                                public CommentViewDelegate {
+public:
+    static constexpr int kTableTag = 100;
+    static constexpr double kRowHeight = 50;
+    static constexpr const char* kTransferCategory = "Account Transfer";
+    enum Row { From, To, Amount, Date, Recurring, RecurringUntil, Notification, Comments, RowCount };
+
+    AccountTransferViewCtrl();
+    ~AccountTransferViewCtrl() override;
+
+    void setRootViewCtrl_(std::weak_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // Back: books the transfer when everything is in order (see the class comment).
+    void commitTransfer();
+    void close();
+    void updateView();
+
+    // The field shown at a table row (Recurring Until is left out while nothing repeats).
+    Row rowAt(int row) const;
+
+    void fromAccountDidSelected(const std::string& name) override;
+    void toAccountDidSelected(const std::string& name) override;
+    void amountDidEntered(const std::string& amount) override;
+    void dateDidSelected(base::Date date) override;
+    void repeatTypeDidSelected(const std::string& type);
+    void recurringEndDateDidSelected(std::optional<base::Date> date);
+    void notificationDidSelected(const std::string& notification) override;
+    void commentDidEntered(const std::string& comment) override;
+
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    std::shared_ptr<AccountRecord> fromAccount_;
+    std::shared_ptr<AccountRecord> toAccount_;
+    std::string accountName_;
+    std::vector<std::string> accountListArray_;
+    base::Decimal transferAmount_;
+    base::Date transferStartDate_;
+    std::string transferRepeatType_;
+    std::vector<std::string> repeatTypeArray_;
+    bool isTransferRepeat_ = false;
+    std::optional<base::Date> transferEndDate_;
+    bool isTransferRepeatForever_ = true;
+    std::string selectedNotification_ = "None";
+    std::string commentString_;
+    std::string selectedAccountType_;
+    std::shared_ptr<base::NumberFormatter> numFormatter_;
+    std::array<std::string, RowCount> tableRowTitle_;
+    std::array<std::string, RowCount> tableRowValue_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::weak_ptr<AppFrame> rootViewCtrl_;
+
+private:
+    std::shared_ptr<AccountTransferViewCtrl> self();
+    void refreshFormatter();
+    void showMessage(const std::string& message);
+    void showSelectAccount(const std::string& side);
+    void push(const std::shared_ptr<ui::ViewController>& editor);
+    void popToThis();
+    void chooseRepeatType();
+    void chooseEndDate();
+    std::string dateText(base::Date date) const;
+};

@@ -1,0 +1,220 @@
+#include "AccountsScreenFixture.h"
+
+#include "accounts/AccountOpeningBalance.h"
+#include "accounts/screens/AccountPickerViewCtrl.h"
+#include "accounts/screens/AccountTransferViewCtrl.h"
+#include "accounts/screens/TransferDateView.h"
+#include "entry/AmountViewCtrl.h"
+#include "platform/base/Defaults.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace {
+
+using namespace accountstest;
+using storetest::at;
+using storetest::dec;
+
+// Bank (EUR) with 100 of opening balance, Cash with 20 and Card empty besides Home; the full-screen
+// transfer form presented in its navigation controller over the Accounts screen.
+class TransferForm : public AccountsScreenTest {
+protected:
+    void SetUp() override
+    {
+        AccountsScreenTest::SetUp();
+        for (const auto& [name, currency, opening] :
+            { std::tuple { "Bank", "EUR", "100" }, { "Cash", "USD", "20" }, { "Card", "USD", "0" } }) {
+            auto account = AccountManager().addAccountWithName(name, base::Clock::now(), currency, 0);
+            ASSERT_TRUE(account);
+            ASSERT_TRUE(AccountReordering().appendAccount(account->text("accountId"), name).isOk());
+            ASSERT_TRUE(AccountOpeningBalance().saveInitialBal(account, true, dec(opening)).isOk());
+        }
+        showAccounts();
+        form = std::make_shared<AccountTransferViewCtrl>();
+        form->setRootViewCtrl_(frame);
+        formNav = ui::NavigationController::withRootViewController(form);
+        nav->presentViewController(formNav, false);
+        driver.pumpUntilIdle();
+    }
+
+    bool formShown() const { return nav->presentedViewController() == formNav.get(); }
+
+    std::string rowValue(const char* title)
+    {
+        for (int row = 0; row < form->tableView_->numberOfRowsInSection(0); ++row) {
+            auto cell = form->tableView_->cellForRowAtIndexPath({ 0, row });
+            if (cell && cell->textLabel().text() == title)
+                return cell->detailTextLabel().text();
+        }
+        return "<no row " + std::string(title) + ">";
+    }
+
+    void tapRow(const char* title)
+    {
+        auto status = driver.tapId(std::string("transfer.") + title);
+        ASSERT_TRUE(status.isOk()) << title << ": " << status.message();
+        driver.pumpUntilIdle();
+    }
+
+    // Picks `name` on the account wheel of the From or To row and goes back.
+    void pick(const char* row, const char* name)
+    {
+        tapRow(row);
+        auto* picker = dynamic_cast<AccountPickerViewCtrl*>(formNav->topViewController());
+        ASSERT_TRUE(picker) << row;
+        const auto& names = picker->accountListArr_();
+        const auto found = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(found, names.end()) << name;
+        picker->pickerViewDidSelectRow(*picker->picker(), int(found - names.begin()), 0);
+        picker->saveSelectCategory();
+        driver.advance(1);
+        EXPECT_EQ(formNav->topViewController(), form.get());
+    }
+
+    void typeAmount(const char* text)
+    {
+        tapRow("Amount");
+        auto* amount = dynamic_cast<AmountViewCtrl*>(formNav->topViewController());
+        ASSERT_TRUE(amount);
+        amount->typeText(text);
+        amount->saveIncomeAmount();
+        driver.advance(1);
+    }
+
+    // Back; the message shown is answered and returned, or "" when there was none.
+    std::string back()
+    {
+        EXPECT_TRUE(driver.tapId("transfer.back").isOk());
+        driver.advance(1);
+        for (const char* message :
+            { "Please select two different accounts", "Negative Balance is not allowed during transfer",
+                "The end date cannot be before the start date.", "The transfer could not be saved." }) {
+            if (driver.find(message)) {
+                EXPECT_TRUE(driver.tap("Ok").isOk());
+                driver.advance(1);
+                return message;
+            }
+        }
+        return "";
+    }
+
+    std::size_t rows(const char* entity, const char* category = "Account Transfer")
+    {
+        data::FetchRequest request { entity };
+        if (category)
+            request.setPredicate(data::Predicate::format("category == %@", { std::string(category) }));
+        base::Status error;
+        return context->executeFetchEx(request, error).size();
+    }
+
+    static std::string balance(const char* name)
+    {
+        auto account = AccountManager().getAccountForAccountName(name);
+        return (account->decimal("totalIncome") - account->decimal("totalExpense")).toString();
+    }
+
+    std::shared_ptr<AccountTransferViewCtrl> form;
+    std::shared_ptr<ui::NavigationController> formNav;
+};
+
+TEST_F(TransferForm, BackWithoutAccountsClosesAndBooksNothing)
+{
+    EXPECT_EQ(rowValue("Amount"), "$0.00");
+    EXPECT_EQ(rowValue("Recurring"), "None");
+    EXPECT_EQ(rowValue("Recurring Until"), "<no row Recurring Until>");
+    EXPECT_EQ(back(), "");
+    EXPECT_FALSE(formShown());
+    EXPECT_EQ(rows("Expense") + rows("Income"), 0u);
+}
+
+// Input a transfer cannot be made of keeps the form with its message and books nothing.
+TEST_F(TransferForm, RefusalsKeepTheFormWithTheirMessage)
+{
+    pick("From", "Cash");
+    pick("To", "Card");
+    // 20.01 is one cent more than Cash holds: the check is exact.
+    typeAmount("20.01");
+    EXPECT_EQ(back(), "Negative Balance is not allowed during transfer");
+    EXPECT_TRUE(formShown());
+    typeAmount("5");
+    form->repeatTypeDidSelected("Monthly");
+    form->recurringEndDateDidSelected(at(2026, 3, 1));
+    EXPECT_EQ(back(), "The end date cannot be before the start date.");
+    EXPECT_TRUE(formShown());
+    // The wheel leaves the other side out; the same account can still arrive by name.
+    form->toAccountDidSelected("Cash");
+    EXPECT_EQ(back(), "Please select two different accounts");
+    EXPECT_TRUE(formShown());
+    EXPECT_EQ(rows("Expense") + rows("Income"), 0u);
+    EXPECT_EQ(rows("RecurringAccountTransfer", nullptr), 0u);
+    EXPECT_EQ(balance("Cash"), "20");
+}
+
+TEST_F(TransferForm, AForeverRepetitionBooksBothLegsAndATemplateWithoutEnd)
+{
+    pick("From", "Bank");
+    pick("To", "Cash");
+    typeAmount("40.5");
+    // The amount shows in the source account's currency, euros, not the default account's.
+    EXPECT_NE(rowValue("Amount").find("€"), std::string::npos) << rowValue("Amount");
+    form->repeatTypeDidSelected("Monthly");
+    EXPECT_EQ(rowValue("Recurring Until"), "Forever");
+    form->repeatTypeDidSelected("Weekly");
+    EXPECT_EQ(back(), "");
+    EXPECT_FALSE(formShown());
+    EXPECT_EQ(balance("Bank"), "59.5");
+    EXPECT_EQ(balance("Cash"), "60.5");
+    EXPECT_EQ(rows("Expense"), 1u);
+    EXPECT_EQ(rows("Income"), 1u);
+    data::FetchRequest request { "RecurringAccountTransfer" };
+    base::Status error;
+    const auto templates = context->executeFetchEx(request, error);
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0]->text("recurringType"), "Weekly");
+    EXPECT_TRUE(templates[0]->valueForKey("endDate").isNull()) << "Forever carries no end date";
+}
+
+TEST_F(TransferForm, TheRecurringUntilRowComesAndGoesWithTheRepetition)
+{
+    EXPECT_EQ(form->tableView_->numberOfRowsInSection(0), 7);
+    tapRow("Recurring");
+    ASSERT_TRUE(driver.tap("Monthly").isOk());
+    driver.advance(1);
+    EXPECT_EQ(form->tableView_->numberOfRowsInSection(0), 8);
+    tapRow("Recurring Until");
+    ASSERT_TRUE(driver.tapId("TransferDateView.save").isOk());
+    driver.advance(1);
+    EXPECT_FALSE(form->isTransferRepeatForever_);
+    EXPECT_NE(rowValue("Recurring Until"), "Forever");
+    tapRow("Recurring Until");
+    ASSERT_TRUE(driver.tapId("TransferDateView.forever").isOk());
+    driver.advance(1);
+    EXPECT_EQ(rowValue("Recurring Until"), "Forever");
+    tapRow("Recurring");
+    ASSERT_TRUE(driver.tap("None").isOk());
+    driver.advance(1);
+    EXPECT_EQ(form->tableView_->numberOfRowsInSection(0), 7);
+    EXPECT_EQ(rowValue("Recurring Until"), "<no row Recurring Until>");
+    EXPECT_EQ(rowValue("Notification"), "None");
+}
+
+} // namespace
+
+namespace {
+
+using TransferFormPictures = TransferForm;
+
+TEST_F(TransferFormPictures, SnapshotWithARepetition)
+{
+    pick("From", "Bank");
+    pick("To", "Cash");
+    typeAmount("40.5");
+    form->repeatTypeDidSelected("Monthly");
+    driver.advance(1);
+    ASSERT_TRUE(driver.snapshot("transfer_form_light.png").isOk());
+}
+
+} // namespace
