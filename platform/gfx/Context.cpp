@@ -276,7 +276,8 @@ template <typename DrawFunction> void Context::drawShadow(const Rect& userBounds
     draw(maskContext);
     cairo_destroy(maskContext);
     cairo_surface_flush(mask);
-    detail::boxBlur(cairo_image_surface_get_data(mask), width, height, cairo_image_surface_get_stride(mask), radius);
+    detail::boxBlurReusing(
+        cairo_image_surface_get_data(mask), width, height, cairo_image_surface_get_stride(mask), radius);
     cairo_surface_mark_dirty(mask);
 
     // 3. Paint the shadow colour through the mask, in device space (the clip still applies).

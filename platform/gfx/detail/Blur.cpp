@@ -1,6 +1,8 @@
 #include "platform/gfx/detail/Blur.h"
 
 #include <cmath>
+#include <cstring>
+#include <list>
 #include <vector>
 
 namespace gfx::detail {
@@ -39,6 +41,93 @@ void boxBlur(std::uint8_t* pixels, int width, int height, int stride, int radius
         for (int x = 0; x < width; ++x)
             boxPass(pixels + x, height, stride, radius, scratch);
     }
+}
+
+namespace {
+
+    // The masks blurred last on this thread, each with its result, newest first.
+    struct BlurredMask {
+        int width = 0;
+        int height = 0;
+        int radius = 0;
+        std::uint64_t hash = 0;
+        std::vector<std::uint8_t> input; // rows packed, width bytes each
+        std::vector<std::uint8_t> output;
+    };
+    constexpr std::size_t kKeptMasks = 24;
+    constexpr std::size_t kLargestKeptMask = 1 << 20; // pixels
+
+    struct BlurCache {
+        std::list<BlurredMask> masks;
+        std::size_t reused = 0;
+    };
+
+    BlurCache& blurCache()
+    {
+        thread_local BlurCache cache;
+        return cache;
+    }
+
+    // A quick hash of the packed rows, eight bytes at a time; equal masks are still compared in full.
+    std::uint64_t hashOf(const std::vector<std::uint8_t>& bytes)
+    {
+        std::uint64_t hash = 14695981039346656037ull ^ bytes.size();
+        std::size_t at = 0;
+        for (; at + 8 <= bytes.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + at, 8);
+            hash = (hash ^ word) * 1099511628211ull;
+            hash ^= hash >> 29;
+        }
+        for (; at < bytes.size(); ++at)
+            hash = (hash ^ bytes[at]) * 1099511628211ull;
+        return hash;
+    }
+
+} // namespace
+
+void boxBlurReusing(std::uint8_t* pixels, int width, int height, int stride, int radius)
+{
+    if (radius <= 0 || width <= 0 || height <= 0)
+        return;
+    const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (size > kLargestKeptMask) {
+        boxBlur(pixels, width, height, stride, radius);
+        return;
+    }
+    std::vector<std::uint8_t> input(size);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(input.data() + static_cast<std::size_t>(y) * width,
+            pixels + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width));
+    const std::uint64_t hash = hashOf(input);
+    auto& cache = blurCache();
+    auto writeBack = [&](const std::vector<std::uint8_t>& output) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * stride,
+                output.data() + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width));
+    };
+    for (auto it = cache.masks.begin(); it != cache.masks.end(); ++it) {
+        if (it->hash != hash || it->width != width || it->height != height || it->radius != radius
+            || it->input != input)
+            continue;
+        writeBack(it->output);
+        cache.masks.splice(cache.masks.begin(), cache.masks, it);
+        ++cache.reused;
+        return;
+    }
+    boxBlur(pixels, width, height, stride, radius);
+    BlurredMask kept { width, height, radius, hash, std::move(input), std::vector<std::uint8_t>(size) };
+    for (int y = 0; y < height; ++y)
+        std::memcpy(kept.output.data() + static_cast<std::size_t>(y) * width,
+            pixels + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width));
+    cache.masks.push_front(std::move(kept));
+    if (cache.masks.size() > kKeptMasks)
+        cache.masks.pop_back();
+}
+
+std::size_t reusedBlurCount()
+{
+    return blurCache().reused;
 }
 
 int boxRadiusForSigma(double sigma)

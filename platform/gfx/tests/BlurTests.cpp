@@ -53,6 +53,44 @@ TEST(Blur, MatchesTheDirectComputation)
     }
 }
 
+// A mask blurred before gives the result it gave then; any other mask (one pixel changed, another
+// radius, other rows apart) is blurred afresh.
+TEST(Blur, ReusingAnEarlierBlurGivesTheSameResult)
+{
+    std::mt19937 random(11);
+    const int width = 23, height = 14, stride = 32;
+    std::vector<std::uint8_t> mask(stride * height, 0);
+    for (int y = 2; y < height - 2; ++y)
+        for (int x = 3; x < width - 3; ++x)
+            mask[y * stride + x] = static_cast<std::uint8_t>(random() % 256);
+    auto blurred = [&](std::vector<std::uint8_t> pixels, int radius, bool reusing) {
+        if (reusing)
+            gfx::detail::boxBlurReusing(pixels.data(), width, height, stride, radius);
+        else
+            gfx::detail::boxBlur(pixels.data(), width, height, stride, radius);
+        return pixels;
+    };
+    const auto reusedBefore = gfx::detail::reusedBlurCount();
+    EXPECT_EQ(blurred(mask, 3, true), blurred(mask, 3, false));
+    EXPECT_EQ(gfx::detail::reusedBlurCount(), reusedBefore);
+    EXPECT_EQ(blurred(mask, 3, true), blurred(mask, 3, false));
+    EXPECT_EQ(gfx::detail::reusedBlurCount(), reusedBefore + 1) << "the second blur of the mask is reused";
+
+    auto changed = mask;
+    changed[5 * stride + 7] ^= 0x40;
+    EXPECT_EQ(blurred(changed, 3, true), blurred(changed, 3, false));
+    EXPECT_EQ(blurred(mask, 2, true), blurred(mask, 2, false));
+    EXPECT_EQ(gfx::detail::reusedBlurCount(), reusedBefore + 1);
+    // Bytes between the rows are no part of the mask: they neither match nor get written.
+    auto padded = mask;
+    padded[width] = 0x77;
+    auto result = blurred(padded, 3, true);
+    EXPECT_EQ(result[width], 0x77);
+    EXPECT_EQ(gfx::detail::reusedBlurCount(), reusedBefore + 2);
+    result[width] = 0;
+    EXPECT_EQ(result, blurred(mask, 3, false));
+}
+
 TEST(Blur, RadiusFollowsTheStandardDeviation)
 {
     EXPECT_EQ(gfx::detail::boxRadiusForSigma(0), 0);
