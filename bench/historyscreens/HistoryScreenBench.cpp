@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,8 @@
 
 #include "accounts/AmountFormatter.h"
 #include "bench/BenchStore.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
 #include "history/FilterOptions.h"
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppFrame.h"
@@ -101,13 +104,18 @@ struct Fixture {
         return screen;
     }
 
-    // Runs the main queue until the screen's load has arrived, then draws the screen.
+    // Runs the main queue until the screen's load has arrived, then draws the screen. While the
+    // load runs on the background queue the main thread sleeps, as the app's run loop does, and
+    // pumps only once work has arrived for it.
     void settle(HistoryViewController& screen)
     {
         driver->pumpUntilIdle();
         while (screen.isLoading()) {
-            std::this_thread::yield();
-            driver->pumpUntilIdle();
+            const auto next = base::Dispatch::main().nextDeadline();
+            if (next && *next <= base::Clock::now())
+                driver->pumpUntilIdle();
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
         auto picture = driver->render();
         benchmark::DoNotOptimize(picture);

@@ -229,6 +229,22 @@ TEST_F(DashboardScreen, ShowsTheBalanceAndTopListsOfEachPeriodAndStepsThroughThe
     EXPECT_EQ(opener->opened[0].date, at(2026, 1, 15, 12)) << "stepped back from the 15th of December 2026";
 }
 
+// With the year running April to March the panel's caption names the financial year shown and
+// "next" waits until the following one has begun.
+TEST_F(DashboardScreen, TheFinancialYearIsCaptionedAndSteppedAsShown)
+{
+    base::Defaults::standard().setBool(true, "FinancialYearStatus");
+    show();
+    chooseKind("Year");
+    EXPECT_EQ(panel(),
+        "April, 2025 to March, 2026 | Rent $800.00, Travel $300.00, Food $82.50, Books $20.00 | "
+        "Rent $800.00, Travel $300.00, Food $40.00, Food $30.00, Books $20.00, Food $12.50");
+    EXPECT_FALSE(screen->accountTableView_->nextDateBtn_->isEnabled());
+    ASSERT_TRUE(driver.tapId("dashboard.previous").isOk());
+    EXPECT_EQ(panel(), "April, 2024 to March, 2025 | No expenses in this period");
+    EXPECT_TRUE(screen->accountTableView_->nextDateBtn_->isEnabled());
+}
+
 TEST_F(DashboardScreen, ShortTablesShowEightRowsAndOpenTheWholeList)
 {
     for (int i = 1; i <= 12; ++i)
