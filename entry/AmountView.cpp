@@ -1,12 +1,12 @@
 #include "entry/AmountView.h"
 
 #include "entry/CalcExpression.h"
+#include "entry/EntryInterfaceClasses.h"
 #include "entry/VXCalcButtonView.h"
 #include "entry/VXDeciBoardView.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
 #include "store/VXCurrencyList.h"
@@ -17,7 +17,6 @@ constexpr double kMargin = 12;
 constexpr double kAmountTileHeight = 84;
 constexpr double kAmountLineHeight = 44;
 constexpr double kCurrencyWidth = 64;
-constexpr double kTileRadius = 10;
 // Rows the keypads would like; they shrink evenly when the screen is short.
 constexpr double kCalculatorHeight = 5 * 50;
 constexpr double kBoardHeight = 4 * 46;
@@ -44,35 +43,26 @@ AmountView::AmountView(const ui::Rect& frame, const base::Decimal& amount, const
     if (auto record = VXCurrencyList::sharedManager().getCurrencyRecForCode(numFormatter_.currencyCode()))
         currencySymbol_ = record->CurrencySymbol;
 
-    navLabel_->setText(base::L("Amount"));
-    amountView_ = std::make_shared<ui::View>();
-    amountView_->layer().setCornerRadius(kTileRadius);
-    popupView_->addSubview(amountView_);
-    currencyLabel_ = std::make_shared<ui::Label>();
-    currencyLabel_->setFont(ui::Font::named("Avenir-Medium", 22));
-    currencyLabel_->setTextAlignment(ui::TextAlignment::Center);
-    currencyLabel_->setText(currencySymbol_);
-    amountView_->addSubview(currencyLabel_);
-    amountTextField_ = std::make_shared<ui::Label>();
-    amountTextField_->setFont(ui::Font::named("Avenir-Medium", 30));
-    amountTextField_->setTextAlignment(ui::TextAlignment::Right);
-    amountTextField_->setAdjustsFontSizeToFitWidth(true);
-    amountTextField_->setAccessibilityIdentifier("AmountView.amount");
-    amountView_->addSubview(amountTextField_);
-    amountLabel_ = std::make_shared<ui::Label>();
-    amountLabel_->setFont(ui::Font::named("Avenir-Book", 16));
-    amountLabel_->setTextAlignment(ui::TextAlignment::Right);
-    amountLabel_->setAccessibilityIdentifier("AmountView.expression");
-    amountView_->addSubview(amountLabel_);
+    registerEntryInterfaceClasses();
+    registerOutlet("amountView_", amountView_);
+    registerOutlet("currencyLabel_", currencyLabel_);
+    registerOutlet("amountTextField_", amountTextField_);
+    registerOutlet("amountLabel_", amountLabel_);
+    registerOutlet("calcButtonView_", calcButtonView_);
+    registerOutlet("decimalBoardView_", decimalBoardView_);
+    registerAction("doneButtonTapped", [this](ui::Control&) { doneButtonTapped(); });
+    registerAction("cancelButtonTapped", [this](ui::Control&) { cancelButtonTapped(); });
+    loadInterface("AmountView");
+    for (auto* label : { &currencyLabel_, &amountTextField_, &amountLabel_ })
+        ensureOutlet(*label);
+    ensureOutlet(amountView_);
+    ensureOutlet(calcButtonView_);
+    ensureOutlet(decimalBoardView_);
 
-    calcButtonView_ = std::make_shared<VXCalcButtonView>();
+    navLabel_->setText(base::L("Amount"));
+    currencyLabel_->setText(currencySymbol_);
     calcButtonView_->setCurrentText(CalcExpression::text(amount));
-    popupView_->addSubview(calcButtonView_);
-    decimalBoardView_ = std::make_shared<VXDeciBoardView>();
     decimalBoardView_->setAmount_(amount);
-    decimalBoardView_->layer().setCornerRadius(kTileRadius / 2);
-    decimalBoardView_->setClipsToBounds(true);
-    popupView_->addSubview(decimalBoardView_);
 
     disableSaveBtn(); // the popup always opens with the close control
     showAmount();

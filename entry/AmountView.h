@@ -22,8 +22,8 @@ class VXDeciBoardView;
 // didCancelButtonTapped. Nothing here touches the store.
 //
 // The popup works on its own copy of the caller's formatter (at most two fraction digits), so
-// the app's formatter is left as it was. Main thread; made with create() and added to the window
-// by the opener.
+// the app's formatter is left as it was. Its views come from the interface file "AmountView"
+// (see PopupFrameView). Main thread; made with create() and added to the window by the opener.
 class AmountView : public PopupFrameView, public VXDeciBoardViewDelegate, public VXCalcButtonDelegates {
 public:
     // The popup, built and already opening. `frame` is the window's bounds.

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kMargin = 12;
 constexpr double kTextHeight = 180;
-constexpr double kTileRadius = 10;
 constexpr double kToolbarHeight = 44;
 constexpr double kKeyboardMoveSeconds = 0.2;
 constexpr double kTopFraction = 0.072;
@@ -49,13 +48,13 @@ CommentsView::CommentsView(const ui::Rect& frame, const ui::Rect& cellRect)
     : PopupFrameView(frame, BottomBarOnClose::Fades)
     , cellRect_(cellRect)
 {
+    registerOutlet("textView_", textView_value_);
+    registerAction("saveBtnTapped", [this](ui::Control&) { saveBtnTapped(); });
+    registerAction("cancelBtnTapped", [this](ui::Control&) { cancelBtnTapped(); });
+    loadInterface("CommentsView");
+    ensureOutlet(textView_value_);
     navLabel_->setText(base::L("Comments"));
-    textView_value_ = std::make_shared<ui::TextView>();
-    textView_value_->setFont(ui::Font::named("Avenir-Book", 17));
-    textView_value_->setAccessibilityIdentifier("CommentsView.text");
-    textView_value_->layer().setCornerRadius(kTileRadius);
     applyTileShadow(*textView_value_);
-    popupView_->addSubview(textView_value_);
     setColors();
     enableSaveBtn(); // Done shows from the start
 }

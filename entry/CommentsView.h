@@ -18,7 +18,8 @@ class Toolbar;
 // bottom clear of the keyboard (its height + 20, at least 290 points; 216 while it is down). Done
 // reports a note that differs from the one given, exactly as typed; a popup given no note reports
 // even an empty one; Close reports only the cancel. Neither length nor content is limited.
-// Main thread; made with create() and added to the window by the opener.
+// Its views come from the interface file "CommentsView" (see PopupFrameView). Main thread; made
+// with create() and added to the window by the opener.
 class CommentsView : public PopupFrameView {
 public:
     static constexpr double kMinimumKeyboardClearance = 290;

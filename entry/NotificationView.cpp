@@ -4,7 +4,6 @@
 
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "store/StringUtils.h"
 
@@ -14,7 +13,6 @@ constexpr double kMargin = 12;
 constexpr double kTileHeight = 110;
 constexpr double kTimeHeight = 48;
 constexpr double kPickerHeight = 216;
-constexpr double kTileRadius = 10;
 
 } // namespace
 
@@ -45,31 +43,23 @@ NotificationView::NotificationView(
     , pickerViewSource_(getNotificationList())
     , selectedNotification_(selectedNotification == "None" ? "10 minutes before" : selectedNotification)
 {
+    registerOutlet("notifBgView_", notifBgView_);
+    registerOutlet("timeLabel_", timeLabel_);
+    registerOutlet("warningLabel_", warningLabel_);
+    registerOutlet("pickerContainerView_", pickerContainerView_);
+    registerOutlet("pickerView_", pickerView_);
+    registerAction("doneButtonTapped", [this](ui::Control&) { doneButtonTapped(); });
+    registerAction("cancelButtonTapped", [this](ui::Control&) { cancelButtonTapped(); });
+    loadInterface("NotificationView");
+    ensureOutlet(notifBgView_);
+    ensureOutlet(timeLabel_);
+    ensureOutlet(warningLabel_);
+    ensureOutlet(pickerContainerView_);
+    ensureOutlet(pickerView_);
+
     navLabel_->setText(base::L("Notification"));
-
-    notifBgView_ = std::make_shared<ui::View>();
-    timeLabel_ = std::make_shared<ui::Label>();
-    timeLabel_->setFont(ui::Font::named("Avenir-Medium", 28));
-    timeLabel_->setTextAlignment(ui::TextAlignment::Center);
-    timeLabel_->setAdjustsFontSizeToFitWidth(true);
-    timeLabel_->setAccessibilityIdentifier("NotificationView.time");
-    notifBgView_->addSubview(timeLabel_);
-    warningLabel_ = std::make_shared<ui::Label>();
-    warningLabel_->setFont(ui::Font::named("Avenir-Book", 15));
-    warningLabel_->setTextAlignment(ui::TextAlignment::Center);
-    warningLabel_->setNumberOfLines(0);
-    warningLabel_->setAccessibilityIdentifier("NotificationView.warning");
-    notifBgView_->addSubview(warningLabel_);
-
-    pickerContainerView_ = std::make_shared<ui::View>();
-    pickerView_ = std::make_shared<ui::PickerView>();
-    pickerView_->setAccessibilityIdentifier("NotificationView.picker");
-    pickerContainerView_->addSubview(pickerView_);
-    for (const auto& tile : { notifBgView_, pickerContainerView_ }) {
-        tile->layer().setCornerRadius(kTileRadius);
+    for (const auto& tile : { notifBgView_, pickerContainerView_ })
         applyTileShadow(*tile);
-        popupView_->addSubview(tile);
-    }
 
     setColors();
     enableSaveBtn(); // Done shows from the start

@@ -13,8 +13,9 @@
 // of the reminder texts ("None", "5 minutes before" ... "1 week before"). The value passed
 // around is always the English text; rows are shown localised. A current "None" opens on
 // "10 minutes before"; a text outside the list rests on the first row and is reported unchanged
-// until the user picks a row. Done reports the chosen text; Close reports nothing. Main thread;
-// made with create() and added to the window by the opener.
+// until the user picks a row. Done reports the chosen text; Close reports nothing. Its views come
+// from the interface file "NotificationView" (see PopupFrameView). Main thread; made with create()
+// and added to the window by the opener.
 class NotificationView : public PopupFrameView, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
 public:
     static std::shared_ptr<NotificationView> create(

@@ -4,6 +4,7 @@
 
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -85,6 +86,51 @@ PopupFrameView::PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBar
     applyTileShadow(*closeView_);
     bottomCtrlView_->addSubview(closeView_);
     disableSaveBtn();
+    registerOutlet("popupView_", popupView_);
+    registerOutlet("navView_", navView_);
+    registerOutlet("navLabel_", navLabel_);
+    registerOutlet("closeButton_", closeButton_);
+    registerOutlet("bottomCtrlView_", bottomCtrlView_);
+    registerOutlet("doneView_", doneView_);
+    registerOutlet("closeView_", closeView_);
+}
+
+bool PopupFrameView::loadInterface(std::string_view className)
+{
+    // The frame built in code stays when the file cannot be loaded, so the popup can still close.
+    const auto builtBackground = bgView_;
+    const auto builtPanel = popupView_;
+    const auto builtBottomBar = bottomCtrlView_;
+    const auto builtTitleBar = navView_;
+    const auto builtTitle = navLabel_;
+    const auto builtCloseButton = closeButton_;
+    const auto builtDone = doneView_;
+    const auto builtClose = closeView_;
+    ui::InterfaceFile::Contents contents;
+    auto status = ui::InterfaceFile::load(className, *this, contents);
+    if (!status.isOk() || !contents.lastTopLevelObject()) {
+        base::log(std::string(className) + " -> " + (status.isOk() ? "the file holds no view" : status.message()));
+        popupView_ = builtPanel;
+        bottomCtrlView_ = builtBottomBar;
+        navView_ = builtTitleBar;
+        navLabel_ = builtTitle;
+        closeButton_ = builtCloseButton;
+        doneView_ = builtDone;
+        closeView_ = builtClose;
+        return false;
+    }
+    for (const auto& built : { builtBackground, builtPanel, builtBottomBar })
+        built->removeFromSuperview();
+    bgView_ = contents.lastTopLevelObject();
+    bgView_->setFrame({ { 0, 0 }, bounds().size });
+    addSubview(bgView_);
+    // The file's texts are English; the user's language is set here.
+    doneView_->setTitle(base::L("Done"));
+    closeView_->setTitle(base::L("Close"));
+    for (auto* control : { doneView_.get(), closeView_.get() })
+        applyTileShadow(*control);
+    disableSaveBtn();
+    return true;
 }
 
 void PopupFrameView::applyTileShadow(ui::View& view)

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/ui/InterfaceFile.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -18,11 +20,18 @@ struct KeyEvent;
 // popup removes itself from its superview.
 //
 // The physical keyboard works the popup as the mouse does: Enter presses the control the bottom
-// bar shows, Escape closes. A subclass builds its content into popupView_ below the title bar
-// (contentTop()), says how tall the content wants to be and lays it out, and answers the two
-// controls. Main thread; subclasses are made with std::make_shared and added to the window by
-// their opener.
-class PopupFrameView : public ui::View {
+// bar shows, Escape closes.
+//
+// A popup with an interface file of its own (resources/interfaces/<class>.json) takes its views
+// from it: the last top-level view is bgView_, holding the panel (outlet popupView_, with navView_,
+// navLabel_ and closeButton_ in its title bar, and the popup's own content below it) and the
+// bottom bar (bottomCtrlView_ with doneView_ and closeView_). Such a subclass registers its own
+// outlets and the actions its file wires the controls to, then calls loadInterface; a popup
+// without a file keeps the same frame built in code and adds its content to popupView_. Either
+// says how tall the content wants to be and lays it out below the title bar (contentTop()), and
+// answers the two controls. Main thread; subclasses are made with std::make_shared and added to
+// the window by their opener.
+class PopupFrameView : public ui::View, public ui::InterfaceOwner {
 public:
     static constexpr double kSpringSeconds = 0.5;
     static constexpr double kSpringDamping = 0.8;
@@ -46,6 +55,18 @@ protected:
     enum class BottomBarOnClose { Fades, Stays };
 
     PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBarOnClose);
+
+    // Loads the interface file `className` with this popup as owner; its root, sized to the popup,
+    // takes the place of the frame built in code. A file that cannot be loaded is logged and leaves
+    // the built frame, so that the popup can still be closed; false then. The subclass fills its
+    // own outlets the file did not give with ensureOutlet.
+    bool loadInterface(std::string_view className);
+    // The view an outlet holds, or a fresh one of its class when the file gave none.
+    template <typename T> static void ensureOutlet(std::shared_ptr<T>& outlet)
+    {
+        if (!outlet)
+            outlet = std::make_shared<T>();
+    }
 
     // The frame's share of setColors: panel, title, bottom bar and its controls in the current theme.
     void setFrameColors();
@@ -71,7 +92,7 @@ protected:
     void layoutSubviews() override;
     void didMoveToWindow() override;
 
-    std::shared_ptr<ui::View> bgView_; // dims the window behind the panel
+    std::shared_ptr<ui::View> bgView_; // the file's root: dims the window behind the panel
     std::shared_ptr<ui::View> popupView_; // the floating panel; the animations act on it
     std::shared_ptr<ui::View> navView_; // title bar
     std::shared_ptr<ui::Label> navLabel_;

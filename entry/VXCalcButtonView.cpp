@@ -5,6 +5,7 @@
 
 #include "entry/CalcExpression.h"
 #include "platform/base/Locale.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -38,42 +39,42 @@ std::shared_ptr<ui::Image> backspaceImage()
 
 struct VXCalcButtonView::KeySpec {
     const char* name; // the accessibility identifier's tail and the typed character
-    const char* title;
     KeyKind kind;
-    int tag;
 };
 
 namespace {
 
 using KeySpec = VXCalcButtonView::KeySpec;
 
-// Row by row: C ⌫ ± ÷ / 7 8 9 × / 4 5 6 - / 1 2 3 + / . 0 = Done.
+// The keys the file may hold; the file places and titles them.
 const std::array<VXCalcButtonView::KeySpec, kColumns * kRows>& keyTable()
 {
     static const std::array<KeySpec, kColumns * kRows> table { {
-        { "C", "C", KeyKind::Clear, 0 },
-        { "backspace", "", KeyKind::Backspace, VXCalcButtonView::kBackspaceTag },
-        { "sign", "±", KeyKind::Sign, VXCalcButtonView::kSignTag },
-        { "/", "÷", KeyKind::Operator, 0 },
-        { "7", "7", KeyKind::Digit, 7 },
-        { "8", "8", KeyKind::Digit, 8 },
-        { "9", "9", KeyKind::Digit, 9 },
-        { "*", "×", KeyKind::Operator, 0 },
-        { "4", "4", KeyKind::Digit, 4 },
-        { "5", "5", KeyKind::Digit, 5 },
-        { "6", "6", KeyKind::Digit, 6 },
-        { "-", "-", KeyKind::Operator, 0 },
-        { "1", "1", KeyKind::Digit, 1 },
-        { "2", "2", KeyKind::Digit, 2 },
-        { "3", "3", KeyKind::Digit, 3 },
-        { "+", "+", KeyKind::Operator, 0 },
-        { ".", ".", KeyKind::Point, 0 },
-        { "0", "0", KeyKind::Digit, 0 },
-        { "=", "=", KeyKind::Equals, 0 },
-        { "Done", "Done", KeyKind::Done, 0 },
+        { "C", KeyKind::Clear },
+        { "backspace", KeyKind::Backspace },
+        { "sign", KeyKind::Sign },
+        { "/", KeyKind::Operator },
+        { "*", KeyKind::Operator },
+        { "-", KeyKind::Operator },
+        { "+", KeyKind::Operator },
+        { ".", KeyKind::Point },
+        { "=", KeyKind::Equals },
+        { "Done", KeyKind::Done },
+        { "0", KeyKind::Digit },
+        { "1", KeyKind::Digit },
+        { "2", KeyKind::Digit },
+        { "3", KeyKind::Digit },
+        { "4", KeyKind::Digit },
+        { "5", KeyKind::Digit },
+        { "6", KeyKind::Digit },
+        { "7", KeyKind::Digit },
+        { "8", KeyKind::Digit },
+        { "9", KeyKind::Digit },
     } };
     return table;
 }
+
+constexpr std::string_view kIdentifierPrefix = "VXCalcButtonView.";
 
 bool isAccentKey(const KeySpec& key)
 {
@@ -95,25 +96,51 @@ VXCalcButtonView::VXCalcButtonView(const ui::Rect& frame)
 
 void VXCalcButtonView::buildKeys()
 {
-    for (const auto& key : keyTable()) {
-        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        button->setTitle(std::string(key.title));
-        button->setTag(key.tag);
-        button->setAccessibilityIdentifier(std::string("VXCalcButtonView.") + key.name);
+    auto tapped = [this](ui::Control& sender) {
+        if (const auto* key = keyOf(sender))
+            keyTapped(*key, static_cast<ui::Button&>(sender));
+    };
+    registerAction("buttonTapped", tapped);
+    registerAction("clearButtonTapped", tapped);
+    ui::InterfaceFile::Contents contents;
+    if (auto status = ui::InterfaceFile::load("VXCalcButtonView", *this, contents); !status.isOk())
+        base::log("VXCalcButtonView -> " + status.message());
+    bgView_ = contents.lastTopLevelObject();
+    if (!bgView_)
+        return;
+    bgView_->setFrame({ { 0, 0 }, bounds().size });
+    addSubview(bgView_);
+    for (const auto& subview : bgView_->subviews()) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(subview);
+        const auto* key = button ? keyOf(*button) : nullptr;
+        if (!key)
+            continue;
         button->layer().setCornerRadius(kKeyRadius);
-        if (key.kind == KeyKind::Backspace)
+        if (key->kind == KeyKind::Backspace)
             button->setImage(backspaceImage());
-        const KeySpec* spec = &key;
-        button->addAction([this, spec](ui::Control& sender) { keyTapped(*spec, static_cast<ui::Button&>(sender)); },
-            ui::ControlEvents::TouchUpInside);
-        addSubview(button);
         keys_.push_back(std::move(button));
+        specs_.push_back(key);
     }
+}
+
+const VXCalcButtonView::KeySpec* VXCalcButtonView::keyOf(const ui::Control& button) const
+{
+    std::string_view identifier = button.accessibilityIdentifier();
+    if (!identifier.starts_with(kIdentifierPrefix))
+        return nullptr;
+    identifier.remove_prefix(kIdentifierPrefix.size());
+    for (const auto& key : keyTable()) {
+        if (identifier == key.name)
+            return &key;
+    }
+    return nullptr;
 }
 
 void VXCalcButtonView::layoutSubviews()
 {
     auto size = bounds().size;
+    if (bgView_)
+        bgView_->setFrame({ { 0, 0 }, size });
     double width = (size.width - kKeyGap * (kColumns + 1)) / kColumns;
     double height = (size.height - kKeyGap * (kRows + 1)) / kRows;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
@@ -131,7 +158,7 @@ void VXCalcButtonView::setColors()
     setBackgroundColor(text.withAlpha(kContainerAlpha));
     layer().setCornerRadius(kKeyRadius);
     for (std::size_t i = 0; i < keys_.size(); ++i) {
-        const auto& key = keyTable()[i];
+        const auto& key = *specs_[i];
         auto& button = *keys_[i];
         button.titleLabel().setFont(ui::Font::named("Avenir-Book", 20));
         if (isAccentKey(key)) {
@@ -290,11 +317,9 @@ bool VXCalcButtonView::typeText(std::string_view text)
         if (name.empty())
             continue;
         auto button = buttonFor(name);
-        for (const auto& key : keyTable()) {
-            if (name == key.name && button) {
-                keyTapped(key, *button);
-                any = true;
-            }
+        if (const auto* key = button ? keyOf(*button) : nullptr) {
+            keyTapped(*key, *button);
+            any = true;
         }
     }
     return any;
@@ -313,7 +338,7 @@ bool VXCalcButtonView::handleKey(const ui::KeyEvent& event)
 std::shared_ptr<ui::Button> VXCalcButtonView::buttonFor(std::string_view name) const
 {
     for (std::size_t i = 0; i < keys_.size(); ++i) {
-        if (name == keyTable()[i].name)
+        if (name == specs_[i]->name)
             return keys_[i];
     }
     return nullptr;

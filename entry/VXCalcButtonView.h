@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "entry/VXCalcButtonDelegates.h"
+#include "platform/ui/InterfaceFile.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -18,10 +19,12 @@ struct KeyEvent;
 // far in canonical form ("." as the point, no grouping) and tells its delegate the whole text
 // after every key; evaluation goes through CalcExpression, never a general evaluator.
 //
-// Keys are buttons with the accessibility identifiers "VXCalcButtonView.<key>", where <key> is
-// the digit, ".", "+", "-", "*", "/", "=", "Done", "C", "backspace" or "sign". The physical
+// The keys come from the interface file "VXCalcButtonView" (its last top-level view, which fills
+// the keypad): buttons with the accessibility identifiers "VXCalcButtonView.<key>", where <key> is
+// the digit, ".", "+", "-", "*", "/", "=", "Done", "C", "backspace" or "sign", wired to buttonTapped
+// ("C" to clearButtonTapped); the keypad lays them out in a grid of its size. The physical
 // keyboard types the same keys (typeText, handleKey). Main thread; made with std::make_shared.
-class VXCalcButtonView : public ui::View {
+class VXCalcButtonView : public ui::View, public ui::InterfaceOwner {
 public:
     static constexpr int kBackspaceTag = -1;
     static constexpr int kSignTag = -2;
@@ -63,6 +66,8 @@ protected:
 private:
     void buildKeys();
     void keyTapped(const KeySpec& key, ui::Button& button);
+    // The key of a button of the file; nullptr for one that is no key.
+    const KeySpec* keyOf(const ui::Control& button) const;
     void perform(const KeySpec& key);
     void animateButton(ui::Button& button);
     std::shared_ptr<ui::Button> buttonFor(std::string_view name) const;
@@ -72,5 +77,7 @@ private:
 
     std::string currentText_;
     std::weak_ptr<VXCalcButtonDelegates> delegate_;
-    std::vector<std::shared_ptr<ui::Button>> keys_; // row by row, as kKeys
+    std::shared_ptr<ui::View> bgView_; // the interface file's root view
+    std::vector<std::shared_ptr<ui::Button>> keys_; // row by row, as in the file
+    std::vector<const KeySpec*> specs_; // the key of each of keys_
 };

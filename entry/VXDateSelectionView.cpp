@@ -16,16 +16,7 @@ constexpr double kTileHeight = 72;
 constexpr double kCaptionHeight = 24;
 constexpr double kForeverHeight = 44;
 constexpr double kPickerHeight = 216;
-constexpr double kTileRadius = 10;
 constexpr double kDimmedAlpha = 0.5;
-
-std::shared_ptr<ui::Label> makeLabel(const char* font, double size)
-{
-    auto label = std::make_shared<ui::Label>();
-    label->setFont(ui::Font::named(font, size));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    return label;
-}
 
 } // namespace
 
@@ -51,46 +42,36 @@ VXDateSelectionView::VXDateSelectionView(const ui::Rect& frame, const ui::Rect& 
     , selectedDate_(base::Date::now())
     , cellRect_(cellRect)
 {
+    registerOutlet("dateView_", dateView_);
+    registerOutlet("dateLabel_", dateLabel_);
+    registerOutlet("dateValLabel_", dateValLabel_);
+    registerOutlet("timeView_", timeView_);
+    registerOutlet("timeLabel_", timeLabel_);
+    registerOutlet("timeValLabel_", timeValLabel_);
+    registerOutlet("foreverBtn_", foreverBtn_);
+    registerOutlet("datePickerView_", datePickerView_);
+    registerOutlet("datePicker_", datePicker_value_);
+    registerAction("datePickerValueChanged", [this](ui::Control&) { datePickerValueChanged(); });
+    registerAction("saveButtonTapped", [this](ui::Control&) { saveButtonTapped(); });
+    registerAction("cancelButonTapped", [this](ui::Control&) { cancelButonTapped(); });
+    registerAction("foreverButtonTapped", [this](ui::Control&) { foreverButtonTapped(); });
+    loadInterface("VXDateSelectionView");
+    for (auto* tile : { &dateView_, &timeView_, &datePickerView_ })
+        ensureOutlet(*tile);
+    for (auto* label : { &dateLabel_, &dateValLabel_, &timeLabel_, &timeValLabel_ })
+        ensureOutlet(*label);
+    ensureOutlet(foreverBtn_);
+    ensureOutlet(datePicker_value_);
+
     navLabel_->setText(base::L("Select Date"));
-
-    dateView_ = std::make_shared<ui::View>();
-    dateView_->setAccessibilityIdentifier("VXDateSelectionView.date");
-    dateLabel_ = makeLabel("Avenir-Book", 14);
     dateLabel_->setText(base::L("Date"));
-    dateValLabel_ = makeLabel("Avenir-Medium", 20);
-    dateView_->addSubview(dateLabel_);
-    dateView_->addSubview(dateValLabel_);
-    timeView_ = std::make_shared<ui::View>();
-    timeView_->setAccessibilityIdentifier("VXDateSelectionView.time");
-    timeLabel_ = makeLabel("Avenir-Book", 14);
     timeLabel_->setText(base::L("Time"));
-    timeValLabel_ = makeLabel("Avenir-Medium", 20);
-    timeView_->addSubview(timeLabel_);
-    timeView_->addSubview(timeValLabel_);
-
-    foreverBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
     foreverBtn_->setTitle(base::L("Forever"));
-    foreverBtn_->setAccessibilityIdentifier("VXDateSelectionView.forever");
-    foreverBtn_->addAction([this](ui::Control&) { foreverButtonTapped(); }, ui::ControlEvents::TouchUpInside);
     foreverBtn_->setHidden(!showForever);
-
-    datePickerView_ = std::make_shared<ui::View>();
-    datePicker_value_ = std::make_shared<ui::DatePicker>();
-    datePicker_value_->setDatePickerMode(ui::DatePickerMode::Date);
     datePicker_value_->setPreferredDatePickerStyle(ui::DatePickerStyle::Wheels);
-    datePicker_value_->setAccessibilityIdentifier("VXDateSelectionView.picker");
-    datePicker_value_->addAction([this](ui::Control&) { datePickerValueChanged(); }, ui::ControlEvents::ValueChanged);
-    datePickerView_->addSubview(datePicker_value_);
-
     for (auto* tile :
-        { dateView_.get(), timeView_.get(), datePickerView_.get(), static_cast<ui::View*>(foreverBtn_.get()) }) {
-        tile->layer().setCornerRadius(kTileRadius);
+        { dateView_.get(), timeView_.get(), datePickerView_.get(), static_cast<ui::View*>(foreverBtn_.get()) })
         applyTileShadow(*tile);
-    }
-    popupView_->addSubview(dateView_);
-    popupView_->addSubview(timeView_);
-    popupView_->addSubview(foreverBtn_);
-    popupView_->addSubview(datePickerView_);
 
     setColors();
     enableSaveBtn(); // the popup opens with Done

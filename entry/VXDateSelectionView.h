@@ -15,8 +15,9 @@ class DatePicker;
 // a date tile and a time tile (the active one sets the picker's mode, the other is dimmed), a
 // picker, and on the Recurring Until row a "Forever" button that chooses no end. Done reports the
 // date and the Forever choice; every change of the picker or the tiles clears Forever; Close
-// reports nothing. Nothing here touches the store. Main thread; made with create() and added to
-// the window by the opener.
+// reports nothing. Nothing here touches the store. Its views come from the interface file
+// "VXDateSelectionView" (see PopupFrameView). Main thread; made with create() and added to the
+// window by the opener.
 class VXDateSelectionView : public PopupFrameView {
 public:
     // The popup, built and already opening; the date starts at now until setDate. `cellRect` is

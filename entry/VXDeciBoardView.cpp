@@ -1,12 +1,11 @@
 #include "entry/VXDeciBoardView.h"
 
-#include <array>
-
 #include "entry/CalcExpression.h"
 #include "entry/DecimalTypingRule.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ColorImage.h"
 #include "platform/base/Locale.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -20,19 +19,6 @@ constexpr int kRows = 4;
 // Keys touch, a hairline apart, as on a phone's number pad.
 constexpr double kKeyGap = 1;
 
-// Row by row: 1 2 3 / 4 5 6 / 7 8 9 / point 0 backspace.
-constexpr std::array<int, kColumns * kRows> kTags { 1, 2, 3, 4, 5, 6, 7, 8, 9, DecimalTypingRule::kPointTag, 0,
-    DecimalTypingRule::kBackspaceTag };
-
-std::string keyName(int tag)
-{
-    if (tag == DecimalTypingRule::kPointTag)
-        return "point";
-    if (tag == DecimalTypingRule::kBackspaceTag)
-        return "backspace";
-    return std::to_string(tag);
-}
-
 // Drawn in the keys' tint, whatever colour the glyph brings.
 std::shared_ptr<ui::Image> backspaceImage()
 {
@@ -45,19 +31,21 @@ std::shared_ptr<ui::Image> backspaceImage()
 VXDeciBoardView::VXDeciBoardView(const ui::Rect& frame)
     : ui::View(frame)
 {
-    for (int tag : kTags) {
-        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        button->setTag(tag);
-        button->setAccessibilityIdentifier("VXDeciBoardView." + keyName(tag));
-        if (tag == DecimalTypingRule::kBackspaceTag)
-            button->setImage(backspaceImage());
-        else if (tag == DecimalTypingRule::kPointTag)
-            button->setTitle(".");
-        else
-            button->setTitle(std::to_string(tag));
-        button->addAction([this, tag](ui::Control&) { boardButtonTapped(tag); }, ui::ControlEvents::TouchUpInside);
-        addSubview(button);
-        boardButtons_.push_back(std::move(button));
+    registerAction("boardButtonTapped", [this](ui::Control& sender) { boardButtonTapped(sender.tag()); });
+    ui::InterfaceFile::Contents contents;
+    if (auto status = ui::InterfaceFile::load("VXDeciBoardView", *this, contents); !status.isOk())
+        base::log("VXDeciBoardView -> " + status.message());
+    bgView_ = contents.lastTopLevelObject();
+    if (bgView_) {
+        bgView_->setFrame({ { 0, 0 }, frame.size });
+        addSubview(bgView_);
+        for (const auto& subview : bgView_->subviews()) {
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(subview)) {
+                if (button->tag() == DecimalTypingRule::kBackspaceTag)
+                    button->setImage(backspaceImage());
+                boardButtons_.push_back(std::move(button));
+            }
+        }
     }
     setColors();
 }
@@ -111,6 +99,8 @@ bool VXDeciBoardView::handleKey(const ui::KeyEvent& event)
 void VXDeciBoardView::layoutSubviews()
 {
     auto size = bounds().size;
+    if (bgView_)
+        bgView_->setFrame({ { 0, 0 }, size });
     double width = (size.width - kKeyGap * (kColumns - 1)) / kColumns;
     double height = (size.height - kKeyGap * (kRows - 1)) / kRows;
     for (std::size_t i = 0; i < boardButtons_.size(); ++i) {

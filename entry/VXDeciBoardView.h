@@ -7,6 +7,7 @@
 
 #include "entry/VXDeciBoardViewDelegate.h"
 #include "platform/base/Decimal.h"
+#include "platform/ui/InterfaceFile.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -16,10 +17,12 @@ struct KeyEvent;
 
 // The decimal keypad: twelve keys (1 to 9; the point, 0, backspace) that type a money amount with
 // at most two fraction digits (DecimalTypingRule). It keeps the text typed so far, reads it as a
-// decimal after every key and tells its delegate. Keys are tagged as the rule says and carry the
-// accessibility identifiers "VXDeciBoardView.<digit>", "VXDeciBoardView.point" and
-// "VXDeciBoardView.backspace". Main thread; made with std::make_shared.
-class VXDeciBoardView : public ui::View {
+// decimal after every key and tells its delegate. The keys come from the interface file
+// "VXDeciBoardView" (its last top-level view, which fills the board), each tagged as the rule says,
+// with the accessibility identifiers "VXDeciBoardView.<digit>", "VXDeciBoardView.point" and
+// "VXDeciBoardView.backspace", and wired to boardButtonTapped; the board lays them out in a grid of
+// its size. Main thread; made with std::make_shared.
+class VXDeciBoardView : public ui::View, public ui::InterfaceOwner {
 public:
     explicit VXDeciBoardView(const ui::Rect& frame = {});
 
@@ -50,7 +53,8 @@ protected:
     void layoutSubviews() override;
 
 private:
-    std::vector<std::shared_ptr<ui::Button>> boardButtons_; // row by row
+    std::shared_ptr<ui::View> bgView_; // the interface file's root view
+    std::vector<std::shared_ptr<ui::Button>> boardButtons_; // row by row, as in the file
     std::string amountTxt_value_ = "0";
     base::Decimal amount_value_;
     std::weak_ptr<VXDeciBoardViewDelegate> decimalDelegate_;

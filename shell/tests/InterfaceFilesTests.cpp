@@ -5,6 +5,13 @@
 #include <set>
 #include <string>
 
+#include "entry/AmountView.h"
+#include "entry/CommentsView.h"
+#include "entry/EntryInterfaceClasses.h"
+#include "entry/NotificationView.h"
+#include "entry/VXCalcButtonView.h"
+#include "entry/VXDateSelectionView.h"
+#include "entry/VXDeciBoardView.h"
 #include "platform/ui/InterfaceFile.h"
 #include "interface/VXLoaderFullView.h"
 
@@ -14,9 +21,24 @@ namespace {
 // owner registered here fails the folder check below.
 void registerAppOwners()
 {
-    ui::InterfaceFile::registerOwner("VXLoaderFullView", [] {
-        return std::make_shared<VXLoaderFullView>(ui::Rect { 0, 0, 375, 667 });
+    const ui::Rect window { 0, 0, 375, 667 };
+    ui::InterfaceFile::registerOwner(
+        "VXLoaderFullView", [window] { return std::make_shared<VXLoaderFullView>(window); });
+    registerEntryInterfaceClasses();
+    ui::InterfaceFile::registerOwner("VXCalcButtonView", [] {
+        return std::make_shared<VXCalcButtonView>(ui::Rect { 0, 0, 311, 250 });
     });
+    ui::InterfaceFile::registerOwner("VXDeciBoardView", [] {
+        return std::make_shared<VXDeciBoardView>(ui::Rect { 0, 0, 320, 187 });
+    });
+    ui::InterfaceFile::registerOwner("AmountView",
+        [window] { return std::make_shared<AmountView>(window, base::Decimal(), base::NumberFormatter()); });
+    ui::InterfaceFile::registerOwner(
+        "VXDateSelectionView", [window] { return std::make_shared<VXDateSelectionView>(window, ui::Rect {}, true); });
+    ui::InterfaceFile::registerOwner(
+        "NotificationView", [window] { return std::make_shared<NotificationView>(window, ui::Rect {}, "None"); });
+    ui::InterfaceFile::registerOwner(
+        "CommentsView", [window] { return std::make_shared<CommentsView>(window, ui::Rect {}); });
 }
 
 std::set<std::string> interfaceFileOwners()
@@ -36,8 +58,9 @@ TEST(InterfaceFiles, EveryFileLoadsWithItsOwner)
     registerAppOwners();
 
     auto owners = interfaceFileOwners();
-    EXPECT_TRUE(owners.contains("VXLoaderFullView"))
-        << "the loader's file is missing from " << ui::InterfaceFile::folder();
+    for (const char* owner : { "VXLoaderFullView", "VXCalcButtonView", "VXDeciBoardView", "AmountView",
+             "VXDateSelectionView", "NotificationView", "CommentsView" })
+        EXPECT_TRUE(owners.contains(owner)) << owner << "'s file is missing from " << ui::InterfaceFile::folder();
     for (const auto& owner : owners)
         EXPECT_TRUE(ui::InterfaceFile::hasOwner(owner)) << "no owner registered for \"" << owner << "\"";
 
