@@ -33,15 +33,16 @@ test-tsan: deps
 bench: build
 	@for b in $(BUILD_DIR)/bench/*/*_bench; do [ -x "$$b" ] && "$$b"; done
 
-# A short fuzz run of the readers of outside text (JSON, predicate formats), with clang and
-# libFuzzer under the sanitizers; not part of `make test`. FUZZ_SECONDS per fuzzer. Inputs that
-# crash are left in build/fuzz as crash-* files; the corpus grows in build/fuzz/corpus.
+# A short fuzz run of the readers of outside and typed text (JSON, predicate formats, the
+# calculator keypad's expressions), with clang and libFuzzer under the sanitizers; not part of
+# `make test`. FUZZ_SECONDS per fuzzer. Inputs that crash are left in build/fuzz as crash-* files;
+# the corpus grows in build/fuzz/corpus.
 FUZZ_BUILD_DIR ?= build/fuzz
 FUZZ_SECONDS   ?= 90
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLIBO_FUZZ=ON -DTALLIBO_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD_DIR) --target json_fuzzer predicate_fuzzer -j $(JOBS)
-	@for f in json predicate; do \
+	@cmake --build $(FUZZ_BUILD_DIR) --target json_fuzzer predicate_fuzzer calc_fuzzer -j $(JOBS)
+	@for f in json predicate calc; do \
 		mkdir -p $(FUZZ_BUILD_DIR)/corpus/$$f; \
 		(cd $(FUZZ_BUILD_DIR) && ./bench/fuzz/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 			-print_final_stats=1 corpus/$$f $(CURDIR)/bench/fuzz/seeds/$$f) || exit 1; \
