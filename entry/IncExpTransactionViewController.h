@@ -3,11 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "entry/AmountViewDelegate.h"
+#include "entry/ExpenseTableView.h"
+#include "entry/HeaderView.h"
 #include "entry/IncomeExpenseViewCtrlDelegate.h"
-#include "platform/base/NumberFormatter.h"
+#include "entry/IncomeTableView.h"
 #include "platform/base/Decimal.h"
+#include "platform/base/NumberFormatter.h"
 #include "platform/ui/ViewController.h"
+#include "store/PurseAppModel.h"
 
 namespace ui {
 class Button;
@@ -17,12 +20,18 @@ class Label;
 class AppFrame;
 class AmountView;
 
-// The add-transaction screen, presented full screen by the root controller. It starts with the
-// last used spending type ("Expense" or "Income", AppSettingManager). For now it shows its title
-// ("New Expense" or "New Income"), a Cancel button that closes it, and the Amount row, which
-// opens the amount popup over the window and shows the amount it reports in the default
-// account's currency. Main thread; made with std::make_shared.
-class IncExpTransactionViewController : public ui::ViewController, public AmountViewDelegate {
+// The add-transaction screen, presented full screen by the app's frame: the header (account and
+// the income/expense switch) over the expense form and the income form, exactly one of them
+// shown, and a bottom bar that offers Close, or Done once the amount is above zero (or another
+// account was picked). It starts with the last used spending type and the default account.
+// Done lets the shown form save into the chosen account; a save that is refused or fails keeps
+// the screen open with everything as typed; a saved one tells the transaction delegate once and
+// then closes the screen. Only the amount crosses over when the switch flips.
+// Main thread; made with std::make_shared, the two setters, then presented.
+class IncExpTransactionViewController : public ui::ViewController,
+                                        public HeaderViewDelegate,
+                                        public ExpenseTableViewDelegate,
+                                        public IncomeTableViewDelegate {
 public:
     IncExpTransactionViewController();
 
@@ -35,29 +44,51 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 
+    void setup();
+    void setDefaultValues();
+    void setColors();
+    void enableSaveBtn();
+    void disableSaveBtn();
+    bool isSaveEnabled() const;
+
+    void doneButtonTapped();
+    void cancelButtonTapped();
+
+    void didSpendingTypeChanged(const std::string& spendingType) override;
+    void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override;
+    void hasAmount(bool hasAmount) override;
+
     // "Expense" or "Income": the form shown.
     const std::string& spendingType() const { return spendingType_; }
+    const std::shared_ptr<AccountRecord>& selectedAccount() const { return selectedAccount_; }
+    const std::shared_ptr<HeaderView>& headerView() const { return headerView_; }
+    const std::shared_ptr<ExpenseTableView>& expenseTableView() const { return expenseTableView_; }
+    const std::shared_ptr<IncomeTableView>& incomeTableView() const { return incomeTableView_; }
+    // The form shown.
+    EntryTableView& visibleForm() const;
 
-    // The amount the form holds, and the text its Amount row shows.
-    const base::Decimal& amount_() const { return amount_value_; }
+    // The shown form's amount and the text its Amount row shows; opens its amount popup.
+    const base::Decimal& amount_() const { return visibleForm().amount_(); }
     std::string amountText() const;
-
-    // Opens the amount popup on the form's amount (the Amount row's action).
     std::shared_ptr<AmountView> showAmountView();
-    void didAmountEntered(const base::Decimal& amount) override;
 
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::weak_ptr<IncomeExpenseViewCtrlDelegate> transactionDelegate;
 
 private:
-    void cancelTapped();
-    base::NumberFormatter formatter() const;
-    void showAmount();
+    void showForm();
+    void layoutScreen();
 
-    std::string spendingType_;
-    std::shared_ptr<ui::Label> titleLabel_;
-    std::shared_ptr<ui::Button> cancelButton_;
-    std::shared_ptr<ui::Button> amountRow_;
-    std::shared_ptr<ui::Label> amountValueLabel_;
-    base::Decimal amount_value_;
+    std::string spendingType_ = "Expense";
+    std::shared_ptr<AccountRecord> selectedAccount_;
+    std::shared_ptr<base::NumberFormatter> numFormatter_;
+
+    std::shared_ptr<ui::View> navView_;
+    std::shared_ptr<ui::Label> navLbl_;
+    std::shared_ptr<HeaderView> headerView_;
+    std::shared_ptr<ExpenseTableView> expenseTableView_;
+    std::shared_ptr<IncomeTableView> incomeTableView_;
+    std::shared_ptr<ui::View> bottomCtrlView_;
+    std::shared_ptr<ui::Button> doneView_;
+    std::shared_ptr<ui::Button> closeView_;
 };

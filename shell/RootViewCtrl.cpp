@@ -22,6 +22,7 @@
 #include "shell/HomeRootController.h"
 #include "shell/LeftViewController.h"
 #include "shell/PurseAppDelegate.h"
+#include "shell/ShellEntryPickers.h"
 #include "interface/PurseAppShortcuts.h"
 #include "shell/VXTabBarController.h"
 #include "shell/VlxSplitViewController.h"
@@ -61,8 +62,9 @@ void RootViewCtrl::viewDidLoad()
     themeObservation_ = base::NotificationCenter::defaultCenter().addObserver(
         std::string(kThemeChangedNotificationName), [this](const base::Notification&) { didThemeSelected(); });
 
-    // 3. The default account and its formatter.
+    // 3. The default account and its formatter; the pickers the entry forms open.
     processDefaultAccount();
+    EntryPickers::set(std::make_shared<ShellEntryPickers>());
 
     // 4. The tablet's split view.
     auto self = std::static_pointer_cast<RootViewCtrl>(sharedController());

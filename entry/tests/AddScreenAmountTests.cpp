@@ -50,7 +50,7 @@ TEST(AddScreenAmount, TheWindowTestsClickPointsHitTheirKeys)
     driver.pumpUntilIdle();
     auto row = driver.findId("IncExpTransactionAmountRow");
     ASSERT_TRUE(row);
-    EXPECT_TRUE(row->convertRect(row->bounds(), nullptr).contains({ 187, 114 }));
+    EXPECT_TRUE(row->convertRect(row->bounds(), nullptr).contains({ 187, 209 }));
     ASSERT_TRUE(screen->showAmountView());
     driver.pumpUntilIdle();
     struct Point {

@@ -32,8 +32,8 @@ window=$(xvfb_find_window '^Tallibo$') || fail "xdotool could not find the windo
 # The Add tab is the middle one of five across the 375-point window, in the bar at the bottom.
 xvfb_click_until "$window" 187 645 "$log" 'Add screen shown' >/dev/null || fail "the Add tab never opened the add screen"
 sleep 1 # the screen slides in
-# The Amount row lies under the 44-point title bar below the 20-point status bar.
-xvfb_click_until "$window" 187 114 "$log" 'Amount popup opened' >/dev/null || fail "the Amount row never opened the popup"
+# The Amount row is the first row of the form, under the title bar and the two-row header card.
+xvfb_click_until "$window" 187 209 "$log" 'Amount popup opened' >/dev/null || fail "the Amount row never opened the popup"
 sleep 1 # the popup springs open
 
 # Calculator keys of the 667-point phone: columns at x 72, 149, 226, 303; rows at y 228, 269,

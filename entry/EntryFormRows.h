@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Date.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+class Button;
+class TableView;
+class TableViewCell;
+class View;
+}
+
+// The rows every transaction form shows, in this order: Amount, Category, Date, Recurring,
+// Recurring Until (only while repeating), Notification, Comments. The helpers here give a form
+// its row list, the titles and icons, the themed cell, and the anchor rectangle of a popup
+// opened from a row. Main thread.
+namespace entryform {
+
+enum class Row { Amount, Category, Date, Recurring, RecurringUntil, Notification, Comments };
+
+// The rows shown: six, or seven with Recurring Until while repeating.
+std::vector<Row> rowsFor(bool isRepeat);
+// The row at `index` of that list; nothing beyond it.
+std::optional<Row> rowAt(bool isRepeat, int index);
+// The index of `row` in that list; nothing when it is not shown.
+std::optional<int> indexOf(bool isRepeat, Row row);
+
+// The English title ("Amount" ...), the name of its icon image ("ie_amount" ...) and the
+// accessibility identifier of the row's cell ("<prefix>.Amount" ...).
+const char* titleOf(Row row);
+const char* iconOf(Row row);
+std::string identifierOf(const std::string& prefix, Row row);
+
+// The form's themed "cellIdentifier" cell for the row: title localised, the icon as a template
+// tinted with the theme's accent, a disclosure indicator, `detail` on the right (in the accent
+// colour for the category row).
+std::shared_ptr<ui::TableViewCell> makeCell(
+    ui::TableView& tableView, const std::string& prefix, Row row, const std::string& detail);
+
+// The rectangle a popup opened from the row is anchored at: the row's rectangle in the table's
+// superview, moved to x = 20 and down by 50 + `bottomMargin`.
+ui::Rect popupAnchor(ui::TableView& tableView, int index, double bottomMargin);
+
+// "dd-MMM-yyyy" of the date, as the Date and Recurring Until rows show it.
+std::string dateText(base::Date date);
+
+// The bottom safe-area inset of the key window; 0 without one.
+double keyWindowBottomMargin();
+
+// The message shown when Done meets an amount that is not above zero.
+std::string amountRefusedMessage();
+
+// The colour of the bottom bar's Done and Close controls: the theme's text background, 0.1
+// brighter under a dark theme.
+ui::Color controlColor();
+// A bottom-bar control (Done or Close): a rounded tile with a shadow, titled and themed.
+std::shared_ptr<ui::Button> makeBottomControl(const std::string& title, const std::string& identifier);
+
+// Shows a one-button alert with an empty title.
+void showMessage(const std::string& message);
+
+} // namespace entryform

@@ -1,0 +1,403 @@
+#include "entry/EntryTableView.h"
+
+#include "entry/AmountView.h"
+#include "entry/CommentsView.h"
+#include "entry/EntryPickers.h"
+#include "entry/NotificationView.h"
+#include "entry/VXDateSelectionView.h"
+#include "history/FilterOptions.h"
+#include "interface/AppFrame.h"
+#include "interface/AppSettingManager.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+#include "recurring/RepeatType.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/FrequentExpenseCategoryControl.h"
+#include "store/FrequentIncomeCategoryControl.h"
+#include "store/IncomeCategoryControl.h"
+#include "store/IncomeExpDBInterface.h"
+#include "store/StoreContext.h"
+
+namespace {
+
+constexpr double kRowHeight = 50;
+
+} // namespace
+
+EntryTableView::EntryTableView(bool isExpense)
+    : isExpense_(isExpense)
+    , prefix_(isExpense ? "ExpenseTableView" : "IncomeTableView")
+{
+}
+
+std::shared_ptr<EntryTableView> EntryTableView::self()
+{
+    return std::static_pointer_cast<EntryTableView>(shared_from_this());
+}
+
+void EntryTableView::setup(const std::shared_ptr<AppFrame>& rootViewCtrl)
+{
+    rootViewCtrl_ = rootViewCtrl;
+    tableView_value_ = std::make_shared<ui::TableView>(bounds(), ui::TableViewStyle::Plain);
+    tableView_value_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    tableView_value_->setRowHeight(kRowHeight);
+    tableView_value_->setBackgroundColor(ui::Color::clear());
+    tableView_value_->layer().setShadowColor(ui::Color::black());
+    tableView_value_->layer().setShadowOpacity(0.1);
+    tableView_value_->layer().setShadowOffset({ 0, 2.5 });
+    tableView_value_->layer().setShadowRadius(5);
+    tableView_value_->setAccessibilityIdentifier(prefix_);
+    auto me = self();
+    tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
+    tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
+    addSubview(tableView_value_);
+    bottomMargin_ = entryform::keyWindowBottomMargin();
+    setDefaultValues();
+    tableView_value_->reloadData();
+}
+
+void EntryTableView::layoutSubviews()
+{
+    if (tableView_value_)
+        tableView_value_->setFrame(bounds());
+}
+
+void EntryTableView::setDefaultValues()
+{
+    auto now = base::Clock::now();
+    if (!numFormatter_) {
+        if (auto root = rootViewCtrl_.lock())
+            numFormatter_ = root->amountFormatter();
+    }
+    selectedCategory_ = getDefaultCategory();
+    date_ = now;
+    recurring_ = getDefaultRepeatType();
+    isForever_ = true;
+    recurring_until_ = now;
+    notification_ = "None";
+    comments_.clear();
+}
+
+std::string EntryTableView::getDefaultCategory() const
+{
+    auto last = isExpense_ ? AppSettingManager::getLastSelectedExpenseCategory()
+                           : AppSettingManager::getLastSelectedIncomeCategory();
+    if (last && !last->empty())
+        return *last;
+    auto frequent = isExpense_ ? FrequentExpenseCategoryControl().getAll() : FrequentIncomeCategoryControl().getAll();
+    if (frequent && !frequent->empty())
+        return frequent->front().name_;
+    auto context = StoreContext::get();
+    auto categories = isExpense_ ? ExpenseCategoryControl().getExpenseCategoryFromContext(context)
+                                 : IncomeCategoryControl().getIncomeCategoryFromContext(context);
+    if (!categories.empty())
+        return categories.front()->text("name");
+    return {};
+}
+
+std::string EntryTableView::getDefaultRepeatType() const
+{
+    return RepeatType().repeatTypeArr_.front();
+}
+
+void EntryTableView::setNumFormatter_(const std::shared_ptr<base::NumberFormatter>& formatter)
+{
+    numFormatter_ = formatter;
+}
+
+void EntryTableView::setAmount(const base::Decimal& amount)
+{
+    amount_value_ = amount;
+    if (tableView_value_)
+        tableView_value_->reloadData();
+}
+
+std::string EntryTableView::detailText(Row row) const
+{
+    switch (row) {
+    case Row::Amount:
+        return numFormatter_ ? numFormatter_->stringFromNumber(amount_value_)
+                             : base::NumberFormatter(base::NumberStyle::Currency).stringFromNumber(amount_value_);
+    case Row::Category:
+        return base::L(selectedCategory_);
+    case Row::Date:
+        return entryform::dateText(date_);
+    case Row::Recurring:
+        return base::L(recurring_);
+    case Row::RecurringUntil:
+        if (!isRepeat_)
+            return {};
+        return isForever_ || !recurring_until_ ? base::L("Forever") : entryform::dateText(*recurring_until_);
+    case Row::Notification:
+        return base::L(notification_);
+    case Row::Comments:
+        return comments_;
+    }
+    return {};
+}
+
+int EntryTableView::numberOfRowsInSection(ui::TableView&, int)
+{
+    return int(entryform::rowsFor(isRepeat_).size());
+}
+
+std::shared_ptr<ui::TableViewCell> EntryTableView::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto row = entryform::rowAt(isRepeat_, indexPath.row).value_or(Row::Amount);
+    auto cell = entryform::makeCell(tableView, prefix_, row, detailText(row));
+    if (row == Row::Amount)
+        cell->setAccessibilityIdentifier("IncExpTransactionAmountRow");
+    return cell;
+}
+
+std::optional<double> EntryTableView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+void EntryTableView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (auto row = entryform::rowAt(isRepeat_, indexPath.row))
+        openRow(*row, indexPath.row);
+}
+
+void EntryTableView::openRow(Row row, int index)
+{
+    auto& table = *tableView_value_;
+    ui::IndexPath path { 0, index };
+    switch (row) {
+    case Row::Amount:
+        return showAmountView(table, path);
+    case Row::Category:
+        return showCategoryView(table, path);
+    case Row::Date:
+        return showDateView(table, path);
+    case Row::Recurring:
+        return showRecurringView(table, path);
+    case Row::RecurringUntil:
+        return showRecurringUntilView(table, path);
+    case Row::Notification:
+        return showNotificatioView(table, path);
+    case Row::Comments:
+        return showCommentsView(table, path);
+    }
+}
+
+ui::View* EntryTableView::host() const
+{
+    return window();
+}
+
+ui::Rect EntryTableView::anchorFor(int index) const
+{
+    return entryform::popupAnchor(*tableView_value_, index, bottomMargin_);
+}
+
+void EntryTableView::showAmountView(ui::TableView&, const ui::IndexPath&)
+{
+    openAmountPopup();
+}
+
+std::shared_ptr<AmountView> EntryTableView::openAmountPopup()
+{
+    auto* window = host();
+    if (!window)
+        return nullptr;
+    selectedIndex_ = Row::Amount;
+    auto formatter = numFormatter_ ? *numFormatter_ : base::NumberFormatter(base::NumberStyle::Currency);
+    auto popup = AmountView::create(window->bounds(), amount_value_, formatter);
+    popup->setAmountDelegate_(std::static_pointer_cast<AmountViewDelegate>(self()));
+    window->addSubview(popup);
+    base::log("Amount popup opened");
+    return popup;
+}
+
+void EntryTableView::showCategoryView(ui::TableView&, const ui::IndexPath&)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    std::weak_ptr<EntryTableView> weak = self();
+    EntryPickers::get().openCategoryPopup(
+        *window, selectedCategory_, isExpense_, [weak](const std::string& name, std::int64_t iconIdx) {
+            if (auto form = weak.lock())
+                form->didSelectCategory(name, iconIdx);
+        });
+}
+
+void EntryTableView::showDateView(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    selectedIndex_ = Row::Date;
+    dateSelectionView_ = VXDateSelectionView::create(window->bounds(), anchorFor(indexPath.row), false);
+    dateSelectionView_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
+    dateSelectionView_->setDate(date_);
+    window->addSubview(dateSelectionView_);
+}
+
+void EntryTableView::showRecurringView(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    std::weak_ptr<EntryTableView> weak = self();
+    EntryPickers::get().openRepeatTypePopup(
+        *window, anchorFor(indexPath.row), recurring_, date_, [weak](const std::string& recurringType) {
+            if (auto form = weak.lock())
+                form->didSelectRecurringType(recurringType);
+        });
+}
+
+void EntryTableView::showRecurringUntilView(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    selectedIndex_ = Row::RecurringUntil;
+    if (!recurring_until_)
+        recurring_until_ = base::Clock::now();
+    dateSelectionView_ = VXDateSelectionView::create(window->bounds(), anchorFor(indexPath.row), true);
+    dateSelectionView_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
+    dateSelectionView_->setDate(*recurring_until_);
+    window->addSubview(dateSelectionView_);
+}
+
+void EntryTableView::showNotificatioView(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    auto popup = NotificationView::create(window->bounds(), anchorFor(indexPath.row), notification_);
+    popup->setDelegate_(std::static_pointer_cast<NotificationViewDelegate>(self()));
+    window->addSubview(popup);
+}
+
+void EntryTableView::showCommentsView(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    auto popup = CommentsView::create(window->bounds(), anchorFor(indexPath.row));
+    popup->setDelegate_(std::static_pointer_cast<CommentsViewDelegate>(self()));
+    popup->setComments(comments_);
+    window->addSubview(popup);
+}
+
+void EntryTableView::tellHasAmount()
+{
+    if (auto delegate = delegate_.lock())
+        delegate->hasAmount(amount_value_ > base::Decimal());
+}
+
+void EntryTableView::didAmountEntered(const base::Decimal& amount)
+{
+    amount_value_ = amount;
+    tableView_value_->reloadData();
+    base::log("Amount row shows: " + detailText(Row::Amount));
+    tellHasAmount();
+}
+
+void EntryTableView::didCancelButtonTapped()
+{
+    tellHasAmount();
+}
+
+void EntryTableView::didSelectCategory(const std::string& name, std::int64_t iconIdx)
+{
+    selectedCategory_ = name;
+    selectedIconIdx_ = iconIdx;
+    tableView_value_->reloadData();
+}
+
+void EntryTableView::didAllCategoryButtonTapped()
+{
+    if (auto index = entryform::indexOf(isRepeat_, Row::Category))
+        showCategoryView(*tableView_value_, { 0, *index });
+}
+
+void EntryTableView::didDateSelected(base::Date date, bool isForever)
+{
+    if (selectedIndex_ == Row::Date) {
+        date_ = date;
+    } else if (selectedIndex_ == Row::RecurringUntil) {
+        isForever_ = isForever;
+        if (isForever)
+            recurring_until_.reset();
+        else
+            recurring_until_ = date;
+    }
+    tableView_value_->reloadData();
+}
+
+void EntryTableView::didSelectRecurringType(const std::string& recurringType)
+{
+    recurring_ = recurringType;
+    isRepeat_ = recurringType != "None";
+    tableView_value_->reloadData();
+}
+
+void EntryTableView::didSelectNotification(const std::string& notification)
+{
+    notification_ = notification;
+    tableView_value_->reloadData();
+}
+
+void EntryTableView::didCommentsEntered(const std::string& comments)
+{
+    comments_ = comments;
+    tableView_value_->reloadData();
+}
+
+bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account)
+{
+    if (!(amount_value_ > base::Decimal())) {
+        entryform::showMessage(entryform::amountRefusedMessage());
+        return false;
+    }
+    if (isExpense_)
+        AppSettingManager::setLastSelectedExpenseCategory(selectedCategory_);
+    else
+        AppSettingManager::setLastSelectedIncomeCategory(selectedCategory_);
+    FilterOptions::instance().setDate_(base::Clock::now());
+
+    TransactionData record;
+    record.accounts_ = account;
+    record.amount_ = amount_value_;
+    record.category_ = selectedCategory_;
+    record.categoryIconIdx_ = selectedIconIdx_;
+    record.date_ = date_;
+    record.recurringType_ = recurring_;
+    record.isRecurring_ = isRepeat_;
+    if (!isForever_)
+        record.recurringUntil_ = recurring_until_;
+    record.lastRecurringDate_ = date_;
+    record.notification_ = notification_;
+    record.comments_ = comments_;
+    record.expired_ = false;
+
+    bool saved = false;
+    IncomeExpDBInterface facade;
+    if (isExpense_) {
+        ExpenseData expense;
+        static_cast<TransactionData&>(expense) = record;
+        expense.transactionType_ = "Expense";
+        saved = facade.saveExpense(expense);
+        base::log(std::string("Save Expense: ") + (saved ? "True" : "False"));
+    } else {
+        IncomeData income;
+        static_cast<TransactionData&>(income) = record;
+        income.transactionType_ = "Income";
+        saved = facade.saveIncome(income);
+        base::log(std::string("Save Income: ") + (saved ? "True" : "False"));
+    }
+    if (!saved)
+        entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
+    return saved;
+}

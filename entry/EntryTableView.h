@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "entry/AmountViewDelegate.h"
+#include "entry/CommentsViewDelegate.h"
+#include "entry/EntryFormRows.h"
+#include "entry/NotificationViewDelegate.h"
+#include "entry/VXDateSelectionViewDelegate.h"
+#include "platform/base/Date.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+#include "store/PurseAppModel.h"
+
+class AppFrame;
+class AmountView;
+class VXDateSelectionView;
+
+// Told by an entry form whether its amount is above zero, after the amount popup closes; the
+// screen then offers Done (yes) or Close (no).
+class EntryTableViewDelegate {
+public:
+    virtual ~EntryTableViewDelegate() = default;
+    virtual void hasAmount(bool hasAmount) = 0;
+};
+
+// The form in which the user composes one new expense or income: a one-section table of six or
+// seven rows (Amount, Category, Date, Recurring, Recurring Until while repeating, Notification,
+// Comments). A tap on a row opens that row's popup over the window; its answer changes the form
+// and reloads the table; nothing reaches the store before save(). ExpenseTableView and
+// IncomeTableView are the two kinds; they differ in the categories they offer, the last used
+// category they remember and the record they save.
+//
+// save() refuses an amount that is not above zero, saying so, and reports a failed save to the
+// user; either way the form keeps what was typed. Main thread; made with std::make_shared, then
+// setup().
+class EntryTableView : public ui::View,
+                       public ui::TableViewDataSource,
+                       public ui::TableViewDelegate,
+                       public AmountViewDelegate,
+                       public VXDateSelectionViewDelegate,
+                       public NotificationViewDelegate,
+                       public CommentsViewDelegate {
+public:
+    using Row = entryform::Row;
+
+    bool isExpense() const { return isExpense_; }
+
+    // Builds the table and sets the defaults: amount 0 (unless one is set), the default
+    // category, now, "None", "Forever", "None", no comment; the frame's amount formatter.
+    void setup(const std::shared_ptr<AppFrame>& rootViewCtrl);
+    void setDefaultValues();
+    // The last category saved from this kind of form; else the most used one; else the first
+    // category of the store; else the empty text.
+    std::string getDefaultCategory() const;
+    std::string getDefaultRepeatType() const;
+
+    void setNumFormatter_(const std::shared_ptr<base::NumberFormatter>& formatter);
+    const base::Decimal& amount_() const { return amount_value_; }
+    // Sets the amount and reloads the table.
+    void setAmount(const base::Decimal& amount);
+    const std::shared_ptr<ui::TableView>& tableView_() const { return tableView_value_; }
+
+    // Saves the composed transaction into the account. Refuses (false) an amount that is not
+    // above zero, with a message; otherwise remembers the category, moves History's date to now
+    // and hands the record to the write facade; a failed save is told to the user. False keeps
+    // everything as typed.
+    bool save(const std::shared_ptr<AccountRecord>& account);
+
+    // Opens the amount popup over the window (the Amount row's popup); nothing without a window.
+    std::shared_ptr<AmountView> openAmountPopup();
+    // The popups of the rows.
+    void showAmountView(ui::TableView& tableView, const ui::IndexPath& indexPath);
+    void showCategoryView(ui::TableView& tableView, const ui::IndexPath& indexPath);
+    void showDateView(ui::TableView& tableView, const ui::IndexPath& indexPath);
+    void showRecurringView(ui::TableView& tableView, const ui::IndexPath& indexPath);
+    void showRecurringUntilView(ui::TableView& tableView, const ui::IndexPath& indexPath);
+    void showNotificatioView(ui::TableView& tableView, const ui::IndexPath& indexPath);
+    void showCommentsView(ui::TableView& tableView, const ui::IndexPath& indexPath);
+
+    // The popups' answers.
+    void didAmountEntered(const base::Decimal& amount) override;
+    void didCancelButtonTapped() override;
+    void didSelectCategory(const std::string& name, std::int64_t iconIdx);
+    void didAllCategoryButtonTapped();
+    void didDateSelected(base::Date date, bool isForever) override;
+    void didSelectRecurringType(const std::string& recurringType);
+    void didSelectNotification(const std::string& notification) override;
+    void didCommentsEntered(const std::string& comments) override;
+    void didCommentsCancelled() override { }
+
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // What the form holds.
+    const std::string& selectedCategory() const { return selectedCategory_; }
+    std::int64_t selectedIconIdx() const { return selectedIconIdx_; }
+    base::Date date() const { return date_; }
+    const std::string& recurring() const { return recurring_; }
+    bool isRepeat() const { return isRepeat_; }
+    bool isForever() const { return isForever_; }
+    std::optional<base::Date> recurringUntil() const { return recurring_until_; }
+    const std::string& notification() const { return notification_; }
+    const std::string& comments() const { return comments_; }
+    // The detail text a row shows (empty for a row not shown).
+    std::string detailText(Row row) const;
+    // The accessibility identifiers of the rows start with this ("ExpenseTableView" ...).
+    const std::string& identifierPrefix() const { return prefix_; }
+
+    void layoutSubviews() override;
+
+protected:
+    explicit EntryTableView(bool isExpense);
+
+    void setDelegate(std::weak_ptr<EntryTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+private:
+    std::shared_ptr<EntryTableView> self();
+    void tellHasAmount();
+    void openRow(Row row, int index);
+    ui::Rect anchorFor(int index) const;
+    ui::View* host() const;
+
+    const bool isExpense_;
+    const std::string prefix_;
+    std::shared_ptr<ui::TableView> tableView_value_;
+    std::weak_ptr<AppFrame> rootViewCtrl_;
+    std::weak_ptr<EntryTableViewDelegate> delegate_;
+    std::shared_ptr<base::NumberFormatter> numFormatter_;
+    double bottomMargin_ = 0;
+    bool isRepeat_ = false;
+    bool isForever_ = true;
+    std::optional<Row> selectedIndex_; // the row of the date popup opened last
+    std::shared_ptr<VXDateSelectionView> dateSelectionView_;
+    base::Decimal amount_value_;
+    std::string selectedCategory_;
+    std::int64_t selectedIconIdx_ = 0;
+    base::Date date_;
+    std::string recurring_ = "None";
+    std::optional<base::Date> recurring_until_;
+    std::string notification_ = "None";
+    std::string comments_;
+};

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "entry/EntryFormRows.h"
+#include "entry/IncExpTransactionViewController.h"
+#include "entry/tests/EntryFormFixture.h"
+#include "history/FilterOptions.h"
+#include "interface/AppSettingManager.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "store/AccountManager.h"
+
+namespace {
+
+using entryform::Row;
+
+class Completion : public IncomeExpenseViewCtrlDelegate {
+public:
+    explicit Completion(std::function<void()> onComplete = {})
+        : onComplete_(std::move(onComplete))
+    {
+    }
+    void didCompleteIncomeExpense() override
+    {
+        ++calls;
+        if (onComplete_)
+            onComplete_();
+    }
+    int calls = 0;
+
+private:
+    std::function<void()> onComplete_;
+};
+
+class AddScreenTest : public entrytest::EntryFormTest {
+protected:
+    // Presents a fresh add screen over a plain root, as the app's frame does.
+    void open()
+    {
+        root = std::make_shared<ui::ViewController>();
+        show(root);
+        screen = std::make_shared<IncExpTransactionViewController>();
+        screen->setRootViewCtrl_(frame);
+        completion = std::make_shared<Completion>([this] { presentedAtCompletion = root->presentedViewController(); });
+        screen->setTransactionDelegate(completion);
+        root->presentViewController(screen, false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+
+    bool isOpen() const { return root->presentedViewController() == screen.get(); }
+
+    void tapRow(Row row)
+    {
+        auto& form = screen->visibleForm();
+        auto id = row == Row::Amount ? std::string("IncExpTransactionAmountRow")
+                                     : entryform::identifierOf(form.identifierPrefix(), row);
+        ASSERT_TRUE(driver.tapId(id).isOk()) << id;
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+
+    std::shared_ptr<ui::ViewController> root;
+    std::shared_ptr<IncExpTransactionViewController> screen;
+    std::shared_ptr<Completion> completion;
+    ui::ViewController* presentedAtCompletion = nullptr;
+};
+
+TEST_F(AddScreenTest, OpensOnTheLastUsedSpendingTypeWithTheDefaults)
+{
+    struct Case {
+        const char* stored; // nothing: never stored
+        const char* title;
+        const char* category;
+    };
+    for (const auto& test : { Case { nullptr, "New Expense", "Food" }, Case { "Income", "New Income", "Bonus" },
+             Case { "Expense", "New Expense", "Food" } }) {
+        if (test.stored)
+            AppSettingManager::setLastUsedSpendingType(test.stored);
+        open();
+        EXPECT_EQ(screen->title(), test.title);
+        EXPECT_EQ(screen->visibleForm().selectedCategory(), test.category) << test.title;
+        EXPECT_EQ(screen->expenseTableView()->isHidden(), std::string(test.title) != "New Expense");
+        EXPECT_NE(screen->expenseTableView()->isHidden(), screen->incomeTableView()->isHidden());
+        EXPECT_EQ(screen->visibleForm().tableView_()->numberOfRowsInSection(0), 6);
+        EXPECT_EQ(screen->amountText(), "$0.00");
+        EXPECT_EQ(screen->visibleForm().detailText(Row::Date), "14-Mar-2026");
+        EXPECT_EQ(screen->visibleForm().detailText(Row::Recurring), "None");
+        EXPECT_EQ(screen->visibleForm().detailText(Row::Notification), "None");
+        EXPECT_FALSE(screen->isSaveEnabled()) << "Close is offered until there is an amount";
+        EXPECT_EQ(screen->headerView()->accountDetailTextLabel().text(), "Home");
+        screen->cancelButtonTapped();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+}
+
+// Amount on the keypad, a category and a repetition, Done: one expense with its template, the
+// delegate told once before the screen goes, the category remembered, History moved to today.
+TEST_F(AddScreenTest, DoneSavesTheComposedExpenseWithItsTemplate)
+{
+    FilterOptions::instance().setDate_(storetest::at(2025, 1, 1));
+    open();
+    tapRow(Row::Amount);
+    typeAmountOnKeypad("12.50");
+    EXPECT_EQ(screen->amountText(), "$12.50");
+    EXPECT_TRUE(screen->isSaveEnabled());
+
+    pickers->nextCategory = "Rent";
+    pickers->nextIconIdx = 7;
+    tapRow(Row::Category);
+    pickers->nextRepeatType = "Monthly";
+    tapRow(Row::Recurring);
+    EXPECT_EQ(screen->visibleForm().tableView_()->numberOfRowsInSection(0), 7);
+    EXPECT_EQ(screen->visibleForm().detailText(Row::RecurringUntil), "Forever");
+    EXPECT_EQ(entrytest::joinedAsked(pickers->asked), "expense category:Food;repeat:None");
+
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+
+    EXPECT_EQ(completion->calls, 1);
+    EXPECT_EQ(presentedAtCompletion, screen.get()) << "the delegate hears before the screen goes";
+    EXPECT_FALSE(isOpen());
+    auto expenses = rows("Expense");
+    ASSERT_EQ(expenses.size(), 1u);
+    EXPECT_EQ(expenses[0]->decimal("amount"), base::Decimal::fromString("12.50").value());
+    EXPECT_EQ(expenses[0]->text("category"), "Rent");
+    EXPECT_EQ(expenses[0]->object("account"), home);
+    auto templates = rows("RecurringTransactions");
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0]->text("recurringType"), "Monthly");
+    EXPECT_TRUE(templates[0]->valueForKey("endDate").isNull());
+    EXPECT_EQ(expenses[0]->object("recurring"), templates[0]);
+    EXPECT_EQ(AppSettingManager::getLastSelectedExpenseCategory().value_or(""), "Rent");
+    EXPECT_EQ(FilterOptions::instance().date_(), base::Clock::now());
+}
+
+// An amount that is not above zero is refused with a message, even when Done is offered
+// because another account was picked; the screen stays with what was typed.
+TEST_F(AddScreenTest, DoneRefusesAnAmountThatIsNotAboveZero)
+{
+    auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(bank);
+    for (const char* amount : { "0", "-5" }) {
+        open();
+        screen->visibleForm().didAmountEntered(base::Decimal::fromString(amount).value());
+        EXPECT_FALSE(screen->isSaveEnabled()) << amount;
+        pickers->nextAccount = bank;
+        ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
+        EXPECT_TRUE(screen->isSaveEnabled()) << "another account offers Done";
+        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_TRUE(driver.find(entryform::amountRefusedMessage())) << amount;
+        EXPECT_TRUE(isOpen());
+        EXPECT_EQ(completion->calls, 0);
+        EXPECT_EQ(screen->amount_(), base::Decimal::fromString(amount).value());
+        EXPECT_EQ(rows("Expense").size(), 0u);
+        ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+        screen->cancelButtonTapped();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+}
+
+// A save the store refuses is told to the user; the screen stays open with the typed values and
+// the delegate hears nothing.
+TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
+{
+    open();
+    screen->visibleForm().didAmountEntered(base::Decimal(40));
+    screen->visibleForm().didCommentsEntered("lunch");
+    poisonNextSave();
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(driver.find(base::L("The transaction could not be saved. Please try again.")));
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(completion->calls, 0);
+    EXPECT_EQ(screen->amount_(), base::Decimal(40));
+    EXPECT_EQ(screen->visibleForm().comments(), "lunch");
+    EXPECT_EQ(rows("Expense").size(), 0u);
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+    // The next Done, with the store healthy again, saves.
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(rows("Expense").size(), 1u);
+    EXPECT_EQ(completion->calls, 1);
+}
+
+// Flipping the switch shows the other form with the typed amount and its own category, and the
+// flip is remembered even when the screen then closes unsaved.
+TEST_F(AddScreenTest, TheSwitchCarriesTheAmountOverAndIsRemembered)
+{
+    open();
+    screen->visibleForm().didAmountEntered(base::Decimal(25));
+    ASSERT_TRUE(driver.tapId("HeaderView.switch").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(screen->spendingType(), "Income");
+    EXPECT_EQ(screen->title(), "New Income");
+    EXPECT_EQ(screen->amountText(), "$25.00");
+    EXPECT_EQ(screen->visibleForm().selectedCategory(), "Bonus");
+    EXPECT_EQ(screen->headerView()->spendingTypeLabel().text(), "Income");
+    EXPECT_EQ(AppSettingManager::lastUsedSpendingType(), "Income");
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    auto incomes = rows("Income");
+    ASSERT_EQ(incomes.size(), 1u);
+    EXPECT_EQ(incomes[0]->decimal("amount"), base::Decimal(25));
+    EXPECT_EQ(rows("Expense").size(), 0u);
+}
+
+// Picking another account books into it and shows the amount in its currency; picking the one
+// shown leaves the bottom bar as it was.
+TEST_F(AddScreenTest, AnotherAccountChangesTheCurrencyAndTheAccountBookedTo)
+{
+    auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(bank);
+    open();
+    pickers->nextAccount = home;
+    ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
+    EXPECT_FALSE(screen->isSaveEnabled());
+    pickers->nextAccount = bank;
+    ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
+    EXPECT_EQ(screen->headerView()->accountDetailTextLabel().text(), "Bank");
+    screen->visibleForm().didAmountEntered(base::Decimal(9));
+    EXPECT_NE(screen->amountText().find("\u20ac"), std::string::npos) << screen->amountText();
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    auto expenses = rows("Expense");
+    ASSERT_EQ(expenses.size(), 1u);
+    EXPECT_EQ(expenses[0]->object("account"), bank);
+}
+
+} // namespace

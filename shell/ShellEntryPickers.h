@@ -1,0 +1,13 @@
+#pragma once
+
+#include "entry/EntryPickers.h"
+
+// The pickers of the account and recurring screens, opened for the entry and edit forms, which
+// cannot include those folders. Installed by the root controller. Main thread.
+class ShellEntryPickers : public EntryPickerOpener {
+public:
+    void openAccountPopup(ui::View& host, const ui::Rect& rectFrame, const std::shared_ptr<AccountRecord>& account,
+        AccountAnswer answer) override;
+    void pushAccountList(ui::NavigationController& navigation, const std::shared_ptr<AccountRecord>& account,
+        AccountAnswer answer) override;
+};
