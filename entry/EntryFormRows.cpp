@@ -190,4 +190,17 @@ void showMessage(const std::string& message)
     alert->show();
 }
 
+std::string endDateWarningMessage()
+{
+    return base::L("Select an end date greater than start date");
+}
+
+void showEndDateWarning()
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        base::L("Warning"), endDateWarningMessage(), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}
+
 } // namespace entryform

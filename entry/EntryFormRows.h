@@ -64,5 +64,8 @@ std::shared_ptr<ui::Button> makeBottomControl(const std::string& title, const st
 
 // Shows a one-button alert with an empty title.
 void showMessage(const std::string& message);
+// The "Warning" alert of a repeat end before the start date.
+std::string endDateWarningMessage();
+void showEndDateWarning();
 
 } // namespace entryform

@@ -28,9 +28,29 @@ constexpr double kRowHeight = 50;
 } // namespace
 
 EntryTableView::EntryTableView(bool isExpense)
-    : isExpense_(isExpense)
-    , prefix_(isExpense ? "ExpenseTableView" : "IncomeTableView")
+    : EntryTableView(isExpense, isExpense ? "ExpenseTableView" : "IncomeTableView")
 {
+}
+
+EntryTableView::EntryTableView(bool isExpense, std::string identifierPrefix)
+    : isExpense_(isExpense)
+    , prefix_(std::move(identifierPrefix))
+{
+}
+
+void EntryTableView::loadValues(const base::Decimal& amount, const std::string& category, base::Date date,
+    const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    const std::string& comments)
+{
+    amount_value_ = amount;
+    selectedCategory_ = category;
+    date_ = date;
+    recurring_ = recurringType;
+    isRepeat_ = recurringType != "None";
+    isForever_ = !endDate;
+    recurring_until_ = endDate;
+    notification_ = notification;
+    comments_ = comments;
 }
 
 std::shared_ptr<EntryTableView> EntryTableView::self()
@@ -149,7 +169,8 @@ std::shared_ptr<ui::TableViewCell> EntryTableView::cellForRowAtIndexPath(
 {
     auto row = entryform::rowAt(isRepeat_, indexPath.row).value_or(Row::Amount);
     auto cell = entryform::makeCell(tableView, prefix_, row, detailText(row));
-    if (row == Row::Amount)
+    // The add screen's Amount row keeps the name its window test clicks by.
+    if (row == Row::Amount && (prefix_ == "ExpenseTableView" || prefix_ == "IncomeTableView"))
         cell->setAccessibilityIdentifier("IncExpTransactionAmountRow");
     return cell;
 }
@@ -236,10 +257,10 @@ void EntryTableView::showDateView(ui::TableView&, const ui::IndexPath& indexPath
     if (!window)
         return;
     selectedIndex_ = Row::Date;
-    dateSelectionView_ = VXDateSelectionView::create(window->bounds(), anchorFor(indexPath.row), false);
-    dateSelectionView_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
-    dateSelectionView_->setDate(date_);
-    window->addSubview(dateSelectionView_);
+    dateSelectionView_value_ = VXDateSelectionView::create(window->bounds(), anchorFor(indexPath.row), false);
+    dateSelectionView_value_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
+    dateSelectionView_value_->setDate(date_);
+    window->addSubview(dateSelectionView_value_);
 }
 
 void EntryTableView::showRecurringView(ui::TableView&, const ui::IndexPath& indexPath)
@@ -263,10 +284,10 @@ void EntryTableView::showRecurringUntilView(ui::TableView&, const ui::IndexPath&
     selectedIndex_ = Row::RecurringUntil;
     if (!recurring_until_)
         recurring_until_ = base::Clock::now();
-    dateSelectionView_ = VXDateSelectionView::create(window->bounds(), anchorFor(indexPath.row), true);
-    dateSelectionView_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
-    dateSelectionView_->setDate(*recurring_until_);
-    window->addSubview(dateSelectionView_);
+    dateSelectionView_value_ = VXDateSelectionView::create(window->bounds(), anchorFor(indexPath.row), true);
+    dateSelectionView_value_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
+    dateSelectionView_value_->setDate(*recurring_until_);
+    window->addSubview(dateSelectionView_value_);
 }
 
 void EntryTableView::showNotificatioView(ui::TableView&, const ui::IndexPath& indexPath)
@@ -302,6 +323,7 @@ void EntryTableView::didAmountEntered(const base::Decimal& amount)
     tableView_value_->reloadData();
     base::log("Amount row shows: " + detailText(Row::Amount));
     tellHasAmount();
+    didChangeValue();
 }
 
 void EntryTableView::didCancelButtonTapped()
@@ -314,6 +336,7 @@ void EntryTableView::didSelectCategory(const std::string& name, std::int64_t ico
     selectedCategory_ = name;
     selectedIconIdx_ = iconIdx;
     tableView_value_->reloadData();
+    didChangeValue();
 }
 
 void EntryTableView::didAllCategoryButtonTapped()
@@ -327,6 +350,10 @@ void EntryTableView::didDateSelected(base::Date date, bool isForever)
     if (selectedIndex_ == Row::Date) {
         date_ = date;
     } else if (selectedIndex_ == Row::RecurringUntil) {
+        if (!isForever && date < date_) {
+            entryform::showEndDateWarning();
+            return;
+        }
         isForever_ = isForever;
         if (isForever)
             recurring_until_.reset();
@@ -334,6 +361,7 @@ void EntryTableView::didDateSelected(base::Date date, bool isForever)
             recurring_until_ = date;
     }
     tableView_value_->reloadData();
+    didChangeValue();
 }
 
 void EntryTableView::didSelectRecurringType(const std::string& recurringType)
@@ -341,24 +369,31 @@ void EntryTableView::didSelectRecurringType(const std::string& recurringType)
     recurring_ = recurringType;
     isRepeat_ = recurringType != "None";
     tableView_value_->reloadData();
+    didChangeValue();
 }
 
 void EntryTableView::didSelectNotification(const std::string& notification)
 {
     notification_ = notification;
     tableView_value_->reloadData();
+    didChangeValue();
 }
 
 void EntryTableView::didCommentsEntered(const std::string& comments)
 {
     comments_ = comments;
     tableView_value_->reloadData();
+    didChangeValue();
 }
 
 bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account)
 {
     if (!(amount_value_ > base::Decimal())) {
         entryform::showMessage(entryform::amountRefusedMessage());
+        return false;
+    }
+    if (isRepeat_ && !isForever_ && recurring_until_ && *recurring_until_ < date_) {
+        entryform::showEndDateWarning();
         return false;
     }
     if (isExpense_)

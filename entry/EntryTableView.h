@@ -111,6 +111,8 @@ public:
     std::optional<base::Date> recurringUntil() const { return recurring_until_; }
     const std::string& notification() const { return notification_; }
     const std::string& comments() const { return comments_; }
+    // The date popup opened last (Date or Recurring Until row).
+    const std::shared_ptr<VXDateSelectionView>& dateSelectionView_() const { return dateSelectionView_value_; }
     // The detail text a row shows (empty for a row not shown).
     std::string detailText(Row row) const;
     // The accessibility identifiers of the rows start with this ("ExpenseTableView" ...).
@@ -120,6 +122,14 @@ public:
 
 protected:
     explicit EntryTableView(bool isExpense);
+    EntryTableView(bool isExpense, std::string identifierPrefix);
+
+    // Called after every answer of a popup that changed a value.
+    virtual void didChangeValue() { }
+    // Puts the values of a stored transaction into the form.
+    void loadValues(const base::Decimal& amount, const std::string& category, base::Date date,
+        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+        const std::string& comments);
 
     void setDelegate(std::weak_ptr<EntryTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -140,7 +150,7 @@ private:
     bool isRepeat_ = false;
     bool isForever_ = true;
     std::optional<Row> selectedIndex_; // the row of the date popup opened last
-    std::shared_ptr<VXDateSelectionView> dateSelectionView_;
+    std::shared_ptr<VXDateSelectionView> dateSelectionView_value_;
     base::Decimal amount_value_;
     std::string selectedCategory_;
     std::int64_t selectedIconIdx_ = 0;

@@ -175,10 +175,9 @@ void IncExpTransactionViewController::didSpendingTypeChanged(const std::string& 
 
 void IncExpTransactionViewController::didAccountSelected(const std::shared_ptr<AccountRecord>& account)
 {
+    // Done stays as the amount left it: another account alone is nothing to save.
     if (!account)
         return;
-    if (account != selectedAccount_)
-        enableSaveBtn();
     selectedAccount_ = account;
     numFormatter_ = AmountFormatter().getNumberFormatter(account);
     // This screen shows the riel with its locale's own symbol.

@@ -22,12 +22,11 @@ class AmountView;
 
 // The add-transaction screen, presented full screen by the app's frame: the header (account and
 // the income/expense switch) over the expense form and the income form, exactly one of them
-// shown, and a bottom bar that offers Close, or Done once the amount is above zero (or another
-// account was picked). It starts with the last used spending type and the default account.
-// Done lets the shown form save into the chosen account; a save that is refused or fails keeps
-// the screen open with everything as typed; a saved one tells the transaction delegate once and
-// then closes the screen. Only the amount crosses over when the switch flips.
-// Main thread; made with std::make_shared, the two setters, then presented.
+// shown, and a bottom bar that offers Close, or Done once the amount is above zero. It starts with the last used
+// spending type and the default account. Done lets the shown form save into the chosen account; a save that is refused
+// or fails keeps the screen open with everything as typed; a saved one tells the transaction delegate once and then
+// closes the screen. Only the amount crosses over when the switch flips. Main thread; made with std::make_shared, the
+// two setters, then presented.
 class IncExpTransactionViewController : public ui::ViewController,
                                         public HeaderViewDelegate,
                                         public ExpenseTableViewDelegate,

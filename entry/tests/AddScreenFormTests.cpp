@@ -136,8 +136,8 @@ TEST_F(AddScreenTest, DoneSavesTheComposedExpenseWithItsTemplate)
     EXPECT_EQ(FilterOptions::instance().date_(), base::Clock::now());
 }
 
-// An amount that is not above zero is refused with a message, even when Done is offered
-// because another account was picked; the screen stays with what was typed.
+// An amount that is not above zero is refused with a message; another account does not offer
+// Done for it; the screen stays with what was typed.
 TEST_F(AddScreenTest, DoneRefusesAnAmountThatIsNotAboveZero)
 {
     auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0);
@@ -148,8 +148,8 @@ TEST_F(AddScreenTest, DoneRefusesAnAmountThatIsNotAboveZero)
         EXPECT_FALSE(screen->isSaveEnabled()) << amount;
         pickers->nextAccount = bank;
         ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
-        EXPECT_TRUE(screen->isSaveEnabled()) << "another account offers Done";
-        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        EXPECT_FALSE(screen->isSaveEnabled()) << "another account does not offer Done";
+        screen->doneButtonTapped();
         ASSERT_TRUE(driver.pumpUntilIdle());
         EXPECT_TRUE(driver.find(entryform::amountRefusedMessage())) << amount;
         EXPECT_TRUE(isOpen());

@@ -15,6 +15,7 @@
 #include "interface/CustomThemes.h"
 #include "platform/base/Clock.h"
 #include "platform/host/Driver.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "store/AccountManager.h"
 #include "store/tests/StoreTestSupport.h"

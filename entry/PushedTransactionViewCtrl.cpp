@@ -1,0 +1,545 @@
+#include "entry/PushedTransactionViewCtrl.h"
+
+#include <algorithm>
+
+#include "accounts/AmountFormatter.h"
+#include "entry/AmountViewCtrl.h"
+#include "entry/CommentViewCtrl.h"
+#include "entry/EntryBackButton.h"
+#include "entry/EntryFormRows.h"
+#include "entry/EntryPickers.h"
+#include "entry/NotificationViewCtrl.h"
+#include "entry/SelectDateViewCtrl.h"
+#include "history/RecentTransactionControl.h"
+#include "interface/AppFrame.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/DeleteTableViewCell.h"
+#include "interface/ParentViewRefresher.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+#include "recurring/RecurringTransactionsControl.h"
+#include "recurring/TransactionEditControl.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeCategoryControl.h"
+#include "store/IncomeControl.h"
+#include "store/StoreContext.h"
+#include "store/VXDateTimeUtils.h"
+#include "store/VlxEventKit.h"
+
+namespace {
+
+constexpr int kAccountSection = 0;
+constexpr int kFieldSection = 1;
+constexpr int kDeleteSection = 2;
+constexpr double kRowHeight = 59;
+constexpr double kDeleteRowHeight = 50;
+
+using Rows = PushedTransactionViewCtrl::Rows;
+
+const char* titleOf(Rows row)
+{
+    switch (row) {
+    case Rows::Amount:
+        return "Amount";
+    case Rows::Category:
+        return "Category";
+    case Rows::Date:
+        return "Date";
+    case Rows::Recurring:
+        return "Recurring";
+    case Rows::RecurringUntil:
+        return "Recurring Until";
+    case Rows::Notification:
+        return "Notification";
+    case Rows::Comments:
+        return "Comments";
+    }
+    return "";
+}
+
+std::string mediumDate(base::Date date)
+{
+    base::DateFormatter formatter;
+    formatter.setDateStyle(base::DateStyle::Medium);
+    formatter.setTimeStyle(base::DateStyle::None);
+    return formatter.stringFromDate(date);
+}
+
+// A "Bi-Monthly" repetition falls on the 1st and the 15th; started on another day only its
+// template is stored, and the recurring engine books the occurrences.
+bool isOffCycleBiMonthly(const std::string& recurringType, base::Date date)
+{
+    if (recurringType != "Bi-Monthly")
+        return false;
+    int day = VXDateTimeUtils().getDayFromDate(date);
+    return day != 1 && day != 15;
+}
+
+} // namespace
+
+PushedTransactionViewCtrl::PushedTransactionViewCtrl(bool isExpense, std::shared_ptr<data::Object> row)
+    : isExpense_(isExpense)
+    , row_(std::move(row))
+{
+}
+
+std::shared_ptr<PushedTransactionViewCtrl> PushedTransactionViewCtrl::self()
+{
+    return std::static_pointer_cast<PushedTransactionViewCtrl>(sharedController());
+}
+
+void PushedTransactionViewCtrl::viewDidLoad()
+{
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    auto theme = AppThemeConfig::instance().getTheme();
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    calendarAccess_ = VlxEventKit::sharedManager() != nullptr;
+    auto root = rootViewCtrl_.lock();
+    if (isEditing()) {
+        setTitle(base::L(isExpense_ ? "Expense - Edit" : "Income - Edit"));
+        selectedAccount_value_ = row_->object("account");
+        amount_ = row_->decimal("amount");
+        category_ = row_->text("category");
+        date_ = row_->date("date");
+        recurringType_ = TransactionEditControl::recurringTypeOf(row_);
+        endDate_ = TransactionEditControl::endDateOf(row_);
+        notification_ = TransactionEditControl::reminderTextOf(row_);
+        comments_ = row_->text("comments");
+    } else {
+        setTitle(base::L(isExpense_ ? "New Expense" : "New Income"));
+        selectedAccount_value_ = root ? root->defaultAccount() : nullptr;
+        date_ = base::Clock::now();
+        auto context = StoreContext::get();
+        auto categories = isExpense_ ? ExpenseCategoryControl().getExpenseCategoryFromContext(context)
+                                     : IncomeCategoryControl().getIncomeCategoryFromContext(context);
+        if (!categories.empty())
+            category_ = categories.front()->text("name");
+    }
+    numFormatter_ = root ? root->amountFormatter() : nullptr;
+    if (isEditing() && selectedAccount_value_ && (!root || selectedAccount_value_ != root->defaultAccount()))
+        numFormatter_ = AmountFormatter().getNumberFormatter(selectedAccount_value_);
+    navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { backButtonTapped(); }));
+
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    tableView_->setTag(isEditing() ? 500 : 100);
+    tableView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    tableView_->setSeparatorColor(theme->bg_color_set_.non_text_bg_color_);
+    tableView_->setAccessibilityIdentifier("PushedTransactionTable");
+    auto me = self();
+    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
+    view()->addSubview(tableView_);
+    ui::ViewController::viewDidLoad();
+}
+
+void PushedTransactionViewCtrl::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    updateView();
+}
+
+void PushedTransactionViewCtrl::updateView()
+{
+    // An edited row deleted elsewhere meanwhile ends the screen.
+    if (isEditing() && row_->isDeleted()) {
+        leave();
+        return;
+    }
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+std::string PushedTransactionViewCtrl::valueText(Rows row) const
+{
+    switch (row) {
+    case Rows::Amount:
+        return numFormatter_ ? numFormatter_->stringFromNumber(amount_)
+                             : base::NumberFormatter(base::NumberStyle::Currency).stringFromNumber(amount_);
+    case Rows::Category:
+        return category_;
+    case Rows::Date:
+        return mediumDate(date_);
+    case Rows::Recurring:
+        return base::L(recurringType_);
+    case Rows::RecurringUntil:
+        return endDate_ ? mediumDate(*endDate_) : base::L("Forever");
+    case Rows::Notification:
+        return base::L(notification_);
+    case Rows::Comments:
+        return comments_;
+    }
+    return {};
+}
+
+std::optional<Rows> PushedTransactionViewCtrl::fieldAt(int index) const
+{
+    std::vector<Rows> rows { Rows::Amount, Rows::Category, Rows::Date, Rows::Recurring };
+    if (isRepeat())
+        rows.push_back(Rows::RecurringUntil);
+    rows.push_back(Rows::Notification);
+    rows.push_back(Rows::Comments);
+    if (index < 0 || index >= int(rows.size()))
+        return std::nullopt;
+    return rows[std::size_t(index)];
+}
+
+int PushedTransactionViewCtrl::numberOfSectionsInTableView(ui::TableView&)
+{
+    return isEditing() ? 3 : 2;
+}
+
+int PushedTransactionViewCtrl::numberOfRowsInSection(ui::TableView&, int section)
+{
+    if (section == kFieldSection)
+        return isRepeat() ? 7 : 6;
+    return 1;
+}
+
+std::optional<double> PushedTransactionViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    return indexPath.section == kDeleteSection ? kDeleteRowHeight : kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> PushedTransactionViewCtrl::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    if (indexPath.section == kDeleteSection) {
+        auto cell = tableView.dequeueReusableCellWithIdentifier("kCell");
+        if (!cell) {
+            cell = std::make_shared<DeleteTableViewCell>(ui::TableViewCellStyle::Default, "kCell",
+                ui::Rect { { 0, 0 }, { tableView.bounds().size.width, kDeleteRowHeight } });
+            cell->setAccessibilityIdentifier("PushedTransaction.Delete");
+        }
+        return cell;
+    }
+    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
+        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+        cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
+        cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
+    }
+    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    std::string identifier;
+    bool accent = false;
+    if (indexPath.section == kAccountSection) {
+        cell->textLabel().setText(base::L("Account"));
+        cell->detailTextLabel().setText(selectedAccount_value_ ? selectedAccount_value_->text("name") : std::string());
+        identifier = "PushedTransaction.Account";
+        accent = true;
+    } else if (auto row = fieldAt(indexPath.row)) {
+        cell->textLabel().setText(base::L(titleOf(*row)));
+        cell->detailTextLabel().setText(valueText(*row));
+        std::string title = titleOf(*row);
+        title.erase(std::remove(title.begin(), title.end(), ' '), title.end());
+        identifier = "PushedTransaction." + title;
+        accent = *row == Rows::Category;
+    }
+    cell->detailTextLabel().setFont(ui::Font::named(accent ? "Avenir-Medium" : "Avenir-Book", 16));
+    cell->detailTextLabel().setTextColor(
+        accent ? theme->fg_color_set_.theme_font_color_ : theme->fg_color_set_.detail_text_font_color_);
+    cell->setAccessibilityIdentifier(identifier);
+    return cell;
+}
+
+void PushedTransactionViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    auto* navigation = navigationController();
+    if (indexPath.section == kDeleteSection) {
+        deleteTransaction();
+        return;
+    }
+    if (indexPath.section == kAccountSection) {
+        if (!navigation)
+            return;
+        std::weak_ptr<PushedTransactionViewCtrl> weak = self();
+        EntryPickers::get().pushAccountList(
+            *navigation, selectedAccount_value_, [weak](const std::shared_ptr<AccountRecord>& account) {
+                if (auto screen = weak.lock())
+                    screen->accountDidSelected(account);
+            });
+        return;
+    }
+    if (auto row = fieldAt(indexPath.row))
+        showField(*row);
+}
+
+void PushedTransactionViewCtrl::showField(Rows row)
+{
+    auto* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto me = self();
+    std::weak_ptr<PushedTransactionViewCtrl> weak = me;
+    switch (row) {
+    case Rows::Amount: {
+        auto screen = std::make_shared<AmountViewCtrl>(amount_.toString());
+        if (numFormatter_)
+            screen->setNumFormatter_(*numFormatter_);
+        screen->setDelegate(std::static_pointer_cast<AmountViewCtrlDelegate>(me));
+        navigation->pushViewController(screen, true);
+        return;
+    }
+    case Rows::Category:
+        EntryPickers::get().pushCategoryList(*navigation, category_, isExpense_, [weak](const std::string& name) {
+            if (auto screen = weak.lock())
+                screen->categoryDidSelected(name);
+        });
+        return;
+    case Rows::Date: {
+        auto screen = std::make_shared<SelectDateViewCtrl>();
+        screen->setSelectedDate_(date_);
+        screen->setDelegate_(std::static_pointer_cast<SelectDateViewDelegate>(me));
+        navigation->pushViewController(screen, true);
+        return;
+    }
+    case Rows::Recurring:
+        EntryPickers::get().pushRepeatTypeList(
+            *navigation, recurringType_, date_, [weak](const std::string& recurringType) {
+                if (auto screen = weak.lock())
+                    screen->repeatTypeDidSelected(recurringType);
+            });
+        return;
+    case Rows::RecurringUntil:
+        EntryPickers::get().pushRecurringEndDate(*navigation, date_, endDate_, [weak](base::Date date, bool isForever) {
+            if (auto screen = weak.lock())
+                screen->recurringEndDateDidSelected(date, isForever);
+        });
+        return;
+    case Rows::Notification: {
+        if (!calendarAccess_)
+            entryform::showMessage(
+                base::L("To get notifications, open the 'Settings' App, Privacy - Calendars - Tallibo and turn it ON"));
+        auto screen = std::make_shared<NotificationViewCtrl>();
+        screen->setSelectedNotification_(notification_);
+        screen->setDelegate_(std::static_pointer_cast<NotificatonViewDelegate>(me));
+        navigation->pushViewController(screen, true);
+        return;
+    }
+    case Rows::Comments: {
+        auto screen = std::make_shared<CommentViewCtrl>();
+        screen->setComment_(comments_);
+        screen->setDelegate_(std::static_pointer_cast<CommentViewDelegate>(me));
+        navigation->pushViewController(screen, true);
+        return;
+    }
+    }
+}
+
+void PushedTransactionViewCtrl::popBack()
+{
+    if (auto* navigation = navigationController())
+        navigation->popToViewController(this, true);
+    updateView();
+}
+
+void PushedTransactionViewCtrl::amountDidEntered(const std::string& amount)
+{
+    amount_ = base::Decimal::fromString(amount).value_or(base::Decimal());
+    popBack();
+}
+
+void PushedTransactionViewCtrl::dateDidSelected(base::Date date)
+{
+    date_ = date;
+    popBack();
+}
+
+void PushedTransactionViewCtrl::notificationDidSelected(const std::string& notification)
+{
+    notification_ = notification;
+    popBack();
+}
+
+void PushedTransactionViewCtrl::commentDidEntered(const std::string& comment)
+{
+    comments_ = comment;
+    popBack();
+}
+
+void PushedTransactionViewCtrl::categoryDidSelected(const std::string& category)
+{
+    category_ = category;
+    popBack();
+}
+
+void PushedTransactionViewCtrl::repeatTypeDidSelected(const std::string& recurringType)
+{
+    recurringType_ = recurringType;
+    popBack();
+}
+
+void PushedTransactionViewCtrl::recurringEndDateDidSelected(base::Date date, bool isForever)
+{
+    if (!isForever && date < date_) {
+        entryform::showEndDateWarning();
+        return;
+    }
+    if (isForever)
+        endDate_.reset();
+    else
+        endDate_ = date;
+    popBack();
+}
+
+void PushedTransactionViewCtrl::accountDidSelected(const std::shared_ptr<AccountRecord>& account)
+{
+    if (!account)
+        return;
+    selectedAccount_value_ = account;
+    numFormatter_ = AmountFormatter().getNumberFormatter(account);
+    if (account->text("currencyCode") == "KHR")
+        numFormatter_->setCurrencySymbol(std::nullopt);
+    popBack();
+}
+
+void PushedTransactionViewCtrl::backButtonTapped()
+{
+    bool done = isEditing() ? saveEdit() : saveNew();
+    if (!done)
+        return;
+    ParentViewRefresher::refresh(presentingViewController());
+    leave();
+}
+
+void PushedTransactionViewCtrl::cancelNewTransaction()
+{
+    if (!isEditing())
+        leave();
+}
+
+void PushedTransactionViewCtrl::leave()
+{
+    auto* navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1 && navigation->viewControllers().front().get() != this)
+        navigation->popViewControllerAnimated(true);
+    else if (navigation)
+        navigation->dismissViewController(true);
+    else
+        dismissViewController(true);
+}
+
+bool PushedTransactionViewCtrl::saveNew()
+{
+    // An untouched amount leaves without storing anything.
+    if (amount_.isZero())
+        return true;
+    if (amount_.isNegative()) {
+        entryform::showMessage(entryform::amountRefusedMessage());
+        return false;
+    }
+    if (!selectedAccount_value_)
+        return true;
+    auto context = StoreContext::get();
+    if (!context)
+        return false;
+    base::Status status;
+    context->performAndWait([&] {
+        std::shared_ptr<RecurringTransactions> recurring;
+        if (isRepeat()) {
+            recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType(
+                isExpense_ ? "Expense" : "Income", amount_, category_, date_, recurringType_, endDate_, notification_,
+                comments_, false, date_, selectedAccount_value_);
+            if (!recurring) {
+                status = base::Status::error("The repeating template could not be made");
+                return;
+            }
+        }
+        if (!isOffCycleBiMonthly(recurringType_, date_)) {
+            auto row = isExpense_ ? ExpenseControl().addNewExpenseWithAmount(
+                           amount_, category_, date_, notification_, comments_, recurring, selectedAccount_value_)
+                                  : IncomeControl().addNewIncomeWithAmount(amount_, category_, date_, notification_,
+                                      comments_, recurring, selectedAccount_value_);
+            if (!row) {
+                context->rollback();
+                status = base::Status::error("The transaction could not be inserted");
+                return;
+            }
+        }
+        status = isExpense_ ? ExpenseControl().saveContext(context) : IncomeControl().saveContext(context);
+    });
+    if (!status.isOk()) {
+        base::log("A new transaction was not saved: " + status.message());
+        entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
+        return false;
+    }
+    RecentTransactionControl().refreshRecentQueueForAccount(selectedAccount_value_);
+    return true;
+}
+
+bool PushedTransactionViewCtrl::saveEdit()
+{
+    if (row_->isDeleted())
+        return true;
+    if (!(amount_ > base::Decimal())) {
+        entryform::showMessage(entryform::amountRefusedMessage());
+        return false;
+    }
+    TransactionEdit edit;
+    edit.account = selectedAccount_value_;
+    edit.amount = amount_;
+    edit.category = category_;
+    edit.date = date_;
+    edit.comments = comments_;
+    edit.recurringType = recurringType_;
+    edit.endDate = isRepeat() ? endDate_ : std::nullopt;
+    edit.notification = notification_;
+    auto status = TransactionEditControl().applyEdit(row_, edit);
+    if (!status.isOk()) {
+        base::log("The edit was not saved: " + status.message());
+        entryform::showMessage(status.message() == "The end date lies before the start date"
+                ? entryform::endDateWarningMessage()
+                : base::L("The transaction could not be saved. Please try again."));
+        return false;
+    }
+    return true;
+}
+
+void PushedTransactionViewCtrl::deleteTransaction()
+{
+    if (!isEditing())
+        return;
+    auto alert = ui::AlertController::alertControllerWithTitle(isExpense_ ? "" : base::L("Alert"),
+        base::L("Are you sure, you want to delete?"), ui::AlertControllerStyle::Alert);
+    std::weak_ptr<PushedTransactionViewCtrl> weak = self();
+    alert->addAction(
+        ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
+            auto screen = weak.lock();
+            if (!screen || screen->row_->isDeleted())
+                return;
+            auto account = screen->row_->object("account");
+            auto context = screen->row_->context();
+            base::Status status;
+            if (context) {
+                context->performAndWait([&] {
+                    if (screen->isExpense_)
+                        ExpenseControl().deleteExpense(screen->row_);
+                    else
+                        IncomeControl().deleteIncome(screen->row_);
+                    status = ExpenseControl().saveContext(context);
+                });
+            }
+            if (!status.isOk()) {
+                entryform::showMessage(base::L("The transaction could not be deleted. Please try again."));
+                return;
+            }
+            RecentTransactionControl().refreshRecentQueueForAccount(account);
+            ParentViewRefresher::refresh(screen->presentingViewController());
+            screen->leave();
+        }));
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}

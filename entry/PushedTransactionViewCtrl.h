@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "entry/AmountViewCtrlDelegate.h"
+#include "entry/CommentViewDelegate.h"
+#include "entry/NotificatonViewDelegate.h"
+#include "entry/SelectDateViewDelegate.h"
+#include "platform/base/Date.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "store/PurseAppModel.h"
+
+class AppFrame;
+
+// The older full-screen transaction screens, where every row pushes its own picker screen onto
+// the navigation stack and the "Back" button ends the screen: a grouped table with the account,
+// then Amount, Category, Date, Recurring, Recurring Until (while repeating), Notification and
+// Comments, and, when editing, a Delete row. A picker's answer only changes the screen's values.
+//
+// A new transaction is saved by "Back" (nothing for an untouched amount of 0; a negative amount
+// or a failed save is told and the screen stays). An edited one is written by "Back" in one save
+// (TransactionEditControl), including a move to another account; Delete asks first. The four
+// screens NewExpenseViewCtrl, NewIncomeViewCtrl, ExpenseEditViewCtrl and IncomeEditViewCtrl are
+// this class with their kind. Main thread; made with std::make_shared, given the root controller
+// (and the row when editing), then shown inside a navigation controller.
+class PushedTransactionViewCtrl : public ui::ViewController,
+                                  public ui::TableViewDataSource,
+                                  public ui::TableViewDelegate,
+                                  public AmountViewCtrlDelegate,
+                                  public SelectDateViewDelegate,
+                                  public NotificatonViewDelegate,
+                                  public CommentViewDelegate {
+public:
+    enum class Rows { Amount, Category, Date, Recurring, RecurringUntil, Notification, Comments };
+
+    void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void updateView();
+
+    // "Back": saves the new transaction, or writes the edit, and leaves.
+    void backButtonTapped();
+    // Leaves without saving (a new transaction only).
+    void cancelNewTransaction();
+    void applicationWillMinimize() { cancelNewTransaction(); }
+
+    // The pickers' answers.
+    void amountDidEntered(const std::string& amount) override;
+    void dateDidSelected(base::Date date) override;
+    void notificationDidSelected(const std::string& notification) override;
+    void commentDidEntered(const std::string& comment) override;
+    void categoryDidSelected(const std::string& category);
+    void repeatTypeDidSelected(const std::string& recurringType);
+    void recurringEndDateDidSelected(base::Date date, bool isForever);
+    void accountDidSelected(const std::shared_ptr<AccountRecord>& account);
+    // Delete (editing only): asks, then deletes the row and leaves.
+    void deleteTransaction();
+
+    int numberOfSectionsInTableView(ui::TableView& tableView) override;
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // What the screen holds and shows.
+    const std::shared_ptr<AccountRecord>& selectedAccount_() const { return selectedAccount_value_; }
+    const base::Decimal& amount() const { return amount_; }
+    const std::string& category() const { return category_; }
+    base::Date date() const { return date_; }
+    const std::string& recurringType() const { return recurringType_; }
+    std::optional<base::Date> endDate() const { return endDate_; }
+    const std::string& notification() const { return notification_; }
+    const std::string& comments() const { return comments_; }
+    std::string valueText(Rows row) const;
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    bool isExpense() const { return isExpense_; }
+
+protected:
+    PushedTransactionViewCtrl(bool isExpense, std::shared_ptr<data::Object> row);
+
+private:
+    std::shared_ptr<PushedTransactionViewCtrl> self();
+    bool isEditing() const { return row_ != nullptr; }
+    bool isRepeat() const { return recurringType_ != "None"; }
+    std::optional<Rows> fieldAt(int index) const;
+    void showField(Rows row);
+    void popBack();
+    void leave();
+    bool saveNew();
+    bool saveEdit();
+
+    const bool isExpense_;
+    const std::shared_ptr<data::Object> row_;
+    std::weak_ptr<AppFrame> rootViewCtrl_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<base::NumberFormatter> numFormatter_;
+    std::shared_ptr<AccountRecord> selectedAccount_value_;
+    base::Decimal amount_;
+    std::string category_;
+    base::Date date_;
+    std::string recurringType_ = "None";
+    std::optional<base::Date> endDate_;
+    std::string notification_ = "None";
+    std::string comments_;
+    bool calendarAccess_ = true;
+};
