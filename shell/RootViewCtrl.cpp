@@ -23,6 +23,7 @@
 #include "shell/LeftViewController.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/ShellEntryPickers.h"
+#include "shell/TransactionEditorOpener.h"
 #include "interface/PurseAppShortcuts.h"
 #include "shell/VXTabBarController.h"
 #include "shell/VlxSplitViewController.h"
@@ -65,6 +66,8 @@ void RootViewCtrl::viewDidLoad()
     // 3. The default account and its formatter; the pickers the entry forms open.
     processDefaultAccount();
     EntryPickers::set(std::make_shared<ShellEntryPickers>());
+    editorOpener_
+        = std::make_shared<TransactionEditorOpener>(std::static_pointer_cast<RootViewCtrl>(sharedController()));
 
     // 4. The tablet's split view.
     auto self = std::static_pointer_cast<RootViewCtrl>(sharedController());

@@ -22,6 +22,7 @@ class AudioPlayer;
 class HomeRootController;
 class VXTabBarController;
 class VlxEventKit;
+class TransactionEditorOpener;
 class VlxSplitViewController;
 
 // The window's root controller for the life of the app. It settles the default account and keeps
@@ -109,6 +110,8 @@ public:
     std::shared_ptr<HomeRootController> homeRootCtrl_;
     std::optional<ui::ShortcutItem> shortcutItem_;
     std::shared_ptr<ui::TabBarController> tabBarController_;
+    // Opens the transaction editor for History and the recent lists.
+    std::shared_ptr<TransactionEditorOpener> editorOpener_;
 
 private:
     void openAddScreen(const char* spendingType);

@@ -3,6 +3,9 @@
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/SelectAccountViewCtrl.h"
 #include "platform/ui/NavigationController.h"
+#include "recurring/screens/ReccuringEndDateViewCtrl.h"
+#include "recurring/screens/SelectRecurringTypeView.h"
+#include "recurring/screens/SelectRepeatTypeViewCtrl.h"
 
 namespace {
 
@@ -25,6 +28,36 @@ public:
 
 private:
     EntryPickerOpener::AccountAnswer answer_;
+};
+
+// Hands a repeat-type or end-date answer to the form's callback.
+class RecurringAnswerRelay : public SelectRecurringTypeDelegate,
+                             public SelectRepeatTypeDelegate,
+                             public ReccuringEndDateDelegate {
+public:
+    explicit RecurringAnswerRelay(EntryPickerOpener::TextAnswer answer)
+        : text_(std::move(answer))
+    {
+    }
+    explicit RecurringAnswerRelay(EntryPickerOpener::EndDateAnswer answer)
+        : endDate_(std::move(answer))
+    {
+    }
+    void didSelectRecurringType(const std::string& recurringType) override
+    {
+        if (text_)
+            text_(recurringType);
+    }
+    void repeatTypeDidSelected(const std::string& repeatType) override { didSelectRecurringType(repeatType); }
+    void recurringEndDateDidSelected(base::Date date, bool isForever) override
+    {
+        if (endDate_)
+            endDate_(date, isForever);
+    }
+
+private:
+    EntryPickerOpener::TextAnswer text_;
+    EntryPickerOpener::EndDateAnswer endDate_;
 };
 
 // An empty, hidden view that keeps the relay alive for as long as the picker's view lives.
@@ -64,4 +97,40 @@ void ShellEntryPickers::pushAccountList(
     list->setSelectedAccount_(account);
     list->view()->addSubview(std::make_shared<RelayHolder>(relay));
     navigation.pushViewController(list, true);
+}
+
+void ShellEntryPickers::openRepeatTypePopup(ui::View& host, const ui::Rect& rectFrame, const std::string& recurringType,
+    base::Date startDate, TextAnswer answer)
+{
+    auto popup = SelectRecurringTypeView::create(host.bounds(), rectFrame, recurringType, startDate);
+    auto relay = std::make_shared<RecurringAnswerRelay>(std::move(answer));
+    popup->setDelegate_(std::static_pointer_cast<SelectRecurringTypeDelegate>(relay));
+    popup->addSubview(std::make_shared<RelayHolder>(relay));
+    popup->setClipsToBounds(true);
+    host.addSubview(popup);
+}
+
+void ShellEntryPickers::pushRepeatTypeList(
+    ui::NavigationController& navigation, const std::string& recurringType, base::Date startDate, TextAnswer answer)
+{
+    auto list = std::make_shared<SelectRepeatTypeViewCtrl>();
+    auto relay = std::make_shared<RecurringAnswerRelay>(std::move(answer));
+    list->setSelectedRepeatType_(recurringType);
+    list->setStartDate_(startDate);
+    list->setDelegate_(std::static_pointer_cast<SelectRepeatTypeDelegate>(relay));
+    list->view()->addSubview(std::make_shared<RelayHolder>(relay));
+    navigation.pushViewController(list, true);
+}
+
+void ShellEntryPickers::pushRecurringEndDate(
+    ui::NavigationController& navigation, base::Date startDate, std::optional<base::Date> endDate, EndDateAnswer answer)
+{
+    auto screen = std::make_shared<ReccuringEndDateViewCtrl>();
+    auto relay = std::make_shared<RecurringAnswerRelay>(std::move(answer));
+    screen->setStartDate_(startDate);
+    if (endDate)
+        screen->setSelectedDate_(*endDate);
+    screen->setDelegate_(std::static_pointer_cast<ReccuringEndDateDelegate>(relay));
+    screen->view()->addSubview(std::make_shared<RelayHolder>(relay));
+    navigation.pushViewController(screen, true);
 }

@@ -17,6 +17,7 @@
 #include "settings/SettingsViewController.h"
 #include "interface/AppThemeConfig.h"
 #include "shell/RootViewCtrl.h"
+#include "shell/TransactionEditorOpener.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ std::shared_ptr<ui::TabBarController> VXTabBarController::setTabBarCreation()
     const auto root = rootViewCtrl_.lock();
     auto home = ui::NavigationController::withRootViewController(makeScreen<DashboardHomeViewCtrl>(root));
     auto history = makeScreen<HistoryViewController>(root);
+    if (root)
+        history->setDelegate(root->editorOpener_);
     auto add = makeScreen<IncExpTransactionViewController>(root);
     auto reports = ui::NavigationController::withRootViewController(makeScreen<ReportViewCtrl>(root));
     auto settings = ui::NavigationController::withRootViewController(makeScreen<SettingsViewController>(root));

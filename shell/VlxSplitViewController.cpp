@@ -17,6 +17,7 @@
 #include "shell/LeftViewController.h"
 #include "shell/RightViewController.h"
 #include "shell/RootViewCtrl.h"
+#include "shell/TransactionEditorOpener.h"
 
 void VlxSplitViewController::viewDidLoad()
 {
@@ -77,6 +78,8 @@ void VlxSplitViewController::didHistorySelected()
     if (!historyViewCtrl_) {
         historyViewCtrl_ = std::make_shared<HistoryViewController>();
         historyViewCtrl_->setRootViewCtrl_(rootViewCtrl_.lock());
+        if (auto root = rootViewCtrl_.lock())
+            historyViewCtrl_->setDelegate(root->editorOpener_);
     }
     rightView_->showScreen(historyViewCtrl_);
 }

@@ -139,7 +139,6 @@ TEST_F(EditFormTest, OpensWithTheStoredValues)
         int rows;
         const char* until;
     };
-    auto now = base::Clock::now();
     int day = 0;
     for (const auto& test : { Case { true, "None", std::nullopt, "Edit Expense", 6, "" },
              Case { true, "Monthly", std::nullopt, "Edit Expense", 7, "Forever" },
@@ -191,7 +190,6 @@ TEST_F(EditFormTest, TheReminderShowsAsItsOffsetText)
 // rows and the calendar as they were.
 TEST_F(EditFormTest, CloseLeavesTheRowAndItsTemplateUntouched)
 {
-    auto now = base::Clock::now();
     auto row = saved(true, "20", "Rent", inDays(-1), "Monthly", "5 minutes before");
     auto recurring = row->object("recurring");
     ASSERT_TRUE(recurring);
@@ -222,7 +220,6 @@ TEST_F(EditFormTest, CloseLeavesTheRowAndItsTemplateUntouched)
 // being edited, and the reminder moved to the new template's event.
 TEST_F(EditFormTest, DoneAppliesEveryChangeTogether)
 {
-    auto now = base::Clock::now();
     // The row edited is itself a later occurrence of its template.
     auto first = saved(true, "20", "Rent", inDays(-30), "Monthly", "5 minutes before");
     auto recurring = first->object("recurring");
@@ -261,8 +258,9 @@ TEST_F(EditFormTest, DoneAppliesEveryChangeTogether)
     bool oldFound = false;
     for (const auto& event : calendar->events()) {
         oldFound = oldFound || event.identifier == oldEvent;
-        if (event.identifier == newEvent)
+        if (event.identifier == newEvent) {
             EXPECT_EQ(event.alarmOffset.value_or(0), -3600);
+        }
     }
     EXPECT_FALSE(oldFound);
     EXPECT_EQ(TransactionEditControl::reminderTextOf(row), "1 hour before");
@@ -272,7 +270,6 @@ TEST_F(EditFormTest, DoneAppliesEveryChangeTogether)
 // is left in the store or in the calendar.
 TEST_F(EditFormTest, AFailedSaveKeepsTheEditorAndChangesNothing)
 {
-    auto now = base::Clock::now();
     auto row = saved(true, "20", "Rent", inDays(-1), "Monthly", "5 minutes before");
     auto recurring = row->object("recurring");
     auto upcoming = generated(recurring, inDays(10));
@@ -308,7 +305,6 @@ TEST_F(EditFormTest, AFailedSaveKeepsTheEditorAndChangesNothing)
 // A one-off row's reminder: made on Done, moved with the date, removed with "None".
 TEST_F(EditFormTest, TheReminderEventIsMadeMovedAndRemoved)
 {
-    auto now = base::Clock::now();
     auto row = saved(true, "10", "Food", inDays(1));
     ASSERT_EQ(row->text("notification"), "None");
 
@@ -345,7 +341,6 @@ TEST_F(EditFormTest, TheReminderEventIsMadeMovedAndRemoved)
 // date is refused with a warning.
 TEST_F(EditFormTest, ForeverStaysAndAnEndBeforeTheDateIsRefused)
 {
-    auto now = base::Clock::now();
     auto row = saved(false, "300", "Salary", inDays(-1), "Monthly");
     auto recurring = row->object("recurring");
     open(row);

@@ -1,0 +1,104 @@
+#include "shell/TransactionEditorOpener.h"
+
+#include "accounts/screens/AccountSelectionView.h"
+#include "entry/EditIncomeExpenseView.h"
+#include "history/screens/HistoryViewController.h"
+#include "interface/AppFrame.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// Passes the editor's and the switcher's answers to the list that opened them, while it lives.
+template <typename Screen> class ListRelay : public EditIncomeExpenseViewDelegate, public AccountSelectionViewDelegate {
+public:
+    explicit ListRelay(std::weak_ptr<Screen> screen)
+        : screen_(std::move(screen))
+    {
+    }
+    void didUpdateCompleted() override
+    {
+        if (auto screen = screen_.lock())
+            screen->didUpdateCompleted();
+    }
+    void didDeleteTapped() override
+    {
+        if (auto screen = screen_.lock())
+            screen->didDeleteTapped();
+    }
+    void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override
+    {
+        if constexpr (std::is_same_v<Screen, HistoryViewController>) {
+            if (auto screen = screen_.lock())
+                screen->didAccountSelected(account);
+        }
+    }
+
+private:
+    std::weak_ptr<Screen> screen_;
+};
+
+// An empty, hidden view that keeps a relay alive for as long as the popup it sits in.
+class RelayHolder : public ui::View {
+public:
+    explicit RelayHolder(std::shared_ptr<void> relay)
+        : relay_(std::move(relay))
+    {
+        setHidden(true);
+        setUserInteractionEnabled(false);
+    }
+
+private:
+    std::shared_ptr<void> relay_;
+};
+
+template <typename Screen>
+void openEditor(Screen& screen, const std::shared_ptr<AppFrame>& root, const HistoryRow& row, const ui::Rect& rectFrame,
+    bool isExpense)
+{
+    auto* window = screen.view()->window();
+    if (!window || row.isGone())
+        return;
+    ui::Rect frame { { 0, 0 }, window->bounds().size };
+    auto popup = isExpense
+        ? EditIncomeExpenseView::createForExpense(frame, root, base::L("Expense - Edit"), rectFrame, row.object())
+        : EditIncomeExpenseView::createForIncome(frame, root, base::L("Income - Edit"), rectFrame, row.object());
+    auto relay = std::make_shared<ListRelay<Screen>>(std::static_pointer_cast<Screen>(screen.sharedController()));
+    popup->setDelegate_(relay);
+    popup->addSubview(std::make_shared<RelayHolder>(relay));
+    popup->setClipsToBounds(true);
+    window->addSubview(popup);
+}
+
+} // namespace
+
+TransactionEditorOpener::TransactionEditorOpener(std::weak_ptr<AppFrame> root)
+    : root_(std::move(root))
+{
+}
+
+void TransactionEditorOpener::historyViewControllerOpenRow(
+    HistoryViewController& screen, const HistoryRow& row, const ui::Rect& rectFrame, bool isExpense)
+{
+    openEditor(screen, root_.lock(), row, rectFrame, isExpense);
+}
+
+void TransactionEditorOpener::recentTransactionsOpenRow(
+    RecentTransactionViewController& screen, const HistoryRow& row, const ui::Rect& rectFrame, bool isExpense)
+{
+    openEditor(screen, root_.lock(), row, rectFrame, isExpense);
+}
+
+void TransactionEditorOpener::historyViewControllerSelectAccount(
+    HistoryViewController& screen, const std::shared_ptr<AccountRecord>& selectedAccount)
+{
+    auto* window = screen.view()->window();
+    if (!window)
+        return;
+    auto sheet = AccountSelectionView::make({ { 0, 0 }, window->bounds().size }, root_, selectedAccount);
+    auto relay = std::make_shared<ListRelay<HistoryViewController>>(
+        std::static_pointer_cast<HistoryViewController>(screen.sharedController()));
+    sheet->setSelectionDelegate_(relay);
+    sheet->addSubview(std::make_shared<RelayHolder>(relay));
+    window->addSubview(sheet);
+}

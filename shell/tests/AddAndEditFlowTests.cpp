@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "entry/EditIncomeExpenseView.h"
+#include "entry/EntryPickers.h"
+#include "entry/IncExpTransactionViewController.h"
+#include "history/RecentTransList.h"
+#include "history/VlxCQueue.h"
+#include "history/screens/HistoryViewController.h"
+#include "interface/AppCentral.h"
+#include "interface/AppFrame.h"
+#include "interface/Appirater.h"
+#include "interface/AudioPlayer.h"
+#include "interface/DeviceInfo.h"
+#include "interface/PurseAppShortcuts.h"
+#include "platform/base/Clock.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/host/Driver.h"
+#include "platform/services/EventStore.h"
+#include "platform/services/FakeEventStore.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "recurring/AppTimer.h"
+#include "recurring/screens/SelectRecurringTypeView.h"
+#include "shell/PurseAppDelegate.h"
+#include "shell/RootViewCtrl.h"
+#include "shell/ShellEntryPickers.h"
+#include "store/StoreContext.h"
+#include "store/VlxEventKit.h"
+
+namespace {
+
+// The app's pickers, with the category chosen by name in place of the category picker.
+class CategoryByName : public ShellEntryPickers {
+public:
+    explicit CategoryByName(std::string name)
+        : name_(std::move(name))
+    {
+    }
+    void openCategoryPopup(ui::View&, const std::string&, bool, CategoryAnswer answer) override { answer(name_, 0); }
+
+private:
+    std::string name_;
+};
+
+// The app launched headless on a phone, as the desktop runner starts it.
+class AddAndEditFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services::EventStore::setShared(
+            std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Grant));
+        VlxEventKit::resetForTesting();
+        ui::Screen::main().reset();
+        ui::Screen::main().setDevice(*ui::Screen::deviceNamed("iPhone 6"));
+        driver = std::make_unique<host::Driver>("iPhone 6", 1);
+        AppCentral::instance().reset();
+        DeviceInfo::resetForTesting();
+        PurseAppShortcuts::instance().reset();
+        auto& application = ui::Application::sharedApplication();
+        application.reset();
+        delegate = std::make_shared<PurseAppDelegate>();
+        application.setDelegate(delegate);
+        application.finishLaunching({});
+        driver->pumpUntilIdle();
+        waitForBackgroundWork();
+    }
+
+    void TearDown() override
+    {
+        AppTimer::sharedInstance().stopSyncTimer();
+        waitForBackgroundWork();
+        if (delegate->rootViewCtrl_)
+            delegate->rootViewCtrl_->audioPlayer_ = std::make_shared<AudioPlayer>();
+        ui::Application::sharedApplication().terminate();
+        ui::Application::sharedApplication().reset();
+        AppCentral::instance().reset();
+        EntryPickers::set(nullptr);
+        StoreContext::set(nullptr);
+        ui::Screen::main().reset();
+        delegate.reset();
+        driver.reset();
+        VlxEventKit::resetForTesting();
+    }
+
+    void waitForBackgroundWork()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool busy = delegate->isCategoryWorkRunning() || Appirater::isCounting()
+                || (delegate->rootViewCtrl_ && delegate->rootViewCtrl_->isDataSyncRunning());
+            if (!busy)
+                break;
+            driver->pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        driver->pumpUntilIdle();
+    }
+
+    RootViewCtrl& root() { return *delegate->rootViewCtrl_; }
+
+    std::vector<std::shared_ptr<data::Object>> rows(const char* entity)
+    {
+        data::FetchRequest request { entity };
+        base::Status error;
+        return StoreContext::get()->executeFetchEx(request, error);
+    }
+
+    std::vector<std::shared_ptr<data::Object>> rowsUpTo(const char* entity, base::Date date)
+    {
+        std::vector<std::shared_ptr<data::Object>> found;
+        for (const auto& row : rows(entity)) {
+            if (!(row->date("date") > date))
+                found.push_back(row);
+        }
+        return found;
+    }
+
+    // Taps History's row showing `text` once History's background load has put it on screen.
+    void tapHistoryRow(const std::string& text)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!driver->find(text) && std::chrono::steady_clock::now() < deadline) {
+            driver->pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // The row's label passes the touch to its cell.
+        auto label = driver->find(text);
+        ASSERT_TRUE(label) << text;
+        auto rect = label->convertRect(label->bounds(), nullptr);
+        auto origin = label->window()->frame().origin;
+        driver->tapAt(
+            { origin.x + rect.origin.x + rect.size.width / 2, origin.y + rect.origin.y + rect.size.height / 2 });
+        driver->pumpUntilIdle();
+    }
+
+    void tap(const std::string& id)
+    {
+        auto status = driver->tapId(id);
+        ASSERT_TRUE(status.isOk()) << id << ": " << status.message();
+        driver->pumpUntilIdle();
+    }
+
+    // The front-most view of that class in the key window.
+    template <typename View> std::shared_ptr<View> frontMost()
+    {
+        auto* window = root().view()->window();
+        if (!window)
+            return nullptr;
+        auto views = window->subviews();
+        for (auto view = views.rbegin(); view != views.rend(); ++view) {
+            if (auto found = std::dynamic_pointer_cast<View>(*view))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Picks a row of a picker by tapping the row next to the selected one until it is selected.
+    void pickRow(ui::PickerView& picker, int row)
+    {
+        for (int step = 0; step < 20 && picker.selectedRowInComponent(0) != row; ++step) {
+            int current = picker.selectedRowInComponent(0);
+            int next = current + (row > current ? 1 : -1);
+            auto rect = picker.convertRect(picker.rowRect(next, 0), nullptr);
+            auto origin = picker.window()->frame().origin;
+            driver->tapAt(
+                { origin.x + rect.origin.x + rect.size.width / 2, origin.y + rect.origin.y + rect.size.height / 2 });
+        }
+        ASSERT_EQ(picker.selectedRowInComponent(0), row);
+    }
+
+    // Types an amount on the decimal keypad of the open amount popup, after clearing it.
+    void typeAmount(const std::string& digits)
+    {
+        for (int i = 0; i < 8; ++i)
+            tap("VXDeciBoardView.backspace");
+        for (char digit : digits)
+            tap(digit == '.' ? std::string("VXDeciBoardView.point") : std::string("VXDeciBoardView.") + digit);
+        tap("PopupDone");
+    }
+
+    std::unique_ptr<host::Driver> driver;
+    std::shared_ptr<PurseAppDelegate> delegate;
+};
+
+// Add: 12.50 on the keypad, a category, Monthly, Done: one expense with its template, the
+// completion posted, the row in the recent queue. Edit to 15 and close: unchanged. Edit and
+// Done: changed.
+TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
+{
+    EntryPickers::set(std::make_shared<CategoryByName>("Rent"));
+    int completions = 0;
+    auto observation = base::NotificationCenter::defaultCenter().addObserver(
+        kVXDidCompleteTransactionNotificationName, [&completions](const base::Notification&) { ++completions; });
+
+    auto bounds = ui::Screen::main().bounds();
+    driver->tapAt({ bounds.size.width / 2, bounds.size.height - 20 });
+    driver->pumpUntilIdle();
+    auto* screen = dynamic_cast<IncExpTransactionViewController*>(root().presentedViewController());
+    ASSERT_TRUE(screen);
+    tap("IncExpTransactionAmountRow");
+    typeAmount("12.50");
+    tap("ExpenseTableView.Category");
+    tap("ExpenseTableView.Recurring");
+    auto repeat = frontMost<SelectRecurringTypeView>();
+    ASSERT_TRUE(repeat);
+    pickRow(repeat->pickerView(), 5);
+    tap("PopupDone");
+    EXPECT_EQ(screen->visibleForm().detailText(EntryTableView::Row::Recurring), "Monthly");
+    tap("IncExpTransactionDone");
+    waitForBackgroundWork();
+
+    EXPECT_FALSE(root().presentedViewController());
+    EXPECT_EQ(completions, 1);
+    // One expense today; the recurring pass the completion runs books the template's later months.
+    auto expenses = rowsUpTo("Expense", base::Clock::now());
+    ASSERT_EQ(expenses.size(), 1u);
+    auto row = expenses[0];
+    for (const auto& later : rows("Expense"))
+        EXPECT_EQ(later->object("recurring"), row->object("recurring"));
+    EXPECT_EQ(row->decimal("amount"), base::Decimal::fromString("12.50").value());
+    EXPECT_EQ(row->text("category"), "Rent");
+    auto templates = rows("RecurringTransactions");
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0]->text("recurringType"), "Monthly");
+    EXPECT_EQ(row->object("recurring"), templates[0]);
+    auto queue = RecentTransList::getInstance().get(root().defaultAccount_->text("accountId"));
+    ASSERT_TRUE(queue);
+    auto recent = queue->getAll();
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent.front(), row);
+
+    // Edit to 15 and close: nothing changes.
+    // History shows the month up to the present moment; the row was saved at it.
+    base::Clock::set(base::Clock::now().dateByAddingTimeInterval(1));
+    root().tabBarController_->setSelectedIndex(1);
+    driver->pumpUntilIdle();
+    waitForBackgroundWork();
+    auto history = std::dynamic_pointer_cast<HistoryViewController>(root().tabBarController_->viewControllers()[1]);
+    ASSERT_TRUE(history);
+    tapHistoryRow("Rent");
+    driver->pumpUntilIdle();
+    auto editor = frontMost<EditIncomeExpenseView>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->title(), "Edit Expense");
+    tap("EditExpenseTableView.Amount");
+    typeAmount("15");
+    tap("PopupTitleClose");
+    EXPECT_FALSE(editor->window());
+    EXPECT_EQ(row->decimal("amount"), base::Decimal::fromString("12.50").value());
+
+    // Edit and Done: changed, the template kept.
+    tapHistoryRow("Rent");
+    driver->pumpUntilIdle();
+    editor = frontMost<EditIncomeExpenseView>();
+    ASSERT_TRUE(editor);
+    tap("EditExpenseTableView.Amount");
+    typeAmount("15");
+    tap("EditIncomeExpenseDone");
+    waitForBackgroundWork();
+    EXPECT_FALSE(editor->window());
+    EXPECT_EQ(row->decimal("amount"), base::Decimal(15));
+    EXPECT_EQ(rows("RecurringTransactions").size(), 1u);
+    EXPECT_EQ(rowsUpTo("Expense", base::Clock::now()).size(), 1u);
+}
+
+} // namespace
