@@ -55,6 +55,21 @@ namespace {
         GlyphImageEntry { "recent", 0xe192, 24 }, // access_time
         GlyphImageEntry { "recent_mo", 0xe192, 24 }, // access_time
         GlyphImageEntry { "rightArrow_mo", 0xe5cc, 24, std::nullopt, 14 }, // chevron_right, tinted by its row
+        // The reports: the menu's row icons, the period arrows and steppers, and the expense and
+        // income switch, which keeps its own red and green.
+        GlyphImageEntry { "PieReportBlue_Reports", 0xe6c4, 24 }, // pie_chart
+        GlyphImageEntry { "topincome", 0xe8e5, 24 }, // trending_up
+        GlyphImageEntry { "topexpenses", 0xe8e3, 24 }, // trending_down
+        GlyphImageEntry { "timelinereports", 0xe922, 24 }, // timeline
+        GlyphImageEntry { "email", 0xe0be, 24 }, // email
+        GlyphImageEntry { "upload", 0xe2c3, 24 }, // cloud_upload
+        GlyphImageEntry { "prev_arrow", 0xe5cb, 28 }, // chevron_left
+        GlyphImageEntry { "next_arrow", 0xe5cc, 28 }, // chevron_right
+        GlyphImageEntry { "up", 0xe316, 24 }, // keyboard_arrow_up
+        GlyphImageEntry { "down", 0xe313, 24 }, // keyboard_arrow_down
+        GlyphImageEntry { "expense_report", 0xe15c, 20, gfx::Color { 1, 56 / 255.0, 17 / 255.0, 1 } }, // remove_circle
+        GlyphImageEntry {
+            "IncomeImg1", 0xe147, 20, gfx::Color { 22 / 255.0, 190 / 255.0, 36 / 255.0, 1 } }, // add_circle
         // The settings screens' row icons, drawn as templates in the accent colour.
         GlyphImageEntry { "accountoption", 0xe851, 24 }, // account_box
         GlyphImageEntry { "settings", 0xe8b8, 24 }, // settings

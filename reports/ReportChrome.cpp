@@ -1,0 +1,112 @@
+#include "reports/ReportChrome.h"
+
+#include "accounts/screens/AccountSelectionView.h"
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/NavBarTitleLabel.h"
+#include "interface/VXBackButton.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+constexpr double kDotsWidth = 7;
+
+ui::Color accent()
+{
+    return AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_;
+}
+
+std::shared_ptr<ui::Image> templateImage(const std::string& name)
+{
+    auto image = ui::Image::named(name);
+    return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<NavBarTitleLabel> ReportChrome::makeTitleLabel(const std::string& text, std::function<void()> tapped)
+{
+    auto label = std::make_shared<NavBarTitleLabel>();
+    label->setText(text);
+    label->setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.text_font_color_);
+    label->setUserInteractionEnabled(true);
+    label->setAccessibilityIdentifier("report.title");
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->addTarget([tapped = std::move(tapped)](ui::GestureRecognizer&) {
+        if (tapped)
+            tapped();
+    });
+    label->addGestureRecognizer(tap);
+    return label;
+}
+
+std::shared_ptr<ui::Button> ReportChrome::makeDotsButton(ui::Size size, std::function<void()> tapped)
+{
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, size });
+    button->setAccessibilityIdentifier("report.account");
+    auto dots = std::make_shared<ui::ImageView>(templateImage("more_dots"));
+    dots->setFrame({ { (size.width - kDotsWidth) / 2, 0 }, { kDotsWidth, size.height } });
+    dots->setContentMode(ui::ContentMode::Center);
+    dots->setTintColor(accent());
+    dots->setUserInteractionEnabled(false);
+    button->addSubview(dots);
+    button->addAction(
+        [tapped = std::move(tapped)](ui::Control&) {
+            if (tapped)
+                tapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    return button;
+}
+
+std::shared_ptr<ui::Button> ReportChrome::makeArrowButton(
+    const std::string& name, const ui::Rect& frame, std::function<void()> tapped)
+{
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
+    button->setImage(templateImage(name));
+    button->setTintColor(accent());
+    button->setAccessibilityIdentifier("report." + name);
+    button->addAction(
+        [tapped = std::move(tapped)](ui::Control&) {
+            if (tapped)
+                tapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    return button;
+}
+
+void ReportChrome::setBackButton(ui::ViewController& screen, std::function<void()> tapped)
+{
+    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, base::L("Back"));
+    back->setAccessibilityIdentifier("report.back");
+    back->addAction(
+        [tapped = std::move(tapped)](ui::Control&) {
+            if (tapped)
+                tapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    screen.navigationItem().setHidesBackButton(true);
+    screen.navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+}
+
+void ReportChrome::openAccountSwitcher(
+    ui::View& view, const std::weak_ptr<AppFrame>& root, std::weak_ptr<AccountSelectionViewDelegate> delegate)
+{
+    auto* window = view.window();
+    if (!window)
+        return;
+    auto frame = root.lock();
+    auto sheet = AccountSelectionView::make(
+        { { 0, 0 }, window->bounds().size }, root, frame ? frame->defaultAccount() : nullptr);
+    sheet->setSelectionDelegate_(std::move(delegate));
+    window->addSubview(sheet);
+}

@@ -1,0 +1,52 @@
+#include "reports/ReportPeriod.h"
+
+#include "platform/base/Clock.h"
+#include "store/VXDateTimeUtils.h"
+
+base::Date ReportPeriod::step(ReportPeriodKind kind, base::Date date, int units)
+{
+    VXDateTimeUtils utils;
+    switch (kind) {
+    case ReportPeriodKind::Day:
+        return utils.addDays(units, date);
+    case ReportPeriodKind::Week:
+        return utils.addDays(7 * units, date);
+    case ReportPeriodKind::Month:
+        return utils.addMonths(units, date);
+    case ReportPeriodKind::Year:
+    case ReportPeriodKind::FinancialYear:
+        return utils.addYears(units, date);
+    }
+    return date;
+}
+
+base::Date ReportPeriod::nextPeriodStart(ReportPeriodKind kind, base::Date date)
+{
+    VXDateTimeUtils utils;
+    const auto open = ValidateWithCurrentDate::No;
+    switch (kind) {
+    case ReportPeriodKind::Day:
+        return utils.stripTimeFromDate(utils.addDays(1, utils.stripTimeFromDate(date)));
+    case ReportPeriodKind::Week:
+        return utils.stripTimeFromDate(utils.addDays(7, utils.getWeekStartDateAndEndDateForDate(date, open).startDate));
+    case ReportPeriodKind::Month:
+        return utils.getMonthStartEndForDate(date, open).endDate;
+    case ReportPeriodKind::Year:
+        return utils.getYearStartEndForDate(date, open).endDate;
+    case ReportPeriodKind::FinancialYear:
+        return utils.getFinancialYearStartEndForDate(date, open).endDate;
+    }
+    return date;
+}
+
+bool ReportPeriod::canStepForward(ReportPeriodKind kind, base::Date date)
+{
+    VXDateTimeUtils utils;
+    return utils.stripTimeFromDate(nextPeriodStart(kind, date)) <= utils.stripTimeFromDate(base::Clock::now());
+}
+
+bool ReportPeriod::isToday(base::Date date)
+{
+    VXDateTimeUtils utils;
+    return utils.stripTimeFromDate(date) == utils.stripTimeFromDate(base::Clock::now());
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ReportTestSupport.h"
+#include "interface/CustomThemes.h"
+#include "interface/VlxSegmentControl.h"
+#include "platform/base/Defaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "reports/PieChartMainView.h"
+#include "reports/PieChartUserDefaults.h"
+#include "reports/PieChartView.h"
+#include "reports/PieChartViewCtrl.h"
+
+namespace {
+
+using namespace reporttest;
+
+// Now is Thursday 15 January 2026 12:00. Expenses today, earlier this week and month, last
+// month and last year; an income this month.
+class CategoryReportScreen : public ReportTest {
+protected:
+    explicit CategoryReportScreen(const char* device = "iPhone 6")
+        : driver(device, 1)
+    {
+    }
+
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        for (const char* name : { "Food", "Travel", "Rent", "Books" })
+            expenseCategory(name);
+        incomeCategory("Salary");
+        expense("12.50", at(2026, 1, 15, 9), "Food");
+        expense("45.25", at(2026, 1, 13, 18), "Travel");
+        expense("800", at(2026, 1, 3, 10), "Rent");
+        expense("20", at(2025, 12, 20, 15), "Books");
+        income("1000", at(2026, 1, 2, 9), "Salary");
+    }
+
+    void open()
+    {
+        CustomThemes::setCustomThemes();
+        screen = std::make_shared<PieChartViewCtrl>();
+        screen->disableDoneBtn(true);
+        screen->setRootViewCtrl_(frame);
+        navigation = ui::NavigationController::withRootViewController(screen);
+        window = std::make_shared<ui::Window>();
+        ui::setRootViewController(*window, navigation);
+        window->makeKeyAndVisible();
+        driver.pumpUntilIdle();
+    }
+
+    std::string dateText() const { return screen->dateLabel_->text(); }
+
+    // "Rent $800.00; Travel $45.25" from the legend's rows.
+    std::string legend() const
+    {
+        auto table = screen->pieChartMainViewObj_->tableView();
+        if (!table)
+            return screen->pieChartMainViewObj_->noDataLbl_() ? screen->pieChartMainViewObj_->noDataLbl_()->text()
+                                                              : "(nothing)";
+        std::string text;
+        for (int section = 0; section < table->numberOfSections(); ++section) {
+            for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+                auto cell = table->cellForRowAtIndexPath({ section, row });
+                if (!cell)
+                    continue;
+                auto* name = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(1));
+                auto* amount = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(2));
+                text += (text.empty() ? "" : "; ") + name->text() + " " + amount->text();
+            }
+        }
+        return text;
+    }
+
+    void tapPeriod(int segment)
+    {
+        auto control = screen->timeSegmentCtrl_;
+        auto rect = control->segmentRect(segment);
+        driver.tapAt(control->convertPoint({ rect.midX(), rect.midY() }, nullptr));
+        driver.pumpUntilIdle();
+    }
+
+    host::Driver driver;
+    std::shared_ptr<PieChartViewCtrl> screen;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(CategoryReportScreen, OpensOnTodaysExpensesAndStepsThroughPeriods)
+{
+    open();
+    EXPECT_EQ(dateText(), "Today");
+    EXPECT_EQ(legend(), "Food $12.50");
+    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+    EXPECT_EQ(screen->topExpIncLbl_->text(), "Top Expense ($)");
+
+    ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
+    EXPECT_EQ(dateText(), "Jan 14, 2026");
+    EXPECT_EQ(legend(), "No data is available for this duration");
+    EXPECT_TRUE(screen->nextBtn_->isEnabled());
+    ASSERT_TRUE(driver.tapId("report.next_arrow").isOk());
+    EXPECT_EQ(dateText(), "Today");
+    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+
+    tapPeriod(2);
+    EXPECT_EQ(dateText(), "January - 2026");
+    EXPECT_EQ(legend(), "Rent $800.00; Travel $45.25; Food $12.50");
+    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+    ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
+    EXPECT_EQ(dateText(), "December - 2025");
+    EXPECT_EQ(legend(), "Books $20.00");
+    EXPECT_TRUE(screen->nextBtn_->isEnabled());
+    tapPeriod(2); // the shown kind again: back to the present
+    EXPECT_EQ(dateText(), "January - 2026");
+    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+
+    tapPeriod(1);
+    EXPECT_EQ(legend(), "Travel $45.25; Food $12.50");
+    tapPeriod(3);
+    EXPECT_EQ(dateText(), "2026");
+
+    screen->incomeExpenseSegmentAction(1);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(screen->topExpIncLbl_->text(), "Top Income ($)");
+    EXPECT_EQ(legend(), "Salary $1,000.00");
+}
+
+TEST_F(CategoryReportScreen, LeavingSavesTheChoicesWhichTheNextOpeningShows)
+{
+    open();
+    tapPeriod(3);
+    screen->incomeExpenseSegmentAction(1);
+    ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
+    screen->viewWillDisappear(false);
+    // Written at once, on this thread.
+    PieChartUserDefaults saved;
+    EXPECT_EQ(saved.getPieChartSelectedTab(), 4);
+    EXPECT_EQ(saved.getPieChartIncomeExpense(), "income");
+    ASSERT_TRUE(saved.getPieChartSelectedYearDate());
+    EXPECT_EQ(historytest::text(*saved.getPieChartSelectedYearDate()), "2025-01-15 12:00");
+
+    open();
+    EXPECT_EQ(screen->currentSelectedTimeLine_, 3);
+    EXPECT_EQ(screen->timeSegmentCtrl_->selectedSegmentIndex(), 3);
+    EXPECT_EQ(dateText(), "2025");
+    EXPECT_EQ(screen->topExpIncLbl_->text(), "Top Income ($)");
+    EXPECT_TRUE(screen->nextBtn_->isEnabled());
+}
+
+TEST_F(CategoryReportScreen, OthersGetAGreySliceAndTheChartSharesMatchTheLegend)
+{
+    const char* names[] = { "A", "B", "C", "D", "E", "F", "G", "H", "I", "J" };
+    const char* amounts[] = { "50", "20", "10", "5", "5", "3", "3", "2", "1", "1" };
+    for (int i = 0; i < 10; ++i) {
+        expenseCategory(names[i]);
+        expense(amounts[i], at(2026, 1, 14, 10), names[i]);
+    }
+    open();
+    ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
+    auto main = screen->pieChartMainViewObj_;
+    ASSERT_TRUE(main->pieChartView());
+    const auto& slices = main->pieChartView()->slices;
+    ASSERT_EQ(slices.size(), 8u) << "seven slices and the Others slice";
+    EXPECT_NEAR(slices.back(), 0.04, 1e-9);
+    driver.advance(2);
+    const auto& layers = main->pieChartView()->pieChart->sliceLayers();
+    ASSERT_EQ(layers.size(), 8u);
+    EXPECT_EQ(layers[0]->label.text, "50.0%") << "a share of the whole total";
+    EXPECT_EQ(layers[1]->label.text, "20.0%");
+    EXPECT_NEAR(layers[7]->percentage, 0.04, 1e-6);
+    EXPECT_EQ(layers[7]->fillColor, main->pieChartView()->sliceColors.back());
+    EXPECT_NE(layers[7]->fillColor, PieChartMainView::getSliceColors()[7]) << "Others is not slice 8's colour";
+    EXPECT_EQ(main->tableView()->frame().size.height, 10 * 40 + 80);
+    EXPECT_EQ(main->tableView()->numberOfRowsInSection(1), 3);
+}
+
+} // namespace
