@@ -9,6 +9,7 @@
 #include "interface/VlxSegmentControl.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -378,6 +379,20 @@ void PieChartViewCtrl::drawPieChart(const PieChartData& data)
     pieChartMainViewObj_ = PieChartMainView::make({ { 0, top }, { width, height } }, data, rootViewCtrl_);
     pieChartMainViewObj_->setAccessibilityIdentifier("pieChart.report");
     view()->addSubview(pieChartMainViewObj_);
+    logShown(data);
+}
+
+void PieChartViewCtrl::logShown(const PieChartData& data) const
+{
+    // "Category report shown: Today: Food $12.50, Rent $8.00" for the real-window tests.
+    auto root = rootViewCtrl_.lock();
+    auto formatter = root ? root->amountFormatter() : nullptr;
+    std::string line = "Category report shown: " + (dateLabel_ ? dateLabel_->text() : std::string()) + ":";
+    for (std::size_t i = 0; i < data.category_.size(); ++i) {
+        line += (i ? ", " : " ") + data.category_[i] + " "
+            + (formatter ? formatter->stringFromNumber(data.realValues_[i]) : data.realValues_[i].toString());
+    }
+    base::Log::line(line);
 }
 
 std::string PieChartViewCtrl::getDateString(base::Date date, int segment) const

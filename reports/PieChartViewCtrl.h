@@ -87,4 +87,5 @@ private:
     void refreshNextArrow();
     void stepBy(int units);
     void removeControls();
+    void logShown(const PieChartData& data) const;
 };

@@ -6,7 +6,10 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "reports/LegendView.h"
 #include "reports/PieChartMainView.h"
+#include "reports/PieChartRender.h"
+#include "reports/VlxCircle.h"
 
 namespace {
 
@@ -69,4 +72,37 @@ std::shared_ptr<ui::Label> PieChartViewFactory::createDateLabel() const
         label->setFrame({ { 5, 38 }, { contentWidth() - 70, 32 } });
     label->setTextAlignment(gfx::TextAlignment::Center);
     return label;
+}
+
+std::shared_ptr<VlxCircle> PieChartViewFactory::createOuterCircle() const
+{
+    return std::make_shared<VlxCircle>(ui::Rect { { 100, 63 }, { 110, 110 } });
+}
+
+std::shared_ptr<VlxCircle> PieChartViewFactory::createInnerCircle() const
+{
+    return std::make_shared<VlxCircle>(ui::Rect { { 105, 68 }, { 100, 100 } });
+}
+
+std::shared_ptr<PieChartRender> PieChartViewFactory::createPieChartRender(
+    const PieChartData& data, std::weak_ptr<AppFrame> rootViewCtrl) const
+{
+    const auto type = DeviceInfo::getDeviceType();
+    const bool known
+        = type == "iPhone" || type == "iPhone 5" || type == "iPhone 6" || type == "iPhone 6 Plus" || type == "iPad";
+    const double x = known ? (contentWidth() - 310) / 2 : 5;
+    return PieChartRender::make({ { x, 0 }, { 310, 235 } }, data, std::move(rootViewCtrl));
+}
+
+std::shared_ptr<LegendView> PieChartViewFactory::createLegendView(const PieChartData& data) const
+{
+    const auto type = DeviceInfo::getDeviceType();
+    double y = 284;
+    if (type == "iPhone")
+        y = 245;
+    else if (type == "iPhone 6")
+        y = 380;
+    else if (type == "iPhone 6 Plus")
+        y = 440;
+    return LegendView::make({ { 0, y }, { contentWidth(), 90 } }, data);
 }

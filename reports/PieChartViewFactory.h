@@ -5,14 +5,18 @@
 #include "reports/PieChartData.h"
 
 class AppFrame;
+class LegendView;
 class PieChartMainView;
+class PieChartRender;
+class VlxCircle;
 class VlxSegmentControl;
 namespace ui {
 class Label;
 class SegmentedControl;
 }
 
-// Builds the category report's controls with frames for the device type ("iPad" or a phone).
+// Builds the category report's controls, and the views of the older pie drawing, with frames for
+// the device type ("iPad" or a phone).
 // Made per screen; holds the screen width it is given. Main thread.
 class PieChartViewFactory {
 public:
@@ -25,6 +29,13 @@ public:
     // "up" steps forward (segment 0), "down" back (segment 1).
     std::shared_ptr<ui::SegmentedControl> createUpDownSegmentedControl() const;
     std::shared_ptr<ui::Label> createDateLabel() const;
+
+    // The older pie drawing: its two circles, the chart itself and its legend.
+    std::shared_ptr<VlxCircle> createOuterCircle() const;
+    std::shared_ptr<VlxCircle> createInnerCircle() const;
+    std::shared_ptr<PieChartRender> createPieChartRender(
+        const PieChartData& data, std::weak_ptr<AppFrame> rootViewCtrl) const;
+    std::shared_ptr<LegendView> createLegendView(const PieChartData& data) const;
 
 private:
     double contentWidth() const;

@@ -1,8 +1,57 @@
 #include "reports/ReportViewCtrl.h"
 
-#include "platform/base/Localization.h"
-#include "platform/ui/View.h"
+#include <cmath>
+
+#include "backup/screens/EmailTransactionView.h"
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/NavBarTitleLabel.h"
+#include "interface/PurseAppShortcuts.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
+#include "reports/PieChartViewCtrl.h"
+#include "reports/ReportChrome.h"
+#include "reports/ReportLayout.h"
+#include "reports/TimeLineReportViewCtrl.h"
+#include "reports/TopExpenseViewCtrl.h"
+#include "reports/TopIncomeViewCtrl.h"
+
+namespace {
+
+struct MenuRow {
+    const char* title;
+    const char* icon;
+    const char* event; // nullptr: none logged
+};
+
+const MenuRow kRows[ReportViewCtrl::kRowCount] = {
+    { "Category Reports", "PieReportBlue_Reports", "Report_Category" },
+    { "Top Income", "topincome", nullptr },
+    { "Top Expense", "topexpenses", "Report_Top_Expense" },
+    { "Timeline Reports", "timelinereports", nullptr },
+    { "Email Transactions", "email", "Report_Email_Transaction" },
+    { "Upload Spreadsheet", "upload", "Report_Upload_Spreadsheet" },
+};
+
+const char* const kCellIdentifier = "Cell";
+
+std::shared_ptr<AppTheme> theme()
+{
+    return AppThemeConfig::instance().getTheme();
+}
+
+} // namespace
 
 ReportViewCtrl::ReportViewCtrl()
 {
@@ -11,5 +60,188 @@ ReportViewCtrl::ReportViewCtrl()
 
 void ReportViewCtrl::viewDidLoad()
 {
-    view()->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
+    // 1. A launch from the "Reports" quick action ends here.
+    auto& shortcuts = PurseAppShortcuts::instance();
+    if (shortcuts.appLaunchedWithShortcut() && shortcuts.getAppShortcutType() == "reportType") {
+        shortcuts.setAppLaunchedWithShortcut(false);
+        shortcuts.setAppShortcutType(std::nullopt);
+    }
+    const auto current = theme();
+    view()->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
+    std::weak_ptr<ReportViewCtrl> weak = std::static_pointer_cast<ReportViewCtrl>(sharedController());
+
+    // 2. The account as the title, which opens the switcher.
+    auto root = rootViewCtrl_.lock();
+    auto account = root ? root->defaultAccount() : nullptr;
+    viewTitle_value_ = ReportChrome::makeTitleLabel(account ? account->text("name") : "", [weak] {
+        if (auto screen = weak.lock())
+            screen->accountSelectionViewButtonTapped();
+    });
+    navigationItem().setTitleView(viewTitle_value_);
+
+    // 3. The menu.
+    const double width = reportContentWidth(*view());
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect { { 0, 0 }, { width, view()->bounds().size.height } }, ui::TableViewStyle::InsetGrouped);
+    tableView_->setAccessibilityIdentifier("reports.menu");
+    tableView_->layer().setShadowColor(ui::Color::black());
+    tableView_->layer().setShadowRadius(3);
+    tableView_->layer().setShadowOffset({ 0, 3 });
+    tableView_->layer().setShadowOpacity(0.1);
+    auto self = std::static_pointer_cast<ReportViewCtrl>(sharedController());
+    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    tableView_->setSeparatorColor(current->bg_color_set_.non_text_bg_color_);
+    tableView_->setBackgroundColor(ui::Color::clear());
+    tableView_->setTableFooterView(std::make_shared<ui::View>());
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    view()->addSubview(tableView_);
+
+    // 4. The dots button on the right; the left slot is held by an empty button.
+    auto dots = ReportChrome::makeDotsButton({ 80, 44 }, [weak] {
+        if (auto screen = weak.lock())
+            screen->accountSelectionViewButtonTapped();
+    });
+    navigationItem().setRightBarButtonItem(dots);
+    auto empty = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, { 80, 50 } });
+    empty->addAction(
+        [weak](ui::Control&) {
+            if (auto screen = weak.lock())
+                screen->emptyButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navigationItem().setLeftBarButtonItem(empty);
+}
+
+void ReportViewCtrl::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    refreshTitle();
+}
+
+void ReportViewCtrl::viewDidAppear(bool animated)
+{
+    if (tableView_)
+        tableView_->setFrame({ { 0, 0 }, { reportContentWidth(*view()), std::floor(view()->bounds().size.height) } });
+    ui::ViewController::viewDidAppear(animated);
+    auto root = rootViewCtrl_.lock();
+    auto account = root ? root->defaultAccount() : nullptr;
+    base::Log::line("Reports menu shown: " + (account ? account->text("name") : std::string()));
+}
+
+void ReportViewCtrl::refreshTitle()
+{
+    auto root = rootViewCtrl_.lock();
+    auto account = root ? root->defaultAccount() : nullptr;
+    if (viewTitle_value_)
+        viewTitle_value_->setText(account ? account->text("name") : "");
+}
+
+void ReportViewCtrl::accountSelectionViewButtonTapped()
+{
+    auto self = std::static_pointer_cast<ReportViewCtrl>(sharedController());
+    ReportChrome::openAccountSwitcher(
+        *view(), rootViewCtrl_, std::static_pointer_cast<AccountSelectionViewDelegate>(self));
+}
+
+void ReportViewCtrl::didAccountSelected(const std::shared_ptr<AccountRecord>&)
+{
+    refreshTitle();
+}
+
+int ReportViewCtrl::numberOfRowsInSection(ui::TableView&, int)
+{
+    return kRowCount;
+}
+
+std::shared_ptr<ui::TableViewCell> ReportViewCtrl::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const auto current = theme();
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
+        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
+        cell->textLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
+        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+        cell->detailTextLabel().setTextColor(current->fg_color_set_.detail_text_font_color_);
+        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
+        cell->setAccessoryView(std::make_shared<ui::ImageView>(ui::Image::named("rightArrow")));
+    }
+    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    const auto& row = kRows[indexPath.row];
+    cell->textLabel().setText(base::L(row.title));
+    auto icon = ui::Image::named(row.icon);
+    cell->imageView().setImage(icon ? icon->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
+    cell->imageView().setTintColor(current->fg_color_set_.theme_font_color_);
+    cell->setAccessibilityIdentifier(std::string("reports.row.") + std::to_string(indexPath.row));
+    return cell;
+}
+
+std::optional<double> ReportViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+void ReportViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    const int row = indexPath.row;
+    if (row < 0 || row >= kRowCount)
+        return;
+    if (kRows[row].event)
+        services::Analytics::logEvent(kRows[row].event);
+    if (row <= 3) {
+        pushReport(row);
+        return;
+    }
+    if (row == 4)
+        openEmailExport(tableView, indexPath);
+    // Row 5: the spreadsheet upload has no screen in this build; the tap is logged only.
+}
+
+void ReportViewCtrl::pushReport(int row)
+{
+    std::shared_ptr<ui::ViewController> screen;
+    switch (row) {
+    case 0: {
+        auto report = std::make_shared<PieChartViewCtrl>();
+        report->disableDoneBtn(true);
+        report->setRootViewCtrl_(rootViewCtrl_);
+        screen = report;
+        break;
+    }
+    case 1: {
+        auto report = std::make_shared<TopIncomeViewCtrl>();
+        report->setRootViewCtrl_(rootViewCtrl_);
+        screen = report;
+        break;
+    }
+    case 2: {
+        auto report = std::make_shared<TopExpenseViewCtrl>();
+        report->setRootViewCtrl_(rootViewCtrl_);
+        screen = report;
+        break;
+    }
+    default: {
+        auto report = std::make_shared<TimeLineReportViewCtrl>();
+        report->setRootViewCtrl_(rootViewCtrl_);
+        screen = report;
+        break;
+    }
+    }
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+}
+
+void ReportViewCtrl::openEmailExport(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto* window = view()->window();
+    if (!window)
+        return;
+    auto rect = tableView.convertRect(tableView.rectForRowAtIndexPath(indexPath), tableView.superview());
+    rect.origin.y += 5;
+    auto popup = EmailTransactionView::create({ { 0, 0 }, window->bounds().size }, rect, rootViewCtrl_);
+    popup->setClipsToBounds(true);
+    window->addSubview(popup);
 }

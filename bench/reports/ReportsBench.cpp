@@ -1,0 +1,184 @@
+// The category report on a store of 100,000 transactions (half incomes, half expenses, over about
+// three years, in 20 categories): from the tap that asks for a month's (or a year's) report to
+// the drawn frame of the window, beside the plain SQLite group-by that sums the same rows per
+// category, with the same indexes, in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "bench/BenchStore.h"
+#include "interface/AppFrame.h"
+#include "interface/CustomThemes.h"
+#include "platform/host/Driver.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "reports/PieChartMainView.h"
+#include "reports/PieChartViewCtrl.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/StoreContext.h"
+
+namespace {
+
+constexpr int kRows = 100'000;
+constexpr int kCategories = 20;
+constexpr double kNow = 1768478400; // 2026-01-15 12:00 UTC
+constexpr double kStart = 1672531200; // 2023-01-01
+constexpr double kMonthStart = 1764547200; // 2025-12-01
+constexpr double kMonthEnd = 1767225600; // 2026-01-01
+constexpr double kYearStart = 1735689600; // 2025-01-01
+constexpr double kYearEnd = 1767225600; // 2026-01-01
+
+std::string categoryName(int i)
+{
+    return "Category " + std::to_string(i % kCategories);
+}
+
+class BenchFrame : public AppFrame {
+public:
+    std::shared_ptr<AccountRecord> account;
+    std::shared_ptr<AccountRecord> defaultAccount() const override { return account; }
+    std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return nullptr; }
+    void processDefaultAccount() override { }
+    void addTransaction() override { }
+    void openExpense() override { }
+    void openIncome() override { }
+    void openHistorySearch() override { }
+    void openReports() override { }
+};
+
+struct Fixture {
+    bench::ScratchHome home { "reports", kNow };
+    std::shared_ptr<data::Context> context = bench::openPurseAppStore(home.path() / "PurseApp.sqlite");
+    std::shared_ptr<BenchFrame> frame = std::make_shared<BenchFrame>();
+    std::unique_ptr<host::Driver> driver;
+    std::shared_ptr<PieChartViewCtrl> screen;
+    std::shared_ptr<ui::Window> window;
+
+    Fixture()
+    {
+        StoreContext::set(context);
+        auto account = context->insertNewObject("Account");
+        account->setValue("name", "Cash");
+        account->setValue("accountId", "Cash-id");
+        account->setValue("currencyCode", "USD");
+        auto other = context->insertNewObject("Account");
+        other->setValue("name", "Bank");
+        other->setValue("accountId", "Bank-id");
+        for (int i = 0; i < kCategories; ++i)
+            ExpenseCategoryControl().addExpenseCategoryWithName(categoryName(i), "0", "0", std::to_string(i), context);
+        const double step = (kNow + 30 * 86400.0 - kStart) / kRows;
+        for (int i = 0; i < kRows; ++i) {
+            auto row = context->insertNewObject(i % 2 ? "Income" : "Expense");
+            row->setValue("amount", base::Decimal(i % 97 + 1));
+            row->setValue("category", categoryName(i / 2));
+            row->setValue("date", base::Date(kStart + step * i));
+            row->setValue("account", i % 5 == 4 ? other : account);
+            if (i % 5000 == 4999 && !context->save())
+                std::abort();
+        }
+        if (!context->save())
+            std::abort();
+        frame->account = account;
+
+        driver = std::make_unique<host::Driver>("iPhone 6", 2);
+        ui::Animator::setInstant(true);
+        CustomThemes::setCustomThemes();
+        screen = std::make_shared<PieChartViewCtrl>();
+        screen->disableDoneBtn(true);
+        screen->setRootViewCtrl_(frame);
+        window = std::make_shared<ui::Window>();
+        ui::setRootViewController(*window, ui::NavigationController::withRootViewController(screen));
+        window->makeKeyAndVisible();
+        driver->pumpUntilIdle();
+    }
+};
+
+Fixture& sharedFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+// The tap on a period: the query, the new report view and the window's next frame.
+void tapToFrame(benchmark::State& state, int kind, double date)
+{
+    auto& fixture = sharedFixture();
+    fixture.screen->currentSelectedTimeLine_ = kind;
+    fixture.screen->selectedMonthDate_ = base::Date(date);
+    fixture.screen->selectedYearDate_ = base::Date(date);
+    std::size_t slices = 0;
+    for (auto _ : state) {
+        fixture.screen->updateView();
+        fixture.driver->pumpUntilIdle();
+        auto frame = fixture.driver->render();
+        benchmark::DoNotOptimize(frame);
+        slices = fixture.screen->pieChartMainViewObj_->pieChartDataObj_().category_.size()
+            + fixture.screen->pieChartMainViewObj_->pieChartDataObj_().otherCategory_.size();
+    }
+    if (slices != kCategories)
+        std::abort();
+}
+
+void BM_CategoryReportMonthTapToFrame(benchmark::State& state)
+{
+    tapToFrame(state, 2, kMonthStart + 86400 * 10);
+}
+BENCHMARK(BM_CategoryReportMonthTapToFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CategoryReportYearTapToFrame(benchmark::State& state)
+{
+    tapToFrame(state, 3, kYearStart + 86400 * 100);
+}
+BENCHMARK(BM_CategoryReportYearTapToFrame)->Unit(benchmark::kMillisecond);
+
+// The same totals on plain SQLite: the account's expenses of the period summed per category.
+void plainGroupBy(benchmark::State& state, double start, double end)
+{
+    auto& fixture = sharedFixture();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((fixture.home.path() / "PurseApp.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK)
+        std::abort();
+    sqlite3_stmt* statement = nullptr;
+    const char* sql = "SELECT \"category\", SUM(\"amount\") FROM \"Expense\" WHERE \"account\" = ? AND \"date\" >= ? "
+                      "AND \"date\" < ? GROUP BY \"category\"";
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        std::abort();
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(statement, 1, fixture.frame->account->id());
+        sqlite3_bind_double(statement, 2, start);
+        sqlite3_bind_double(statement, 3, end);
+        groups = 0;
+        double total = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            total += sqlite3_column_double(statement, 1);
+            ++groups;
+        }
+        sqlite3_reset(statement);
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (groups != kCategories)
+        std::abort();
+}
+
+void BM_MonthGroupByPlainSQLite(benchmark::State& state)
+{
+    plainGroupBy(state, kMonthStart, kMonthEnd);
+}
+BENCHMARK(BM_MonthGroupByPlainSQLite)->Unit(benchmark::kMillisecond);
+
+void BM_YearGroupByPlainSQLite(benchmark::State& state)
+{
+    plainGroupBy(state, kYearStart, kYearEnd);
+}
+BENCHMARK(BM_YearGroupByPlainSQLite)->Unit(benchmark::kMillisecond);
+
+} // namespace

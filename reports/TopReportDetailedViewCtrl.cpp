@@ -1,0 +1,200 @@
+#include "reports/TopReportDetailedViewCtrl.h"
+
+#include <cmath>
+
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/NavBarTitleLabel.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Localization.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "reports/ReportDescriptionView.h"
+#include "reports/ReportLayout.h"
+#include "store/HistoryControl.h"
+#include "store/VXDateTimeUtils.h"
+
+namespace {
+
+constexpr int kDateTag = 1;
+constexpr int kCommentTag = 2;
+constexpr int kAmountTag = 3;
+constexpr double kRowHeight = 50;
+constexpr double kNavigationBarHeight = 44;
+const char* const kCellIdentifier = "Cell";
+
+std::shared_ptr<AppTheme> theme()
+{
+    return AppThemeConfig::instance().getTheme();
+}
+
+template <typename Rows> std::vector<std::shared_ptr<data::Object>> objects(const Rows& rows)
+{
+    return { rows.begin(), rows.end() };
+}
+
+std::shared_ptr<ui::Label> label(
+    const ui::Rect& frame, int tag, const char* font, double size, ui::Color color, gfx::TextAlignment alignment)
+{
+    auto view = std::make_shared<ui::Label>(frame);
+    view->setTag(tag);
+    view->setFont(ui::Font::named(font, size));
+    view->setTextColor(color);
+    view->setTextAlignment(alignment);
+    return view;
+}
+
+} // namespace
+
+void TopReportDetailedViewCtrl::viewDidLoad()
+{
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    const auto current = theme();
+    view()->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
+    if (dayWeekMonthYearFlag_ == 1) {
+        auto caption = VXDateTimeUtils()
+                           .getWeekStartDateAndEndDateForDate(selectedDate_, ValidateWithCurrentDate::Yes)
+                           .datestring;
+        setTitle(caption);
+        auto titleView = std::make_shared<NavBarTitleLabel>();
+        titleView->setText(caption);
+        navigationItem().setTitleView(titleView);
+    } else {
+        setTitle(base::DateFormatter("MMMM, yyyy").stringFromDate(selectedDate_));
+    }
+    const double width = reportContentWidth(*view());
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect { { 0, 0 }, { width, std::trunc(view()->bounds().size.height - kNavigationBarHeight) } },
+        ui::TableViewStyle::InsetGrouped);
+    tableView_->setBackgroundView(nullptr);
+    tableView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
+    tableView_->setSeparatorColor(current->bg_color_set_.non_text_bg_color_);
+    auto self = std::static_pointer_cast<TopReportDetailedViewCtrl>(sharedController());
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    tableView_->setTag(kTableTag);
+    tableView_->setAccessibilityIdentifier("categoryTransactions.list");
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    view()->addSubview(tableView_);
+}
+
+void TopReportDetailedViewCtrl::viewWillAppear(bool animated)
+{
+    updateView();
+    ui::ViewController::viewWillAppear(animated);
+}
+
+void TopReportDetailedViewCtrl::updateView()
+{
+    auto root = rootViewCtrl_.lock();
+    auto account = root ? root->defaultAccount() : nullptr;
+    HistoryControl history;
+    switch (dayWeekMonthYearFlag_) {
+    case 0:
+        reportList_ = isIncome_ ? objects(history.getIncomeByCategoryForDay(selectedDate_, category_, account))
+                                : objects(history.getExpenseByCategoryForDay(selectedDate_, category_, account));
+        break;
+    case 1:
+        reportList_ = isIncome_ ? objects(history.getIncomeByCategoryForWeek(selectedDate_, category_, account))
+                                : objects(history.getExpenseByCategoryForWeek(selectedDate_, category_, account));
+        break;
+    default:
+        reportList_ = isIncome_ ? objects(history.getIncomeByCategoryForMonth(selectedDate_, category_, account))
+                                : objects(history.getExpenseByCategoryForMonth(selectedDate_, category_, account));
+        break;
+    }
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+int TopReportDetailedViewCtrl::numberOfRowsInSection(ui::TableView&, int)
+{
+    return reportList_.empty() ? 1 : int(reportList_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    const auto current = theme();
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
+        const double width = tableView.bounds().size.width;
+        auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));
+        arrow->setFrame({ { width - 23, 18 }, { 8, 14 } });
+        arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
+        arrow->setTag(4);
+        arrow->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
+        cell->contentView().addSubview(arrow);
+        cell->contentView().addSubview(label({ { 15, 4 }, { 130, 28 } }, kDateTag, "Avenir-Medium", 17,
+            current->fg_color_set_.text_font_color_, gfx::TextAlignment::Left));
+        cell->contentView().addSubview(label({ { 15, 30 }, { 210, 16 } }, kCommentTag, "Avenir-Book", 13,
+            current->fg_color_set_.detail_text_font_color_, gfx::TextAlignment::Left));
+        auto amount = label({ { width - 170, 0 }, { 130, kRowHeight } }, kAmountTag, "HelveticaNeue", 16,
+            current->fg_color_set_.detail_text_font_color_, gfx::TextAlignment::Right);
+        amount->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
+        cell->contentView().addSubview(amount);
+        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
+        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
+        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+    }
+    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
+    cell->textLabel().setText("");
+    cell->detailTextLabel().setText("");
+    auto* date = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kDateTag));
+    auto* comment = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kCommentTag));
+    auto* amount = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kAmountTag));
+    auto* arrow = cell->contentView().viewWithTag(4);
+    for (auto* text : { date, comment, amount }) {
+        if (text)
+            text->setText("");
+    }
+    if (reportList_.empty()) {
+        cell->textLabel().setText(base::L("No Reports Available"));
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        if (arrow)
+            arrow->setHidden(true);
+        return cell;
+    }
+    if (arrow)
+        arrow->setHidden(false);
+    const auto& row = reportList_[std::size_t(indexPath.row)];
+    if (date)
+        date->setText(VXDateTimeUtils().mediumStringFromDate(row->date("date")));
+    auto root = rootViewCtrl_.lock();
+    auto formatter = root ? root->amountFormatter() : nullptr;
+    if (amount)
+        amount->setText(
+            formatter ? formatter->stringFromNumber(row->decimal("amount")) : row->decimal("amount").toString());
+    if (comment)
+        comment->setText(row->text("comments"));
+    return cell;
+}
+
+std::optional<std::string> TopReportDetailedViewCtrl::titleForHeaderInSection(ui::TableView&, int)
+{
+    return category_;
+}
+
+std::optional<double> TopReportDetailedViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+void TopReportDetailedViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (reportList_.empty() || indexPath.row >= int(reportList_.size()))
+        return;
+    auto details = std::make_shared<ReportDescriptionView>();
+    details->setDescriptionItem_(reportList_[std::size_t(indexPath.row)]);
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(details, true);
+}

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ReportTestSupport.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/NavBarTitleLabel.h"
+#include "interface/PurseAppShortcuts.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "reports/PieChartMainView.h"
+#include "reports/PieChartViewCtrl.h"
+#include "reports/ReportDescriptionView.h"
+#include "reports/ReportViewCtrl.h"
+#include "reports/TimeLineReportViewCtrl.h"
+#include "reports/TopExpenseCategoriesView.h"
+#include "reports/TopExpenseViewCtrl.h"
+#include "reports/TopIncomeViewCtrl.h"
+#include "reports/TopMonthlyReportViewCtrl.h"
+#include "reports/TopReportDetailedViewCtrl.h"
+
+namespace {
+
+using namespace reporttest;
+
+// The reports' analytics events logged so far, in order.
+std::vector<std::string> loggedEvents()
+{
+    std::ifstream file(services::Analytics::logFile());
+    std::vector<std::string> events;
+    std::string line;
+    while (std::getline(file, line)) {
+        auto start = line.find("\"event\":\"");
+        if (start == std::string::npos)
+            continue;
+        start += 9;
+        auto name = line.substr(start, line.find('"', start) - start);
+        if (name.starts_with("Report_"))
+            events.push_back(name);
+    }
+    return events;
+}
+
+class ReportsMenu : public ReportTest {
+protected:
+    explicit ReportsMenu(const char* device = "iPhone 6")
+        : driver(device, 1)
+    {
+    }
+
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        for (const char* name : { "Food", "Travel", "Rent", "Books", "Fuel", "Coffee", "Gym", "Phone", "Music" })
+            expenseCategory(name);
+        incomeCategory("Salary");
+        const char* amounts[] = { "12.50", "45.25", "800", "20", "60", "4.20", "35", "25", "9.99" };
+        const char* names[] = { "Food", "Travel", "Rent", "Books", "Fuel", "Coffee", "Gym", "Phone", "Music" };
+        for (int i = 0; i < 9; ++i)
+            expense(amounts[i], at(2026, 1, 2 + i, 9), names[i])->setValue("comments", "note " + std::to_string(i));
+        expense("7.50", at(2026, 1, 15, 8), "Food");
+        expense("5", at(2026, 1, 15, 9), "Coffee");
+        income("1000", at(2026, 1, 2, 9), "Salary");
+        income("400", at(2025, 11, 2, 9), "Salary");
+        ASSERT_TRUE(context->save().isOk());
+    }
+
+    void open()
+    {
+        CustomThemes::setCustomThemes();
+        menu = std::make_shared<ReportViewCtrl>();
+        menu->setRootViewCtrl_(frame);
+        navigation = ui::NavigationController::withRootViewController(menu);
+        window = std::make_shared<ui::Window>();
+        ui::setRootViewController(*window, navigation);
+        window->makeKeyAndVisible();
+        driver.pumpUntilIdle();
+    }
+
+    void tapMenuRow(int row)
+    {
+        ASSERT_TRUE(driver.tapId("reports.row." + std::to_string(row)).isOk());
+        driver.advance(1);
+    }
+
+    void back()
+    {
+        navigation->popViewControllerAnimated(false);
+        driver.pumpUntilIdle();
+    }
+
+    template <typename Screen> std::shared_ptr<Screen> top() const
+    {
+        auto* shown = navigation->topViewController();
+        return shown ? std::dynamic_pointer_cast<Screen>(shown->sharedController()) : nullptr;
+    }
+
+    void snapshot(const std::string& name)
+    {
+        driver.advance(2.5); // the chart's move and the ring's fade-in
+        ASSERT_TRUE(driver.snapshot(name + ".png").isOk());
+    }
+
+    host::Driver driver;
+    std::shared_ptr<ReportViewCtrl> menu;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(ReportsMenu, EachRowOpensItsReportWithTheSameFrame)
+{
+    open();
+    EXPECT_EQ(menu->tableView()->numberOfRowsInSection(0), 6);
+    EXPECT_EQ(menu->viewTitle_()->text(), "Cash");
+    tapMenuRow(0);
+    ASSERT_TRUE(top<PieChartViewCtrl>());
+    EXPECT_TRUE(top<PieChartViewCtrl>()->doneBtnDisable_);
+    back();
+    tapMenuRow(1);
+    ASSERT_TRUE(top<TopIncomeViewCtrl>());
+    back();
+    tapMenuRow(2);
+    ASSERT_TRUE(top<TopExpenseViewCtrl>());
+    back();
+    tapMenuRow(3);
+    ASSERT_TRUE(top<TimeLineReportViewCtrl>());
+    back();
+    EXPECT_EQ(loggedEvents(), (std::vector<std::string> { "Report_Category", "Report_Top_Expense" }));
+    tapMenuRow(4);
+    EXPECT_TRUE(driver.find("Email Transactions")) << "the e-mail export covers the window";
+}
+
+TEST_F(ReportsMenu, AReportsQuickActionEndsAtTheMenu)
+{
+    auto& shortcuts = PurseAppShortcuts::instance();
+    shortcuts.setAppLaunchedWithShortcut(true);
+    shortcuts.setAppShortcutType("reportType");
+    open();
+    EXPECT_FALSE(shortcuts.appLaunchedWithShortcut());
+    EXPECT_FALSE(shortcuts.getAppShortcutType());
+    shortcuts.setAppLaunchedWithShortcut(true);
+    shortcuts.setAppShortcutType("expenseType");
+    menu = std::make_shared<ReportViewCtrl>();
+    menu->setRootViewCtrl_(frame);
+    menu->loadViewIfNeeded();
+    EXPECT_TRUE(shortcuts.appLaunchedWithShortcut()) << "another quick action is left alone";
+    EXPECT_EQ(shortcuts.getAppShortcutType(), "expenseType");
+}
+
+TEST_F(ReportsMenu, SwitchingTheAccountRetitlesTheMenuAndTheNextReportFollows)
+{
+    auto bank = makeAccount("Bank");
+    expense("3", at(2026, 1, 15, 10), "Coffee", bank);
+    open();
+    frame->account = bank; // what the switcher's Done leaves behind
+    menu->didAccountSelected(bank);
+    EXPECT_EQ(menu->viewTitle_()->text(), "Bank");
+    tapMenuRow(2);
+    auto report = top<TopExpenseViewCtrl>();
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->topCategoryArray_.size(), 1u);
+    EXPECT_EQ(report->topCategoryArray_[0].category_, "Coffee");
+}
+
+// Every report, as a user reaches it from the menu, in light and dark themes.
+TEST_F(ReportsMenu, SnapshotsOfEveryReport)
+{
+    for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        const std::string look = AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light";
+        open();
+        snapshot("reports_menu_" + look);
+        tapMenuRow(0);
+        auto category = top<PieChartViewCtrl>();
+        ASSERT_TRUE(category);
+        category->timeLineSegmentAction(2);
+        snapshot("reports_category_month_" + look);
+        category->prevButtonTapped();
+        snapshot("reports_category_nodata_" + look);
+        back();
+        tapMenuRow(2);
+        snapshot("reports_top_expense_" + look);
+        auto expenses = top<TopExpenseViewCtrl>();
+        ASSERT_TRUE(expenses);
+        ASSERT_TRUE(driver.tapView(expenses->tableView_->cellForRowAtIndexPath({ 0, 0 })).isOk());
+        driver.advance(1);
+        snapshot("reports_category_transactions_" + look);
+        auto list = top<TopReportDetailedViewCtrl>();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(driver.tapView(list->tableView_->cellForRowAtIndexPath({ 0, 0 })).isOk());
+        driver.advance(1);
+        ASSERT_TRUE(top<ReportDescriptionView>());
+        snapshot("reports_transaction_details_" + look);
+        navigation->popToRootViewController(false);
+        driver.pumpUntilIdle();
+        tapMenuRow(1);
+        auto incomes = top<TopIncomeViewCtrl>();
+        ASSERT_TRUE(incomes);
+        incomes->timeLineSegmentAction(3);
+        snapshot("reports_top_income_year_" + look);
+        ASSERT_TRUE(driver.tapView(incomes->tableView_->cellForRowAtIndexPath({ 0, 0 })).isOk());
+        driver.advance(1);
+        ASSERT_TRUE(top<TopMonthlyReportViewCtrl>());
+        snapshot("reports_monthly_" + look);
+        navigation->popToRootViewController(false);
+        driver.pumpUntilIdle();
+        tapMenuRow(3);
+        auto timeline = top<TimeLineReportViewCtrl>();
+        ASSERT_TRUE(timeline);
+        timeline->timeLineSegmentAction(1);
+        snapshot("reports_timeline_month_" + look);
+        timeline->timeLineSegmentAction(0);
+        snapshot("reports_timeline_week_warning_" + look);
+        timeline->timeLineSegmentAction(3);
+        snapshot("reports_date_range_" + look);
+        timeline->cancelDateRangeView();
+        driver.pumpUntilIdle();
+        navigation->popToRootViewController(false);
+        driver.pumpUntilIdle();
+        std::vector<HomeViewData> rows;
+        for (int i = 0; i < 10; ++i) {
+            HomeViewData row;
+            row.categoryName_ = "Category " + std::to_string(i + 1);
+            row.amount_ = base::Decimal(std::int64_t(200 - 15 * i));
+            rows.push_back(row);
+        }
+        auto popup = TopExpenseCategoriesView::make(window->bounds(), true, at(2026, 1, 15, 12), 1);
+        popup->setAmountFormatter(frame->amountFormatter());
+        popup->loadView(rows);
+        window->addSubview(popup);
+        snapshot("reports_top_categories_popup_" + look);
+        popup->removeFromSuperview();
+    }
+}
+
+class ReportsMenuOnTablet : public ReportsMenu {
+protected:
+    ReportsMenuOnTablet()
+        : ReportsMenu("iPad")
+    {
+    }
+};
+
+TEST_F(ReportsMenuOnTablet, Snapshots)
+{
+    open();
+    snapshot("reports_menu_tablet");
+    tapMenuRow(0);
+    auto category = top<PieChartViewCtrl>();
+    ASSERT_TRUE(category);
+    category->timeLineSegmentAction(2);
+    EXPECT_EQ(category->pieChartMainViewObj_->frame().size.width, 768);
+    snapshot("reports_category_month_tablet");
+    back();
+    tapMenuRow(2);
+    snapshot("reports_top_expense_tablet");
+    back();
+    tapMenuRow(3);
+    top<TimeLineReportViewCtrl>()->timeLineSegmentAction(1);
+    snapshot("reports_timeline_month_tablet");
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ReportTestSupport.h"
+#include "interface/CustomThemes.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "reports/PieChartView.h"
+#include "reports/TopExpenseCategoriesView.h"
+#include "reports/TopExpenseCategoryTableViewCell.h"
+
+namespace {
+
+using namespace reporttest;
+
+class TopCategoriesPopup : public ReportTest {
+protected:
+    TopCategoriesPopup()
+        : driver("iPhone 6", 1)
+    {
+    }
+
+    std::shared_ptr<TopExpenseCategoriesView> open(bool isCategory, std::size_t rows)
+    {
+        CustomThemes::setCustomThemes();
+        host = std::make_shared<ui::View>();
+        window = driver.showInWindow(host);
+        auto popup = TopExpenseCategoriesView::make(host->bounds(), isCategory, at(2026, 1, 15, 12), 1);
+        popup->setAmountFormatter(frame->amountFormatter());
+        std::vector<HomeViewData> list;
+        for (std::size_t i = 0; i < rows; ++i) {
+            HomeViewData row;
+            row.categoryName_ = "Row " + std::to_string(i + 1);
+            row.amount_ = base::Decimal(std::int64_t(100 - i));
+            if (!isCategory)
+                row.date_ = at(2026, 1, 10);
+            list.push_back(row);
+        }
+        popup->loadView(list);
+        host->addSubview(popup);
+        driver.pumpUntilIdle();
+        return popup;
+    }
+
+    host::Driver driver;
+    std::shared_ptr<ui::View> host;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(TopCategoriesPopup, EightSlicesAndTheRestUnderOthers)
+{
+    auto popup = open(true, 11);
+    EXPECT_EQ(popup->navTitleLabel_()->text(), "Top Categories");
+    EXPECT_EQ(popup->headerDateLabel_()->text(), "January - 2026");
+    EXPECT_EQ(popup->pieChartView_()->slices.size(), 8u);
+    EXPECT_EQ(popup->pieChartView_()->slices.front(), 100);
+    auto& table = *popup->tableView_();
+    ASSERT_EQ(table.numberOfSections(), 2);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 8);
+    EXPECT_EQ(table.numberOfRowsInSection(1), 3);
+    auto first = std::dynamic_pointer_cast<TopExpenseCategoryTableViewCell>(table.cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->textLabel_().text(), "Row 1");
+    EXPECT_EQ(first->detailTextLabel_().text(), "$100.00");
+    EXPECT_EQ(first->subTitle_().text(), "") << "categories carry no date";
+    EXPECT_EQ(first->sliceView_().backgroundColor(), TopExpenseCategoriesView::getSliceColors()[0]);
+    table.scrollToRowAtIndexPath({ 1, 2 }, ui::TableViewScrollPosition::Bottom, false);
+    driver.pumpUntilIdle();
+    auto other = std::dynamic_pointer_cast<TopExpenseCategoryTableViewCell>(table.cellForRowAtIndexPath({ 1, 2 }));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->textLabel_().text(), "Row 11");
+    EXPECT_EQ(other->sliceView_().backgroundColor(), ui::Color::withWhite(0.9));
+    EXPECT_TRUE(driver.find("OTHER EXPENSE CATEGORIES"));
+}
+
+TEST_F(TopCategoriesPopup, SingleExpensesShowTheirDatesAndClosingRemovesThePopup)
+{
+    auto popup = open(false, 3);
+    EXPECT_EQ(popup->navTitleLabel_()->text(), "Top Expenses");
+    EXPECT_EQ(popup->tableView_()->numberOfSections(), 1);
+    auto cell = std::dynamic_pointer_cast<TopExpenseCategoryTableViewCell>(
+        popup->tableView_()->cellForRowAtIndexPath({ 0, 1 }));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->subTitle_().text(), "10-Jan-2026");
+    ASSERT_TRUE(driver.tapId("topCategories.done").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(popup->superview()) << "gone once the closing animation ended";
+}
+
+TEST_F(TopCategoriesPopup, AnEmptyListShowsAnEmptyPie)
+{
+    auto popup = open(true, 0);
+    EXPECT_TRUE(popup->pieChartView_()->slices.empty());
+    EXPECT_EQ(popup->tableView_()->numberOfRowsInSection(0), 0);
+}
+
+} // namespace
