@@ -56,8 +56,8 @@ void DateRangeViewCtrl::viewWillAppear(bool animated)
               if (auto screen = weak.lock())
                   screen->saveModalView();
           });
-    cancel->setTintColor(current->fg_color_set_.theme_font_color_);
-    done->setTintColor(current->fg_color_set_.theme_font_color_);
+    cancel->setTitleTextAttributes({ current->fg_color_set_.theme_font_color_, std::nullopt });
+    done->setTitleTextAttributes({ current->fg_color_set_.theme_font_color_, std::nullopt });
     navigationItem().setLeftBarButtonItem(cancel);
     navigationItem().setRightBarButtonItem(done);
     setTitle(base::L("Date Range"));
@@ -106,7 +106,14 @@ void DateRangeViewCtrl::buildRows()
     };
     std::tie(startField_, startPicker_) = makeRow(50, "Start Date", kStartFieldTag, startDate_, true);
     std::tie(endField_, endPicker_) = makeRow(120, "End Date", kEndFieldTag, endDate_, false);
-    startField_->becomeFirstResponder();
+}
+
+void DateRangeViewCtrl::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    // The start wheel opens as soon as the screen is shown.
+    if (startField_ && !answered_)
+        startField_->becomeFirstResponder();
 }
 
 void DateRangeViewCtrl::viewDidDisappear(bool animated)

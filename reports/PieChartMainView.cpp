@@ -22,6 +22,8 @@ constexpr double kLegendExtra = 80; // room for the section headers and the inse
 constexpr double kOthersHeaderHeight = 30;
 constexpr double kNoHeight = 0.001;
 const char* const kCellIdentifier = "kCell";
+// The "Others" group: a mid grey that reads on light and dark cards and backgrounds alike.
+const ui::Color kOthersGrey = ui::Color::withWhite(0.62);
 
 std::shared_ptr<AppTheme> theme()
 {
@@ -85,7 +87,7 @@ void PieChartMainView::setPiechart()
         pieChartView_->sliceColors.push_back(legendColorArr_[i % legendColorArr_.size()]);
     if (!data_.otherCategory_.empty()) {
         pieChartView_->slices.push_back(data_.othersShare());
-        pieChartView_->sliceColors.push_back(current->bg_color_set_.non_text_bg_color_);
+        pieChartView_->sliceColors.push_back(kOthersGrey);
     }
     scrollView_value_->addSubview(pieChartView_);
     pieChartView_->reloadData();
@@ -153,8 +155,7 @@ std::shared_ptr<ui::TableViewCell> PieChartMainView::cellForRowAtIndexPath(
     const auto& names = others ? data_.otherCategory_ : data_.category_;
     const auto& amounts = others ? data_.otherRealValues_ : data_.realValues_;
     if (dot)
-        dot->setBackgroundColor(
-            others ? current->bg_color_set_.non_text_bg_color_ : legendColorArr_[row % legendColorArr_.size()]);
+        dot->setBackgroundColor(others ? kOthersGrey : legendColorArr_[row % legendColorArr_.size()]);
     if (name)
         name->setText(row < names.size() ? names[row] : "");
     if (amount) {

@@ -353,6 +353,8 @@ void PieChartViewCtrl::timeLineSegmentAction(int segment)
     if (again)
         date = now;
     currentSelectedTimeLine_ = segment;
+    if (timeSegmentCtrl_)
+        timeSegmentCtrl_->setSelectedSegmentIndex(segment);
     updateView();
 }
 

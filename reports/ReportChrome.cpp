@@ -11,14 +11,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace {
-
-constexpr double kDotsWidth = 7;
 
 ui::Color accent()
 {
@@ -53,12 +50,8 @@ std::shared_ptr<ui::Button> ReportChrome::makeDotsButton(ui::Size size, std::fun
 {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, size });
     button->setAccessibilityIdentifier("report.account");
-    auto dots = std::make_shared<ui::ImageView>(templateImage("more_dots"));
-    dots->setFrame({ { (size.width - kDotsWidth) / 2, 0 }, { kDotsWidth, size.height } });
-    dots->setContentMode(ui::ContentMode::Center);
-    dots->setTintColor(accent());
-    dots->setUserInteractionEnabled(false);
-    button->addSubview(dots);
+    button->setImage(templateImage("more_dots"));
+    button->setTintColor(accent());
     button->addAction(
         [tapped = std::move(tapped)](ui::Control&) {
             if (tapped)

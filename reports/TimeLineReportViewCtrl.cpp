@@ -259,6 +259,8 @@ void TimeLineReportViewCtrl::timeLineSegmentAction(int segment)
 {
     if (segment >= 0 && segment <= 2) {
         currentSelectedTimeLine_ = segment;
+        if (periodControl_)
+            periodControl_->setSelectedSegmentIndex(segment);
         updateView();
         return;
     }

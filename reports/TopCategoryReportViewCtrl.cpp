@@ -255,6 +255,8 @@ void TopCategoryReportViewCtrl::timeLineSegmentAction(int segment)
     if (segment == 0 ? day >= today : day > today)
         date = today;
     currentSelectedTimeLine_ = segment;
+    if (segmentControl_)
+        segmentControl_->setSelectedSegmentIndex(segment);
     refreshNextArrow();
     updateView();
 }

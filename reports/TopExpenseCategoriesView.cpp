@@ -21,6 +21,7 @@ namespace {
 constexpr double kNavHeight = 50;
 constexpr double kDateHeight = 30;
 constexpr double kChartHeight = 250;
+constexpr double kChartGap = 15; // the labels above the donut stay clear of the caption
 constexpr double kOtherHeaderHeight = 50;
 constexpr double kOpenScale = 0.4;
 const char* const kCellIdentifier = "kCellIdentifier";
@@ -101,14 +102,14 @@ void TopExpenseCategoriesView::setup()
     tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     tableView_value_->registerCellClass(
         kCellIdentifier, [] { return std::make_shared<TopExpenseCategoryTableViewCell>(kCellIdentifier); });
-    auto head
-        = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { bounds().size.width, kDateHeight + kChartHeight + 20 } });
+    auto head = std::make_shared<ui::View>(
+        ui::Rect { { 0, 0 }, { bounds().size.width, kDateHeight + kChartGap + kChartHeight + 20 } });
     headerDateLabel_value_ = std::make_shared<ui::Label>(ui::Rect { { 0, 5 }, { bounds().size.width, kDateHeight } });
     headerDateLabel_value_->setTextAlignment(gfx::TextAlignment::Center);
     headerDateLabel_value_->setFont(ui::Font::named("Avenir-Medium", 16));
     headerDateLabel_value_->setAccessibilityIdentifier("topCategories.date");
     head->addSubview(headerDateLabel_value_);
-    pieChartView_value_ = PieChartView::make({ { 0, kDateHeight }, { bounds().size.width, kChartHeight } });
+    pieChartView_value_ = PieChartView::make({ { 0, kDateHeight + kChartGap }, { bounds().size.width, kChartHeight } });
     pieChartView_value_->setAccessibilityIdentifier("topCategories.chart");
     head->addSubview(pieChartView_value_);
     tableView_value_->setTableHeaderView(head);

@@ -125,7 +125,9 @@ std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexP
     auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
-        const double width = tableView.bounds().size.width;
+        // Placed by the content view's width now; the right-hand views keep their distance to the
+        // right edge when the table sizes the cell.
+        const double width = cell->contentView().bounds().size.width;
         auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));
         arrow->setFrame({ { width - 23, 18 }, { 8, 14 } });
         arrow->setContentMode(ui::ContentMode::ScaleAspectFit);

@@ -216,6 +216,10 @@ TEST_F(ReportsMenu, SnapshotsOfEveryReport)
         ASSERT_TRUE(timeline);
         timeline->timeLineSegmentAction(1);
         snapshot("reports_timeline_month_" + look);
+        timeline->prevNextSegmentAction(1);
+        timeline->prevNextSegmentAction(1);
+        ASSERT_TRUE(timeline->pieChartView_) << "November: income only";
+        snapshot("reports_timeline_chart_" + look);
         timeline->timeLineSegmentAction(0);
         snapshot("reports_timeline_week_warning_" + look);
         timeline->timeLineSegmentAction(3);
