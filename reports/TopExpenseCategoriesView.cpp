@@ -2,6 +2,7 @@
 
 #include "history/AccountControl.h"
 #include "interface/AppTheme.h"
+#include "interface/ExpenseCategoryIconContainer.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -215,7 +216,7 @@ std::shared_ptr<ui::TableViewCell> TopExpenseCategoriesView::cellForRowAtIndexPa
     cell->contentView_().setBackgroundColor(current->bg_color_set_.text_bg_color_);
     const bool top = indexPath.section == 0;
     const auto& row = (top ? top_ : others_).at(std::size_t(indexPath.row));
-    auto icon = ui::Image::named("ie_category");
+    auto icon = ExpenseCategoryIconContainer::instance().getImageFrom(row.icon_idx_);
     cell->imageView_().setImage(icon ? icon->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
     cell->imageView_().setTintColor(current->fg_color_set_.theme_font_color_);
     cell->textLabel_().setText(row.categoryName_);

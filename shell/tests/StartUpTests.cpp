@@ -19,6 +19,11 @@
 #include "accounts/screens/AccountTransferView.h"
 #include "entry/IncExpTransactionViewController.h"
 #include "history/screens/DashboardHomeViewCtrl.h"
+#include "history/screens/DashboardTableView.h"
+#include "platform/ui/Label.h"
+#include "reports/PieChartViewCtrl.h"
+#include "reports/ReportViewCtrl.h"
+#include "reports/TopExpenseCategoriesView.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
@@ -536,6 +541,49 @@ TEST_F(StartUpTest, TheInboxCopyGoesOnceTheRestoreQuestionIsAnswered)
         }
     }
     EXPECT_TRUE(std::filesystem::exists(backup)) << "the user's own file stays";
+}
+
+TEST_F(StartUpTest, TheDashboardsTopListsOpenTheTopCategoriesPopupAndTheReportsTabTheMenu)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto home = AccountManager().getDefaultAccount();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(base::Decimal(42), "Fuel",
+        base::Date(base::Clock::now().timeIntervalSince1970() - 3600), "None", "", nullptr, home));
+    ASSERT_TRUE(StoreContext::get()->save());
+    // Back to Home from another tab: the dashboard reads the store again.
+    tabs().setSelectedIndex(1);
+    driver->pumpUntilIdle();
+    tabs().setSelectedIndex(0);
+    driver->pumpUntilIdle();
+    auto* nav = dynamic_cast<ui::NavigationController*>(tabs().selectedViewController());
+    ASSERT_TRUE(nav);
+    auto* dashboard = dynamic_cast<DashboardHomeViewCtrl*>(nav->topViewController());
+    ASSERT_TRUE(dashboard);
+    auto& categories = *dashboard->accountTableView_->topExpCategoryTableView_;
+    ASSERT_EQ(categories.numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(driver->tapView(categories.cellForRowAtIndexPath({ 0, 0 })).isOk());
+    driver->advance(1);
+    auto popup = std::dynamic_pointer_cast<TopExpenseCategoriesView>(driver->findId("topCategories.popup"));
+    ASSERT_TRUE(popup) << "the shell's opener shows the reports' popup";
+    ASSERT_EQ(popup->topDataArr_().size(), 1u);
+    EXPECT_EQ(popup->topDataArr_()[0].categoryName_, "Fuel");
+    ASSERT_TRUE(driver->tapId("topCategories.done").isOk());
+    driver->advance(1);
+    EXPECT_FALSE(driver->findId("topCategories.popup")) << "Done closes it";
+
+    tabs().setSelectedIndex(3);
+    driver->pumpUntilIdle();
+    auto* reports = dynamic_cast<ui::NavigationController*>(tabs().selectedViewController());
+    ASSERT_TRUE(reports);
+    auto* menu = dynamic_cast<ReportViewCtrl*>(reports->topViewController());
+    ASSERT_TRUE(menu) << "the Reports tab opens on the menu";
+    ASSERT_TRUE(driver->tapId("reports.row.0").isOk());
+    driver->advance(1);
+    auto* category = dynamic_cast<PieChartViewCtrl*>(reports->topViewController());
+    ASSERT_TRUE(category);
+    EXPECT_EQ(category->dateLabel_->text(), "Today");
 }
 
 TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)
