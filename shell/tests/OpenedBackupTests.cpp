@@ -8,17 +8,23 @@
 #include <set>
 #include <thread>
 
+#include "backup/CloudBackupSettingManager.h"
 #include "backup/RestoreBackedUpData.h"
+#include "backup/screens/LoginController.h"
 #include "backup/screens/CloudBackupViewController.h"
 #include "backup/screens/ImportExportBackupViewController.h"
 #include "backup/screens/RestoreBackupProcess.h"
 #include "backup/screens/RestoreProgressView.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/services/EventStore.h"
 #include "platform/services/FakeEventStore.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/SignInClient.h"
+#include "platform/services/tests/FakeCloud.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "recurring/AppTimer.h"
@@ -306,6 +312,81 @@ TEST_F(OpenedBackupTest, SettingsRowsOpenTheBackupScreens)
     step("Security");
     step("Automatic Backup Service");
     EXPECT_TRUE(driver->findId(CloudBackupViewController::kSignInButtonId)) << "signed out, it invites to sign in";
+}
+
+} // namespace
+
+namespace {
+
+// With a sign-in stored by an earlier run, the launch backs up to an empty Drive on its own, after
+// the launch has finished; a second launch the same day finds one backup and backs up again, and
+// with "No automatic backup" the next launch uploads nothing.
+class AutomaticBackupStartUpTest : public OpenedBackupTest {
+protected:
+    void SetUp() override
+    {
+        cloud.configureSettings();
+        {
+            fake::Browser browser;
+            auto outcome = services::SignInClient().signInAndWait("");
+            ASSERT_FALSE(outcome.error) << outcome.error->message;
+        }
+        OpenedBackupTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        OpenedBackupTest::TearDown();
+        LoginController::instance().reset();
+        services::ServiceSettings::reset();
+    }
+
+    void relaunch()
+    {
+        OpenedBackupTest::TearDown();
+        LoginController::instance().reset();
+        OpenedBackupTest::SetUp();
+    }
+
+    // Waits for the launch's automatic backup to end (it logs its decision).
+    bool waitForUploads(int count)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (cloud.uploads() < count && std::chrono::steady_clock::now() < deadline) {
+            driver->pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return cloud.uploads() >= count;
+    }
+
+    bool waitForLogLine(const std::string& text)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream in(base::Paths::logs() / std::string(base::Log::fileName()));
+            std::string log { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+            if (log.find(text) != std::string::npos)
+                return true;
+            driver->pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    fake::Cloud cloud;
+};
+
+TEST_F(AutomaticBackupStartUpTest, TheLaunchBacksUpWhenDue)
+{
+    ASSERT_TRUE(waitForUploads(1));
+    EXPECT_TRUE(LoginController::instance().isGoogleSignedIn()) << "signed in silently";
+    relaunch();
+    ASSERT_TRUE(waitForUploads(2)) << "one backup on the Drive: another";
+    CloudBackupSettingManager::setBackupDay(CloudBackupSettingManager::kNoAutomaticBackup);
+    relaunch();
+    ASSERT_TRUE(waitForLogLine("Automatic backup not due"));
+    driver->pumpUntilIdle();
+    EXPECT_EQ(cloud.uploads(), 2);
 }
 
 } // namespace
