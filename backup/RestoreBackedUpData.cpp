@@ -208,7 +208,8 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
     return std::make_unique<UnpackedBackup>(folder, store);
 }
 
-base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vector<RenamedAccount>* renamed) const
+base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vector<RenamedAccount>* renamed,
+    const std::function<void(double)>& progress) const
 {
     auto live = StoreContext::get();
     if (!live)
@@ -233,7 +234,7 @@ base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vecto
         return error;
     auto context = data::Context::make(store);
     // 3. Merged in one transaction of the live store, each table checked as it is read.
-    backup::detail::StoreMerger merger(live, context);
+    backup::detail::StoreMerger merger(live, context, progress);
     if (auto status = merger.merge(); !status)
         return status;
     for (const auto& account : merger.renamedAccounts())

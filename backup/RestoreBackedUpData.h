@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,9 +78,10 @@ public:
     // Checks the unpacked store (a sound SQLite file of our schema at our version or an older
     // one, brought forward in place; then its contents, see above) and merges it into the live
     // store in one transaction. The live store is unchanged on failure, and the status says why.
-    // `renamed`, when given, receives the accounts that came in under a free name.
-    [[nodiscard]] base::Status merge(
-        const UnpackedBackup& backup, std::vector<RenamedAccount>* renamed = nullptr) const;
+    // `renamed`, when given, receives the accounts that came in under a free name. `progress`,
+    // when given, is told how far the merge is (0 to 1) now and then, on the merging thread.
+    [[nodiscard]] base::Status merge(const UnpackedBackup& backup, std::vector<RenamedAccount>* renamed = nullptr,
+        const std::function<void(double done)>& progress = {}) const;
 
     // unzipFileFor, then merge; the private folder is removed either way, and "Unzipped" too
     // when nothing else is left in it.

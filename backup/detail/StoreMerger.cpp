@@ -1,5 +1,6 @@
 #include "backup/detail/StoreMerger.h"
 
+#include <array>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -89,26 +90,38 @@ namespace {
     public:
         enum class Kind { Income, Expense };
 
-        MergePass(data::Context& live, data::Context& backup, std::vector<RenamedAccount>& renamed)
+        MergePass(data::Context& live, data::Context& backup, std::vector<RenamedAccount>& renamed,
+            const StoreMerger::Progress& progress)
             : live_(live)
             , backup_(backup)
             , renamed_(renamed)
+            , progress_(progress)
         {
         }
 
         base::Status run()
         {
-            for (auto step : { &MergePass::accounts, &MergePass::templates, &MergePass::transfers, &MergePass::incomes,
-                     &MergePass::expenses, &MergePass::totals, &MergePass::expenseCategories,
-                     &MergePass::incomeCategories, &MergePass::expenseCounters, &MergePass::incomeCounters,
-                     &MergePass::accountOrder, &MergePass::userDetails }) {
-                if (auto status = (this->*step)(); !status)
+            static constexpr std::array kSteps = { &MergePass::accounts, &MergePass::templates, &MergePass::transfers,
+                &MergePass::incomes, &MergePass::expenses, &MergePass::totals, &MergePass::expenseCategories,
+                &MergePass::incomeCategories, &MergePass::expenseCounters, &MergePass::incomeCounters,
+                &MergePass::accountOrder, &MergePass::userDetails };
+            for (std::size_t step = 0; step < kSteps.size(); ++step) {
+                stepShare_ = { double(step) / kSteps.size(), 1.0 / kSteps.size() };
+                if (auto status = (this->*kSteps[step])(); !status)
                     return status;
+                tell(1);
             }
             return {};
         }
 
     private:
+        // Tells how far the pass is: `within` (0 to 1) of the step that runs.
+        void tell(double within)
+        {
+            if (progress_)
+                progress_(stepShare_.first + within * stepShare_.second);
+        }
+
         // Keeps the first failure in error_.
         void note(const base::Status& status)
         {
@@ -425,7 +438,11 @@ namespace {
             if (!error_)
                 return error_;
 
-            for (const auto& copy : backupRows) {
+            constexpr std::size_t kRowsPerReport = 1000;
+            for (std::size_t done = 0; done < backupRows.size(); ++done) {
+                if (done % kRowsPerReport == 0)
+                    tell(double(done) / double(backupRows.size()));
+                const auto& copy = backupRows[done];
                 const std::string identity = copy->text(kIdentity);
                 if (identity.empty()) {
                     if (anyByFields.take(transactionKey(copy)))
@@ -612,6 +629,8 @@ namespace {
         data::Context& live_;
         data::Context& backup_;
         std::vector<RenamedAccount>& renamed_;
+        const StoreMerger::Progress& progress_;
+        std::pair<double, double> stepShare_ { 0, 1 }; // where the running step starts, and its share
         base::Status error_;
         std::vector<ObjectPtr> liveAccounts_;
         std::vector<ObjectPtr> backupAccounts_;
@@ -631,9 +650,10 @@ namespace {
 
 } // namespace
 
-StoreMerger::StoreMerger(std::shared_ptr<data::Context> live, std::shared_ptr<data::Context> backup)
+StoreMerger::StoreMerger(std::shared_ptr<data::Context> live, std::shared_ptr<data::Context> backup, Progress progress)
     : live_(std::move(live))
     , backup_(std::move(backup))
+    , progress_(std::move(progress))
 {
 }
 
@@ -648,9 +668,14 @@ base::Status StoreMerger::merge()
                 return;
             }
         }
-        backup_->performAndWait([&] { result = MergePass(*live_, *backup_, renamed_).run(); });
+        // The pass is told as the first share of the merge, the save as the rest.
+        constexpr double kPassShare = 0.7;
+        auto passProgress = progress_ ? Progress([this](double done) { progress_(done * kPassShare); }) : Progress();
+        backup_->performAndWait([&] { result = MergePass(*live_, *backup_, renamed_, passProgress).run(); });
         if (result)
             result = live_->save();
+        if (result && progress_)
+            progress_(1);
         if (!result) {
             live_->rollback();
             renamed_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ using RenamedAccount = RestoreBackedUpData::RenamedAccount;
 // Threads: any; works under the live context's lock.
 class StoreMerger {
 public:
-    StoreMerger(std::shared_ptr<data::Context> live, std::shared_ptr<data::Context> backup);
+    // Told how far the merge is, 0 to 1, now and then as it goes; on the merging thread.
+    using Progress = std::function<void(double done)>;
+
+    StoreMerger(std::shared_ptr<data::Context> live, std::shared_ptr<data::Context> backup, Progress progress = {});
 
     [[nodiscard]] base::Status merge();
     // The accounts the last successful merge brought in under a free name.
@@ -46,6 +50,7 @@ public:
 private:
     const std::shared_ptr<data::Context> live_;
     const std::shared_ptr<data::Context> backup_;
+    const Progress progress_;
     std::vector<RenamedAccount> renamed_;
 };
 

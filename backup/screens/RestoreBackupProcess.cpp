@@ -24,6 +24,10 @@
 
 namespace {
 
+// The share of the bar at which the merge starts and ends.
+constexpr float kMergeStart = 0.25f;
+constexpr float kMergeEnd = 0.95f;
+
 bool endsWithBackupExtension(std::string_view name)
 {
     constexpr std::string_view kExtension = ".tbk";
@@ -187,11 +191,21 @@ bool RestoreBackupProcess::start(const std::filesystem::path& file, Source sourc
         std::vector<RestoreBackedUpData::RenamedAccount> renamed;
         auto copy = source == Source::CopyFirst ? privateCopy(file, status) : file;
         if (status) {
-            step(base::L("Unpacking the backup"), 0.2f);
+            step(base::L("Unpacking the backup"), 0.1f);
             auto unpacked = RestoreBackedUpData::instance().unzipFileFor(copy, status);
             if (unpacked) {
-                step(base::L("Adding the backup's data"), 0.4f);
-                status = RestoreBackedUpData::instance().merge(*unpacked, &renamed);
+                const auto text = base::L("Adding the backup's data");
+                step(text, kMergeStart);
+                // The merge's own progress moves the bar on, a step of at least 1% at a time.
+                float shown = kMergeStart;
+                auto progress = [&](double done) {
+                    float at = kMergeStart + float(done) * (kMergeEnd - kMergeStart);
+                    if (at - shown < 0.01f)
+                        return;
+                    shown = at;
+                    step(text, at);
+                };
+                status = RestoreBackedUpData::instance().merge(*unpacked, &renamed, progress);
             }
         }
         if (!copy.empty())
@@ -232,7 +246,7 @@ void RestoreBackupProcess::finish(
     const base::Status& status, const std::vector<RestoreBackedUpData::RenamedAccount>& renamed, const Completion& done)
 {
     if (status) {
-        setStep(base::L("Refreshing"), 0.9f);
+        setStep(base::L("Refreshing"), kMergeEnd);
         if (auto order = AccountReordering().setAccountOrderForAllAccounts(); !order)
             base::log("The order of the restored accounts could not be saved: " + order.message());
         if (auto root = rootViewCtrl_.lock())
