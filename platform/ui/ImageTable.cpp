@@ -149,7 +149,6 @@ namespace {
         GlyphImageEntry { "c_book", 0xea19, 24 }, // menu_book
         GlyphImageEntry { "c_bus", 0xe530, 24 }, // directions_bus
         GlyphImageEntry { "c_cloth_hanger", 0xf19e, 24 }, // checkroom
-        GlyphImageEntry { "c_corkscrew", 0xf1e8, 24 }, // wine_bar
         GlyphImageEntry { "c_doctor", 0xe548, 24 }, // local_hospital
         GlyphImageEntry { "c_flight", 0xe905, 24 }, // flight_takeoff
         GlyphImageEntry { "c_flower", 0xe545, 24 }, // local_florist
@@ -157,7 +156,6 @@ namespace {
         GlyphImageEntry { "c_health", 0xeaa2, 24 }, // monitor_heart
         GlyphImageEntry { "c_knives", 0xe56c, 24 }, // restaurant
         GlyphImageEntry { "c_mop", 0xf0ff, 24 }, // cleaning_services
-        GlyphImageEntry { "c_ointment", 0xe3f3, 24 }, // healing
         GlyphImageEntry { "c_paper", 0xe873, 24 }, // description
         GlyphImageEntry { "c_pencil", 0xe3c9, 24 }, // edit
         GlyphImageEntry { "c_pill", 0xf033, 24 }, // medication
@@ -177,9 +175,7 @@ namespace {
         GlyphImageEntry { "c_cakes", 0xe7e9, 24 }, // cake
         GlyphImageEntry { "c_curd", 0xf1f5, 24 }, // rice_bowl
         GlyphImageEntry { "c_eggs", 0xeacc, 24 }, // egg
-        GlyphImageEntry { "c_milkBottle", 0xe544, 24 }, // local_drink
         GlyphImageEntry { "c_snacks", 0xe57a, 24 }, // fastfood
-        GlyphImageEntry { "c_frock", 0xe13e, 24 }, // woman
         GlyphImageEntry { "c_salon", 0xe14e, 24 }, // content_cut
         GlyphImageEntry { "c_spa", 0xeb4c, 24 }, // spa
         GlyphImageEntry { "c_utensils", 0xf00c, 24 }, // flatware
