@@ -4,9 +4,7 @@
 #include "entry/CategoryCollectionViewFooterCell.h"
 #include "entry/CategoryCollectionViewHeaderCell.h"
 #include "interface/AppThemeConfig.h"
-#include "interface/SearchBarAttributes.h"
 #include "platform/ui/SearchBar.h"
-#include "platform/ui/TextField.h"
 
 namespace CategoryGrid {
 
@@ -61,10 +59,8 @@ std::shared_ptr<ui::CollectionReusableView> header(
 
 void styleSearchBar(ui::SearchBar& bar)
 {
-    auto theme = AppThemeConfig::instance().getTheme();
-    bar.setBarTintColor(theme->bg_color_set_.non_text_bg_color_);
-    changeDefaultBackgroundColor(bar, theme->bg_color_set_.text_bg_color_);
-    bar.searchTextField().setTextColor(theme->fg_color_set_.text_font_color_);
+    // The field keeps its own light fill and dark text, readable in every theme.
+    bar.setBarTintColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
 }
 
 } // namespace CategoryGrid

@@ -30,8 +30,8 @@ std::shared_ptr<ui::CollectionViewCell> cell(ui::CollectionView& view, const ui:
 std::shared_ptr<ui::CollectionReusableView> header(
     ui::CollectionView& view, const ui::IndexPath& indexPath, const std::string& title);
 
-// The search bar of the category screens in the current theme: the field on the text colour,
-// the bar on the screen's background.
+// The search bar of the category screens in the current theme: the bar on the screen's
+// background.
 void styleSearchBar(ui::SearchBar& bar);
 
 } // namespace CategoryGrid

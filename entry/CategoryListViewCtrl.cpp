@@ -48,6 +48,7 @@ std::shared_ptr<CategoryListViewCtrl> CategoryListViewCtrl::self()
 void CategoryListViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    setEdgesForExtendedLayout(ui::RectEdge::None);
     auto theme = AppThemeConfig::instance().getTheme();
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     setTitle(base::L("Select Category"));

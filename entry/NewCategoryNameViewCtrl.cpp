@@ -21,6 +21,7 @@ NewCategoryNameViewCtrl::NewCategoryNameViewCtrl(bool isExpense)
 void NewCategoryNameViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
+    setEdgesForExtendedLayout(ui::RectEdge::None);
     auto theme = AppThemeConfig::instance().getTheme();
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveNewCategory(); }));

@@ -20,7 +20,8 @@ constexpr double kMargin = 12;
 constexpr double kTitleRowHeight = 64;
 constexpr double kIconPreviewSide = 40;
 constexpr double kSelectionTitleHeight = 30;
-constexpr double kGridHeight = 4 * CategoryIconCollectionViewCell::kHeight + 3;
+// As many rows of icons as the window has room for, up to seven.
+constexpr double kGridHeight = 7 * CategoryIconCollectionViewCell::kHeight + 6;
 
 } // namespace
 
@@ -124,8 +125,10 @@ void NewCategoryView::didMoveToWindow()
 {
     PopupFrameView::didMoveToWindow();
     // The name is typed at once.
-    if (window() && !isClosing())
+    if (window() && !isClosing()) {
+        base::log("New category popup opened");
         catTextField_->becomeFirstResponder();
+    }
 }
 
 int NewCategoryView::numberOfItemsInSection(ui::CollectionView&, int)
@@ -196,6 +199,7 @@ bool NewCategoryView::saveCategory()
         return false;
     }
     categoryName_ = name;
+    base::log(std::string(isExpense_ ? "Expense" : "Income") + " category added to Others: " + name);
     return true;
 }
 

@@ -36,6 +36,7 @@
 #include "interface/CustomThemes.h"
 #include "settings/Passcode.h"
 #include "settings/SettingsDestinations.h"
+#include "entry/CategoryViewController.h"
 #include "interface/PurseAppShortcuts.h"
 #include "shell/RootViewCtrl.h"
 #include "interface/SyncIndicatorView.h"
@@ -177,6 +178,8 @@ void PurseAppDelegate::makeRootController(const std::shared_ptr<data::Context>& 
 {
     rootViewCtrl_ = std::make_shared<RootViewCtrl>();
     rootViewCtrl_->setManagedObjectContext_(context);
+    SettingsDestinations::setMaker(
+        SettingsDestinations::Screen::Categories, [] { return std::make_shared<CategoryViewController>(); });
     ui::setRootViewController(*window, rootViewCtrl_);
     window->makeKeyAndVisible();
 }
