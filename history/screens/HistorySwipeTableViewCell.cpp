@@ -6,6 +6,8 @@
 #include "history/HistoryController.h"
 #include "history/screens/HistoryViewControllerObserver.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ExpenseCategoryIconContainer.h"
+#include "interface/IncomeCategoryIconContainer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
@@ -40,12 +42,16 @@ std::shared_ptr<ui::Label> makeLabel(const char* font, double size, int lines = 
     return label;
 }
 
-// The icon of a category: FIXME: the category icon tables are not here yet; every category shows
-// the one category glyph until they are.
-std::shared_ptr<ui::Image> categoryIcon()
+// The icon of the row's category from its kind's icon table; a name no category has any more
+// shows the table's "others" icon.
+std::shared_ptr<ui::Image> categoryIcon(const HistoryController& history, const HistoryRow& row)
 {
-    auto image = ui::Image::named("ie_category");
-    return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
+    if (row.isIncome()) {
+        auto category = history.getIncomeCategoryFor(row.category());
+        return IncomeCategoryIconContainer::instance().getImageFrom(category ? category->integer("iconIdx") : 0);
+    }
+    auto category = history.getExpenseCategoryFor(row.category());
+    return ExpenseCategoryIconContainer::instance().getImageFrom(category ? category->integer("iconIdx") : 0);
 }
 
 } // namespace
@@ -113,7 +119,7 @@ void HistorySwipeTableViewCell::updateExpenseView(const HistoryRow& row)
 void HistorySwipeTableViewCell::fill(const HistoryRow& row, ui::Color presentAmountColor)
 {
     const auto theme = AppThemeConfig::instance().getTheme();
-    categoryImgView_->setImage(categoryIcon());
+    categoryImgView_->setImage(categoryIcon(*historyCrl_, row));
     categoryImgView_->setTintColor(theme->fg_color_set_.theme_font_color_);
     categorYLbl_->setText(row.category());
     amountLbl_->setText(amountFormatter_ ? amountFormatter_->stringFromNumber(row.amount()) : row.amount().toString());

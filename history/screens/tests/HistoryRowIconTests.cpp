@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "history/HistoryRow.h"
+#include "history/screens/HistorySwipeTableViewCell.h"
+#include "history/tests/HistoryTestSupport.h"
+#include "interface/ExpenseCategoryIconContainer.h"
+#include "interface/IncomeCategoryIconContainer.h"
+#include "platform/ui/ImageView.h"
+
+namespace {
+
+using namespace historytest;
+
+class HistoryRowIcon : public HistoryTest { };
+
+TEST_F(HistoryRowIcon, ARowShowsItsCategorysIconAndAGoneCategoryTheOthersIcon)
+{
+    auto account = makeAccount("Cash", 1);
+    for (auto [entity, name, icon] : { std::tuple { "ExpenseCategory", "Fuel", 4 },
+             std::tuple { "IncomeCategory", "Salary", 6 }, std::tuple { "ExpenseCategory", "Salary", 30 } }) {
+        auto row = context->insertNewObject(entity);
+        row->setValue("name", std::string(name));
+        row->setValue("category", std::string("Others"));
+        row->setValue("iconIdx", std::int64_t(icon));
+    }
+    ExpenseControl expenses;
+    IncomeControl incomes;
+    struct Case {
+        std::shared_ptr<data::Object> row;
+        std::shared_ptr<ui::Image> icon;
+    };
+    const auto& expenseIcons = ExpenseCategoryIconContainer::instance();
+    const auto& incomeIcons = IncomeCategoryIconContainer::instance();
+    const Case cases[] = {
+        { expenses.addNewExpenseWithAmount(dec("5"), "Fuel", at(2026, 1, 10), "None", "", nullptr, account),
+            expenseIcons.getImageFrom(4) },
+        // The same name in the other kind has its own icon.
+        { incomes.addNewIncomeWithAmount(dec("9"), "Salary", at(2026, 1, 10), "None", "", nullptr, account),
+            incomeIcons.getImageFrom(6) },
+        { expenses.addNewExpenseWithAmount(dec("9"), "Salary", at(2026, 1, 10), "None", "", nullptr, account),
+            expenseIcons.getImageFrom(30) },
+        // No category of that name any more: the others icon of the kind.
+        { expenses.addNewExpenseWithAmount(dec("5"), "Gone", at(2026, 1, 10), "None", "", nullptr, account),
+            expenseIcons.getImageFrom(0) },
+        { incomes.addNewIncomeWithAmount(dec("5"), "Gone", at(2026, 1, 10), "None", "", nullptr, account),
+            incomeIcons.getImageFrom(0) },
+    };
+    ASSERT_TRUE(context->save().isOk());
+    for (const auto& test : cases) {
+        auto cell = std::make_shared<HistorySwipeTableViewCell>();
+        auto row = HistoryRow::fromObject(test.row);
+        if (row.isIncome())
+            cell->updateIncomeView(row);
+        else
+            cell->updateExpenseView(row);
+        ASSERT_TRUE(test.icon);
+        EXPECT_EQ(cell->categoryImgView_->image(), test.icon) << row.category();
+    }
+}
+
+} // namespace
