@@ -142,12 +142,20 @@ void FrequentCategoryView::setColors()
 
 void FrequentCategoryView::loadData()
 {
-    fcList_ = listsExpense_ ? FrequentExpenseCategoryControl().getAll().value_or(std::vector<FrequentCategory> {})
-                            : FrequentIncomeCategoryControl().getAll().value_or(std::vector<FrequentCategory> {});
+    ++loadsInFlight_;
     std::weak_ptr<FrequentCategoryView> weak = std::static_pointer_cast<FrequentCategoryView>(shared_from_this());
-    base::Dispatch::main().async([weak] {
-        if (auto popup = weak.lock())
+    base::Dispatch::global().async([weak, isExpense = listsExpense_] {
+        auto records = std::make_shared<std::vector<FrequentCategory>>(isExpense
+                ? FrequentExpenseCategoryControl().getAll().value_or(std::vector<FrequentCategory> {})
+                : FrequentIncomeCategoryControl().getAll().value_or(std::vector<FrequentCategory> {}));
+        base::Dispatch::main().async([weak, records] {
+            auto popup = weak.lock();
+            if (!popup)
+                return;
+            --popup->loadsInFlight_;
+            popup->fcList_ = std::move(*records);
             popup->setCategoryDetails();
+        });
     });
 }
 

@@ -31,7 +31,7 @@ public:
     static constexpr int kSlotsPerPage = 4;
     static constexpr double kSelectedViewWH = 80;
 
-    // Reads the counters and fills the slots (on the main queue).
+    // Reads the counters off the main thread, then fills the slots on the main queue.
     void loadData();
     void setCategoryDetails();
     // The slot button with this tag (1 to 8) was tapped.
@@ -42,6 +42,7 @@ public:
     void changePage(int page);
     void setColors();
 
+    bool isLoading() const { return loadsInFlight_ > 0; }
     const std::string& selectedCategory() const { return selectedCategory_; }
     std::int64_t selectedIconIdx() const { return selectedIconIdx_; }
     const std::vector<FrequentCategory>& frequentList() const { return fcList_; }
@@ -90,4 +91,5 @@ private:
     std::int64_t selectedIconIdx_ = 0;
     std::vector<FrequentCategory> fcList_;
     int ringSlot_ = -1;
+    int loadsInFlight_ = 0;
 };

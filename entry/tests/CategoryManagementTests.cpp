@@ -318,6 +318,7 @@ TEST_P(CategoryScreenPictures, ScreenPopupsAndPickerInTheTheme)
 
     auto frequent = FrequentExpenseCategoryView::create(host->bounds(), "Food");
     host->show(frequent);
+    ASSERT_TRUE(pumpUntil([&] { return !frequent->isLoading(); }));
     ASSERT_TRUE(host->driver.tapId("FrequentSlot.2").isOk());
     host->driver.advance(1);
     ASSERT_TRUE(host->driver.snapshot("categories-frequent-" + suffix).isOk());

@@ -120,6 +120,7 @@ TEST_F(CategoryPopups, FrequentPopupOffersTheEightMostUsedAndReportsAPickWhenThe
     auto popup = FrequentExpenseCategoryView::create(host->bounds(), "Cat12");
     popup->setFrequentDelegate_(listener);
     host->show(popup);
+    ASSERT_TRUE(pumpUntil([&] { return !popup->isLoading(); }));
     EXPECT_EQ(entrytest::joined(popup->slotNames()), "Cat10;Cat11;Cat12;Cat13;Cat14;Cat15;Cat16;Cat17");
     EXPECT_TRUE(popup->isSaveEnabled()); // Done from the start
     // The current category is framed but not shown until a tap.
@@ -161,6 +162,7 @@ TEST_F(CategoryPopups, FrequentIncomePopupIgnoresEmptySlotsAndTakesANewCategory)
     auto popup = FrequentIncomeCategoryView::create(host->bounds(), "Salary");
     popup->setFrequentDelegate_(listener);
     host->show(popup);
+    ASSERT_TRUE(pumpUntil([&] { return !popup->isLoading(); }));
     EXPECT_EQ(entrytest::joined(popup->slotNames()), "Salary;Interest;;;;;;");
     popup->iconButtonTapped(3);
     popup->iconButtonTapped(0);
@@ -174,8 +176,10 @@ TEST_F(CategoryPopups, FrequentIncomePopupIgnoresEmptySlotsAndTakesANewCategory)
     ASSERT_TRUE(host->driver.typeText("Bonus").isOk());
     host->driver.pressKey(ui::Key::Return);
     host->driver.advance(1);
+    ASSERT_TRUE(pumpUntil([&] { return !popup->isLoading(); }));
     EXPECT_TRUE(IncomeCategoryControl().get("Bonus"));
     EXPECT_EQ(popup->selectedCategory(), "Bonus");
+    EXPECT_EQ(entrytest::joined(popup->slotNames()), "Salary;Interest;;;;;;"); // Bonus has no use yet
     EXPECT_TRUE(listener->heard.empty());
 
     tapId("PopupDone");
