@@ -117,6 +117,9 @@ void SelectAllCategoriesView::install(CategoryLists lists)
     if (filter_)
         searchArr_ = CategorySearch::filterGroups(categoryArray_, searchBar_->text());
     collectionView_->reloadData();
+    // The lists may arrive before the popup's first layout: the grid needs its size to scroll.
+    layoutIfNeeded();
+    collectionView_->layoutIfNeeded();
     scrollToItem();
 }
 

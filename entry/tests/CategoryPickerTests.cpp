@@ -171,23 +171,34 @@ TEST_F(CategoryPicker, OpensOnTheChosenCategoryInWhicheverGroupItIs)
         { "", false },
     };
     for (const auto& test : cases) {
-        auto picker = open(test.selected);
-        auto& grid = picker->collectionView();
-        host->driver.pumpUntilIdle();
-        bool visible = false;
-        for (const auto& cell : grid.visibleCells()) {
-            auto category = std::static_pointer_cast<CategoryCollectionViewCell>(cell);
-            auto frame = cell->frame();
-            bool inside = frame.origin.y >= grid.contentOffset().y - 1
-                && frame.origin.y + frame.size.height <= grid.contentOffset().y + grid.bounds().size.height + 1;
-            if (category->isMarked() && inside && grid.indexPathForCell(*cell)->section > 0)
-                visible = true;
+        for (bool listsFirst : { false, true }) {
+            SCOPED_TRACE(listsFirst ? "lists before the first layout" : "lists after it");
+            std::shared_ptr<SelectAllCategoriesView> picker;
+            if (listsFirst) {
+                // The lists arrive before the popup is in a window.
+                picker = SelectAllCategoriesView::create(host->bounds(), test.selected, true);
+                ASSERT_TRUE(pumpUntil([&] { return !picker->isLoading(); }));
+                host->show(picker);
+            } else {
+                picker = open(test.selected);
+            }
+            auto& grid = picker->collectionView();
+            host->driver.pumpUntilIdle();
+            bool visible = false;
+            for (const auto& cell : grid.visibleCells()) {
+                auto category = std::static_pointer_cast<CategoryCollectionViewCell>(cell);
+                auto frame = cell->frame();
+                bool inside = frame.origin.y >= grid.contentOffset().y - 1
+                    && frame.origin.y + frame.size.height <= grid.contentOffset().y + grid.bounds().size.height + 1;
+                if (category->isMarked() && inside && grid.indexPathForCell(*cell)->section > 0)
+                    visible = true;
+            }
+            EXPECT_EQ(grid.contentOffset().y > 0, test.scrolled) << test.selected;
+            if (test.scrolled) {
+                EXPECT_TRUE(visible) << test.selected;
+            }
+            picker->removeFromSuperview();
         }
-        EXPECT_EQ(grid.contentOffset().y > 0, test.scrolled) << test.selected;
-        if (test.scrolled) {
-            EXPECT_TRUE(visible) << test.selected;
-        }
-        picker->removeFromSuperview();
     }
 }
 
