@@ -89,6 +89,12 @@ void TransactionEditorOpener::recentTransactionsOpenRow(
     openEditor(screen, root_.lock(), row, rectFrame, isExpense);
 }
 
+void TransactionEditorOpener::recentViewControllerOpenRow(
+    RecentViewController& screen, const HistoryRow& row, const ui::Rect& rectFrame, bool isExpense)
+{
+    openEditor(screen, root_.lock(), row, rectFrame, isExpense);
+}
+
 void TransactionEditorOpener::historyViewControllerSelectAccount(
     HistoryViewController& screen, const std::shared_ptr<AccountRecord>& selectedAccount)
 {

@@ -70,7 +70,10 @@ std::shared_ptr<ui::TabBarController> VXTabBarController::setTabBarCreation()
 {
     using Mode = ui::ImageRenderingMode;
     const auto root = rootViewCtrl_.lock();
-    auto home = ui::NavigationController::withRootViewController(makeScreen<DashboardHomeViewCtrl>(root));
+    auto dashboard = makeScreen<DashboardHomeViewCtrl>(root);
+    if (root)
+        dashboard->setRecentTransactionsDelegate_(root->editorOpener_);
+    auto home = ui::NavigationController::withRootViewController(dashboard);
     auto history = makeScreen<HistoryViewController>(root);
     if (root)
         history->setDelegate(root->editorOpener_);

@@ -64,6 +64,8 @@ void VlxSplitViewController::didAccountSelected()
     HomeRootController home;
     auto dashboard = home.getHomeViewObject(AppSettingManager::showDashboard());
     dashboard->setRootViewCtrl_(rootViewCtrl_.lock());
+    if (auto root = rootViewCtrl_.lock())
+        dashboard->setRecentTransactionsDelegate_(root->editorOpener_);
     accNavCtr_ = ui::NavigationController::withRootViewController(dashboard);
     rightView_->showScreen(accNavCtr_);
 }
@@ -71,6 +73,9 @@ void VlxSplitViewController::didAccountSelected()
 void VlxSplitViewController::didRecentSelected()
 {
     showWrapped<RecentViewController>(recentNavCtrl_);
+    auto* recent = dynamic_cast<RecentViewController*>(recentNavCtrl_->topViewController());
+    if (auto root = rootViewCtrl_.lock(); recent && root)
+        recent->setDelegate(root->editorOpener_);
 }
 
 void VlxSplitViewController::didHistorySelected()

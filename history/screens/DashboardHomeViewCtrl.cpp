@@ -399,6 +399,7 @@ void DashboardHomeViewCtrl::recentTransactionsButtonTapped()
 {
     auto recent = std::make_shared<RecentTransactionViewController>();
     recent->setRootViewCtrl_(rootViewCtrl_.lock());
+    recent->setDelegate(recentDelegate_);
     auto navigation = ui::NavigationController::withRootViewController(recent);
     navigation->setModalPresentationStyle(AppCentral::instance().isSplitView()
             ? ui::ModalPresentationStyle::PageSheet

@@ -24,6 +24,7 @@ class AmountFormatter;
 class AppFrame;
 class DashboardTableView;
 class NavBarTitleLabel;
+class RecentTransactionViewControllerDelegate;
 
 // The home dashboard: a strip of balance cards, one per account in the user's order; below it a
 // panel with the top expense categories and the top expenses of a day, month or year of the
@@ -44,6 +45,11 @@ public:
     ~DashboardHomeViewCtrl() override;
 
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
+    // Who opens the editor for a row of the recent list this screen presents.
+    void setRecentTransactionsDelegate_(std::weak_ptr<RecentTransactionViewControllerDelegate> delegate)
+    {
+        recentDelegate_ = std::move(delegate);
+    }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -90,6 +96,7 @@ public:
     HomeViewHelper hvHelper_;
     std::vector<std::shared_ptr<AccountRecord>> accountViewList_;
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
+    std::weak_ptr<RecentTransactionViewControllerDelegate> recentDelegate_;
 
 private:
     std::shared_ptr<DashboardHomeViewCtrl> self();

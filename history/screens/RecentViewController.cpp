@@ -14,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -149,8 +150,17 @@ std::optional<ui::IndexPath> RecentViewController::willSelectRowAtIndexPath(
 void RecentViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row >= 0 && std::size_t(indexPath.row) < listContent_.size())
-        selectedRow_ = listContent_[std::size_t(indexPath.row)];
+    if (indexPath.row < 0 || std::size_t(indexPath.row) >= listContent_.size())
+        return;
+    selectedRow_ = listContent_[std::size_t(indexPath.row)];
+    // The editor grows from the row, moved to the left margin and a little lower.
+    auto* window = view()->window();
+    auto rect = window ? tableView.convertRect(tableView.rectForRowAtIndexPath(indexPath), window)
+                       : tableView.rectForRowAtIndexPath(indexPath);
+    rect.origin.x = 20;
+    rect.origin.y += 50;
+    if (auto delegate = delegate_.lock())
+        delegate->recentViewControllerOpenRow(*this, *selectedRow_, rect, !selectedRow_->isIncome());
 }
 
 void RecentViewController::didUpdateCompleted()

@@ -9,12 +9,24 @@
 #include "platform/ui/ViewController.h"
 
 class AppFrame;
+class RecentViewController;
+
+// What the tablet's recent list asks of its opener: to open the editor of a tapped transaction,
+// anchored at `rectFrame` (in the window). The editor tells the screen didUpdateCompleted() after
+// a save and didDeleteTapped() when its delete is tapped.
+class RecentViewControllerDelegate {
+public:
+    virtual ~RecentViewControllerDelegate() = default;
+    virtual void recentViewControllerOpenRow(
+        RecentViewController& screen, const HistoryRow& row, const ui::Rect& rectFrame, bool isExpense)
+        = 0;
+};
 
 // The tablet's list of the default account's ten newest transactions (the side menu's "Recent"),
 // from the account's recent-transactions snapshot: date, category, amount and comment on a
 // stripe green for incomes and red for expenses, or one row saying there are none. Deleting goes
 // through the editor's delete only (didDeleteTapped), after a confirmation, and applies to the row
-// that was opened. Main thread; made with std::make_shared.
+// that was opened; a tapped row opens the editor through the delegate. Main thread; made with std::make_shared.
 class RecentViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr double kRowHeight = 84;
@@ -23,6 +35,7 @@ public:
     ~RecentViewController() override;
 
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
+    void setDelegate(std::weak_ptr<RecentViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -46,6 +59,7 @@ public:
     std::shared_ptr<ui::TableView> recentTableView_;
     std::vector<HistoryRow> listContent_;
     std::optional<HistoryRow> selectedRow_;
+    std::weak_ptr<RecentViewControllerDelegate> delegate_;
 
 private:
     std::shared_ptr<RecentViewController> self();

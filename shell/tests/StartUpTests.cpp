@@ -17,7 +17,10 @@
 #include "accounts/screens/AccountSelectionView.h"
 #include "accounts/screens/AccountSummaryViewController.h"
 #include "accounts/screens/AccountTransferView.h"
+#include "entry/EditIncomeExpenseView.h"
 #include "entry/IncExpTransactionViewController.h"
+#include "history/RecentTransactionControl.h"
+#include "history/screens/RecentViewController.h"
 #include "history/screens/DashboardHomeViewCtrl.h"
 #include "history/screens/DashboardTableView.h"
 #include "platform/ui/Label.h"
@@ -408,6 +411,31 @@ TEST_F(StartUpTest, TheTabletsAccountsRowShowsTheDashboardWithTheAccountsAndTheS
     auto switcher = findIn(*delegate->window, static_cast<AccountSelectionView*>(nullptr));
     ASSERT_TRUE(switcher) << "the dots open the account switcher";
     switcher->removeFromSuperview();
+}
+
+// A row of the side menu's recent list opens the transaction editor.
+TEST_F(StartUpTest, TheTabletsRecentRowsOpenTheEditor)
+{
+    launch("iPad");
+    waitForBackgroundWork();
+    auto account = AccountManager().getDefaultAccount();
+    ASSERT_TRUE(account);
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        base::Decimal::fromString("12.5").value(), "Food", base::Clock::now(), "None", "", nullptr, account));
+    ASSERT_TRUE(StoreContext::get()->save().isOk());
+    RecentTransactionControl().refreshRecentQueueForAccount(account);
+    auto& split = *root().splitViewCtrl_;
+    split.leftView_->selectMenuRow(7);
+    driver->advance(1);
+    auto* recent = dynamic_cast<RecentViewController*>(split.recentNavCtrl_->topViewController());
+    ASSERT_TRUE(recent);
+    ASSERT_EQ(recent->listContent_.size(), 1u);
+    ASSERT_TRUE(driver->tapView(recent->recentTableView_->cellForRowAtIndexPath({ 0, 0 })));
+    driver->advance(1);
+    bool shown = false;
+    for (const auto& view : delegate->window->subviews())
+        shown = shown || std::dynamic_pointer_cast<EditIncomeExpenseView>(view);
+    EXPECT_TRUE(shown) << "the editor lies over the window";
 }
 
 TEST_F(StartUpTest, TheUtilitiesTransferRowOpensTheTransferPopup)

@@ -7,6 +7,8 @@
 #include "HistoryScreenSupport.h"
 #include "accounts/AccountReordering.h"
 #include "history/DashboardAccountSettings.h"
+#include "history/RecentTransactionControl.h"
+#include "history/screens/RecentTransactionViewController.h"
 #include "history/screens/AccountBalanceView.h"
 #include "history/screens/AccountTableFilterView.h"
 #include "history/screens/AccountsScrollView.h"
@@ -385,7 +387,18 @@ TEST_F(DashboardScreen, ThePeriodPopupClosesWithoutAChoiceOutsideItsBox)
 
 TEST_F(DashboardScreen, BarButtonsOpenRecentAccountsAndTheAddScreen)
 {
+    struct Opener : RecentTransactionViewControllerDelegate {
+        void recentTransactionsOpenRow(
+            RecentTransactionViewController&, const HistoryRow& row, const ui::Rect&, bool) override
+        {
+            opened.push_back(row.category());
+        }
+        std::vector<std::string> opened;
+    };
+    auto opener = std::make_shared<Opener>();
+    RecentTransactionControl().refreshRecentQueueForAccount(account);
     show();
+    screen->setRecentTransactionsDelegate_(opener);
     ASSERT_TRUE(driver.tapId("dashboard.add").isOk());
     EXPECT_EQ(frame->addRequests, 1);
     ASSERT_TRUE(driver.tapId("dashboard.accounts").isOk());
@@ -397,6 +410,12 @@ TEST_F(DashboardScreen, BarButtonsOpenRecentAccountsAndTheAddScreen)
     driver.advance(1);
     ASSERT_TRUE(nav->presentedViewController());
     EXPECT_EQ(nav->presentedViewController()->modalPresentationStyle(), ui::ModalPresentationStyle::FullScreen);
+    auto* recentNav = dynamic_cast<ui::NavigationController*>(nav->presentedViewController());
+    ASSERT_TRUE(recentNav);
+    auto* recent = dynamic_cast<RecentTransactionViewController*>(recentNav->topViewController());
+    ASSERT_TRUE(recent);
+    ASSERT_TRUE(driver.tapView(recent->tableView_->cellForRowAtIndexPath({ 0, 0 })).isOk());
+    EXPECT_EQ(opener->opened, (std::vector<std::string> { "Food" })) << "a row opens the editor";
 }
 
 TEST_F(DashboardScreen, DarkThemeAddButtonIsBrighterThanTheCards)

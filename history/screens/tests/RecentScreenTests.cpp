@@ -117,4 +117,35 @@ TEST_F(RecentScreens, TabletListShowsRowsOrSaysThereAreNone)
     EXPECT_EQ(screen->recentTableView_->numberOfRowsInSection(0), 1);
 }
 
+// A tapped row of the tablet list goes to the opener with the transaction it shows; the editor's
+// delete then asks and deletes that row.
+TEST_F(RecentScreens, TabletRowOpensTheEditorThroughTheDelegate)
+{
+    struct Opener : RecentViewControllerDelegate {
+        void recentViewControllerOpenRow(
+            RecentViewController&, const HistoryRow& row, const ui::Rect& rect, bool isExpense) override
+        {
+            opened.push_back(row.category() + (isExpense ? " expense" : " income"));
+            lastRect = rect;
+        }
+        std::vector<std::string> opened;
+        ui::Rect lastRect;
+    };
+    auto opener = std::make_shared<Opener>();
+    auto screen = std::make_shared<RecentViewController>();
+    screen->setRootViewCtrl_(frame);
+    screen->setDelegate(opener);
+    show(screen);
+    ASSERT_TRUE(driver.tapView(screen->recentTableView_->cellForRowAtIndexPath({ 0, 1 })).isOk());
+    ASSERT_EQ(opener->opened, (std::vector<std::string> { "Salary income" }));
+    EXPECT_EQ(opener->lastRect.origin.x, 20);
+    screen->didDeleteTapped();
+    driver.advance(1);
+    ASSERT_TRUE(driver.find("Do you want to delete the transaction"));
+    auto tapped = driver.tap("Ok");
+    ASSERT_TRUE(tapped.isOk()) << tapped.message();
+    ASSERT_TRUE(pumpUntil(driver, [&] { return countOf("Income") == 0; })) << "the salary, not the row now second";
+    EXPECT_EQ(countOf("Expense"), 13);
+}
+
 } // namespace
