@@ -9,6 +9,8 @@
 #include "accounts/AccountOpeningBalance.h"
 #include "accounts/AccountReordering.h"
 #include "accounts/screens/AccountTransferView.h"
+#include "history/screens/DashboardTableView.h"
+#include "history/screens/DashboardTopListOpener.h"
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/AutoBackupViewController.h"
 #include "backup/screens/CloudBackupViewController.h"
@@ -34,6 +36,7 @@
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "reports/TopExpenseCategoriesView.h"
 #include "settings/Passcode.h"
 #include "settings/SettingsDestinations.h"
 #include "entry/CategoryViewController.h"
@@ -50,6 +53,20 @@
 #include "store/VlxEventKit.h"
 
 namespace {
+
+// The dashboard's short tables open the whole list in the reports' top-list popup.
+class TopListPopupOpener : public DashboardTopListOpener {
+public:
+    void openTopList(ui::ViewController& over, bool isCategory, base::Date date, int filterType,
+        const std::shared_ptr<base::NumberFormatter>& formatter, const std::vector<HomeViewData>& list) override
+    {
+        auto& host = *over.view();
+        auto popup = TopExpenseCategoriesView::make(host.bounds(), isCategory, date, filterType);
+        popup->setAmountFormatter(formatter);
+        popup->loadView(list);
+        host.addSubview(popup);
+    }
+};
 
 constexpr float kPadLaunchWidth = 512;
 constexpr double kSyncBannerHeight = 44;
@@ -193,6 +210,7 @@ void PurseAppDelegate::shareRootController()
         popup->setClipsToBounds(true);
         window.addSubview(popup);
     });
+    DashboardTableView::setTopListOpener(std::make_shared<TopListPopupOpener>());
 }
 
 void PurseAppDelegate::setDashboardDateDefaults()

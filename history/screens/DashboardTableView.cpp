@@ -8,6 +8,7 @@
 #include "history/screens/DashboardTopListOpener.h"
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ExpenseCategoryIconContainer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -60,15 +61,6 @@ std::shared_ptr<ui::TableView> shortTable(const char* identifier)
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setAccessibilityIdentifier(identifier);
     return table;
-}
-
-// The icon of an expense category by its icon index. FIXME: the category icon tables are not here
-// yet; every category shows the one category glyph until they are.
-std::shared_ptr<ui::Image> expenseCategoryIcon(std::int64_t iconIndex)
-{
-    (void)iconIndex;
-    auto image = ui::Image::named("ie_category");
-    return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
 }
 
 } // namespace
@@ -284,7 +276,7 @@ std::shared_ptr<ui::TableViewCell> DashboardTableView::cellForRowAtIndexPath(
     if (indexPath.row < 0 || indexPath.row >= int(list.size()))
         return cell;
     const auto& item = list[std::size_t(indexPath.row)];
-    cell->imageView_->setImage(expenseCategoryIcon(item.icon_idx_));
+    cell->imageView_->setImage(ExpenseCategoryIconContainer::instance().getImageFrom(item.icon_idx_));
     cell->label_->setText(
         amountFormatter_ ? amountFormatter_->stringFromNumber(item.amount_) : item.amount_.toString());
     cell->setAccessibilityLabel(item.categoryName_);

@@ -20,7 +20,9 @@
 #include "entry/EditIncomeExpenseView.h"
 #include "entry/IncExpTransactionViewController.h"
 #include "history/RecentTransactionControl.h"
+#include "history/screens/DashboardTableView.h"
 #include "history/screens/RecentViewController.h"
+#include "reports/TopExpenseCategoriesView.h"
 #include "history/screens/DashboardHomeViewCtrl.h"
 #include "history/screens/DashboardTableView.h"
 #include "platform/ui/Label.h"
@@ -436,6 +438,32 @@ TEST_F(StartUpTest, TheTabletsRecentRowsOpenTheEditor)
     for (const auto& view : delegate->window->subviews())
         shown = shown || std::dynamic_pointer_cast<EditIncomeExpenseView>(view);
     EXPECT_TRUE(shown) << "the editor lies over the window";
+}
+
+// A row of the dashboard's top tables opens the whole list in the reports' popup.
+TEST_F(StartUpTest, TheDashboardsTopRowsOpenTheWholeList)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto account = AccountManager().getDefaultAccount();
+    ASSERT_TRUE(account);
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        base::Decimal::fromString("12.5").value(), "Food", base::Clock::now(), "None", "", nullptr, account));
+    ASSERT_TRUE(StoreContext::get()->save().isOk());
+    auto* home = dynamic_cast<ui::NavigationController*>(tabs().viewControllers().front().get());
+    ASSERT_TRUE(home);
+    auto* dashboard = dynamic_cast<DashboardHomeViewCtrl*>(home->topViewController());
+    ASSERT_TRUE(dashboard);
+    dashboard->loadDashboardView();
+    driver->advance(1);
+    auto cell = dashboard->accountTableView_->topExpCategoryTableView_->cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(cell) << "the expense is among the top categories";
+    ASSERT_TRUE(driver->tapView(cell));
+    driver->advance(1);
+    bool shown = false;
+    for (const auto& view : AppCentral::instance().currentTopViewController()->view()->subviews())
+        shown = shown || std::dynamic_pointer_cast<TopExpenseCategoriesView>(view);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(StartUpTest, TheUtilitiesTransferRowOpensTheTransferPopup)
