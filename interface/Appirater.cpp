@@ -82,6 +82,25 @@ void Appirater::appLaunched(bool canPromptForRating)
     }).detach();
 }
 
+void Appirater::appLaunched()
+{
+    appLaunched(true);
+}
+
+void Appirater::appEnteredForeground(bool canPromptForRating)
+{
+    appLaunched(canPromptForRating);
+}
+
+void Appirater::userDidSignificantEvent(bool canPromptForRating)
+{
+    ++gCounting;
+    std::thread([canPromptForRating] {
+        sharedInstance().incrementSignificantEventAndRate(canPromptForRating);
+        --gCounting;
+    }).detach();
+}
+
 bool Appirater::isCounting()
 {
     return gCounting.load() > 0;
@@ -92,6 +111,43 @@ void Appirater::incrementAndRate(bool canPromptForRating)
     incrementUseCount();
     if (canPromptForRating && ratingConditionsHaveBeenMet() && connectedToNetwork())
         base::Dispatch::main().async([] { sharedInstance().showRatingAlert(); });
+}
+
+void Appirater::incrementSignificantEventAndRate(bool canPromptForRating)
+{
+    incrementSignificantEventCount();
+    if (canPromptForRating && ratingConditionsHaveBeenMet() && connectedToNetwork())
+        base::Dispatch::main().async([] { sharedInstance().showRatingAlert(); });
+}
+
+void Appirater::incrementSignificantEventCount()
+{
+    std::lock_guard lock(mutex_);
+    auto& defaults = base::Defaults::standard();
+    auto version = base::Bundle::bundleVersion();
+    auto tracking = defaults.stringForKey(kCurrentVersion);
+    if (!tracking) {
+        tracking = version;
+        defaults.setObject(base::Value(version), kCurrentVersion);
+    }
+    double now = base::Clock::now().timeIntervalSince1970();
+    if (*tracking == version) {
+        if (defaults.doubleForKey(kFirstUseDate) == 0)
+            defaults.setDouble(now, kFirstUseDate);
+        defaults.setInteger(defaults.integerForKey(kSignificantEventCount) + 1, kSignificantEventCount);
+    } else {
+        // A new version restarts the counting with this event, as a launch restarts it with itself.
+        bool answered = defaults.boolForKey(kRatedCurrentVersion) || defaults.boolForKey(kDeclinedToRate);
+        defaults.setBool(answered, kRatedCurrentVersion);
+        defaults.setBool(answered, kDeclinedToRate);
+        defaults.setObject(base::Value(version), kCurrentVersion);
+        defaults.setDouble(now, kFirstUseDate);
+        defaults.setInteger(0, kUseCount);
+        defaults.setInteger(1, kSignificantEventCount);
+        defaults.setDouble(0, kReminderRequestDate);
+    }
+    if (!defaults.synchronize())
+        base::log("The rating prompt's counters could not be saved");
 }
 
 void Appirater::incrementUseCount()

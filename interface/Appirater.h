@@ -34,11 +34,20 @@ public:
     // Counts this launch and, when `canPromptForRating` and the rules allow, shows the alert. Returns
     // at once: the work runs on a new thread.
     static void appLaunched(bool canPromptForRating);
+    // The same as appLaunched(true).
+    static void appLaunched();
+    // The same start when the app comes back to the foreground.
+    static void appEnteredForeground(bool canPromptForRating);
+    // Counts a significant event (on a thread of its own), then the same check as a launch.
+    static void userDidSignificantEvent(bool canPromptForRating);
     // Whether a launch's count is still running on its thread.
     static bool isCounting();
     // The launch's work: counts the use, then asks for the alert on the main thread when due.
     void incrementAndRate(bool canPromptForRating);
     void incrementUseCount();
+    void incrementSignificantEventCount();
+    // The significant event's work: counts it, then asks for the alert as a launch does.
+    void incrementSignificantEventAndRate(bool canPromptForRating);
     bool ratingConditionsHaveBeenMet() const;
     // Whether the computer has a default route to the network.
     bool connectedToNetwork() const;

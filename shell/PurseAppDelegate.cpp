@@ -27,6 +27,7 @@
 #include "platform/base/Paths.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Screen.h"
@@ -45,6 +46,11 @@
 #include "interface/SyncIndicatorView.h"
 #include "shell/TodayExpenseClient.h"
 #include "interface/Appirater.h"
+#include "settings/AppNotifier.h"
+#include "settings/EmailSettingManager.h"
+#include "settings/EmailSubscription.h"
+#include "settings/FirstTimeAppInstall.h"
+#include "settings/MailChimpController.h"
 #include "shell/UpgradeAppInstall.h"
 #include "store/AccountManager.h"
 #include "store/DuplicateCategoryRemover.h"
@@ -105,7 +111,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     if (!window)
         window = std::make_shared<ui::Window>();
     installCrashHandler();
-    checkNewsletterKey();
+    MailChimpController::instance().setMailChimpApiKey();
     keepInstallDate();
     auto context = openStore();
     if (!context) {
@@ -114,6 +120,8 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     }
     RestoreBackedUpData::instance().removeLeftoverWorkFolders();
     checkVersion();
+    AppNotifier().setNotifiers();
+    services::LocalNotificationCenter::current().startDelivering();
     solveKeyboardLagProblem();
     setScreenMetrics();
     colourWindow();
@@ -132,6 +140,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     tellOfResetSettings();
     Appirater::appLaunched(true);
     startAutomaticBackup();
+    refreshNewsletter();
     lockApp();
     return takeShortcutItem(options);
 }
@@ -141,11 +150,13 @@ void PurseAppDelegate::installCrashHandler()
     std::set_terminate(logCrash);
 }
 
-// The key itself is a setting (ServiceSettings) the newsletter client reads when it calls.
-void PurseAppDelegate::checkNewsletterKey()
+// A subscriber's last-seen date is refreshed; anyone else may be offered the sign-up.
+void PurseAppDelegate::refreshNewsletter()
 {
-    if (services::ServiceSettings::value(services::ServiceSettings::Setting::NewsletterApiKey).empty())
-        base::log("No newsletter API key is configured");
+    if (EmailSettingManager::isRegistered())
+        MailChimpController::instance().update_last_seen_date();
+    else
+        (void)EmailSubscription().canShowEmailSubscriptionView();
 }
 
 void PurseAppDelegate::keepInstallDate()
@@ -365,6 +376,8 @@ void PurseAppDelegate::freshInstallVersion(const std::string& version)
     AppSettingManager::setPreviousAppVersion(version);
     AppSettingManager::setAppInstallDate(base::Clock::now());
     base::log("FreshInstallVersion: Previous Version is " + AppSettingManager::getPreviousAppVersion().value_or(""));
+    FirstTimeAppInstall::setUsageDataArray();
+    FirstTimeAppInstall::setFacebookAlertArray();
     categoryWorkRunning_->store(true);
     base::Dispatch::global().async([running = categoryWorkRunning_] {
         // Settings that were lost look like a fresh install: only an empty store is seeded, so
@@ -384,6 +397,8 @@ void PurseAppDelegate::overInstallVersion(const std::string& version)
     AppSettingManager::setPreviousAppVersion(version);
     AppSettingManager::setAppInstallDate(base::Clock::now());
     base::log("overInstallVersion: Updated Version is " + AppSettingManager::getPreviousAppVersion().value_or(""));
+    FirstTimeAppInstall::setUsageDataArray();
+    FirstTimeAppInstall::setFacebookAlertArray();
     categoryWorkRunning_->store(true);
     base::Dispatch::global().async([running = categoryWorkRunning_] {
         UpgradeAppInstall().updateGroupedCategories();

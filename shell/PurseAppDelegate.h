@@ -81,7 +81,7 @@ public:
 private:
     // The launch's steps, in their order.
     static void installCrashHandler();
-    static void checkNewsletterKey();
+    static void refreshNewsletter();
     static void keepInstallDate();
     // The store stack, the registry, the calendar and the recent-queue refresh; nothing when the
     // store cannot be opened.

@@ -13,6 +13,7 @@
 #include "platform/host/Driver.h"
 #include "platform/ui/Screen.h"
 #include "interface/Appirater.h"
+#include "interface/FirebaseConstants.h"
 
 namespace {
 
@@ -160,6 +161,52 @@ TEST_F(AppiraterTest, ALaunchCountsOnAThreadOfItsOwn)
     EXPECT_FALSE(Appirater::isCounting());
     EXPECT_EQ(uses(), 1);
     EXPECT_TRUE(Appirater::reviewURL().empty()); // nothing configured in the tests' build
+}
+
+// The operations nothing in the app calls yet: a significant event counts on its own thread and
+// prompts by the same rules; the foreground and no-argument starts count a use.
+TEST_F(AppiraterTest, SignificantEventsAndTheOtherStartsCount)
+{
+    Appirater::setNetworkCheck([] { return false; });
+    auto wait = [] {
+        for (int n = 0; n < 500 && Appirater::isCounting(); ++n)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    Appirater::userDidSignificantEvent(true);
+    wait();
+    Appirater::userDidSignificantEvent(false);
+    wait();
+    auto& defaults = base::Defaults::standard();
+    EXPECT_EQ(defaults.integerForKey(Appirater::kSignificantEventCount), 2);
+    EXPECT_EQ(uses(), 0) << "an event is not a launch";
+    EXPECT_GT(defaults.doubleForKey(Appirater::kFirstUseDate), 0) << "the first event starts the first day";
+    Appirater::appLaunched();
+    wait();
+    Appirater::appEnteredForeground(true);
+    wait();
+    EXPECT_EQ(uses(), 2);
+
+    // A day later, with a network, an event prompts as a launch would.
+    Appirater::setNetworkCheck([] { return true; });
+    base::Clock::advance(25 * 3600);
+    Appirater::sharedInstance().incrementSignificantEventAndRate(true);
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_NE(driver.find("No, Thanks"), nullptr);
+    ASSERT_TRUE(driver.tap("No, Thanks").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(defaults.integerForKey(Appirater::kSignificantEventCount), 3);
+}
+
+TEST(FirebaseConstants, ShowRatingsReviewReadsTrueUntilSet)
+{
+    auto& constants = FirebaseConstants::instance();
+    constants.setShowRatingsReview(std::nullopt);
+    EXPECT_EQ(constants.showRatingsReview(), "true");
+    constants.setShowRatingsReview("");
+    EXPECT_EQ(constants.showRatingsReview(), "true");
+    constants.setShowRatingsReview("false");
+    EXPECT_EQ(constants.showRatingsReview(), "false");
+    constants.setShowRatingsReview(std::nullopt);
 }
 
 } // namespace

@@ -89,4 +89,16 @@ std::string Locale::displayNameForCurrencyCode(std::string_view code) const
     return utf8(icu::UnicodeString(name, length));
 }
 
+std::string Locale::displayNameForCountryCode(std::string_view code) const
+{
+    if (code.empty() || code.size() > 3)
+        return {};
+    auto subject = icu::Locale("", std::string(code).c_str());
+    icu::UnicodeString name;
+    subject.getDisplayCountry(icuLocale(identifier_), name);
+    auto text = utf8(name);
+    // ICU answers with the code itself when it knows no name.
+    return text == code ? std::string() : text;
+}
+
 } // namespace base

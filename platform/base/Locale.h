@@ -35,6 +35,8 @@ public:
     // ("Euro"). Falls back to the identifier or code itself when ICU has no name for it.
     std::string displayNameForIdentifier(std::string_view identifier) const;
     std::string displayNameForCurrencyCode(std::string_view code) const;
+    // The name of a region ("Germany" for "DE" in English); empty when ICU has none for it.
+    std::string displayNameForCountryCode(std::string_view code) const;
 
     bool operator==(const Locale&) const = default;
 

@@ -41,6 +41,8 @@ namespace {
         GlyphImageEntry { "account_white", 0xe84f, 24, gfx::Color::white() }, // account_balance
         GlyphImageEntry { "reorderAccount", 0xe8fe, 24 }, // reorder
         GlyphImageEntry { "history", 0xe889, 24 }, // history
+        // share, in the share prompt's own colour, the picture of its popup
+        GlyphImageEntry { "fb_share_image", 0xe80d, 72, gfx::Color { 1, 135 / 255.0, 102 / 255.0, 1 } },
         GlyphImageEntry { "history_mo", 0xe889, 24 }, // history
         GlyphImageEntry { "themes", 0xe40a, 24 }, // palette
         GlyphImageEntry { "themes_mo", 0xe40a, 24 }, // palette

@@ -1,5 +1,7 @@
 #include "interface/tests/InterfaceTestReset.h"
 #include "platform/base/testing/TestEnvironment.h"
+#include "platform/services/ServiceSettings.h"
+#include "settings/EmailSubscription.h"
 #include "settings/SettingsDestinations.h"
 
 namespace {
@@ -8,6 +10,8 @@ void resetSettingsState()
 {
     interfacetest::resetInterfaceState();
     SettingsDestinations::reset();
+    services::ServiceSettings::reset();
+    EmailSubscription::setPopupPresenter({});
 }
 
 const bool kRegistered = base::testing::addPerTestSetUp(resetSettingsState);

@@ -14,6 +14,9 @@
 #include "entry/VXDeciBoardView.h"
 #include "platform/ui/InterfaceFile.h"
 #include "interface/VXLoaderFullView.h"
+#include "settings/EmailSubscriptionView.h"
+#include "settings/IntroAppThemesView.h"
+#include "settings/IntroGuideAppThemesView.h"
 
 namespace {
 
@@ -39,6 +42,12 @@ void registerAppOwners()
         "NotificationView", [window] { return std::make_shared<NotificationView>(window, ui::Rect {}, "None"); });
     ui::InterfaceFile::registerOwner(
         "CommentsView", [window] { return std::make_shared<CommentsView>(window, ui::Rect {}); });
+    ui::InterfaceFile::registerOwner(
+        "EmailSubscriptionView", [window] { return std::make_shared<EmailSubscriptionView>(window); });
+    ui::InterfaceFile::registerOwner(
+        "IntroAppThemesView", [window] { return std::make_shared<IntroAppThemesView>(window, nullptr); });
+    ui::InterfaceFile::registerOwner(
+        "IntroGuideAppThemesView", [window] { return std::make_shared<IntroGuideAppThemesView>(window, nullptr); });
 }
 
 std::set<std::string> interfaceFileOwners()
@@ -59,7 +68,8 @@ TEST(InterfaceFiles, EveryFileLoadsWithItsOwner)
 
     auto owners = interfaceFileOwners();
     for (const char* owner : { "VXLoaderFullView", "VXCalcButtonView", "VXDeciBoardView", "AmountView",
-             "VXDateSelectionView", "NotificationView", "CommentsView" })
+             "VXDateSelectionView", "NotificationView", "CommentsView", "EmailSubscriptionView", "IntroAppThemesView",
+             "IntroGuideAppThemesView" })
         EXPECT_TRUE(owners.contains(owner)) << owner << "'s file is missing from " << ui::InterfaceFile::folder();
     for (const auto& owner : owners)
         EXPECT_TRUE(ui::InterfaceFile::hasOwner(owner)) << "no owner registered for \"" << owner << "\"";

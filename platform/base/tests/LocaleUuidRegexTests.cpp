@@ -45,6 +45,10 @@ TEST(Locale, KnowsTheCurrencyAndNamesOfALocale)
     EXPECT_EQ(english.displayNameForCurrencyCode("toolong"), "toolong");
     EXPECT_EQ(Locale("de_DE").displayNameForIdentifier("en_US"), "Englisch (Vereinigte Staaten)");
     EXPECT_EQ(Locale("de_DE").displayNameForCurrencyCode("USD"), "US-Dollar");
+    EXPECT_EQ(english.displayNameForCountryCode("DE"), "Germany");
+    EXPECT_EQ(Locale("de_DE").displayNameForCountryCode("US"), "Vereinigte Staaten");
+    EXPECT_EQ(english.displayNameForCountryCode("QQ"), "") << "no name: empty, not the code";
+    EXPECT_EQ(english.displayNameForCountryCode(""), "");
 }
 
 TEST(Locale, CurrentLocaleIsSettable)

@@ -1,0 +1,8 @@
+#pragma once
+
+// Hears the share popup's "Share" button.
+class FacebookAlertViewDelegate {
+public:
+    virtual ~FacebookAlertViewDelegate() = default;
+    virtual void didShareBtnTapped() = 0;
+};
