@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include <sys/stat.h>
 
+#include "backup/detail/BackupCheck.h"
 #include "backup/detail/StoreMerger.h"
 #include "backup/detail/ZipArchive.h"
 #include "platform/base/Localization.h"
@@ -218,6 +220,15 @@ base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vecto
     // 1. A sound file of our schema, checked as it came.
     if (auto status = data::Store::checkFile(backup.storeFile(), *model); !status)
         return status;
+    //    No value may be larger than a text may be. This is looked for before any row is read:
+    //    the merge reads a table whole before checking it, and a huge value would be read with it.
+    std::optional<data::Store::OversizedValue> oversized;
+    if (auto status = data::Store::findOversizedValue(backup.storeFile(), backup::detail::kMaxTextSize, oversized);
+        !status)
+        return status;
+    if (oversized)
+        return base::Status::error("the backup is damaged: "
+            + backup::detail::oversizedText(oversized->table, oversized->column, oversized->bytes));
     // 2. Opened under a name of our own, with its log when it has one, and brought forward when
     //    it is older. The folder is private, so the checked file is the file opened.
     const auto checked = backup.folder() / "Checked.sqlite";

@@ -9,6 +9,12 @@
 
 namespace backup::detail {
 
+std::string oversizedText(std::string_view table, std::string_view column, std::uint64_t bytes)
+{
+    return "the backup's " + std::string(table) + "." + std::string(column) + " holds " + std::to_string(bytes)
+        + " bytes, more than the " + std::to_string(kMaxTextSize) + " a text may have";
+}
+
 namespace {
 
     using ObjectPtr = std::shared_ptr<data::Object>;
@@ -26,9 +32,7 @@ namespace {
                 continue;
             auto value = row.valueForKey(attribute.name);
             if (value.text() && value.text()->size() > kMaxTextSize)
-                return base::Status::error("the backup's " + entity.name() + "." + attribute.name + " holds "
-                    + std::to_string(value.text()->size()) + " bytes, more than the " + std::to_string(kMaxTextSize)
-                    + " a text may have");
+                return base::Status::error(oversizedText(entity.name(), attribute.name, value.text()->size()));
         }
         return {};
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Status.h"
@@ -12,6 +15,10 @@ namespace backup::detail {
 // The largest text a backup may hold in one field, in bytes. Comments are the longest texts a
 // user types; a field beyond this is damage or an attack, and refuses the backup.
 inline constexpr std::size_t kMaxTextSize = 64 * 1024;
+
+// Why a backup is refused for a value of `bytes` bytes in the column `column` of `table`, larger
+// than kMaxTextSize: "the backup's Expense.comments holds ... bytes, more than the ...".
+std::string oversizedText(std::string_view table, std::string_view column, std::uint64_t bytes);
 
 // Checks all the rows of one table of a backup store, and says what is wrong with them:
 // - every text field holds at most kMaxTextSize bytes;

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/detail/BackupCheck.h"
@@ -128,18 +130,38 @@ TEST_F(RestoreCheckTest, DamagedBackupsAreRefusedWithTheirReason)
     EXPECT_TRUE(status.isOk()) << status.message();
 }
 
+// The peak resident memory of the process in KiB, counted from the last resetPeakMemory().
+long peakMemoryKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // A comment of many megabytes packs into a small archive; the restore refuses it without
-// merging anything and leaves no unpacked copy behind.
+// merging anything, without reading the comment into memory, and leaves no unpacked copy behind.
 TEST_F(RestoreCheckTest, HugeCommentInASmallArchiveIsRefused)
 {
     auto path = archiveOf("huge", [](data::Context& in) {
-        transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "huge", std::string(8 << 20, 'x'));
+        transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "huge", std::string(32 << 20, 'x'));
     });
     ASSERT_LT(std::filesystem::file_size(path), 512u << 10);
     const std::string before = dump(*context);
+    resetPeakMemory();
+    const long memoryBefore = peakMemoryKiB();
     auto status = RestoreBackedUpData::instance().restore(path);
+    const long memoryUsed = peakMemoryKiB() - memoryBefore;
     EXPECT_FALSE(status.isOk());
-    EXPECT_NE(status.message().find("Expense.comments holds 8388608 bytes"), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find("Expense.comments holds 33554432 bytes"), std::string::npos) << status.message();
+    EXPECT_LT(memoryUsed, 16 * 1024) << "KiB";
     EXPECT_EQ(dump(*context), before);
     EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped"));
 }

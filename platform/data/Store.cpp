@@ -1,5 +1,6 @@
 #include "platform/data/Store.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -443,7 +445,116 @@ namespace {
         return {};
     }
 
+    struct BlobDeleter {
+        void operator()(sqlite3_blob* blob) const { sqlite3_blob_close(blob); }
+    };
+
+    // The column names of `table`, in order.
+    std::vector<std::string> columnsOf(Connection& connection, const std::string& table, base::Status& error)
+    {
+        std::vector<std::string> columns;
+        auto statement = connection.prepare("SELECT name FROM pragma_table_info(?) ORDER BY cid", error);
+        if (!statement.isValid())
+            return columns;
+        statement.bind(1, Value(table));
+        while (true) {
+            auto step = statement.step();
+            if (step == detail::Statement::Step::Error) {
+                error = base::Status::error(connection.lastError());
+                break;
+            }
+            if (step == detail::Statement::Step::Done)
+                break;
+            columns.emplace_back(statement.text(0));
+        }
+        return columns;
+    }
+
+    // The first value of `table` larger than `maxBytes`. A value is opened as a blob, which reads
+    // only the row's header (its size) and none of its content, whatever its type; a null or a
+    // number cannot be opened so and is small anyway.
+    base::Status findInTable(Connection& connection, const std::string& table, std::uint64_t maxBytes,
+        std::optional<Store::OversizedValue>& found)
+    {
+        base::Status error;
+        auto columns = columnsOf(connection, table, error);
+        if (!error)
+            return error;
+        std::string quoted = "\"";
+        for (char c : table)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += '"';
+        auto rows = connection.prepare("SELECT rowid FROM " + quoted, error);
+        if (!rows.isValid())
+            return error;
+        std::vector<std::unique_ptr<sqlite3_blob, BlobDeleter>> blobs(columns.size());
+        while (true) {
+            auto step = rows.step();
+            if (step == detail::Statement::Step::Error)
+                return base::Status::error(connection.lastError());
+            if (step == detail::Statement::Step::Done)
+                return {};
+            const sqlite3_int64 row = rows.integer(0);
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                auto& blob = blobs[i];
+                bool open = blob && sqlite3_blob_reopen(blob.get(), row) == SQLITE_OK;
+                if (!open) {
+                    // A failed reopen leaves the handle unusable: it is closed and opened afresh.
+                    blob.reset();
+                    sqlite3_blob* opened = nullptr;
+                    int code = sqlite3_blob_open(
+                        connection.handle(), "main", table.c_str(), columns[i].c_str(), row, 0, &opened);
+                    blob.reset(opened);
+                    if (code != SQLITE_OK) {
+                        blob.reset();
+                        continue;
+                    }
+                }
+                auto bytes = static_cast<std::uint64_t>(sqlite3_blob_bytes(blob.get()));
+                if (bytes > maxBytes) {
+                    found = Store::OversizedValue { table, columns[i], bytes };
+                    return {};
+                }
+            }
+        }
+    }
+
 } // namespace
+
+base::Status Store::findOversizedValue(
+    const std::filesystem::path& path, std::uint64_t maxBytes, std::optional<OversizedValue>& found)
+{
+    found.reset();
+    base::Status error;
+    auto connection = Connection::open(path, Connection::Mode::ReadOnly, error);
+    if (!connection)
+        return error;
+    (void)connection->execute("PRAGMA trusted_schema = OFF");
+    // A row holds all its values, so only a table with a row larger than the bound can hold such
+    // a value. The statistics come from the cells' headers; no row is read.
+    std::vector<std::string> tables;
+    {
+        auto statement = connection->prepare("SELECT s.name FROM dbstat('main', 1) AS s JOIN sqlite_schema AS t "
+                                             "ON t.name = s.name AND t.type = 'table' WHERE s.mx_payload > ?",
+            error);
+        if (!statement.isValid())
+            return error;
+        statement.bind(1, Value(static_cast<std::int64_t>(std::min<std::uint64_t>(maxBytes, INT64_MAX))));
+        while (true) {
+            auto step = statement.step();
+            if (step == detail::Statement::Step::Error)
+                return base::Status::error(connection->lastError());
+            if (step == detail::Statement::Step::Done)
+                break;
+            tables.emplace_back(statement.text(0));
+        }
+    }
+    for (const auto& table : tables) {
+        if (auto status = findInTable(*connection, table, maxBytes, found); !status || found)
+            return status;
+    }
+    return {};
+}
 
 base::Status Store::checkFile(const std::filesystem::path& path, const Model& model)
 {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/base/Status.h"
 #include "platform/data/Model.h"
@@ -76,6 +79,20 @@ public:
     // or triggers; an older version may lack tables and columns, the current one may not). A
     // failure says why. Use it on files from outside, such as a restored backup. Any thread.
     [[nodiscard]] static base::Status checkFile(const std::filesystem::path& path, const Model& model);
+
+    // A value of a table's column that is larger than a bound, with its size in bytes.
+    struct OversizedValue {
+        std::string table;
+        std::string column;
+        std::uint64_t bytes = 0;
+    };
+    // Looks, without reading any value into memory, for a value of the file at `path` larger than
+    // `maxBytes` bytes: SQLite's page statistics give the tables whose largest row is larger, and
+    // only their rows are looked at, each column's size read from the row's header. `found` is the
+    // first such value, or nothing. Fails when the file cannot be read. Use it on files from outside,
+    // before their rows are fetched, so that a huge value costs neither memory nor time. Any thread.
+    [[nodiscard]] static base::Status findOversizedValue(
+        const std::filesystem::path& path, std::uint64_t maxBytes, std::optional<OversizedValue>& found);
 
     // For the context (see detail/Connection.h). attachContext() answers false when the store
     // already has its context.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include <sqlite3.h>
 
@@ -112,6 +115,76 @@ TEST(StoreCheck, RefusesADamagedPageAndChangesNothing)
     EXPECT_FALSE(data::Store::checkFile(path, *model(1)).isOk());
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+}
+
+// The peak resident memory of the process in KiB, since the last resetPeakMemory().
+long peakMemoryKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+TEST(StoreCheck, FindsAValueLargerThanTheBoundWithoutReadingIt)
+{
+    constexpr std::uint64_t kBound = 65536;
+    struct Case {
+        const char* name;
+        int version;
+        const char* sql;
+        const char* table; // nullptr: nothing is found
+        const char* column;
+        std::uint64_t bytes;
+    };
+    const Case cases[] = {
+        { "small values", 1, "UPDATE Account SET name = 'Home and garden'", nullptr, nullptr, 0 },
+        { "a text at the bound", 1, "UPDATE Account SET name = substr(hex(zeroblob(32768)), 1, 65536)", nullptr,
+            nullptr, 0 },
+        { "a text one byte over", 1, "UPDATE Account SET name = substr(hex(zeroblob(32769)), 1, 65537)", "Account",
+            "name", 65537 },
+        { "a blob in a number's column", 1, "UPDATE Expense SET account = zeroblob(100000)", "Expense", "account",
+            100000 },
+        { "one large row among many", 1,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+            "INSERT INTO Account (name) SELECT 'a' || i FROM n; "
+            "UPDATE Account SET name = hex(zeroblob(40000)) WHERE _id = 300",
+            "Account", "name", 80000 },
+        // The row is larger than the bound, but none of its values is.
+        { "two values just under the bound in one row", 2,
+            "UPDATE Account SET name = hex(zeroblob(30000)), currencyCode = hex(zeroblob(30000))", nullptr, nullptr,
+            0 },
+    };
+    for (const auto& c : cases) {
+        std::optional<data::Store::OversizedValue> found;
+        ASSERT_TRUE(data::Store::findOversizedValue(makeFile(c.name, c.version, c.sql), kBound, found).isOk())
+            << c.name;
+        ASSERT_EQ(found.has_value(), c.table != nullptr) << c.name;
+        if (found) {
+            EXPECT_EQ(found->table, c.table) << c.name;
+            EXPECT_EQ(found->column, c.column) << c.name;
+            EXPECT_EQ(found->bytes, c.bytes) << c.name;
+        }
+    }
+
+    // A value of 64 MiB is found in the time and memory of a small one: it is never read.
+    const auto huge = makeFile("huge", 1, "UPDATE Account SET name = zeroblob(64 * 1024 * 1024)");
+    resetPeakMemory();
+    const long before = peakMemoryKiB();
+    std::optional<data::Store::OversizedValue> found;
+    ASSERT_TRUE(data::Store::findOversizedValue(huge, kBound, found).isOk());
+    EXPECT_LT(peakMemoryKiB() - before, 16 * 1024);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->bytes, 64u << 20);
+
+    EXPECT_FALSE(data::Store::findOversizedValue(base::Paths::home() / "missing.sqlite", kBound, found).isOk());
 }
 
 } // namespace
