@@ -1,0 +1,235 @@
+#include "recurring/RecurringTemplateEdit.h"
+
+#include <cassert>
+#include <functional>
+#include <vector>
+
+#include "platform/base/Clock.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/data/Predicate.h"
+#include "recurring/RecurringPassGate.h"
+#include "recurring/RecurringSeries.h"
+#include "recurring/RecurringTransactionsControl.h"
+#include "recurring/detail/CatchUp.h"
+#include "recurring/detail/RecurringSave.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/RowStamps.h"
+#include "store/VXDateTimeUtils.h"
+
+namespace {
+
+using recurring::detail::BookingWindow;
+
+bool isIncome(const RecurringTransactions& recurring)
+{
+    return recurring.text("transactionType") == "Income";
+}
+
+// The template's generated rows dated after `date` (at or after it with Bound::Including).
+enum class Bound { Excluding, Including };
+std::vector<std::shared_ptr<data::Object>> rowsFrom(
+    const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, Bound bound)
+{
+    auto account = recurring->object("account");
+    auto context = recurring->context();
+    if (!account || !context)
+        return {};
+    data::FetchRequest request { isIncome(*recurring) ? "Income" : "Expense" };
+    request.setPredicate(
+        data::Predicate::format(bound == Bound::Including ? "account = %@ AND date >= %@ AND recurring = %@"
+                                                          : "account = %@ AND date > %@ AND recurring = %@",
+            { account, date, recurring }));
+    base::Status error;
+    return context->executeFetchEx(request, error);
+}
+
+// Each deletion takes the row off the cached total by the store's one rule.
+void deleteRows(const RecurringTransactions& recurring, const std::vector<std::shared_ptr<data::Object>>& rows)
+{
+    for (const auto& row : rows) {
+        if (isIncome(recurring))
+            IncomeControl().deleteIncome(row);
+        else
+            ExpenseControl().deleteExpense(row);
+    }
+}
+
+bool addRow(const std::shared_ptr<RecurringTransactions>& recurring, base::Date date)
+{
+    auto account = recurring->object("account");
+    if (!account)
+        return false;
+    auto amount = recurring->decimal("amount");
+    auto category = recurring->text("category");
+    auto notification = recurring->text("notification");
+    auto comments = recurring->text("comments");
+    auto stamp = RowStamps::unixTimeStampNow();
+    auto modified = RowStamps::modifiedTimeNow();
+    if (isIncome(*recurring))
+        return IncomeControl().addNewIncomeWithAmount(
+                   amount, category, date, notification, comments, stamp, modified, recurring, account)
+            != nullptr;
+    return ExpenseControl().addNewExpenseWithAmount(
+               amount, category, date, notification, comments, stamp, modified, recurring, account)
+        != nullptr;
+}
+
+// What the recurring engine books for an active template: up to the end of the current financial
+// year, and nothing after its end date's day.
+BookingWindow windowFor(const RecurringTransactions& recurring, base::Date now)
+{
+    auto yearEnd = VXDateTimeUtils().getFinancialYearStartEndForDate(now, ValidateWithCurrentDate::No).endDate;
+    auto endDate = recurring::detail::endDateOf(recurring);
+    if (!endDate)
+        return { yearEnd, std::nullopt };
+    return { yearEnd, recurring::detail::startOfNextDay(*endDate) };
+}
+
+// Books the series' occurrences after lastReccurDate that the window admits, moves
+// lastReccurDate to the last of them and marks the template expired once its end date has
+// passed. False when a row could not be inserted.
+bool bookDue(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now)
+{
+    if (recurring->integer("expired") != 0)
+        return true;
+    auto series = recurring::detail::seriesOf(*recurring, "lastReccurDate");
+    if (series) {
+        auto window = windowFor(*recurring, now);
+        auto next = series->firstAfter(recurring->date("lastReccurDate"));
+        while (window.admits(next.date)) {
+            if (!addRow(recurring, next.date))
+                return false;
+            recurring->setValue("lastReccurDate", next.date);
+            next = { next.index + 1, series->occurrence(next.index + 1) };
+        }
+    }
+    if (auto endDate = recurring::detail::endDateOf(*recurring); endDate && *endDate < now)
+        recurring->setValue("expired", 1);
+    return true;
+}
+
+// Takes the rows after now away and moves lastReccurDate back to the series' last occurrence at
+// or before now (to now when the series starts later), so that bookDue books them again.
+void unbookAfterNow(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now)
+{
+    deleteRows(*recurring, rowsFrom(recurring, now, Bound::Excluding));
+    if (!(recurring->date("lastReccurDate") > now))
+        return;
+    auto series = recurring::detail::seriesOf(*recurring, "lastReccurDate");
+    base::Date kept = now;
+    if (series) {
+        auto next = series->firstAfter(now);
+        if (next.index > 0)
+            kept = series->occurrence(next.index - 1);
+    }
+    recurring->setValue("lastReccurDate", kept);
+}
+
+// Runs `change` on the template under its context's lock, with no recurring pass running, and
+// saves; a failed change or save rolls everything back.
+base::Status edit(const std::shared_ptr<RecurringTransactions>& recurring, const char* what,
+    const std::function<bool(base::Date now)>& change)
+{
+    auto context = recurring ? recurring->context() : nullptr;
+    if (!context)
+        return base::Status::error("The template has no store");
+    auto pass = RecurringPassGate::enter();
+    base::Status status;
+    context->performAndWait([&] {
+        if (recurring->isDeleted()) {
+            status = base::Status::error("The template was deleted");
+            return;
+        }
+        if (!change(base::Clock::now())) {
+            context->rollback();
+            status = base::Status::error(std::string("Could not book the rows of ") + what);
+            return;
+        }
+        recurring->setValue("modifiedTime", RowStamps::modifiedTimeNow());
+        status = recurring::detail::saveOrRollBack(context, what);
+    });
+    return status;
+}
+
+} // namespace
+
+base::Status RecurringTemplateEdit::updateValues(
+    const std::shared_ptr<RecurringTransactions>& recurring, const Values& values) const
+{
+    assert(!values.amount || *values.amount > base::Decimal());
+    return edit(recurring, "the edit of a repeating transaction", [&](base::Date now) {
+        if (values.amount)
+            recurring->setValue("amount", *values.amount);
+        if (values.category)
+            recurring->setValue("category", *values.category);
+        if (values.comments)
+            recurring->setValue("comments", *values.comments);
+        RecurringTransactionsControl().updateEventForRecurringTrans(recurring);
+        if (recurring->integer("expired") != 0)
+            return true;
+        unbookAfterNow(recurring, now);
+        return bookDue(recurring, now);
+    });
+}
+
+base::Status RecurringTemplateEdit::updateNotification(
+    const std::shared_ptr<RecurringTransactions>& recurring, const std::string& notification) const
+{
+    return edit(recurring, "the reminder of a repeating transaction", [&](base::Date) {
+        RecurringTransactionsControl().updateNotification(notification, recurring);
+        return true;
+    });
+}
+
+base::Status RecurringTemplateEdit::changeRepeatType(
+    const std::shared_ptr<RecurringTransactions>& recurring, const std::string& repeatType) const
+{
+    if (!recurring || recurring->text("recurringType") == repeatType)
+        return base::Status::ok();
+    return edit(recurring, "the repetition of a repeating transaction", [&](base::Date now) {
+        if (recurring->integer("expired") != 0) {
+            recurring->setValue("recurringType", repeatType);
+            RecurringTransactionsControl().updateEventForRecurringTrans(recurring);
+            return true;
+        }
+        // The next occurrence the user expects stays where it was; the new repetition runs from it.
+        auto old = recurring::detail::seriesOf(*recurring, "lastReccurDate");
+        base::Date anchor = old ? old->firstAfter(now).date : now;
+        deleteRows(*recurring, rowsFrom(recurring, now, Bound::Excluding));
+        recurring->setValue("recurringType", repeatType);
+        if (RecurringSeries::make(anchor, repeatType))
+            recurring->setValue("startDate", anchor);
+        if (recurring->date("lastReccurDate") > now)
+            recurring->setValue("lastReccurDate", now);
+        RecurringTransactionsControl().updateEventForRecurringTrans(recurring);
+        return bookDue(recurring, now);
+    });
+}
+
+base::Status RecurringTemplateEdit::changeEndDate(
+    const std::shared_ptr<RecurringTransactions>& recurring, std::optional<base::Date> endDate) const
+{
+    return edit(recurring, "the end date of a repeating transaction", [&](base::Date now) {
+        recurring->setValue("expired", 0);
+        if (!endDate) {
+            recurring->setValue("endDate", data::Value());
+        } else {
+            recurring->setValue("endDate", *endDate);
+            auto cut = recurring::detail::startOfNextDay(*endDate);
+            deleteRows(*recurring, rowsFrom(recurring, cut, Bound::Including));
+            // The last booked date moves back to the series' last occurrence before the cut.
+            auto series = recurring::detail::seriesOf(*recurring, "lastReccurDate");
+            if (series && !(recurring->date("lastReccurDate") < cut)) {
+                auto next = series->firstAfter(cut);
+                int kept = next.index - 1;
+                if (kept >= 0 && !(series->occurrence(kept) < cut))
+                    --kept;
+                if (kept >= 0)
+                    recurring->setValue("lastReccurDate", series->occurrence(kept));
+            }
+        }
+        RecurringTransactionsControl().updateEventForRecurringTrans(recurring);
+        return bookDue(recurring, now);
+    });
+}

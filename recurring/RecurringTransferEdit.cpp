@@ -1,0 +1,78 @@
+#include "recurring/RecurringTransferEdit.h"
+
+#include "platform/base/Clock.h"
+#include "recurring/AccountTransferControl.h"
+#include "recurring/RecurringPassGate.h"
+#include "recurring/RecurringSeries.h"
+#include "recurring/detail/CatchUp.h"
+#include "recurring/detail/RecurringSave.h"
+#include "store/RowStamps.h"
+#include "store/VlxEventKit.h"
+
+namespace {
+
+// The catch-up books the occurrences after lastRecurringDate: now, so nothing before now is
+// booked and the first occurrence after now is.
+void reanchor(RecurringAccountTransfer& transfer, base::Date anchor, base::Date now)
+{
+    transfer.setValue("startDate", anchor);
+    transfer.setValue("lastRecurringDate", now);
+}
+
+} // namespace
+
+base::Status RecurringTransferEdit::update(const std::shared_ptr<RecurringAccountTransfer>& transfer,
+    const std::function<void(RecurringAccountTransfer&)>& change) const
+{
+    auto context = transfer ? transfer->context() : nullptr;
+    if (!context)
+        return base::Status::error("The transfer has no store");
+    auto pass = RecurringPassGate::enter();
+    base::Status status;
+    context->performAndWait([&] {
+        if (transfer->isDeleted()) {
+            status = base::Status::error("The transfer was deleted");
+            return;
+        }
+        change(*transfer);
+        if (!transfer->isDeleted())
+            transfer->setValue("modifiedTime", RowStamps::modifiedTimeNow());
+        status = recurring::detail::saveOrRollBack(context, "the edit of a repeating transfer");
+    });
+    return status;
+}
+
+base::Status RecurringTransferEdit::changeStartDate(
+    const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date startDate) const
+{
+    return update(transfer, [&](RecurringAccountTransfer& row) { reanchor(row, startDate, base::Clock::now()); });
+}
+
+base::Status RecurringTransferEdit::changeRepeatType(
+    const std::shared_ptr<RecurringAccountTransfer>& transfer, const std::string& repeatType) const
+{
+    if (!transfer || transfer->text("recurringType") == repeatType)
+        return base::Status::ok();
+    return update(transfer, [&](RecurringAccountTransfer& row) {
+        auto now = base::Clock::now();
+        auto old = recurring::detail::seriesOf(row, "lastRecurringDate");
+        base::Date anchor = old ? old->firstAfter(now).date : now;
+        row.setValue("recurringType", repeatType);
+        if (RecurringSeries::make(anchor, repeatType) && row.integer("expired") == 0)
+            reanchor(row, anchor, now);
+    });
+}
+
+base::Status RecurringTransferEdit::deleteTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer) const
+{
+    return update(transfer, [&](RecurringAccountTransfer& row) {
+        // A reminder made by the transfer popup is a calendar event; a reminder text has none.
+        auto notification = row.text("notification");
+        if (!notification.empty() && notification != "None") {
+            if (auto eventKit = VlxEventKit::sharedManager();
+                eventKit && eventKit->getEventWithIdentifier(notification))
+                eventKit->deleteEventWithIdentifier(notification, services::EventSpan::ThisEvent);
+        }
+        AccountTransferControl().deleteRecurringAccountTransfer(transfer);
+    });
+}
