@@ -21,6 +21,9 @@ DeleteTableViewCell::DeleteTableViewCell(
     auto card = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, height } });
     card->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     card->layer().setCornerRadius(2);
+    // The table gives the row its own width (an inset-grouped table narrows it): the card follows
+    // and the label stays centred.
+    card->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     contentView().addSubview(card);
 
     deleteLabel_ = std::make_shared<ui::Label>(ui::Rect { { (width - kLabelWidth) / 2, 0 }, { kLabelWidth, height } });
@@ -29,6 +32,8 @@ DeleteTableViewCell::DeleteTableViewCell(
     deleteLabel_->setFont(ui::Font::named("Avenir-Book", 20));
     deleteLabel_->setTextAlignment(ui::TextAlignment::Center);
     deleteLabel_->layer().setCornerRadius(2);
+    deleteLabel_->setAutoresizingMask(
+        ui::AutoresizingMask::FlexibleLeftMargin | ui::AutoresizingMask::FlexibleRightMargin);
     contentView().addSubview(deleteLabel_);
 
     for (const auto& subview : subviews())

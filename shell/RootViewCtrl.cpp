@@ -13,6 +13,8 @@
 #include "platform/ui/Window.h"
 #include "recurring/AppTimer.h"
 #include "recurring/RecurringTransactionsControl.h"
+#include "recurring/screens/RecurringTransListViewCtrl.h"
+#include "settings/SettingsDestinations.h"
 #include "accounts/AmountFormatter.h"
 #include "interface/AppCentral.h"
 #include "interface/AppSettingManager.h"
@@ -102,6 +104,13 @@ void RootViewCtrl::viewDidLoad()
     });
     AppTimer::sharedInstance().startSyncTimer();
     audioPlayer_ = std::make_shared<AudioPlayer>();
+
+    // 9. The Utilities menu's Recurring Transactions.
+    SettingsDestinations::setMaker(SettingsDestinations::Screen::RecurringTransactions, [weakSelf] {
+        auto menu = std::make_shared<RecurringTransListViewCtrl>();
+        menu->setRootViewCtrl_(std::weak_ptr<AppFrame>(weakSelf.lock()));
+        return menu;
+    });
 }
 
 void RootViewCtrl::viewWillAppear(bool animated)

@@ -79,6 +79,9 @@ namespace {
         GlyphImageEntry { "currency", 0xe227, 24 }, // attach_money
         GlyphImageEntry { "actransfer", 0xe8d4, 24 }, // swap_horiz
         GlyphImageEntry { "recurring", 0xe040, 24 }, // repeat
+        // The row icons of the recurring lists: an income in green, an expense in red.
+        GlyphImageEntry { "incomehistory", 0xe147, 24, gfx::Color { 0.25, 0.63, 0.06, 1 } }, // add_circle
+        GlyphImageEntry { "expensehistory", 0xe15c, 24, gfx::Color { 0.86, 0.2, 0.2, 1 } }, // remove_circle
         GlyphImageEntry { "backup", 0xe864, 24 }, // backup
         GlyphImageEntry { "dashboard", 0xe871, 24 }, // dashboard
         GlyphImageEntry { "sound", 0xe050, 24 }, // volume_up

@@ -1,0 +1,115 @@
+#include "recurring/screens/RecurringAccTransferViewCtrl.h"
+
+#include <cmath>
+
+#include "interface/AppCentral.h"
+#include "interface/AppFrame.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/NavigationController.h"
+#include "recurring/AutoTransactionController.h"
+#include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
+#include "recurring/screens/RecurringScreenStyle.h"
+#include "recurring/screens/RecurringTransferCell.h"
+
+namespace {
+
+constexpr double kRowHeight = 90;
+
+} // namespace
+
+void RecurringAccTransferViewCtrl::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    std::weak_ptr<RecurringAccTransferViewCtrl> weak
+        = std::static_pointer_cast<RecurringAccTransferViewCtrl>(sharedController());
+    RecurringScreenStyle::dressScreen(*this, [weak] {
+        if (auto screen = weak.lock())
+            screen->backButtonTapped();
+    });
+    setTitle(base::L("Recurring Account Transfer"));
+    double width = AppCentral::instance().appScreenWidth();
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect { { 0, 0 }, { width, std::floor(view()->bounds().size.height) } }, ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
+    RecurringScreenStyle::styleTable(*tableView_);
+    auto self = weak.lock();
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(tableView_);
+}
+
+void RecurringAccTransferViewCtrl::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    updateView();
+}
+
+void RecurringAccTransferViewCtrl::updateView()
+{
+    auto root = rootViewCtrl_.lock();
+    auto account = root ? root->defaultAccount() : nullptr;
+    transfers_ = account ? AutoTransactionController().getRecurringAccTransferForAccount(account)
+                         : std::vector<std::shared_ptr<RecurringAccountTransfer>> {};
+    tableView_->reloadData();
+}
+
+void RecurringAccTransferViewCtrl::backButtonTapped()
+{
+    auto* navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1)
+        (void)navigation->popViewControllerAnimated(true);
+}
+
+int RecurringAccTransferViewCtrl::numberOfRowsInSection(ui::TableView&, int)
+{
+    return std::max(1, static_cast<int>(transfers_.size()));
+}
+
+std::optional<double> RecurringAccTransferViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::View> RecurringAccTransferViewCtrl::viewForFooterInSection(ui::TableView&, int)
+{
+    return std::make_shared<ui::View>();
+}
+
+std::shared_ptr<ui::TableViewCell> RecurringAccTransferViewCtrl::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<RecurringTransferCell>(tableView.dequeueReusableCellWithIdentifier("Cell"));
+    if (!cell)
+        cell = std::make_shared<RecurringTransferCell>(kRowHeight);
+    if (transfers_.empty()) {
+        cell->showMessage(base::L("No Recurring Account Transfer available"));
+        return cell;
+    }
+    const auto& transfer = transfers_.at(static_cast<std::size_t>(indexPath.row));
+    auto root = rootViewCtrl_.lock();
+    auto formatter = root ? root->amountFormatter() : nullptr;
+    auto amount = transfer->decimal("amount");
+    auto from = transfer->object("fromAccount");
+    auto to = transfer->object("toAccount");
+    RecurringTransferCell::Transfer shown;
+    shown.date = RecurringScreenStyle::mediumDate(transfer->date("startDate"));
+    shown.amount = formatter ? formatter->stringFromNumber(amount) : amount.toString();
+    shown.fromName = from ? from->text("name") : "";
+    shown.toName = to ? to->text("name") : "";
+    shown.comments = transfer->text("comments");
+    shown.expired = transfer->integer("expired") != 0;
+    cell->showTransfer(shown);
+    return cell;
+}
+
+void RecurringAccTransferViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (transfers_.empty() || indexPath.row >= static_cast<int>(transfers_.size()))
+        return;
+    auto editor = std::make_shared<RecurringAccTransferEditViewCtrl>();
+    editor->setRootViewCtrl_(rootViewCtrl_);
+    editor->setRecuAcTransfer_(transfers_.at(static_cast<std::size_t>(indexPath.row)));
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(editor, true);
+}

@@ -1,0 +1,100 @@
+#include "recurring/screens/RecurringEditSupport.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/DeleteTableViewCell.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "recurring/screens/RecurringScreenStyle.h"
+
+std::optional<base::Decimal> RecurringEditSupport::positiveAmount(const std::string& text)
+{
+    std::string_view digits = text;
+    if (!digits.empty() && digits.back() == '.')
+        digits.remove_suffix(1);
+    auto amount = base::Decimal::fromString(digits);
+    if (!amount || !(*amount > base::Decimal()))
+        return std::nullopt;
+    return amount;
+}
+
+std::shared_ptr<ui::TableViewCell> RecurringEditSupport::fieldCell(
+    ui::TableView& tableView, const std::string& title, const std::string& value, Accent accent, Opens opens)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
+        cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+        cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
+        cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
+        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
+        cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
+    }
+    cell->textLabel().setText(title);
+    cell->detailTextLabel().setText(value);
+    cell->detailTextLabel().setTextColor(
+        accent == Accent::Yes ? theme->fg_color_set_.theme_font_color_ : theme->fg_color_set_.detail_text_font_color_);
+    cell->setAccessoryView(opens == Opens::Picker ? RecurringScreenStyle::arrowView() : nullptr);
+    cell->setSelectionStyle(
+        opens == Opens::Picker ? ui::TableViewCellSelectionStyle::Default : ui::TableViewCellSelectionStyle::None);
+    cell->setAccessibilityIdentifier("Row " + title);
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> RecurringEditSupport::deleteCell(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    double width = tableView.rectForRowAtIndexPath(indexPath).size.width;
+    auto cell = tableView.dequeueReusableCellWithIdentifier("kCell");
+    if (!cell)
+        cell = std::make_shared<DeleteTableViewCell>(
+            ui::TableViewCellStyle::Default, "kCell", ui::Rect { { -2, 0 }, { width + 4, kRowHeight } });
+    cell->setAccessibilityIdentifier("Row Delete");
+    return cell;
+}
+
+void RecurringEditSupport::showInvalidAmount()
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        base::L("Warning"), base::L("Enter an amount greater than 0"), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default));
+    alert->show();
+}
+
+void RecurringEditSupport::showNotSaved(const std::string& reason)
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        base::L("Warning"), base::L("The change could not be saved.") + "\n" + reason, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default));
+    alert->show();
+}
+
+void RecurringEditSupport::showUnavailable()
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        "", base::L("This screen is not available yet. Nothing was changed."), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default));
+    alert->show();
+}
+
+void RecurringEditSupport::confirmDelete(const std::string& title, std::function<void()> confirmed)
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        title, base::L("Are you sure, you want to delete?"), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default,
+        [confirmed = std::move(confirmed)](ui::AlertAction&) { confirmed(); }));
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}
+
+void RecurringEditSupport::returnTo(ui::ViewController& screen)
+{
+    if (auto* navigation = screen.navigationController(); navigation && navigation->topViewController() != &screen)
+        (void)navigation->popToViewController(&screen, true);
+}

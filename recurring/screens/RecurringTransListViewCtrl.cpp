@@ -1,0 +1,117 @@
+#include "recurring/screens/RecurringTransListViewCtrl.h"
+
+#include <cmath>
+
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/NavBarTitleLabel.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+#include "recurring/screens/RecurringAccTransferViewCtrl.h"
+#include "recurring/screens/RecurringScreenStyle.h"
+#include "recurring/screens/RecurringTransViewCtrl.h"
+
+namespace {
+
+constexpr double kRowHeight = 50;
+constexpr double kHeaderHeight = 40;
+
+} // namespace
+
+void RecurringTransListViewCtrl::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    std::weak_ptr<RecurringTransListViewCtrl> weak
+        = std::static_pointer_cast<RecurringTransListViewCtrl>(sharedController());
+    RecurringScreenStyle::dressScreen(*this, [weak] {
+        if (auto screen = weak.lock())
+            screen->backButtonTapped();
+    });
+    cellTitleNameArr_ = { base::L("Recurring Account Transfer"), base::L("Recurring Income & Expense") };
+    cellImageNameArr_ = { "actransfer.png", "recurring.png" };
+    double width = AppCentral::instance().appScreenWidth();
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect { { 0, 0 }, { width, std::floor(view()->bounds().size.height) } }, ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
+    RecurringScreenStyle::styleTable(*tableView_);
+    auto self = weak.lock();
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(tableView_);
+    tableView_->reloadData();
+
+    auto title = std::make_shared<NavBarTitleLabel>();
+    title->setText(base::L("Recurring Transactions"));
+    navigationItem().setTitleView(title);
+    setTitle(base::L("Recurring Transactions"));
+}
+
+void RecurringTransListViewCtrl::backButtonTapped()
+{
+    auto* navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1)
+        (void)navigation->popViewControllerAnimated(true);
+}
+
+int RecurringTransListViewCtrl::numberOfRowsInSection(ui::TableView&, int)
+{
+    return static_cast<int>(cellTitleNameArr_.size());
+}
+
+std::optional<double> RecurringTransListViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::optional<double> RecurringTransListViewCtrl::heightForHeaderInSection(ui::TableView&, int)
+{
+    return kHeaderHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> RecurringTransListViewCtrl::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
+        cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+        cell->textLabel().setNumberOfLines(0);
+        cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
+        cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
+        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+        cell->detailTextLabel().setTextColor(theme->fg_color_set_.detail_text_font_color_);
+        cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
+        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
+        cell->setAccessoryView(RecurringScreenStyle::arrowView());
+    }
+    auto row = static_cast<std::size_t>(indexPath.row);
+    cell->detailTextLabel().setText("");
+    auto image = ui::Image::named(cellImageNameArr_.at(row));
+    cell->imageView().setImage(image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
+    cell->imageView().setTintColor(theme->fg_color_set_.theme_font_color_);
+    cell->textLabel().setText(cellTitleNameArr_.at(row));
+    cell->setAccessibilityIdentifier("Row " + cellTitleNameArr_.at(row));
+    return cell;
+}
+
+void RecurringTransListViewCtrl::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    std::shared_ptr<ui::ViewController> next;
+    if (indexPath.row == 0) {
+        auto list = std::make_shared<RecurringAccTransferViewCtrl>();
+        list->setRootViewCtrl_(rootViewCtrl_);
+        next = list;
+    } else {
+        auto list = std::make_shared<RecurringTransViewCtrl>();
+        list->setRootViewCtrl_(rootViewCtrl_);
+        next = list;
+    }
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(next, true);
+}

@@ -1,0 +1,154 @@
+#include "recurring/screens/RecurringTransViewCtrl.h"
+
+#include <cmath>
+
+#include "interface/AppCentral.h"
+#include "interface/AppFrame.h"
+#include "interface/DeviceInfo.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/NavigationController.h"
+#include "recurring/AutoTransactionController.h"
+#include "recurring/screens/RecurringScreenStyle.h"
+#include "recurring/screens/RecurringTransCell.h"
+#include "recurring/screens/RecurringTransEditViewCtrl.h"
+
+namespace {
+
+constexpr double kRowHeight = 80;
+constexpr double kHeaderHeight = 40;
+constexpr double kTableHeaderHeight = 35;
+
+} // namespace
+
+void RecurringTransViewCtrl::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    std::weak_ptr<RecurringTransViewCtrl> weak = std::static_pointer_cast<RecurringTransViewCtrl>(sharedController());
+    RecurringScreenStyle::dressScreen(*this, [weak] {
+        if (auto screen = weak.lock())
+            screen->backButtonTapped();
+    });
+    setTitle(base::L("Recurring Income & Expense"));
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect { { 0, 0 }, { view()->bounds().size.width, std::floor(view()->bounds().size.height) } },
+        ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    tableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { 0, kTableHeaderHeight } }));
+    RecurringScreenStyle::styleTable(*tableView_);
+    auto self = weak.lock();
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(tableView_);
+}
+
+void RecurringTransViewCtrl::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    updateView();
+}
+
+void RecurringTransViewCtrl::updateView()
+{
+    incomes_.clear();
+    expenses_.clear();
+    auto root = rootViewCtrl_.lock();
+    auto account = root ? root->defaultAccount() : nullptr;
+    if (account) {
+        auto all = AutoTransactionController().getRecurringTansactionsForAccount(account);
+        for (const auto& recurring : all.value_or(std::vector<std::shared_ptr<RecurringTransactions>> {})) {
+            auto type = recurring->text("transactionType");
+            if (type == "Income")
+                incomes_.push_back(recurring);
+            else if (type == "Expense")
+                expenses_.push_back(recurring);
+        }
+    }
+    tableView_->reloadData();
+}
+
+void RecurringTransViewCtrl::backButtonTapped()
+{
+    auto* navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1)
+        (void)navigation->popViewControllerAnimated(true);
+}
+
+int RecurringTransViewCtrl::numberOfSectionsInTableView(ui::TableView&)
+{
+    return 2;
+}
+
+int RecurringTransViewCtrl::numberOfRowsInSection(ui::TableView&, int index)
+{
+    return std::max(1, static_cast<int>(section(index).size()));
+}
+
+std::optional<double> RecurringTransViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::optional<double> RecurringTransViewCtrl::heightForHeaderInSection(ui::TableView&, int)
+{
+    return kHeaderHeight;
+}
+
+std::shared_ptr<ui::View> RecurringTransViewCtrl::viewForHeaderInSection(ui::TableView&, int index)
+{
+    double width = AppCentral::instance().appScreenWidth();
+    auto header = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kHeaderHeight } });
+    header->addSubview(
+        RecurringScreenStyle::headerLabel(base::L(index == 0 ? "Recurring Incomes" : "Recurring Expenses"), width));
+    return header;
+}
+
+std::shared_ptr<ui::View> RecurringTransViewCtrl::viewForFooterInSection(ui::TableView&, int)
+{
+    return std::make_shared<ui::View>();
+}
+
+std::shared_ptr<ui::TableViewCell> RecurringTransViewCtrl::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<RecurringTransCell>(tableView.dequeueReusableCellWithIdentifier("Cell"));
+    if (!cell)
+        cell = std::make_shared<RecurringTransCell>(kRowHeight);
+    const auto& rows = section(indexPath.section);
+    if (rows.empty()) {
+        cell->showMessage(
+            base::L(indexPath.section == 0 ? "No Recurring Income available" : "No Recurring Expense available"));
+        return cell;
+    }
+    const auto& recurring = rows.at(static_cast<std::size_t>(indexPath.row));
+    auto root = rootViewCtrl_.lock();
+    auto formatter = root ? root->amountFormatter() : nullptr;
+    auto amount = recurring->decimal("amount");
+    RecurringTransCell::Item item;
+    item.date = RecurringScreenStyle::mediumDate(recurring->date("startDate"));
+    item.category = recurring->text("category");
+    item.comments = recurring->text("comments");
+    item.amount = formatter ? formatter->stringFromNumber(amount) : amount.toString();
+    item.icon = recurring->text("transactionType") == "Income" ? "incomehistory.png" : "expensehistory.png";
+    item.expired = recurring->integer("expired") != 0;
+    cell->showItem(item);
+    return cell;
+}
+
+void RecurringTransViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    const auto& rows = section(indexPath.section);
+    if (rows.empty() || indexPath.row >= static_cast<int>(rows.size()))
+        return;
+    auto editor = std::make_shared<RecurringTransEditViewCtrl>();
+    editor->setRootViewCtrl_(rootViewCtrl_);
+    editor->setRecurringTransRec_(rows.at(static_cast<std::size_t>(indexPath.row)));
+    if (DeviceInfo::getDeviceType() == "iPad") {
+        auto navigation = ui::NavigationController::withRootViewController(editor);
+        navigation->setModalPresentationStyle(ui::ModalPresentationStyle::PageSheet);
+        presentViewController(navigation, true);
+        return;
+    }
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(editor, true);
+}

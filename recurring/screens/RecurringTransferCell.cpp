@@ -1,0 +1,94 @@
+#include "recurring/screens/RecurringTransferCell.h"
+
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+const ui::Color kExpiredRed { 1, 0, 0, 0.8 };
+const ui::Color kGreyedOut { 2.0 / 3, 2.0 / 3, 2.0 / 3, 1 };
+// An ended transfer's amount moves left to make room for "Expired" beside it.
+const ui::Rect kExpiredAmountFrame { { 147, 0 }, { 137, 29 } };
+
+std::shared_ptr<ui::Label> label(const ui::Rect& frame, const char* font, double size, ui::TextAlignment alignment)
+{
+    auto made = std::make_shared<ui::Label>(frame);
+    made->setFont(ui::Font::named(font, size));
+    made->setTextAlignment(alignment);
+    made->setBackgroundColor(ui::Color::clear());
+    return made;
+}
+
+} // namespace
+
+RecurringTransferCell::RecurringTransferCell(double rowHeight)
+    : ui::TableViewCell(ui::TableViewCellStyle::Value1, "Cell")
+{
+    double width = AppCentral::instance().appScreenWidth();
+    amountFrame_ = { { width - 200, 0 }, { 140, 29 } };
+    dateLabel_ = label({ { 20, 0 }, { 120, 30 } }, "Avenir-Medium", 15, ui::TextAlignment::Left);
+    categoryLabel_ = label({ { 20, 25 }, { 200, 20 } }, "Avenir-Book", 15, ui::TextAlignment::Left);
+    amountLabel_ = label(amountFrame_, "HelveticaNeue-Light", 16, ui::TextAlignment::Right);
+    fromCaption_ = label({ { 20, 45 }, { 50, 18 } }, "Avenir-Book", 13, ui::TextAlignment::Left);
+    toCaption_ = label({ { 20, 63 }, { 50, 18 } }, "Avenir-Book", 13, ui::TextAlignment::Left);
+    fromName_ = label({ { 58, 45 }, { 118, 18 } }, "Avenir-Book", 13, ui::TextAlignment::Left);
+    toName_ = label({ { 58, 63 }, { 118, 18 } }, "Avenir-Book", 13, ui::TextAlignment::Left);
+    commentsLabel_
+        = label({ { width / 2 - 30, 45 }, { width / 2 - 24, 36 } }, "Avenir-Book", 13, ui::TextAlignment::Justified);
+    commentsLabel_->setNumberOfLines(2);
+    expiredLabel_ = label({ { 155, 25 }, { 127, 20 } }, "Avenir-Book", 13, ui::TextAlignment::Right);
+    messageLabel_ = label({ { 0, 0 }, { width, rowHeight } }, "Avenir-Book", 16, ui::TextAlignment::Center);
+    messageLabel_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+    arrow_ = std::make_shared<ui::ImageView>(ui::Rect { { width - 53, 8 }, { 8, 14 } });
+    arrow_->setImage(ui::Image::named("rightArrow.png"));
+    arrow_->setHighlightedImage(ui::Image::named("rightArrow.png"));
+    arrow_->setContentMode(ui::ContentMode::ScaleAspectFit);
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>> { dateLabel_, categoryLabel_, amountLabel_,
+             fromCaption_, toCaption_, fromName_, toName_, commentsLabel_, expiredLabel_, messageLabel_, arrow_ })
+        contentView().addSubview(view);
+    setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
+}
+
+void RecurringTransferCell::showTransfer(const Transfer& transfer)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto text = transfer.expired ? kGreyedOut : theme->fg_color_set_.text_font_color_;
+    auto detail = transfer.expired ? kGreyedOut : theme->fg_color_set_.detail_text_font_color_;
+    dateLabel_->setText(transfer.date);
+    categoryLabel_->setText(base::L("Account Transfer"));
+    amountLabel_->setText(transfer.amount);
+    amountLabel_->setFrame(transfer.expired ? kExpiredAmountFrame : amountFrame_);
+    fromCaption_->setText(base::L("From "));
+    toCaption_->setText(base::L("To") + "     ");
+    fromName_->setText(transfer.fromName);
+    toName_->setText(transfer.toName);
+    commentsLabel_->setText(transfer.comments);
+    for (const auto& part : { dateLabel_, amountLabel_, fromCaption_, toCaption_ })
+        part->setTextColor(text);
+    for (const auto& part : { categoryLabel_, fromName_, toName_, commentsLabel_ })
+        part->setTextColor(detail);
+    expiredLabel_->setText(transfer.expired ? base::L("Expired") : "");
+    expiredLabel_->setTextColor(kExpiredRed);
+    expiredLabel_->setHighlightedTextColor(theme->bg_color_set_.non_text_bg_color_);
+    messageLabel_->setText("");
+    arrow_->setHidden(false);
+    setSelectionStyle(ui::TableViewCellSelectionStyle::Default);
+    setAccessibilityIdentifier("Transfer " + transfer.fromName + " " + transfer.toName + " " + transfer.amount);
+}
+
+void RecurringTransferCell::showMessage(const std::string& message)
+{
+    for (const auto& part : { dateLabel_, categoryLabel_, amountLabel_, fromCaption_, toCaption_, fromName_, toName_,
+             commentsLabel_, expiredLabel_ })
+        part->setText("");
+    messageLabel_->setText(message);
+    messageLabel_->setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.text_font_color_);
+    arrow_->setHidden(true);
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    setAccessibilityIdentifier("Transfer message");
+}

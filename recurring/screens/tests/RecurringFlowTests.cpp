@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "PickerDriving.h"
+#include "RecurringScreenFixture.h"
+#include "interface/DeleteTableViewCell.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/data/Predicate.h"
+#include "platform/ui/Label.h"
+#include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
+#include "recurring/screens/RecurringAccTransferViewCtrl.h"
+#include "recurring/screens/RecurringTransEditViewCtrl.h"
+#include "recurring/screens/RecurringTransCell.h"
+#include "recurring/screens/RecurringTransViewCtrl.h"
+#include "recurring/screens/SelectRepeatTypeViewCtrl.h"
+
+namespace {
+
+using namespace recurringscreenstest;
+using storetest::at;
+using storetest::dec;
+
+std::string stamp(base::Date date)
+{
+    return VXDateTimeUtils().logStringFromDate(date).substr(0, 16);
+}
+
+class RecurringFlow : public RecurringScreenTest {
+protected:
+    // "date amount" of the template's generated rows, oldest first.
+    std::string rows(const std::shared_ptr<RecurringTransactions>& recurring)
+    {
+        data::FetchRequest request { "Expense" };
+        request.setPredicate(data::Predicate::format("recurring = %@", { recurring }));
+        request.setSortDescriptors({ { "date", true } });
+        base::Status error;
+        std::string out;
+        for (const auto& row : context->executeFetchEx(request, error))
+            out += (out.empty() ? "" : ", ") + stamp(row->date("date")).substr(5, 5) + " "
+                + row->decimal("amount").toString();
+        return out;
+    }
+
+    std::string expenseRows()
+    {
+        data::FetchRequest request { "Expense" };
+        request.setPredicate(data::Predicate::format("account = %@", { home }));
+        request.setSortDescriptors({ { "date", true } });
+        base::Status error;
+        std::string out;
+        for (const auto& row : context->executeFetchEx(request, error))
+            out += (out.empty() ? "" : ", ") + stamp(row->date("date")).substr(5, 5) + " "
+                + row->decimal("amount").toString();
+        return out;
+    }
+
+    // The cached balance must be the one the rows give: the rows dated before tomorrow.
+    void expectBalanceTrue(const char* step)
+    {
+        EXPECT_EQ(home->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(home)) << step;
+        EXPECT_FALSE(context->hasChanges()) << step << ": every change is saved";
+    }
+
+    RecurringTransEditViewCtrl* editor() const
+    {
+        return dynamic_cast<RecurringTransEditViewCtrl*>(nav->topViewController());
+    }
+};
+
+// A monthly expense on the 20th, edited on 10 March: the amount keeps the 20th's occurrence and
+// gives it the new amount; weekly re-anchors at that 20th; deleting takes the rows after now and
+// the calendar event, and the balance stays the rows' own.
+TEST_F(RecurringFlow, MonthlyExpenseEditedOnTheTenth)
+{
+    auto recurring = makeBooked(home, "Expense", "Rent", "50", "Monthly", at(2026, 1, 20, 9), "1 day before");
+    auto event = recurring->text("notification");
+    ASSERT_TRUE(VlxEventKit::sharedManager()->getEventWithIdentifier(event));
+    moveClockTo(at(2026, 3, 10, 12));
+    showMenu();
+
+    tap("Recurring Income & Expense");
+    auto* list = dynamic_cast<RecurringTransViewCtrl*>(nav->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(driver.find("No Recurring Income available"));
+    tapId("Recurring Rent $50.00");
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->value(RecurringTransEditViewCtrl::Recurring), "Monthly");
+    EXPECT_EQ(editor()->value(RecurringTransEditViewCtrl::RecurringUntil), "Forever");
+    EXPECT_EQ(editor()->value(RecurringTransEditViewCtrl::Notification), "  1 day before");
+
+    // The amount, typed on the pad.
+    tapId("Row Amount");
+    for (const char* key : { "-1", "-1", "7", "5" })
+        tapId(std::string("VxDecimalPadView.") + key);
+    tap("Back");
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->value(RecurringTransEditViewCtrl::Amount), "$75.00");
+    EXPECT_EQ(rows(recurring),
+        "01-20 50, 02-20 50, 03-20 75, 04-20 75, 05-20 75, 06-20 75, 07-20 75, 08-20 75, 09-20 75, 10-20 75, "
+        "11-20 75, 12-20 75");
+    expectBalanceTrue("amount");
+
+    // Weekly: the series runs on from the 20th, a week at a time.
+    tapId("Row Recurring");
+    auto* repeat = dynamic_cast<SelectRepeatTypeViewCtrl*>(nav->topViewController());
+    ASSERT_TRUE(repeat);
+    pickRow(driver, *repeat->picker(), 2);
+    tap("Back");
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->value(RecurringTransEditViewCtrl::Recurring), "Weekly");
+    EXPECT_EQ(stamp(recurring->date("startDate")), "2026-03-20 09:00");
+    auto weekly = rows(recurring);
+    EXPECT_EQ(weekly.substr(0, 54), "01-20 50, 02-20 50, 03-20 75, 03-27 75, 04-03 75, 04-1");
+    EXPECT_EQ(weekly.substr(weekly.size() - 8), "12-25 75");
+    expectBalanceTrue("weekly");
+
+    // Delete, then back on the list: the template, its future rows and its event are gone.
+    tapId("Row Delete");
+    tap("Cancel");
+    EXPECT_FALSE(recurring->isDeleted());
+    tapId("Row Delete");
+    tap("Ok");
+    EXPECT_EQ(nav->topViewController(), list);
+    EXPECT_TRUE(recurring->isDeleted());
+    EXPECT_EQ(expenseRows(), "01-20 50, 02-20 50");
+    EXPECT_FALSE(VlxEventKit::sharedManager()->getEventWithIdentifier(event));
+    EXPECT_EQ(home->decimal("totalExpense"), dec("100"));
+    expectBalanceTrue("delete");
+    EXPECT_TRUE(driver.find("No Recurring Expense available"));
+    EXPECT_FALSE(driver.findId("Recurring Rent $75.00"));
+}
+
+// An amount that is no number greater than 0 used to be stored as it came.
+TEST_F(RecurringFlow, EditorsRefuseAmountsThatAreNotAboveZero)
+{
+    auto recurring = makeBooked(home, "Expense", "Rent", "50", "Monthly", at(2026, 1, 20, 9));
+    showMenu();
+    tap("Recurring Income & Expense");
+    tapId("Recurring Rent $50.00");
+    ASSERT_TRUE(editor());
+    auto before = rows(recurring);
+    // The Delete row's label sits in the middle of the row the inset table makes.
+    auto* deleteRow = dynamic_cast<DeleteTableViewCell*>(driver.findId("Row Delete").get());
+    ASSERT_TRUE(deleteRow);
+    auto label = deleteRow->deleteLabel().convertRect(deleteRow->deleteLabel().bounds(), nullptr);
+    auto row = deleteRow->convertRect(deleteRow->bounds(), nullptr);
+    EXPECT_NEAR(label.origin.x + label.size.width / 2, row.origin.x + row.size.width / 2, 1);
+    EXPECT_LT(row.size.width, window->bounds().size.width);
+    for (const char* typed : { "0", "0.", "0.00", "-5", "", ".", "1e3", "nan", "inf", "12,5" }) {
+        editor()->amountDidEntered(typed);
+        driver.pumpUntilIdle();
+        EXPECT_TRUE(driver.find("Enter an amount greater than 0")) << typed;
+        tap("Ok");
+        EXPECT_EQ(recurring->decimal("amount"), dec("50")) << typed;
+    }
+    EXPECT_EQ(rows(recurring), before);
+    EXPECT_FALSE(editor()->isUpdated());
+    editor()->amountDidEntered("12.");
+    EXPECT_EQ(recurring->decimal("amount"), dec("12"));
+    EXPECT_TRUE(editor()->isUpdated());
+}
+
+TEST_F(RecurringFlow, ListShowsOnlyTheDefaultAccountsTemplatesNewestFirstAndEndedOnesGreyed)
+{
+    auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "USD", 0);
+    ASSERT_TRUE(bank);
+    makeBooked(home, "Income", "Salary", "900", "Monthly", at(2026, 1, 20, 9));
+    makeBooked(home, "Income", "Bonus", "30", "Yearly", at(2026, 1, 21, 9));
+    auto ended = makeBooked(home, "Expense", "Gym", "20", "Weekly", at(2026, 1, 5, 9), "None", at(2026, 1, 15));
+    makeBooked(bank, "Expense", "Other account", "5", "Daily", at(2026, 1, 20, 9));
+    ASSERT_EQ(ended->integer("expired"), 1);
+    showMenu();
+    tap("Recurring Income & Expense");
+    auto* list = dynamic_cast<RecurringTransViewCtrl*>(nav->topViewController());
+    ASSERT_TRUE(list);
+    std::string shown;
+    for (const auto& recurring : list->recurrIncomeArr_())
+        shown += recurring->text("category") + " ";
+    for (const auto& recurring : list->recurrExpenseArr_())
+        shown += recurring->text("category") + " ";
+    EXPECT_EQ(shown, "Bonus Salary Gym ");
+    auto* row = dynamic_cast<RecurringTransCell*>(driver.findId("Recurring Gym $20.00").get());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->expiredLabel().text(), "Expired");
+    EXPECT_FALSE(row->arrow().isHidden());
+    EXPECT_EQ(row->messageLabel().text(), "");
+    EXPECT_FALSE(driver.find("No Recurring Income available"));
+    // An ended template still opens.
+    tapId("Recurring Gym $20.00");
+    EXPECT_TRUE(editor());
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "RecurringScreenFixture.h"
+#include "accounts/screens/AccountPickerViewCtrl.h"
+#include "recurring/AccountTransferControl.h"
+#include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
+#include "recurring/screens/RecurringAccTransferViewCtrl.h"
+#include "recurring/screens/RecurringTransferCell.h"
+
+namespace {
+
+using namespace recurringscreenstest;
+using storetest::at;
+using storetest::dec;
+
+class TransferFlow : public RecurringScreenTest {
+protected:
+    void SetUp() override
+    {
+        RecurringScreenTest::SetUp();
+        bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "USD", 0);
+        savings = AccountManager().addAccountWithName("Savings", base::Clock::now(), "USD", 0);
+        ASSERT_TRUE(bank && savings);
+        ASSERT_TRUE(AccountReordering().setAccountOrderForAllAccounts().isOk());
+        ASSERT_TRUE(IncomeControl().addNewIncomeWithAmount(
+            dec("1000"), "Salary", at(2026, 1, 1), "None", "", "1", "1", nullptr, home));
+        transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(home, bank, dec("100"),
+            at(2026, 1, 5, 10), "Monthly", std::nullopt, "1 day before", "Rent", false, at(2026, 1, 5, 10));
+        ASSERT_TRUE(transfer);
+        ASSERT_TRUE(context->save().isOk());
+    }
+
+    RecurringAccTransferEditViewCtrl* editor() const
+    {
+        return dynamic_cast<RecurringAccTransferEditViewCtrl*>(nav->topViewController());
+    }
+
+    void openEditor()
+    {
+        showMenu();
+        tap("Recurring Account Transfer");
+        tapId("Transfer Home Bank $100.00");
+        ASSERT_TRUE(editor());
+    }
+
+    std::shared_ptr<AccountRecord> bank;
+    std::shared_ptr<AccountRecord> savings;
+    std::shared_ptr<RecurringAccountTransfer> transfer;
+};
+
+// The account pickers used to open on the first account of the list, whatever the transfer's
+// side was; each side's picker now opens on its own account and leaves out the other side's.
+TEST_F(TransferFlow, AccountPickersStartOnTheSidesOwnAccount)
+{
+    openEditor();
+    struct Case {
+        const char* row;
+        const char* opensOn;
+        const char* leftOut;
+    };
+    for (const auto& c : { Case { "Row From", "Home", "Bank" }, Case { "Row To", "Bank", "Home" } }) {
+        tapId(c.row);
+        auto* picker = dynamic_cast<AccountPickerViewCtrl*>(nav->topViewController());
+        ASSERT_TRUE(picker) << c.row;
+        EXPECT_EQ(picker->selectedAccountName(), c.opensOn) << c.row;
+        const auto& offered = picker->accountListArr_();
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), c.leftOut), 0) << c.row;
+        EXPECT_EQ(picker->accountLbl_()->text(), c.opensOn) << c.row;
+        tap("Back");
+        ASSERT_TRUE(editor()) << c.row;
+    }
+    EXPECT_EQ(transfer->object("fromAccount"), home);
+    EXPECT_EQ(transfer->object("toAccount"), bank);
+    EXPECT_FALSE(editor()->isUpdated());
+
+    // An explicit choice is stored at once.
+    editor()->toAccountDidSelected("Savings");
+    EXPECT_EQ(transfer->object("toAccount"), savings);
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::To), "Savings");
+}
+
+// The transfer editor's answers and its deletion used to wait for a later save of the shared
+// context, and a deleted transfer kept its calendar event.
+TEST_F(TransferFlow, EditsAreSavedAtOnceAndDeleteTakesTheEvent)
+{
+    moveClockTo(at(2026, 3, 3, 12));
+    openEditor();
+    auto event = transfer->text("notification");
+    ASSERT_TRUE(VlxEventKit::sharedManager()->getEventWithIdentifier(event));
+    EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::Notification), "  1 day before");
+
+    editor()->amountDidEntered("250");
+    EXPECT_EQ(transfer->decimal("amount"), dec("250"));
+    EXPECT_FALSE(context->hasChanges());
+    editor()->amountDidEntered("0");
+    driver.pumpUntilIdle();
+    tap("Ok");
+    EXPECT_EQ(transfer->decimal("amount"), dec("250"));
+
+    editor()->commentDidEntered("Rent and fees");
+    editor()->recurringEndDateDidSelected(at(2026, 12, 31), false);
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::RecurringUntil), "Dec 31, 2026");
+    editor()->repeatTypeDidSelected("None");
+    EXPECT_EQ(editor()->shownRows().size(), 7u);
+    editor()->repeatTypeDidSelected("Weekly");
+    EXPECT_EQ(editor()->shownRows().size(), 8u);
+    EXPECT_FALSE(context->hasChanges());
+
+    tapId("Row Delete");
+    tap("Ok");
+    EXPECT_TRUE(transfer->isDeleted());
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_FALSE(VlxEventKit::sharedManager()->getEventWithIdentifier(event));
+    EXPECT_TRUE(driver.find("No Recurring Account Transfer available"));
+    auto* row = dynamic_cast<RecurringTransferCell*>(driver.findId("Transfer message").get());
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->arrow().isHidden());
+    EXPECT_EQ(row->amountLabel().text(), "");
+}
+
+// The editors used to change the app-wide currency formatter (two fraction digits at most, also
+// for currencies that have three); they now format with a copy of it.
+TEST_F(TransferFlow, EditorsLeaveTheAppWideFormatterAlone)
+{
+    home->setValue("currencyCode", "KWD");
+    ASSERT_TRUE(context->save().isOk());
+    frame->processDefaultAccount();
+    transfer->setValue("amount", dec("1.125"));
+    ASSERT_TRUE(context->save().isOk());
+    auto before = frame->amountFormatter()->stringFromNumber(dec("1.125"));
+    showMenu();
+    tap("Recurring Account Transfer");
+    auto* list = dynamic_cast<RecurringAccTransferViewCtrl*>(nav->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->recurrArr_().size(), 1u);
+    tapId("Transfer Home Bank " + before);
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::Amount), before);
+    EXPECT_EQ(frame->amountFormatter()->stringFromNumber(dec("1.125")), before);
+    EXPECT_NE(before.find("1.125"), std::string::npos) << before;
+}
+
+} // namespace
