@@ -5,6 +5,7 @@
 #include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
@@ -51,6 +52,7 @@ void RecurringAccTransferViewCtrl::updateView()
     transfers_ = account ? AutoTransactionController().getRecurringAccTransferForAccount(account)
                          : std::vector<std::shared_ptr<RecurringAccountTransfer>> {};
     tableView_->reloadData();
+    base::log("Recurring transfers shown: " + std::to_string(transfers_.size()));
 }
 
 void RecurringAccTransferViewCtrl::backButtonTapped()

@@ -75,14 +75,6 @@ void RecurringEditSupport::showNotSaved(const std::string& reason)
     alert->show();
 }
 
-void RecurringEditSupport::showUnavailable()
-{
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        "", base::L("This screen is not available yet. Nothing was changed."), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default));
-    alert->show();
-}
-
 void RecurringEditSupport::confirmDelete(const std::string& title, std::function<void()> confirmed)
 {
     auto alert = ui::AlertController::alertControllerWithTitle(

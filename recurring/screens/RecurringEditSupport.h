@@ -36,8 +36,6 @@ public:
     static void showInvalidAmount();
     // Says the change could not be saved, with the reason.
     static void showNotSaved(const std::string& reason);
-    // Says that the screen a row opens is not available yet.
-    static void showUnavailable();
     // "Are you sure, you want to delete?" with Ok (runs `confirmed`) and Cancel.
     static void confirmDelete(const std::string& title, std::function<void()> confirmed);
     // Pops the navigation stack back to `screen`, animated.

@@ -5,16 +5,19 @@
 #include "entry/AmountViewCtrl.h"
 #include "entry/CommentViewCtrl.h"
 #include "entry/NotificationViewCtrl.h"
+#include "entry/SelectExpCatViewController.h"
+#include "entry/SelectIncCatViewController.h"
 #include "interface/AppFrame.h"
 #include "interface/ParentViewRefresher.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/NotificationCalculator.h"
 #include "recurring/RecurringTemplateEdit.h"
 #include "recurring/screens/ReccuringEndDateViewCtrl.h"
-#include "recurring/screens/RecurringCategoryChooser.h"
 #include "recurring/screens/RecurringEditSupport.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"
@@ -88,6 +91,7 @@ void RecurringTransEditViewCtrl::updateView()
     tableRowValue_[Notification] = reminderText();
     tableRowValue_[Comments] = recurring.text("comments");
     tableView_->reloadData();
+    base::log("Recurring editor shown: " + tableRowValue_[Category] + " " + tableRowValue_[Amount]);
 }
 
 std::vector<RecurringTransEditViewCtrl::Row> RecurringTransEditViewCtrl::shownRows() const
@@ -107,7 +111,10 @@ void RecurringTransEditViewCtrl::close()
         (void)navigation->popViewControllerAnimated(true);
         return;
     }
+    auto self = sharedController(); // the dismissal may release the sheet
     dismissViewController(true);
+    if (closeHandler_)
+        closeHandler_();
 }
 
 void RecurringTransEditViewCtrl::deleteRecurringTrans()
@@ -150,15 +157,33 @@ void RecurringTransEditViewCtrl::amountDidEntered(const std::string& text)
     finish(RecurringTemplateEdit().updateValues(recurringTransRec_, values));
 }
 
-void RecurringTransEditViewCtrl::categoryDidSelected(const std::string& category)
+void RecurringTransEditViewCtrl::incomeCategoryDidSelected(const std::string& category)
 {
-    if (category.empty()) {
-        RecurringEditSupport::returnTo(*this);
-        return;
-    }
-    RecurringTemplateEdit::Values values;
-    values.category = category;
-    finish(RecurringTemplateEdit().updateValues(recurringTransRec_, values));
+    storeCategory(category);
+}
+
+void RecurringTransEditViewCtrl::expenseCategoryDidSelected(const std::string& category)
+{
+    storeCategory(category);
+}
+
+void RecurringTransEditViewCtrl::storeCategory(const std::string& category)
+{
+    // The list reports while it is being taken off the stack: the edit waits for that to end.
+    std::weak_ptr<RecurringTransEditViewCtrl> weak
+        = std::static_pointer_cast<RecurringTransEditViewCtrl>(sharedController());
+    base::Dispatch::main().async([weak, category] {
+        auto screen = weak.lock();
+        if (!screen || !screen->recurringTransRec_ || screen->recurringTransRec_->isDeleted())
+            return;
+        if (category.empty() || category == screen->recurringTransRec_->text("category")) {
+            RecurringEditSupport::returnTo(*screen);
+            return;
+        }
+        RecurringTemplateEdit::Values values;
+        values.category = category;
+        screen->finish(RecurringTemplateEdit().updateValues(screen->recurringTransRec_, values));
+    });
 }
 
 void RecurringTransEditViewCtrl::repeatTypeDidSelected(const std::string& repeatType)
@@ -202,15 +227,16 @@ void RecurringTransEditViewCtrl::open(Row row)
         break;
     }
     case Category: {
-        std::weak_ptr<RecurringTransEditViewCtrl> weak = self;
-        next = RecurringCategoryChooser::make(
-            recurring.text("transactionType"), recurring.text("category"), [weak](const std::string& category) {
-                if (auto screen = weak.lock())
-                    screen->categoryDidSelected(category);
-            });
-        if (!next) {
-            RecurringEditSupport::showUnavailable();
-            return;
+        if (recurring.text("transactionType") == "Income") {
+            auto list = std::make_shared<SelectIncCatViewController>();
+            list->setSelectedIncCat_(recurring.text("category"));
+            list->setDelegate(std::weak_ptr<SelectIncCatViewDelegate>(self));
+            next = list;
+        } else {
+            auto list = std::make_shared<SelectExpCatViewController>();
+            list->setSelectedIncCat_(recurring.text("category"));
+            list->setDelegate(std::weak_ptr<SelectExpCatViewDelegate>(self));
+            next = list;
         }
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,8 @@
 #include "entry/AmountViewCtrlDelegate.h"
 #include "entry/CommentViewDelegate.h"
 #include "entry/NotificatonViewDelegate.h"
+#include "entry/SelectExpCatViewDelegate.h"
+#include "entry/SelectIncCatViewDelegate.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -35,6 +38,8 @@ class RecurringTransEditViewCtrl : public ui::ViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
                                    public AmountViewCtrlDelegate,
+                                   public SelectIncCatViewDelegate,
+                                   public SelectExpCatViewDelegate,
                                    public SelectRepeatTypeDelegate,
                                    public ReccuringEndDateDelegate,
                                    public NotificatonViewDelegate,
@@ -48,6 +53,9 @@ public:
         recurringTransRec_ = std::move(recurring);
     }
 
+    // Run when the screen leaves through close(), for a list that stays on screen under a sheet.
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     // Reads the template's values into the rows and reloads the table.
@@ -58,7 +66,9 @@ public:
     void deleteRecurringTrans();
 
     void amountDidEntered(const std::string& amount) override;
-    void categoryDidSelected(const std::string& category);
+    // The category lists report the ticked name as they are left.
+    void incomeCategoryDidSelected(const std::string& category) override;
+    void expenseCategoryDidSelected(const std::string& category) override;
     void repeatTypeDidSelected(const std::string& repeatType) override;
     void recurringEndDateDidSelected(base::Date date, bool isForever) override;
     void notificationDidSelected(const std::string& notification) override;
@@ -84,6 +94,7 @@ private:
     // Stores the outcome of an edit: back to this screen with the new values, or the alert.
     void finish(const base::Status& status);
     std::string reminderText() const;
+    void storeCategory(const std::string& category);
 
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::shared_ptr<RecurringTransactions> recurringTransRec_;
@@ -91,5 +102,6 @@ private:
     std::vector<std::string> tableRowValue_ = std::vector<std::string>(RowCount);
     base::NumberFormatter amountFormatter_; // a copy: the frame's own stays as it is
     bool isUpdated_ = false;
+    std::function<void()> closeHandler_;
     std::shared_ptr<ui::TableView> tableView_;
 };

@@ -6,6 +6,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -49,6 +50,7 @@ void RecurringTransListViewCtrl::viewDidLoad()
     title->setText(base::L("Recurring Transactions"));
     navigationItem().setTitleView(title);
     setTitle(base::L("Recurring Transactions"));
+    base::log("Recurring Transactions menu shown");
 }
 
 void RecurringTransListViewCtrl::backButtonTapped()

@@ -6,6 +6,7 @@
 #include "interface/AppFrame.h"
 #include "interface/DeviceInfo.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/screens/RecurringScreenStyle.h"
@@ -64,6 +65,8 @@ void RecurringTransViewCtrl::updateView()
         }
     }
     tableView_->reloadData();
+    base::log("Recurring list shown: " + std::to_string(incomes_.size()) + " incomes, "
+        + std::to_string(expenses_.size()) + " expenses");
 }
 
 void RecurringTransViewCtrl::backButtonTapped()
@@ -144,6 +147,13 @@ void RecurringTransViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, c
     editor->setRootViewCtrl_(rootViewCtrl_);
     editor->setRecurringTransRec_(rows.at(static_cast<std::size_t>(indexPath.row)));
     if (DeviceInfo::getDeviceType() == "iPad") {
+        // The list stays on screen under the sheet and does not appear again when it closes.
+        std::weak_ptr<RecurringTransViewCtrl> weak
+            = std::static_pointer_cast<RecurringTransViewCtrl>(sharedController());
+        editor->setCloseHandler([weak] {
+            if (auto list = weak.lock())
+                list->updateView();
+        });
         auto navigation = ui::NavigationController::withRootViewController(editor);
         navigation->setModalPresentationStyle(ui::ModalPresentationStyle::PageSheet);
         presentViewController(navigation, true);

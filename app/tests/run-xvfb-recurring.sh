@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Starts the app in a real window on a private X server with a repeating daily expense of 50
+# booked ahead, walks Settings > Utilities > Recurring Transactions > Recurring Income & Expense to
+# the template's editor, types a new amount of 75 on the amount screen, goes back, and checks with
+# sqlite3 that the template holds 75, that the booked dates did not move, and that the rows already
+# past keep 50 while the rows after the edit carry 75.
+#
+# usage: run-xvfb-recurring.sh <path to tallibo> <path to tallibo-seed-recurring>
+set -euo pipefail
+
+binary=$1
+seed=$2
+
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+xvfb_label="xvfb recurring"
+xvfb_run_privately 1 "$0" "$@"
+
+xvfb_begin
+log="$work/home/Logs/tallibo.log"
+store="$work/home/Documents/PurseApp.sqlite"
+
+fail() {
+    echo "xvfb recurring: $*" >&2
+    [ -f "$log" ] && { echo "--- tallibo.log ---" >&2; cat "$log" >&2; }
+    exit 1
+}
+
+start_app() {
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$binary" --device "iPhone 6" &
+    pid=$!
+}
+
+# The first start makes the store and its default account; the helper then adds the template.
+start_app
+xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed"
+status=0
+xvfb_stop_program || status=$?
+[ "$status" -eq 0 ] || fail "tallibo exited with status $status after the first start"
+"$seed" 50 Rent | grep -q '^seeded' || fail "the helper could not add the template"
+dates_before=$(sqlite3 "$store" 'SELECT group_concat(date) FROM (SELECT date FROM Expense ORDER BY date)')
+[ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM Expense')" -ge 2 ] || fail "the template was not booked ahead"
+
+start_app
+xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed on the second start"
+window=$(xvfb_find_window '^Tallibo$') || fail "xdotool could not find the window"
+
+# Points are given in the app's 375 x 667 points; the window may be scaled to fit the screen.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+at() { echo "$(($1 * WIDTH / 375)) $(($2 * HEIGHT / 667))"; }
+# Screens log as they are pushed, before their slide-in ends; a click during the slide is lost, so
+# each click waits for the last one's screen to settle.
+click() { # x y pattern what
+    local x y
+    sleep 1
+    read -r x y <<<"$(at "$1" "$2")"
+    xvfb_click_until "$window" "$x" "$y" "$log" "$3" >/dev/null || fail "$4"
+}
+# One click, for a screen that says nothing in the log; a second click there could hit a row of
+# the screen it opened.
+click_once() { # x y
+    local x y
+    sleep 1
+    read -r x y <<<"$(at "$1" "$2")"
+    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click"
+    sleep 1
+}
+
+# The Settings tab, its Utilities row, the Utilities menu's Recurring Transactions row, the menu's
+# Recurring Income & Expense row, the template's row and the editor's Amount row.
+click 337 645 'Tab shown: Settings' "the Settings tab never showed"
+click_once 187 259
+click 187 193 'Recurring Transactions menu shown' "Utilities never opened the Recurring Transactions menu"
+click 187 179 'Recurring list shown: 0 incomes, 1 expenses' "the menu never opened the list"
+click 187 317 'Recurring editor shown: Rent \$50\.00' "the template's row never opened its editor"
+click_once 187 124
+
+# The amount screen takes the keyboard: two Backspaces clear "50", then the new amount.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --delay 80 BackSpace BackSpace || fail "xdotool could not press Backspace"
+xdotool type --delay 80 "75" || fail "xdotool could not type the amount"
+sleep 0.5
+click 45 42 'Recurring editor shown: Rent \$75\.00' "Back never stored the new amount"
+
+status=0
+xvfb_stop_program || status=$?
+[ "$status" -eq 0 ] || fail "the app exited with status $status after a close request"
+
+template=$(sqlite3 "$store" 'SELECT amount FROM RecurringTransactions')
+[ "$template" = "75" ] || fail "the template holds the amount [$template]"
+dates_after=$(sqlite3 "$store" 'SELECT group_concat(date) FROM (SELECT date FROM Expense ORDER BY date)')
+[ "$dates_after" = "$dates_before" ] || fail "the booked dates moved: [$dates_before] became [$dates_after]"
+amounts=$(sqlite3 "$store" 'SELECT group_concat(amount) FROM (SELECT amount FROM Expense ORDER BY date)')
+# In date order: the past rows with 50, then the rows after the edit with 75.
+[[ "$amounts" =~ ^(50,)+75(,75)*$ ]] \
+    || fail "the rows carry the amounts [$amounts]: the past ones should keep 50, the later ones 75"
+echo "xvfb recurring: the editor opened from Utilities stored 75 for the later rows on their dates ($amounts)"
