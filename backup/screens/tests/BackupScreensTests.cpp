@@ -136,6 +136,20 @@ TEST_F(BackupScreensTest, AutomaticBackupScreenSignsInBacksUpAndSignsOut)
     EXPECT_EQ(restore.newFileNameLabel_->text(), "TalliboBackup");
     EXPECT_EQ(restore.newFileDateLabel_->text(), CloudBackupUtils::dateFormatter(CloudBackupUtils::getCurrentDate()));
 
+    // The Restore pane's button downloads that backup and asks before restoring it.
+    screen->segmentCtrl().setSelectedSegmentIndex(1);
+    screen->backupRestoreSegmentTapped();
+    driver.advance(1);
+    tap(RestoreView::kNewRestoreId);
+    ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+    ASSERT_TRUE(driver.find(RestoreBackupProcess::confirmationMessage()));
+    ASSERT_TRUE(driver.tap("No").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << "the download goes with the No";
+    screen->segmentCtrl().setSelectedSegmentIndex(0);
+    screen->backupRestoreSegmentTapped();
+    driver.advance(1);
+
     tap("BackupView.none");
     EXPECT_EQ(CloudBackupSettingManager::backupDay(), CloudBackupSettingManager::kNoAutomaticBackup);
     EXPECT_EQ(labelText(*backup.nextBackupDateLabel_), "No automatic backup");
