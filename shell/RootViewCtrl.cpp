@@ -25,8 +25,6 @@
 #include "shell/LeftViewController.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/ShellEntryPickers.h"
-#include "history/screens/DashboardTableView.h"
-#include "shell/TopListOpener.h"
 #include "shell/TransactionEditorOpener.h"
 #include "interface/PurseAppShortcuts.h"
 #include "shell/VXTabBarController.h"
@@ -70,7 +68,6 @@ void RootViewCtrl::viewDidLoad()
     // 3. The default account and its formatter; the pickers the entry forms open.
     processDefaultAccount();
     EntryPickers::set(std::make_shared<ShellEntryPickers>());
-    DashboardTableView::setTopListOpener(std::make_shared<TopListOpener>());
     editorOpener_
         = std::make_shared<TransactionEditorOpener>(std::static_pointer_cast<RootViewCtrl>(sharedController()));
 
