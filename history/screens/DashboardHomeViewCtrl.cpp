@@ -24,6 +24,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "recurring/RecurringTransactionsControl.h"
 
@@ -221,7 +223,14 @@ void DashboardHomeViewCtrl::buildBarButtons()
 
 void DashboardHomeViewCtrl::layoutViews()
 {
-    const auto size = view()->bounds().size;
+    auto size = view()->bounds().size;
+    // Everything stays clear of the home indicator and of a tab bar the screen lies under.
+    double bottom = view()->safeAreaInsets().bottom;
+    if (auto* tabs = tabBarController(); tabs && !tabs->tabBar().isHidden() && tabs->tabBar().window()) {
+        const auto bar = tabs->tabBar().convertRect(tabs->tabBar().bounds(), view().get());
+        bottom = std::max(bottom, size.height - bar.origin.y);
+    }
+    size.height = std::max(0.0, size.height - bottom);
     const bool tablet = AppCentral::instance().isSplitView();
     const double cardsHeight = tablet ? kCardsHeightTablet : kCardsHeightPhone;
     accScrollVIew_->setFrame({ 0, accountScrollYPos_, size.width, cardsHeight });
@@ -233,7 +242,8 @@ void DashboardHomeViewCtrl::layoutViews()
         ? accountScrollYPos_ + cardsHeight + 2 * kGap
         : accountTableView_->frame().origin.y + accountTableView_->frame().size.height + kGap;
     addButtonView_->setFrame({ (size.width - kAddButtonSize) / 2, addTop, kAddButtonSize, kAddButtonSize });
-    bottomView_->setFrame({ 0, addTop - kGap / 2, size.width, std::max(0.0, size.height - addTop + kGap / 2) });
+    bottomView_->setFrame(
+        { 0, addTop - kGap / 2, size.width, std::max(0.0, view()->bounds().size.height - addTop + kGap / 2) });
 }
 
 void DashboardHomeViewCtrl::viewWillAppear(bool animated)

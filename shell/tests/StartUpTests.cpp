@@ -456,6 +456,10 @@ TEST_F(StartUpTest, TheDashboardsTopRowsOpenTheWholeList)
     ASSERT_TRUE(dashboard);
     dashboard->loadDashboardView();
     driver->advance(1);
+    // The round add button sits above the tab bar, not under it.
+    const auto add = dashboard->addButtonView_->convertRect(dashboard->addButtonView_->bounds(), nullptr);
+    const auto bar = tabs().tabBar().convertRect(tabs().tabBar().bounds(), nullptr);
+    EXPECT_LE(add.origin.y + add.size.height, bar.origin.y);
     auto cell = dashboard->accountTableView_->topExpCategoryTableView_->cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(cell) << "the expense is among the top categories";
     ASSERT_TRUE(driver->tapView(cell));
