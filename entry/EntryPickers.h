@@ -15,12 +15,13 @@ class NavigationController;
 class View;
 }
 
-// The pickers the entry and edit screens open but do not own: the account popup and list, the
-// repeat-type popup and screen, the repeat-end screen and the category picker. Their screens sit
+// The pickers the entry and edit screens open: the account popup and list, the repeat-type popup
+// and screen, the repeat-end screen and the category pickers. The account and repeat screens sit
 // in folders above this one, so the forms reach them through this interface, which the app's
-// frame installs once at start (EntryPickers::set). Each opener lays its picker over `host` (the
-// window) or pushes it onto `navigation`, and calls the answer only when the user chose; a
-// cancelled picker calls nothing. An opener that is not installed opens nothing.
+// frame installs once at start (EntryPickers::set); the category pickers are this folder's own
+// and open by default. Each opener lays its picker over `host` (the window) or pushes it onto
+// `navigation`, and calls the answer only when the user chose; a cancelled picker calls nothing.
+// The other defaults open nothing.
 // Main thread.
 class EntryPickerOpener {
 public:

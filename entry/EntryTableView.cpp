@@ -269,6 +269,7 @@ void EntryTableView::showRecurringView(ui::TableView&, const ui::IndexPath& inde
     if (!window)
         return;
     std::weak_ptr<EntryTableView> weak = self();
+    base::log("Repeat popup opened");
     EntryPickers::get().openRepeatTypePopup(
         *window, anchorFor(indexPath.row), recurring_, date_, [weak](const std::string& recurringType) {
             if (auto form = weak.lock())
@@ -368,6 +369,7 @@ void EntryTableView::didSelectRecurringType(const std::string& recurringType)
 {
     recurring_ = recurringType;
     isRepeat_ = recurringType != "None";
+    base::log("Repeat type chosen: " + recurringType);
     tableView_value_->reloadData();
     didChangeValue();
 }

@@ -8,6 +8,9 @@
 #include "entry/AmountViewDelegate.h"
 #include "entry/CommentsViewDelegate.h"
 #include "entry/EntryFormRows.h"
+#include "entry/FrequentExpenseCategoryViewDelegate.h"
+#include "entry/FrequentIncomeCategoryViewDelegate.h"
+#include "entry/SelectAllCategoryDelegate.h"
 #include "entry/NotificationViewDelegate.h"
 #include "entry/VXDateSelectionViewDelegate.h"
 #include "platform/base/Date.h"
@@ -46,7 +49,10 @@ class EntryTableView : public ui::View,
                        public AmountViewDelegate,
                        public VXDateSelectionViewDelegate,
                        public NotificationViewDelegate,
-                       public CommentsViewDelegate {
+                       public CommentsViewDelegate,
+                       public SelectAllCategoryDelegate,
+                       public FrequentExpenseCategoryViewDelegate,
+                       public FrequentIncomeCategoryViewDelegate {
 public:
     using Row = entryform::Row;
 
@@ -87,8 +93,8 @@ public:
     // The popups' answers.
     void didAmountEntered(const base::Decimal& amount) override;
     void didCancelButtonTapped() override;
-    void didSelectCategory(const std::string& name, std::int64_t iconIdx);
-    void didAllCategoryButtonTapped();
+    void didSelectCategory(const std::string& name, std::int64_t iconIdx) override;
+    void didAllCategoryButtonTapped() override;
     void didDateSelected(base::Date date, bool isForever) override;
     void didSelectRecurringType(const std::string& recurringType);
     void didSelectNotification(const std::string& notification) override;

@@ -32,24 +32,13 @@
 #include "recurring/screens/SelectRecurringTypeView.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/RootViewCtrl.h"
-#include "shell/ShellEntryPickers.h"
 #include "store/StoreContext.h"
 #include "store/VlxEventKit.h"
 
 namespace {
 
-// The app's pickers, with the category chosen by name in place of the category picker.
-class CategoryByName : public ShellEntryPickers {
-public:
-    explicit CategoryByName(std::string name)
-        : name_(std::move(name))
-    {
-    }
-    void openCategoryPopup(ui::View&, const std::string&, bool, CategoryAnswer answer) override { answer(name_, 0); }
-
-private:
-    std::string name_;
-};
+// Where the window test clicks in the repeat popup: the row below the chosen one.
+constexpr double kRepeatNextRowY = 420;
 
 // The app launched headless on a phone, as the desktop runner starts it.
 class AddAndEditFlowTest : public ::testing::Test {
@@ -124,8 +113,9 @@ protected:
         return found;
     }
 
-    // Taps History's row showing `text` once History's background load has put it on screen.
-    void tapHistoryRow(const std::string& text)
+    // Taps the row or cell showing `text` once a background load (History's, the category
+    // picker's) has put it on screen.
+    void tapShown(const std::string& text)
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!driver->find(text) && std::chrono::steady_clock::now() < deadline) {
@@ -196,7 +186,6 @@ protected:
 // Done: changed.
 TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
 {
-    EntryPickers::set(std::make_shared<CategoryByName>("Rent"));
     int completions = 0;
     auto observation = base::NotificationCenter::defaultCenter().addObserver(
         kVXDidCompleteTransactionNotificationName, [&completions](const base::Notification&) { ++completions; });
@@ -208,7 +197,11 @@ TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
     ASSERT_TRUE(screen);
     tap("IncExpTransactionAmountRow");
     typeAmount("12.50");
+    // The category picker: "Watch" of the group "Accessories"; it closes itself a moment after the tap.
     tap("ExpenseTableView.Category");
+    tapShown("Watch");
+    driver->advance(1);
+    EXPECT_EQ(screen->visibleForm().selectedCategory(), "Watch");
     tap("ExpenseTableView.Recurring");
     auto repeat = frontMost<SelectRecurringTypeView>();
     ASSERT_TRUE(repeat);
@@ -227,7 +220,7 @@ TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
     for (const auto& later : rows("Expense"))
         EXPECT_EQ(later->object("recurring"), row->object("recurring"));
     EXPECT_EQ(row->decimal("amount"), base::Decimal::fromString("12.50").value());
-    EXPECT_EQ(row->text("category"), "Rent");
+    EXPECT_EQ(row->text("category"), "Watch");
     auto templates = rows("RecurringTransactions");
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(templates[0]->text("recurringType"), "Monthly");
@@ -246,7 +239,7 @@ TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
     waitForBackgroundWork();
     auto history = std::dynamic_pointer_cast<HistoryViewController>(root().tabBarController_->viewControllers()[1]);
     ASSERT_TRUE(history);
-    tapHistoryRow("Rent");
+    tapShown("Watch");
     driver->pumpUntilIdle();
     auto editor = frontMost<EditIncomeExpenseView>();
     ASSERT_TRUE(editor);
@@ -258,7 +251,7 @@ TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
     EXPECT_EQ(row->decimal("amount"), base::Decimal::fromString("12.50").value());
 
     // Edit and Done: changed, the template kept.
-    tapHistoryRow("Rent");
+    tapShown("Watch");
     driver->pumpUntilIdle();
     editor = frontMost<EditIncomeExpenseView>();
     ASSERT_TRUE(editor);
@@ -270,6 +263,43 @@ TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
     EXPECT_EQ(row->decimal("amount"), base::Decimal(15));
     EXPECT_EQ(rows("RecurringTransactions").size(), 1u);
     EXPECT_EQ(rowsUpTo("Expense", base::Clock::now()).size(), 1u);
+}
+
+// The window test clicks fixed points of the 375 × 667 window: the Amount and Recurring rows, the
+// repeat popup's row below the selected one (each click moves the choice down one row), and the
+// add screen's Done. They must stay on what they name.
+TEST_F(AddAndEditFlowTest, TheWindowTestsClickPointsHitTheirTargets)
+{
+    auto bounds = ui::Screen::main().bounds();
+    driver->tapAt({ bounds.size.width / 2, bounds.size.height - 20 });
+    driver->pumpUntilIdle();
+    auto contains = [this](const std::string& id, ui::Point point) {
+        auto view = driver->findId(id);
+        return view && view->convertRect(view->bounds(), nullptr).contains(point);
+    };
+    EXPECT_TRUE(contains("IncExpTransactionAmountRow", { 187, 209 }));
+    EXPECT_TRUE(contains("ExpenseTableView.Recurring", { 187, 359 }));
+    tap("ExpenseTableView.Recurring");
+    auto repeat = frontMost<SelectRecurringTypeView>();
+    ASSERT_TRUE(repeat);
+    auto& picker = repeat->pickerView();
+    for (int row = 1; row <= 5; ++row) {
+        auto next = picker.convertRect(picker.rowRect(row, 0), nullptr);
+        EXPECT_TRUE(next.contains({ 187, kRepeatNextRowY }))
+            << "row " << row << " at " << next.origin.y << " height " << next.size.height;
+        driver->tapAt({ 187, kRepeatNextRowY });
+        driver->pumpUntilIdle();
+        EXPECT_EQ(picker.selectedRowInComponent(0), row);
+    }
+    EXPECT_EQ(repeat->selectedRecurringType(), "Monthly");
+    driver->pressKey(ui::Key::Return);
+    driver->pumpUntilIdle();
+    EXPECT_FALSE(repeat->window());
+    auto* screen = dynamic_cast<IncExpTransactionViewController*>(root().presentedViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->visibleForm().recurring(), "Monthly");
+    screen->visibleForm().didAmountEntered(base::Decimal(1));
+    EXPECT_TRUE(contains("IncExpTransactionDone", { 187, 625 }));
 }
 
 } // namespace
