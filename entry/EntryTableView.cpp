@@ -398,10 +398,15 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account)
         entryform::showEndDateWarning();
         return false;
     }
-    if (isExpense_)
-        AppSettingManager::setLastSelectedExpenseCategory(selectedCategory_);
-    else
-        AppSettingManager::setLastSelectedIncomeCategory(selectedCategory_);
+    // A preference write waits for the disk; the same category again needs none.
+    auto last = isExpense_ ? AppSettingManager::getLastSelectedExpenseCategory()
+                           : AppSettingManager::getLastSelectedIncomeCategory();
+    if (last != selectedCategory_) {
+        if (isExpense_)
+            AppSettingManager::setLastSelectedExpenseCategory(selectedCategory_);
+        else
+            AppSettingManager::setLastSelectedIncomeCategory(selectedCategory_);
+    }
     FilterOptions::instance().setDate_(base::Clock::now());
 
     TransactionData record;
