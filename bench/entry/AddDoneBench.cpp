@@ -119,8 +119,7 @@ void doneToSavedRowAndRefreshedPager(benchmark::State& state)
         driver.pumpUntilIdle();
         screen->visibleForm().didAmountEntered(base::Decimal::fromString("12.50").value());
         // 0: the category of the last Done again; 1: another one, which is remembered on disk.
-        if (state.range(0) == 1)
-            screen->visibleForm().didSelectCategory(state.iterations() % 2 ? "Food" : "Rent", 0);
+        screen->visibleForm().didSelectCategory(state.range(0) == 1 && state.iterations() % 2 ? "Rent" : "Food", 0);
         state.ResumeTiming();
 
         screen->doneButtonTapped();
