@@ -48,36 +48,40 @@ protected:
     std::shared_ptr<RecurringAccountTransfer> transfer;
 };
 
-// The account pickers used to open on the first account of the list, whatever the transfer's
-// side was; each side's picker now opens on its own account and leaves out the other side's.
+// The account pickers used to open on the first account of the list ("Bank" here), whatever the
+// transfer's sides were; each side's picker now opens on its own account and leaves out the other
+// side's.
 TEST_F(TransferFlow, AccountPickersStartOnTheSidesOwnAccount)
 {
     openEditor();
+    // An explicit choice is stored at once: Home to Savings, so that neither side is the first
+    // account of the list.
+    editor()->toAccountDidSelected("Savings");
+    EXPECT_EQ(transfer->object("toAccount"), savings);
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::To), "Savings");
+    ASSERT_TRUE(editor()->isUpdated());
+
     struct Case {
         const char* row;
         const char* opensOn;
         const char* leftOut;
     };
-    for (const auto& c : { Case { "Row From", "Home", "Bank" }, Case { "Row To", "Bank", "Home" } }) {
+    for (const auto& c : { Case { "Row From", "Home", "Savings" }, Case { "Row To", "Savings", "Home" } }) {
         tapId(c.row);
         auto* picker = dynamic_cast<AccountPickerViewCtrl*>(nav->topViewController());
         ASSERT_TRUE(picker) << c.row;
         EXPECT_EQ(picker->selectedAccountName(), c.opensOn) << c.row;
+        EXPECT_EQ(picker->accountLbl_()->text(), c.opensOn) << c.row;
         const auto& offered = picker->accountListArr_();
         EXPECT_EQ(std::count(offered.begin(), offered.end(), c.leftOut), 0) << c.row;
-        EXPECT_EQ(picker->accountLbl_()->text(), c.opensOn) << c.row;
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), "Bank"), 1) << c.row;
         tap("Back");
         ASSERT_TRUE(editor()) << c.row;
     }
+    // Going back without turning a wheel changes neither side.
     EXPECT_EQ(transfer->object("fromAccount"), home);
-    EXPECT_EQ(transfer->object("toAccount"), bank);
-    EXPECT_FALSE(editor()->isUpdated());
-
-    // An explicit choice is stored at once.
-    editor()->toAccountDidSelected("Savings");
     EXPECT_EQ(transfer->object("toAccount"), savings);
-    EXPECT_FALSE(context->hasChanges());
-    EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::To), "Savings");
 }
 
 // The transfer editor's answers and its deletion used to wait for a later save of the shared
