@@ -465,8 +465,10 @@ void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)
 {
     if (storeFailed_)
         return;
-    if (auto status = AccountManager().updateAccountBalance(); !status)
-        base::log("The account balances could not be recomputed: " + status.message());
+    // The cached totals are exact by their one rule: coming back only carries them across a
+    // change of day, which costs nothing on the same day however many rows the store holds.
+    if (auto status = AccountManager().bringAccountBalancesUpToDate(); !status)
+        base::log("The account balances could not be brought up to date: " + status.message());
 }
 
 void PurseAppDelegate::applicationWillTerminate(ui::Application&)

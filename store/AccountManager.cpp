@@ -242,3 +242,8 @@ base::Status AccountManager::updateAccountBalance() const
 {
     return store::detail::BalanceDay::recompute(StoreContext::get());
 }
+
+base::Status AccountManager::bringAccountBalancesUpToDate() const
+{
+    return store::detail::BalanceDay::bringUpToDate(StoreContext::get());
+}

@@ -74,6 +74,10 @@ public:
     // Sets every account's cached totals to the sums of its rows dated before the start of
     // tomorrow, and saves.
     [[nodiscard]] base::Status updateAccountBalance() const;
+    // Brings the cached totals to the current start of tomorrow from where they stand: only the
+    // rows that fell due since are added (nothing to do on the same day). They stay exact, since
+    // every write keeps them so; the full sums are for when that is in doubt.
+    [[nodiscard]] base::Status bringAccountBalancesUpToDate() const;
 
 private:
     void emptyAccount(const std::shared_ptr<AccountRecord>& account) const;

@@ -1,9 +1,11 @@
 // The app's start to its first frame on a store of 100,000 transactions (50,000 incomes and
 // 50,000 expenses over about three years, in two accounts): opening the store, the whole launch
 // sequence of the delegate (seeding already done: a restart), becoming active (every account's
-// totals recomputed), the layout of the Home tab and the drawing of the first frame, headless.
+// totals brought up to date), the layout of the Home tab and the drawing of the first frame, headless.
 // The store file is in the file cache after the first iteration, as on a desktop that started
 // the app before. Then, on the running app, the cost of losing and of gaining the focus.
+
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +25,11 @@
 
 namespace {
 
-constexpr int kRows = 100'000;
+// 100,000 rows unless TALLIBO_BENCH_ROWS says otherwise (the focus goals are for 200,000).
+const int kRows = [] {
+    const char* rows = std::getenv("TALLIBO_BENCH_ROWS");
+    return rows && std::atoi(rows) > 0 ? std::atoi(rows) : 100'000;
+}();
 constexpr double kNow = 1768478400; // 2026-01-15 12:00 UTC
 constexpr double kStart = 1672531200; // 2023-01-01
 

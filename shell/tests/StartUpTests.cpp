@@ -966,6 +966,36 @@ TEST_F(StartUpTest, GoingToTheBackgroundAndQuittingLeaveEverySavedRowInTheMainFi
     EXPECT_EQ(expensesInMainFileAlone(), 42);
 }
 
+// Coming back to the window brings the cached totals across a change of day: a row booked for
+// tomorrow counts once tomorrow has come, and the totals equal the full sums.
+TEST_F(StartUpTest, GainingTheFocusOnANewDayCountsTheRowsThatFellDue)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto context = delegate->managedObjectContext();
+    base::Status error;
+    auto account = context->executeFetchEx(data::FetchRequest("Account"), error).front();
+    auto before = account->decimal("totalExpense");
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        base::Decimal(4), "Food", base::Clock::now().dateByAddingTimeInterval(86400), "None", "", nullptr, account));
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        base::Decimal(3), "Food", base::Clock::now(), "None", "", nullptr, account));
+    ASSERT_TRUE(ExpenseControl().saveContext(context));
+    EXPECT_EQ(account->decimal("totalExpense"), before + base::Decimal(3)) << "tomorrow's row is not due yet";
+
+    auto& application = ui::Application::sharedApplication();
+    application.windowDidLoseFocus();
+    application.windowDidGainFocus();
+    EXPECT_EQ(account->decimal("totalExpense"), before + base::Decimal(3)) << "same day: nothing moves";
+
+    application.windowDidLoseFocus();
+    base::Clock::advance(86400);
+    application.windowDidGainFocus();
+    EXPECT_EQ(account->decimal("totalExpense"), before + base::Decimal(7)) << "the row fell due";
+    ASSERT_TRUE(AccountManager().updateAccountBalance());
+    EXPECT_EQ(account->decimal("totalExpense"), before + base::Decimal(7)) << "the full sums agree";
+}
+
 namespace {
 
 // Every view of the tree under `root` that is a `V`, depth first.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "platform/base/Locale.h"
@@ -62,13 +64,25 @@ TEST(Locale, CurrentLocaleIsSettable)
 TEST(UUID, RandomIdentifiersAreUpperCaseVersion4AndDistinct)
 {
     const Regex form = *Regex::fromPattern("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+    // Enough to run through the per-thread supply of random bytes several times, on two threads.
+    constexpr int kCount = 2000;
     std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) {
+    std::vector<std::string> other;
+    std::thread second([&other] {
+        for (int i = 0; i < kCount; ++i)
+            other.push_back(UUID::random().toString());
+    });
+    for (int i = 0; i < kCount; ++i) {
         auto text = UUID::random().toString();
         EXPECT_TRUE(form.matches(text)) << text;
         seen.insert(text);
     }
-    EXPECT_EQ(seen.size(), 200u);
+    second.join();
+    for (const auto& text : other) {
+        EXPECT_TRUE(form.matches(text)) << text;
+        seen.insert(text);
+    }
+    EXPECT_EQ(seen.size(), std::size_t(2 * kCount));
     EXPECT_EQ(UUID().toString(), "00000000-0000-0000-0000-000000000000");
     EXPECT_TRUE(UUID().isNil());
     EXPECT_FALSE(UUID::random().isNil());
