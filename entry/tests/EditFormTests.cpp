@@ -406,3 +406,53 @@ TEST_F(EditFormTest, TheHeaderMovesTheRowAndDeleteIsPassedOn)
 }
 
 } // namespace
+
+namespace {
+
+// A row whose template carries the reminder: a changed reminder moves the template's repeating
+// event to the new alarm; "None" removes that event; the repetition stays as it was.
+TEST_F(EditFormTest, ARepeatingRowsReminderLivesInItsTemplate)
+{
+    auto row = saved(true, "20", "Rent", inDays(-1), "Monthly", "5 minutes before");
+    auto recurring = row->object("recurring");
+    auto identifier = recurring->text("notification");
+    ASSERT_NE(identifier, "None");
+    ASSERT_EQ(row->text("notification"), "None") << "a repeating row has no event of its own";
+
+    open(row);
+    EXPECT_EQ(form().detailText(Row::Notification), "5 minutes before");
+    form().didSelectNotification("1 hour before");
+    ASSERT_TRUE(driver.tapId("EditIncomeExpenseDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(row->object("recurring"), recurring);
+    EXPECT_EQ(recurring->text("notification"), identifier);
+    auto event = VlxEventKit::sharedManager()->getEventWithIdentifier(identifier);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->alarmOffset.value_or(0), -3600);
+    EXPECT_TRUE(event->recurrence) << "the event keeps repeating";
+    EXPECT_EQ(TransactionEditControl::reminderTextOf(row), "1 hour before");
+
+    open(row);
+    form().didSelectNotification("None");
+    ASSERT_TRUE(driver.tapId("EditIncomeExpenseDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(recurring->text("notification"), "None");
+    EXPECT_FALSE(VlxEventKit::sharedManager()->getEventWithIdentifier(identifier));
+    EXPECT_EQ(row->object("recurring"), recurring);
+    EXPECT_EQ(recurring->text("recurringType"), "Monthly");
+
+    // A reminder again: the template gets a new repeating event.
+    open(row);
+    form().didSelectNotification("1 day before");
+    ASSERT_TRUE(driver.tapId("EditIncomeExpenseDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    auto made = recurring->text("notification");
+    ASSERT_NE(made, "None");
+    event = VlxEventKit::sharedManager()->getEventWithIdentifier(made);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->alarmOffset.value_or(0), -86400);
+    EXPECT_TRUE(event->recurrence);
+    EXPECT_EQ(row->text("notification"), "None");
+}
+
+} // namespace
