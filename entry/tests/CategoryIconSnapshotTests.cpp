@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 
 #include "interface/AppThemeConfig.h"
 #include "interface/ExpenseCategoryIconContainer.h"
 #include "interface/IncomeCategoryIconContainer.h"
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/host/Driver.h"
@@ -92,6 +96,12 @@ TEST(CategoryIcons, AMissingPictureShowsThePlaceholderInItsPlace)
     EXPECT_EQ(fingerprint(*table.getImageFrom(2)), fingerprint(*ui::Image::named("category_icon_placeholder")));
     EXPECT_EQ(fingerprint(*table.getImageFrom(3)), fingerprint(*ui::Image::named("c_bus")));
     EXPECT_FALSE(table.getImageFrom(4));
+    // The log says which name has no picture.
+    std::ifstream file(base::Paths::logs() / base::Log::fileName());
+    std::stringstream log;
+    log << file.rdbuf();
+    EXPECT_NE(log.str().find("\"no_such_picture\" has no picture"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("\"c_bus\" has no picture"), std::string::npos);
 }
 
 TEST(CategoryIcons, SnapshotOfBothTablesAtTwiceTheSize)
