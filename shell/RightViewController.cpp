@@ -11,6 +11,8 @@ constexpr double kSlideVelocity = 1.0;
 
 void removeScreen(const std::shared_ptr<ui::ViewController>& screen)
 {
+    screen->beginAppearanceTransition(false, false);
+    screen->endAppearanceTransition();
     screen->willMoveToParentViewController(nullptr);
     if (auto* view = screen->viewIfLoaded())
         view->removeFromSuperview();
@@ -37,6 +39,10 @@ void RightViewController::showScreen(const std::shared_ptr<ui::ViewController>& 
     screenView->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view()->addSubview(screenView);
     screen->didMoveToParentViewController(this);
+    // The screen hears that it appears, as a tab's screen does, so that what it (and a navigation
+    // controller's pushed screens) build on appearing is built.
+    screen->beginAppearanceTransition(true, true);
+    screen->endAppearanceTransition();
 
     std::weak_ptr<ui::View> moving = screenView;
     ui::Animator::animateWithDurationUsingSpring(

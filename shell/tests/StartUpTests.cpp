@@ -646,6 +646,26 @@ TEST_F(StartUpTest, TheDashboardsTopListsOpenTheTopCategoriesPopupAndTheReportsT
     EXPECT_EQ(category->dateLabel_->text(), "Today");
 }
 
+TEST_F(StartUpTest, TheTabletsReportsRowShowsTheMenuAndItsReportsInTheRightPane)
+{
+    launch("iPad");
+    waitForBackgroundWork();
+    auto& split = *root().splitViewCtrl_;
+    ASSERT_TRUE(driver->tap("Reports"));
+    auto* reports = dynamic_cast<ui::NavigationController*>(split.rightView_->currentScreen());
+    ASSERT_TRUE(reports);
+    ASSERT_TRUE(dynamic_cast<ReportViewCtrl*>(reports->topViewController())) << "the side menu opens the menu";
+    ASSERT_TRUE(driver->snapshot("shell-split-ipad-reports.png"));
+    ASSERT_TRUE(driver->tapId("reports.row.0").isOk());
+    driver->advance(2);
+    auto* category = dynamic_cast<PieChartViewCtrl*>(reports->topViewController());
+    ASSERT_TRUE(category);
+    ASSERT_TRUE(driver->snapshot("shell-split-ipad-category-report.png"));
+    ASSERT_TRUE(category->dateLabel_) << "the pushed report appeared";
+    EXPECT_EQ(category->dateLabel_->text(), "Today");
+    EXPECT_EQ(category->dateLabel_->frame().origin.y, 58) << "the split view's date line";
+}
+
 TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)
 {
     launch("iPhone 6");
