@@ -362,7 +362,9 @@ base::Status ReportControl::generateCSVForAccount(const std::vector<std::shared_
     if (!status) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        base::log("CSV export failed: " + status.message());
+        // The status names accounts and the user's folders; the log says only which step failed.
+        base::log(text ? std::string("CSV export failed: the file ") + kFileName + " could not be written"
+                       : std::string("CSV export failed: the rows could not be read or their totals are too large"));
     }
     return status;
 }

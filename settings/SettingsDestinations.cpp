@@ -19,11 +19,22 @@ SettingsDestinations::TransferOpener& transferOpener()
     return opener;
 }
 
+std::map<SettingsDestinations::Popup, SettingsDestinations::PopupOpener>& popupOpeners()
+{
+    static std::map<SettingsDestinations::Popup, SettingsDestinations::PopupOpener> table;
+    return table;
+}
+
 } // namespace
 
 void SettingsDestinations::setMaker(Screen screen, Maker maker)
 {
     makers()[screen] = std::move(maker);
+}
+
+void SettingsDestinations::setPopupOpener(Popup popup, PopupOpener opener)
+{
+    popupOpeners()[popup] = std::move(opener);
 }
 
 void SettingsDestinations::setAccountTransferOpener(TransferOpener opener)
@@ -52,6 +63,18 @@ bool SettingsDestinations::openAccountTransfer(ui::Window& window, const ui::Rec
     return true;
 }
 
+bool SettingsDestinations::openPopup(
+    Popup popup, ui::Window& window, const ui::Rect& from, std::shared_ptr<ui::Image> icon, const std::string& title)
+{
+    auto found = popupOpeners().find(popup);
+    if (found == popupOpeners().end() || !found->second) {
+        showUnavailable();
+        return false;
+    }
+    found->second(window, from, std::move(icon), title);
+    return true;
+}
+
 void SettingsDestinations::showUnavailable()
 {
     auto alert = ui::AlertController::alertControllerWithTitle(
@@ -63,5 +86,6 @@ void SettingsDestinations::showUnavailable()
 void SettingsDestinations::reset()
 {
     makers().clear();
+    popupOpeners().clear();
     transferOpener() = {};
 }

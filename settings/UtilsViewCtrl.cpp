@@ -1,5 +1,6 @@
 #include "settings/UtilsViewCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/Localization.h"
@@ -28,6 +29,8 @@ constexpr double kBottomInset = 64;
 // Where the transfer popup grows from: the tapped row moved in from the edge and down a row.
 constexpr double kTransferOriginX = 20;
 constexpr double kTransferOriginDrop = 50;
+// The export popups keep a hidden copy of the tapped row 5 points below it.
+constexpr double kExportOriginDrop = 5;
 
 std::string upper(std::string text)
 {
@@ -74,8 +77,10 @@ void UtilsViewCtrl::viewDidLoad()
     view()->addSubview(tableView_);
 
     cellTitleNameArr_
-        = { { base::L("Account Transfer"), base::L("Recurring Transactions") }, { base::L("Backup / Restore") } };
-    cellImageNameArr_ = { { "actransfer.png", "recurring.png" }, { "backup.png" } };
+        = { { base::L("Account Transfer"), base::L("Recurring Transactions") }, { base::L("Backup / Restore") },
+              { base::L("Email Transactions"), base::L("Upload Spreadsheet"), base::L("Cloud Sync") } };
+    cellImageNameArr_
+        = { { "actransfer.png", "recurring.png" }, { "backup.png" }, { "email.png", "upload.png", "Dropbox.png" } };
     std::weak_ptr<UtilsViewCtrl> weak = self;
     SettingsScreenStyle::addBackButton(*this, 8, [weak] {
         if (auto screen = weak.lock())
@@ -127,7 +132,8 @@ std::shared_ptr<ui::View> UtilsViewCtrl::viewForHeaderInSection(ui::TableView&, 
     auto label = std::make_shared<ui::Label>(ui::Rect { { 20, 8 }, { width, 20 } });
     label->setFont(ui::Font::named("Avenir-Heavy", 17));
     label->setTextColor(theme->fg_color_set_.text_font_color_.withAlpha(0.54));
-    label->setText(upper(base::L(section == 0 ? "Transaction" : "Email Backup")));
+    static const char* const kHeaders[] = { "Transaction", "Email Backup", "Export" };
+    label->setText(upper(base::L(kHeaders[std::min(section, 2)])));
     header->addSubview(label);
     return header;
 }
@@ -159,8 +165,14 @@ void UtilsViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::
         openAccountTransfer(tableView, indexPath);
         return;
     }
-    auto next = SettingsDestinations::make(indexPath.section == 0 ? SettingsDestinations::Screen::RecurringTransactions
-                                                                  : SettingsDestinations::Screen::BackupRestore);
+    if (indexPath.section == 2 && indexPath.row < 2) {
+        openExportPopup(tableView, indexPath);
+        return;
+    }
+    auto screen = indexPath.section == 0 ? SettingsDestinations::Screen::RecurringTransactions
+        : indexPath.section == 1         ? SettingsDestinations::Screen::BackupRestore
+                                         : SettingsDestinations::Screen::CloudSync;
+    auto next = SettingsDestinations::make(screen);
     if (next && navigationController())
         navigationController()->pushViewController(next, true);
 }
@@ -182,4 +194,19 @@ void UtilsViewCtrl::openAccountTransfer(ui::TableView& tableView, const ui::Inde
     from.origin.x = kTransferOriginX;
     from.origin.y += kTransferOriginDrop;
     SettingsDestinations::openAccountTransfer(*window, from);
+}
+
+void UtilsViewCtrl::openExportPopup(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto* window = view()->window();
+    if (!window)
+        return;
+    // The popup starts from the tapped row, in the window's coordinates, a little lower.
+    auto from = tableView.convertRect(tableView.rectForRowAtIndexPath(indexPath), window);
+    from.origin.y += kExportOriginDrop;
+    const auto& title = cellTitleNameArr_.at(2).at(size_t(indexPath.row));
+    auto icon = SettingsScreenStyle::templateImage(cellImageNameArr_.at(2).at(size_t(indexPath.row)));
+    SettingsDestinations::openPopup(indexPath.row == 0 ? SettingsDestinations::Popup::EmailTransactions
+                                                       : SettingsDestinations::Popup::UploadSpreadsheet,
+        *window, from, icon, title);
 }

@@ -10,7 +10,8 @@
 class AppFrame;
 
 // The Utilities menu: Account Transfer and Recurring Transactions under "Transaction", Backup /
-// Restore under "Email Backup". Account Transfer needs at least two accounts; with fewer it says
+// Restore under "Email Backup", and Email Transactions, Upload Spreadsheet and Cloud Sync under
+// "Export". Account Transfer needs at least two accounts; with fewer it says
 // so. The menu reloads each time it appears. Main thread; made with std::make_shared.
 class UtilsViewCtrl : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
@@ -40,6 +41,7 @@ public:
 
 private:
     void openAccountTransfer(ui::TableView& tableView, const ui::IndexPath& indexPath);
+    void openExportPopup(ui::TableView& tableView, const ui::IndexPath& indexPath);
 
     std::shared_ptr<ui::TableView> tableView_;
 };

@@ -16,6 +16,8 @@
 #include "recurring/screens/RecurringTransListViewCtrl.h"
 #include "settings/SettingsDestinations.h"
 #include "accounts/AmountFormatter.h"
+#include "backup/screens/EmailTransactionView.h"
+#include "backup/screens/SyncViewController.h"
 #include "interface/AppCentral.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
@@ -28,6 +30,7 @@
 #include "shell/TransactionEditorOpener.h"
 #include "interface/PurseAppShortcuts.h"
 #include "shell/VXTabBarController.h"
+#include "settings/SettingsDestinations.h"
 #include "shell/VlxSplitViewController.h"
 #include "store/AccountManager.h"
 #include "store/UserDetailsControl.h"
@@ -47,6 +50,23 @@ void addChild(ui::ViewController& parent, const std::shared_ptr<ui::ViewControll
     placeView(*child->view());
     parent.view()->addSubview(child->view());
     child->didMoveToParentViewController(&parent);
+}
+
+// The settings rows that open the export screens.
+void installExportDestinations(const std::shared_ptr<RootViewCtrl>& root)
+{
+    std::weak_ptr<AppFrame> frame = root;
+    SettingsDestinations::setPopupOpener(SettingsDestinations::Popup::EmailTransactions,
+        [frame](ui::Window& window, const ui::Rect& from, std::shared_ptr<ui::Image> icon, const std::string& title) {
+            auto popup = EmailTransactionView::create(window.bounds(), from, frame);
+            window.addSubview(popup);
+            popup->setTableCellImage(std::move(icon), title);
+        });
+    SettingsDestinations::setMaker(SettingsDestinations::Screen::CloudSync, [frame] {
+        auto screen = std::make_shared<SyncViewController>();
+        screen->setRootViewCtrl_(frame.lock());
+        return screen;
+    });
 }
 
 } // namespace
@@ -108,6 +128,8 @@ void RootViewCtrl::viewDidLoad()
         menu->setRootViewCtrl_(std::weak_ptr<AppFrame>(weakSelf.lock()));
         return menu;
     });
+    // 10. The screens that settings rows open from other subsystems.
+    installExportDestinations(self);
 }
 
 void RootViewCtrl::viewWillAppear(bool animated)

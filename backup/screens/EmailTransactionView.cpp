@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "backup/ReportControl.h"
+#include "backup/screens/ReportContainerView.h"
 #include "backup/screens/SelectExportAccountListView.h"
 #include "backup/screens/SelectPeriodView.h"
 #include "backup/screens/SelectTransactionView.h"
@@ -132,6 +133,17 @@ EmailTransactionView::EmailTransactionView(
     addSubview(loaderView_);
 
     updateView();
+}
+
+void EmailTransactionView::setTableCellImage(std::shared_ptr<ui::Image> image, const std::string& textLabel)
+{
+    if (reportContView_)
+        reportContView_->removeFromSuperview();
+    reportContView_ = std::make_shared<ReportContainerView>(rectFrame_);
+    reportContView_->setContainerImage(std::move(image), textLabel);
+    reportContView_->setUserInteractionEnabled(false);
+    addSubview(reportContView_);
+    reportContView_->setHidden(true);
 }
 
 void EmailTransactionView::setColors()

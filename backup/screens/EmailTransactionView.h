@@ -19,6 +19,10 @@ class Label;
 class ViewController;
 }
 class LoaderView;
+class ReportContainerView;
+namespace ui {
+class Image;
+}
 
 // The "Email Transactions" popup: a card over the whole window with the rows "Account",
 // "Period" and "Transaction Type", each opening its chooser, and a send button. Sending writes
@@ -38,6 +42,9 @@ public:
         const ui::Rect& frame, const ui::Rect& rectFrame, std::weak_ptr<AppFrame> rootViewCtr);
     EmailTransactionView(const ui::Rect& frame, const ui::Rect& rectFrame, std::weak_ptr<AppFrame> rootViewCtr);
 
+    // Keeps a hidden copy of the tapped menu row, with its icon and title, at the row's place.
+    void setTableCellImage(std::shared_ptr<ui::Image> image, const std::string& textLabel);
+    const std::shared_ptr<ReportContainerView>& reportContView() const { return reportContView_; }
     void setColors();
     void updateView();
     void cancelButtonTapped();
@@ -94,6 +101,7 @@ private:
     ui::Rect rectFrame_;
     double bottomMargin_ = 0;
     std::vector<std::string> titleArr_;
+    std::shared_ptr<ReportContainerView> reportContView_;
     bool isAllAccountSelected_ = false;
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::shared_ptr<AccountRecord> selectedAccount_;

@@ -9,6 +9,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/Log.h"
 
 namespace {
 
@@ -354,6 +355,48 @@ TEST_F(CsvExportTest, FailedWriteIsReportedAndLeavesNoOlderFile)
     base::AtomicFile::setBeforeRenameForTesting({});
     EXPECT_FALSE(status.isOk());
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(CsvExportTest, FailuresAreLoggedWithoutAccountNamesOrFolders)
+{
+    // The log used to repeat the failure's message, which names the account and the full path of
+    // the Documents folder.
+    const char* largest = "99999999999999999999999999999999999999";
+    const std::string name = "Zelda Public Savings";
+    auto owner = account(*context, name, "Z");
+    transaction(*context, "Income", owner, largest, "Big", local(2026, 1, 2).timeIntervalSince1970(), "b");
+    transaction(*context, "Income", owner, largest, "Big", local(2026, 1, 3).timeIntervalSince1970(), "b");
+    auto plain = account(*context, "Plain", "P");
+    ASSERT_TRUE(context->save().isOk());
+    setPreference("kShowUpcomingTransactions", "Yes");
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<data::Object> account;
+        bool failsRename;
+        const char* logged;
+    };
+    const Case cases[] = {
+        { "totals too large", owner, false,
+            "CSV export failed: the rows could not be read or their totals are too large" },
+        { "file not written", plain, true, "CSV export failed: the file Tallibo.csv could not be written" },
+    };
+    const auto logFile = base::Paths::logs() / std::string(base::Log::fileName());
+    for (const auto& c : cases) {
+        std::error_code ignored;
+        std::filesystem::remove(logFile, ignored);
+        if (c.failsRename)
+            base::AtomicFile::setBeforeRenameForTesting(
+                [](const auto&, const auto& to) { return base::Status::error("cannot rename to " + to.string()); });
+        auto status = ReportControl().generateCSVForAccount({ c.account }, "All", "All", {}, {});
+        base::AtomicFile::setBeforeRenameForTesting({});
+        EXPECT_FALSE(status.isOk()) << c.name;
+        std::ifstream in(logFile);
+        std::string log { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << ": " << log;
+        EXPECT_EQ(log.find(name), std::string::npos) << c.name << ": " << log;
+        EXPECT_EQ(log.find(base::Paths::documents().string()), std::string::npos) << c.name << ": " << log;
+    }
 }
 
 } // namespace

@@ -126,6 +126,66 @@ TEST_F(SettingsTest, AccountTransferNeedsTwoAccounts)
     EXPECT_EQ(driver.dumpTree().find("atleast two accounts"), std::string::npos);
 }
 
+// The export rows open their popups from the tapped row, with its icon and title, and Cloud Sync
+// pushes its screen; before the shell installs them they say that nothing was changed.
+TEST_F(SettingsTest, ExportRowsOpenTheirPopupsAndCloudSync)
+{
+    auto utils = std::make_shared<UtilsViewCtrl>();
+    utils->setRootViewCtrl_(frame);
+    show(utils);
+    EXPECT_TRUE(driver.find("EXPORT")) << driver.dumpTree();
+    for (const char* row : { "Email Transactions", "Upload Spreadsheet", "Cloud Sync" }) {
+        ASSERT_TRUE(driver.tapId(std::string("Row ") + row).isOk()) << row;
+        EXPECT_NE(alertText(driver).find("This screen is not available yet. Nothing was changed."), std::string::npos)
+            << row;
+        ASSERT_TRUE(driver.tap("Ok").isOk()) << row;
+    }
+
+    struct Opened {
+        SettingsDestinations::Popup popup;
+        ui::Rect from;
+        bool hasIcon;
+        std::string title;
+    };
+    std::vector<Opened> opened;
+    for (auto popup :
+        { SettingsDestinations::Popup::EmailTransactions, SettingsDestinations::Popup::UploadSpreadsheet })
+        SettingsDestinations::setPopupOpener(popup,
+            [&opened, popup](
+                ui::Window&, const ui::Rect& from, std::shared_ptr<ui::Image> icon, const std::string& title) {
+                opened.push_back({ popup, from, bool(icon), title });
+            });
+    SettingsDestinations::setMaker(SettingsDestinations::Screen::CloudSync, [] {
+        auto screen = std::make_shared<ui::ViewController>();
+        screen->setTitle("Cloud Sync");
+        return screen;
+    });
+    const struct {
+        const char* row;
+        SettingsDestinations::Popup popup;
+    } popupCases[] = {
+        { "Email Transactions", SettingsDestinations::Popup::EmailTransactions },
+        { "Upload Spreadsheet", SettingsDestinations::Popup::UploadSpreadsheet },
+    };
+    for (const auto& c : popupCases) {
+        opened.clear();
+        auto cell = driver.findId(std::string("Row ") + c.row);
+        ASSERT_TRUE(cell) << c.row;
+        auto rowInWindow = cell->convertRect(cell->bounds(), nullptr);
+        ASSERT_TRUE(driver.tapView(cell).isOk()) << c.row;
+        ASSERT_EQ(opened.size(), 1u) << c.row;
+        EXPECT_EQ(opened[0].popup, c.popup) << c.row;
+        EXPECT_EQ(opened[0].title, c.row);
+        EXPECT_TRUE(opened[0].hasIcon) << c.row;
+        EXPECT_DOUBLE_EQ(opened[0].from.origin.y, rowInWindow.origin.y + 5) << c.row;
+        EXPECT_DOUBLE_EQ(opened[0].from.size.height, rowInWindow.size.height) << c.row;
+        EXPECT_EQ(nav->viewControllers().size(), 1u) << c.row;
+    }
+    ASSERT_TRUE(driver.tapId("Row Cloud Sync").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(topTitle(), "Cloud Sync");
+}
+
 // The switches store what they show, and a fresh install shows the stored defaults.
 TEST_F(SettingsTest, GeneralSettingsSwitchesStoreTheirPreferences)
 {

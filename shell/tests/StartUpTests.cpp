@@ -74,6 +74,9 @@
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/StoreContext.h"
+#include "backup/screens/EmailTransactionView.h"
+#include "backup/screens/ReportContainerView.h"
+#include "platform/ui/Label.h"
 #include "store/VlxEventKit.h"
 
 namespace {
@@ -1071,6 +1074,39 @@ TEST_F(StartUpTest, AModalCoversTheScreenUpToItsTopEdge)
     auto top = picture.colorAt({ bounds.size.width / 2, 5 });
     auto below = picture.colorAt({ bounds.size.width / 2, 30 });
     EXPECT_EQ(top, below);
+}
+
+// The export screens are reached from the Settings tab's Utilities menu.
+TEST_F(StartUpTest, UtilitiesOpensTheEmailExportAndCloudSync)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    auto open = [this](const char* identifier) {
+        auto status = driver->tapId(identifier);
+        ASSERT_TRUE(status.isOk()) << identifier << ": " << status.message();
+        driver->advance(1);
+        ASSERT_TRUE(driver->pumpUntilIdle());
+    };
+    auto bounds = ui::Screen::main().bounds();
+    driver->tapAt({ bounds.size.width - 38, bounds.size.height - 22 }); // the Settings tab
+    ASSERT_TRUE(driver->pumpUntilIdle());
+    open("Row Utilities");
+    open("Row Email Transactions");
+    auto send = driver->findId("EmailTransactionView.send");
+    ASSERT_TRUE(send) << driver->dumpTree();
+    EmailTransactionView* popup = nullptr;
+    for (auto* at = send.get(); at && !popup; at = at->superview())
+        popup = dynamic_cast<EmailTransactionView*>(at);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->superview(), AppCentral::instance().mainWindow().get());
+    ASSERT_TRUE(popup->reportContView());
+    EXPECT_EQ(popup->reportContView()->containerLbl().text(), "Email Transactions");
+    EXPECT_EQ(popup->rowValues().at(0), AccountManager().getDefaultAccount()->text("name"));
+    open("EmailTransactionView.cancel");
+    EXPECT_FALSE(driver->findId("EmailTransactionView.send"));
+
+    open("Row Cloud Sync");
+    EXPECT_TRUE(driver->find("DropBox Sync")) << driver->dumpTree();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "backup/screens/EmailTransactionView.h"
+#include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Paths.h"
@@ -72,6 +73,7 @@ protected:
     {
         storetest::StoreTest::SetUp();
         home = makeAccount("Home", 1);
+        AppCentral::instance().setAppScreenWidth(float(ui::Screen::main().bounds().size.width));
         window = std::make_shared<ui::Window>();
         root = std::make_shared<ui::ViewController>();
         ui::setRootViewController(*window, root);
@@ -83,6 +85,7 @@ protected:
     {
         window->setHidden(true);
         services::ServiceSettings::reset();
+        AppCentral::instance().setAppScreenWidth(0);
         storetest::StoreTest::TearDown();
     }
 

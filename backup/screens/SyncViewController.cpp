@@ -1,0 +1,180 @@
+#include "backup/screens/SyncViewController.h"
+
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/HexColor.h"
+#include "interface/LoaderView.h"
+#include "interface/VXBackButton.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace {
+
+constexpr double kHeaderHeight = 40;
+constexpr double kRowHeight = 50;
+constexpr double kLoaderSize = 50;
+
+std::string upper(std::string text)
+{
+    for (auto& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+} // namespace
+
+SyncViewController::SyncViewController()
+{
+    setTitle(base::L("Cloud Sync"));
+}
+
+void SyncViewController::viewDidLoad()
+{
+    sessionObservation_ = base::NotificationCenter::defaultCenter().addObserver(
+        kValidatingSessionNotification, [this](const base::Notification&) { dropboxLoginRefresh(); });
+
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto self = std::static_pointer_cast<SyncViewController>(sharedController());
+    double width = AppCentral::instance().appScreenWidth();
+    double height = view()->bounds().size.height;
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+
+    tableView_
+        = std::make_shared<ui::TableView>(ui::Rect { { 0, 0 }, { width, height } }, ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
+    tableView_->layer().setShadowColor(ui::Color::black());
+    tableView_->layer().setShadowRadius(3);
+    tableView_->layer().setShadowOffset({ 0, 3 });
+    tableView_->layer().setShadowOpacity(0.1);
+    tableView_->setSeparatorColor(theme->bg_color_set_.non_text_bg_color_);
+    tableView_->setBackgroundView(nullptr);
+    tableView_->setBackgroundColor(ui::Color::clear());
+    tableView_->setTableFooterView(std::make_shared<ui::View>());
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(tableView_);
+
+    loaderView_ = std::make_shared<LoaderView>(
+        ui::Rect { { (width - kLoaderSize) / 2, (height - kLoaderSize) / 2 }, { kLoaderSize, kLoaderSize } });
+    loaderView_->setUserInteractionEnabled(false);
+    loaderView_->setHidden(true);
+    view()->addSubview(loaderView_);
+
+    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, base::L("Back"));
+    back->setAccessibilityIdentifier("BackButton");
+    std::weak_ptr<SyncViewController> weak = self;
+    back->addAction(
+        [weak](ui::Control&) {
+            if (auto screen = weak.lock())
+                screen->backButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+}
+
+void SyncViewController::backButtonTapped()
+{
+    auto* navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1)
+        (void)navigation->popViewControllerAnimated(true);
+}
+
+void SyncViewController::dropboxLoginRefresh()
+{
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void SyncViewController::dropBoxAuthentication()
+{
+    auto alert = ui::AlertController::alertControllerWithTitle("",
+        base::L("DropBox Sync is not available on this computer. Nothing was changed."),
+        ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}
+
+int SyncViewController::numberOfRowsInSection(ui::TableView&, int)
+{
+    return 1;
+}
+
+std::optional<double> SyncViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::optional<double> SyncViewController::heightForHeaderInSection(ui::TableView&, int)
+{
+    return kHeaderHeight;
+}
+
+std::optional<std::string> SyncViewController::titleForHeaderInSection(ui::TableView&, int section)
+{
+    return section == 0 ? base::L("Cloud Sync") : std::string();
+}
+
+std::shared_ptr<ui::View> SyncViewController::viewForHeaderInSection(ui::TableView& tableView, int section)
+{
+    double width = AppCentral::instance().appScreenWidth();
+    auto header = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kHeaderHeight } });
+    auto label = std::make_shared<ui::Label>(ui::Rect { { 20, 8 }, { width, 20 } });
+    label->setFont(ui::Font::named("Avenir-Heavy", 17));
+    label->setTextColor(hexColor("666666"));
+    label->setText(upper(titleForHeaderInSection(tableView, section).value_or("")));
+    header->addSubview(label);
+    return header;
+}
+
+std::shared_ptr<ui::TableViewCell> SyncViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath&)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    double width = AppCentral::instance().appScreenWidth();
+    // A fresh cell each time, as the row's button keeps no state worth reusing.
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+
+    auto icon = std::make_shared<ui::ImageView>(ui::Rect { { 20, 10 }, { 30, 30 } });
+    auto image = ui::Image::named("Dropbox.png");
+    icon->setImage(image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
+    icon->setContentMode(ui::ContentMode::ScaleAspectFit);
+    icon->setTintColor(theme->fg_color_set_.theme_font_color_);
+    cell->contentView().addSubview(icon);
+
+    auto label = std::make_shared<ui::Label>(ui::Rect { { 70, 5 }, { tableView.bounds().size.width - 140, 40 } });
+    label->setFont(ui::Font::named("Avenir-Medium", 16));
+    label->setTextColor(theme->fg_color_set_.text_font_color_);
+    label->setText(base::L("DropBox Sync"));
+    cell->contentView().addSubview(label);
+
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    button->setFrame({ { width - 140, 7.5 }, { 75, 35 } });
+    button->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    button->titleLabel().setFont(ui::Font::named("Avenir-Book", 14));
+    button->setTitleColor(theme->fg_color_set_.theme_font_color_);
+    button->layer().setBorderWidth(1);
+    button->layer().setBorderColor(theme->fg_color_set_.theme_font_color_);
+    button->layer().setCornerRadius(35 / 2.0);
+    button->setAccessibilityIdentifier("SyncViewController.dropbox");
+    std::weak_ptr<SyncViewController> weak = std::static_pointer_cast<SyncViewController>(sharedController());
+    button->addAction(
+        [weak](ui::Control&) {
+            if (auto screen = weak.lock())
+                screen->dropBoxAuthentication();
+        },
+        ui::ControlEvents::TouchUpInside);
+    cell->contentView().addSubview(button);
+    return cell;
+}
