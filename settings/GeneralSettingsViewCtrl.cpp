@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "interface/AppSettingManager.h"
 #include "settings/AboutViewCtrl.h"
+#include "settings/TryAppsViewCtrl.h"
 #include "interface/VXMailViewController.h"
 #include "settings/AlertsViewController.h"
 #include "settings/DeviceModelInfo.h"
@@ -121,7 +122,9 @@ std::vector<SwitchRowsViewCtrl::Section> GeneralSettingsViewCtrl::makeSections()
                     if (auto self = weak.lock())
                         self->rateApp();
                 } },
-            { base::L("About"), "about.png", {}, {}, pushing([] { return std::make_shared<AboutViewCtrl>(); }) } } });
+            { base::L("About"), "about.png", {}, {}, pushing([] { return std::make_shared<AboutViewCtrl>(); }) },
+            { base::L("Try other apps"), "apps.png", {}, {},
+                pushing([] { return std::make_shared<TryAppsViewCtrl>(); }) } } });
     return sections;
 }
 

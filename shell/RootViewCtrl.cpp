@@ -18,6 +18,7 @@
 #include "accounts/AmountFormatter.h"
 #include "backup/screens/EmailTransactionView.h"
 #include "backup/screens/SyncViewController.h"
+#include "backup/screens/UploadToDriveView.h"
 #include "interface/AppCentral.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
@@ -61,6 +62,13 @@ void installExportDestinations(const std::shared_ptr<RootViewCtrl>& root)
             auto popup = EmailTransactionView::create(window.bounds(), from, frame);
             window.addSubview(popup);
             popup->setTableCellImage(std::move(icon), title);
+        });
+    SettingsDestinations::setPopupOpener(SettingsDestinations::Popup::UploadSpreadsheet,
+        [frame](ui::Window& window, const ui::Rect&, std::shared_ptr<ui::Image>, const std::string&) {
+            auto* top = AppCentral::instance().currentTopViewController();
+            ui::View* host = top ? top->view().get() : static_cast<ui::View*>(&window);
+            auto popup = UploadToDriveView::create({ { 0, 0 }, window.bounds().size }, frame);
+            host->addSubview(popup);
         });
     SettingsDestinations::setMaker(SettingsDestinations::Screen::CloudSync, [frame] {
         auto screen = std::make_shared<SyncViewController>();

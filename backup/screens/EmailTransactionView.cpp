@@ -1,62 +1,20 @@
 #include "backup/screens/EmailTransactionView.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-
 #include "backup/ReportControl.h"
 #include "backup/screens/ReportContainerView.h"
-#include "backup/screens/SelectExportAccountListView.h"
-#include "backup/screens/SelectPeriodView.h"
-#include "backup/screens/SelectTransactionView.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
 #include "interface/VXMailViewController.h"
 #include "platform/base/DateFormatter.h"
-#include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
-#include "platform/base/Log.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Animator.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
-#include "store/AccountManager.h"
 
 namespace {
 
-constexpr double kTitleBarHeight = 50;
-constexpr double kRowHeight = 50;
-constexpr double kCardMargin = 20;
-constexpr double kMaximumCardWidth = 420;
-constexpr double kCancelWidth = 80;
-constexpr double kTextInset = 16;
-constexpr double kArrowSize = 14;
-constexpr double kDetailHeight = 44;
-constexpr double kSendWidth = 280;
-constexpr double kSendHeight = 48;
 constexpr double kClosedScale = 0.4;
-constexpr int kTitleTag = 1;
-constexpr int kValueTag = 2;
-constexpr int kArrowTag = 3;
-constexpr int kLineTag = 4;
-// The green of the send control.
-const ui::Color kSendGreen { 0x40 / 255.0, 0xa1 / 255.0, 0x10 / 255.0, 1 };
-
-std::string mediumDate(base::Date date)
-{
-    base::DateFormatter formatter;
-    formatter.setDateStyle(base::DateStyle::Medium);
-    formatter.setTimeStyle(base::DateStyle::None);
-    return formatter.stringFromDate(date);
-}
 
 std::string replacedFirst(std::string text, const std::string& with)
 {
@@ -78,61 +36,9 @@ std::shared_ptr<EmailTransactionView> EmailTransactionView::create(
 
 EmailTransactionView::EmailTransactionView(
     const ui::Rect& frame, const ui::Rect& rectFrame, std::weak_ptr<AppFrame> rootViewCtr)
-    : ui::View(frame)
-    , rectFrame_(rectFrame)
-    , titleArr_ { "Account", "Period", "Transaction Type" }
-    , rootViewCtrl_(std::move(rootViewCtr))
+    : ExportPopupView(frame, rectFrame, std::move(rootViewCtr),
+        { base::L("Email Transactions"), base::L("Send Report to Email"), base::L("Send"), "EmailTransactionView" })
 {
-    setClipsToBounds(true);
-    bgView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, frame.size });
-    addSubview(bgView_);
-    popupView_ = std::make_shared<ui::View>();
-    popupView_->layer().setCornerRadius(8);
-    popupView_->setClipsToBounds(true);
-    bgView_->addSubview(popupView_);
-
-    navView_ = std::make_shared<ui::View>();
-    popupView_->addSubview(navView_);
-    navLabel_ = std::make_shared<ui::Label>();
-    navLabel_->setText(base::L("Email Transactions"));
-    navLabel_->setFont(ui::Font::named("Avenir-Heavy", 18));
-    navLabel_->setTextAlignment(ui::TextAlignment::Center);
-    navView_->addSubview(navLabel_);
-    cancelBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    cancelBtn_->setTitle(base::L("Cancel"));
-    cancelBtn_->setAccessibilityIdentifier("EmailTransactionView.cancel");
-    cancelBtn_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
-    cancelBtn_->addAction([this](ui::Control&) { cancelButtonTapped(); }, ui::ControlEvents::TouchUpInside);
-    navView_->addSubview(cancelBtn_);
-
-    tableView_ = std::make_shared<ui::View>();
-    tableView_->layer().setShadowColor(ui::Color::black());
-    tableView_->layer().setShadowOffset({ 0, 3 });
-    tableView_->layer().setShadowRadius(3);
-    tableView_->layer().setShadowOpacity(0.1);
-    popupView_->addSubview(tableView_);
-
-    uploadDetailLbl_ = std::make_shared<ui::Label>();
-    uploadDetailLbl_->setText(base::L("Send Report to Email"));
-    uploadDetailLbl_->setFont(ui::Font::named("Avenir-Book", 15));
-    uploadDetailLbl_->setTextAlignment(ui::TextAlignment::Center);
-    uploadDetailLbl_->setAlpha(0.8);
-    popupView_->addSubview(uploadDetailLbl_);
-
-    sendBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    sendBtn_->setTitle(base::L("Send"));
-    sendBtn_->setAccessibilityIdentifier("EmailTransactionView.send");
-    sendBtn_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 20));
-    sendBtn_->setTitleColor(ui::Color::white());
-    sendBtn_->setBackgroundColor(kSendGreen);
-    sendBtn_->layer().setCornerRadius(2);
-    sendBtn_->addAction([this](ui::Control&) { emailTransactionButtonTapped(); }, ui::ControlEvents::TouchUpInside);
-    popupView_->addSubview(sendBtn_);
-
-    loaderView_ = std::make_shared<LoaderView>(ui::Rect { { 0, 0 }, frame.size });
-    addSubview(loaderView_);
-
-    updateView();
 }
 
 void EmailTransactionView::setTableCellImage(std::shared_ptr<ui::Image> image, const std::string& textLabel)
@@ -146,216 +52,9 @@ void EmailTransactionView::setTableCellImage(std::shared_ptr<ui::Image> image, c
     reportContView_->setHidden(true);
 }
 
-void EmailTransactionView::setColors()
-{
-    auto theme = AppThemeConfig::instance().getTheme();
-    popupView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    navView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    navLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
-    cancelBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
-    uploadDetailLbl_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
-    reloadData();
-}
-
-void EmailTransactionView::updateView()
-{
-    if (!selectedAccount_) {
-        auto frame = rootViewCtrl_.lock();
-        selectedAccount_ = frame ? frame->defaultAccount() : nullptr;
-        if (!selectedAccount_)
-            selectedAccount_ = AccountManager().getDefaultAccount();
-    }
-    reloadData();
-}
-
-std::vector<std::string> EmailTransactionView::rowValues() const
-{
-    std::string account = isAllAccountSelected_ ? base::L("All")
-        : selectedAccount_                      ? selectedAccount_->text("name")
-                                                : std::string();
-    std::string period = isCustomRange_ && selectedStartDate_ && selectedEndDate_
-        ? mediumDate(*selectedStartDate_) + " - " + mediumDate(*selectedEndDate_)
-        : base::L(selectedPeriod_);
-    return { account, period, base::L(selectedTransactionType_) };
-}
-
-void EmailTransactionView::reloadData()
-{
-    for (auto& row : rows_)
-        row->removeFromSuperview();
-    rows_.clear();
-    auto theme = AppThemeConfig::instance().getTheme();
-    auto values = rowValues();
-    for (std::size_t index = 0; index < titleArr_.size(); ++index) {
-        auto row = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        row->setAccessibilityIdentifier("EmailTransactionView.row" + std::to_string(index));
-        row->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-        auto title = std::make_shared<ui::Label>();
-        title->setTag(kTitleTag);
-        title->setText(base::L(titleArr_[index]));
-        title->setFont(ui::Font::named("Avenir-Medium", 16));
-        title->setTextColor(theme->fg_color_set_.text_font_color_);
-        auto value = std::make_shared<ui::Label>();
-        value->setTag(kValueTag);
-        value->setText(values[index]);
-        value->setFont(ui::Font::named("Avenir-Medium", 16));
-        value->setTextColor(theme->fg_color_set_.theme_font_color_);
-        value->setTextAlignment(ui::TextAlignment::Right);
-        auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));
-        arrow->setTag(kArrowTag);
-        auto line = std::make_shared<ui::View>();
-        line->setTag(kLineTag);
-        line->setBackgroundColor(theme->fg_color_set_.detail_text_font_color_.withAlpha(0.2));
-        for (const std::shared_ptr<ui::View>& child :
-            std::initializer_list<std::shared_ptr<ui::View>> { title, value, arrow, line }) {
-            child->setUserInteractionEnabled(false);
-            row->addSubview(child);
-        }
-        int rowIndex = int(index);
-        row->addAction(
-            [this, rowIndex](ui::Control&) {
-                if (closing_ || exporting_)
-                    return;
-                if (rowIndex == 0)
-                    showAccountView(rowIndex);
-                else if (rowIndex == 1)
-                    showSelectPeriodView(rowIndex);
-                else
-                    showTransactionView(rowIndex);
-            },
-            ui::ControlEvents::TouchUpInside);
-        tableView_->addSubview(row);
-        rows_.push_back(row);
-    }
-    setNeedsLayout();
-}
-
-void EmailTransactionView::layoutSubviews()
-{
-    auto size = bounds().size;
-    bgView_->setFrame(bounds());
-    loaderView_->setFrame(bounds());
-    double width = std::min(size.width - 2 * kCardMargin, kMaximumCardWidth);
-    double tableHeight = kRowHeight * double(rows_.size());
-    double height = kTitleBarHeight + tableHeight + kDetailHeight + kSendHeight + kCardMargin;
-    popupView_->setBounds({ { 0, 0 }, { width, height } });
-    popupView_->setCenter({ size.width / 2, size.height / 2 });
-    navView_->setFrame({ { 0, 0 }, { width, kTitleBarHeight } });
-    cancelBtn_->setFrame({ { 0, 0 }, { kCancelWidth, kTitleBarHeight } });
-    navLabel_->setFrame({ { kCancelWidth, 0 }, { width - 2 * kCancelWidth, kTitleBarHeight } });
-    tableView_->setFrame({ { 0, kTitleBarHeight }, { width, tableHeight } });
-    for (std::size_t index = 0; index < rows_.size(); ++index) {
-        auto& row = rows_[index];
-        row->setFrame({ { 0, kRowHeight * double(index) }, { width, kRowHeight } });
-        double valueRight = width - 2 * kTextInset - kArrowSize;
-        for (auto& child : row->subviews()) {
-            switch (child->tag()) {
-            case kTitleTag:
-                child->setFrame({ { kTextInset, 0 }, { width * 0.45, kRowHeight } });
-                break;
-            case kValueTag:
-                child->setFrame(
-                    { { width * 0.45 + kTextInset, 0 }, { valueRight - width * 0.45 - kTextInset, kRowHeight } });
-                break;
-            case kArrowTag:
-                child->setFrame(
-                    { { width - kTextInset - kArrowSize, (kRowHeight - kArrowSize) / 2 }, { kArrowSize, kArrowSize } });
-                break;
-            default:
-                child->setFrame({ { kTextInset, kRowHeight - 0.5 }, { width - kTextInset, 0.5 } });
-            }
-        }
-    }
-    double below = kTitleBarHeight + tableHeight;
-    uploadDetailLbl_->setFrame({ { kTextInset, below }, { width - 2 * kTextInset, kDetailHeight } });
-    double sendWidth = std::min(kSendWidth, width - 2 * kTextInset);
-    sendBtn_->setFrame({ { (width - sendWidth) / 2, below + kDetailHeight }, { sendWidth, kSendHeight } });
-}
-
-ui::Rect EmailTransactionView::chooserRect(int row) const
-{
-    auto rowFrame = tableView_->convertRect(
-        { { 0, kRowHeight * row }, { tableView_->bounds().size.width, kRowHeight } }, popupView_.get());
-    return { { 20, rowFrame.origin.y + kRowHeight + bottomMargin_ }, rowFrame.size };
-}
-
-void EmailTransactionView::showAccountView(int row)
-{
-    auto chooser = SelectExportAccountListView::create(
-        { { 0, 0 }, bounds().size }, chooserRect(row), isAllAccountSelected_, selectedAccount_);
-    chooser->setDelegate_(std::shared_ptr<SelectExportAccountListDelegate>(sharedView(), this));
-    addSubview(chooser);
-}
-
-void EmailTransactionView::showSelectPeriodView(int row)
-{
-    auto chooser = SelectPeriodView::create({ { 0, 0 }, bounds().size }, chooserRect(row));
-    chooser->setDelegate_(std::shared_ptr<SelectPeriodViewDelegate>(sharedView(), this));
-    chooser->setSelectedPeriod(selectedPeriod_, isCustomRange_, isCustomRange_ ? selectedStartDate_ : std::nullopt,
-        isCustomRange_ ? selectedEndDate_ : std::nullopt);
-    bgView_->addSubview(chooser);
-}
-
-void EmailTransactionView::showTransactionView(int row)
-{
-    auto chooser
-        = SelectTransactionView::create({ { 0, 0 }, bounds().size }, chooserRect(row), selectedTransactionType_);
-    chooser->setDelegate_(std::shared_ptr<SelectTransactionViewDelegate>(sharedView(), this));
-    bgView_->addSubview(chooser);
-}
-
-void EmailTransactionView::didSelectAccount(const std::shared_ptr<AccountRecord>& account)
-{
-    isAllAccountSelected_ = false;
-    selectedAccount_ = account;
-    reloadData();
-}
-
-void EmailTransactionView::didSelectAllAccount()
-{
-    isAllAccountSelected_ = true;
-    reloadData();
-}
-
-void EmailTransactionView::didSelectePeriodType(const std::string& period)
-{
-    isCustomRange_ = false;
-    selectedPeriod_ = period;
-    reloadData();
-}
-
-void EmailTransactionView::didSelectPeriodRangeWithStartDate(base::Date startDate, base::Date endDate)
-{
-    selectedStartDate_ = startDate;
-    selectedEndDate_ = endDate;
-    isCustomRange_ = true;
-    selectedPeriod_ = mediumDate(startDate) + " - " + mediumDate(endDate);
-    reloadData();
-}
-
-void EmailTransactionView::didSelectTransaction(const std::string& transactionType)
-{
-    selectedTransactionType_ = transactionType;
-    reloadData();
-}
-
-void EmailTransactionView::cancelButtonTapped()
-{
-    closeInAnimation();
-}
-
 void EmailTransactionView::emailTransactionButtonTapped()
 {
     exportCSV();
-}
-
-std::vector<std::shared_ptr<AccountRecord>> EmailTransactionView::exportedAccounts() const
-{
-    if (isAllAccountSelected_)
-        return AccountManager().getAccountList();
-    if (selectedAccount_)
-        return { selectedAccount_ };
-    return {};
 }
 
 std::string EmailTransactionView::subjectForDate(base::Date today)
@@ -366,38 +65,11 @@ std::string EmailTransactionView::subjectForDate(base::Date today)
 
 void EmailTransactionView::exportCSV()
 {
-    if (exporting_ || closing_)
-        return;
-    exporting_ = true;
-    loaderView_->showLoader();
-
-    // The choices, never the names of accounts or people, go to the log.
-    base::log("Period " + (isCustomRange_ ? std::string("custom range") : selectedPeriod_));
-    base::log("Transaction type " + selectedTransactionType_);
-    base::Date start = selectedStartDate_.value_or(base::Date::now());
-    base::Date end = selectedEndDate_.value_or(base::Date::now());
-    if (isCustomRange_) {
-        base::log("Start date " + mediumDate(start));
-        base::log("End date " + mediumDate(end));
-    }
-    // A custom range reaches the export under a text that names no fixed period.
-    std::string period = isCustomRange_ ? mediumDate(start) + " - " + mediumDate(end) : selectedPeriod_;
-
-    // The export reads the whole store; it runs away from the main thread so the window keeps drawing.
-    std::weak_ptr<ui::View> weak = sharedView();
-    base::Dispatch::global().async(
-        [weak, accounts = exportedAccounts(), period, type = selectedTransactionType_, start, end] {
-            auto status = ReportControl().generateCSVForAccount(accounts, period, type, start, end);
-            base::Dispatch::main().async([weak, status] {
-                if (auto view = std::static_pointer_cast<EmailTransactionView>(weak.lock()))
-                    view->exportFinished(status);
-            });
-        });
+    generateCSV([this](const base::Status& status, std::string data) { exportFinished(status, std::move(data)); });
 }
 
-void EmailTransactionView::exportFinished(const base::Status& status)
+void EmailTransactionView::exportFinished(const base::Status& status, std::string data)
 {
-    exporting_ = false;
     if (!status) {
         loaderView_->hideLoader();
         showMessage(base::L("The transactions could not be exported, so nothing was sent."));
@@ -408,18 +80,7 @@ void EmailTransactionView::exportFinished(const base::Status& status)
         showMessage(base::L("Please configure your mail account"));
         return;
     }
-    // The file just written, read back whole; without it nothing is sent.
-    auto path = ReportControl().applicationDocumentsDirectory() / ReportControl::kFileName;
-    std::ifstream in(path, std::ios::binary);
-    std::string data;
-    if (in.is_open())
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     auto* top = currentTopViewController();
-    if (!in.is_open() || in.bad()) {
-        loaderView_->hideLoader();
-        showMessage(base::L("The transactions could not be exported, so nothing was sent."));
-        return;
-    }
     if (!top) {
         loaderView_->hideLoader();
         return;
@@ -437,24 +98,6 @@ void EmailTransactionView::exportFinished(const base::Status& status)
         if (auto view = loader.lock())
             view->hideLoader();
     });
-}
-
-void EmailTransactionView::showMessage(const std::string& message)
-{
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
-}
-
-ui::ViewController* EmailTransactionView::currentTopViewController() const
-{
-    auto* hostWindow = window();
-    if (!hostWindow)
-        return nullptr;
-    auto* top = dynamic_cast<ui::ViewController*>(hostWindow->rootViewController());
-    while (top && top->presentedViewController())
-        top = top->presentedViewController();
-    return top;
 }
 
 void EmailTransactionView::didSendEmailSuccessfully()

@@ -190,6 +190,7 @@ namespace {
         GlyphImageEntry { "Dropbox", 0xe2c2, 30 }, // cloud_queue
         GlyphImageEntry { "uploadArrow", 0xe2c3, 90 }, // cloud_upload
         GlyphImageEntry { "signout", 0xe879, 30 }, // exit_to_app
+        GlyphImageEntry { "apps", 0xe5c3, 24 }, // apps
     };
 
     std::string_view withoutPngSuffix(std::string_view name)

@@ -1,5 +1,6 @@
 #include "platform/ui/WebView.h"
 
+#include "platform/base/Dispatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -47,8 +48,30 @@ void WebView::loadRequest(std::string url)
     addressLabel_->setText(url_);
     openButton_->setEnabled(!url_.empty());
     setNeedsLayout();
+    unsigned long long load = ++loadCount_;
+    std::weak_ptr<View> weak = self;
+    base::Dispatch::main().async([weak, load] {
+        if (auto view = std::static_pointer_cast<WebView>(weak.lock()))
+            view->finishLoad(load);
+    });
     if (auto delegate = delegate_.lock())
         delegate->webViewDidStartProvisionalNavigation(*this);
+}
+
+void WebView::finishLoad(unsigned long long load)
+{
+    if (load != loadCount_ || !loading_)
+        return;
+    auto self = sharedView();
+    loading_ = false;
+    bool shown = url_.starts_with("https://") || url_.starts_with("http://");
+    auto delegate = delegate_.lock();
+    if (!delegate)
+        return;
+    if (shown)
+        delegate->webViewDidFinishNavigation(*this);
+    else
+        delegate->webViewDidFailNavigation(*this, "The address cannot be shown.");
 }
 
 void WebView::openInBrowser()

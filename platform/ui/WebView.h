@@ -23,8 +23,11 @@ public:
 
 // Stands in for an embedded browser: pages are not rendered here. It shows the address it was
 // asked to load and a button that hands the address to the desktop browser. A load reports its
-// start at once; it reports finishing only when the address was handed over, and failing when
-// the hand-over failed or no browser opener is set. Main thread only.
+// start at once and, on the next turn of the main queue, that it finished (an http or https
+// address, which the stand-in shows and can hand over) or failed (any other address); a load
+// replaced by a newer one before that turn reports nothing more. Handing the address over is a
+// navigation of its own: it reports finishing when the browser took it, and failing when the
+// hand-over failed or no browser opener is set. Main thread only.
 class WebView : public View {
 public:
     using Opener = std::function<bool(const std::string& url)>;
@@ -46,8 +49,11 @@ protected:
     void layoutSubviews() override;
 
 private:
+    void finishLoad(unsigned long long load);
+
     std::string url_;
     bool loading_ = false;
+    unsigned long long loadCount_ = 0; // which load a queued completion belongs to
     std::weak_ptr<WebViewNavigationDelegate> delegate_;
     std::shared_ptr<Label> addressLabel_;
     std::shared_ptr<Button> openButton_;

@@ -320,7 +320,8 @@ void Cloud::installDriveRoutes()
             return;
         }
         auto metadata = nlohmann::json::parse(parts[0]);
-        File file { "", metadata["name"], metadata["mimeType"], metadata["parents"][0], parts[1], "" };
+        File file { "", metadata["name"], metadata["mimeType"],
+            metadata.contains("parents") ? metadata["parents"][0] : "root", parts[1], "" };
         std::lock_guard lock(mutex_);
         file.id = "file-" + std::to_string(nextId_++);
         file.createdTime = nextCreatedTime();

@@ -7,6 +7,7 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
+#include "platform/base/Dispatch.h"
 #include "platform/ui/WebView.h"
 
 using namespace ui;
@@ -94,4 +95,45 @@ TEST(WebView, FinishesOnlyWhenHandedToTheBrowser)
     EXPECT_EQ(join(recorder->log), "start:https://example.org/apps fail finish start:mailto:broken fail");
     EXPECT_EQ(join(opened), "https://example.org/apps mailto:broken");
     EXPECT_FALSE(web->isLoading());
+}
+
+// A load ends by itself on the next turn of the main queue, so that a screen waiting for it stops
+// its spinner; the hand-over to the browser stays a navigation of its own.
+TEST(WebView, LoadsFinishOrFailByThemselves)
+{
+    struct Case {
+        const char* url;
+        const char* log;
+    };
+    const Case cases[] = {
+        { "https://example.org/apps", "start:https://example.org/apps finish" },
+        { "http://example.org", "start:http://example.org finish" },
+        { "mailto:someone", "start:mailto:someone fail" },
+        { "", "start: fail" },
+    };
+    for (const auto& c : cases) {
+        auto recorder = std::make_shared<Recorder>();
+        auto web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
+        web->setNavigationDelegate(recorder);
+        web->loadRequest(c.url);
+        EXPECT_TRUE(web->isLoading()) << c.url;
+        base::Dispatch::main().runPending();
+        EXPECT_EQ(join(recorder->log), c.log) << c.url;
+        EXPECT_FALSE(web->isLoading()) << c.url;
+    }
+
+    // A load replaced before its turn reports nothing; a view gone before it reports nothing.
+    auto recorder = std::make_shared<Recorder>();
+    auto web = std::make_shared<WebView>(Rect(0, 0, 320, 480));
+    web->setNavigationDelegate(recorder);
+    web->loadRequest("https://example.org/old");
+    web->loadRequest("https://example.org/new");
+    auto gone = std::make_shared<WebView>(Rect(0, 0, 320, 480));
+    gone->setNavigationDelegate(recorder);
+    gone->loadRequest("https://example.org/gone");
+    gone.reset();
+    base::Dispatch::main().runPending();
+    EXPECT_EQ(join(recorder->log),
+        "start:https://example.org/old start:https://example.org/new start:https://example.org/gone finish");
+    EXPECT_EQ(web->url(), "https://example.org/new");
 }

@@ -1,0 +1,124 @@
+#include "backup/screens/ExportListScreen.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/VXBackButton.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace {
+
+constexpr double kRowHeight = 50;
+// The tick's own size: the picture is drawn for a 14 × 11 point box.
+constexpr double kTickWidth = 14;
+constexpr double kTickHeight = 11;
+
+} // namespace
+
+ExportListScreen::ExportListScreen(std::string title, ui::TableViewStyle style)
+    : style_(style)
+{
+    setTitle(std::move(title));
+}
+
+void ExportListScreen::viewDidLoad()
+{
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto self = std::static_pointer_cast<ExportListScreen>(sharedController());
+    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), style_);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    tableView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    tableView_->setSeparatorColor(theme->bg_color_set_.non_text_bg_color_);
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(tableView_);
+
+    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, base::L("Back"));
+    back->setAccessibilityIdentifier("BackButton");
+    std::weak_ptr<ExportListScreen> weak = self;
+    back->addAction(
+        [weak](ui::Control&) {
+            if (auto screen = weak.lock())
+                screen->backButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+}
+
+void ExportListScreen::backButtonTapped()
+{
+    if (auto* navigation = navigationController())
+        (void)navigation->popViewControllerAnimated(true);
+}
+
+void ExportListScreen::reloadData()
+{
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+int ExportListScreen::numberOfRowsInSection(ui::TableView&, int)
+{
+    return rowCount();
+}
+
+std::optional<double> ExportListScreen::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> ExportListScreen::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    }
+    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+    cell->textLabel().setText(rowText(indexPath.row));
+    cell->setAccessibilityIdentifier(title() + ".row" + std::to_string(indexPath.row));
+    if (!isRowTicked(indexPath.row)) {
+        cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
+        cell->setAccessoryView(nullptr);
+        return cell;
+    }
+    cell->textLabel().setTextColor(theme->fg_color_set_.theme_font_color_);
+    auto tick = std::make_shared<ui::ImageView>(ui::Rect { { 0, 0 }, { kTickWidth, kTickHeight } });
+    auto image = ui::Image::named("tick_icon.png");
+    tick->setImage(image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
+    tick->setContentMode(ui::ContentMode::ScaleAspectFit);
+    tick->setTintColor(theme->fg_color_set_.theme_font_color_);
+    cell->setAccessoryView(tick);
+    return cell;
+}
+
+void ExportListScreen::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    didTapRow(indexPath.row);
+}
+
+std::vector<std::string> ExportListScreen::rowTexts() const
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < rowCount(); ++row)
+        texts.push_back(rowText(row));
+    return texts;
+}
+
+int ExportListScreen::tickedRow() const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (isRowTicked(row))
+            return row;
+    return -1;
+}

@@ -1,0 +1,40 @@
+#include "backup/screens/ExportTransTypeViewCtrl.h"
+
+#include <array>
+
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+
+namespace {
+
+const std::array<const char*, 3> kRowText { "All", "Income", "Expense" };
+
+} // namespace
+
+ExportTransTypeViewCtrl::ExportTransTypeViewCtrl(ui::TableViewStyle style)
+    : ExportListScreen(base::L("Select Transactions"), style)
+{
+}
+
+std::string ExportTransTypeViewCtrl::rowText(int row) const
+{
+    return base::L(kRowText.at(std::size_t(row)));
+}
+
+bool ExportTransTypeViewCtrl::isRowTicked(int row) const
+{
+    return selectedTransactionType_ == kRowText.at(std::size_t(row));
+}
+
+void ExportTransTypeViewCtrl::didTapRow(int row)
+{
+    selectedTransactionType_ = kRowText.at(std::size_t(row));
+    base::log("Selected Trans " + selectedTransactionType_);
+    reloadData();
+}
+
+void ExportTransTypeViewCtrl::viewWillDisappear(bool)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->selectedTransactionType(selectedTransactionType_);
+}

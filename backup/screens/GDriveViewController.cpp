@@ -1,0 +1,242 @@
+#include "backup/screens/GDriveViewController.h"
+
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/HexColor.h"
+#include "interface/LoaderView.h"
+#include "interface/VXBackButton.h"
+#include "interface/VlxButton.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/services/DriveClient.h"
+#include "platform/services/SignInClient.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+constexpr double kUploadWidth = 250;
+constexpr double kUploadHeight = 150;
+constexpr double kCaptionWidth = 280;
+constexpr double kSignoutSize = 35;
+constexpr double kLoaderSize = 50;
+constexpr double kCardWidth = 200;
+constexpr double kCardHeight = 80;
+
+} // namespace
+
+GDriveViewController::GDriveViewController(std::string csvData)
+    : csvData_(std::move(csvData))
+{
+    setTitle(base::L("Upload Spreadsheet"));
+}
+
+void GDriveViewController::viewDidLoad()
+{
+    setEdgesForExtendedLayout(ui::RectEdge::None);
+    view()->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
+    driveService_ = std::make_shared<services::DriveClient>();
+    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, base::L("Back"));
+    back->setAccessibilityIdentifier("BackButton");
+    std::weak_ptr<GDriveViewController> weak = std::static_pointer_cast<GDriveViewController>(sharedController());
+    back->addAction(
+        [weak](ui::Control&) {
+            if (auto screen = weak.lock())
+                screen->backButtonTapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+}
+
+void GDriveViewController::viewDidAppear(bool)
+{
+    if (auto user = services::SignInClient::shared().currentUser()) {
+        driveService_->setAuthorizer(user->authorizer);
+        loadData();
+        return;
+    }
+    signIn();
+}
+
+void GDriveViewController::signIn()
+{
+    if (signingIn_)
+        return;
+    signingIn_ = true;
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    services::SignInClient::shared().signIn("", [weak](services::SignInOutcome outcome) {
+        auto screen = std::static_pointer_cast<GDriveViewController>(weak.lock());
+        if (!screen)
+            return;
+        screen->signingIn_ = false;
+        // Only that it worked is noted: the profile's name and address stay out of the log.
+        base::log(outcome.user ? "Drive sign-in done" : "Drive sign-in not done");
+        if (outcome.user)
+            screen->signedIn();
+    });
+}
+
+void GDriveViewController::signedIn()
+{
+    if (auto user = services::SignInClient::shared().currentUser()) {
+        driveService_->setAuthorizer(user->authorizer);
+        loadData();
+    }
+}
+
+void GDriveViewController::loadData()
+{
+    if (uploadButton_)
+        return; // built once; a later appearance reuses it
+    double width = AppCentral::instance().appScreenWidth();
+    double height = view()->bounds().size.height;
+    auto theme = AppThemeConfig::instance().getTheme();
+
+    auto upload = std::make_shared<VlxButton>(
+        ui::Rect { { (width - kUploadWidth) / 2, 100 }, { kUploadWidth, kUploadHeight } });
+    auto arrow = ui::Image::named("uploadArrow.png");
+    arrow = arrow ? arrow->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
+    upload->setImage(arrow);
+    upload->setImage(arrow, ui::ControlState::Highlighted);
+    upload->setTintColor(theme->fg_color_set_.theme_font_color_);
+    upload->setAccessibilityIdentifier("GDriveViewController.upload");
+    upload->addAction([this](ui::Control&) { uploadToGoogleDrive(); }, ui::ControlEvents::TouchUpInside);
+    view()->addSubview(upload);
+    uploadButton_ = upload;
+
+    auto caption
+        = std::make_shared<ui::Label>(ui::Rect { { (width - kCaptionWidth) / 2, 280 }, { kCaptionWidth, 40 } });
+    caption->setText(base::L("Upload selected preference to Google Drive in csv format"));
+    caption->setTextColor(theme->fg_color_set_.text_font_color_);
+    caption->setFont(ui::Font::named("Avenir-Book", 16));
+    caption->setNumberOfLines(0);
+    caption->setTextAlignment(ui::TextAlignment::Center);
+    caption->setUserInteractionEnabled(false);
+    view()->addSubview(caption);
+
+    auto signout = std::make_shared<VlxButton>(ui::Rect { { 15, height - 50 }, { kSignoutSize, kSignoutSize } });
+    auto image = ui::Image::named("signout.png");
+    signout->setImage(image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
+    signout->setTintColor(theme->fg_color_set_.theme_font_color_);
+    signout->setAutoresizingMask(ui::AutoresizingMask::FlexibleTopMargin);
+    signout->setAccessibilityIdentifier("GDriveViewController.signout");
+    signout->addAction([this](ui::Control&) { signoutButtonClicked(); }, ui::ControlEvents::TouchUpInside);
+    view()->addSubview(signout);
+
+    loaderView_ = std::make_shared<LoaderView>(
+        ui::Rect { { width / 2 - kLoaderSize / 2, height / 2 - kLoaderSize / 2 }, { kLoaderSize, kLoaderSize } });
+    loaderView_->setUserInteractionEnabled(false);
+    view()->addSubview(loaderView_);
+
+    // The message card: light grey, a soft shadow, hidden until there is something to say.
+    popupView_ = std::make_shared<ui::View>(
+        ui::Rect { { (width - kCardWidth) / 2, (height - kCardHeight) / 2 }, { kCardWidth, kCardHeight } });
+    popupView_->setBackgroundColor(hexColor("F7F7F7"));
+    popupView_->layer().setShadowColor(ui::Color::black());
+    popupView_->layer().setShadowOpacity(0.3);
+    popupView_->layer().setCornerRadius(5);
+    popupView_->layer().setBorderWidth(0.33);
+    popupView_->layer().setBorderColor(hexColor("CCCCCC"));
+    popupView_->setUserInteractionEnabled(false);
+    popupView_->setAlpha(0);
+    msgLbl_ = std::make_shared<ui::Label>(ui::Rect { { 10, 10 }, { kCardWidth - 20, kCardHeight - 20 } });
+    msgLbl_->setFont(ui::Font::named("Avenir-Book", 16));
+    msgLbl_->setTextAlignment(ui::TextAlignment::Center);
+    msgLbl_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
+    popupView_->addSubview(msgLbl_);
+    view()->addSubview(popupView_);
+}
+
+std::string GDriveViewController::getCurrentDate()
+{
+    return base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now());
+}
+
+std::string GDriveViewController::messageText() const
+{
+    return msgLbl_ ? msgLbl_->text() : std::string();
+}
+
+void GDriveViewController::uploadToGoogleDrive()
+{
+    if (uploading_)
+        return;
+    uploading_ = true;
+    loaderView_->showLoader();
+    std::string name = base::L("Tallibo %@");
+    if (auto at = name.find("%@"); at != std::string::npos)
+        name.replace(at, 2, getCurrentDate());
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    driveService_->uploadFile(
+        name, "text/csv", "", csvData_, [weak](services::DriveResult<services::DriveFile> result) {
+            auto screen = std::static_pointer_cast<GDriveViewController>(weak.lock());
+            if (!screen)
+                return;
+            screen->uploading_ = false;
+            screen->loaderView_->hideLoader();
+            if (!result.status) {
+                base::log("An error occurred: the spreadsheet could not be uploaded");
+                screen->showMessage("Upload Failed");
+                return;
+            }
+            base::log("File " + result.value.name);
+            screen->showMessage("Upload Successful");
+        });
+}
+
+void GDriveViewController::showMessage(const std::string& message)
+{
+    msgLbl_->setText(message);
+    ui::Animator::animateWithDurationUsingSpring(
+        0.5, 0, 1.0, 1.0, ui::AnimationOptions::CurveLinear, [this] { popupView_->setAlpha(1); });
+    // A second after it has come in, the card fades away and its text goes.
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    base::Dispatch::after(1.5, [weak, message] {
+        auto self = std::static_pointer_cast<GDriveViewController>(weak.lock());
+        if (!self || self->msgLbl_->text() != message)
+            return;
+        ui::Animator::animateWithDuration(
+            0.5, 0, ui::AnimationOptions::CurveLinear, [self] { self->popupView_->setAlpha(0); },
+            [self, message](bool) {
+                if (self->msgLbl_->text() == message)
+                    self->msgLbl_->setText("");
+            });
+    });
+}
+
+void GDriveViewController::signoutButtonClicked()
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        base::L("Signout"), "Do you want to sign out of device", ui::AlertControllerStyle::Alert);
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
+        auto screen = std::static_pointer_cast<GDriveViewController>(weak.lock());
+        if (!screen)
+            return;
+        services::SignInClient::shared().signOut([weak](base::Status) {
+            auto screen = std::static_pointer_cast<GDriveViewController>(weak.lock());
+            if (!screen)
+                return;
+            screen->driveService_->setAuthorizer(nullptr);
+            if (auto* navigation = screen->navigationController())
+                (void)navigation->popToRootViewController(true);
+        });
+    }));
+    alert->addAction(ui::AlertAction::actionWithTitle("Cancel", ui::AlertActionStyle::Cancel));
+    presentViewController(alert, true, {});
+}
+
+void GDriveViewController::backButtonTapped()
+{
+    auto* navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1)
+        (void)navigation->popViewControllerAnimated(true);
+}

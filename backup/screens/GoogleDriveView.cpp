@@ -1,0 +1,331 @@
+#include "backup/screens/GoogleDriveView.h"
+
+#include <algorithm>
+
+#include "backup/screens/SpreadsheetSignIn.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/LoaderView.h"
+#include "interface/VlxButton.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/services/DriveClient.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+constexpr double kTitleBarHeight = 50;
+constexpr double kCardMargin = 20;
+constexpr double kMaximumCardWidth = 420;
+constexpr double kCardHeight = 360;
+constexpr double kCancelWidth = 80;
+constexpr double kTextInset = 16;
+constexpr double kDetailHeight = 44;
+constexpr double kEmailHeight = 24;
+constexpr double kUploadHeight = 150;
+constexpr double kSignoutSize = 35;
+constexpr double kMessageWidth = 200;
+constexpr double kMessageHeight = 80;
+
+} // namespace
+
+std::shared_ptr<GoogleDriveView> GoogleDriveView::create(const ui::Rect& frame, std::string csvData)
+{
+    auto view = std::make_shared<GoogleDriveView>(frame, std::move(csvData));
+    view->startSignIn();
+    view->setColors();
+    view->openInAnimation();
+    return view;
+}
+
+GoogleDriveView::GoogleDriveView(const ui::Rect& frame, std::string csvData)
+    : ui::View(frame)
+    , csvData_(std::move(csvData))
+    , loginCtrl_(SpreadsheetSignIn::shared())
+    , driveService_(std::make_shared<services::DriveClient>())
+{
+    setClipsToBounds(true);
+    bgView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, frame.size });
+    addSubview(bgView_);
+    popupView_ = std::make_shared<ui::View>();
+    popupView_->layer().setCornerRadius(8);
+    popupView_->setClipsToBounds(true);
+    bgView_->addSubview(popupView_);
+
+    navView_ = std::make_shared<ui::View>();
+    popupView_->addSubview(navView_);
+    navLbl_ = std::make_shared<ui::Label>();
+    navLbl_->setText(base::L("Upload Spreadsheet"));
+    navLbl_->setFont(ui::Font::named("Avenir-Heavy", 18));
+    navLbl_->setTextAlignment(ui::TextAlignment::Center);
+    navView_->addSubview(navLbl_);
+    cancelBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    cancelBtn_->setTitle(base::L("Cancel"));
+    cancelBtn_->setAccessibilityIdentifier("GoogleDriveView.cancel");
+    cancelBtn_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
+    cancelBtn_->addAction([this](ui::Control&) { cancelButtonTapped(); }, ui::ControlEvents::TouchUpInside);
+    navView_->addSubview(cancelBtn_);
+
+    uploadDetailLbl_ = std::make_shared<ui::Label>();
+    uploadDetailLbl_->setText(base::L("Upload selected preference to Google drive"));
+    uploadDetailLbl_->setFont(ui::Font::named("Avenir-Book", 15));
+    uploadDetailLbl_->setTextAlignment(ui::TextAlignment::Center);
+    uploadDetailLbl_->setNumberOfLines(0);
+    uploadDetailLbl_->setAlpha(0.8);
+    popupView_->addSubview(uploadDetailLbl_);
+
+    emailLbl_ = std::make_shared<ui::Label>();
+    emailLbl_->setFont(ui::Font::named("Avenir-Medium", 15));
+    emailLbl_->setTextAlignment(ui::TextAlignment::Center);
+    popupView_->addSubview(emailLbl_);
+
+    uploadView_ = std::make_shared<ui::View>();
+    uploadBtn_ = std::make_shared<VlxButton>();
+    uploadBtn_->setImage(ui::Image::named("uploadArrow"));
+    uploadBtn_->setAccessibilityIdentifier("GoogleDriveView.upload");
+    uploadBtn_->addAction([this](ui::Control&) { uploadToGDriveTapped(); }, ui::ControlEvents::TouchUpInside);
+    uploadView_->addSubview(uploadBtn_);
+    popupView_->addSubview(uploadView_);
+
+    signoutBtn_ = std::make_shared<VlxButton>();
+    signoutBtn_->setImage(ui::Image::named("signout"));
+    signoutBtn_->setAccessibilityIdentifier("GoogleDriveView.signout");
+    signoutBtn_->addAction([this](ui::Control&) { signoutButtonTapped(); }, ui::ControlEvents::TouchUpInside);
+    popupView_->addSubview(signoutBtn_);
+    signoutLbl_ = std::make_shared<ui::Label>();
+    signoutLbl_->setText(base::L("Sign out"));
+    signoutLbl_->setFont(ui::Font::named("Avenir-Medium", 13));
+    popupView_->addSubview(signoutLbl_);
+
+    alertPopup_ = std::make_shared<ui::View>();
+    alertPopup_->layer().setCornerRadius(5);
+    alertPopup_->layer().setShadowColor(ui::Color::black());
+    alertPopup_->layer().setShadowOpacity(0.3);
+    alertPopup_->setUserInteractionEnabled(false);
+    alertPopup_->setAlpha(0);
+    msgLbl_ = std::make_shared<ui::Label>();
+    msgLbl_->setFont(ui::Font::named("Avenir-Book", 16));
+    msgLbl_->setTextAlignment(ui::TextAlignment::Center);
+    msgLbl_->setNumberOfLines(0);
+    alertPopup_->addSubview(msgLbl_);
+    popupView_->addSubview(alertPopup_);
+
+    loaderView_ = std::make_shared<LoaderView>(ui::Rect { { 0, 0 }, frame.size });
+    addSubview(loaderView_);
+}
+
+void GoogleDriveView::startSignIn()
+{
+    if (auto authorizer = loginCtrl_->authorizer()) {
+        driveService_->setAuthorizer(authorizer);
+        showView();
+        emailLbl_->setText(loginCtrl_->signedInEmail());
+        return;
+    }
+    loaderView_->showLoader();
+    hideView();
+    emailLbl_->setText("");
+    std::weak_ptr<ui::View> weak = sharedView();
+    loginCtrl_->signInSilently([weak](bool signedIn) {
+        auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
+        if (!view || view->closing_)
+            return;
+        view->loaderView_->hideLoader();
+        if (signedIn) {
+            view->signInSuccess();
+            return;
+        }
+        // Without an account nothing can be uploaded; the user is told instead of a spinner that
+        // never stops, and Cancel leads back.
+        view->showMessage(base::L("Not signed in to Google drive"));
+    });
+}
+
+void GoogleDriveView::setColors()
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    popupView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    navView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    for (auto* label : { navLbl_.get(), uploadDetailLbl_.get(), signoutLbl_.get(), msgLbl_.get() })
+        label->setTextColor(theme->fg_color_set_.text_font_color_);
+    cancelBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
+    emailLbl_->setTextColor(theme->fg_color_set_.theme_font_color_);
+    alertPopup_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    uploadBtn_->setTintColor(theme->fg_color_set_.theme_font_color_);
+    signoutBtn_->setTintColor(theme->fg_color_set_.theme_font_color_);
+}
+
+void GoogleDriveView::showView()
+{
+    uploadView_->setHidden(false);
+    signoutBtn_->setHidden(false);
+    signoutLbl_->setHidden(false);
+}
+
+void GoogleDriveView::hideView()
+{
+    uploadView_->setHidden(true);
+    signoutBtn_->setHidden(true);
+    signoutLbl_->setHidden(true);
+}
+
+bool GoogleDriveView::isUploadAreaShown() const
+{
+    return !uploadView_->isHidden();
+}
+
+std::string GoogleDriveView::emailText() const
+{
+    return emailLbl_->text();
+}
+
+std::string GoogleDriveView::messageText() const
+{
+    return msgLbl_->text();
+}
+
+void GoogleDriveView::signInSuccess()
+{
+    driveService_->setAuthorizer(loginCtrl_->authorizer());
+    showView();
+}
+
+void GoogleDriveView::cancelButtonTapped()
+{
+    closeInAnimation();
+}
+
+std::string GoogleDriveView::getCurrentDate()
+{
+    return base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now());
+}
+
+void GoogleDriveView::uploadToGDriveTapped()
+{
+    if (uploading_ || closing_)
+        return;
+    uploading_ = true;
+    loaderView_->showLoader();
+    std::string name = base::L("Tallibo %@");
+    if (auto at = name.find("%@"); at != std::string::npos)
+        name.replace(at, 2, getCurrentDate());
+    std::weak_ptr<ui::View> weak = sharedView();
+    // No parent folder: the file goes to the top of the user's drive.
+    driveService_->uploadFile(
+        name, "text/csv", "", csvData_, [weak](services::DriveResult<services::DriveFile> result) {
+            auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
+            if (!view)
+                return;
+            view->uploading_ = false;
+            view->loaderView_->hideLoader();
+            if (!result.status) {
+                // The service's answer may quote the account; the log says only what failed.
+                base::log("An error occurred: the spreadsheet could not be uploaded");
+                view->showMessage("Upload Failed");
+                return;
+            }
+            base::log("File " + result.value.name);
+            view->showMessage("Upload Successful");
+        });
+}
+
+void GoogleDriveView::showMessage(const std::string& message)
+{
+    msgLbl_->setText(message);
+    ui::Animator::animateWithDurationUsingSpring(
+        0.5, 0, 1.0, 1.0, ui::AnimationOptions::CurveLinear, [this] { alertPopup_->setAlpha(1); });
+    // A second after it has come in, the card fades away and its text goes.
+    std::weak_ptr<ui::View> weak = sharedView();
+    base::Dispatch::after(1.5, [weak, message] {
+        auto self = std::static_pointer_cast<GoogleDriveView>(weak.lock());
+        if (!self || self->msgLbl_->text() != message)
+            return;
+        ui::Animator::animateWithDuration(
+            0.5, 0, ui::AnimationOptions::CurveLinear, [self] { self->alertPopup_->setAlpha(0); },
+            [self, message](bool) {
+                if (self->msgLbl_->text() == message)
+                    self->msgLbl_->setText("");
+            });
+    });
+}
+
+void GoogleDriveView::signoutButtonTapped()
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        base::L("Signout"), base::L("Do you want to sign out of device"), ui::AlertControllerStyle::Alert);
+    std::weak_ptr<ui::View> weak = sharedView();
+    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
+        auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
+        if (!view)
+            return;
+        view->loginCtrl_->signOut([weak](bool) {
+            auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
+            if (!view)
+                return;
+            view->driveService_->setAuthorizer(nullptr);
+            view->closeInAnimation();
+        });
+    }));
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}
+
+void GoogleDriveView::layoutSubviews()
+{
+    auto size = bounds().size;
+    bgView_->setFrame(bounds());
+    loaderView_->setFrame(bounds());
+    double width = std::min(size.width - 2 * kCardMargin, kMaximumCardWidth);
+    popupView_->setBounds({ { 0, 0 }, { width, kCardHeight } });
+    popupView_->setCenter({ size.width / 2, size.height / 2 });
+    navView_->setFrame({ { 0, 0 }, { width, kTitleBarHeight } });
+    cancelBtn_->setFrame({ { 0, 0 }, { kCancelWidth, kTitleBarHeight } });
+    navLbl_->setFrame({ { kCancelWidth, 0 }, { width - 2 * kCancelWidth, kTitleBarHeight } });
+    double y = kTitleBarHeight;
+    uploadDetailLbl_->setFrame({ { kTextInset, y }, { width - 2 * kTextInset, kDetailHeight } });
+    y += kDetailHeight;
+    emailLbl_->setFrame({ { kTextInset, y }, { width - 2 * kTextInset, kEmailHeight } });
+    y += kEmailHeight;
+    uploadView_->setFrame({ { 0, y }, { width, kUploadHeight } });
+    uploadBtn_->setFrame({ { (width - kUploadHeight) / 2, 0 }, { kUploadHeight, kUploadHeight } });
+    double bottom = kCardHeight - kTextInset - kSignoutSize;
+    signoutBtn_->setFrame({ { kTextInset, bottom }, { kSignoutSize, kSignoutSize } });
+    signoutLbl_->setFrame({ { kTextInset + kSignoutSize + 8, bottom }, { width / 2, kSignoutSize } });
+    alertPopup_->setFrame(
+        { { (width - kMessageWidth) / 2, (kCardHeight - kMessageHeight) / 2 }, { kMessageWidth, kMessageHeight } });
+    msgLbl_->setFrame({ { 10, 10 }, { kMessageWidth - 20, kMessageHeight - 20 } });
+}
+
+void GoogleDriveView::openInAnimation()
+{
+    double height = bounds().size.height;
+    bgView_->setTransform(bgView_->transform().translated(0, height));
+    popupView_->setAlpha(0);
+    ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear, [this] {
+        popupView_->setAlpha(1);
+        bgView_->setTransform(ui::AffineTransform::identity());
+    });
+}
+
+void GoogleDriveView::closeInAnimation()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    auto self = sharedView();
+    double height = bounds().size.height;
+    ui::Animator::animateWithDurationUsingSpring(
+        0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
+        [this, height] {
+            popupView_->setAlpha(0);
+            bgView_->setTransform(bgView_->transform().translated(0, height));
+        },
+        [self](bool) { self->removeFromSuperview(); });
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace services {
+class Authorizer;
+}
+
+// The signed-in cloud account the spreadsheet upload works with: whether one is signed in, its
+// authorizer and address, a sign-in that first tries to restore an earlier one, and the sign-out.
+// The shell may install the app's shared sign-in controller with setShared(); until then the one
+// used restores an earlier sign-in of the platform's sign-in client, or else asks the user to sign
+// in through the browser. Completions run on the main thread, told true when an account is signed
+// in (or out) afterwards. Main thread.
+class SpreadsheetSignIn {
+public:
+    using Completion = std::function<void(bool)>;
+
+    virtual ~SpreadsheetSignIn() = default;
+
+    // The authorizer of the signed-in account; nothing when none is signed in.
+    virtual std::shared_ptr<services::Authorizer> authorizer() const = 0;
+    // The signed-in account's e-mail address; empty when none is signed in.
+    virtual std::string signedInEmail() const = 0;
+    virtual void signInSilently(Completion completion) = 0;
+    virtual void signOut(Completion completion) = 0;
+
+    // The installed one, else the one over the platform's sign-in client.
+    static std::shared_ptr<SpreadsheetSignIn> shared();
+    // Installs `signIn` (nothing puts the default back).
+    static void setShared(std::shared_ptr<SpreadsheetSignIn> signIn);
+};

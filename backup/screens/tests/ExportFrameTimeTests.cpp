@@ -1,0 +1,82 @@
+// The window keeps drawing while a large export runs: the export works away from the main thread,
+// so each frame costs what drawing costs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "ExportScreensTestSupport.h"
+
+namespace {
+
+using exporttest::ExportScreenTest;
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
+
+TEST_F(ExportScreenTest, WindowKeepsDrawingWhileAHundredThousandRowsExport)
+{
+    constexpr int kRows = 100'000;
+    // This month's rows of the default account, incomes and expenses in turn (the clock stands at
+    // 15 January 2026, 12:00 UTC).
+    double start = storetest::at(2026, 1, 1).timeIntervalSince1970();
+    double step = (storetest::at(2026, 1, 15, 11).timeIntervalSince1970() - start) / kRows;
+    for (int i = 0; i < kRows; ++i) {
+        auto row = context->insertNewObject(i % 2 ? "Income" : "Expense");
+        row->setValue("amount", base::Decimal(std::int64_t(i % 97 + 1)));
+        row->setValue("category", "Food");
+        row->setValue("date", base::Date(start + step * i));
+        row->setValue("account", home);
+        if (i % 5000 == 4999) {
+            ASSERT_TRUE(context->save().isOk());
+        }
+    }
+    ASSERT_TRUE(context->save().isOk());
+
+    auto popup = openPopup();
+    // What a frame costs with nothing else running, to compare with.
+    std::vector<double> idle;
+    for (int frame = 0; frame < 20; ++frame) {
+        auto frameStart = Clock::now();
+        driver.advance(1.0 / 60);
+        auto picture = driver.render();
+        idle.push_back(millisecondsSince(frameStart));
+    }
+    std::sort(idle.begin(), idle.end());
+
+    auto exportStart = Clock::now();
+    tap("EmailTransactionView.send");
+    std::vector<double> frames;
+    while (popup->isExporting() && millisecondsSince(exportStart) < 300'000) {
+        auto frameStart = Clock::now();
+        driver.advance(1.0 / 60); // the spinner turns
+        auto picture = driver.render();
+        frames.push_back(millisecondsSince(frameStart));
+    }
+    double exportMs = millisecondsSince(exportStart);
+    ASSERT_FALSE(popup->isExporting()) << "the export did not end";
+    EXPECT_TRUE(driver.find("Please configure your mail account")) << "no mail command: the export is done";
+
+    ASSERT_FALSE(frames.empty());
+    std::sort(frames.begin(), frames.end());
+    double median = frames[frames.size() / 2];
+    double p95 = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+    double longest = frames.back();
+    std::cout << "export of " << kRows << " rows: " << exportMs << " ms; " << frames.size()
+              << " frames drawn meanwhile, median " << median << " ms, 95th percentile " << p95 << " ms, longest "
+              << longest << " ms; with nothing running a frame takes " << idle[idle.size() / 2] << " ms (median)\n";
+    RecordProperty("exportMs", std::to_string(exportMs));
+    RecordProperty("frameMedianMs", std::to_string(median));
+    RecordProperty("frameLongestMs", std::to_string(longest));
+    RecordProperty("idleFrameMedianMs", std::to_string(idle[idle.size() / 2]));
+    // Drawing went on through the export; an export on the main thread would have drawn one frame
+    // after the whole export instead.
+    EXPECT_GE(double(frames.size()), exportMs / (longest * 2)) << "frames stalled while the export ran";
+    EXPECT_LT(longest, exportMs / 4) << "one frame waited for a large part of the export";
+}
