@@ -136,6 +136,7 @@ void RootViewCtrl::viewDidLoad()
         menu->setRootViewCtrl_(std::weak_ptr<AppFrame>(weakSelf.lock()));
         return menu;
     });
+
     // 10. The screens that settings rows open from other subsystems.
     installExportDestinations(self);
 }

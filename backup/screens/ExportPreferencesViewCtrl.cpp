@@ -7,7 +7,6 @@
 #include "backup/screens/ExportPeriodViewCtrl.h"
 #include "backup/screens/ExportTransTypeViewCtrl.h"
 #include "backup/screens/ExportViewAccountListCtrl.h"
-#include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
@@ -77,15 +76,17 @@ void ExportPreferencesViewCtrl::viewDidLoad()
     titleLabel->setFrame({ { 0, 0 }, { 200, 44 } });
     navigationItem().setTitleView(titleLabel);
 
-    double width = AppCentral::instance().appScreenWidth();
+    // The screen is as wide as the pane it is shown in.
+    double width = view()->bounds().size.width;
     double height = view()->bounds().size.height;
     scrollView_ = std::make_shared<ui::ScrollView>(ui::Rect { { 0, 0 }, { width, height } });
-    scrollView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
+    scrollView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     scrollView_->setAlwaysBounceVertical(true);
     view()->addSubview(scrollView_);
 
     tableView_ = std::make_shared<ui::TableView>(
         ui::Rect { { 0, 0 }, { width, kTableHeight } }, ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
     tableView_->setBackgroundView(nullptr);
     tableView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     tableView_->setSeparatorColor(theme->bg_color_set_.non_text_bg_color_);
@@ -102,6 +103,8 @@ void ExportPreferencesViewCtrl::viewDidLoad()
     arrowButton_->setImage(arrow);
     arrowButton_->setImage(arrow, ui::ControlState::Highlighted);
     arrowButton_->setTintColor(theme->fg_color_set_.theme_font_color_);
+    arrowButton_->setAutoresizingMask(
+        ui::AutoresizingMask::FlexibleLeftMargin | ui::AutoresizingMask::FlexibleRightMargin);
     arrowButton_->setAccessibilityIdentifier(title() + ".arrow");
     arrowButton_->addAction(
         [this](ui::Control&) {
@@ -112,6 +115,7 @@ void ExportPreferencesViewCtrl::viewDidLoad()
     scrollView_->addSubview(arrowButton_);
     captionLbl_
         = std::make_shared<ui::Label>(ui::Rect { { 0, kTableHeight + kArrowHeight }, { width, kCaptionHeight } });
+    captionLbl_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
     captionLbl_->setFont(ui::Font::named("Avenir-Book", 15));
     captionLbl_->setTextAlignment(ui::TextAlignment::Center);
     captionLbl_->setText(texts_.caption);
@@ -200,7 +204,7 @@ std::optional<double> ExportPreferencesViewCtrl::heightForHeaderInSection(ui::Ta
 
 std::shared_ptr<ui::View> ExportPreferencesViewCtrl::viewForHeaderInSection(ui::TableView&, int section)
 {
-    double width = AppCentral::instance().appScreenWidth();
+    double width = view()->bounds().size.width;
     auto header = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kHeaderHeight } });
     if (section != 0)
         return header;

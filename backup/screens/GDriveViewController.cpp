@@ -1,6 +1,5 @@
 #include "backup/screens/GDriveViewController.h"
 
-#include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/LoaderView.h"
@@ -96,7 +95,8 @@ void GDriveViewController::loadData()
 {
     if (uploadButton_)
         return; // built once; a later appearance reuses it
-    double width = AppCentral::instance().appScreenWidth();
+    // The screen is as wide as the pane it is shown in.
+    double width = view()->bounds().size.width;
     double height = view()->bounds().size.height;
     auto theme = AppThemeConfig::instance().getTheme();
 

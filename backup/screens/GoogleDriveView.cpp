@@ -34,6 +34,13 @@ constexpr double kSignoutSize = 35;
 constexpr double kMessageWidth = 200;
 constexpr double kMessageHeight = 80;
 
+// The named picture, drawn in the tint of the view that shows it.
+std::shared_ptr<ui::Image> templateImage(const char* name)
+{
+    auto image = ui::Image::named(name);
+    return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
+}
+
 } // namespace
 
 std::shared_ptr<GoogleDriveView> GoogleDriveView::create(const ui::Rect& frame, std::string csvData)
@@ -88,14 +95,14 @@ GoogleDriveView::GoogleDriveView(const ui::Rect& frame, std::string csvData)
 
     uploadView_ = std::make_shared<ui::View>();
     uploadBtn_ = std::make_shared<VlxButton>();
-    uploadBtn_->setImage(ui::Image::named("uploadArrow"));
+    uploadBtn_->setImage(templateImage("uploadArrow"));
     uploadBtn_->setAccessibilityIdentifier("GoogleDriveView.upload");
     uploadBtn_->addAction([this](ui::Control&) { uploadToGDriveTapped(); }, ui::ControlEvents::TouchUpInside);
     uploadView_->addSubview(uploadBtn_);
     popupView_->addSubview(uploadView_);
 
     signoutBtn_ = std::make_shared<VlxButton>();
-    signoutBtn_->setImage(ui::Image::named("signout"));
+    signoutBtn_->setImage(templateImage("signout"));
     signoutBtn_->setAccessibilityIdentifier("GoogleDriveView.signout");
     signoutBtn_->addAction([this](ui::Control&) { signoutButtonTapped(); }, ui::ControlEvents::TouchUpInside);
     popupView_->addSubview(signoutBtn_);

@@ -1,6 +1,5 @@
 #include "backup/screens/SyncViewController.h"
 
-#include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/LoaderView.h"
@@ -43,15 +42,17 @@ void SyncViewController::viewDidLoad()
     sessionObservation_ = base::NotificationCenter::defaultCenter().addObserver(
         kValidatingSessionNotification, [this](const base::Notification&) { dropboxLoginRefresh(); });
 
+    setEdgesForExtendedLayout(ui::RectEdge::None);
     auto theme = AppThemeConfig::instance().getTheme();
     auto self = std::static_pointer_cast<SyncViewController>(sharedController());
-    double width = AppCentral::instance().appScreenWidth();
+    // The screen is as wide as the pane it is shown in.
+    double width = view()->bounds().size.width;
     double height = view()->bounds().size.height;
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
 
     tableView_
         = std::make_shared<ui::TableView>(ui::Rect { { 0, 0 }, { width, height } }, ui::TableViewStyle::InsetGrouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     tableView_->layer().setShadowColor(ui::Color::black());
     tableView_->layer().setShadowRadius(3);
     tableView_->layer().setShadowOffset({ 0, 3 });
@@ -126,7 +127,7 @@ std::optional<std::string> SyncViewController::titleForHeaderInSection(ui::Table
 
 std::shared_ptr<ui::View> SyncViewController::viewForHeaderInSection(ui::TableView& tableView, int section)
 {
-    double width = AppCentral::instance().appScreenWidth();
+    double width = view()->bounds().size.width;
     auto header = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kHeaderHeight } });
     auto label = std::make_shared<ui::Label>(ui::Rect { { 20, 8 }, { width, 20 } });
     label->setFont(ui::Font::named("Avenir-Heavy", 17));
@@ -136,11 +137,9 @@ std::shared_ptr<ui::View> SyncViewController::viewForHeaderInSection(ui::TableVi
     return header;
 }
 
-std::shared_ptr<ui::TableViewCell> SyncViewController::cellForRowAtIndexPath(
-    ui::TableView& tableView, const ui::IndexPath&)
+std::shared_ptr<ui::TableViewCell> SyncViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
     auto theme = AppThemeConfig::instance().getTheme();
-    double width = AppCentral::instance().appScreenWidth();
     // A fresh cell each time, as the row's button keeps no state worth reusing.
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
@@ -153,14 +152,18 @@ std::shared_ptr<ui::TableViewCell> SyncViewController::cellForRowAtIndexPath(
     icon->setTintColor(theme->fg_color_set_.theme_font_color_);
     cell->contentView().addSubview(icon);
 
-    auto label = std::make_shared<ui::Label>(ui::Rect { { 70, 5 }, { tableView.bounds().size.width - 140, 40 } });
+    // The row keeps the button at its right end, whatever width the table gives the row.
+    double contentWidth = cell->contentView().bounds().size.width;
+    auto label = std::make_shared<ui::Label>(ui::Rect { { 70, 5 }, { contentWidth - 170, 40 } });
+    label->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
     label->setFont(ui::Font::named("Avenir-Medium", 16));
     label->setTextColor(theme->fg_color_set_.text_font_color_);
     label->setText(base::L("DropBox Sync"));
     cell->contentView().addSubview(label);
 
     auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    button->setFrame({ { width - 140, 7.5 }, { 75, 35 } });
+    button->setFrame({ { contentWidth - 95, 7.5 }, { 75, 35 } });
+    button->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
     button->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     button->titleLabel().setFont(ui::Font::named("Avenir-Book", 14));
     button->setTitleColor(theme->fg_color_set_.theme_font_color_);
