@@ -32,6 +32,9 @@ TEST_F(SettingsTest, OtherAppsPageShowsOnceLoadedOrSaysItCannot)
         EXPECT_EQ(screen->webView()->url(), c.page);
         EXPECT_EQ(screen->webView()->isHidden(), !c.shown) << c.page;
         EXPECT_FALSE(screen->loadingView()->isAnimating()) << c.page;
+        if (c.shown) {
+            ASSERT_TRUE(driver.snapshot("settings-other-apps.png").isOk());
+        }
         bool told = driver.dumpTree().find("The page of other apps could not be loaded.") != std::string::npos;
         EXPECT_EQ(told, c.told) << c.page;
         if (told) {

@@ -9,6 +9,7 @@
 #include "backup/screens/UploadGDriveViewCtrl.h"
 #include "backup/screens/UploadToDriveView.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
 #include "platform/services/Authorizer.h"
 #include "platform/ui/NavigationController.h"
 
@@ -67,6 +68,7 @@ TEST_P(UploadSnapshotTest, UploadPopupsAndPushedScreens)
     SpreadsheetSignIn::setShared(std::make_shared<PictureSignIn>());
     for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
         AppThemeConfig::instance().setTheme(theme);
+        CustomThemes::setCustomThemes();
         root->view()->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
         std::string suffix = std::string(theme) == "Tallibo Light" ? "-light" : "-dark";
         auto popup = UploadToDriveView::create(window->bounds(), frame);
