@@ -1,48 +1,28 @@
 #include "backup/screens/SpreadsheetSignIn.h"
 
-#include "platform/services/SignInClient.h"
+#include "backup/screens/LoginController.h"
 
 namespace {
 
-// The platform's sign-in client: restore an earlier sign-in, and when there is none, the
-// interactive sign-in in the browser with access to the files the app creates.
-class ClientSignIn : public SpreadsheetSignIn {
+// The app's shared sign-in controller: a silent restore first, its not-signed-in warning and the
+// interactive sign-in after it, and the sign-out after its own question.
+class SharedLoginSignIn : public SpreadsheetSignIn {
 public:
     std::shared_ptr<services::Authorizer> authorizer() const override
     {
-        auto user = services::SignInClient::shared().currentUser();
-        return user ? user->authorizer : nullptr;
+        return LoginController::instance().authorizer();
     }
 
-    std::string signedInEmail() const override
-    {
-        auto user = services::SignInClient::shared().currentUser();
-        return user ? user->email : std::string();
-    }
+    std::string signedInEmail() const override { return LoginController::instance().getSignedInEmail().value_or(""); }
 
     void signInSilently(Completion completion) override
     {
-        services::SignInClient::shared().restorePreviousSignIn(
-            [completion = std::move(completion)](services::SignInOutcome outcome) {
-                if (outcome.user) {
-                    completion(true);
-                    return;
-                }
-                if (!outcome.error || outcome.error->code != services::SignInErrorCode::NoPreviousSignIn) {
-                    completion(false);
-                    return;
-                }
-                services::SignInClient::shared().signIn(
-                    "", [completion](services::SignInOutcome interactive) { completion(bool(interactive.user)); });
-            });
+        LoginController::instance().signInSilentlyWithCompletion(std::move(completion));
     }
 
     void signOut(Completion completion) override
     {
-        services::SignInClient::shared().signOut([completion = std::move(completion)](base::Status) {
-            // The account is signed out here whether or not the service heard of it.
-            completion(true);
-        });
+        LoginController::instance().signOutWithCompletion(std::move(completion));
     }
 };
 
@@ -57,7 +37,7 @@ std::shared_ptr<SpreadsheetSignIn>& installed()
 std::shared_ptr<SpreadsheetSignIn> SpreadsheetSignIn::shared()
 {
     if (!installed())
-        installed() = std::make_shared<ClientSignIn>();
+        installed() = std::make_shared<SharedLoginSignIn>();
     return installed();
 }
 

@@ -8,12 +8,10 @@ namespace services {
 class Authorizer;
 }
 
-// The signed-in cloud account the spreadsheet upload works with: whether one is signed in, its
-// authorizer and address, a sign-in that first tries to restore an earlier one, and the sign-out.
-// The shell may install the app's shared sign-in controller with setShared(); until then the one
-// used restores an earlier sign-in of the platform's sign-in client, or else asks the user to sign
-// in through the browser. Completions run on the main thread, told true when an account is signed
-// in (or out) afterwards. Main thread.
+// The signed-in cloud account the spreadsheet upload works with: its authorizer and address, a
+// sign-in that first tries to restore an earlier one, and the sign-out. The one used unless a
+// test installs another is the app's shared LoginController. Completions run on the main thread,
+// told true when an account is signed in (or out) afterwards. Main thread.
 class SpreadsheetSignIn {
 public:
     using Completion = std::function<void(bool)>;

@@ -187,7 +187,7 @@ namespace {
         GlyphImageEntry { "category_icon_placeholder", 0xe3ad, 24 }, // broken_image: a category icon without a picture
         GlyphImageEntry { "email", 0xe0be, 24 }, // email
         GlyphImageEntry { "upload", 0xe2c6, 24 }, // file_upload
-        GlyphImageEntry { "Dropbox", 0xe2c2, 30 }, // cloud_queue
+        GlyphImageEntry { "Dropbox", 0xe2c2, 24 }, // cloud_queue
         GlyphImageEntry { "uploadArrow", 0xe2c3, 90 }, // cloud_upload
         GlyphImageEntry { "signout", 0xe879, 30 }, // exit_to_app
         GlyphImageEntry { "apps", 0xe5c3, 24 }, // apps

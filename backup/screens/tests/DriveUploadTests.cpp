@@ -2,11 +2,14 @@
 // exactly that export to a local test drive, where it reads back as the store's rows.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "ExportScreensTestSupport.h"
 #include "backup/ReportControl.h"
 #include "backup/screens/GoogleDriveView.h"
+#include "backup/screens/LoginController.h"
 #include "backup/screens/SelectExportAccountListView.h"
 #include "backup/screens/SpreadsheetSignIn.h"
 #include "backup/screens/UploadToDriveView.h"
@@ -53,7 +56,7 @@ std::string describeBlocks(const Records& records)
     return text;
 }
 
-// A sign-in that answers as told, for the cases the test drive cannot stage.
+// A sign-in that never gets an account, as when the user closes every invitation to sign in.
 class ScriptedSignIn : public SpreadsheetSignIn {
 public:
     std::shared_ptr<services::Authorizer> authorizer() const override { return nullptr; }
@@ -69,27 +72,34 @@ protected:
         exporttest::ExportScreenTest::SetUp();
         cloud.configureSettings();
         SpreadsheetSignIn::setShared(nullptr);
+        // The sign-in controller's own questions go over the app's main window.
+        AppCentral::instance().setMainWindow(window);
     }
 
     void TearDown() override
     {
+        LoginController::instance().reset();
         (void)services::SignInClient::shared().signOutAndWait();
+        AppCentral::instance().setMainWindow(nullptr);
         SpreadsheetSignIn::setShared(nullptr);
         exporttest::ExportScreenTest::TearDown();
     }
 
-    // Signs the test account in through the browser, as an earlier run would have.
+    // Signs the test account in through the browser, as the backup screens do.
     void signIn()
     {
         fake::Browser browser;
-        auto outcome = services::SignInClient::shared().signInAndWait("");
-        ASSERT_TRUE(outcome.user) << (outcome.error ? outcome.error->message : "");
+        std::optional<bool> answer;
+        LoginController::instance().signInWithCompletion([&](bool signedIn) { answer = signedIn; });
+        ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+        ASSERT_TRUE(*answer);
     }
 
     std::shared_ptr<UploadToDriveView> openUpload()
     {
+        // As the app opens it: over the view of the controller on top.
         auto popup = UploadToDriveView::create(window->bounds(), frame);
-        window->addSubview(popup);
+        root->view()->addSubview(popup);
         driver.pumpUntilIdle();
         return popup;
     }
@@ -213,6 +223,13 @@ TEST_F(DriveUploadTest, SignOutEndsTheSignInAndClosesTheDrivePopup)
 
     tap("GoogleDriveView.signout");
     EXPECT_TRUE(driver.find("Do you want to sign out of device"));
+    ASSERT_TRUE(driver.tap("OK").isOk());
+    driver.advance(1);
+    driver.pumpUntilIdle();
+    // The sign-in controller asks once more in its own words.
+    EXPECT_TRUE(driver.find("Do you want to signout of cloud services? You will no longer be able to sync lists or "
+                            "backup data to the cloud."))
+        << driver.dumpTree();
     ASSERT_TRUE(driver.tap("OK").isOk());
     ASSERT_TRUE(waitFor([&] { return !services::SignInClient::shared().currentUser() && !drive->window(); }));
     EXPECT_FALSE(services::SignInClient::shared().hasPreviousSignIn());
