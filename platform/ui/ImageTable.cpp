@@ -185,8 +185,6 @@ namespace {
         GlyphImageEntry { "c_spa", 0xeb4c, 24 }, // spa
         GlyphImageEntry { "c_utensils", 0xf00c, 24 }, // flatware
         GlyphImageEntry { "category_icon_placeholder", 0xe3ad, 24 }, // broken_image: a category icon without a picture
-        GlyphImageEntry { "email", 0xe0be, 24 }, // email
-        GlyphImageEntry { "upload", 0xe2c6, 24 }, // file_upload
         GlyphImageEntry { "Dropbox", 0xe2c2, 24 }, // cloud_queue
         GlyphImageEntry { "uploadArrow", 0xe2c3, 90 }, // cloud_upload
         GlyphImageEntry { "signout", 0xe879, 30 }, // exit_to_app
