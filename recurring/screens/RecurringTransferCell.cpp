@@ -12,8 +12,10 @@ namespace {
 
 const ui::Color kExpiredRed { 1, 0, 0, 0.8 };
 const ui::Color kGreyedOut { 2.0 / 3, 2.0 / 3, 2.0 / 3, 1 };
-// An ended transfer's amount moves left to make room for "Expired" beside it.
-const ui::Rect kExpiredAmountFrame { { 147, 0 }, { 137, 29 } };
+// An ended transfer's amount moves left by this much, with "Expired" under it, both measured from
+// the right edge so that they keep their place on a wide screen.
+constexpr double kExpiredShift = 28;
+constexpr double kExpiredLabelFromRight = 220;
 
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, const char* font, double size, ui::TextAlignment alignment)
 {
@@ -31,6 +33,7 @@ RecurringTransferCell::RecurringTransferCell(double rowHeight)
 {
     double width = AppCentral::instance().appScreenWidth();
     amountFrame_ = { { width - 200, 0 }, { 140, 29 } };
+    expiredAmountFrame_ = { { width - 200 - kExpiredShift, 0 }, { 137, 29 } };
     dateLabel_ = label({ { 20, 0 }, { 120, 30 } }, "Avenir-Medium", 15, ui::TextAlignment::Left);
     categoryLabel_ = label({ { 20, 25 }, { 200, 20 } }, "Avenir-Book", 15, ui::TextAlignment::Left);
     amountLabel_ = label(amountFrame_, "HelveticaNeue-Light", 16, ui::TextAlignment::Right);
@@ -41,7 +44,8 @@ RecurringTransferCell::RecurringTransferCell(double rowHeight)
     commentsLabel_
         = label({ { width / 2 - 30, 45 }, { width / 2 - 24, 36 } }, "Avenir-Book", 13, ui::TextAlignment::Justified);
     commentsLabel_->setNumberOfLines(2);
-    expiredLabel_ = label({ { 155, 25 }, { 127, 20 } }, "Avenir-Book", 13, ui::TextAlignment::Right);
+    expiredLabel_
+        = label({ { width - kExpiredLabelFromRight, 25 }, { 127, 20 } }, "Avenir-Book", 13, ui::TextAlignment::Right);
     messageLabel_ = label({ { 0, 0 }, { width, rowHeight } }, "Avenir-Book", 16, ui::TextAlignment::Center);
     messageLabel_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
     arrow_ = std::make_shared<ui::ImageView>(ui::Rect { { width - 53, 8 }, { 8, 14 } });
@@ -62,7 +66,7 @@ void RecurringTransferCell::showTransfer(const Transfer& transfer)
     dateLabel_->setText(transfer.date);
     categoryLabel_->setText(base::L("Account Transfer"));
     amountLabel_->setText(transfer.amount);
-    amountLabel_->setFrame(transfer.expired ? kExpiredAmountFrame : amountFrame_);
+    amountLabel_->setFrame(transfer.expired ? expiredAmountFrame_ : amountFrame_);
     fromCaption_->setText(base::L("From "));
     toCaption_->setText(base::L("To") + "     ");
     fromName_->setText(transfer.fromName);

@@ -52,4 +52,5 @@ private:
     std::shared_ptr<ui::Label> messageLabel_;
     std::shared_ptr<ui::ImageView> arrow_;
     ui::Rect amountFrame_;
+    ui::Rect expiredAmountFrame_;
 };
