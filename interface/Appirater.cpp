@@ -122,35 +122,17 @@ void Appirater::incrementSignificantEventAndRate(bool canPromptForRating)
 
 void Appirater::incrementSignificantEventCount()
 {
-    std::lock_guard lock(mutex_);
-    auto& defaults = base::Defaults::standard();
-    auto version = base::Bundle::bundleVersion();
-    auto tracking = defaults.stringForKey(kCurrentVersion);
-    if (!tracking) {
-        tracking = version;
-        defaults.setObject(base::Value(version), kCurrentVersion);
-    }
-    double now = base::Clock::now().timeIntervalSince1970();
-    if (*tracking == version) {
-        if (defaults.doubleForKey(kFirstUseDate) == 0)
-            defaults.setDouble(now, kFirstUseDate);
-        defaults.setInteger(defaults.integerForKey(kSignificantEventCount) + 1, kSignificantEventCount);
-    } else {
-        // A new version restarts the counting with this event, as a launch restarts it with itself.
-        bool answered = defaults.boolForKey(kRatedCurrentVersion) || defaults.boolForKey(kDeclinedToRate);
-        defaults.setBool(answered, kRatedCurrentVersion);
-        defaults.setBool(answered, kDeclinedToRate);
-        defaults.setObject(base::Value(version), kCurrentVersion);
-        defaults.setDouble(now, kFirstUseDate);
-        defaults.setInteger(0, kUseCount);
-        defaults.setInteger(1, kSignificantEventCount);
-        defaults.setDouble(0, kReminderRequestDate);
-    }
-    if (!defaults.synchronize())
-        base::log("The rating prompt's counters could not be saved");
+    countForCurrentVersion(kSignificantEventCount);
 }
 
 void Appirater::incrementUseCount()
+{
+    countForCurrentVersion(kUseCount);
+}
+
+// Adds one to `counter` (the uses or the significant events) of the current build version. A new
+// version restarts the counting with this one, and an answered user stays answered.
+void Appirater::countForCurrentVersion(const char* counter)
 {
     std::lock_guard lock(mutex_);
     auto& defaults = base::Defaults::standard();
@@ -164,16 +146,16 @@ void Appirater::incrementUseCount()
     if (*tracking == version) {
         if (defaults.doubleForKey(kFirstUseDate) == 0)
             defaults.setDouble(now, kFirstUseDate);
-        defaults.setInteger(defaults.integerForKey(kUseCount) + 1, kUseCount);
+        defaults.setInteger(defaults.integerForKey(counter) + 1, counter);
     } else {
-        // A new version: an answered user stays answered, the counting starts again.
         bool answered = defaults.boolForKey(kRatedCurrentVersion) || defaults.boolForKey(kDeclinedToRate);
         defaults.setBool(answered, kRatedCurrentVersion);
         defaults.setBool(answered, kDeclinedToRate);
         defaults.setObject(base::Value(version), kCurrentVersion);
         defaults.setDouble(now, kFirstUseDate);
-        defaults.setInteger(1, kUseCount);
+        defaults.setInteger(0, kUseCount);
         defaults.setInteger(0, kSignificantEventCount);
+        defaults.setInteger(1, counter);
         defaults.setDouble(0, kReminderRequestDate);
     }
     if (!defaults.synchronize())

@@ -66,5 +66,6 @@ public:
 
 private:
     Appirater() = default;
+    void countForCurrentVersion(const char* counter);
     mutable std::mutex mutex_; // one count at a time
 };
