@@ -54,8 +54,8 @@ struct Context::EntityState {
 
 namespace {
 
-    // Prepares the statement and binds the parameters in order; an invalid statement (and the error)
-    // when it does not prepare.
+    // Prepares the statement and binds the parameters in order, without copying them: they must
+    // outlive the statement. An invalid statement (and the error) when it does not prepare.
     Statement prepareBound(
         Connection& connection, const std::string& sql, const std::vector<Value>& parameters, base::Status& error)
     {
@@ -63,7 +63,7 @@ namespace {
         if (!statement.isValid())
             return statement;
         for (std::size_t i = 0; i < parameters.size(); ++i)
-            statement.bind(static_cast<int>(i + 1), parameters[i]);
+            statement.bindBorrowed(static_cast<int>(i + 1), parameters[i]);
         return statement;
     }
 
@@ -306,56 +306,97 @@ void Context::deleteObject(const std::shared_ptr<Object>& object)
     state.pendingDeleted[object->id()] = object;
 }
 
-bool Context::deferWrite(Object& object)
+void Context::deferWrite(Object& object, std::size_t column)
 {
-    if (!object.isInserted_ || object.isDeleted_)
-        return false;
+    if (!object.isInserted_) {
+        if (object.unwrittenColumns_.empty())
+            object.unwrittenColumns_.resize(
+                object.entity().attributes().size() + object.entity().toOneRelationships().size());
+        object.unwrittenColumns_[column] = true;
+    }
     if (!object.hasUnwrittenValues_) {
         object.hasUnwrittenValues_ = true;
         unwritten_.push_back(object.shared_from_this());
     }
-    return true;
 }
 
-// Writes each inserted object's row whole, with one prepared statement, instead of a statement per
-// field as it was set.
+// Writes what changed since the last write: each inserted object's row whole, with one prepared
+// statement, instead of a statement per field as it was set; of a saved object each changed
+// column once, however often it was set.
 void Context::writeDeferred()
 {
+    if (unwritten_.empty())
+        return;
     auto objects = std::move(unwritten_);
     unwritten_.clear();
+    base::Status begun = beginIfNeeded();
     for (const auto& object : objects) {
         if (!object->hasUnwrittenValues_)
             continue;
         object->hasUnwrittenValues_ = false;
-        if (object->isDeleted_ || !object->isInserted_)
+        const auto columns = std::move(object->unwrittenColumns_);
+        object->unwrittenColumns_.clear();
+        if (object->isDeleted_)
             continue;
+        if (!begun) {
+            noteWriteFailure("cannot change a " + object->entityName(), begun);
+            continue;
+        }
         const auto& state = stateFor(object->entity());
-        std::vector<Value> values = object->values_;
-        for (Key key : object->toOnes_)
-            values.push_back(key == 0 ? Value() : Value(key));
-        values.push_back(Value(object->id()));
-        base::Status error;
-        if (!run(store_->writer(), state.updateRow, values, error))
+        const std::size_t attributeCount = object->values_.size();
+        auto toOneValue = [&](std::size_t index) {
+            Key key = object->toOnes_[index];
+            return key == 0 ? Value() : Value(key);
+        };
+        auto write = [&](const std::string& sql, auto bindValues) {
+            base::Status error;
+            auto statement = store_->writer().prepare(sql, error);
+            if (statement.isValid()) {
+                bindValues(statement);
+                if (statement.step() != Statement::Step::Error)
+                    return;
+                error = base::Status::error(store_->writer().lastError());
+            }
             noteWriteFailure("cannot change a " + object->entityName(), error);
+        };
+        if (object->isInserted_) {
+            write(state.updateRow, [&](Statement& statement) {
+                int parameter = 1;
+                for (const auto& value : object->values_)
+                    statement.bindBorrowed(parameter++, value);
+                for (std::size_t i = 0; i < object->toOnes_.size(); ++i)
+                    statement.bind(parameter++, toOneValue(i));
+                statement.bind(parameter, Value(object->id()));
+            });
+            continue;
+        }
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            if (!columns[column])
+                continue;
+            write(state.updates[column], [&](Statement& statement) {
+                if (column < attributeCount)
+                    statement.bindBorrowed(1, object->values_[column]);
+                else
+                    statement.bind(1, toOneValue(column - attributeCount));
+                statement.bind(2, Value(object->id()));
+            });
+        }
     }
 }
 
+// A change waits for writeDeferred(); a saved object's first change takes the write lock at once,
+// as every change did when it was written on the spot.
 void Context::writeAttribute(Object& object, int index, Value value)
 {
     if (object.isDeleted_)
         return;
-    if (deferWrite(object)) {
-        object.values_[static_cast<std::size_t>(index)] = std::move(value);
-        return;
+    if (!object.isInserted_) {
+        if (base::Status error = beginIfNeeded(); !error) {
+            noteWriteFailure("cannot change a " + object.entityName(), error);
+            return;
+        }
     }
-    const auto& state = stateFor(object.entity());
-    base::Status error = beginIfNeeded();
-    if (!error
-        || !run(
-            store_->writer(), state.updates[static_cast<std::size_t>(index)], { value, Value(object.id()) }, error)) {
-        noteWriteFailure("cannot change a " + object.entityName(), error);
-        return;
-    }
+    deferWrite(object, static_cast<std::size_t>(index));
     object.values_[static_cast<std::size_t>(index)] = std::move(value);
     markUpdated(object);
 }
@@ -364,18 +405,13 @@ void Context::writeToOne(Object& object, int index, Key key)
 {
     if (object.isDeleted_)
         return;
-    if (deferWrite(object)) {
-        object.toOnes_[static_cast<std::size_t>(index)] = key;
-        return;
+    if (!object.isInserted_) {
+        if (base::Status error = beginIfNeeded(); !error) {
+            noteWriteFailure("cannot change a " + object.entityName(), error);
+            return;
+        }
     }
-    const auto& state = stateFor(object.entity());
-    std::size_t statement = object.entity().attributes().size() + static_cast<std::size_t>(index);
-    base::Status error = beginIfNeeded();
-    Value keyValue = key == 0 ? Value() : Value(key);
-    if (!error || !run(store_->writer(), state.updates[statement], { keyValue, Value(object.id()) }, error)) {
-        noteWriteFailure("cannot change a " + object.entityName(), error);
-        return;
-    }
+    deferWrite(object, object.entity().attributes().size() + static_cast<std::size_t>(index));
     object.toOnes_[static_cast<std::size_t>(index)] = key;
     markUpdated(object);
 }
@@ -570,8 +606,10 @@ void Context::rollback()
         object->isDeleted_ = false;
         stateFor(object->entity()).live[object->id()] = object;
     }
-    for (const auto& object : unwritten_)
+    for (const auto& object : unwritten_) {
         object->hasUnwrittenValues_ = false;
+        object->unwrittenColumns_.clear();
+    }
     unwritten_.clear();
     for (const auto& object : inserted_) {
         object->isDeleted_ = true;

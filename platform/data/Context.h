@@ -111,7 +111,8 @@ private:
     std::vector<std::shared_ptr<Object>> objectsPointingAt(const Object& object, const Relationship& toMany);
     base::Status beginIfNeeded();
     void writeAttribute(Object& object, int index, Value value);
-    bool deferWrite(Object& object); // the change of an inserted object waits for writeDeferred()
+    // Notes that `column` (attributes, then to-ones) of a live object changed, for writeDeferred().
+    void deferWrite(Object& object, std::size_t column);
     void writeDeferred();
     void writeToOne(Object& object, int index, Key key);
     void markUpdated(Object& object);
@@ -129,8 +130,9 @@ private:
     std::set<std::shared_ptr<Object>> inserted_;
     std::set<std::shared_ptr<Object>> updated_;
     std::set<std::shared_ptr<Object>> deleted_;
-    // Inserted objects whose latest values are only in memory: their rows are written whole, one
-    // statement each, before anything reads the store's pending state or commits.
+    // Objects whose latest values are only in memory: inserted ones have their rows written whole,
+    // one statement each, saved ones their changed columns, before anything reads the store's
+    // pending state or commits.
     std::vector<std::shared_ptr<Object>> unwritten_;
     bool inTransaction_ = false;
     base::Status writeError_; // a write that failed since the last save or rollback

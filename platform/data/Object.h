@@ -89,7 +89,9 @@ private:
     std::vector<std::int64_t> toOnes_; // one row key per to-one relationship; 0 for none
     bool isDeleted_ = false;
     bool isInserted_ = false;
-    bool hasUnwrittenValues_ = false; // inserted, and changed since its row was last written
+    bool hasUnwrittenValues_ = false; // changed since its row was last written
+    // Of a saved object with unwritten values: which columns (attributes, then to-ones) changed.
+    std::vector<bool> unwrittenColumns_;
 };
 
 using ObjectPtr = std::shared_ptr<Object>;

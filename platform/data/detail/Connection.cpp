@@ -122,6 +122,23 @@ Statement::~Statement()
     }
 }
 
+void Statement::bindBorrowed(int index, const Value& value)
+{
+    switch (value.type()) {
+    case Value::Type::Text:
+        sqlite3_bind_text(
+            statement_, index, value.text()->data(), static_cast<int>(value.text()->size()), SQLITE_STATIC);
+        break;
+    case Value::Type::Bytes:
+        sqlite3_bind_blob(
+            statement_, index, value.bytes()->data(), static_cast<int>(value.bytes()->size()), SQLITE_STATIC);
+        break;
+    default:
+        bind(index, value);
+        break;
+    }
+}
+
 void Statement::bind(int index, const Value& value)
 {
     switch (value.type()) {

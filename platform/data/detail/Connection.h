@@ -30,6 +30,9 @@ public:
 
     // Requires: `value` is not an array. Parameters count from 1.
     void bind(int index, const Value& value);
+    // The same without copying text and bytes: `value` must stay as it is until this statement is
+    // destroyed (which resets it and clears its bindings).
+    void bindBorrowed(int index, const Value& value);
 
     enum class Step { Row, Done, Error };
     Step step();

@@ -401,6 +401,72 @@ TEST_F(Context, FieldsOfANewRowAreWrittenTogether)
     EXPECT_EQ(render(fetch(FetchRequest("Account"))), "Renamed; Work");
 }
 
+// A saved row's changes wait like a new row's fields: each changed column is written once, however
+// often it was set, before anything reads the pending state or commits; columns nobody changed are
+// not written over, and a rollback drops what waits.
+TEST_F(Context, ChangedColumnsOfSavedRowsAreWrittenOnceEach)
+{
+    addRows();
+    ASSERT_TRUE(context->save().isOk());
+    auto rent = fetch(FetchRequest("Expense"));
+    std::erase_if(rent, [](const data::ObjectPtr& row) { return row->text("category") != "Rent"; });
+    ASSERT_EQ(rent.size(), 1u);
+    // Another program notes something on the row after this context read it.
+    ASSERT_TRUE(store->writer().execute("UPDATE Expense SET comments = 'outside' WHERE category = 'Rent'").isOk());
+
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        store->writer().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* list, void* statement, void*) {
+            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+            static_cast<std::vector<std::string>*>(list)->push_back(sql ? sql : "");
+            sqlite3_free(sql);
+            return 0;
+        },
+        &statements);
+    auto writes = [&] {
+        std::string text;
+        for (const auto& sql : statements) {
+            if (sql.starts_with("UPDATE") || sql.starts_with("INSERT"))
+                text += (text.empty() ? "" : "; ") + sql.substr(0, sql.find(" WHERE"));
+        }
+        return text;
+    };
+
+    for (int i = 1; i <= 50; ++i)
+        rent[0]->setValue("amount", dec(std::to_string(i).c_str()));
+    home->setValue("name", "Renamed");
+    home->setValue("name", "Renamed again");
+    EXPECT_TRUE(context->hasChanges());
+    EXPECT_EQ(writes(), "") << "the changes wait";
+    EXPECT_EQ(sum("account = %@", { home }), dec("62.8")) << "a sum sees the pending amount";
+    EXPECT_EQ(writes(), "UPDATE \"Expense\" SET \"amount\" = '50'; UPDATE \"Account\" SET \"name\" = 'Renamed again'");
+    EXPECT_EQ(sum("account = %@", { home }), dec("62.8"));
+    EXPECT_EQ(std::count_if(statements.begin(), statements.end(),
+                  [](const std::string& sql) { return sql.starts_with("UPDATE"); }),
+        2)
+        << "nothing changed since: nothing written again";
+
+    rent[0]->setValue("amount", dec("60"));
+    ASSERT_TRUE(context->save().isOk());
+    rent[0]->setValue("amount", dec("1"));
+    context->rollback();
+    EXPECT_EQ(rent[0]->decimal("amount"), dec("60"));
+    ASSERT_TRUE(context->save().isOk());
+    sqlite3_trace_v2(store->writer().handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(std::count_if(statements.begin(), statements.end(),
+                  [](const std::string& sql) { return sql.starts_with("UPDATE"); }),
+        3);
+
+    open();
+    auto saved = fetch(FetchRequest("Expense"));
+    std::erase_if(saved, [](const data::ObjectPtr& row) { return row->text("category") != "Rent"; });
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0]->decimal("amount"), dec("60"));
+    EXPECT_EQ(saved[0]->text("comments"), "outside") << "a column nobody changed keeps what the file holds";
+    EXPECT_EQ(render(fetch(FetchRequest("Account"))), "Renamed again; Work");
+}
+
 TEST_F(Context, InsertWithValuesWritesTheWholeRowAtOnce)
 {
     addRows();
