@@ -14,6 +14,7 @@
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/RestoreBackupProcess.h"
+#include "accounts/AccountReordering.h"
 #include "accounts/screens/AccountSelectionView.h"
 #include "accounts/screens/AccountSummaryViewController.h"
 #include "accounts/screens/AccountTransferView.h"
@@ -23,6 +24,7 @@
 #include "history/screens/DashboardTableView.h"
 #include "history/screens/RecentViewController.h"
 #include "reports/TopExpenseCategoriesView.h"
+#include "history/screens/AccountsScrollView.h"
 #include "history/screens/DashboardHomeViewCtrl.h"
 #include "history/screens/DashboardTableView.h"
 #include "platform/ui/Label.h"
@@ -392,6 +394,7 @@ TEST_F(StartUpTest, TheTabletsAccountsRowShowsTheDashboardWithTheAccountsAndTheS
     waitForBackgroundWork();
     auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "USD", 0);
     ASSERT_TRUE(bank);
+    ASSERT_TRUE(AccountReordering().appendAccount(bank->text("accountId"), "Bank").isOk());
     auto& split = *root().splitViewCtrl_;
     split.leftView_->selectMenuRow(0);
     driver->pumpUntilIdle();
@@ -399,6 +402,10 @@ TEST_F(StartUpTest, TheTabletsAccountsRowShowsTheDashboardWithTheAccountsAndTheS
     ASSERT_TRUE(home);
     auto* dashboard = dynamic_cast<DashboardHomeViewCtrl*>(home->topViewController());
     ASSERT_TRUE(dashboard);
+    // A screen chosen from the menu hears that it appears: the dashboard lays out its cards.
+    driver->advance(1);
+    EXPECT_EQ(dashboard->accScrollVIew_->accountViewList_.size(), 2u);
+    EXPECT_TRUE(dashboard->accScrollVIew_->card(0));
     ASSERT_TRUE(driver->tapId("dashboard.accounts"));
     driver->advance(1);
     EXPECT_TRUE(dynamic_cast<AccountSummaryViewController*>(home->topViewController()));
@@ -416,6 +423,14 @@ TEST_F(StartUpTest, TheTabletsAccountsRowShowsTheDashboardWithTheAccountsAndTheS
     auto switcher = findIn(*delegate->window, static_cast<AccountSelectionView*>(nullptr));
     ASSERT_TRUE(switcher) << "the dots open the account switcher";
     switcher->removeFromSuperview();
+
+    // The Utilities screen fills its rows when it appears, so its transfer row can be used here too.
+    split.leftView_->selectMenuRow(5);
+    driver->advance(1);
+    auto tapped = driver->tap("Account Transfer");
+    ASSERT_TRUE(tapped.isOk()) << tapped.message();
+    driver->advance(1);
+    EXPECT_TRUE(findIn(*delegate->window, static_cast<AccountTransferView*>(nullptr)));
 }
 
 // A row of the side menu's recent list opens the transaction editor.
