@@ -140,47 +140,87 @@ void appendCleanUtf8(std::string& out, std::string_view text)
     }
 }
 
+// Appends the field as processStringForCSV() writes it; plain text (printable ASCII that needs
+// neither quotes nor a guard against formulas), the usual case, goes straight in.
+void appendField(std::string& out, const ReportControl& control, std::string_view text)
+{
+    const bool plain = (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos)
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != ',' && c != '"'; });
+    if (plain)
+        out += text;
+    else
+        out += control.processStringForCSV(text);
+}
+
 std::string withoutCommas(std::string text)
 {
     std::erase(text, ',');
     return text;
 }
 
-base::Date dateOf(const data::Dictionary& row)
-{
-    auto found = row.find("date");
-    return found != row.end() && found->second.date() ? *found->second.date() : base::Date();
-}
-
-base::Decimal decimalOf(const data::Dictionary& row)
-{
-    auto found = row.find("amount");
-    return found != row.end() && found->second.decimal() ? *found->second.decimal() : base::Decimal();
-}
-
-const std::string& textOf(const data::Dictionary& row, const char* key)
-{
-    static const std::string none;
-    auto found = row.find(key);
-    return found != row.end() && found->second.text() ? *found->second.text() : none;
-}
-
-// The sum of the rows' amounts; nothing when it passes the largest amount.
-std::optional<base::Decimal> sumOf(const std::vector<data::Dictionary>& rows)
-{
-    base::Decimal total;
-    for (const auto& row : rows) {
-        auto sum = total.adding(decimalOf(row));
-        if (!sum)
-            return std::nullopt;
-        total = *sum;
-    }
-    return total;
-}
-
 // One account's rows of one kind in the period, oldest first (rows of one moment as stored), as
-// the four values the file needs: the export reads them once and keeps no object per row.
-std::vector<data::Dictionary> fetchRows(
+// the four values the file needs: the export reads them once, into one table, and keeps no object
+// or dictionary per row.
+class KindRows {
+public:
+    KindRows() = default;
+    explicit KindRows(data::ValueRows table)
+        : table_(std::move(table))
+        , date_(table_.columnIndex("date"))
+        , category_(table_.columnIndex("category"))
+        , amount_(table_.columnIndex("amount"))
+        , comments_(table_.columnIndex("comments"))
+    {
+    }
+
+    std::size_t size() const { return table_.size(); }
+    base::Date date(std::size_t row) const
+    {
+        const auto* date = value(row, date_).date();
+        return date ? *date : base::Date();
+    }
+    base::Decimal amount(std::size_t row) const
+    {
+        const auto* amount = value(row, amount_).decimal();
+        return amount ? *amount : base::Decimal();
+    }
+    const std::string& category(std::size_t row) const { return text(row, category_); }
+    const std::string& comments(std::size_t row) const { return text(row, comments_); }
+
+    // The sum of the rows' amounts; nothing when it passes the largest amount.
+    std::optional<base::Decimal> sum() const
+    {
+        base::Decimal total;
+        for (std::size_t row = 0; row < size(); ++row) {
+            auto sum = total.adding(amount(row));
+            if (!sum)
+                return std::nullopt;
+            total = *sum;
+        }
+        return total;
+    }
+
+private:
+    const data::Value& value(std::size_t row, int column) const
+    {
+        static const data::Value none;
+        return column < 0 ? none : table_.at(row, static_cast<std::size_t>(column));
+    }
+    const std::string& text(std::size_t row, int column) const
+    {
+        static const std::string none;
+        const auto* text = value(row, column).text();
+        return text ? *text : none;
+    }
+
+    data::ValueRows table_;
+    int date_ = -1;
+    int category_ = -1;
+    int amount_ = -1;
+    int comments_ = -1;
+};
+
+KindRows fetchRows(
     const char* entity, const std::shared_ptr<AccountRecord>& account, const Period& period, base::Status& error)
 {
     auto context = account ? account->context() : nullptr;
@@ -198,7 +238,7 @@ std::vector<data::Dictionary> fetchRows(
     }
     request.setSortDescriptors({ { "date", true } });
     request.setPropertiesToFetch({ "date", "category", "amount", "comments" });
-    auto rows = context->executeDictionaryFetchEx(request, error);
+    KindRows rows(context->executeValueRowsFetchEx(request, error));
     if (!error)
         error = base::Status::error(std::string("cannot read the ") + entity + " rows: " + error.message());
     return rows;
@@ -275,14 +315,14 @@ std::optional<std::string> ReportControl::csvTextForAccount(const std::vector<st
     std::string text;
     for (const auto& account : accounts) {
         // 1. The rows, in date order; on the same moment incomes first, each kind as stored.
-        std::vector<data::Dictionary> incomes, expenses;
+        KindRows incomes, expenses;
         if (kinds == Kinds::Both || kinds == Kinds::IncomeOnly)
             incomes = fetchRows("Income", account, range, error);
         if (error && (kinds == Kinds::Both || kinds == Kinds::ExpenseOnly))
             expenses = fetchRows("Expense", account, range, error);
         if (!error)
             return std::nullopt;
-        std::optional<base::Decimal> incomeTotal = sumOf(incomes), expenseTotal = sumOf(expenses);
+        std::optional<base::Decimal> incomeTotal = incomes.sum(), expenseTotal = expenses.sum();
         if (!incomeTotal || !expenseTotal) {
             error = base::Status::error(
                 "the totals of the account \"" + account->text("name") + "\" pass the largest amount");
@@ -296,10 +336,10 @@ std::optional<std::string> ReportControl::csvTextForAccount(const std::vector<st
             base::Date first = account->date("creationDate");
             base::Date last = base::Clock::now();
             for (const auto* rows : { &incomes, &expenses }) {
-                if (rows->empty())
+                if (rows->size() == 0)
                     continue;
-                first = std::min(first, dateOf(rows->front()));
-                last = std::max(last, dateOf(rows->back()));
+                first = std::min(first, rows->date(0));
+                last = std::max(last, rows->date(rows->size() - 1));
             }
             caption = medium.stringFromDate(first) + " - " + medium.stringFromDate(last);
         }
@@ -311,22 +351,23 @@ std::optional<std::string> ReportControl::csvTextForAccount(const std::vector<st
         text += "Transaction Type," + processStringForCSV(transactionType) + ",,,\n";
         text += "\n";
         text += "Category,Income,Expense,Transaction Date,Comments\n";
-        auto income = incomes.begin();
-        auto expense = expenses.begin();
-        while (income != incomes.end() || expense != expenses.end()) {
-            const bool isIncome
-                = expense == expenses.end() || (income != incomes.end() && !(dateOf(*expense) < dateOf(*income)));
-            const data::Dictionary& row = isIncome ? *income++ : *expense++;
-            const std::string amount = decimalOf(row).toString();
-            text += processStringForCSV(textOf(row, "category"));
+        std::size_t income = 0;
+        std::size_t expense = 0;
+        while (income < incomes.size() || expense < expenses.size()) {
+            const bool isIncome = expense == expenses.size()
+                || (income < incomes.size() && !(expenses.date(expense) < incomes.date(income)));
+            const KindRows& rows = isIncome ? incomes : expenses;
+            const std::size_t row = isIncome ? income++ : expense++;
+            const std::string amount = rows.amount(row).toString();
+            appendField(text, *this, rows.category(row));
             text += ',';
             text += isIncome ? amount : std::string();
             text += ',';
             text += isIncome ? std::string() : amount;
             text += ',';
-            text += days.textFor(dateOf(row));
+            text += days.textFor(rows.date(row));
             text += ',';
-            text += processStringForCSV(textOf(row, "comments"));
+            appendField(text, *this, rows.comments(row));
             text += '\n';
         }
         text += periodLine;

@@ -1,5 +1,6 @@
 #include "platform/data/Context.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/data/detail/Coercion.h"
@@ -309,10 +310,10 @@ void Context::deleteObject(const std::shared_ptr<Object>& object)
 void Context::deferWrite(Object& object, std::size_t column)
 {
     if (!object.isInserted_) {
-        if (object.unwrittenColumns_.empty())
-            object.unwrittenColumns_.resize(
-                object.entity().attributes().size() + object.entity().toOneRelationships().size());
-        object.unwrittenColumns_[column] = true;
+        auto& columns = unwrittenColumns_[&object];
+        if (columns.empty())
+            columns.resize(object.entity().attributes().size() + object.entity().toOneRelationships().size());
+        columns[column] = true;
     }
     if (!object.hasUnwrittenValues_) {
         object.hasUnwrittenValues_ = true;
@@ -334,8 +335,11 @@ void Context::writeDeferred()
         if (!object->hasUnwrittenValues_)
             continue;
         object->hasUnwrittenValues_ = false;
-        const auto columns = std::move(object->unwrittenColumns_);
-        object->unwrittenColumns_.clear();
+        std::vector<bool> columns;
+        if (auto found = unwrittenColumns_.find(object.get()); found != unwrittenColumns_.end()) {
+            columns = std::move(found->second);
+            unwrittenColumns_.erase(found);
+        }
         if (object->isDeleted_)
             continue;
         if (!begun) {
@@ -456,48 +460,102 @@ std::vector<std::shared_ptr<Object>> Context::executeFetchEx(const FetchRequest&
     if (!statement.isValid())
         return {};
     std::vector<std::shared_ptr<Object>> result;
+    // Each run of rows equal on every sort key comes newest first when the query says so: put it
+    // in insertion order as it ends.
+    const std::size_t keyCount = query.tieKeyColumns.size();
+    std::vector<Value> runKeys(keyCount), rowKeys(keyCount);
+    std::size_t runStart = 0;
+    auto endRun = [&] {
+        std::reverse(result.begin() + std::ptrdiff_t(runStart), result.end());
+        runStart = result.size();
+    };
     while (true) {
         auto step = statement.step();
         if (step == Statement::Step::Done)
-            return result;
+            break;
         if (step == Statement::Step::Error) {
             error = base::Status::error("fetch of " + entity.name() + " failed: " + connection.lastError());
             return {};
         }
+        if (keyCount > 0) {
+            for (std::size_t i = 0; i < keyCount; ++i)
+                rowKeys[i] = detail::readColumn(statement, query.tieKeyColumns[i], query.tieKeyTypes[i]);
+            if (rowKeys != runKeys) {
+                endRun();
+                std::swap(runKeys, rowKeys);
+            }
+        }
         result.push_back(materialize(entity, statement));
+    }
+    if (keyCount > 0)
+        endRun();
+    return result;
+}
+
+base::Status Context::runDictionaryFetch(const FetchRequest& request, std::vector<detail::ResultColumn>& columns,
+    const std::function<void(Statement&)>& readRow)
+{
+    detail::Query query;
+    if (auto status = detail::buildDictionaryQuery(*model_, request, query, columns); !status)
+        return status;
+    if (request.includesPendingChanges())
+        writeDeferred();
+    Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
+    base::Status error;
+    auto statement = prepareBound(connection, query.sql, query.parameters, error);
+    if (!statement.isValid())
+        return error;
+    while (true) {
+        auto step = statement.step();
+        if (step == Statement::Step::Done)
+            return {};
+        if (step == Statement::Step::Error)
+            return base::Status::error("fetch of " + request.entityName() + " failed: " + connection.lastError());
+        readRow(statement);
     }
 }
 
 std::vector<Dictionary> Context::executeDictionaryFetchEx(const FetchRequest& request, base::Status& error)
 {
     std::lock_guard lock(mutex_);
-    error = base::Status::ok();
-    detail::Query query;
     std::vector<detail::ResultColumn> columns;
-    if (auto status = detail::buildDictionaryQuery(*model_, request, query, columns); !status) {
-        error = status;
-        return {};
-    }
-    if (request.includesPendingChanges())
-        writeDeferred();
-    Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
-    auto statement = prepareBound(connection, query.sql, query.parameters, error);
-    if (!statement.isValid())
-        return {};
     std::vector<Dictionary> result;
-    while (true) {
-        auto step = statement.step();
-        if (step == Statement::Step::Done)
-            return result;
-        if (step == Statement::Step::Error) {
-            error = base::Status::error("fetch of " + request.entityName() + " failed: " + connection.lastError());
-            return {};
-        }
+    error = runDictionaryFetch(request, columns, [&](Statement& statement) {
         Dictionary row;
         for (std::size_t i = 0; i < columns.size(); ++i)
             row.emplace(columns[i].name, detail::readColumn(statement, static_cast<int>(i), columns[i].type));
         result.push_back(std::move(row));
+    });
+    if (!error)
+        result.clear();
+    return result;
+}
+
+ValueRows Context::executeValueRowsFetchEx(const FetchRequest& request, base::Status& error)
+{
+    std::lock_guard lock(mutex_);
+    std::vector<detail::ResultColumn> columns;
+    ValueRows result;
+    error = runDictionaryFetch(request, columns, [&](Statement& statement) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            result.values.push_back(detail::readColumn(statement, static_cast<int>(i), columns[i].type));
+    });
+    if (!error) {
+        result.values.clear();
+        return result;
     }
+    for (auto& column : columns)
+        result.columns.push_back(std::move(column.name));
+    return result;
+}
+
+int ValueRows::columnIndex(std::string_view name) const
+{
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 std::optional<std::int64_t> Context::countForFetchRequest(const FetchRequest& request, base::Status& error)
@@ -606,11 +664,10 @@ void Context::rollback()
         object->isDeleted_ = false;
         stateFor(object->entity()).live[object->id()] = object;
     }
-    for (const auto& object : unwritten_) {
+    for (const auto& object : unwritten_)
         object->hasUnwrittenValues_ = false;
-        object->unwrittenColumns_.clear();
-    }
     unwritten_.clear();
+    unwrittenColumns_.clear();
     for (const auto& object : inserted_) {
         object->isDeleted_ = true;
         object->isInserted_ = false;

@@ -23,7 +23,20 @@ namespace data {
 
 namespace detail {
     class Statement;
+    struct ResultColumn;
 }
+
+// The result of a dictionary fetch as a table, for readers of many rows: the request's
+// propertiesToFetch as columns, and each row's values in that order, with no dictionary per row.
+struct ValueRows {
+    std::vector<std::string> columns;
+    std::vector<Value> values; // row after row, columns.size() values each
+
+    std::size_t size() const { return columns.empty() ? 0 : values.size() / columns.size(); }
+    const Value& at(std::size_t row, std::size_t column) const { return values[row * columns.size() + column]; }
+    // The column of that name; -1 when the fetch has none.
+    int columnIndex(std::string_view name) const;
+};
 
 // The one place where objects of a store live and change. Unsaved inserts, changes and
 // deletions are seen at once by every fetch, count and sum of this context; save() makes them
@@ -79,6 +92,8 @@ public:
     // The same for dictionary results: the request's propertiesToFetch, grouped and distinct as
     // it says. A request with only expressions and no group-by gives exactly one dictionary.
     [[nodiscard]] std::vector<Dictionary> executeDictionaryFetchEx(const FetchRequest& request, base::Status& error);
+    // The same rows as a table.
+    [[nodiscard]] ValueRows executeValueRowsFetchEx(const FetchRequest& request, base::Status& error);
     // How many objects the request would fetch; std::nullopt with `error` filled on failure.
     [[nodiscard]] std::optional<std::int64_t> countForFetchRequest(const FetchRequest& request, base::Status& error);
 
@@ -110,6 +125,10 @@ private:
     std::shared_ptr<Object> objectWithKey(const Entity& entity, Key key);
     std::vector<std::shared_ptr<Object>> objectsPointingAt(const Object& object, const Relationship& toMany);
     base::Status beginIfNeeded();
+    // Runs a dictionary fetch: `columns` says what each result column is, and `readRow` reads
+    // every row's columns from the statement. Not ok (and no more rows read) on failure.
+    base::Status runDictionaryFetch(const FetchRequest& request, std::vector<detail::ResultColumn>& columns,
+        const std::function<void(detail::Statement&)>& readRow);
     void writeAttribute(Object& object, int index, Value value);
     // Notes that `column` (attributes, then to-ones) of a live object changed, for writeDeferred().
     void deferWrite(Object& object, std::size_t column);
@@ -134,6 +153,8 @@ private:
     // one statement each, saved ones their changed columns, before anything reads the store's
     // pending state or commits.
     std::vector<std::shared_ptr<Object>> unwritten_;
+    // Of the saved ones among them: which columns (attributes, then to-ones) changed.
+    std::unordered_map<const Object*, std::vector<bool>> unwrittenColumns_;
     bool inTransaction_ = false;
     base::Status writeError_; // a write that failed since the last save or rollback
 

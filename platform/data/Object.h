@@ -90,8 +90,6 @@ private:
     bool isDeleted_ = false;
     bool isInserted_ = false;
     bool hasUnwrittenValues_ = false; // changed since its row was last written
-    // Of a saved object with unwritten values: which columns (attributes, then to-ones) changed.
-    std::vector<bool> unwrittenColumns_;
 };
 
 using ObjectPtr = std::shared_ptr<Object>;

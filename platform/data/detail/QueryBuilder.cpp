@@ -346,7 +346,9 @@ namespace {
         return {};
     }
 
-    base::Status orderClause(Builder& builder, const FetchRequest& request, bool withRowKey, std::string& sql)
+    enum class RowKey { None, Ascending, Descending };
+
+    base::Status orderClause(Builder& builder, const FetchRequest& request, RowKey rowKey, std::string& sql)
     {
         std::string order;
         for (const auto& descriptor : request.sortDescriptors()) {
@@ -355,8 +357,9 @@ namespace {
                 return status;
             order += (order.empty() ? "" : ", ") + column.comparable() + (descriptor.ascending ? " ASC" : " DESC");
         }
-        if (withRowKey)
-            order += std::string(order.empty() ? "" : ", ") + "t0.\"_id\"";
+        if (rowKey != RowKey::None)
+            order += std::string(order.empty() ? "" : ", ") + "t0.\"_id\""
+                + (rowKey == RowKey::Descending ? " DESC" : "");
         if (!order.empty())
             sql = " ORDER BY " + order;
         return {};
@@ -388,7 +391,26 @@ base::Status buildObjectQuery(const Model& model, const FetchRequest& request, Q
     std::string where, order;
     if (auto status = whereClause(builder, request, where); !status)
         return status;
-    if (auto status = orderClause(builder, request, true, order); !status)
+    // Ties come in insertion order. After a descending last key, asking SQLite for them newest first
+    // and reversing them in memory spares it a second sort of every row: an index on the keys
+    // holds them in row key order. Only for plain attributes whose equality reads back exactly,
+    // and without a limit, which would cut the run of ties at its other end.
+    const auto& sort = request.sortDescriptors();
+    bool reverseTies = !sort.empty() && !sort.back().ascending && request.fetchLimit() == 0;
+    for (std::size_t i = 0; reverseTies && i < sort.size(); ++i) {
+        int index = entity->attributeIndex(sort[i].key);
+        const auto type = index < 0 ? AttributeType::Decimal : entity->attributes()[std::size_t(index)].type;
+        reverseTies = type == AttributeType::Date || type == AttributeType::Integer || type == AttributeType::Text
+            || type == AttributeType::Double || type == AttributeType::Boolean;
+        query.tieKeyColumns.push_back(index + 1); // after the row key
+        query.tieKeyTypes.push_back(type);
+    }
+    if (!reverseTies) {
+        query.tieKeyColumns.clear();
+        query.tieKeyTypes.clear();
+    }
+    if (auto status = orderClause(builder, request, reverseTies ? RowKey::Descending : RowKey::Ascending, order);
+        !status)
         return status;
     query.sql = "SELECT " + objectColumns(*entity) + " FROM " + builder.from() + where + order + limitClause(request);
     query.parameters = std::move(builder.parameters);
@@ -468,7 +490,7 @@ base::Status buildDictionaryQuery(
             return status;
         group += (group.empty() ? " GROUP BY " : ", ") + column.sql;
     }
-    if (auto status = orderClause(builder, request, false, order); !status)
+    if (auto status = orderClause(builder, request, RowKey::None, order); !status)
         return status;
     query.sql = std::string("SELECT ") + (request.returnsDistinctResults() ? "DISTINCT " : "") + select + " FROM "
         + builder.from() + where + group + order + limitClause(request);

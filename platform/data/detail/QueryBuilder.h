@@ -15,6 +15,12 @@ namespace data::detail {
 struct Query {
     std::string sql;
     std::vector<Value> parameters;
+    // Of an object fetch whose last sort key is descending: the result columns of its sort keys
+    // (each an attribute), and their types. The rows then come with ties (rows equal on every
+    // key) newest first, the order an index on the keys serves without sorting again; the reader
+    // reverses each run of ties to put them in insertion order.
+    std::vector<int> tieKeyColumns;
+    std::vector<AttributeType> tieKeyTypes;
 };
 
 // How to read one column of a dictionary fetch.

@@ -95,6 +95,47 @@ TEST_F(Context, FetchesFilterSortAndLimit)
         EXPECT_EQ(fetchText(c.format, c.arguments, c.sort, c.limit), c.expected) << c.format;
 }
 
+// Rows equal on every sort key come in insertion order, whichever way the keys go, before and after
+// a save; a limit cuts after the earliest inserted of them; and rows read as last saved are ordered
+// by what was saved, whatever unsaved change their objects hold.
+TEST_F(Context, TiesComeInInsertionOrder)
+{
+    auto home = addAccount("Home");
+    const std::pair<const char*, int> rows[]
+        = { { "X", 1 }, { "Y", 2 }, { "X", 1 }, { "Y", 1 }, { "X", 2 }, { "X", 1 } };
+    std::vector<data::ObjectPtr> added;
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        added.push_back(addExpense(home, std::to_string(i + 1).c_str(), rows[i].first, day(rows[i].second)));
+    struct Case {
+        std::vector<data::SortDescriptor> sort;
+        std::size_t limit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { { { "date", false } }, 0, "Y 2; X 5; X 1; X 3; Y 4; X 6" },
+        { { { "date", true } }, 0, "X 1; X 3; Y 4; X 6; Y 2; X 5" },
+        { { { "category", true }, { "date", false } }, 0, "X 5; X 1; X 3; X 6; Y 2; Y 4" },
+        { { { "category", false }, { "date", false } }, 0, "Y 2; Y 4; X 5; X 1; X 3; X 6" },
+        { { { "date", false }, { "category", false } }, 0, "Y 2; X 5; Y 4; X 1; X 3; X 6" },
+        { { { "date", false } }, 3, "Y 2; X 5; X 1" },
+        { { { "account.name", false } }, 0, "X 1; Y 2; X 3; Y 4; X 5; X 6" },
+    };
+    for (const char* state : { "unsaved", "saved" }) {
+        for (const auto& c : cases)
+            EXPECT_EQ(fetchText("TRUEPREDICATE", {}, c.sort, c.limit), c.expected)
+                << state << ", first key " << c.sort.front().key << ", limit " << c.limit;
+        ASSERT_TRUE(context->save().isOk());
+    }
+
+    added[5]->setValue("date", day(3));
+    FetchRequest saved("Expense");
+    saved.setSortDescriptors({ { "date", false } });
+    saved.setIncludesPendingChanges(false);
+    EXPECT_EQ(render(fetch(saved)), "Y 2; X 5; X 1; X 3; Y 4; X 6");
+    saved.setIncludesPendingChanges(true);
+    EXPECT_EQ(render(fetch(saved)), "X 6; Y 2; X 5; X 1; X 3; Y 4");
+}
+
 TEST_F(Context, ValuesThatLookLikeSqlAreMatchedLiterally)
 {
     auto account = addAccount("x' OR 1=1 --");
