@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "backup/screens/EmailTransactionView.h"
+#include "backup/screens/UploadToDriveView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
@@ -197,7 +198,8 @@ void ReportViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui:
     }
     if (row == 4)
         openEmailExport(tableView, indexPath);
-    // Row 5: the spreadsheet upload has no screen in this build; the tap is logged only.
+    else
+        openSpreadsheetUpload();
 }
 
 void ReportViewCtrl::pushReport(int row)
@@ -244,4 +246,19 @@ void ReportViewCtrl::openEmailExport(ui::TableView& tableView, const ui::IndexPa
     auto popup = EmailTransactionView::create({ { 0, 0 }, window->bounds().size }, rect, rootViewCtrl_);
     popup->setClipsToBounds(true);
     window->addSubview(popup);
+    // The popup keeps a copy of the tapped row.
+    const auto& row = kRows[indexPath.row];
+    popup->setTableCellImage(ui::Image::named(row.icon), base::L(row.title));
+}
+
+// The upload card slides up over this screen; its Drive popup opens over it once the export is
+// written.
+void ReportViewCtrl::openSpreadsheetUpload()
+{
+    auto* window = view()->window();
+    if (!window)
+        return;
+    auto popup = UploadToDriveView::create({ { 0, 0 }, window->bounds().size }, rootViewCtrl_);
+    ui::View* host = navigationController() ? navigationController()->view().get() : view().get();
+    host->addSubview(popup);
 }

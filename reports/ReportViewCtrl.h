@@ -50,6 +50,7 @@ public:
 private:
     void pushReport(int row);
     void openEmailExport(ui::TableView& tableView, const ui::IndexPath& indexPath);
+    void openSpreadsheetUpload();
     void refreshTitle();
 
     std::shared_ptr<NavBarTitleLabel> viewTitle_value_;

@@ -135,6 +135,11 @@ TEST_F(ReportsMenu, EachRowOpensItsReportWithTheSameFrame)
     EXPECT_EQ(loggedEvents(), (std::vector<std::string> { "Report_Category", "Report_Top_Expense" }));
     tapMenuRow(4);
     EXPECT_TRUE(driver.find("Email Transactions")) << "the e-mail export covers the window";
+    ASSERT_TRUE(driver.tapId("EmailTransactionView.cancel").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(driver.findId("EmailTransactionView.cancel"), nullptr);
+    tapMenuRow(5);
+    EXPECT_NE(driver.findId("UploadToDriveView.send"), nullptr) << "the upload card slides up";
 }
 
 TEST_F(ReportsMenu, AReportsQuickActionEndsAtTheMenu)
