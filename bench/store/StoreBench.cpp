@@ -15,6 +15,7 @@
 #include "bench/BenchStore.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Paths.h"
+#include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/HistoryControl.h"
 #include "store/StoreContext.h"
@@ -62,6 +63,10 @@ struct Fixture {
                 std::abort();
         }
         if (!context->save())
+            std::abort();
+        // At start the app lists the accounts, which brings their cached totals to today: inserts
+        // then count each row against that remembered day, as they do here.
+        if (AccountManager().getAccountList().size() != kAccounts)
             std::abort();
         sqlite3_open_v2(path.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
     }
