@@ -1,5 +1,6 @@
 #include "backup/screens/GDriveViewController.h"
 
+#include "backup/screens/SpreadsheetUpload.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/LoaderView.h"
@@ -171,45 +172,20 @@ void GDriveViewController::uploadToGoogleDrive()
         return;
     uploading_ = true;
     loaderView_->showLoader();
-    std::string name = base::L("Tallibo %@");
-    if (auto at = name.find("%@"); at != std::string::npos)
-        name.replace(at, 2, getCurrentDate());
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    driveService_->uploadFile(
-        name, "text/csv", "", csvData_, [weak](services::DriveResult<services::DriveFile> result) {
-            auto screen = std::static_pointer_cast<GDriveViewController>(weak.lock());
-            if (!screen)
-                return;
-            screen->uploading_ = false;
-            screen->loaderView_->hideLoader();
-            if (!result.status) {
-                base::log("An error occurred: the spreadsheet could not be uploaded");
-                screen->showMessage("Upload Failed");
-                return;
-            }
-            base::log("File " + result.value.name);
-            screen->showMessage("Upload Successful");
-        });
+    SpreadsheetUpload::upload(*driveService_, csvData_, [weak](bool uploaded) {
+        auto self = std::static_pointer_cast<GDriveViewController>(weak.lock());
+        if (!self)
+            return;
+        self->uploading_ = false;
+        self->loaderView_->hideLoader();
+        self->showMessage(uploaded ? "Upload Successful" : "Upload Failed");
+    });
 }
 
 void GDriveViewController::showMessage(const std::string& message)
 {
-    msgLbl_->setText(message);
-    ui::Animator::animateWithDurationUsingSpring(
-        0.5, 0, 1.0, 1.0, ui::AnimationOptions::CurveLinear, [this] { popupView_->setAlpha(1); });
-    // A second after it has come in, the card fades away and its text goes.
-    std::weak_ptr<ui::ViewController> weak = sharedController();
-    base::Dispatch::after(1.5, [weak, message] {
-        auto self = std::static_pointer_cast<GDriveViewController>(weak.lock());
-        if (!self || self->msgLbl_->text() != message)
-            return;
-        ui::Animator::animateWithDuration(
-            0.5, 0, ui::AnimationOptions::CurveLinear, [self] { self->popupView_->setAlpha(0); },
-            [self, message](bool) {
-                if (self->msgLbl_->text() == message)
-                    self->msgLbl_->setText("");
-            });
-    });
+    SpreadsheetUpload::flashMessage(msgLbl_, popupView_, message);
 }
 
 void GDriveViewController::signoutButtonClicked()

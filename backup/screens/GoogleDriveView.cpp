@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backup/screens/SpreadsheetSignIn.h"
+#include "backup/screens/SpreadsheetUpload.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
 #include "interface/VlxButton.h"
@@ -220,47 +221,20 @@ void GoogleDriveView::uploadToGDriveTapped()
         return;
     uploading_ = true;
     loaderView_->showLoader();
-    std::string name = base::L("Tallibo %@");
-    if (auto at = name.find("%@"); at != std::string::npos)
-        name.replace(at, 2, getCurrentDate());
     std::weak_ptr<ui::View> weak = sharedView();
-    // No parent folder: the file goes to the top of the user's drive.
-    driveService_->uploadFile(
-        name, "text/csv", "", csvData_, [weak](services::DriveResult<services::DriveFile> result) {
-            auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
-            if (!view)
-                return;
-            view->uploading_ = false;
-            view->loaderView_->hideLoader();
-            if (!result.status) {
-                // The service's answer may quote the account; the log says only what failed.
-                base::log("An error occurred: the spreadsheet could not be uploaded");
-                view->showMessage("Upload Failed");
-                return;
-            }
-            base::log("File " + result.value.name);
-            view->showMessage("Upload Successful");
-        });
+    SpreadsheetUpload::upload(*driveService_, csvData_, [weak](bool uploaded) {
+        auto self = std::static_pointer_cast<GoogleDriveView>(weak.lock());
+        if (!self)
+            return;
+        self->uploading_ = false;
+        self->loaderView_->hideLoader();
+        self->showMessage(uploaded ? "Upload Successful" : "Upload Failed");
+    });
 }
 
 void GoogleDriveView::showMessage(const std::string& message)
 {
-    msgLbl_->setText(message);
-    ui::Animator::animateWithDurationUsingSpring(
-        0.5, 0, 1.0, 1.0, ui::AnimationOptions::CurveLinear, [this] { alertPopup_->setAlpha(1); });
-    // A second after it has come in, the card fades away and its text goes.
-    std::weak_ptr<ui::View> weak = sharedView();
-    base::Dispatch::after(1.5, [weak, message] {
-        auto self = std::static_pointer_cast<GoogleDriveView>(weak.lock());
-        if (!self || self->msgLbl_->text() != message)
-            return;
-        ui::Animator::animateWithDuration(
-            0.5, 0, ui::AnimationOptions::CurveLinear, [self] { self->alertPopup_->setAlpha(0); },
-            [self, message](bool) {
-                if (self->msgLbl_->text() == message)
-                    self->msgLbl_->setText("");
-            });
-    });
+    SpreadsheetUpload::flashMessage(msgLbl_, alertPopup_, message);
 }
 
 void GoogleDriveView::signoutButtonTapped()
