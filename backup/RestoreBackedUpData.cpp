@@ -221,7 +221,7 @@ base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vecto
     if (auto status = data::Store::checkFile(backup.storeFile(), *model); !status)
         return status;
     //    No value may be larger than a text may be. This is looked for before any row is read:
-    //    the merge reads a table whole before checking it, and a huge value would be read with it.
+    //    the merge checks each row as it reads it, and a huge value would be read with its row.
     std::optional<data::Store::OversizedValue> oversized;
     if (auto status = data::Store::findOversizedValue(backup.storeFile(), backup::detail::kMaxTextSize, oversized);
         !status)

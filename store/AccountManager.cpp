@@ -238,6 +238,11 @@ base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>&
     });
 }
 
+base::Date AccountManager::totalsCountRowsBefore()
+{
+    return store::detail::BalanceDay::startOfTomorrow();
+}
+
 base::Status AccountManager::updateAccountBalance() const
 {
     return store::detail::BalanceDay::recompute(StoreContext::get());

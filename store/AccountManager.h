@@ -71,6 +71,9 @@ public:
     [[nodiscard]] base::Status resetAccount(const std::shared_ptr<AccountRecord>& account) const;
     // Empties the account as resetAccount does, then deletes it; one save, all or nothing.
     [[nodiscard]] base::Status deleteAccount(const std::shared_ptr<AccountRecord>& account) const;
+    // The date before which a row counts in the cached totals when they are summed afresh: the
+    // start of tomorrow, local time.
+    static base::Date totalsCountRowsBefore();
     // Sets every account's cached totals to the sums of its rows dated before the start of
     // tomorrow, and saves.
     [[nodiscard]] base::Status updateAccountBalance() const;

@@ -20,9 +20,13 @@ namespace {
     using ObjectPtr = std::shared_ptr<data::Object>;
 
     // How a row names itself in a refusal: its entity and insert stamp.
+    std::string describe(const std::string& entity, const std::string& stamp)
+    {
+        return "a row of " + entity + " (stamp \"" + stamp.substr(0, 40) + "\")";
+    }
     std::string describe(const data::Object& row)
     {
-        return "a row of " + row.entityName() + " (stamp \"" + row.text("unixTimeStamp").substr(0, 40) + "\")";
+        return describe(row.entityName(), row.text("unixTimeStamp"));
     }
 
     base::Status checkTexts(const data::Entity& entity, const data::Object& row)
@@ -61,24 +65,6 @@ namespace {
         return {};
     }
 
-    base::Status checkTransactions(const std::vector<ObjectPtr>& rows, bool incomes)
-    {
-        if (auto status = checkLinks(rows, { "account" }); !status)
-            return status;
-        std::unordered_map<const data::Object*, base::Decimal> totals;
-        for (const auto& row : rows) {
-            auto account = row->object("account");
-            auto& total = totals[account.get()];
-            auto sum = total.adding(row->decimal("amount"));
-            if (!sum)
-                return base::Status::error(std::string("the ") + (incomes ? "incomes" : "expenses")
-                    + " of the backup's account \"" + account->text("name")
-                    + "\" add up to more than an amount can hold");
-            total = *sum;
-        }
-        return {};
-    }
-
 } // namespace
 
 base::Status checkRows(const data::Entity& entity, const std::vector<std::shared_ptr<data::Object>>& rows)
@@ -90,12 +76,56 @@ base::Status checkRows(const data::Entity& entity, const std::vector<std::shared
     const std::string& name = entity.name();
     if (name == "Account")
         return checkAccounts(rows);
-    if (name == "Income" || name == "Expense")
-        return checkTransactions(rows, name == "Income");
     if (name == "RecurringTransactions")
         return checkLinks(rows, { "account" });
     if (name == "RecurringAccountTransfer")
         return checkLinks(rows, { "fromAccount", "toAccount" });
+    return {};
+}
+
+TransactionRowsCheck::TransactionRowsCheck(
+    const data::Entity& entity, std::unordered_map<std::int64_t, std::string> accountNames)
+    : entity_(entity)
+    , accountNames_(std::move(accountNames))
+{
+}
+
+base::Status TransactionRowsCheck::check(const data::ValueRows& rows)
+{
+    std::vector<std::pair<int, const std::string*>> texts; // column, attribute name
+    for (const auto& attribute : entity_.attributes()) {
+        if (attribute.type == data::AttributeType::Text)
+            texts.emplace_back(rows.columnIndex(attribute.name), &attribute.name);
+    }
+    const int account = rows.columnIndex("account");
+    const int amount = rows.columnIndex("amount");
+    const int stamp = rows.columnIndex("unixTimeStamp");
+    if (account < 0 || amount < 0 || stamp < 0)
+        return base::Status::error("the rows of " + entity_.name() + " come without their account or amount");
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (const auto& [column, name] : texts) {
+            const auto* text = column < 0 ? nullptr : rows.at(row, std::size_t(column)).text();
+            if (text && text->size() > kMaxTextSize)
+                return base::Status::error(oversizedText(entity_.name(), *name, text->size()));
+        }
+        auto describeRow = [&] {
+            const auto* text = rows.at(row, std::size_t(stamp)).text();
+            return describe(entity_.name(), text ? *text : std::string());
+        };
+        const auto* key = rows.at(row, std::size_t(account)).integer();
+        const auto owner = key ? accountNames_.find(*key) : accountNames_.end();
+        if (owner == accountNames_.end())
+            return base::Status::error(describeRow() + " has no account (account)");
+        const auto* value = rows.at(row, std::size_t(amount)).decimal();
+        if (!value)
+            return base::Status::error(describeRow() + " has no amount");
+        auto& total = totals_[*key];
+        auto sum = total.adding(*value);
+        if (!sum)
+            return base::Status::error(std::string("the ") + (entity_.name() == "Income" ? "incomes" : "expenses")
+                + " of the backup's account \"" + owner->second + "\" add up to more than an amount can hold");
+        total = *sum;
+    }
     return {};
 }
 

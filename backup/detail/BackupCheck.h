@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
 
@@ -20,15 +22,33 @@ inline constexpr std::size_t kMaxTextSize = 64 * 1024;
 // than kMaxTextSize: "the backup's Expense.comments holds ... bytes, more than the ...".
 std::string oversizedText(std::string_view table, std::string_view column, std::uint64_t bytes);
 
-// Checks all the rows of one table of a backup store, and says what is wrong with them:
+// Checks all the rows of one table of a backup store other than the incomes and expenses (see
+// TransactionRowsCheck), and says what is wrong with them:
 // - every text field holds at most kMaxTextSize bytes;
 // - no two accounts share an accountId;
-// - every income and expense has an amount and an account of the backup, every repeating
-//   template its account, every transfer template both of its accounts;
-// - each account's incomes, and its expenses, add up within the digits of base::Decimal.
+// - every repeating template has its account, every transfer template both of its accounts, and
+//   an amount.
 // Requires: the caller holds the backup's accounts while rows that link to them are checked, so
 // that the links are answered from memory. Threads: any; call under the backup context's lock.
 [[nodiscard]] base::Status checkRows(
     const data::Entity& entity, const std::vector<std::shared_ptr<data::Object>>& rows);
+
+// Checks the incomes, or the expenses, of a backup store a batch of rows at a time, so that the
+// whole table is never held: every text field within kMaxTextSize bytes, every row with an
+// amount and an account of the backup, and each account's rows adding up within the digits of
+// base::Decimal. Threads: one at a time.
+class TransactionRowsCheck {
+public:
+    // `accountNames`: the backup's accounts, by row key.
+    TransactionRowsCheck(const data::Entity& entity, std::unordered_map<std::int64_t, std::string> accountNames);
+
+    // The table's next rows, fetched with every attribute and "account" (the row key) as columns.
+    [[nodiscard]] base::Status check(const data::ValueRows& rows);
+
+private:
+    const data::Entity& entity_;
+    const std::unordered_map<std::int64_t, std::string> accountNames_;
+    std::unordered_map<std::int64_t, base::Decimal> totals_; // by account key
+};
 
 } // namespace backup::detail

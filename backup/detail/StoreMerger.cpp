@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "backup/detail/BackupCheck.h"
-#include "store/ExpenseControl.h"
-#include "store/IncomeControl.h"
+#include "store/AccountManager.h"
 #include "store/RowStamps.h"
 
 namespace backup::detail {
@@ -160,31 +159,6 @@ namespace {
             return object;
         }
 
-        // A new live row with every attribute of `copy` (and an identity when it has none) and
-        // the given links, written whole in one statement.
-        ObjectPtr insertCopy(
-            const char* entity, const ObjectPtr& copy, std::initializer_list<std::pair<const char*, ObjectPtr>> links)
-        {
-            data::Dictionary values;
-            for (const auto& attribute : copy->entity().attributes()) {
-                auto value = copy->valueForKey(attribute.name);
-                if (!value.isNull())
-                    values.emplace(attribute.name, std::move(value));
-            }
-            if (auto found = values.find(kIdentity);
-                found == values.end() || !found->second.text() || found->second.text()->empty())
-                values.insert_or_assign(kIdentity, data::Value(RowStamps::newIdentity()));
-            for (const auto& [name, target] : links) {
-                if (target)
-                    values.emplace(name, data::Value(target));
-            }
-            base::Status error;
-            auto row = live_.insertNewObject(entity, values, error);
-            if (!row && error_)
-                error_ = base::Status::error(std::string("cannot add a row to ") + entity + ": " + error.message());
-            return row;
-        }
-
         std::string accountIdOf(const ObjectPtr& row, const char* relationship) const
         {
             auto account = row->object(relationship);
@@ -251,6 +225,7 @@ namespace {
                 hasDefault = hasDefault || account->integer("isDefault") == 1;
             }
             for (const auto& copy : backupAccounts_) {
+                backupAccountIds_.emplace(copy->id(), copy->text("accountId"));
                 if (auto found = byId.find(copy->text("accountId")); found != byId.end()) {
                     const ObjectPtr& account = found->second;
                     if (stampValue(copy->text("modifiedTime")) > stampValue(account->text("modifiedTime"))) {
@@ -403,31 +378,44 @@ namespace {
             return {};
         }
 
-        std::string transactionKey(const ObjectPtr& row) const
+        static std::string transactionKey(const std::string& accountId, const std::string& stamp,
+            const base::Decimal& amount, base::Date date, const std::string& category)
         {
-            return joinKey({ accountIdOf(row, "account"), row->text("unixTimeStamp"), row->decimal("amount").toString(),
-                dateKey(row->date("date")), row->text("category") });
+            return joinKey({ accountId, stamp, amount.toString(), dateKey(date), category });
         }
 
-        // 4. Incomes and expenses. The live rows are read as their identities and amounts; whole
-        // rows only where they are to be matched on their fields: every row when the backup has
-        // rows without identity, else the live rows that have none.
+        std::string transactionKey(const ObjectPtr& row) const
+        {
+            return transactionKey(accountIdOf(row, "account"), row->text("unixTimeStamp"), row->decimal("amount"),
+                row->date("date"), row->text("category"));
+        }
+
+        // 4. Incomes and expenses. The backup's rows are read, checked and merged a batch at a
+        // time, never as objects and never the whole table at once; the rows to add are written as
+        // a batch too. The live rows are read as their identities and amounts; whole rows only
+        // where they are to be matched on their fields: every row when the backup has rows
+        // without identity, else the live rows that have none.
         base::Status transactions(const char* entity, Kind kind)
         {
-            auto backupRows = fetchBackup(entity);
-            if (!error_)
-                return error_;
-            const bool backupHasUnnamed = std::any_of(backupRows.begin(), backupRows.end(),
-                [](const ObjectPtr& row) { return row->text(kIdentity).empty(); });
+            const data::Entity& backupEntity = *backup_.model().entity(entity);
+            base::Status error;
+            const auto rowCount = backup_.countForFetchRequest(data::FetchRequest(entity), error);
+            data::FetchRequest unnamedRequest { entity };
+            unnamedRequest.setPredicate(
+                data::Predicate::format(std::string(kIdentity) + " == nil OR " + kIdentity + " == ''", {}));
+            const auto unnamedCount = backup_.countForFetchRequest(unnamedRequest, error);
+            if (!rowCount || !unnamedCount)
+                return base::Status::error("cannot read the backup's " + std::string(entity) + ": " + error.message());
+            const bool backupHasUnnamed = *unnamedCount > 0;
+
             std::unordered_set<std::string> identities;
             if (auto status = readLiveRows(entity, kind, identities); !status)
                 return status;
-            data::FetchRequest request { entity };
+            data::FetchRequest liveRequest { entity };
             if (!backupHasUnnamed)
-                request.setPredicate(data::Predicate::format(std::string(kIdentity) + " == nil", {}));
+                liveRequest.setPredicate(data::Predicate::format(std::string(kIdentity) + " == nil", {}));
             FieldMatch anyByFields, unnamedByFields;
-            base::Status error;
-            for (const auto& row : live_.executeFetchEx(request, error)) {
+            for (const auto& row : live_.executeFetchEx(liveRequest, error)) {
                 const std::string key = transactionKey(row);
                 if (backupHasUnnamed)
                     anyByFields.add(key, row);
@@ -438,72 +426,135 @@ namespace {
             if (!error_)
                 return error_;
 
-            constexpr std::size_t kRowsPerReport = 1000;
-            for (std::size_t done = 0; done < backupRows.size(); ++done) {
-                if (done % kRowsPerReport == 0)
-                    tell(double(done) / double(backupRows.size()));
-                const auto& copy = backupRows[done];
-                const std::string identity = copy->text(kIdentity);
-                if (identity.empty()) {
-                    if (anyByFields.take(transactionKey(copy)))
-                        continue;
-                } else if (identities.count(identity)) {
-                    continue;
-                } else if (auto row = unnamedByFields.take(transactionKey(copy))) {
-                    row->setValue(kIdentity, identity);
-                    identities.insert(identity);
-                    continue;
-                }
-                auto account = liveAccountFor(copy, "account");
-                ObjectPtr recurring;
-                if (auto copyTemplate = copy->object("recurring")) {
-                    if (auto found = templates_.find(copyTemplate->id()); found != templates_.end())
-                        recurring = found->second;
-                }
-                auto row = insertCopy(entity, copy, { { "account", account }, { "recurring", recurring } });
-                if (!row)
-                    return error_;
-                identities.insert(row->text(kIdentity));
-                if (account) {
-                    addToSum(account, kind, row->decimal("amount"));
-                    gainedRows_.emplace(account.get(), account);
-                }
-            }
-            return {};
-        }
+            // Every attribute, then the links, in the same order for reading and for writing.
+            std::vector<data::FetchProperty> properties;
+            for (const auto& attribute : backupEntity.attributes())
+                properties.emplace_back(attribute.name);
+            properties.emplace_back("account");
+            properties.emplace_back("recurring");
+            data::FetchRequest request { entity };
+            request.setPropertiesToFetch(properties);
+            std::unordered_map<Key, std::string> accountNames;
+            for (const auto& account : backupAccounts_)
+                accountNames.emplace(account->id(), account->text("name"));
+            TransactionRowsCheck check(backupEntity, std::move(accountNames));
 
-        // The identities the live rows of the entity have, and what each live account's rows of
-        // it add up to, whatever their dates.
-        base::Status readLiveRows(const char* entity, Kind kind, std::unordered_set<std::string>& identities)
-        {
-            auto read = [&](data::Predicate predicate, const ObjectPtr& account) {
-                data::FetchRequest request { entity };
-                request.setPredicate(std::move(predicate));
-                request.setPropertiesToFetch({ kIdentity, "amount" });
-                base::Status error;
-                for (auto& row : live_.executeDictionaryFetchEx(request, error)) {
-                    if (auto found = row.find(kIdentity); found != row.end() && found->second.text())
-                        identities.insert(*found->second.text());
-                    if (auto found = row.find("amount"); account && found != row.end() && found->second.decimal())
-                        addToSum(account, kind, *found->second.decimal());
+            data::ValueRows added;
+            std::size_t done = 0;
+            int identity = -1, account = -1, recurring = -1, amount = -1, stamp = -1, date = -1, category = -1;
+            auto text = [](const data::Value& value) { return value.text() ? *value.text() : std::string(); };
+            auto mergeBatch = [&](const data::ValueRows& batch) -> base::Status {
+                if (added.columns.empty()) {
+                    added.columns = batch.columns;
+                    identity = batch.columnIndex(kIdentity);
+                    account = batch.columnIndex("account");
+                    recurring = batch.columnIndex("recurring");
+                    amount = batch.columnIndex("amount");
+                    stamp = batch.columnIndex("unixTimeStamp");
+                    date = batch.columnIndex("date");
+                    category = batch.columnIndex("category");
                 }
-                note(error);
+                tell(double(done) / double(std::max<std::int64_t>(*rowCount, 1)));
+                done += batch.size();
+                if (auto status = check.check(batch); !status)
+                    return base::Status::error("the backup is damaged: " + status.message());
+                const std::size_t width = batch.columns.size();
+                added.values.clear();
+                for (std::size_t row = 0; row < batch.size(); ++row) {
+                    auto at = [&](int column) -> const data::Value& { return batch.at(row, std::size_t(column)); };
+                    const Key accountKey = *at(account).integer(); // checked: an account of the backup
+                    auto keyOf = [&] {
+                        const auto* value = at(date).date();
+                        return transactionKey(backupAccountIds_[accountKey], text(at(stamp)), *at(amount).decimal(),
+                            value ? *value : base::Date(), text(at(category)));
+                    };
+                    std::string rowIdentity = text(at(identity));
+                    if (rowIdentity.empty()) {
+                        if (anyByFields.take(keyOf()))
+                            continue;
+                        rowIdentity = RowStamps::newIdentity();
+                    } else if (identities.count(rowIdentity)) {
+                        continue;
+                    } else if (auto live = unnamedByFields.take(keyOf())) {
+                        live->setValue(kIdentity, rowIdentity);
+                        identities.insert(rowIdentity);
+                        continue;
+                    }
+                    const auto liveAccount = accounts_.at(accountKey);
+                    ObjectPtr liveTemplate;
+                    if (const auto* key = at(recurring).integer()) {
+                        if (auto found = templates_.find(*key); found != templates_.end())
+                            liveTemplate = found->second;
+                    }
+                    for (std::size_t column = 0; column < width; ++column) {
+                        if (int(column) == identity)
+                            added.values.emplace_back(rowIdentity);
+                        else if (int(column) == account)
+                            added.values.emplace_back(liveAccount);
+                        else if (int(column) == recurring)
+                            added.values.emplace_back(liveTemplate);
+                        else
+                            added.values.push_back(batch.values[row * width + column]);
+                    }
+                    identities.insert(std::move(rowIdentity));
+                    addToSum(liveAccount, kind, *at(amount).decimal(), at(date).date());
+                    gainedRows_.emplace(liveAccount.get(), liveAccount);
+                }
+                if (auto status = live_.insertRows(entity, added); !status)
+                    return base::Status::error(
+                        std::string("cannot add the rows of ") + entity + ": " + status.message());
+                return {};
             };
-            for (const auto& account : liveAccounts_) {
-                read(data::Predicate::format("account = %@", { account }), account);
-                if (!error_)
-                    return error_;
-            }
-            read(data::Predicate::format("account == nil", {}), nullptr);
+            constexpr std::size_t kRowsPerBatch = 1000;
+            auto status
+                = backup_.executeValueRowsFetchInBatches(request, kRowsPerBatch, [&](const data::ValueRows& batch) {
+                      note(mergeBatch(batch));
+                      return error_.isOk();
+                  });
+            note(status);
             return error_;
         }
 
-        void addToSum(const ObjectPtr& account, Kind kind, const base::Decimal& amount)
+        // The identities the live rows of the entity have, and what each live account's rows of
+        // it add up to: one read of the columns needed, in batches.
+        base::Status readLiveRows(const char* entity, Kind kind, std::unordered_set<std::string>& identities)
         {
+            std::unordered_map<Key, ObjectPtr> accountsByKey;
+            for (const auto& account : liveAccounts_)
+                accountsByKey.emplace(account->id(), account);
+            data::FetchRequest request { entity };
+            request.setPropertiesToFetch({ kIdentity, "amount", "account", "date" });
+            constexpr std::size_t kRowsPerBatch = 4096;
+            auto status
+                = live_.executeValueRowsFetchInBatches(request, kRowsPerBatch, [&](const data::ValueRows& rows) {
+                      for (std::size_t row = 0; row < rows.size(); ++row) {
+                          if (const auto* identity = rows.at(row, 0).text())
+                              identities.insert(*identity);
+                          const auto* amount = rows.at(row, 1).decimal();
+                          const auto* key = rows.at(row, 2).integer();
+                          if (!amount || !key)
+                              continue;
+                          if (auto account = accountsByKey.find(*key); account != accountsByKey.end())
+                              addToSum(account->second, kind, *amount, rows.at(row, 3).date());
+                      }
+                      return true;
+                  });
+            note(status);
+            return error_;
+        }
+
+        // Counts a row of the account in its sums: in all of them, and in those of the cached
+        // totals when it is dated before the day they count up to.
+        void addToSum(const ObjectPtr& account, Kind kind, const base::Decimal& amount, const base::Date* date)
+        {
+            auto add = [&](std::optional<base::Decimal>& sum) {
+                if (sum)
+                    sum = sum->adding(amount);
+            };
             auto& sums = sums_[account.get()];
-            auto& sum = kind == Kind::Income ? sums.income : sums.expense;
-            if (sum)
-                sum = sum->adding(amount);
+            add(kind == Kind::Income ? sums.income : sums.expense);
+            if (date && *date < countRowsBefore_)
+                add(kind == Kind::Income ? sums.countedIncome : sums.countedExpense);
         }
 
         base::Status incomes() { return transactions("Income", Kind::Income); }
@@ -515,21 +566,18 @@ namespace {
                 "the totals of the account \"" + account->text("name") + "\" would pass the largest amount");
         }
 
-        // 5. The cached totals of the accounts that gained rows, counted again by the store's rule.
-        // All their rows, whatever the date, must add up within the digits of an amount; the
-        // recount of some of them is then within too.
+        // 5. The cached totals of the accounts that gained rows, counted again by the store's rule
+        // (rows dated before the start of tomorrow) from the sums the merge kept of every live
+        // and incoming row. All their rows, whatever the date, and those counted must add up
+        // within the digits of an amount.
         base::Status totals()
         {
             for (const auto& [key, account] : gainedRows_) {
                 const auto& sums = sums_[key];
-                if (!sums.income || !sums.expense)
+                if (!sums.income || !sums.expense || !sums.countedIncome || !sums.countedExpense)
                     return totalTooLarge(account);
-                const auto incomeTotal = IncomeControl().getIncomeTotalForAccount(account);
-                const auto expenseTotal = ExpenseControl().getExpenseTotalForAccount(account);
-                if (incomeTotal.isOverflow() || expenseTotal.isOverflow())
-                    return totalTooLarge(account);
-                account->setValue("totalIncome", incomeTotal);
-                account->setValue("totalExpense", expenseTotal);
+                account->setValue("totalIncome", *sums.countedIncome);
+                account->setValue("totalExpense", *sums.countedExpense);
             }
             return {};
         }
@@ -636,16 +684,21 @@ namespace {
         std::vector<ObjectPtr> backupAccounts_;
         std::vector<ObjectPtr> backupTemplates_;
         std::unordered_map<Key, ObjectPtr> accounts_; // backup account key -> live account
+        std::unordered_map<Key, std::string> backupAccountIds_; // backup account key -> its accountId
         std::unordered_map<Key, ObjectPtr> templates_; // backup template key -> live template
         std::unordered_map<std::string, std::string> renamedIds_; // accountId -> its new name
         std::unordered_map<const data::Object*, ObjectPtr> gainedRows_; // the live accounts that gained rows
         // What all the rows of each live account add up to, whatever their dates, with those that
-        // came in; nothing once a sum passes the largest amount.
+        // came in, and those dated before countRowsBefore_; nothing once a sum passes the largest
+        // amount.
         struct Sums {
             std::optional<base::Decimal> income = base::Decimal();
             std::optional<base::Decimal> expense = base::Decimal();
+            std::optional<base::Decimal> countedIncome = base::Decimal();
+            std::optional<base::Decimal> countedExpense = base::Decimal();
         };
         std::unordered_map<const data::Object*, Sums> sums_;
+        const base::Date countRowsBefore_ = AccountManager::totalsCountRowsBefore();
     };
 
 } // namespace

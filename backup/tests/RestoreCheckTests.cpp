@@ -104,6 +104,15 @@ TEST_F(RestoreCheckTest, DamagedBackupsAreRefusedWithTheirReason)
         { "largest amount on top of the live one",
             [](data::Context& in) { transaction(in, "Income", account(in, "Home", "H"), kLargest, "More", kNow, "m"); },
             {}, "the totals of the account \"Home\" would pass the largest amount" },
+        { "damage after thousands of sound rows",
+            [](data::Context& in) {
+                auto trip = account(in, "Trip", "T");
+                for (int n = 0; n < 2500; ++n)
+                    transaction(in, "Expense", trip, "1", "Food", kNow - kDay, "s" + std::to_string(n));
+                transaction(in, "Expense", trip, "5", "Food", kNow, "last");
+            },
+            "UPDATE Expense SET account = 999 WHERE rowid = (SELECT max(rowid) FROM Expense)",
+            "a row of Expense (stamp \"last\") has no account" },
         { "comment over the bound",
             [](data::Context& in) {
                 transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "long",

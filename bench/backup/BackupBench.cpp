@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <map>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <sqlite3.h>
@@ -182,6 +184,55 @@ void BM_RestoreMerge(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
+// Resident memory of this process in KiB: now, and at its peak since resetPeakMemory().
+long residentKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
+    }
+    return -1;
+}
+bool resetPeakMemory()
+{
+    ::malloc_trim(0);
+    return bool(std::ofstream("/proc/self/clear_refs") << "5");
+}
+
+// How far above what the process held before a restore its memory rises during the restore.
+// The backup's incomes and expenses are read, checked and added a batch at a time, so this should
+// hardly grow with the rows.
+void BM_RestorePeakMemory(benchmark::State& state)
+{
+    const auto& setup = fixture(static_cast<int>(state.range(0)));
+    const auto copy = setup.live.parent_path() / "memory.sqlite";
+    long growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(copy.string() + "-wal");
+        std::filesystem::remove(copy.string() + "-shm");
+        std::filesystem::copy_file(setup.live, copy, std::filesystem::copy_options::overwrite_existing);
+        auto context = open(copy);
+        StoreContext::set(context);
+        if (!resetPeakMemory()) {
+            state.SkipWithError("the peak memory cannot be reset here");
+            break;
+        }
+        const long before = residentKiB("VmRSS:");
+        state.ResumeTiming();
+        if (auto status = RestoreBackedUpData::instance().restore(setup.archive); !status)
+            state.SkipWithError(status.message().c_str());
+        state.PauseTiming();
+        growth = std::max(growth, residentKiB("VmHWM:") - before);
+        StoreContext::set(nullptr);
+        context.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_growth_MiB"] = double(growth) / 1024;
 }
 
 void BM_CsvExport(benchmark::State& state)
@@ -397,6 +448,7 @@ void BM_CsvExportPlainSQLite(benchmark::State& state)
 
 BENCHMARK(BM_Backup)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestoreMerge)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestorePeakMemory)->Arg(25'000)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RestoreMergePlainSQLite)
     ->Arg(25'000)
     ->Arg(50'000)

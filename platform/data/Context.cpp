@@ -201,6 +201,46 @@ std::shared_ptr<Object> Context::insertNewObject(std::string_view entityName, ba
     return insertNewObject(entityName, Dictionary {}, error);
 }
 
+base::Status Context::rowSlots(
+    const Entity& entity, const std::vector<std::string_view>& keys, std::vector<int>& slots) const
+{
+    slots.clear();
+    const int attributeCount = static_cast<int>(entity.attributes().size());
+    for (std::string_view key : keys) {
+        if (int index = entity.attributeIndex(key); index >= 0)
+            slots.push_back(index);
+        else if (int toOne = entity.toOneIndex(key); toOne >= 0)
+            slots.push_back(attributeCount + toOne);
+        else
+            return base::Status::error("cannot insert a " + entity.name() + ": " + std::string(key)
+                + " is no attribute or relationship of it");
+    }
+    return {};
+}
+
+base::Status Context::fillSlot(const Entity& entity, std::string_view key, int slot, const Value& value,
+    std::vector<Value>& values, std::vector<Key>& toOnes) const
+{
+    const std::size_t attributeCount = entity.attributes().size();
+    const auto index = static_cast<std::size_t>(slot);
+    if (index < attributeCount) {
+        auto converted = detail::toAttributeValue(value, entity.attributes()[index].type);
+        if (!converted)
+            return base::Status::error(
+                "cannot insert a " + entity.name() + ": the value for " + std::string(key) + " does not fit its type");
+        values[index] = std::move(*converted);
+        return {};
+    }
+    const std::string& destination = entity.toOneRelationships()[index - attributeCount]->destination;
+    const auto target = value.object();
+    if ((!target && !value.isNull())
+        || (target && (target->entityName() != destination || target->context_.lock().get() != this)))
+        return base::Status::error("cannot insert a " + entity.name() + ": the value for " + std::string(key)
+            + " is no " + destination + " of this store");
+    toOnes[index - attributeCount] = target ? target->id() : 0;
+    return {};
+}
+
 std::shared_ptr<Object> Context::insertNewObject(
     std::string_view entityName, const Dictionary& given, base::Status& error)
 {
@@ -220,27 +260,12 @@ std::shared_ptr<Object> Context::insertNewObject(
         values.push_back(attribute.defaultValue);
     std::vector<Key> toOnes(entity->toOneRelationships().size(), 0);
     for (const auto& [key, value] : given) {
-        if (int index = entity->attributeIndex(key); index >= 0) {
-            auto converted = detail::toAttributeValue(value, entity->attributes()[std::size_t(index)].type);
-            if (!converted) {
-                error = base::Status::error(
-                    "cannot insert a " + entity->name() + ": the value for " + key + " does not fit its type");
-                return nullptr;
-            }
-            values[std::size_t(index)] = std::move(*converted);
-            continue;
-        }
-        int index = entity->toOneIndex(key);
-        const auto target = value.object();
-        if (index < 0 || (!target && !value.isNull())
-            || (target
-                && (target->entityName() != entity->toOneRelationships()[std::size_t(index)]->destination
-                    || target->context_.lock().get() != this))) {
-            error = base::Status::error("cannot insert a " + entity->name() + ": " + key + " is no attribute or "
-                + "relationship of it, or the value does not fit it");
+        std::vector<int> slot;
+        error = rowSlots(*entity, { key }, slot);
+        if (error)
+            error = fillSlot(*entity, key, slot[0], value, values, toOnes);
+        if (!error)
             return nullptr;
-        }
-        toOnes[std::size_t(index)] = target ? target->id() : 0;
     }
     for (Key key : toOnes)
         values.push_back(key == 0 ? Value() : Value(key));
@@ -261,6 +286,78 @@ std::shared_ptr<Object> Context::insertNewObject(
     state.live[key] = object;
     inserted_.insert(object);
     return object;
+}
+
+base::Status Context::insertRows(std::string_view entityName, const ValueRows& rows)
+{
+    std::lock_guard lock(mutex_);
+    const Entity* entity = model_->entity(entityName);
+    if (!entity)
+        return base::Status::error("cannot insert: the model has no entity " + std::string(entityName));
+    const std::vector<std::string_view> keys(rows.columns.begin(), rows.columns.end());
+    std::vector<int> slots;
+    if (auto status = rowSlots(*entity, keys, slots); !status)
+        return status;
+    if (rows.size() == 0)
+        return {};
+    writeDeferred();
+    base::Status error = beginIfNeeded();
+    if (!error) {
+        noteWriteFailure("cannot insert a " + entity->name(), error);
+        return base::Status::error("cannot insert a " + entity->name() + ": " + error.message());
+    }
+    // Each row is bound from where its values are: the given value when it is in the
+    // attribute's type already, a converted copy when not, the default for columns not given.
+    const auto& attributes = entity->attributes();
+    const std::size_t attributeCount = attributes.size();
+    std::vector<Value> defaults;
+    for (const auto& attribute : attributes)
+        defaults.push_back(attribute.defaultValue);
+    std::vector<const Value*> bound(attributeCount);
+    std::vector<Value> converted(slots.size());
+    std::vector<Value> unusedValues(attributeCount);
+    std::vector<Key> toOnes;
+    const auto& state = stateFor(*entity);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t i = 0; i < attributeCount; ++i)
+            bound[i] = &defaults[i];
+        toOnes.assign(entity->toOneRelationships().size(), 0);
+        for (std::size_t column = 0; column < slots.size(); ++column) {
+            const Value& value = rows.at(row, column);
+            const auto slot = static_cast<std::size_t>(slots[column]);
+            if (slot < attributeCount && detail::isAttributeValue(value, attributes[slot].type)) {
+                bound[slot] = &value;
+                continue;
+            }
+            if (auto status = fillSlot(*entity, keys[column], slots[column], value, unusedValues, toOnes); !status)
+                return status;
+            if (slot < attributeCount) {
+                converted[column] = std::move(unusedValues[slot]);
+                bound[slot] = &converted[column];
+            }
+        }
+        for (std::size_t i = 0; i < attributeCount; ++i) {
+            if (attributes[i].optionality == Optionality::Required && bound[i]->isNull())
+                return base::Status::error(
+                    "cannot insert a " + entity->name() + ": " + attributes[i].name + " is required but not set");
+        }
+        auto statement = store_->writer().prepare(state.insert, error);
+        if (statement.isValid()) {
+            int parameter = 1;
+            for (const Value* value : bound)
+                statement.bindBorrowed(parameter++, *value);
+            for (Key key : toOnes)
+                statement.bind(parameter++, key == 0 ? Value() : Value(key));
+            if (statement.step() != Statement::Step::Error) {
+                rowsInserted_ = true;
+                continue;
+            }
+            error = base::Status::error(store_->writer().lastError());
+        }
+        noteWriteFailure("cannot insert a " + entity->name(), error);
+        return base::Status::error("cannot insert a " + entity->name() + ": " + error.message());
+    }
+    return {};
 }
 
 void Context::deleteObject(const std::shared_ptr<Object>& object)
@@ -493,7 +590,7 @@ std::vector<std::shared_ptr<Object>> Context::executeFetchEx(const FetchRequest&
 }
 
 base::Status Context::runDictionaryFetch(const FetchRequest& request, std::vector<detail::ResultColumn>& columns,
-    const std::function<void(Statement&)>& readRow)
+    const std::function<bool(Statement&)>& readRow)
 {
     detail::Query query;
     if (auto status = detail::buildDictionaryQuery(*model_, request, query, columns); !status)
@@ -511,7 +608,8 @@ base::Status Context::runDictionaryFetch(const FetchRequest& request, std::vecto
             return {};
         if (step == Statement::Step::Error)
             return base::Status::error("fetch of " + request.entityName() + " failed: " + connection.lastError());
-        readRow(statement);
+        if (!readRow(statement))
+            return {};
     }
 }
 
@@ -525,6 +623,7 @@ std::vector<Dictionary> Context::executeDictionaryFetchEx(const FetchRequest& re
         for (std::size_t i = 0; i < columns.size(); ++i)
             row.emplace(columns[i].name, detail::readColumn(statement, static_cast<int>(i), columns[i].type));
         result.push_back(std::move(row));
+        return true;
     });
     if (!error)
         result.clear();
@@ -539,6 +638,7 @@ ValueRows Context::executeValueRowsFetchEx(const FetchRequest& request, base::St
     error = runDictionaryFetch(request, columns, [&](Statement& statement) {
         for (std::size_t i = 0; i < columns.size(); ++i)
             result.values.push_back(detail::readColumn(statement, static_cast<int>(i), columns[i].type));
+        return true;
     });
     if (!error) {
         result.values.clear();
@@ -547,6 +647,32 @@ ValueRows Context::executeValueRowsFetchEx(const FetchRequest& request, base::St
     for (auto& column : columns)
         result.columns.push_back(std::move(column.name));
     return result;
+}
+
+base::Status Context::executeValueRowsFetchInBatches(
+    const FetchRequest& request, std::size_t batchSize, const std::function<bool(const ValueRows&)>& onBatch)
+{
+    assert(batchSize > 0);
+    std::lock_guard lock(mutex_);
+    std::vector<detail::ResultColumn> columns;
+    ValueRows batch;
+    auto status = runDictionaryFetch(request, columns, [&](Statement& statement) {
+        if (batch.columns.empty()) {
+            for (const auto& column : columns)
+                batch.columns.push_back(column.name);
+            batch.values.reserve(batchSize * columns.size());
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            batch.values.push_back(detail::readColumn(statement, static_cast<int>(i), columns[i].type));
+        if (batch.size() < batchSize)
+            return true;
+        const bool more = onBatch(batch);
+        batch.values.clear();
+        return more;
+    });
+    if (status && batch.size() > 0)
+        (void)onBatch(batch);
+    return status;
 }
 
 int ValueRows::columnIndex(std::string_view name) const
@@ -585,7 +711,7 @@ std::optional<std::int64_t> Context::countForFetchRequest(const FetchRequest& re
 bool Context::hasChanges() const
 {
     std::lock_guard lock(mutex_);
-    return !inserted_.empty() || !updated_.empty() || !deleted_.empty();
+    return rowsInserted_ || !inserted_.empty() || !updated_.empty() || !deleted_.empty();
 }
 
 base::Status Context::beginIfNeeded()
@@ -643,6 +769,7 @@ base::Status Context::save()
         return base::Status::error("cannot save: " + status.message() + "; the unsaved changes were discarded");
     }
     inTransaction_ = false;
+    rowsInserted_ = false;
     for (const auto& object : inserted_)
         object->isInserted_ = false;
     inserted_.clear();
@@ -664,6 +791,7 @@ void Context::rollback()
         object->isDeleted_ = false;
         stateFor(object->entity()).live[object->id()] = object;
     }
+    rowsInserted_ = false;
     for (const auto& object : unwritten_)
         object->hasUnwrittenValues_ = false;
     unwritten_.clear();

@@ -82,6 +82,14 @@ public:
     // row cannot be written; nothing of it is in the store then.
     [[nodiscard]] std::shared_ptr<Object> insertNewObject(
         std::string_view entityName, const Dictionary& values, base::Status& error);
+    // Writes rows without making objects of them, for copying many rows at once: `rows.columns`
+    // name attributes and to-one relationships of the entity (objects of this context, or null),
+    // the rest take their defaults, each row written whole by one prepared statement. The rows
+    // are unsaved changes like inserted objects: seen by fetches at once, made permanent by
+    // save(), removed by rollback(). Not ok when a column is no key of the entity, a value does
+    // not fit its key, a required attribute would stay null, or the store cannot be written:
+    // nothing of the failing row is written then, and the rows before it stay pending.
+    [[nodiscard]] base::Status insertRows(std::string_view entityName, const ValueRows& rows);
     // Marks the object deleted, removes it from fetches and clears to-one relationships that
     // point at it. Deleting a deleted object does nothing.
     void deleteObject(const std::shared_ptr<Object>& object);
@@ -94,6 +102,12 @@ public:
     [[nodiscard]] std::vector<Dictionary> executeDictionaryFetchEx(const FetchRequest& request, base::Status& error);
     // The same rows as a table.
     [[nodiscard]] ValueRows executeValueRowsFetchEx(const FetchRequest& request, base::Status& error);
+    // The same table handed to `onBatch` `batchSize` rows at a time (the last batch may hold
+    // fewer), so that a reader of a whole table holds one batch, not the table. `onBatch` returns
+    // false to stop early. Not ok when the fetch fails, before or between batches. Requires:
+    // batchSize > 0; onBatch changes nothing in this context (other contexts are fine).
+    [[nodiscard]] base::Status executeValueRowsFetchInBatches(
+        const FetchRequest& request, std::size_t batchSize, const std::function<bool(const ValueRows& batch)>& onBatch);
     // How many objects the request would fetch; std::nullopt with `error` filled on failure.
     [[nodiscard]] std::optional<std::int64_t> countForFetchRequest(const FetchRequest& request, base::Status& error);
 
@@ -125,10 +139,17 @@ private:
     std::shared_ptr<Object> objectWithKey(const Entity& entity, Key key);
     std::vector<std::shared_ptr<Object>> objectsPointingAt(const Object& object, const Relationship& toMany);
     base::Status beginIfNeeded();
+    // Where each of `keys` goes in a row of `entity` (attributes, then to-ones), for inserts.
+    base::Status rowSlots(
+        const Entity& entity, const std::vector<std::string_view>& keys, std::vector<int>& slots) const;
+    // Puts `value` for `key` into `slot` of a row of `entity`; not ok when it does not fit.
+    base::Status fillSlot(const Entity& entity, std::string_view key, int slot, const Value& value,
+        std::vector<Value>& values, std::vector<Key>& toOnes) const;
     // Runs a dictionary fetch: `columns` says what each result column is, and `readRow` reads
-    // every row's columns from the statement. Not ok (and no more rows read) on failure.
+    // every row's columns from the statement, and returns false to read no more rows. Not ok (and
+    // no more rows read) on failure.
     base::Status runDictionaryFetch(const FetchRequest& request, std::vector<detail::ResultColumn>& columns,
-        const std::function<void(detail::Statement&)>& readRow);
+        const std::function<bool(detail::Statement&)>& readRow);
     void writeAttribute(Object& object, int index, Value value);
     // Notes that `column` (attributes, then to-ones) of a live object changed, for writeDeferred().
     void deferWrite(Object& object, std::size_t column);
@@ -153,6 +174,7 @@ private:
     // one statement each, saved ones their changed columns, before anything reads the store's
     // pending state or commits.
     std::vector<std::shared_ptr<Object>> unwritten_;
+    bool rowsInserted_ = false; // insertRows() wrote rows that are not saved yet
     // Of the saved ones among them: which columns (attributes, then to-ones) changed.
     std::unordered_map<const Object*, std::vector<bool>> unwrittenColumns_;
     bool inTransaction_ = false;

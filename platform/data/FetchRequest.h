@@ -83,8 +83,9 @@ public:
     void setFetchLimit(std::size_t limit) { fetchLimit_ = limit; } // 0: no limit
     std::size_t fetchLimit() const { return fetchLimit_; }
 
-    // Dictionary fetches: the columns of each result. Empty means every attribute. Object
-    // fetches always return whole objects and ignore this.
+    // Dictionary fetches: the columns of each result: attributes, expressions, and to-one
+    // relationships as the row key they hold (an integer, null when they point nowhere). Empty
+    // means every attribute. Object fetches always return whole objects and ignore this.
     void setPropertiesToFetch(std::vector<FetchProperty> properties) { propertiesToFetch_ = std::move(properties); }
     const std::vector<FetchProperty>& propertiesToFetch() const { return propertiesToFetch_; }
 

@@ -93,6 +93,27 @@ std::optional<Value> toAttributeValue(const Value& value, AttributeType type)
     return std::nullopt;
 }
 
+bool isAttributeValue(const Value& value, AttributeType type)
+{
+    switch (type) {
+    case AttributeType::Text:
+        return value.isNull() || value.text();
+    case AttributeType::Integer:
+        return value.isNull() || value.integer();
+    case AttributeType::Decimal:
+        return value.isNull() || value.decimal();
+    case AttributeType::Date:
+        return value.isNull() || value.date();
+    case AttributeType::Boolean:
+        return value.isNull() || value.boolean();
+    case AttributeType::Double:
+        return value.isNull() || value.real();
+    case AttributeType::Binary:
+        return value.isNull() || value.bytes();
+    }
+    return false;
+}
+
 std::optional<Value> toComparable(const Value& value, AttributeType type)
 {
     if (value.isNull())

@@ -13,6 +13,9 @@ class Statement;
 // convert to each other (a double or decimal becomes an integer only when it is whole), texts
 // stay texts, dates stay dates. Null stays null. std::nullopt when it does not convert.
 std::optional<Value> toAttributeValue(const Value& value, AttributeType type);
+// Whether the value is in the attribute's own type already (toAttributeValue would give it back
+// as it is): null, or a text for a text attribute, a decimal for a decimal one, and so on.
+bool isAttributeValue(const Value& value, AttributeType type);
 
 // A predicate constant made comparable with a column of the attribute's type: numbers stay
 // numbers for integer and double columns, become decimals for decimal columns, dates (or

@@ -453,11 +453,13 @@ base::Status buildDictionaryQuery(
         Column column;
         if (auto status = builder.resolve(keyPath, column); !status)
             return status;
-        if (!column.attribute)
+        // A to-one relationship comes as the row key it holds (null when it points nowhere).
+        if (!column.attribute && (!column.relationship || property.expression))
             return base::Status::error(
-                "dictionary fetches return attributes and expressions only, not '" + keyPath + "'");
+                "dictionary fetches return attributes, to-one relationships and expressions only, not '" + keyPath
+                + "'");
         std::string expression = column.sql;
-        AttributeType type = column.attribute->type;
+        AttributeType type = column.attribute ? column.attribute->type : AttributeType::Integer;
         if (property.expression && property.expression->function == Expression::Function::Count) {
             expression = "COUNT(" + column.sql + ")";
             type = AttributeType::Integer;

@@ -536,6 +536,109 @@ TEST_F(Context, InsertWithValuesWritesTheWholeRowAtOnce)
     EXPECT_FALSE(context->hasChanges());
 }
 
+TEST_F(Context, RowsInsertedWithoutObjectsArePendingUntilSavedOrRolledBack)
+{
+    addRows();
+    ASSERT_TRUE(context->save().isOk());
+    const data::ValueRows rows { { "amount", "category", "date", "account" },
+        { dec("5"), "Bulk", day(5), work, dec("6"), "Bulk", day(6), Value() } };
+    ASSERT_TRUE(context->insertRows("Expense", rows).isOk());
+    EXPECT_TRUE(context->hasChanges());
+    EXPECT_EQ(fetchText("category = 'Bulk'", {}), "Bulk 5; Bulk 6");
+    EXPECT_EQ(render(work->objects("expense")), "Food 7; Bulk 5");
+    auto seen = fetch(FetchRequest("Expense")); // objects made of the pending rows, then rolled back
+    context->rollback();
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(fetchText("category = 'Bulk'", {}), "");
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const auto& row) { return row->isDeleted(); }), 2);
+
+    ASSERT_TRUE(context->insertRows("Expense", rows).isOk());
+    ASSERT_TRUE(context->save().isOk());
+    EXPECT_FALSE(context->hasChanges());
+    work.reset();
+    home.reset();
+    open();
+    EXPECT_EQ(fetchText("category = 'Bulk'", {}), "Bulk 5; Bulk 6");
+    EXPECT_EQ(fetchText("account.name = 'Work'", {}), "Food 7; Bulk 5");
+}
+
+TEST_F(Context, RowsThatDoNotFitAreRefusedAndTheRowsBeforeThemStayPending)
+{
+    addRows();
+    ASSERT_TRUE(context->save().isOk());
+    auto expense = fetch(FetchRequest("Expense")).front();
+    const struct {
+        const char* what;
+        data::ValueRows rows;
+    } cases[] = {
+        { "an unknown column", { { "amount", "colour" }, { dec("1"), "red" } } },
+        { "an amount that is no number", { { "amount", "date" }, { "lots", day(1) } } },
+        { "a number for a relationship", { { "date", "account" }, { day(1), dec("1") } } },
+        { "an object of another entity", { { "date", "account" }, { day(1), expense } } },
+        { "a required value missing", { { "amount" }, { dec("1") } } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_FALSE(context->insertRows("Expense", test.rows).isOk());
+        EXPECT_FALSE(context->hasChanges());
+        EXPECT_EQ(fetch(FetchRequest("Expense")).size(), 5u);
+    }
+    const data::ValueRows goodThenBad { { "category", "date", "amount" },
+        { "Kept", day(1), dec("1"), "Lost", Value(), dec("2") } };
+    EXPECT_FALSE(context->insertRows("Expense", goodThenBad).isOk());
+    EXPECT_TRUE(context->hasChanges());
+    EXPECT_EQ(fetchText("category = 'Kept' OR category = 'Lost'", {}), "Kept 1");
+}
+
+TEST_F(Context, ValueRowsComeInBatchesWithRelationshipsAsRowKeys)
+{
+    addRows();
+    addExpense(nullptr, "3", "Loose", day(4));
+    FetchRequest request("Expense");
+    request.setPropertiesToFetch({ "category", "account" });
+    request.setSortDescriptors({ { "date", true }, { "category", true } });
+    base::Status error;
+    const auto whole = context->executeValueRowsFetchEx(request, error);
+    ASSERT_TRUE(error.isOk()) << error.message();
+    ASSERT_EQ(whole.size(), 6u);
+    EXPECT_EQ(*whole.at(0, 1).integer(), home->id());
+    EXPECT_TRUE(whole.at(5, 1).isNull()); // "Loose" has no account
+
+    for (std::size_t batchSize : { 1u, 2u, 4u, 6u, 100u }) {
+        SCOPED_TRACE(batchSize);
+        std::vector<std::size_t> sizes;
+        std::vector<Value> values;
+        auto status = context->executeValueRowsFetchInBatches(request, batchSize, [&](const data::ValueRows& batch) {
+            EXPECT_EQ(batch.columns, whole.columns);
+            sizes.push_back(batch.size());
+            values.insert(values.end(), batch.values.begin(), batch.values.end());
+            return true;
+        });
+        ASSERT_TRUE(status.isOk()) << status.message();
+        EXPECT_EQ(values, whole.values);
+        EXPECT_EQ(sizes.size(), (6 + batchSize - 1) / batchSize);
+        EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), batchSize);
+    }
+    int calls = 0;
+    ASSERT_TRUE(context
+                    ->executeValueRowsFetchInBatches(request, 2,
+                        [&](const data::ValueRows&) {
+                            ++calls;
+                            return false;
+                        })
+                    .isOk());
+    EXPECT_EQ(calls, 1);
+    request.setPropertiesToFetch({ "nonsense" });
+    EXPECT_FALSE(context
+                     ->executeValueRowsFetchInBatches(request, 2,
+                         [&](const data::ValueRows&) {
+                             ++calls;
+                             return true;
+                         })
+                     .isOk());
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(Context, OneObjectPerRowAndRelationshipsFollowTheirInverse)
 {
     addRows();
