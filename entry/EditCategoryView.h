@@ -4,15 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "entry/CategoryFormView.h"
 #include "entry/EditCategoryViewDelegate.h"
-#include "entry/PopupFrameView.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/TextField.h"
 #include "store/CategoryData.h"
 
 namespace ui {
 class Button;
-class ImageView;
 }
 
 // The popup in which the user renames a category, gives it another icon, or deletes it: the name
@@ -26,10 +23,7 @@ class ImageView;
 // a change. Delete asks first, then removes the category and its use counter at once. Either way
 // the delegate is told and the popup closes. Main thread; made with create() and added to the
 // window by the opener.
-class EditCategoryView : public PopupFrameView,
-                         public ui::CollectionViewDataSource,
-                         public ui::CollectionViewDelegate,
-                         public ui::TextFieldDelegate {
+class EditCategoryView : public CategoryFormView {
 public:
     static std::shared_ptr<EditCategoryView> create(
         const ui::Rect& frame, const SubCategoryData& record, bool isExpense);
@@ -39,51 +33,31 @@ public:
     // Checks the name and, when the change needs no question, stores it. True when stored.
     bool saveCategory();
     void saveButtonTapped();
-    void cancelButtonTapped();
     void deleteCategoryWithAlert();
     void deleteCategory();
     void doneToolbarTapped();
     void setColors();
 
-    std::int64_t iconIdx() const { return iconIdx_; }
     const SubCategoryData& record() const { return record_; }
-    ui::TextField& catTextField() const { return *catTextField_; }
-    ui::CollectionView& collectionView() const { return *collectionView_; }
 
-    int numberOfItemsInSection(ui::CollectionView& view, int section) override;
-    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
-        ui::CollectionView& view, const ui::IndexPath& indexPath) override;
-    void didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
-    std::optional<ui::Size> sizeForItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
-
-    bool textFieldShouldChangeCharactersInRange(
-        ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
 
     EditCategoryView(const ui::Rect& frame, const SubCategoryData& record, bool isExpense);
 
 protected:
     void doneTapped() override { saveButtonTapped(); }
-    void cancelTapped() override { cancelButtonTapped(); }
-    double contentHeight(double width) const override;
     void layoutContent(const ui::Rect& content) override;
+    double titleRowWidth(double width) const override;
+    // A new icon is a change to save.
+    void willChooseIcon() override { enableSaveBtn(); }
 
 private:
     // Renames (or re-icons) the category; the transactions follow when asked.
     bool storeChange(const std::string& name, RenameTransactions transactions);
     void finish(bool deleted);
 
-    std::shared_ptr<ui::View> titleContainerView_;
-    std::shared_ptr<ui::ImageView> catImageView_;
-    std::shared_ptr<ui::TextField> catTextField_;
     std::shared_ptr<ui::Button> deleteButton_;
-    std::shared_ptr<ui::Label> selectionTitleLabel_;
-    std::shared_ptr<ui::View> collectionViewContainer_;
-    std::shared_ptr<ui::CollectionView> collectionView_;
 
-    const bool isExpense_;
     SubCategoryData record_;
-    std::int64_t iconIdx_ = 0;
-    bool answered_ = false;
     std::weak_ptr<EditCategoryViewDelegate> delegate_;
 };
