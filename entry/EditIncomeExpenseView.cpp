@@ -1,6 +1,6 @@
 #include "entry/EditIncomeExpenseView.h"
 
-#include "accounts/AmountFormatter.h"
+#include "entry/EntryFormRows.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -132,10 +132,7 @@ void EditIncomeExpenseView::didAccountSelected(const std::shared_ptr<AccountReco
     if (account != selectedAccount_)
         enableSaveBtn();
     selectedAccount_ = account;
-    numFormatter_ = AmountFormatter().getNumberFormatter(account);
-    // This editor shows the riel with its locale's own symbol.
-    if (account->text("currencyCode") == "KHR")
-        numFormatter_->setCurrencySymbol(std::nullopt);
+    numFormatter_ = entryform::numberFormatterFor(account);
     for (EditTransactionTableView* form : { static_cast<EditTransactionTableView*>(expenseTableView_.get()),
              static_cast<EditTransactionTableView*>(incomeTableView_.get()) }) {
         form->setNumFormatter_(numFormatter_);

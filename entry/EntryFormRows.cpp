@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "accounts/AmountFormatter.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/Constants.h"
 #include "platform/base/Localization.h"
+#include "platform/base/NumberFormatter.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -152,6 +154,14 @@ double keyWindowBottomMargin()
 std::string amountRefusedMessage()
 {
     return base::L("Please enter an amount greater than 0.");
+}
+
+std::shared_ptr<base::NumberFormatter> numberFormatterFor(const std::shared_ptr<AccountRecord>& account)
+{
+    auto formatter = AmountFormatter().getNumberFormatter(account);
+    if (account->text("currencyCode") == "KHR")
+        formatter->setCurrencySymbol(std::nullopt);
+    return formatter;
 }
 
 ui::Color controlColor()

@@ -8,6 +8,11 @@
 #include "platform/base/Date.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "store/PurseAppModel.h"
+
+namespace base {
+class NumberFormatter;
+}
 
 namespace ui {
 class Button;
@@ -55,6 +60,10 @@ double keyWindowBottomMargin();
 
 // The message shown when Done meets an amount that is not above zero.
 std::string amountRefusedMessage();
+
+// The formatter of amounts in the account's currency, as the forms show them: the riel with its
+// locale's own symbol. Requires: `account` is not empty.
+std::shared_ptr<base::NumberFormatter> numberFormatterFor(const std::shared_ptr<AccountRecord>& account);
 
 // The colour of the bottom bar's Done and Close controls: the theme's text background, 0.1
 // brighter under a dark theme.

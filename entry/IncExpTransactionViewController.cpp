@@ -1,6 +1,5 @@
 #include "entry/IncExpTransactionViewController.h"
 
-#include "accounts/AmountFormatter.h"
 #include "entry/EntryFormRows.h"
 #include "interface/AppFrame.h"
 #include "interface/AppSettingManager.h"
@@ -43,10 +42,8 @@ void IncExpTransactionViewController::viewDidLoad()
     navView_->addSubview(navLbl_);
     headerView_ = std::make_shared<HeaderView>();
     view()->addSubview(headerView_);
-    expenseTableView_ = std::make_shared<ExpenseTableView>();
-    incomeTableView_ = std::make_shared<IncomeTableView>();
-    view()->addSubview(expenseTableView_);
-    view()->addSubview(incomeTableView_);
+    view()->addSubview(forms_.expense());
+    view()->addSubview(forms_.income());
     bottomCtrlView_ = std::make_shared<ui::View>();
     view()->addSubview(bottomCtrlView_);
     doneView_ = entryform::makeBottomControl(base::L("Done"), "IncExpTransactionDone");
@@ -59,10 +56,10 @@ void IncExpTransactionViewController::viewDidLoad()
 
     setup();
     setDefaultValues();
-    headerView_->setup(selectedAccount_);
+    headerView_->setup(forms_.selectedAccount());
     auto root = rootViewCtrl_.lock();
-    expenseTableView_->setup(root);
-    incomeTableView_->setup(root);
+    forms_.expense()->setup(root);
+    forms_.income()->setup(root);
     showForm();
 }
 
@@ -84,8 +81,7 @@ void IncExpTransactionViewController::layoutScreen()
     double barHeight = kBottomBarHeight + bottom;
     double formTop = headerTop + HeaderView::preferredHeight() + kMargin;
     double formHeight = std::max(0.0, bounds.size.height - barHeight - formTop - kMargin);
-    for (EntryTableView* form : { static_cast<EntryTableView*>(expenseTableView_.get()),
-             static_cast<EntryTableView*>(incomeTableView_.get()) }) {
+    for (auto* form : forms_.both()) {
         form->setFrame({ { x, formTop }, { width, formHeight } });
         form->setAutoresizingMask(Mask::FlexibleLeftMargin | Mask::FlexibleRightMargin | Mask::FlexibleHeight);
     }
@@ -103,21 +99,15 @@ void IncExpTransactionViewController::setup()
 {
     auto self = std::static_pointer_cast<IncExpTransactionViewController>(sharedController());
     headerView_->setHeaderDelegate_(std::static_pointer_cast<HeaderViewDelegate>(self));
-    expenseTableView_->setExpenseTableDelegate_(std::static_pointer_cast<ExpenseTableViewDelegate>(self));
-    incomeTableView_->setIncomeTableDelegate_(std::static_pointer_cast<IncomeTableViewDelegate>(self));
+    forms_.expense()->setExpenseTableDelegate_(std::static_pointer_cast<ExpenseTableViewDelegate>(self));
+    forms_.income()->setIncomeTableDelegate_(std::static_pointer_cast<IncomeTableViewDelegate>(self));
     setColors();
     disableSaveBtn();
 }
 
 void IncExpTransactionViewController::setDefaultValues()
 {
-    if (auto root = rootViewCtrl_.lock()) {
-        numFormatter_ = root->amountFormatter();
-        selectedAccount_ = root->defaultAccount();
-    }
-    spendingType_ = AppSettingManager::lastUsedSpendingType() == "Expense" ? "Expense" : "Income";
-    expenseTableView_->setNumFormatter_(numFormatter_);
-    incomeTableView_->setNumFormatter_(numFormatter_);
+    forms_.setDefaultValues(rootViewCtrl_.lock());
 }
 
 void IncExpTransactionViewController::setColors()
@@ -146,48 +136,28 @@ bool IncExpTransactionViewController::isSaveEnabled() const
     return doneView_ && !doneView_->isHidden();
 }
 
-EntryTableView& IncExpTransactionViewController::visibleForm() const
-{
-    if (spendingType_ == "Expense")
-        return *expenseTableView_;
-    return *incomeTableView_;
-}
-
 void IncExpTransactionViewController::showForm()
 {
-    bool isExpense = spendingType_ == "Expense";
-    expenseTableView_->setHidden(!isExpense);
-    incomeTableView_->setHidden(isExpense);
+    forms_.showForm();
     // The two titles are names of the screen, not translated.
-    setTitle(isExpense ? "New Expense" : "New Income");
+    setTitle(forms_.isExpense() ? "New Expense" : "New Income");
     navLbl_->setText(title());
 }
 
 void IncExpTransactionViewController::didSpendingTypeChanged(const std::string& spendingType)
 {
-    spendingType_ = spendingType == "Expense" ? "Expense" : "Income";
+    forms_.setSpendingType(spendingType);
     showForm();
-    if (spendingType_ == "Expense")
-        expenseTableView_->setAmount(incomeTableView_->amount_());
+    if (forms_.isExpense())
+        forms_.expense()->setAmount(forms_.income()->amount_());
     else
-        incomeTableView_->setAmount(expenseTableView_->amount_());
+        forms_.income()->setAmount(forms_.expense()->amount_());
 }
 
 void IncExpTransactionViewController::didAccountSelected(const std::shared_ptr<AccountRecord>& account)
 {
     // Done stays as the amount left it: another account alone is nothing to save.
-    if (!account)
-        return;
-    selectedAccount_ = account;
-    numFormatter_ = AmountFormatter().getNumberFormatter(account);
-    // This screen shows the riel with its locale's own symbol.
-    if (account->text("currencyCode") == "KHR")
-        numFormatter_->setCurrencySymbol(std::nullopt);
-    for (EntryTableView* form : { static_cast<EntryTableView*>(expenseTableView_.get()),
-             static_cast<EntryTableView*>(incomeTableView_.get()) }) {
-        form->setNumFormatter_(numFormatter_);
-        form->tableView_()->reloadData();
-    }
+    forms_.selectAccount(account);
 }
 
 void IncExpTransactionViewController::hasAmount(bool hasAmount)
@@ -200,7 +170,7 @@ void IncExpTransactionViewController::hasAmount(bool hasAmount)
 
 void IncExpTransactionViewController::doneButtonTapped()
 {
-    if (!visibleForm().save(selectedAccount_))
+    if (!visibleForm().save(forms_.selectedAccount()))
         return;
     auto self = sharedController();
     if (auto delegate = transactionDelegate.lock())

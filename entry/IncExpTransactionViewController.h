@@ -3,12 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "entry/ExpenseTableView.h"
 #include "entry/HeaderView.h"
+#include "entry/IncomeExpenseForms.h"
 #include "entry/IncomeExpenseViewCtrlDelegate.h"
-#include "entry/IncomeTableView.h"
 #include "platform/base/Decimal.h"
-#include "platform/base/NumberFormatter.h"
 #include "platform/ui/ViewController.h"
 #include "store/PurseAppModel.h"
 
@@ -58,13 +56,13 @@ public:
     void hasAmount(bool hasAmount) override;
 
     // "Expense" or "Income": the form shown.
-    const std::string& spendingType() const { return spendingType_; }
-    const std::shared_ptr<AccountRecord>& selectedAccount() const { return selectedAccount_; }
+    const std::string& spendingType() const { return forms_.spendingType(); }
+    const std::shared_ptr<AccountRecord>& selectedAccount() const { return forms_.selectedAccount(); }
     const std::shared_ptr<HeaderView>& headerView() const { return headerView_; }
-    const std::shared_ptr<ExpenseTableView>& expenseTableView() const { return expenseTableView_; }
-    const std::shared_ptr<IncomeTableView>& incomeTableView() const { return incomeTableView_; }
+    const std::shared_ptr<ExpenseTableView>& expenseTableView() const { return forms_.expense(); }
+    const std::shared_ptr<IncomeTableView>& incomeTableView() const { return forms_.income(); }
     // The form shown.
-    EntryTableView& visibleForm() const;
+    EntryTableView& visibleForm() const { return forms_.visibleForm(); }
 
     // The shown form's amount and the text its Amount row shows; opens its amount popup.
     const base::Decimal& amount_() const { return visibleForm().amount_(); }
@@ -78,15 +76,11 @@ private:
     void showForm();
     void layoutScreen();
 
-    std::string spendingType_ = "Expense";
-    std::shared_ptr<AccountRecord> selectedAccount_;
-    std::shared_ptr<base::NumberFormatter> numFormatter_;
+    IncomeExpenseForms forms_;
 
     std::shared_ptr<ui::View> navView_;
     std::shared_ptr<ui::Label> navLbl_;
     std::shared_ptr<HeaderView> headerView_;
-    std::shared_ptr<ExpenseTableView> expenseTableView_;
-    std::shared_ptr<IncomeTableView> incomeTableView_;
     std::shared_ptr<ui::View> bottomCtrlView_;
     std::shared_ptr<ui::Button> doneView_;
     std::shared_ptr<ui::Button> closeView_;

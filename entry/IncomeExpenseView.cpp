@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "accounts/AmountFormatter.h"
 #include "interface/AppFrame.h"
-#include "interface/AppSettingManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TableView.h"
 
 namespace {
 
@@ -35,19 +32,17 @@ void IncomeExpenseView::build(const std::shared_ptr<AppFrame>& rootViewCtrl)
 {
     rootViewCtrl_ = rootViewCtrl;
     headerView_ = std::make_shared<HeaderView>();
-    expenseTableView_ = std::make_shared<ExpenseTableView>();
-    incomeTableView_ = std::make_shared<IncomeTableView>();
     popupView_->addSubview(headerView_);
-    popupView_->addSubview(expenseTableView_);
-    popupView_->addSubview(incomeTableView_);
+    popupView_->addSubview(forms_.expense());
+    popupView_->addSubview(forms_.income());
     setDefaultValues();
     auto self = std::static_pointer_cast<IncomeExpenseView>(shared_from_this());
     headerView_->setHeaderDelegate_(std::static_pointer_cast<HeaderViewDelegate>(self));
-    expenseTableView_->setExpenseTableDelegate_(std::static_pointer_cast<ExpenseTableViewDelegate>(self));
-    incomeTableView_->setIncomeTableDelegate_(std::static_pointer_cast<IncomeTableViewDelegate>(self));
-    headerView_->setup(selectedAccount_);
-    expenseTableView_->setup(rootViewCtrl);
-    incomeTableView_->setup(rootViewCtrl);
+    forms_.expense()->setExpenseTableDelegate_(std::static_pointer_cast<ExpenseTableViewDelegate>(self));
+    forms_.income()->setIncomeTableDelegate_(std::static_pointer_cast<IncomeTableViewDelegate>(self));
+    headerView_->setup(forms_.selectedAccount());
+    forms_.expense()->setup(rootViewCtrl);
+    forms_.income()->setup(rootViewCtrl);
     showForm();
     navLabel_->setAccessibilityIdentifier("IncomeExpenseView.title");
     doneView_->setAccessibilityIdentifier("IncomeExpenseDone");
@@ -59,13 +54,7 @@ void IncomeExpenseView::build(const std::shared_ptr<AppFrame>& rootViewCtrl)
 
 void IncomeExpenseView::setDefaultValues()
 {
-    if (auto root = rootViewCtrl_.lock()) {
-        numFormatter_ = root->amountFormatter();
-        selectedAccount_ = root->defaultAccount();
-    }
-    spendingType_ = AppSettingManager::lastUsedSpendingType() == "Expense" ? "Expense" : "Income";
-    expenseTableView_->setNumFormatter_(numFormatter_);
-    incomeTableView_->setNumFormatter_(numFormatter_);
+    forms_.setDefaultValues(rootViewCtrl_.lock());
 }
 
 void IncomeExpenseView::setColors()
@@ -79,20 +68,11 @@ std::string IncomeExpenseView::title() const
     return navLabel_->text();
 }
 
-EntryTableView& IncomeExpenseView::visibleForm() const
-{
-    if (spendingType_ == "Expense")
-        return *expenseTableView_;
-    return *incomeTableView_;
-}
-
 void IncomeExpenseView::showForm()
 {
-    bool isExpense = spendingType_ == "Expense";
-    expenseTableView_->setHidden(!isExpense);
-    incomeTableView_->setHidden(isExpense);
+    forms_.showForm();
     // The two titles are names of the popup, not translated.
-    navLabel_->setText(isExpense ? "New Expense" : "New Income");
+    navLabel_->setText(forms_.isExpense() ? "New Expense" : "New Income");
 }
 
 double IncomeExpenseView::contentHeight(double) const
@@ -107,15 +87,15 @@ void IncomeExpenseView::layoutContent(const ui::Rect& content)
     headerView_->setFrame({ { kGap, top }, { width, HeaderView::preferredHeight() } });
     top += HeaderView::preferredHeight() + kGap;
     double height = std::max(0.0, content.origin.y + content.size.height - top);
-    expenseTableView_->setFrame({ { kGap, top }, { width, height } });
-    incomeTableView_->setFrame({ { kGap, top }, { width, height } });
+    for (auto* form : forms_.both())
+        form->setFrame({ { kGap, top }, { width, height } });
 }
 
 void IncomeExpenseView::doneButtonTapped()
 {
     if (answered_ || isClosing())
         return;
-    if (!visibleForm().save(selectedAccount_))
+    if (!visibleForm().save(forms_.selectedAccount()))
         return; // the form has said why; everything stays as typed
     answered_ = true;
     auto self = shared_from_this();
@@ -131,23 +111,13 @@ void IncomeExpenseView::cancelButtonTapped()
 
 void IncomeExpenseView::didSpendingTypeChanged(const std::string& spendingType)
 {
-    spendingType_ = spendingType == "Expense" ? "Expense" : "Income";
+    forms_.setSpendingType(spendingType);
     showForm();
 }
 
 void IncomeExpenseView::didAccountSelected(const std::shared_ptr<AccountRecord>& account)
 {
-    if (!account)
-        return;
-    selectedAccount_ = account;
-    numFormatter_ = AmountFormatter().getNumberFormatter(account);
-    if (account->text("currencyCode") == "KHR")
-        numFormatter_->setCurrencySymbol(std::nullopt);
-    for (EntryTableView* form : { static_cast<EntryTableView*>(expenseTableView_.get()),
-             static_cast<EntryTableView*>(incomeTableView_.get()) }) {
-        form->setNumFormatter_(numFormatter_);
-        form->tableView_()->reloadData();
-    }
+    forms_.selectAccount(account);
 }
 
 void IncomeExpenseView::hasAmount(bool hasAmount)

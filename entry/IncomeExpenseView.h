@@ -3,12 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "entry/ExpenseTableView.h"
 #include "entry/HeaderView.h"
-#include "entry/IncomeTableView.h"
+#include "entry/IncomeExpenseForms.h"
 #include "entry/PopupFrameView.h"
-#include "platform/base/NumberFormatter.h"
-#include "store/PurseAppModel.h"
 
 class AppFrame;
 
@@ -47,11 +44,11 @@ public:
     void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override;
     void hasAmount(bool hasAmount) override;
 
-    const std::string& spendingType() const { return spendingType_; }
+    const std::string& spendingType() const { return forms_.spendingType(); }
     std::string title() const;
-    EntryTableView& visibleForm() const;
+    EntryTableView& visibleForm() const { return forms_.visibleForm(); }
     const std::shared_ptr<HeaderView>& headerView() const { return headerView_; }
-    const std::shared_ptr<AccountRecord>& selectedAccount() const { return selectedAccount_; }
+    const std::shared_ptr<AccountRecord>& selectedAccount() const { return forms_.selectedAccount(); }
 
     explicit IncomeExpenseView(const ui::Rect& frame);
 
@@ -66,13 +63,9 @@ private:
     void showForm();
 
     ui::Rect rectFrame_;
-    std::string spendingType_ = "Expense";
-    std::shared_ptr<base::NumberFormatter> numFormatter_;
-    std::shared_ptr<AccountRecord> selectedAccount_;
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::shared_ptr<HeaderView> headerView_;
-    std::shared_ptr<ExpenseTableView> expenseTableView_;
-    std::shared_ptr<IncomeTableView> incomeTableView_;
+    IncomeExpenseForms forms_;
     std::weak_ptr<IncomeExpenseViewDelegate> delegate_;
     bool answered_ = false;
 };

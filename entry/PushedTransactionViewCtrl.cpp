@@ -400,9 +400,7 @@ void PushedTransactionViewCtrl::accountDidSelected(const std::shared_ptr<Account
     if (!account)
         return;
     selectedAccount_value_ = account;
-    numFormatter_ = AmountFormatter().getNumberFormatter(account);
-    if (account->text("currencyCode") == "KHR")
-        numFormatter_->setCurrencySymbol(std::nullopt);
+    numFormatter_ = entryform::numberFormatterFor(account);
     popBack();
 }
 
