@@ -1,15 +1,12 @@
 #pragma once
 
-#include <array>
 #include <memory>
 
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/View.h"
+#include "history/screens/FilterPopupView.h"
 
 namespace ui {
 class Button;
 class Control;
-class ImageView;
 class Label;
 }
 class AccountTableFilterViewDelegate;
@@ -19,7 +16,7 @@ class AccountTableFilterViewDelegate;
 // picked and closes half a second later; a tap on the dimmed background (not on the box) or on
 // Close closes it without a choice. The caller sets the delegate and adds it to a view, filling
 // it; it removes itself when its closing animation ends. Main thread; made with create().
-class AccountTableFilterView : public ui::View, public ui::GestureRecognizerDelegate {
+class AccountTableFilterView : public FilterPopupView {
 public:
     static constexpr int kFilterCount = 3;
     static constexpr double kCloseDelaySeconds = 0.5;
@@ -32,32 +29,17 @@ public:
         filterDelegate_ = std::move(delegate);
     }
 
-    void filterButtonTapped(ui::Control& sender);
+    void filterButtonTapped(ui::Control& sender) override;
     void closeButtonTapped();
-    void openInAnimation();
-    void closeInAnimation();
-    void highlightSelectedFilterType(bool animated);
-    void setColors();
+    void setColors() override;
 
-    bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
-
-    int filterType_ = 1;
     std::weak_ptr<AccountTableFilterViewDelegate> filterDelegate_;
-    std::shared_ptr<ui::View> bgView_;
-    std::shared_ptr<ui::View> popupView_;
-    std::shared_ptr<ui::Label> navTitleLabel_;
-    std::array<std::shared_ptr<ui::View>, kFilterCount> rowViews_;
-    std::array<std::shared_ptr<ui::Label>, kFilterCount> filterLabeLs_;
-    std::array<std::shared_ptr<ui::Button>, kFilterCount> filterButtons_;
+    std::shared_ptr<ui::Label> navTitleLabel_; // the box's title
     std::shared_ptr<ui::Button> closeButton_;
-    std::shared_ptr<ui::ImageView> selectionView_;
 
     explicit AccountTableFilterView(const ui::Rect& frame);
 
 protected:
+    void decoratePanel() override;
     void layoutSubviews() override;
-
-private:
-    void setup();
-    bool closing_ = false;
 };

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <array>
 #include <memory>
 
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/View.h"
+#include "history/screens/FilterPopupView.h"
 
 namespace ui {
-class Button;
 class Control;
-class ImageView;
 class Label;
 }
 class HistoryFilterViewDelegate;
@@ -19,7 +15,7 @@ class HistoryFilterViewDelegate;
 // delegate the kind picked and closes; a tap on the dimmed background closes it and chooses
 // nothing. It stores nothing itself. The caller sets the delegate and adds it to a view, filling
 // it; it removes itself when its closing animation ends. Main thread; made with create().
-class HistoryFilterView : public ui::View, public ui::GestureRecognizerDelegate {
+class HistoryFilterView : public FilterPopupView {
 public:
     static constexpr int kFilterCount = 5;
 
@@ -31,29 +27,14 @@ public:
         filterDelegate_ = std::move(delegate);
     }
 
-    void highlightSelectedFilterType(bool animated);
-    void filterButtonTapped(ui::Control& sender);
-    void openInAnimation();
-    void closeInAnimation();
-    void setColors();
+    void filterButtonTapped(ui::Control& sender) override;
 
-    bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
-
-    int filterType_ = 2;
     std::weak_ptr<HistoryFilterViewDelegate> filterDelegate_;
-    std::shared_ptr<ui::View> bgView_;
-    std::shared_ptr<ui::View> popupView_;
-    std::shared_ptr<ui::Label> naavTitleLabel_;
-    std::array<std::shared_ptr<ui::View>, kFilterCount> rowViews_;
-    std::array<std::shared_ptr<ui::Label>, kFilterCount> filterLabeLs_;
-    std::array<std::shared_ptr<ui::Button>, kFilterCount> filterButtons_;
-    std::shared_ptr<ui::ImageView> selectionView_;
+    std::shared_ptr<ui::Label> naavTitleLabel_; // the panel's title
 
     explicit HistoryFilterView(const ui::Rect& frame);
 
 protected:
-    void layoutSubviews() override;
-
-private:
-    void setup();
+    void decoratePanel() override;
+    ui::Color backgroundDimColor() const override;
 };
