@@ -7,6 +7,7 @@
 #include "history/screens/AccountsScrollView.h"
 #include "history/screens/DashboardTableView.h"
 #include "history/screens/RecentTransactionViewController.h"
+#include "history/screens/detail/LayoutHostView.h"
 #include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/AppSettingManager.h"
@@ -40,20 +41,6 @@ constexpr double kSideInset = 15;
 constexpr double kGap = 10;
 constexpr double kAddArea = 76; // below the panel: the add button and its margins
 constexpr double kPanelMostHeight = 48 + 26 + 8 * 35 + 10; // caption, titles, eight rows
-
-// The screen's root view: lays the screen's parts out again whenever its size changes.
-class LayoutHostView : public ui::View {
-public:
-    std::function<void()> onLayout;
-
-protected:
-    void layoutSubviews() override
-    {
-        ui::View::layoutSubviews();
-        if (onLayout)
-            onLayout();
-    }
-};
 
 std::shared_ptr<ui::ImageView> templateImageView(const char* name)
 {
@@ -91,13 +78,11 @@ std::shared_ptr<DashboardHomeViewCtrl> DashboardHomeViewCtrl::self()
 
 void DashboardHomeViewCtrl::loadView()
 {
-    auto root = std::make_shared<LayoutHostView>();
     std::weak_ptr<DashboardHomeViewCtrl> weak = self();
-    root->onLayout = [weak] {
+    setView(std::make_shared<history::detail::LayoutHostView>([weak] {
         if (auto screen = weak.lock(); screen && screen->accountTableView_)
             screen->layoutViews();
-    };
-    setView(root);
+    }));
 }
 
 void DashboardHomeViewCtrl::viewDidLoad()

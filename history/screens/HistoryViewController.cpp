@@ -1,7 +1,6 @@
 #include "history/screens/HistoryViewController.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "accounts/AmountFormatter.h"
 #include "history/FilterOptions.h"
@@ -10,6 +9,7 @@
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "history/screens/HistoryViewControllerDelegate.h"
 #include "history/screens/TransactionRowViews.h"
+#include "history/screens/detail/LayoutHostView.h"
 #include "platform/base/Log.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
@@ -86,20 +86,6 @@ std::optional<int> removeRow(std::vector<HistoryRow>& rows, const HistoryRow& ro
     return index;
 }
 
-// The screen's root view: lays the screen's parts out again whenever its size changes.
-class LayoutHostView : public ui::View {
-public:
-    std::function<void()> onLayout;
-
-protected:
-    void layoutSubviews() override
-    {
-        ui::View::layoutSubviews();
-        if (onLayout)
-            onLayout();
-    }
-};
-
 } // namespace
 
 HistoryViewController::HistoryViewController()
@@ -116,13 +102,11 @@ std::shared_ptr<HistoryViewController> HistoryViewController::self()
 
 void HistoryViewController::loadView()
 {
-    auto root = std::make_shared<LayoutHostView>();
     std::weak_ptr<HistoryViewController> weak = self();
-    root->onLayout = [weak] {
+    setView(std::make_shared<history::detail::LayoutHostView>([weak] {
         if (auto screen = weak.lock(); screen && screen->tableView_)
             screen->layoutViews();
-    };
-    setView(root);
+    }));
 }
 
 void HistoryViewController::viewDidLoad()
