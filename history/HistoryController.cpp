@@ -57,6 +57,32 @@ base::Date startOfToday()
     return VXDateTimeUtils().stripTimeFromDate(base::Clock::now());
 }
 
+// Deletes `row` with `Control` on the global queue, saves, refreshes the account's recent
+// transactions and then calls `done` (on that queue). A row without a context is left alone.
+template <typename Control>
+void deleteInBackground(const std::shared_ptr<data::Object>& row,
+    void (Control::*remove)(const std::shared_ptr<data::Object>&) const, std::function<void()> done)
+{
+    base::Dispatch::global().async([row, remove, done = std::move(done)] {
+        auto context = row ? row->context() : nullptr;
+        if (context) {
+            auto account = row->object("account");
+            context->performAndWait([&] {
+                // A row deleted since the request stays deleted; deleting it again would take its
+                // amount from the account's total a second time.
+                if (row->isDeleted())
+                    return;
+                Control control;
+                (control.*remove)(row);
+                (void)control.saveContext(context);
+            });
+            RecentTransactionControl().refreshRecentQueueForAccount(account);
+        }
+        if (done)
+            done();
+    });
+}
+
 } // namespace
 
 std::vector<std::shared_ptr<data::Object>> HistoryController::getTransactionList(
@@ -225,46 +251,12 @@ bool HistoryController::updateaHistoryForYear(base::Date date) const
 
 void HistoryController::deleteIncome(const std::shared_ptr<Income>& row, std::function<void()> done) const
 {
-    base::Dispatch::global().async([row, done = std::move(done)] {
-        auto context = row ? row->context() : nullptr;
-        if (context) {
-            auto account = row->object("account");
-            context->performAndWait([&] {
-                // A row deleted since the request stays deleted; deleting it again would take its
-                // amount from the account's total a second time.
-                if (row->isDeleted())
-                    return;
-                IncomeControl control;
-                control.deleteIncome(row);
-                (void)control.saveContext(context);
-            });
-            RecentTransactionControl().refreshRecentQueueForAccount(account);
-        }
-        if (done)
-            done();
-    });
+    deleteInBackground(row, &IncomeControl::deleteIncome, std::move(done));
 }
 
 void HistoryController::deleteExpense(const std::shared_ptr<Expense>& row, std::function<void()> done) const
 {
-    base::Dispatch::global().async([row, done = std::move(done)] {
-        auto context = row ? row->context() : nullptr;
-        if (context) {
-            auto account = row->object("account");
-            context->performAndWait([&] {
-                // A row deleted since the request stays deleted; deleting it again would take its
-                // amount from the account's total a second time.
-                if (row->isDeleted())
-                    return;
-                ExpenseControl control;
-                control.deleteExpense(row);
-                (void)control.saveContext(context);
-            });
-            RecentTransactionControl().refreshRecentQueueForAccount(account);
-        }
-        if (done)
-            done();
-    });
+    deleteInBackground(row, &ExpenseControl::deleteExpense, std::move(done));
 }
 
 void HistoryController::deleteRow(const HistoryRow& row, std::function<void()> done) const
