@@ -1,106 +1,40 @@
 #include "recurring/screens/RecurringTransEditViewCtrl.h"
 
-#include <cmath>
-
-#include "entry/AmountViewCtrl.h"
-#include "entry/CommentViewCtrl.h"
-#include "entry/NotificationViewCtrl.h"
 #include "entry/SelectExpCatViewController.h"
 #include "entry/SelectIncCatViewController.h"
-#include "interface/AppFrame.h"
 #include "interface/ParentViewRefresher.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TableViewCell.h"
 #include "recurring/AutoTransactionController.h"
-#include "recurring/NotificationCalculator.h"
 #include "recurring/RecurringTemplateEdit.h"
-#include "recurring/screens/ReccuringEndDateViewCtrl.h"
-#include "recurring/screens/RecurringEditSupport.h"
-#include "recurring/screens/RecurringScreenStyle.h"
-#include "recurring/screens/SelectRepeatTypeViewCtrl.h"
-#include "store/VlxEventKit.h"
 
-namespace {
-
-std::string plainAmount(const base::Decimal& amount)
+RecurringTransEditViewCtrl::RecurringTransEditViewCtrl()
+    : RecurringEditorViewCtrl({ Amount, Date, Recurring, RecurringUntil, Notification, Comments, RowCount })
 {
-    return amount.toString();
 }
 
-} // namespace
-
-void RecurringTransEditViewCtrl::viewDidLoad()
+std::vector<std::string> RecurringTransEditViewCtrl::rowTitles() const
 {
-    ui::ViewController::viewDidLoad();
-    std::weak_ptr<RecurringTransEditViewCtrl> weak
-        = std::static_pointer_cast<RecurringTransEditViewCtrl>(sharedController());
-    RecurringScreenStyle::dressScreen(*this, [weak] {
-        if (auto screen = weak.lock())
-            screen->close();
-    });
-    setTitle("Edit");
-    tableRowTitle_ = { base::L("Amount"), base::L("Category"), base::L("Date"), base::L("Recurring"),
-        base::L("Recurring Until"), base::L("Notification"), base::L("Comments") };
-    if (auto root = rootViewCtrl_.lock(); root && root->amountFormatter())
-        amountFormatter_ = *root->amountFormatter();
-    tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, 0 }, { view()->bounds().size.width, std::floor(view()->bounds().size.height) } },
-        ui::TableViewStyle::InsetGrouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    RecurringScreenStyle::styleTable(*tableView_);
-    auto self = weak.lock();
-    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    view()->addSubview(tableView_);
+    return { base::L("Amount"), base::L("Category"), base::L("Date"), base::L("Recurring"), base::L("Recurring Until"),
+        base::L("Notification"), base::L("Comments") };
 }
 
-void RecurringTransEditViewCtrl::viewWillAppear(bool animated)
+void RecurringTransEditViewCtrl::showOwnRows(const data::Object& recurring)
 {
-    ui::ViewController::viewWillAppear(animated);
-    updateView();
+    setRowValue(Category, recurring.text("category"));
+    base::log("Recurring editor shown: " + value(Category) + " " + value(Amount));
 }
 
-std::string RecurringTransEditViewCtrl::reminderText() const
+RecurringEditSupport::Accent RecurringTransEditViewCtrl::accentOf(int row) const
 {
-    // The template keeps its calendar event's identifier; the row shows the event's alarm.
-    auto notification = recurringTransRec_->text("notification");
-    if (notification.empty() || notification == "None")
-        return "None";
-    auto eventKit = VlxEventKit::sharedManager();
-    auto event = eventKit ? eventKit->getEventWithIdentifier(notification) : std::nullopt;
-    if (!event || !event->alarmOffset)
-        return "None";
-    return NotificationCalculator::getNotificationStringForDuration(*event->alarmOffset);
+    return row == Category || row == Comments ? RecurringEditSupport::Accent::Yes : RecurringEditSupport::Accent::No;
 }
 
-void RecurringTransEditViewCtrl::updateView()
+RecurringEditSupport::Opens RecurringTransEditViewCtrl::opensOf(int row) const
 {
-    if (!recurringTransRec_)
-        return;
-    const auto& recurring = *recurringTransRec_;
-    tableRowValue_[Amount] = amountFormatter_.stringFromNumber(recurring.decimal("amount"));
-    tableRowValue_[Category] = recurring.text("category");
-    tableRowValue_[Date] = RecurringScreenStyle::mediumDate(recurring.date("startDate"));
-    tableRowValue_[Recurring] = recurring.text("recurringType");
-    tableRowValue_[RecurringUntil] = recurring.valueForKey("endDate").isNull()
-        ? "Forever"
-        : RecurringScreenStyle::mediumDate(recurring.date("endDate"));
-    tableRowValue_[Notification] = reminderText();
-    tableRowValue_[Comments] = recurring.text("comments");
-    tableView_->reloadData();
-    base::log("Recurring editor shown: " + tableRowValue_[Category] + " " + tableRowValue_[Amount]);
-}
-
-std::vector<RecurringTransEditViewCtrl::Row> RecurringTransEditViewCtrl::shownRows() const
-{
-    std::vector<Row> rows { Amount, Category, Date, Recurring };
-    if (!recurringTransRec_ || recurringTransRec_->text("recurringType") != "None")
-        rows.push_back(RecurringUntil);
-    rows.insert(rows.end(), { Notification, Comments });
-    return rows;
+    return row == Date ? RecurringEditSupport::Opens::Nothing : RecurringEditSupport::Opens::Picker;
 }
 
 void RecurringTransEditViewCtrl::close()
@@ -117,44 +51,16 @@ void RecurringTransEditViewCtrl::close()
         closeHandler_();
 }
 
-void RecurringTransEditViewCtrl::deleteRecurringTrans()
+base::Status RecurringTransEditViewCtrl::deleteItem()
 {
-    std::weak_ptr<RecurringTransEditViewCtrl> weak
-        = std::static_pointer_cast<RecurringTransEditViewCtrl>(sharedController());
-    RecurringEditSupport::confirmDelete("", [weak] {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
-        auto status = AutoTransactionController().deleteRecurrTransaction(screen->recurringTransRec_);
-        if (!status.isOk()) {
-            RecurringEditSupport::showNotSaved(status.message());
-            return;
-        }
-        screen->close();
-    });
+    return AutoTransactionController().deleteRecurrTransaction(recurringTransRec_);
 }
 
-void RecurringTransEditViewCtrl::finish(const base::Status& status)
+base::Status RecurringTransEditViewCtrl::storeAmount(const base::Decimal& amount)
 {
-    RecurringEditSupport::returnTo(*this);
-    if (!status.isOk()) {
-        RecurringEditSupport::showNotSaved(status.message());
-    } else {
-        isUpdated_ = true;
-    }
-    updateView();
-}
-
-void RecurringTransEditViewCtrl::amountDidEntered(const std::string& text)
-{
-    auto amount = RecurringEditSupport::positiveAmount(text);
-    if (!amount) {
-        RecurringEditSupport::showInvalidAmount();
-        return;
-    }
     RecurringTemplateEdit::Values values;
     values.amount = amount;
-    finish(RecurringTemplateEdit().updateValues(recurringTransRec_, values));
+    return RecurringTemplateEdit().updateValues(recurringTransRec_, values);
 }
 
 void RecurringTransEditViewCtrl::incomeCategoryDidSelected(const std::string& category)
@@ -186,135 +92,43 @@ void RecurringTransEditViewCtrl::storeCategory(const std::string& category)
     });
 }
 
-void RecurringTransEditViewCtrl::repeatTypeDidSelected(const std::string& repeatType)
+base::Status RecurringTransEditViewCtrl::storeRepeatType(const std::string& repeatType)
 {
-    if (repeatType == recurringTransRec_->text("recurringType")) {
-        RecurringEditSupport::returnTo(*this);
-        return;
-    }
-    finish(RecurringTemplateEdit().changeRepeatType(recurringTransRec_, repeatType));
+    return RecurringTemplateEdit().changeRepeatType(recurringTransRec_, repeatType);
 }
 
-void RecurringTransEditViewCtrl::recurringEndDateDidSelected(base::Date date, bool isForever)
+base::Status RecurringTransEditViewCtrl::storeEndDate(std::optional<base::Date> endDate)
 {
-    finish(RecurringTemplateEdit().changeEndDate(
-        recurringTransRec_, isForever ? std::nullopt : std::optional<base::Date>(date)));
+    return RecurringTemplateEdit().changeEndDate(recurringTransRec_, endDate);
 }
 
-void RecurringTransEditViewCtrl::notificationDidSelected(const std::string& notification)
+base::Status RecurringTransEditViewCtrl::storeNotification(const std::string& notification)
 {
-    finish(RecurringTemplateEdit().updateNotification(recurringTransRec_, notification));
+    return RecurringTemplateEdit().updateNotification(recurringTransRec_, notification);
 }
 
-void RecurringTransEditViewCtrl::commentDidEntered(const std::string& comment)
+base::Status RecurringTransEditViewCtrl::storeComments(const std::string& comments)
 {
     RecurringTemplateEdit::Values values;
-    values.comments = comment;
-    finish(RecurringTemplateEdit().updateValues(recurringTransRec_, values));
+    values.comments = comments;
+    return RecurringTemplateEdit().updateValues(recurringTransRec_, values);
 }
 
-void RecurringTransEditViewCtrl::open(Row row)
+void RecurringTransEditViewCtrl::openOwnRow(int row)
 {
+    if (row != Category)
+        return; // the Date row opens nothing
     auto self = std::static_pointer_cast<RecurringTransEditViewCtrl>(sharedController());
     const auto& recurring = *recurringTransRec_;
-    std::shared_ptr<ui::ViewController> next;
-    switch (row) {
-    case Amount: {
-        auto screen = std::make_shared<AmountViewCtrl>(plainAmount(recurring.decimal("amount")));
-        screen->setNumFormatter_(amountFormatter_);
-        screen->setDelegate(std::weak_ptr<AmountViewCtrlDelegate>(self));
-        next = screen;
-        break;
-    }
-    case Category: {
-        if (recurring.text("transactionType") == "Income") {
-            auto list = std::make_shared<SelectIncCatViewController>();
-            list->setSelectedIncCat_(recurring.text("category"));
-            list->setDelegate(std::weak_ptr<SelectIncCatViewDelegate>(self));
-            next = list;
-        } else {
-            auto list = std::make_shared<SelectExpCatViewController>();
-            list->setSelectedIncCat_(recurring.text("category"));
-            list->setDelegate(std::weak_ptr<SelectExpCatViewDelegate>(self));
-            next = list;
-        }
-        break;
-    }
-    case Date:
-    case RowCount:
-        return;
-    case Recurring: {
-        auto screen = std::make_shared<SelectRepeatTypeViewCtrl>();
-        screen->setSelectedRepeatType_(recurring.text("recurringType"));
-        screen->setStartDate_(recurring.date("startDate"));
-        screen->setDelegate_(std::weak_ptr<SelectRepeatTypeDelegate>(self));
-        next = screen;
-        break;
-    }
-    case RecurringUntil: {
-        auto screen = std::make_shared<ReccuringEndDateViewCtrl>();
-        screen->setStartDate_(recurring.date("startDate"));
-        if (!recurring.valueForKey("endDate").isNull())
-            screen->setSelectedDate_(recurring.date("endDate"));
-        screen->setDelegate_(std::weak_ptr<ReccuringEndDateDelegate>(self));
-        next = screen;
-        break;
-    }
-    case Notification: {
-        auto screen = std::make_shared<NotificationViewCtrl>();
-        screen->setSelectedNotification_(tableRowValue_[Notification]);
-        screen->setDelegate_(std::weak_ptr<NotificatonViewDelegate>(self));
-        next = screen;
-        break;
-    }
-    case Comments: {
-        auto screen = std::make_shared<CommentViewCtrl>();
-        screen->setComment_(recurring.text("comments"));
-        screen->setDelegate_(std::weak_ptr<CommentViewDelegate>(self));
-        next = screen;
-        break;
-    }
-    }
-    if (auto* navigation = navigationController())
-        navigation->pushViewController(next, true);
-}
-
-int RecurringTransEditViewCtrl::numberOfSectionsInTableView(ui::TableView&)
-{
-    return 2;
-}
-
-int RecurringTransEditViewCtrl::numberOfRowsInSection(ui::TableView&, int section)
-{
-    return section == 0 ? static_cast<int>(shownRows().size()) : 1;
-}
-
-std::optional<double> RecurringTransEditViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
-{
-    return RecurringEditSupport::kRowHeight;
-}
-
-std::shared_ptr<ui::TableViewCell> RecurringTransEditViewCtrl::cellForRowAtIndexPath(
-    ui::TableView& tableView, const ui::IndexPath& indexPath)
-{
-    if (indexPath.section == 1)
-        return RecurringEditSupport::deleteCell(tableView, indexPath);
-    auto row = shownRows().at(static_cast<std::size_t>(indexPath.row));
-    auto index = static_cast<std::size_t>(row);
-    using Support = RecurringEditSupport;
-    return Support::fieldCell(tableView, tableRowTitle_.at(index), tableRowValue_.at(index),
-        row == Category || row == Comments ? Support::Accent::Yes : Support::Accent::No,
-        row == Date ? Support::Opens::Nothing : Support::Opens::Picker);
-}
-
-void RecurringTransEditViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
-{
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.section == 1) {
-        deleteRecurringTrans();
+    if (recurring.text("transactionType") == "Income") {
+        auto list = std::make_shared<SelectIncCatViewController>();
+        list->setSelectedIncCat_(recurring.text("category"));
+        list->setDelegate(std::weak_ptr<SelectIncCatViewDelegate>(self));
+        push(list);
         return;
     }
-    auto rows = shownRows();
-    if (indexPath.row < static_cast<int>(rows.size()))
-        open(rows[static_cast<std::size_t>(indexPath.row)]);
+    auto list = std::make_shared<SelectExpCatViewController>();
+    list->setSelectedIncCat_(recurring.text("category"));
+    list->setDelegate(std::weak_ptr<SelectExpCatViewDelegate>(self));
+    push(list);
 }

@@ -1,0 +1,230 @@
+#include "recurring/screens/RecurringEditorViewCtrl.h"
+
+#include <cmath>
+
+#include "entry/AmountViewCtrl.h"
+#include "entry/CommentViewCtrl.h"
+#include "entry/NotificationViewCtrl.h"
+#include "interface/AppFrame.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+#include "recurring/NotificationCalculator.h"
+#include "recurring/screens/ReccuringEndDateViewCtrl.h"
+#include "recurring/screens/RecurringScreenStyle.h"
+#include "recurring/screens/SelectRepeatTypeViewCtrl.h"
+#include "store/VlxEventKit.h"
+
+RecurringEditorViewCtrl::RecurringEditorViewCtrl(SharedRows rows)
+    : rows_(rows)
+    , tableRowValue_(static_cast<std::size_t>(rows.count))
+{
+}
+
+void RecurringEditorViewCtrl::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    std::weak_ptr<RecurringEditorViewCtrl> weak = std::static_pointer_cast<RecurringEditorViewCtrl>(sharedController());
+    RecurringScreenStyle::dressScreen(*this, [weak] {
+        if (auto screen = weak.lock())
+            screen->close();
+    });
+    setTitle("Edit");
+    tableRowTitle_ = rowTitles();
+    if (auto root = rootViewCtrl_.lock(); root && root->amountFormatter())
+        amountFormatter_ = *root->amountFormatter();
+    tableView_ = std::make_shared<ui::TableView>(
+        ui::Rect { { 0, 0 }, { view()->bounds().size.width, std::floor(view()->bounds().size.height) } },
+        ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    RecurringScreenStyle::styleTable(*tableView_);
+    auto self = weak.lock();
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(tableView_);
+}
+
+void RecurringEditorViewCtrl::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    updateView();
+}
+
+std::string RecurringEditorViewCtrl::reminderText() const
+{
+    auto notification = item()->text("notification");
+    if (notification.empty() || notification == "None")
+        return "None";
+    auto eventKit = VlxEventKit::sharedManager();
+    auto event = eventKit ? eventKit->getEventWithIdentifier(notification) : std::nullopt;
+    if (!event || !event->alarmOffset)
+        return "None";
+    return NotificationCalculator::getNotificationStringForDuration(*event->alarmOffset);
+}
+
+void RecurringEditorViewCtrl::updateView()
+{
+    const auto& shown = item();
+    if (!shown || shown->isDeleted())
+        return;
+    setRowValue(rows_.amount, amountFormatter_.stringFromNumber(shown->decimal("amount")));
+    setRowValue(rows_.date, RecurringScreenStyle::mediumDate(shown->date("startDate")));
+    setRowValue(rows_.recurring, shown->text("recurringType"));
+    setRowValue(rows_.recurringUntil,
+        shown->valueForKey("endDate").isNull() ? "Forever" : RecurringScreenStyle::mediumDate(shown->date("endDate")));
+    setRowValue(rows_.notification, reminderText());
+    setRowValue(rows_.comments, shown->text("comments"));
+    showOwnRows(*shown);
+    tableView_->reloadData();
+}
+
+std::vector<int> RecurringEditorViewCtrl::shownRowIndexes() const
+{
+    bool repeats = !item() || item()->text("recurringType") != "None";
+    std::vector<int> rows;
+    for (int row = 0; row < rows_.count; ++row) {
+        if (row != rows_.recurringUntil || repeats)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+void RecurringEditorViewCtrl::deleteRecurringTrans()
+{
+    std::weak_ptr<RecurringEditorViewCtrl> weak = std::static_pointer_cast<RecurringEditorViewCtrl>(sharedController());
+    RecurringEditSupport::confirmDelete(deleteAlertTitle(), [weak] {
+        auto screen = weak.lock();
+        if (!screen)
+            return;
+        auto status = screen->deleteItem();
+        if (!status.isOk()) {
+            RecurringEditSupport::showNotSaved(status.message());
+            return;
+        }
+        screen->close();
+    });
+}
+
+void RecurringEditorViewCtrl::finish(const base::Status& status)
+{
+    RecurringEditSupport::returnTo(*this);
+    if (!status.isOk())
+        RecurringEditSupport::showNotSaved(status.message());
+    else
+        isUpdated_ = true;
+    updateView();
+}
+
+void RecurringEditorViewCtrl::amountDidEntered(const std::string& text)
+{
+    auto amount = RecurringEditSupport::positiveAmount(text);
+    if (!amount) {
+        RecurringEditSupport::showInvalidAmount();
+        return;
+    }
+    finish(storeAmount(*amount));
+}
+
+void RecurringEditorViewCtrl::repeatTypeDidSelected(const std::string& repeatType)
+{
+    if (repeatType == item()->text("recurringType")) {
+        RecurringEditSupport::returnTo(*this);
+        return;
+    }
+    finish(storeRepeatType(repeatType));
+}
+
+void RecurringEditorViewCtrl::recurringEndDateDidSelected(base::Date date, bool isForever)
+{
+    finish(storeEndDate(isForever ? std::nullopt : std::optional<base::Date>(date)));
+}
+
+void RecurringEditorViewCtrl::notificationDidSelected(const std::string& notification)
+{
+    finish(storeNotification(notification));
+}
+
+void RecurringEditorViewCtrl::commentDidEntered(const std::string& comment)
+{
+    finish(storeComments(comment));
+}
+
+void RecurringEditorViewCtrl::push(std::shared_ptr<ui::ViewController> next)
+{
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(std::move(next), true);
+}
+
+void RecurringEditorViewCtrl::open(int row)
+{
+    auto self = std::static_pointer_cast<RecurringEditorViewCtrl>(sharedController());
+    const auto& edited = *item();
+    if (row == rows_.amount) {
+        auto screen = std::make_shared<AmountViewCtrl>(edited.decimal("amount").toString());
+        screen->setNumFormatter_(amountFormatter_);
+        screen->setDelegate(std::weak_ptr<AmountViewCtrlDelegate>(self));
+        push(screen);
+    } else if (row == rows_.recurring) {
+        auto screen = std::make_shared<SelectRepeatTypeViewCtrl>();
+        screen->setSelectedRepeatType_(edited.text("recurringType"));
+        screen->setStartDate_(edited.date("startDate"));
+        screen->setDelegate_(std::weak_ptr<SelectRepeatTypeDelegate>(self));
+        push(screen);
+    } else if (row == rows_.recurringUntil) {
+        auto screen = std::make_shared<ReccuringEndDateViewCtrl>();
+        screen->setStartDate_(edited.date("startDate"));
+        if (!edited.valueForKey("endDate").isNull())
+            screen->setSelectedDate_(edited.date("endDate"));
+        screen->setDelegate_(std::weak_ptr<ReccuringEndDateDelegate>(self));
+        push(screen);
+    } else if (row == rows_.notification) {
+        auto screen = std::make_shared<NotificationViewCtrl>();
+        screen->setSelectedNotification_(rowValue(rows_.notification));
+        screen->setDelegate_(std::weak_ptr<NotificatonViewDelegate>(self));
+        push(screen);
+    } else if (row == rows_.comments) {
+        auto screen = std::make_shared<CommentViewCtrl>();
+        screen->setComment_(edited.text("comments"));
+        screen->setDelegate_(std::weak_ptr<CommentViewDelegate>(self));
+        push(screen);
+    } else {
+        openOwnRow(row);
+    }
+}
+
+int RecurringEditorViewCtrl::numberOfSectionsInTableView(ui::TableView&)
+{
+    return 2;
+}
+
+int RecurringEditorViewCtrl::numberOfRowsInSection(ui::TableView&, int section)
+{
+    return section == 0 ? static_cast<int>(shownRowIndexes().size()) : 1;
+}
+
+std::optional<double> RecurringEditorViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return RecurringEditSupport::kRowHeight;
+}
+
+std::shared_ptr<ui::TableViewCell> RecurringEditorViewCtrl::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    if (indexPath.section == 1)
+        return RecurringEditSupport::deleteCell(tableView, indexPath);
+    auto row = shownRowIndexes().at(static_cast<std::size_t>(indexPath.row));
+    return RecurringEditSupport::fieldCell(
+        tableView, tableRowTitle_.at(static_cast<std::size_t>(row)), rowValue(row), accentOf(row), opensOf(row));
+}
+
+void RecurringEditorViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section == 1) {
+        deleteRecurringTrans();
+        return;
+    }
+    auto rows = shownRowIndexes();
+    if (indexPath.row < static_cast<int>(rows.size()))
+        open(rows[static_cast<std::size_t>(indexPath.row)]);
+}

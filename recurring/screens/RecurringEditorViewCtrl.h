@@ -1,0 +1,141 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entry/AmountViewCtrlDelegate.h"
+#include "entry/CommentViewDelegate.h"
+#include "entry/NotificatonViewDelegate.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/base/Status.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "recurring/screens/RecurringEditSupport.h"
+#include "recurring/screens/ReccuringEndDateDelegate.h"
+#include "recurring/screens/SelectRepeatTypeDelegate.h"
+#include "store/PurseAppModel.h"
+
+class AppFrame;
+
+// The screen "Edit" of one repeating item, as both recurring editors show it: a table of the
+// item's field rows over a Delete row. This base loads the screen, fills and opens the rows every
+// repeating item has (Amount, Date, Recurring, Recurring Until while it repeats, Notification,
+// Comments), refuses an amount that is not a number greater than 0, brings each answer back to
+// the screen (or says why it was not saved) and asks before deleting. A subclass says where those
+// rows stand among its own, fills and opens the rest, and stores each answer its own way. Amounts
+// show through a copy of the frame's formatter. Main thread; the subclass is made with
+// std::make_shared.
+class RecurringEditorViewCtrl : public ui::ViewController,
+                                public ui::TableViewDataSource,
+                                public ui::TableViewDelegate,
+                                public AmountViewCtrlDelegate,
+                                public SelectRepeatTypeDelegate,
+                                public ReccuringEndDateDelegate,
+                                public NotificatonViewDelegate,
+                                public CommentViewDelegate {
+public:
+    void setRootViewCtrl_(std::weak_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    // Reads the item's values into the rows and reloads the table; does nothing without an item
+    // or once it is deleted.
+    void updateView();
+    // Leaves the screen.
+    virtual void close() = 0;
+    // The Delete row: asks, then deletes and leaves.
+    void deleteRecurringTrans();
+
+    void amountDidEntered(const std::string& amount) override;
+    // Choosing the stored repetition again changes nothing.
+    void repeatTypeDidSelected(const std::string& repeatType) override;
+    void recurringEndDateDidSelected(base::Date date, bool isForever) override;
+    void notificationDidSelected(const std::string& notification) override;
+    void commentDidEntered(const std::string& comment) override;
+
+    int numberOfSectionsInTableView(ui::TableView& tableView) override;
+    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    bool isUpdated() const { return isUpdated_; }
+    ui::TableView* tableView() const { return tableView_.get(); }
+
+protected:
+    // Where the rows every repeating item has stand in a subclass's row order, and how many rows
+    // it has in all.
+    struct SharedRows {
+        int amount;
+        int date;
+        int recurring;
+        int recurringUntil;
+        int notification;
+        int comments;
+        int count;
+    };
+
+    explicit RecurringEditorViewCtrl(SharedRows rows);
+
+    // The item being edited; may be empty.
+    virtual const std::shared_ptr<data::Object>& item() const = 0;
+    // The localised titles of all rows, in row order.
+    virtual std::vector<std::string> rowTitles() const = 0;
+    // Fills the values of the subclass's own rows from `item`, after the shared ones.
+    virtual void showOwnRows(const data::Object& item) = 0;
+    // Opens what the subclass's own row `row` opens (the Date row is the subclass's to open).
+    virtual void openOwnRow(int row) = 0;
+    // The Notification row's text; by default "None", or the alarm of the calendar event the item
+    // keeps the identifier of.
+    virtual std::string reminderText() const;
+    // How a row's value is drawn; by default plain, with the arrow.
+    virtual RecurringEditSupport::Accent accentOf(int) const { return RecurringEditSupport::Accent::No; }
+    virtual RecurringEditSupport::Opens opensOf(int) const { return RecurringEditSupport::Opens::Picker; }
+    // The title of the alert that asks before deleting.
+    virtual std::string deleteAlertTitle() const = 0;
+
+    // Each stores one answer in the item and saves, or rolls back and says why.
+    [[nodiscard]] virtual base::Status storeAmount(const base::Decimal& amount) = 0;
+    [[nodiscard]] virtual base::Status storeRepeatType(const std::string& repeatType) = 0;
+    [[nodiscard]] virtual base::Status storeEndDate(std::optional<base::Date> endDate) = 0;
+    [[nodiscard]] virtual base::Status storeNotification(const std::string& notification) = 0;
+    [[nodiscard]] virtual base::Status storeComments(const std::string& comments) = 0;
+    [[nodiscard]] virtual base::Status deleteItem() = 0;
+
+    // Back to this screen with the new values, or the alert that the answer was not saved.
+    void finish(const base::Status& status);
+    // Pushes `next` on this screen's navigation stack, animated.
+    void push(std::shared_ptr<ui::ViewController> next);
+    // The rows the table shows, in order: all but Recurring Until while the item does not repeat.
+    std::vector<int> shownRowIndexes() const;
+    // The same, as the subclass's own row type.
+    template <typename Row> std::vector<Row> shownRowsAs() const
+    {
+        std::vector<Row> rows;
+        for (int row : shownRowIndexes())
+            rows.push_back(static_cast<Row>(row));
+        return rows;
+    }
+    const std::string& rowValue(int row) const { return tableRowValue_.at(static_cast<std::size_t>(row)); }
+    void setRowValue(int row, std::string value)
+    {
+        tableRowValue_.at(static_cast<std::size_t>(row)) = std::move(value);
+    }
+    const base::NumberFormatter& formatter() const { return amountFormatter_; }
+
+    std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
+
+private:
+    void open(int row);
+
+    const SharedRows rows_;
+    std::vector<std::string> tableRowTitle_;
+    std::vector<std::string> tableRowValue_;
+    base::NumberFormatter amountFormatter_; // a copy: the frame's own stays as it is
+    bool isUpdated_ = false;
+    std::shared_ptr<ui::TableView> tableView_;
+};
