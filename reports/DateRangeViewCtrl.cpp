@@ -1,7 +1,6 @@
 #include "reports/DateRangeViewCtrl.h"
 
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertAction.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
+#include "reports/detail/ReportScreenParts.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -20,10 +20,7 @@ constexpr double kRowWidth = 280;
 constexpr double kRowHeight = 40;
 constexpr double kPickerHeight = 216;
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using reports::detail::theme;
 
 } // namespace
 

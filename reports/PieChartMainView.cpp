@@ -2,13 +2,13 @@
 
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "reports/PieChartView.h"
 #include "reports/ReportLayout.h"
+#include "reports/detail/ReportScreenParts.h"
 
 namespace {
 
@@ -25,10 +25,7 @@ const char* const kCellIdentifier = "kCell";
 // The "Others" group: a mid grey that reads on light and dark cards and backgrounds alike.
 const ui::Color kOthersGrey = ui::Color::withWhite(0.62);
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using reports::detail::theme;
 
 } // namespace
 
@@ -159,12 +156,7 @@ std::shared_ptr<ui::TableViewCell> PieChartMainView::cellForRowAtIndexPath(
     if (name)
         name->setText(row < names.size() ? names[row] : "");
     if (amount) {
-        auto root = rootViewCtrl_.lock();
-        auto formatter = root ? root->amountFormatter() : nullptr;
-        std::string text;
-        if (row < amounts.size())
-            text = formatter ? formatter->stringFromNumber(amounts[row]) : amounts[row].toString();
-        amount->setText(text);
+        amount->setText(row < amounts.size() ? reports::detail::amountText(rootViewCtrl_, amounts[row]) : "");
     }
     return cell;
 }

@@ -1,10 +1,8 @@
 #include "reports/PieChartViewCtrl.h"
 
 #include "accounts/AmountFormatter.h"
-#include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/VlxSegmentControl.h"
 #include "platform/base/Clock.h"
@@ -13,7 +11,6 @@
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -23,41 +20,18 @@
 #include "reports/ReportChrome.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPeriod.h"
+#include "reports/detail/ReportScreenParts.h"
 #include "store/HistoryControl.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
 
-constexpr double kDateLabelWidth = 180;
-constexpr double kDateLabelHeight = 32;
-constexpr double kArrowWidth = 50;
-constexpr double kHeadingHeight = 30;
 constexpr double kBottomBars = 64; // room for the tab bar under the report
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+// The years this report steps through.
+constexpr ReportPeriodKind kYearKind = ReportPeriodKind::Year;
 
-ReportPeriodKind periodKind(int segment)
-{
-    switch (segment) {
-    case 0:
-        return ReportPeriodKind::Day;
-    case 1:
-        return ReportPeriodKind::Week;
-    case 2:
-        return ReportPeriodKind::Month;
-    default:
-        return ReportPeriodKind::Year;
-    }
-}
-
-std::string fill(const std::string& pattern, const std::string& value)
-{
-    auto at = pattern.find("%@");
-    return at == std::string::npos ? pattern : pattern.substr(0, at) + value + pattern.substr(at + 2);
-}
+using namespace reports::detail;
 
 } // namespace
 
@@ -122,8 +96,7 @@ void PieChartViewCtrl::viewWillAppear(bool animated)
     }
 
     // 2. Title, the expense / income switch and the account button.
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
+    auto account = defaultAccount(rootViewCtrl_);
     viewTitle_ = ReportChrome::makeTitleLabel(account ? account->text("name") : "", [weak] {
         if (auto screen = weak.lock())
             screen->accountSelectionViewButtonTapped();
@@ -157,35 +130,13 @@ void PieChartViewCtrl::viewWillAppear(bool animated)
     // 3. The period control, the date between its arrows and the heading line.
     pieChartValueBuilderObj_ = std::make_unique<PieChartValueBuilder>(rootViewCtrl_);
     timeSegmentCtrl_ = pieChartViewFac_->createTimeSegmentedControl();
-    const double labelY = AppCentral::instance().isSplitView() ? 58 : 38;
-    dateLabel_ = std::make_shared<ui::Label>(
-        ui::Rect { { (width - kDateLabelWidth) / 2, labelY }, { kDateLabelWidth, kDateLabelHeight } });
+    auto caption = ReportChrome::addPeriodCaption(*view(), width, 16, "pieChart.date", weak);
+    dateLabel_ = caption.date;
     dateLabel_->setTag(kDateLabelTag);
-    dateLabel_->setAccessibilityIdentifier("pieChart.date");
-    dateLabel_->setAdjustsFontSizeToFitWidth(true);
-    dateLabel_->setFont(ui::Font::named("Avenir-Medium", 16));
-    dateLabel_->setTextColor(current->fg_color_set_.theme_font_color_);
-    dateLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    view()->addSubview(dateLabel_);
-    const auto labelFrame = dateLabel_->frame();
-    prevBtn_ = ReportChrome::makeArrowButton(
-        "prev_arrow", { { labelFrame.minX() - kArrowWidth, labelY }, { kArrowWidth, kDateLabelHeight } }, [weak] {
-            if (auto screen = weak.lock())
-                screen->prevButtonTapped();
-        });
-    nextBtn_ = ReportChrome::makeArrowButton(
-        "next_arrow", { { labelFrame.maxX(), labelY }, { kArrowWidth, kDateLabelHeight } }, [weak] {
-            if (auto screen = weak.lock())
-                screen->nextButtonTapped();
-        });
-    view()->addSubview(prevBtn_);
-    view()->addSubview(nextBtn_);
-    topExpIncLbl_ = std::make_shared<ui::Label>(ui::Rect { { 0, labelFrame.maxY() }, { width, kHeadingHeight } });
-    topExpIncLbl_->setFont(ui::Font::named("Avenir-Book", 16));
-    topExpIncLbl_->setTextColor(current->fg_color_set_.text_font_color_);
-    topExpIncLbl_->setTextAlignment(gfx::TextAlignment::Center);
+    prevBtn_ = caption.previous;
+    nextBtn_ = caption.next;
+    topExpIncLbl_ = caption.heading;
     topExpIncLbl_->setAccessibilityIdentifier("pieChart.heading");
-    view()->addSubview(topExpIncLbl_);
     setHeading();
 
     // 4. The saved period kind: 0 (none) or 1 Day, 2 Week, 3 Month, anything else Year.
@@ -244,8 +195,12 @@ void PieChartViewCtrl::accountSelectionViewButtonTapped()
 
 void PieChartViewCtrl::didAccountSelected(const std::shared_ptr<AccountRecord>&)
 {
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
+    reloadForAccount();
+}
+
+void PieChartViewCtrl::reloadForAccount()
+{
+    auto account = defaultAccount(rootViewCtrl_);
     if (viewTitle_)
         viewTitle_->setText(account ? account->text("name") : "");
     setHeading();
@@ -286,8 +241,7 @@ void PieChartViewCtrl::setHeading()
 {
     if (!topExpIncLbl_)
         return;
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
+    auto account = defaultAccount(rootViewCtrl_);
     const auto symbol = getCurrencySymbolFromCurrencyCode(account ? account->text("currencyCode") : "");
     topExpIncLbl_->setText(fill(base::L(incomeExpense_ == "expense" ? "Top Expense (%@)" : "Top Income (%@)"), symbol));
 }
@@ -295,14 +249,14 @@ void PieChartViewCtrl::setHeading()
 void PieChartViewCtrl::refreshNextArrow()
 {
     if (nextBtn_)
-        nextBtn_->setEnabled(
-            ReportPeriod::canStepForward(periodKind(currentSelectedTimeLine_), dateOfKind(currentSelectedTimeLine_)));
+        nextBtn_->setEnabled(ReportPeriod::canStepForward(
+            periodKind(currentSelectedTimeLine_, kYearKind), dateOfKind(currentSelectedTimeLine_)));
 }
 
 void PieChartViewCtrl::stepBy(int units)
 {
     auto& date = dateOfKind(currentSelectedTimeLine_);
-    date = ReportPeriod::step(periodKind(currentSelectedTimeLine_), date, units);
+    date = ReportPeriod::step(periodKind(currentSelectedTimeLine_, kYearKind), date, units);
     refreshNextArrow();
     if (dateLabel_)
         dateLabel_->setText(getDateString(date, currentSelectedTimeLine_));
@@ -322,7 +276,8 @@ void PieChartViewCtrl::prevButtonTapped()
 void PieChartViewCtrl::nextButtonTapped()
 {
     // The arrow is disabled when the next period has not begun; a call anyway changes nothing.
-    if (!ReportPeriod::canStepForward(periodKind(currentSelectedTimeLine_), dateOfKind(currentSelectedTimeLine_)))
+    if (!ReportPeriod::canStepForward(
+            periodKind(currentSelectedTimeLine_, kYearKind), dateOfKind(currentSelectedTimeLine_)))
         return;
     stepBy(1);
 }
@@ -363,12 +318,7 @@ void PieChartViewCtrl::incomeExpenseSegmentAction(int segment)
     if (segment != 0 && segment != 1)
         return;
     incomeExpense_ = segment == 1 ? "income" : "expense";
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
-    if (viewTitle_)
-        viewTitle_->setText(account ? account->text("name") : "");
-    setHeading();
-    updateView();
+    reloadForAccount();
 }
 
 void PieChartViewCtrl::drawPieChart(const PieChartData& data)
@@ -387,20 +337,15 @@ void PieChartViewCtrl::drawPieChart(const PieChartData& data)
 void PieChartViewCtrl::logShown(const PieChartData& data) const
 {
     // "Category report shown: Today: Food $12.50, Rent $8.00" for the real-window tests.
-    auto root = rootViewCtrl_.lock();
-    auto formatter = root ? root->amountFormatter() : nullptr;
     std::string line = "Category report shown: " + (dateLabel_ ? dateLabel_->text() : std::string()) + ":";
-    for (std::size_t i = 0; i < data.category_.size(); ++i) {
-        line += (i ? ", " : " ") + data.category_[i] + " "
-            + (formatter ? formatter->stringFromNumber(data.realValues_[i]) : data.realValues_[i].toString());
-    }
+    for (std::size_t i = 0; i < data.category_.size(); ++i)
+        line += (i ? ", " : " ") + data.category_[i] + " " + amountText(rootViewCtrl_, data.realValues_[i]);
     base::Log::line(line);
 }
 
 std::string PieChartViewCtrl::getDateString(base::Date date, int segment) const
 {
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
+    auto account = defaultAccount(rootViewCtrl_);
     HistoryControl history;
     switch (segment) {
     case 0:

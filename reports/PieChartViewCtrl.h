@@ -84,6 +84,8 @@ private:
     base::Date& dateOfKind(int kind);
     PieChartData query(int kind, base::Date date) const;
     void setHeading();
+    // Shows the default account's name, heading and report.
+    void reloadForAccount();
     void refreshNextArrow();
     void stepBy(int units);
     void removeControls();

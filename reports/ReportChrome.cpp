@@ -1,6 +1,7 @@
 #include "reports/ReportChrome.h"
 
 #include "accounts/screens/AccountSelectionView.h"
+#include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
@@ -10,12 +11,19 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace {
+
+constexpr double kDateWidth = 180;
+constexpr double kDateHeight = 32;
+constexpr double kArrowWidth = 50;
+constexpr double kHeadingHeight = 30;
 
 ui::Color accent()
 {
@@ -26,6 +34,17 @@ std::shared_ptr<ui::Image> templateImage(const std::string& name)
 {
     auto image = ui::Image::named(name);
     return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
+}
+
+// Calls `tapped`, when there is one, on each tap of `control`.
+void onTap(ui::Control& control, std::function<void()> tapped)
+{
+    control.addAction(
+        [tapped = std::move(tapped)](ui::Control&) {
+            if (tapped)
+                tapped();
+        },
+        ui::ControlEvents::TouchUpInside);
 }
 
 } // namespace
@@ -52,12 +71,7 @@ std::shared_ptr<ui::Button> ReportChrome::makeDotsButton(ui::Size size, std::fun
     button->setAccessibilityIdentifier("report.account");
     button->setImage(templateImage("more_dots"));
     button->setTintColor(accent());
-    button->addAction(
-        [tapped = std::move(tapped)](ui::Control&) {
-            if (tapped)
-                tapped();
-        },
-        ui::ControlEvents::TouchUpInside);
+    onTap(*button, std::move(tapped));
     return button;
 }
 
@@ -68,25 +82,44 @@ std::shared_ptr<ui::Button> ReportChrome::makeArrowButton(
     button->setImage(templateImage(name));
     button->setTintColor(accent());
     button->setAccessibilityIdentifier("report." + name);
-    button->addAction(
-        [tapped = std::move(tapped)](ui::Control&) {
-            if (tapped)
-                tapped();
-        },
-        ui::ControlEvents::TouchUpInside);
+    onTap(*button, std::move(tapped));
     return button;
+}
+
+ReportChrome::PeriodCaption ReportChrome::addPeriodCaption(ui::View& view, double width, double dateFontSize,
+    const std::string& dateIdentifier, std::function<void()> previous, std::function<void()> next)
+{
+    const auto current = AppThemeConfig::instance().getTheme();
+    const double top = AppCentral::instance().isSplitView() ? 58 : 38;
+    PeriodCaption caption;
+    caption.date
+        = std::make_shared<ui::Label>(ui::Rect { { (width - kDateWidth) / 2, top }, { kDateWidth, kDateHeight } });
+    caption.date->setAccessibilityIdentifier(dateIdentifier);
+    caption.date->setAdjustsFontSizeToFitWidth(true);
+    caption.date->setFont(ui::Font::named("Avenir-Medium", dateFontSize));
+    caption.date->setTextColor(current->fg_color_set_.theme_font_color_);
+    caption.date->setTextAlignment(gfx::TextAlignment::Center);
+    view.addSubview(caption.date);
+    const auto dateFrame = caption.date->frame();
+    caption.previous = makeArrowButton(
+        "prev_arrow", { { dateFrame.minX() - kArrowWidth, top }, { kArrowWidth, kDateHeight } }, std::move(previous));
+    caption.next
+        = makeArrowButton("next_arrow", { { dateFrame.maxX(), top }, { kArrowWidth, kDateHeight } }, std::move(next));
+    view.addSubview(caption.previous);
+    view.addSubview(caption.next);
+    caption.heading = std::make_shared<ui::Label>(ui::Rect { { 0, dateFrame.maxY() }, { width, kHeadingHeight } });
+    caption.heading->setFont(ui::Font::named("Avenir-Book", 16));
+    caption.heading->setTextColor(current->fg_color_set_.text_font_color_);
+    caption.heading->setTextAlignment(gfx::TextAlignment::Center);
+    view.addSubview(caption.heading);
+    return caption;
 }
 
 void ReportChrome::setBackButton(ui::ViewController& screen, std::function<void()> tapped)
 {
     auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, base::L("Back"));
     back->setAccessibilityIdentifier("report.back");
-    back->addAction(
-        [tapped = std::move(tapped)](ui::Control&) {
-            if (tapped)
-                tapped();
-        },
-        ui::ControlEvents::TouchUpInside);
+    onTap(*back, std::move(tapped));
     screen.navigationItem().setHidesBackButton(true);
     screen.navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
 }

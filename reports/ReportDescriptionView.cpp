@@ -2,7 +2,6 @@
 
 #include "accounts/AmountFormatter.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Font.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/TextView.h"
 #include "reports/ReportChrome.h"
 #include "reports/ReportLayout.h"
+#include "reports/detail/ReportScreenParts.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -21,10 +21,7 @@ constexpr double kRowHeight = 56;
 constexpr double kCommentsHeight = 100;
 const char* const kCellIdentifier = "Cell";
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using reports::detail::theme;
 
 } // namespace
 

@@ -6,7 +6,6 @@
 #include "backup/screens/UploadToDriveView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/PurseAppShortcuts.h"
 #include "platform/base/Localization.h"
@@ -27,6 +26,7 @@
 #include "reports/TimeLineReportViewCtrl.h"
 #include "reports/TopExpenseViewCtrl.h"
 #include "reports/TopIncomeViewCtrl.h"
+#include "reports/detail/ReportScreenParts.h"
 
 namespace {
 
@@ -47,10 +47,7 @@ const MenuRow kRows[ReportViewCtrl::kRowCount] = {
 
 const char* const kCellIdentifier = "Cell";
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using reports::detail::theme;
 
 } // namespace
 
@@ -72,8 +69,7 @@ void ReportViewCtrl::viewDidLoad()
     std::weak_ptr<ReportViewCtrl> weak = std::static_pointer_cast<ReportViewCtrl>(sharedController());
 
     // 2. The account as the title, which opens the switcher.
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
+    auto account = reports::detail::defaultAccount(rootViewCtrl_);
     viewTitle_value_ = ReportChrome::makeTitleLabel(account ? account->text("name") : "", [weak] {
         if (auto screen = weak.lock())
             screen->accountSelectionViewButtonTapped();
@@ -125,15 +121,13 @@ void ReportViewCtrl::viewDidAppear(bool animated)
     if (tableView_)
         tableView_->setFrame({ { 0, 0 }, { reportContentWidth(*view()), std::floor(view()->bounds().size.height) } });
     ui::ViewController::viewDidAppear(animated);
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
+    auto account = reports::detail::defaultAccount(rootViewCtrl_);
     base::Log::line("Reports menu shown: " + (account ? account->text("name") : std::string()));
 }
 
 void ReportViewCtrl::refreshTitle()
 {
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
+    auto account = reports::detail::defaultAccount(rootViewCtrl_);
     if (viewTitle_value_)
         viewTitle_value_->setText(account ? account->text("name") : "");
 }

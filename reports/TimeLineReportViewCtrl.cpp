@@ -2,7 +2,6 @@
 
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
@@ -21,6 +20,7 @@
 #include "reports/ReportControl.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPeriod.h"
+#include "reports/detail/ReportScreenParts.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -34,18 +34,8 @@ constexpr double kWarningTop = 310;
 constexpr int kCustom = -1;
 const char* const kCellIdentifier = "kCell";
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
-
-std::string fill(std::string pattern, const std::string& value)
-{
-    auto at = pattern.find("%@");
-    if (at != std::string::npos)
-        pattern.replace(at, 2, value);
-    return pattern;
-}
+using reports::detail::fill;
+using reports::detail::theme;
 
 } // namespace
 
@@ -57,8 +47,7 @@ TimeLineReportViewCtrl::TimeLineReportViewCtrl()
 
 std::shared_ptr<AccountRecord> TimeLineReportViewCtrl::account() const
 {
-    auto root = rootViewCtrl_.lock();
-    return root ? root->defaultAccount() : nullptr;
+    return reports::detail::defaultAccount(rootViewCtrl_);
 }
 
 void TimeLineReportViewCtrl::viewDidLoad()
@@ -303,11 +292,7 @@ void TimeLineReportViewCtrl::updateTableValuesWithTotalIncome(
 {
     totalIncome_ = income;
     totalExpense_ = expense;
-    auto root = rootViewCtrl_.lock();
-    auto formatter = root ? root->amountFormatter() : nullptr;
-    auto format = [&](const base::Decimal& amount) {
-        return formatter ? formatter->stringFromNumber(amount) : amount.toString();
-    };
+    auto format = [this](const base::Decimal& amount) { return reports::detail::amountText(rootViewCtrl_, amount); };
     values_[0] = format(previousBalance + income - expense);
     values_[1] = format(expense);
     values_[2] = format(income);

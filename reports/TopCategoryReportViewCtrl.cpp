@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
@@ -25,38 +23,21 @@
 #include "reports/ReportPeriod.h"
 #include "reports/TopMonthlyReportViewCtrl.h"
 #include "reports/TopReportDetailedViewCtrl.h"
+#include "reports/detail/ReportScreenParts.h"
 #include "store/HistoryControl.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
 
-constexpr double kCaptionWidth = 180;
-constexpr double kCaptionHeight = 32;
-constexpr double kArrowWidth = 50;
-constexpr double kHeadingHeight = 30;
 constexpr double kRowHeight = 50;
 constexpr double kNavigationBarHeight = 44;
 constexpr double kTableBottomGap = 20;
 const char* const kCellIdentifier = "Cell";
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+// The years this report steps through.
+constexpr ReportPeriodKind kYearKind = ReportPeriodKind::FinancialYear;
 
-ReportPeriodKind periodKind(int kind)
-{
-    switch (kind) {
-    case 0:
-        return ReportPeriodKind::Day;
-    case 1:
-        return ReportPeriodKind::Week;
-    case 2:
-        return ReportPeriodKind::Month;
-    default:
-        return ReportPeriodKind::FinancialYear;
-    }
-}
+using namespace reports::detail;
 
 } // namespace
 
@@ -68,8 +49,7 @@ TopCategoryReportViewCtrl::TopCategoryReportViewCtrl()
 
 std::shared_ptr<AccountRecord> TopCategoryReportViewCtrl::account() const
 {
-    auto root = rootViewCtrl_.lock();
-    return root ? root->defaultAccount() : nullptr;
+    return reports::detail::defaultAccount(rootViewCtrl_);
 }
 
 void TopCategoryReportViewCtrl::viewDidLoad()
@@ -88,37 +68,14 @@ void TopCategoryReportViewCtrl::viewDidLoad()
     });
     navigationItem().setTitleView(viewTitle_);
 
-    const double captionY = AppCentral::instance().isSplitView() ? 58 : 38;
-    dateLabel_ = std::make_shared<ui::Label>(
-        ui::Rect { { (width - kCaptionWidth) / 2, captionY }, { kCaptionWidth, kCaptionHeight } });
+    auto caption = ReportChrome::addPeriodCaption(*view(), width, 17, "topReport.date", weak);
+    dateLabel_ = caption.date;
     dateLabel_->setTag(kDateLabelTag);
-    dateLabel_->setAccessibilityIdentifier("topReport.date");
-    dateLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    dateLabel_->setFont(ui::Font::named("Avenir-Medium", 17));
-    dateLabel_->setAdjustsFontSizeToFitWidth(true);
-    dateLabel_->setTextColor(current->fg_color_set_.theme_font_color_);
-    view()->addSubview(dateLabel_);
-    const auto caption = dateLabel_->frame();
-    prevBtn_ = ReportChrome::makeArrowButton(
-        "prev_arrow", { { caption.minX() - kArrowWidth, captionY }, { kArrowWidth, kCaptionHeight } }, [weak] {
-            if (auto screen = weak.lock())
-                screen->prevButtonTapped();
-        });
-    nextBtn_ = ReportChrome::makeArrowButton(
-        "next_arrow", { { caption.maxX(), captionY }, { kArrowWidth, kCaptionHeight } }, [weak] {
-            if (auto screen = weak.lock())
-                screen->nextButtonTapped();
-        });
-    view()->addSubview(prevBtn_);
-    view()->addSubview(nextBtn_);
+    prevBtn_ = caption.previous;
+    nextBtn_ = caption.next;
     refreshNextArrow();
-
-    auto headingLabel = std::make_shared<ui::Label>(ui::Rect { { 0, caption.maxY() }, { width, kHeadingHeight } });
-    headingLabel->setFont(ui::Font::named("Avenir-Book", 16));
-    headingLabel->setTextColor(current->fg_color_set_.text_font_color_);
-    headingLabel->setTextAlignment(gfx::TextAlignment::Center);
+    auto headingLabel = caption.heading;
     headingLabel->setText(base::L(heading()));
-    view()->addSubview(headingLabel);
 
     navigationItem().setRightBarButtonItem(ReportChrome::makeDotsButton({ 80, 44 }, [weak] {
         if (auto screen = weak.lock())
@@ -221,21 +178,21 @@ void TopCategoryReportViewCtrl::didAccountSelected(const std::shared_ptr<Account
 void TopCategoryReportViewCtrl::refreshNextArrow()
 {
     if (nextBtn_)
-        nextBtn_->setEnabled(
-            ReportPeriod::canStepForward(periodKind(currentSelectedTimeLine_), dateOfKind(currentSelectedTimeLine_)));
+        nextBtn_->setEnabled(ReportPeriod::canStepForward(
+            periodKind(currentSelectedTimeLine_, kYearKind), dateOfKind(currentSelectedTimeLine_)));
 }
 
 void TopCategoryReportViewCtrl::prevButtonTapped()
 {
     auto& date = dateOfKind(currentSelectedTimeLine_);
-    date = ReportPeriod::step(periodKind(currentSelectedTimeLine_), date, -1);
+    date = ReportPeriod::step(periodKind(currentSelectedTimeLine_, kYearKind), date, -1);
     refreshNextArrow();
     updateView();
 }
 
 void TopCategoryReportViewCtrl::nextButtonTapped()
 {
-    const auto kind = periodKind(currentSelectedTimeLine_);
+    const auto kind = periodKind(currentSelectedTimeLine_, kYearKind);
     auto& date = dateOfKind(currentSelectedTimeLine_);
     if (!ReportPeriod::canStepForward(kind, date))
         return;
@@ -318,9 +275,7 @@ std::shared_ptr<ui::TableViewCell> TopCategoryReportViewCtrl::cellForRowAtIndexP
         cell->setAccessoryView(std::make_shared<ui::ImageView>(ui::Image::named("rightArrow")));
     const auto& record = topCategoryArray_[std::size_t(indexPath.row)];
     cell->textLabel().setText(record.category_);
-    auto root = rootViewCtrl_.lock();
-    auto formatter = root ? root->amountFormatter() : nullptr;
-    cell->detailTextLabel().setText(formatter ? formatter->stringFromNumber(record.value_) : record.value_.toString());
+    cell->detailTextLabel().setText(amountText(rootViewCtrl_, record.value_));
     return cell;
 }
 

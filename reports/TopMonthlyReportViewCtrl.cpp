@@ -1,10 +1,7 @@
 #include "reports/TopMonthlyReportViewCtrl.h"
 
-#include <cmath>
-
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
@@ -14,61 +11,34 @@
 #include "platform/ui/NavigationController.h"
 #include "reports/ReportChrome.h"
 #include "reports/ReportControl.h"
-#include "reports/ReportLayout.h"
 #include "reports/TopReportDetailedViewCtrl.h"
+#include "reports/detail/ReportScreenParts.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
 
-constexpr double kRowHeight = 50;
-constexpr double kNavigationBarHeight = 44;
 const char* const kCellIdentifier = "Cell";
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using reports::detail::theme;
 
 } // namespace
 
 void TopMonthlyReportViewCtrl::viewDidLoad()
 {
-    setEdgesForExtendedLayout(ui::RectEdge::None);
-    const auto current = theme();
     setTitle(category_);
-    view()->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
-    const double width = reportContentWidth(*view());
-    tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, 0 }, { width, std::trunc(view()->bounds().size.height - kNavigationBarHeight) } },
-        ui::TableViewStyle::InsetGrouped);
-    tableView_->setBackgroundView(nullptr);
-    tableView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
-    tableView_->setSeparatorColor(current->bg_color_set_.non_text_bg_color_);
+    addTable("monthlyReport.list");
     tableView_->setRowHeight(kRowHeight);
-    auto self = std::static_pointer_cast<TopMonthlyReportViewCtrl>(sharedController());
-    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    tableView_->setTag(kTableTag);
-    tableView_->setAccessibilityIdentifier("monthlyReport.list");
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    view()->addSubview(tableView_);
-    std::weak_ptr<TopMonthlyReportViewCtrl> weak = self;
+    std::weak_ptr<TopMonthlyReportViewCtrl> weak
+        = std::static_pointer_cast<TopMonthlyReportViewCtrl>(sharedController());
     ReportChrome::setBackButton(*this, [weak] {
         if (auto screen = weak.lock())
             screen->backButtonTapped();
     });
 }
 
-void TopMonthlyReportViewCtrl::viewWillAppear(bool animated)
-{
-    updateView();
-    ui::ViewController::viewWillAppear(animated);
-}
-
 void TopMonthlyReportViewCtrl::updateView()
 {
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
+    auto account = reports::detail::defaultAccount(rootViewCtrl_);
     const auto date = selectedDate_.value_or(base::Clock::now());
     ReportControl reports;
     reportList_ = isIncome_ ? reports.getIncomeReportsForCategory(category_, account, date, dayWeekMonthYearFlag_)
@@ -81,11 +51,6 @@ void TopMonthlyReportViewCtrl::backButtonTapped()
 {
     if (auto* navigation = navigationController())
         navigation->popViewControllerAnimated(true);
-}
-
-int TopMonthlyReportViewCtrl::numberOfRowsInSection(ui::TableView&, int)
-{
-    return reportList_.empty() ? 1 : int(reportList_.size());
 }
 
 std::shared_ptr<ui::TableViewCell> TopMonthlyReportViewCtrl::cellForRowAtIndexPath(
@@ -113,9 +78,7 @@ std::shared_ptr<ui::TableViewCell> TopMonthlyReportViewCtrl::cellForRowAtIndexPa
         cell->setAccessoryView(std::make_shared<ui::ImageView>(ui::Image::named("rightArrow")));
     const auto& record = reportList_[std::size_t(indexPath.row)];
     cell->textLabel().setText(record.month_);
-    auto root = rootViewCtrl_.lock();
-    auto formatter = root ? root->amountFormatter() : nullptr;
-    cell->detailTextLabel().setText(formatter ? formatter->stringFromNumber(record.value_) : record.value_.toString());
+    cell->detailTextLabel().setText(reports::detail::amountText(rootViewCtrl_, record.value_));
     return cell;
 }
 
@@ -126,22 +89,14 @@ std::optional<std::string> TopMonthlyReportViewCtrl::titleForHeaderInSection(ui:
         .datestring;
 }
 
-std::optional<double> TopMonthlyReportViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+void TopMonthlyReportViewCtrl::openRow(std::size_t row)
 {
-    return kRowHeight;
-}
-
-void TopMonthlyReportViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
-{
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    if (reportList_.empty() || indexPath.row >= int(reportList_.size()))
-        return;
     auto list = std::make_shared<TopReportDetailedViewCtrl>();
     list->category_ = category_;
     list->isIncome_ = isIncome_;
     list->setRootViewCtrl_(rootViewCtrl_);
     list->dayWeekMonthYearFlag_ = dayWeekMonthYearFlag_;
-    list->selectedDate_ = reportList_[std::size_t(indexPath.row)].date_;
+    list->selectedDate_ = reportList_[row].date_;
     if (auto* navigation = navigationController())
         navigation->pushViewController(list, true);
 }

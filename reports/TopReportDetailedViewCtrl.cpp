@@ -1,10 +1,7 @@
 #include "reports/TopReportDetailedViewCtrl.h"
 
-#include <cmath>
-
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
@@ -16,7 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "reports/ReportDescriptionView.h"
-#include "reports/ReportLayout.h"
+#include "reports/detail/ReportScreenParts.h"
 #include "store/HistoryControl.h"
 #include "store/VXDateTimeUtils.h"
 
@@ -25,14 +22,9 @@ namespace {
 constexpr int kDateTag = 1;
 constexpr int kCommentTag = 2;
 constexpr int kAmountTag = 3;
-constexpr double kRowHeight = 50;
-constexpr double kNavigationBarHeight = 44;
 const char* const kCellIdentifier = "Cell";
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using reports::detail::theme;
 
 template <typename Rows> std::vector<std::shared_ptr<data::Object>> objects(const Rows& rows)
 {
@@ -54,9 +46,6 @@ std::shared_ptr<ui::Label> label(
 
 void TopReportDetailedViewCtrl::viewDidLoad()
 {
-    setEdgesForExtendedLayout(ui::RectEdge::None);
-    const auto current = theme();
-    view()->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
     if (dayWeekMonthYearFlag_ == 1) {
         auto caption = VXDateTimeUtils()
                            .getWeekStartDateAndEndDateForDate(selectedDate_, ValidateWithCurrentDate::Yes)
@@ -68,32 +57,12 @@ void TopReportDetailedViewCtrl::viewDidLoad()
     } else {
         setTitle(base::DateFormatter("MMMM, yyyy").stringFromDate(selectedDate_));
     }
-    const double width = reportContentWidth(*view());
-    tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, 0 }, { width, std::trunc(view()->bounds().size.height - kNavigationBarHeight) } },
-        ui::TableViewStyle::InsetGrouped);
-    tableView_->setBackgroundView(nullptr);
-    tableView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
-    tableView_->setSeparatorColor(current->bg_color_set_.non_text_bg_color_);
-    auto self = std::static_pointer_cast<TopReportDetailedViewCtrl>(sharedController());
-    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    tableView_->setTag(kTableTag);
-    tableView_->setAccessibilityIdentifier("categoryTransactions.list");
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    view()->addSubview(tableView_);
-}
-
-void TopReportDetailedViewCtrl::viewWillAppear(bool animated)
-{
-    updateView();
-    ui::ViewController::viewWillAppear(animated);
+    addTable("categoryTransactions.list");
 }
 
 void TopReportDetailedViewCtrl::updateView()
 {
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
+    auto account = reports::detail::defaultAccount(rootViewCtrl_);
     HistoryControl history;
     switch (dayWeekMonthYearFlag_) {
     case 0:
@@ -111,11 +80,6 @@ void TopReportDetailedViewCtrl::updateView()
     }
     if (tableView_)
         tableView_->reloadData();
-}
-
-int TopReportDetailedViewCtrl::numberOfRowsInSection(ui::TableView&, int)
-{
-    return reportList_.empty() ? 1 : int(reportList_.size());
 }
 
 std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexPath(
@@ -170,11 +134,8 @@ std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexP
     const auto& row = reportList_[std::size_t(indexPath.row)];
     if (date)
         date->setText(VXDateTimeUtils().mediumStringFromDate(row->date("date")));
-    auto root = rootViewCtrl_.lock();
-    auto formatter = root ? root->amountFormatter() : nullptr;
     if (amount)
-        amount->setText(
-            formatter ? formatter->stringFromNumber(row->decimal("amount")) : row->decimal("amount").toString());
+        amount->setText(reports::detail::amountText(rootViewCtrl_, row->decimal("amount")));
     if (comment)
         comment->setText(row->text("comments"));
     return cell;
@@ -185,18 +146,10 @@ std::optional<std::string> TopReportDetailedViewCtrl::titleForHeaderInSection(ui
     return category_;
 }
 
-std::optional<double> TopReportDetailedViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+void TopReportDetailedViewCtrl::openRow(std::size_t row)
 {
-    return kRowHeight;
-}
-
-void TopReportDetailedViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
-{
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    if (reportList_.empty() || indexPath.row >= int(reportList_.size()))
-        return;
     auto details = std::make_shared<ReportDescriptionView>();
-    details->setDescriptionItem_(reportList_[std::size_t(indexPath.row)]);
+    details->setDescriptionItem_(reportList_[row]);
     if (auto* navigation = navigationController())
         navigation->pushViewController(details, true);
 }

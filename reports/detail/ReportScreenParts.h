@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Decimal.h"
+#include "reports/ReportPeriod.h"
+#include "store/PurseAppModel.h"
+
+class AppFrame;
+class AppTheme;
+
+// Small answers every report screen asks for in the same words: the theme it draws with, the
+// frame's default account and amount format, the period of a period control's segment and the
+// filling of a localised "%@" text. Main thread.
+namespace reports::detail {
+
+// The theme chosen now.
+std::shared_ptr<AppTheme> theme();
+
+// The frame's default account; none while there is no frame or no account.
+std::shared_ptr<AccountRecord> defaultAccount(const std::weak_ptr<AppFrame>& root);
+
+// `amount` in the frame's amount format; its plain digits while there is no frame or format.
+std::string amountText(const std::weak_ptr<AppFrame>& root, const base::Decimal& amount);
+
+// The period of a period control's segment: 0 a day, 1 a week, 2 a month, any other `yearKind`
+// (the calendar or the financial year, as the report counts its years).
+ReportPeriodKind periodKind(int segment, ReportPeriodKind yearKind);
+
+// `pattern` with its first "%@" replaced by `value`; a pattern without one comes back as it is.
+std::string fill(std::string pattern, const std::string& value);
+
+} // namespace reports::detail
