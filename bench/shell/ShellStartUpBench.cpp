@@ -3,7 +3,8 @@
 // sequence of the delegate (seeding already done: a restart), becoming active (every account's
 // totals brought up to date), the layout of the Home tab and the drawing of the first frame, headless.
 // The store file is in the file cache after the first iteration, as on a desktop that started
-// the app before. Then, on the running app, the cost of losing and of gaining the focus.
+// the app before. Then, on the running app, the cost of losing and of gaining the focus, and of
+// quitting.
 
 #include <cstdlib>
 
@@ -82,16 +83,24 @@ struct Fixture {
         return launched;
     }
 
-    // Waits for the background work the launch started and ends the app.
-    static void finish(Launched& launched)
+    // Waits for the background work the launch started.
+    static void settle(Launched& launched)
     {
         auto& delegate = *launched.delegate;
         AppTimer::sharedInstance().stopSyncTimer();
         while (
             delegate.isCategoryWorkRunning() || (delegate.rootViewCtrl_ && delegate.rootViewCtrl_->isDataSyncRunning()))
             launched.driver->pumpUntilIdle();
+    }
+
+    // Waits for the background work the launch started and ends the app (quits it, unless that
+    // was done already).
+    static void finish(Launched& launched, bool quit = true)
+    {
+        settle(launched);
         auto& application = ui::Application::sharedApplication();
-        application.terminate();
+        if (quit)
+            application.terminate();
         application.reset();
         AppCentral::instance().reset();
         StoreContext::set(nullptr);
@@ -146,5 +155,23 @@ void BM_FocusGain(benchmark::State& state)
     focusChange(state, false);
 }
 BENCHMARK(BM_FocusGain)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Quitting the running app: the widget's data written a last time, and the store checkpointed
+// and closed.
+void BM_Quit(benchmark::State& state)
+{
+    static Fixture fixture;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto launched = Fixture::launch();
+        Fixture::settle(launched);
+        state.ResumeTiming();
+        ui::Application::sharedApplication().terminate();
+        state.PauseTiming();
+        Fixture::finish(launched, false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Quit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

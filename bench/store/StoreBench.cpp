@@ -1,11 +1,13 @@
 // The app's store (its model and indexes) beside plain SQLite doing the same work on the same
-// file, with the same indexes, in the same run: 100,000 incomes and expenses over four accounts,
-// sixteen categories and three years. The store's side goes through the app's own calls where
-// it has them (HistoryControl, ExpenseControl); plain SQLite reuses prepared statements.
+// file, with the same indexes, in the same run: 100,000 incomes and expenses (TALLIBO_BENCH_ROWS
+// sets another number) over four accounts, sixteen categories and three years. The store's side
+// goes through the app's own calls where it has them (HistoryControl, ExpenseControl); plain
+// SQLite reuses prepared statements.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,7 +24,12 @@
 
 namespace {
 
-constexpr int kRows = 100'000;
+// 100,000 rows, or as many as TALLIBO_BENCH_ROWS says (some goals are set at 200,000).
+const int kRows = [] {
+    const char* rows = std::getenv("TALLIBO_BENCH_ROWS");
+    const int count = rows ? std::atoi(rows) : 0;
+    return count > 0 ? count : 100'000;
+}();
 constexpr int kAccounts = 4;
 constexpr double kStart = 1672531200; // 2023-01-01
 constexpr double kDay = 86400;

@@ -46,6 +46,7 @@ int AppRunner::run(
     }
     if (role == SingleInstance::Role::HandedOver)
         return 0;
+    removeInboxLeftovers();
 
     Window::Options windowOptions;
     windowOptions.title = options.title;

@@ -233,6 +233,19 @@ bool removeInboxCopy(std::string_view url)
     return std::filesystem::remove(copy, error);
 }
 
+int removeInboxLeftovers()
+{
+    std::error_code error;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(base::Paths::inbox(), error)) {
+        if (entry.is_regular_file(error) && !entry.is_symlink(error) && std::filesystem::remove(entry.path(), error))
+            ++removed;
+    }
+    if (removed > 0)
+        base::log("Removed " + std::to_string(removed) + " file(s) a former run left in the Inbox");
+    return removed;
+}
+
 ui::LaunchOptions LaunchRequest::launchOptions() const
 {
     ui::LaunchOptions options;

@@ -51,6 +51,12 @@ std::optional<std::string> importIntoInbox(const std::filesystem::path& file);
 // alone.
 bool removeInboxCopy(std::string_view url);
 
+// Removes the copies a run before this one left in the Inbox folder (it ended while a restore
+// question was open, or was killed). Only the app's first instance copies into the Inbox, so at
+// its start every file directly in the folder is a leftover; folders and links are left alone.
+// Answers how many files were removed.
+int removeInboxLeftovers();
+
 // The path of a "file://" URL, percent-decoded; nothing for other URLs.
 std::optional<std::filesystem::path> pathFromFileURL(std::string_view url);
 

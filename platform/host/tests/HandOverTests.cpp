@@ -458,6 +458,28 @@ namespace {
         EXPECT_TRUE(std::filesystem::exists(base::Paths::inbox()));
     }
 
+    // A run that ended with the restore question open left its copy behind; the next start
+    // removes such copies, and only plain files directly in the Inbox.
+    TEST(LaunchRequest, TheNextStartRemovesCopiesAFormerRunLeft)
+    {
+        auto downloads = base::testing::testHome() / "Downloads";
+        std::filesystem::create_directories(downloads);
+        std::ofstream(downloads / "May.tbk") << "archive";
+        auto first = importIntoInbox(downloads / "May.tbk");
+        auto second = importIntoInbox(downloads / "May.tbk");
+        ASSERT_TRUE(first && second);
+        std::filesystem::create_directories(base::Paths::inbox() / "folder");
+        std::filesystem::create_symlink(downloads / "May.tbk", base::Paths::inbox() / "link.tbk");
+
+        EXPECT_EQ(removeInboxLeftovers(), 2);
+        EXPECT_FALSE(std::filesystem::exists(*pathFromFileURL(*first)));
+        EXPECT_FALSE(std::filesystem::exists(*pathFromFileURL(*second)));
+        EXPECT_TRUE(std::filesystem::is_directory(base::Paths::inbox() / "folder"));
+        EXPECT_TRUE(std::filesystem::is_symlink(base::Paths::inbox() / "link.tbk"));
+        EXPECT_TRUE(std::filesystem::exists(downloads / "May.tbk"));
+        EXPECT_EQ(removeInboxLeftovers(), 0);
+    }
+
     TEST(SingleInstance, TheSocketPathFitsWhateverTheHomeFolder)
     {
         const std::filesystem::path longHome = "/home/" + std::string(120, 'h') + "/.local/share/tallibo";
