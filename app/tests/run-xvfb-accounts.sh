@@ -9,49 +9,26 @@ set -euo pipefail
 
 binary=$1
 
-# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb accounts"
 xvfb_run_privately 1 "$0" "$@"
 
-xvfb_begin
-log="$work/home/Logs/tallibo.log"
-store="$work/home/Documents/PurseApp.sqlite"
-
-fail() {
-    echo "xvfb accounts: $*" >&2
-    [ -f "$log" ] && { echo "--- tallibo.log ---" >&2; cat "$log" >&2; }
-    exit 1
-}
-
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$binary" --device "iPhone 6" &
-pid=$!
-
+app_begin
+app_start
 xvfb_wait_for_line "$log" 'Account pager shown' 300 >/dev/null || fail "the account pager never showed"
-window=$(xvfb_find_window '^Tallibo$') || fail "xdotool could not find the window"
-
-# Points are given in the app's 375 x 667 points; the window may be scaled to fit the screen.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-at() { echo "$(($1 * WIDTH / 375)) $(($2 * HEIGHT / 667))"; }
+app_find_window
 
 # The pager's account-list button at the right of the bar, the Accounts screen's round "Add
 # Account" button above the tab bar, and the popup's Done at the top right of its panel.
-read -r x y <<<"$(at 340 42)"
-xvfb_click_until "$window" "$x" "$y" "$log" 'Accounts screen shown' >/dev/null \
-    || fail "the account-list button never opened the Accounts screen"
-read -r x y <<<"$(at 187 568)"
-xvfb_click_until "$window" "$x" "$y" "$log" 'Add account popup shown' >/dev/null \
-    || fail "the Add Account button never opened the popup"
+app_click_until 340 42 'Accounts screen shown' "the account-list button never opened the Accounts screen"
+app_click_until 187 568 'Add account popup shown' "the Add Account button never opened the popup"
 sleep 1
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool type --delay 50 "Travel" || fail "xdotool could not type the name"
+app_type "Travel" 50
 sleep 0.5
-read -r x y <<<"$(at 330 222)"
-xvfb_click_until "$window" "$x" "$y" "$log" 'Account added' >/dev/null || fail "Done never added the account"
+app_click_until 330 222 'Account added' "Done never added the account"
 
-status=0
-xvfb_stop_program || status=$?
-[ "$status" -eq 0 ] || fail "the app exited with status $status after a close request"
+app_stop "after a close request"
 
 accounts=$(sqlite3 "$store" "SELECT name || ':' || isDefault FROM Account ORDER BY name")
 [ "$accounts" = "$(printf 'Home:1\nTravel:0')" ] || fail "the store holds the accounts [$accounts]"

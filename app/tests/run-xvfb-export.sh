@@ -9,32 +9,13 @@ set -euo pipefail
 binary=$1
 seed=$2
 
-# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb export"
 xvfb_run_privately 1 "$0" "$@"
 
-xvfb_begin
-log="$work/home/Logs/tallibo.log"
-store="$work/home/Documents/PurseApp.sqlite"
+app_begin
 outbox="$work/home/Outbox"
-
-fail() {
-    echo "xvfb export: $*" >&2
-    [ -f "$log" ] && { echo "--- tallibo.log ---" >&2; cat "$log" >&2; }
-    exit 1
-}
-
-# Clicks (x, y) of the window until the app logs a line matching $3.
-click_until() {
-    xvfb_click_until "$window" "$1" "$2" "$log" "$3" >/dev/null || fail "clicking ($1, $2) never led to: $3"
-}
-
-# Clicks (x, y) of the window once and lets the push or animation that follows run to its end.
-click() {
-    xdotool mousemove --sync --window "$window" "$1" "$2" click 1
-    sleep 1
-}
 
 # A mail command, so that the app offers the composer; a message without recipients stays in the
 # outbox.
@@ -45,35 +26,27 @@ SCRIPT
 chmod 700 "$work/sendmail"
 
 start_app() {
-    TALLIBO_SENDMAIL_COMMAND="$work/sendmail" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-        "$binary" --device "iPhone 6" &
-    pid=$!
-}
-
-stop_app() {
-    local status=0
-    xvfb_stop_program || status=$?
-    [ "$status" -eq 0 ] || fail "tallibo exited with status $status"
+    app_start TALLIBO_SENDMAIL_COMMAND="$work/sendmail"
 }
 
 # 1. A first start makes the store; two expenses go in while the app is closed.
 start_app
-xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed"
-stop_app
+app_wait_for_home
+app_stop
 "$seed" 12.50 Food | grep -q '^seeded ' || fail "the helper could not add the first expense"
 "$seed" 7.25 'Fuel, car' | grep -q '^seeded ' || fail "the helper could not add the second expense"
 
 # 2. Settings, Utilities, Email Transactions, Send; then Send in the composer.
 start_app
-xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed again"
-window=$(xvfb_find_window '^Tallibo$') || fail "xdotool could not find the window"
-click_until 337 645 'Tab shown: Settings'
-click 187 260 # Utilities
-click 187 410 # Email Transactions
-click_until 187 445 'Transaction type All' # Send
+app_wait_for_home "again"
+app_find_window
+app_click_until 337 645 'Tab shown: Settings'
+app_click 187 260 # Utilities
+app_click 187 410 # Email Transactions
+app_click_until 187 445 'Transaction type All' # Send
 sleep 1
-click_until 345 42 'Mail: the message was saved in the outbox' # Send in the composer
-stop_app
+app_click_until 345 42 'Mail: the message was saved in the outbox' # Send in the composer
+app_stop
 
 # 3. The message carries the export; its rows are the store's expenses.
 sent=$(find "$outbox" -name '*.eml' | head -n 1)

@@ -11,59 +11,33 @@ set -euo pipefail
 binary=$1
 seed=$2
 
-# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb recurring"
 xvfb_run_privately 1 "$0" "$@"
 
-xvfb_begin
-log="$work/home/Logs/tallibo.log"
-store="$work/home/Documents/PurseApp.sqlite"
-
-fail() {
-    echo "xvfb recurring: $*" >&2
-    [ -f "$log" ] && { echo "--- tallibo.log ---" >&2; cat "$log" >&2; }
-    exit 1
-}
-
-start_app() {
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$binary" --device "iPhone 6" &
-    pid=$!
-}
+app_begin
 
 # The first start makes the store and its default account; the helper then adds the template.
-start_app
-xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed"
-status=0
-xvfb_stop_program || status=$?
-[ "$status" -eq 0 ] || fail "tallibo exited with status $status after the first start"
+app_first_start
 "$seed" 50 Rent | grep -q '^seeded' || fail "the helper could not add the template"
 dates_before=$(sqlite3 "$store" 'SELECT group_concat(date) FROM (SELECT date FROM Expense ORDER BY date)')
 [ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM Expense')" -ge 2 ] || fail "the template was not booked ahead"
 
-start_app
-xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed on the second start"
-window=$(xvfb_find_window '^Tallibo$') || fail "xdotool could not find the window"
+app_start
+app_wait_for_home "on the second start"
+app_find_window
 
-# Points are given in the app's 375 x 667 points; the window may be scaled to fit the screen.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-at() { echo "$(($1 * WIDTH / 375)) $(($2 * HEIGHT / 667))"; }
 # Screens log as they are pushed, before their slide-in ends; a click during the slide is lost, so
 # each click waits for the last one's screen to settle.
 click() { # x y pattern what
-    local x y
     sleep 1
-    read -r x y <<<"$(at "$1" "$2")"
-    xvfb_click_until "$window" "$x" "$y" "$log" "$3" >/dev/null || fail "$4"
+    app_click_until "$@"
 }
-# One click, for a screen that says nothing in the log; a second click there could hit a row of
-# the screen it opened.
+# One click, for a screen that says nothing in the log.
 click_once() { # x y
-    local x y
     sleep 1
-    read -r x y <<<"$(at "$1" "$2")"
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click"
-    sleep 1
+    app_click "$@"
 }
 
 # The Settings tab, its Utilities row, the Utilities menu's Recurring Transactions row, the menu's
@@ -78,13 +52,11 @@ click_once 187 124
 # The amount screen takes the keyboard: two Backspaces clear "50", then the new amount.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --delay 80 BackSpace BackSpace || fail "xdotool could not press Backspace"
-xdotool type --delay 80 "75" || fail "xdotool could not type the amount"
+app_type "75" 80
 sleep 0.5
 click 45 42 'Recurring editor shown: Rent \$75\.00' "Back never stored the new amount"
 
-status=0
-xvfb_stop_program || status=$?
-[ "$status" -eq 0 ] || fail "the app exited with status $status after a close request"
+app_stop "after a close request"
 
 template=$(sqlite3 "$store" 'SELECT amount FROM RecurringTransactions')
 [ "$template" = "75" ] || fail "the template holds the amount [$template]"

@@ -9,32 +9,15 @@ set -euo pipefail
 binary=$1
 seed=$2
 
-# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb reports"
 xvfb_run_privately 1 "$0" "$@"
 
-xvfb_begin
-log="$work/home/Logs/tallibo.log"
-store="$work/home/Documents/PurseApp.sqlite"
-
-fail() {
-    echo "xvfb reports: $*" >&2
-    [ -f "$log" ] && { echo "--- tallibo.log ---" >&2; cat "$log" >&2; }
-    exit 1
-}
-
-start_app() {
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$binary" --device "iPhone 6" &
-    pid=$!
-}
+app_begin
 
 # 1. A first start makes the store, its default account and the default categories.
-start_app
-xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed"
-status=0
-xvfb_stop_program || status=$?
-[ "$status" -eq 0 ] || fail "tallibo exited with status $status after the first start"
+app_first_start
 
 # 2. An expense of one of the default categories goes in while the app is closed.
 "$seed" 42.75 Groceries | grep -q '^seeded ' || fail "the helper could not add the expense"
@@ -42,22 +25,21 @@ xvfb_stop_program || status=$?
     || fail "the store does not hold the expense"
 
 # 3. The Reports tab shows the menu; its first row opens the category report of today.
-start_app
-xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed on the second start"
-window=$(xvfb_find_window '^Tallibo$') || fail "xdotool could not find the window"
-xvfb_click_until "$window" 262 645 "$log" 'Reports menu shown' >/dev/null || fail "the click never opened the Reports menu"
+app_start
+app_wait_for_home "on the second start"
+app_find_window
+app_click_until 262 645 'Reports menu shown' "the click never opened the Reports menu"
 opened=""
-for y in 110 125 140; do
-    if xvfb_click_until "$window" 150 "$y" "$log" 'Category report shown: Today: Groceries \$42\.75' >/dev/null; then
+for row in 110 125 140; do
+    read -r x y <<<"$(app_at 150 "$row")"
+    if xvfb_click_until "$window" "$x" "$y" "$log" 'Category report shown: Today: Groceries \$42\.75' >/dev/null; then
         opened=yes
         break
     fi
 done
 [ -n "$opened" ] || fail "the category report of today did not show the expense"
 
-status=0
-xvfb_stop_program || status=$?
-[ "$status" -eq 0 ] || fail "tallibo exited with status $status after a close request"
+app_stop "after a close request"
 [ "$(sqlite3 "$store" "SELECT COUNT(*) FROM Expense WHERE category = 'Groceries'")" -eq 1 ] \
     || fail "the store lost the expense"
 echo "xvfb reports: the Reports menu opened the category report of today with the seeded expense"

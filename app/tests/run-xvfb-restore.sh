@@ -10,26 +10,19 @@ set -euo pipefail
 binary=$1
 make_backup=$2
 
-# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb restore"
 xvfb_run_privately 1 "$0" "$@"
 
-xvfb_begin
-log="$work/home/Logs/tallibo.log"
-store="$work/home/Documents/PurseApp.sqlite"
+app_begin
+app_log_lines=80
 # The alert's buttons on the phone layout: "Yes" (right half of the two-button row) and the
 # single "OK" of the outcome alert, in window points.
 yes_x=255
 yes_y=376
 ok_x=187
 ok_y=363
-
-fail() {
-    echo "xvfb restore: $*" >&2
-    [ -f "$log" ] && { echo "--- tallibo.log ---" >&2; tail -n 80 "$log" >&2; }
-    exit 1
-}
 
 count() { grep -c -E "$1" "$log" 2>/dev/null || true; }
 
@@ -53,12 +46,7 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 # 1. A first start makes the store; then, with the app closed, a backup holding "Trip" is made
 #    and "Trip" deleted again.
-"$binary" --device "iPhone 6" &
-pid=$!
-xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed"
-status=0
-xvfb_stop_program || status=$?
-[ "$status" -eq 0 ] || fail "tallibo exited with status $status after the first start"
+app_first_start
 "$make_backup" "$work/Trip.TBK" | grep -q '^backup ' || fail "the helper could not make the backup"
 [ "$(sqlite3 "$store" "SELECT COUNT(*) FROM Account WHERE name = 'Trip'")" -eq 0 ] || fail "Trip was not deleted"
 
@@ -140,16 +128,15 @@ PY
 [ "$(ls "$work/hostile" | wc -l)" -eq 18 ] || fail "the hostile archives were not all made"
 
 # 3. --open of the good backup asks; "Yes" restores it behind the progress view.
-"$binary" --device "iPhone 6" --open "$work/Trip.TBK" &
-pid=$!
+app_start --open "$work/Trip.TBK"
 xvfb_wait_for_line "$log" 'Asked to restore an opened backup' 300 >/dev/null || fail "the restore question never showed"
-window=$(xvfb_find_window '^Tallibo$') || fail "xdotool could not find the window"
+app_find_window
 sleep 0.5
-xvfb_click_until "$window" "$yes_x" "$yes_y" "$log" 'Restore confirmed' >/dev/null || fail "Yes could not be clicked"
+app_click_until "$yes_x" "$yes_y" 'Restore confirmed' "Yes could not be clicked"
 xvfb_wait_for_line "$log" '^.*Restore successful' 600 >/dev/null || fail "the restore did not succeed"
 frames=$(xvfb_wait_for_line "$log" 'Restore frames: ' 100) || fail "the window's frames were not counted"
 sleep 0.5
-xvfb_click_until "$window" "$ok_x" "$ok_y" "$log" 'Restore alert closed' >/dev/null || fail "the outcome alert could not be closed"
+app_click_until "$ok_x" "$ok_y" 'Restore alert closed' "the outcome alert could not be closed"
 [ "$(sqlite3 "$store" "SELECT COUNT(*) FROM Account WHERE name = 'Trip'")" -eq 1 ] || fail "Trip did not come back"
 # The first start's store held no expense: the one there now is Trip's.
 [ "$(sqlite3 "$store" "SELECT COUNT(*) FROM Expense WHERE amount = 42.5 AND category = 'Food'")" -eq 1 ] \
@@ -192,8 +179,6 @@ timeout 60 "$binary" --open "$work/hostile/missing.tbk" || true
 sleep 1
 [ "$(count 'Asked to restore an opened backup')" -eq "$asked" ] || fail "a missing file asked to restore"
 
-status=0
-xvfb_stop_program || status=$?
-[ "$status" -eq 0 ] || fail "tallibo exited with status $status after a close request"
+app_stop "after a close request"
 [ "$(store_content)" = "$before" ] || fail "the store changed after the hostile archives"
 echo "xvfb restore: the backup came back after Yes ($frames); 18 hostile archives were refused and changed nothing"

@@ -8,21 +8,15 @@ set -euo pipefail
 
 binary=$1
 
-# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb second start"
 xvfb_run_privately 1 "$0" "$@"
 
-xvfb_begin
-log="$work/home/Logs/tallibo.log"
+app_begin
 cover=""
-
-fail() {
-    echo "xvfb second start: $*" >&2
-    [ -f "$log" ] && { echo "--- tallibo.log ---" >&2; cat "$log" >&2; }
-    [ -n "$cover" ] && kill "$cover" 2>/dev/null
-    exit 1
-}
+# The covering window goes too.
+trap '[ -z "$cover" ] || kill "$cover" 2>/dev/null || true; xvfb_cleanup' EXIT
 
 # The top-level window, "Tallibo" or "cover", highest in the stacking order (xwininfo lists the top first).
 topmost() {
@@ -30,10 +24,9 @@ topmost() {
 }
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-"$binary" --device "iPhone 6" &
-pid=$!
-xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed"
-xvfb_find_window '^Tallibo$' >/dev/null || fail "xdotool could not find the window"
+app_start
+app_wait_for_home
+app_find_window
 
 for request in "--shortcut reportType" "tallibo://"; do
     xmessage -name cover -title cover -geometry 600x900+0+0 "another program" 2>/dev/null &
@@ -54,7 +47,5 @@ for request in "--shortcut reportType" "tallibo://"; do
     cover=""
 done
 
-status=0
-xvfb_stop_program || status=$?
-[ "$status" -eq 0 ] || fail "tallibo exited with status $status after a close request"
+app_stop "after a close request"
 echo "xvfb second start: both requests raised the running window and opened no other"

@@ -9,8 +9,8 @@ set -euo pipefail
 
 binary=$1
 
-# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb window fits"
 # With a second argument "high-density" the screen is 2560×1600 and only the scale factor is tried.
 if [ "${2:-}" = high-density ]; then
@@ -21,9 +21,8 @@ else
 fi
 xvfb_run_privately 1 "$0" "$@"
 
-xvfb_begin
+app_begin
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-log="$work/home/Logs/tallibo.log"
 
 fail() {
     echo "xvfb window fits: $*" >&2
@@ -48,12 +47,6 @@ start() {
     window=$(xvfb_find_window '^Tallibo$') || fail "$*: xdotool could not find the window"
 }
 
-stop() {
-    local status=0
-    xvfb_stop_program || status=$?
-    [ "$status" -eq 0 ] || fail "tallibo exited with status $status"
-}
-
 # Clicks the History tab of a window showing a device of $1×$2 points, whose tab bar item sits at
 # ($3, $4) in points, wherever the content is within the window.
 click_history() {
@@ -74,7 +67,7 @@ if [ -n "${xvfb_high_density:-}" ]; then
     read -r _ _ width height < <(geometry "$window")
     [ "$width" -eq 750 ] && [ "$height" -eq 1334 ] || fail "at GDK_SCALE=2 the phone's window is $width×$height, not 750×1334"
     click_history 375 667 75 645
-    stop
+    app_stop
     echo "xvfb window fits: on a 2560×1600 screen the desktop's scale factor is followed"
     exit 0
 fi
@@ -89,7 +82,7 @@ read -r x y width height < <(geometry "$window")
 if grep -E -q 'libGL|swrast|_dri\.so' "/proc/$pid/maps"; then
     fail "OpenGL libraries were loaded: $(grep -E -o '[^/ ]*(libGL|swrast|_dri)[^ ]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
 fi
-stop
+app_stop
 
 # 2. The phone, resized by the user: the content scales and still takes clicks.
 start --device "iPhone 6"
@@ -98,5 +91,5 @@ sleep 0.5
 read -r _ _ width height < <(geometry "$window")
 [ "$width" -eq 300 ] || fail "the window could not be resized (it is $width×$height)"
 click_history 375 667 75 645
-stop
+app_stop
 echo "xvfb window fits: the tablet fits 1280×800 and a resized window takes clicks, without GL"

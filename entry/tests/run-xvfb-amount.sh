@@ -9,31 +9,21 @@ set -euo pipefail
 
 binary=$1
 
-# shellcheck source=SCRIPTDIR/../../scripts/xvfb-test-lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-test-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
 xvfb_label="xvfb amount"
 xvfb_run_privately 1 "$0" "$@"
 
-xvfb_begin
-log="$work/home/Logs/tallibo.log"
-
-fail() {
-    echo "xvfb amount: $*" >&2
-    [ -f "$log" ] && { echo "--- tallibo.log ---" >&2; cat "$log" >&2; }
-    exit 1
-}
-
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 "$binary" --device "iPhone 6" &
-pid=$!
-
-xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed"
-window=$(xvfb_find_window '^Tallibo$') || fail "xdotool could not find the window"
+app_begin
+app_start LANG=en_US.UTF-8
+app_wait_for_home
+app_find_window
 
 # The Add tab is the middle one of five across the 375-point window, in the bar at the bottom.
-xvfb_click_until "$window" 187 645 "$log" 'Add screen shown' >/dev/null || fail "the Add tab never opened the add screen"
+app_click_until 187 645 'Add screen shown' "the Add tab never opened the add screen"
 sleep 1 # the screen slides in
 # The Amount row is the first row of the form, under the title bar and the two-row header card.
-xvfb_click_until "$window" 187 209 "$log" 'Amount popup opened' >/dev/null || fail "the Amount row never opened the popup"
+app_click_until 187 209 'Amount popup opened' "the Amount row never opened the popup"
 sleep 1 # the popup springs open
 
 # Calculator keys of the 667-point phone: columns at x 72, 149, 226, 303; rows at y 228, 269,
@@ -42,15 +32,11 @@ click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; sleep 0
 click 72 351  # 1
 click 149 351 # 2
 click 303 351 # +
-# Keys go to the window under the pointer (the private server runs no window manager).
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool type --delay 100 "3"
+app_type "3"
 xdotool key Return
 
 line=$(xvfb_wait_for_line "$log" 'Amount row shows: ' 50) || fail "the popup never reported an amount"
 echo "$line" | grep -E -q 'Amount row shows: (.*[^0-9])?15([.,]00)?([^0-9].*)?$' || fail "the Amount row shows the wrong amount: $line"
 
-status=0
-xvfb_stop_program || status=$?
-[ "$status" -eq 0 ] || fail "tallibo exited with status $status after a close request"
+app_stop "after a close request"
 echo "xvfb amount: clicks and keys on the amount popup set the add screen's amount ($line)"

@@ -1,0 +1,112 @@
+# shellcheck shell=bash
+# Shared steps of the window tests that drive the app (tallibo, or a program that starts the app's
+# shell the same way) on the phone. It brings the steps of xvfb-test-lib.sh along. Source it from
+# a bash script that runs with `set -euo pipefail` and keeps the program to start in $binary:
+#
+#   source "<path>/scripts/xvfb-app-lib.sh"
+#   xvfb_label="xvfb thing"             # starts every message, and fail's
+#   xvfb_run_privately 1 "$0" "$@"
+#   app_begin                           # $work, $log and $store, as xvfb_begin
+#   app_start                           # the app on the phone; its process id in $pid
+#   app_wait_for_home
+#   app_find_window                     # $window, and its size for app_at
+#   app_click_until 337 645 'Tab shown: Settings'
+#   app_stop "after a close request"
+#
+# Points are the app's 375 × 667 points; the window may be scaled to fit the screen.
+#
+# The variables it sets are for the sourcing script; the arguments of the start and the waits may
+# be left out.
+# shellcheck disable=SC2034,SC2119,SC2120,SC2154
+
+# shellcheck source=SCRIPTDIR/xvfb-test-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb-test-lib.sh"
+
+# The scratch folder as xvfb_begin makes it, with the app's log and store in its home.
+app_begin() {
+    xvfb_begin
+    log="$work/home/Logs/tallibo.log"
+    store="$work/home/Documents/PurseApp.sqlite"
+}
+
+# Says what went wrong, followed by the app's log (its last $app_log_lines lines when that is set),
+# and ends the script. A script with more to show or to undo defines its own after sourcing this.
+fail() {
+    echo "${xvfb_label:-xvfb}: $*" >&2
+    if [ -f "${log:-}" ]; then
+        echo "--- tallibo.log ---" >&2
+        if [ -n "${app_log_lines:-}" ]; then
+            tail -n "$app_log_lines" "$log" >&2
+        else
+            cat "$log" >&2
+        fi
+    fi
+    exit 1
+}
+
+# Starts $binary on the phone in the background; its process id goes in $pid. Leading NAME=value
+# arguments go into its environment, the others follow on its command line.
+app_start() {
+    local environment=()
+    while [ $# -gt 0 ] && [[ "$1" == [A-Za-z_]*=* ]]; do
+        environment+=("$1")
+        shift
+    done
+    env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "${environment[@]}" "$binary" --device "iPhone 6" "$@" &
+    pid=$!
+}
+
+# Waits for the Home tab of a start; $1, when given, says which start in the message.
+app_wait_for_home() {
+    xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed${1:+ $1}"
+}
+
+# Asks the app to close and fails unless it ends with status 0; $1, when given, says when.
+app_stop() {
+    local status=0
+    xvfb_stop_program || status=$?
+    [ "$status" -eq 0 ] || fail "tallibo exited with status $status${1:+ $1}"
+}
+
+# A first start, which makes the store with its default account and categories, and a close.
+app_first_start() {
+    app_start
+    app_wait_for_home
+    app_stop "after the first start"
+}
+
+# The app's window goes in $window; its size in pixels in $WIDTH and $HEIGHT.
+app_find_window() {
+    window=$(xvfb_find_window '^Tallibo$') || fail "xdotool could not find the window"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# Prints "x y", the pixel of the window at the point ($1, $2).
+app_at() {
+    echo "$(($1 * WIDTH / 375)) $(($2 * HEIGHT / 667))"
+}
+
+# Clicks the point ($1, $2) until the app logs a line matching $3; fails with the message $4, or
+# one that names the point and the line.
+app_click_until() {
+    local x y
+    read -r x y <<<"$(app_at "$1" "$2")"
+    xvfb_click_until "$window" "$x" "$y" "$log" "$3" >/dev/null || fail "${4:-clicking ($1, $2) never led to: $3}"
+}
+
+# Clicks the point ($1, $2) once, for a row that logs nothing (a second click could hit a row of
+# the screen it opened), and lets the push or animation that follows run to its end.
+app_click() {
+    local x y
+    read -r x y <<<"$(app_at "$1" "$2")"
+    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
+    sleep 1
+}
+
+# Types the text $1 on the keyboard, $2 milliseconds apart (100 when not given). Keys go to the
+# window under the pointer, as the private server runs no window manager; the window takes the
+# focus first.
+app_type() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool type --delay "${2:-100}" "$1" || fail "xdotool could not type $1"
+}
