@@ -11,29 +11,17 @@
 #include "history/RecentTransList.h"
 #include "history/VlxCQueue.h"
 #include "history/screens/HistoryViewController.h"
-#include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
-#include "interface/Appirater.h"
-#include "interface/AudioPlayer.h"
-#include "interface/DeviceInfo.h"
-#include "interface/PurseAppShortcuts.h"
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/data/FetchRequest.h"
-#include "platform/host/Driver.h"
-#include "platform/services/EventStore.h"
-#include "platform/services/FakeEventStore.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "recurring/AppTimer.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
-#include "shell/PurseAppDelegate.h"
-#include "shell/RootViewCtrl.h"
 #include "store/StoreContext.h"
-#include "store/VlxEventKit.h"
+#include "shell/tests/ShellLaunchFixture.h"
 
 namespace {
 
@@ -41,60 +29,16 @@ namespace {
 constexpr double kRepeatNextRowY = 420;
 
 // The app launched headless on a phone, as the desktop runner starts it.
-class AddAndEditFlowTest : public ::testing::Test {
+class AddAndEditFlowTest : public ShellLaunchTest {
 protected:
     void SetUp() override
     {
-        services::EventStore::setShared(
-            std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Grant));
-        VlxEventKit::resetForTesting();
-        ui::Screen::main().reset();
-        ui::Screen::main().setDevice(*ui::Screen::deviceNamed("iPhone 6"));
-        driver = std::make_unique<host::Driver>("iPhone 6", 1);
-        AppCentral::instance().reset();
-        DeviceInfo::resetForTesting();
-        PurseAppShortcuts::instance().reset();
-        auto& application = ui::Application::sharedApplication();
-        application.reset();
-        delegate = std::make_shared<PurseAppDelegate>();
-        application.setDelegate(delegate);
-        application.finishLaunching({});
-        driver->pumpUntilIdle();
+        ShellLaunchTest::SetUp();
+        launch("iPhone 6");
         waitForBackgroundWork();
     }
 
-    void TearDown() override
-    {
-        AppTimer::sharedInstance().stopSyncTimer();
-        waitForBackgroundWork();
-        if (delegate->rootViewCtrl_)
-            delegate->rootViewCtrl_->audioPlayer_ = std::make_shared<AudioPlayer>();
-        ui::Application::sharedApplication().terminate();
-        ui::Application::sharedApplication().reset();
-        AppCentral::instance().reset();
-        EntryPickers::set(nullptr);
-        StoreContext::set(nullptr);
-        ui::Screen::main().reset();
-        delegate.reset();
-        driver.reset();
-        VlxEventKit::resetForTesting();
-    }
-
-    void waitForBackgroundWork()
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            bool busy = delegate->isCategoryWorkRunning() || Appirater::isCounting()
-                || (delegate->rootViewCtrl_ && delegate->rootViewCtrl_->isDataSyncRunning());
-            if (!busy)
-                break;
-            driver->pumpUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        driver->pumpUntilIdle();
-    }
-
-    RootViewCtrl& root() { return *delegate->rootViewCtrl_; }
+    void forgetOwnState() override { EntryPickers::set(nullptr); }
 
     std::vector<std::shared_ptr<data::Object>> rows(const char* entity)
     {
@@ -176,9 +120,6 @@ protected:
             tap(digit == '.' ? std::string("VXDeciBoardView.point") : std::string("VXDeciBoardView.") + digit);
         tap("PopupDone");
     }
-
-    std::unique_ptr<host::Driver> driver;
-    std::shared_ptr<PurseAppDelegate> delegate;
 };
 
 // Add: 12.50 on the keypad, a category, Monthly, Done: one expense with its template, the

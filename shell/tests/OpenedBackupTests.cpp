@@ -20,102 +20,35 @@
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
 #include "platform/host/LaunchRequest.h"
-#include "platform/services/EventStore.h"
-#include "platform/services/FakeEventStore.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/SignInClient.h"
 #include "platform/services/tests/FakeCloud.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
-#include "recurring/AppTimer.h"
 #include "recurring/RecurringPassGate.h"
-#include "interface/AppCentral.h"
-#include "interface/AudioPlayer.h"
-#include "interface/DeviceInfo.h"
-#include "interface/PurseAppShortcuts.h"
 #include "settings/Passcode.h"
 #include "settings/PasscodeStore.h"
 #include "shell/PurseAppDelegate.h"
-#include "shell/RootViewCtrl.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
-#include "store/StoreContext.h"
-#include "store/VlxEventKit.h"
+#include "shell/tests/ShellLaunchFixture.h"
 
 namespace {
 
 constexpr const char* kQuestion
     = "Are you sure, you want to Restore Backup data ? Restoring data will add more accounts from the backup";
 
-class OpenedBackupTest : public ::testing::Test {
+class OpenedBackupTest : public ShellPasscodeLaunchTest {
 protected:
     void SetUp() override
     {
-        services::EventStore::setShared(
-            std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Grant));
-        VlxEventKit::resetForTesting();
-        PasscodeStore::useFastHashingForTesting(true);
-        Passcode::instance().reset();
+        ShellPasscodeLaunchTest::SetUp();
         launch();
-    }
-
-    void TearDown() override
-    {
-        AppTimer::sharedInstance().stopSyncTimer();
-        waitForRestore();
-        settle();
-        if (delegate->rootViewCtrl_)
-            delegate->rootViewCtrl_->audioPlayer_ = std::make_shared<AudioPlayer>();
-        ui::Application::sharedApplication().terminate();
-        ui::Application::sharedApplication().reset();
-        AppCentral::instance().reset();
-        StoreContext::set(nullptr);
-        Passcode::instance().reset();
-        PasscodeStore::useFastHashingForTesting(false);
-        ui::Screen::main().reset();
-        delegate.reset();
-        driver.reset();
-        VlxEventKit::resetForTesting();
     }
 
     void launch()
     {
-        ui::Screen::main().reset();
-        ui::Screen::main().setDevice(*ui::Screen::deviceNamed("iPhone 6"));
-        driver = std::make_unique<host::Driver>("iPhone 6", 1);
-        AppCentral::instance().reset();
-        DeviceInfo::resetForTesting();
-        PurseAppShortcuts::instance().reset();
-        auto& application = ui::Application::sharedApplication();
-        application.reset();
-        delegate = std::make_shared<PurseAppDelegate>();
-        application.setDelegate(delegate);
-        application.finishLaunching({});
-        settle();
-    }
-
-    void settle()
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            bool busy = delegate->isCategoryWorkRunning()
-                || (delegate->rootViewCtrl_ && delegate->rootViewCtrl_->isDataSyncRunning());
-            if (!busy)
-                break;
-            driver->pumpUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        driver->pumpUntilIdle();
-    }
-
-    void waitForRestore()
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (RestoreBackupProcess::instance().isRestoring() && std::chrono::steady_clock::now() < deadline) {
-            driver->pumpUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        driver->pumpUntilIdle();
+        ShellLaunchTest::launch("iPhone 6");
+        waitForBackgroundWork();
     }
 
     // The backup as the app makes it, kept outside the app's folders under `name`.
@@ -147,9 +80,6 @@ protected:
             names.insert(account->text("name"));
         return names;
     }
-
-    std::unique_ptr<host::Driver> driver;
-    std::shared_ptr<PurseAppDelegate> delegate;
 };
 
 // A backup of an account that was deleted since comes back, with its expense, after "Yes"; the

@@ -2,97 +2,24 @@
 // and after a return from the background; the right passcode lets the user in.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "platform/host/Driver.h"
-#include "platform/services/EventStore.h"
-#include "platform/services/FakeEventStore.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
-#include "recurring/AppTimer.h"
-#include "interface/AppCentral.h"
-#include "interface/AudioPlayer.h"
-#include "interface/DeviceInfo.h"
-#include "interface/PurseAppShortcuts.h"
 #include "settings/Passcode.h"
 #include "settings/PasscodeStore.h"
 #include "settings/VlxPasscodeViewCtrl.h"
 #include "shell/PurseAppDelegate.h"
-#include "shell/RootViewCtrl.h"
-#include "store/StoreContext.h"
-#include "store/VlxEventKit.h"
+#include "shell/tests/ShellLaunchFixture.h"
 
 namespace {
 
-class PasscodeLockStartUpTest : public ::testing::Test {
+class PasscodeLockStartUpTest : public ShellPasscodeLaunchTest {
 protected:
-    void SetUp() override
-    {
-        services::EventStore::setShared(
-            std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Grant));
-        VlxEventKit::resetForTesting();
-        PasscodeStore::useFastHashingForTesting(true);
-        Passcode::instance().reset();
-    }
-
-    void TearDown() override
-    {
-        shutDown();
-        Passcode::instance().reset();
-        PasscodeStore::useFastHashingForTesting(false);
-    }
-
+    // Launches on the phone and lets the category seeding and the first data sync finish.
     void launch()
     {
-        ui::Screen::main().reset();
-        ui::Screen::main().setDevice(*ui::Screen::deviceNamed("iPhone 6"));
-        driver = std::make_unique<host::Driver>("iPhone 6", 1);
-        AppCentral::instance().reset();
-        DeviceInfo::resetForTesting();
-        PurseAppShortcuts::instance().reset();
-        auto& application = ui::Application::sharedApplication();
-        application.reset();
-        delegate = std::make_shared<PurseAppDelegate>();
-        application.setDelegate(delegate);
-        application.finishLaunching({});
-        settle();
+        ShellLaunchTest::launch("iPhone 6");
+        waitForBackgroundWork();
         driver->advance(1);
-    }
-
-    // Lets the category seeding and the first data sync finish.
-    void settle()
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            bool busy = delegate->isCategoryWorkRunning()
-                || (delegate->rootViewCtrl_ && delegate->rootViewCtrl_->isDataSyncRunning());
-            if (!busy)
-                break;
-            driver->pumpUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        driver->pumpUntilIdle();
-    }
-
-    void shutDown()
-    {
-        if (!delegate)
-            return;
-        AppTimer::sharedInstance().stopSyncTimer();
-        settle();
-        if (delegate->rootViewCtrl_)
-            delegate->rootViewCtrl_->audioPlayer_ = std::make_shared<AudioPlayer>();
-        ui::Application::sharedApplication().terminate();
-        ui::Application::sharedApplication().reset();
-        AppCentral::instance().reset();
-        StoreContext::set(nullptr);
-        Passcode::instance().reset();
-        ui::Screen::main().reset();
-        delegate.reset();
-        driver.reset();
-        VlxEventKit::resetForTesting();
     }
 
     // Taps the point of the screen and reports what it was expected to open.
@@ -109,9 +36,6 @@ protected:
         driver->advance(1);
         ASSERT_TRUE(driver->pumpUntilIdle());
     }
-
-    std::unique_ptr<host::Driver> driver;
-    std::shared_ptr<PurseAppDelegate> delegate;
 };
 
 } // namespace

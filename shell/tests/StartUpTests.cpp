@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "backup/RestoreBackedUpData.h"
-#include "backup/screens/RestoreBackupProcess.h"
 #include "accounts/AccountReordering.h"
 #include "accounts/screens/AccountSelectionView.h"
 #include "accounts/screens/AccountSummaryViewController.h"
@@ -38,8 +37,6 @@
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
 #include "platform/host/LaunchRequest.h"
-#include "platform/services/EventStore.h"
-#include "platform/services/FakeEventStore.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
@@ -56,7 +53,6 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/TabBar.h"
 #include "interface/AudioPlayer.h"
-#include "interface/DeviceInfo.h"
 #include "interface/HapticManager.h"
 #include "shell/LeftViewController.h"
 #include "history/screens/HistoryViewController.h"
@@ -67,7 +63,6 @@
 #include "shell/RightViewController.h"
 #include "shell/RootViewCtrl.h"
 #include "shell/TodayExpenseClient.h"
-#include "interface/Appirater.h"
 #include "shell/VlxSplitViewController.h"
 #include "store/AccountManager.h"
 #include "store/PurseAppModel.h"
@@ -79,93 +74,17 @@
 #include "backup/screens/EmailTransactionView.h"
 #include "backup/screens/ReportContainerView.h"
 #include "platform/ui/Label.h"
-#include "store/VlxEventKit.h"
+#include "shell/tests/ShellLaunchFixture.h"
 
 namespace {
 
-// Runs the app's delegate headless on a device, as the desktop runner does.
-class StartUpTest : public ::testing::Test {
+// Runs the app's delegate headless on a device, as the desktop runner does, and counts the quit
+// requests it makes.
+class StartUpTest : public ShellLaunchTest {
 protected:
-    void SetUp() override
+    void willLaunch(PurseAppDelegate& launched) override
     {
-        services::EventStore::setShared(
-            std::make_shared<services::FakeEventStore>(services::FakeEventStore::Answer::Grant));
-        VlxEventKit::resetForTesting();
-    }
-
-    void TearDown() override { shutDown(); }
-
-    std::shared_ptr<PurseAppDelegate> launch(const char* device, ui::LaunchOptions options = {})
-    {
-        ui::Screen::main().reset();
-        ui::Screen::main().setDevice(*ui::Screen::deviceNamed(device));
-        driver = std::make_unique<host::Driver>(device, 1);
-        AppCentral::instance().reset();
-        DeviceInfo::resetForTesting();
-        PurseAppShortcuts::instance().reset();
-        auto& application = ui::Application::sharedApplication();
-        application.reset();
-        delegate = std::make_shared<PurseAppDelegate>();
-        delegate->setQuitHandler([this] { ++quitRequests; });
-        application.setDelegate(delegate);
-        application.finishLaunching(options);
-        driver->pumpUntilIdle();
-        return delegate;
-    }
-
-    // Waits for the category seeding and the first data sync, pumping the main queue meanwhile.
-    void waitForBackgroundWork()
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            bool busy = delegate->isCategoryWorkRunning() || Appirater::isCounting()
-                || (delegate->rootViewCtrl_ && delegate->rootViewCtrl_->isDataSyncRunning());
-            if (!busy)
-                break;
-            driver->pumpUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        driver->pumpUntilIdle();
-    }
-
-    // Ends the app as a close does and forgets the process-wide state it set.
-    void shutDown()
-    {
-        if (!delegate)
-            return;
-        AppTimer::sharedInstance().stopSyncTimer();
-        waitForBackgroundWork();
-        // The root controller outlives the test (its screens hold it back); the sound output it
-        // opened must not stay taken for the tests after this one. A new player opens nothing
-        // until it plays.
-        if (delegate->rootViewCtrl_)
-            delegate->rootViewCtrl_->audioPlayer_ = std::make_shared<AudioPlayer>();
-        ui::Application::sharedApplication().terminate();
-        forgetProcessState();
-    }
-
-    void forgetProcessState()
-    {
-        ui::Application::sharedApplication().reset();
-        AppCentral::instance().reset();
-        StoreContext::set(nullptr);
-        ui::Screen::main().reset();
-        delegate.reset();
-        driver.reset();
-        VlxEventKit::resetForTesting();
-    }
-
-    RootViewCtrl& root() { return *delegate->rootViewCtrl_; }
-
-    // Pumps the main queue until a restore of an opened backup has ended.
-    void waitForRestore()
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (RestoreBackupProcess::instance().isRestoring() && std::chrono::steady_clock::now() < deadline) {
-            driver->pumpUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        driver->pumpUntilIdle();
+        launched.setQuitHandler([this] { ++quitRequests; });
     }
 
     ui::TabBarController& tabs()
@@ -174,8 +93,6 @@ protected:
         return *root().tabBarController_;
     }
 
-    std::unique_ptr<host::Driver> driver;
-    std::shared_ptr<PurseAppDelegate> delegate;
     int quitRequests = 0;
 };
 
