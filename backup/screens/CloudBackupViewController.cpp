@@ -2,6 +2,7 @@
 
 #include "backup/screens/CloudBackupService.h"
 #include "backup/screens/LoginController.h"
+#include "backup/screens/detail/ScreenParts.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
@@ -16,7 +17,6 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/SegmentedControlCommon.h"
-#include "interface/VXBackButton.h"
 #include "interface/VlxNavBarBottomLine.h"
 
 namespace {
@@ -49,15 +49,7 @@ void CloudBackupViewController::viewDidLoad()
     title->setText(base::L("Automatic Backup Service"));
     title->setNumberOfLines(2);
     navigationItem().setTitleView(title);
-    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, "Back");
-    back->addAction(
-        [weak](ui::Control&) {
-            if (auto screen = lockScreen(weak))
-                screen->backButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
-    back->setAccessibilityIdentifier("BackButton");
-    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+    backup::screens::detail::setBackButton(*this, "Back");
     if (auto* navigation = navigationController()) {
         auto& bar = navigation->navigationBar();
         auto line = std::make_shared<VlxNavBarBottomLine>(

@@ -1,27 +1,20 @@
 #include "backup/screens/EmailTransactionView.h"
 
-#include "backup/ReportControl.h"
+#include "backup/screens/ExportCard.h"
+#include "backup/screens/ExportMail.h"
 #include "backup/screens/ReportContainerView.h"
+#include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
 #include "interface/VXMailViewController.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/Animator.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
 namespace {
 
-constexpr double kClosedScale = 0.4;
-
-std::string replacedFirst(std::string text, const std::string& with)
-{
-    if (auto at = text.find("%@"); at != std::string::npos)
-        text.replace(at, 2, with);
-    return text;
-}
+using backup::screens::detail::fill;
 
 } // namespace
 
@@ -60,7 +53,7 @@ void EmailTransactionView::emailTransactionButtonTapped()
 std::string EmailTransactionView::subjectForDate(base::Date today)
 {
     base::DateFormatter formatter("dd/MMM/yyyy");
-    return replacedFirst(replacedFirst(base::L("%@ Transactions - %@"), "Tallibo"), formatter.stringFromDate(today));
+    return fill(fill(base::L("%@ Transactions - %@"), "Tallibo"), formatter.stringFromDate(today));
 }
 
 void EmailTransactionView::exportCSV()
@@ -70,14 +63,9 @@ void EmailTransactionView::exportCSV()
 
 void EmailTransactionView::exportFinished(const base::Status& status, std::string data)
 {
-    if (!status) {
+    if (auto problem = ExportMail::problem(status)) {
         loaderView_->hideLoader();
-        showMessage(base::L("The transactions could not be exported, so nothing was sent."));
-        return;
-    }
-    if (!VXMailViewController::canSendMail()) {
-        loaderView_->hideLoader();
-        showMessage(base::L("Please configure your mail account"));
+        showMessage(*problem);
         return;
     }
     auto* top = currentTopViewController();
@@ -86,13 +74,9 @@ void EmailTransactionView::exportFinished(const base::Status& status, std::strin
         return;
     }
 
-    auto mail = std::make_shared<VXMailViewController>(
-        subjectForDate(base::Date::now()), "", base::L("Email CSV"), std::vector<std::string> {});
-    mail->setMailDelegate_(std::shared_ptr<VXMailViewControllerDelegate>(sharedView(), this));
-    mail->composer().addAttachmentData(std::move(data), "text/csv", ReportControl::kFileName);
-    auto navigation = ui::NavigationController::withRootViewController(mail);
+    auto navigation
+        = ExportMail::compose(std::move(data), std::shared_ptr<VXMailViewControllerDelegate>(sharedView(), this));
     navigation->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
-    navigation->navigationBar().setTintColor(AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
     std::weak_ptr<LoaderView> loader = loaderView_;
     top->presentViewController(navigation, true, [loader] {
         if (auto view = loader.lock())
@@ -112,13 +96,7 @@ void EmailTransactionView::didEmailCancelled()
 
 void EmailTransactionView::openInAnimation()
 {
-    popupView_->setTransform(popupView_->transform().scaled(kClosedScale, kClosedScale));
-    popupView_->setAlpha(0);
-    bgView_->setBackgroundColor(ui::Color::black().withAlpha(0.5));
-    ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear, [this] {
-        popupView_->setAlpha(1);
-        popupView_->setTransform(ui::AffineTransform::identity());
-    });
+    ExportCard::growIn(bgView_, popupView_, ExportCard::Dimming::AtOnce);
 }
 
 void EmailTransactionView::closeInAnimation()
@@ -127,13 +105,5 @@ void EmailTransactionView::closeInAnimation()
         return;
     closing_ = true;
     AppThemeConfig::instance().statusbarColor();
-    auto self = sharedView();
-    ui::Animator::animateWithDurationUsingSpring(
-        0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
-        [this] {
-            popupView_->setTransform(popupView_->transform().scaled(kClosedScale, kClosedScale));
-            popupView_->setAlpha(0);
-            bgView_->setBackgroundColor(ui::Color::clear());
-        },
-        [self](bool) { self->removeFromSuperview(); });
+    ExportCard::shrinkOut(sharedView(), bgView_, popupView_);
 }

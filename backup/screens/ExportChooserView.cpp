@@ -5,7 +5,6 @@
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -14,26 +13,12 @@
 
 namespace {
 
-constexpr double kTitleBarHeight = 50;
-constexpr double kCardMargin = 20;
-constexpr double kMaximumCardWidth = 420;
-constexpr double kButtonWidth = 80;
+constexpr double kTextInset = ExportCard::kTextInset;
 constexpr double kTickWidth = 14;
 constexpr double kTickHeight = 11;
-constexpr double kTextInset = 16;
-constexpr double kClosedScale = 0.4;
-constexpr double kDimmingAlpha = 0.5;
 constexpr int kTextTag = 1;
 constexpr int kTickTag = 2;
-
-std::shared_ptr<ui::Button> makeBarButton(const std::string& title, const std::string& identifier)
-{
-    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    button->setTitle(title);
-    button->setAccessibilityIdentifier(identifier);
-    button->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
-    return button;
-}
+constexpr int kLineTag = 3;
 
 } // namespace
 
@@ -43,45 +28,24 @@ ExportChooserView::ExportChooserView(
     , rectFrame_(rectFrame)
     , name_(std::move(name))
 {
-    setClipsToBounds(true);
-    bgView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, frame.size });
-    addSubview(bgView_);
-
-    popupView_ = std::make_shared<ui::View>();
-    popupView_->layer().setCornerRadius(8);
-    popupView_->setClipsToBounds(true);
-    bgView_->addSubview(popupView_);
-
-    navView_ = std::make_shared<ui::View>();
-    popupView_->addSubview(navView_);
-    navLbl_ = std::make_shared<ui::Label>();
-    navLbl_->setText(title);
-    navLbl_->setFont(ui::Font::named("Avenir-Heavy", 18));
-    navLbl_->setTextAlignment(ui::TextAlignment::Center);
-    navView_->addSubview(navLbl_);
-    cancelBtn_ = makeBarButton(base::L("Cancel"), name_ + ".cancel");
-    cancelBtn_->addAction([this](ui::Control&) { cancelButtonTapped(); }, ui::ControlEvents::TouchUpInside);
-    navView_->addSubview(cancelBtn_);
-    doneBtn_ = makeBarButton(base::L("Done"), name_ + ".done");
+    auto card = ExportCard::add(*this, title, name_, [this] { cancelButtonTapped(); });
+    bgView_ = card.cover;
+    popupView_ = card.card;
+    navView_ = card.titleBar;
+    navLbl_ = card.title;
+    cancelBtn_ = card.cancel;
+    doneBtn_ = ExportCard::makeBarButton(base::L("Done"), name_ + ".done");
     doneBtn_->addAction([this](ui::Control&) { doneButtonTapped(); }, ui::ControlEvents::TouchUpInside);
     navView_->addSubview(doneBtn_);
 
-    tableView_ = std::make_shared<ui::View>();
-    tableView_->layer().setShadowColor(ui::Color::black());
-    tableView_->layer().setShadowOffset({ 0, 3 });
-    tableView_->layer().setShadowRadius(3);
-    tableView_->layer().setShadowOpacity(0.1);
+    tableView_ = ExportCard::makeRowsArea();
     popupView_->addSubview(tableView_);
 }
 
 void ExportChooserView::setColors()
 {
-    auto theme = AppThemeConfig::instance().getTheme();
-    popupView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    navView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    navLbl_->setTextColor(theme->fg_color_set_.text_font_color_);
-    cancelBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
-    doneBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
+    card().setColors();
+    doneBtn_->setTitleColor(AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
     reloadData();
 }
 
@@ -93,9 +57,7 @@ void ExportChooserView::reloadData()
     auto theme = AppThemeConfig::instance().getTheme();
     for (int index = 0; index < rowCount(); ++index) {
         bool chosen = isRowChosen(index);
-        auto row = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        row->setAccessibilityIdentifier(name_ + ".row" + std::to_string(index));
-        row->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+        auto row = ExportCard::makeRow(name_, index);
         auto text = std::make_shared<ui::Label>();
         text->setTag(kTextTag);
         text->setText(rowText(index));
@@ -114,10 +76,8 @@ void ExportChooserView::reloadData()
             row->addSubview(tick);
         }
         // A hairline between rows.
-        auto line = std::make_shared<ui::View>();
-        line->setTag(3);
-        line->setBackgroundColor(theme->fg_color_set_.detail_text_font_color_.withAlpha(0.2));
-        line->setUserInteractionEnabled(false);
+        auto line = ExportCard::makeHairline();
+        line->setTag(kLineTag);
         row->addSubview(line);
         row->addAction(
             [this, index](ui::Control&) {
@@ -149,18 +109,12 @@ int ExportChooserView::tickedRow() const
 
 void ExportChooserView::layoutSubviews()
 {
-    auto size = bounds().size;
-    bgView_->setFrame(bounds());
-    double width = std::min(size.width - 2 * kCardMargin, kMaximumCardWidth);
-    double height = std::min(kTitleBarHeight + contentHeight(), size.height - 2 * kCardMargin);
-    // Placed by bounds and centre, so that a running scale animation keeps its transform.
-    popupView_->setBounds({ { 0, 0 }, { width, height } });
-    popupView_->setCenter({ size.width / 2, size.height / 2 });
-    navView_->setFrame({ { 0, 0 }, { width, kTitleBarHeight } });
-    cancelBtn_->setFrame({ { 0, 0 }, { kButtonWidth, kTitleBarHeight } });
-    doneBtn_->setFrame({ { width - kButtonWidth, 0 }, { kButtonWidth, kTitleBarHeight } });
-    navLbl_->setFrame({ { kButtonWidth, 0 }, { width - 2 * kButtonWidth, kTitleBarHeight } });
-    tableView_->setFrame({ { 0, kTitleBarHeight }, { width, kRowHeight * double(rows_.size()) } });
+    const double height
+        = std::min(ExportCard::kTitleBarHeight + contentHeight(), bounds().size.height - 2 * ExportCard::kCardMargin);
+    const double width = card().layout(bounds(), height);
+    doneBtn_->setFrame(
+        { { width - ExportCard::kBarButtonWidth, 0 }, { ExportCard::kBarButtonWidth, ExportCard::kTitleBarHeight } });
+    tableView_->setFrame({ { 0, ExportCard::kTitleBarHeight }, { width, kRowHeight * double(rows_.size()) } });
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         auto& row = rows_[index];
         row->setFrame({ { 0, kRowHeight * double(index) }, { width, kRowHeight } });
@@ -171,7 +125,7 @@ void ExportChooserView::layoutSubviews()
                 child->setFrame({ { width - kTextInset - kTickWidth, (kRowHeight - kTickHeight) / 2 },
                     { kTickWidth, kTickHeight } });
             else
-                child->setFrame({ { kTextInset, kRowHeight - 0.5 }, { width - kTextInset, 0.5 } });
+                child->setFrame(ExportCard::hairlineFrame(width));
         }
     }
     layoutContent(width);
@@ -179,15 +133,7 @@ void ExportChooserView::layoutSubviews()
 
 void ExportChooserView::openInAnimation()
 {
-    popupView_->setTransform(popupView_->transform().scaled(kClosedScale, kClosedScale));
-    popupView_->setAlpha(0);
-    bgView_->setBackgroundColor(ui::Color::clear());
-    ui::Animator::animateWithDurationUsingSpring(
-        kSpringSeconds, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear, [this] {
-            popupView_->setAlpha(1);
-            popupView_->setTransform(ui::AffineTransform::identity());
-            bgView_->setBackgroundColor(ui::Color::black().withAlpha(kDimmingAlpha));
-        });
+    ExportCard::growIn(bgView_, popupView_, ExportCard::Dimming::AsItOpens);
 }
 
 void ExportChooserView::closeInAnimation()
@@ -195,15 +141,7 @@ void ExportChooserView::closeInAnimation()
     if (closing_)
         return;
     closing_ = true;
-    auto self = sharedView();
-    ui::Animator::animateWithDurationUsingSpring(
-        kSpringSeconds, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
-        [this] {
-            popupView_->setTransform(popupView_->transform().scaled(kClosedScale, kClosedScale));
-            popupView_->setAlpha(0);
-            bgView_->setBackgroundColor(ui::Color::clear());
-        },
-        [self](bool) { self->removeFromSuperview(); });
+    ExportCard::shrinkOut(sharedView(), bgView_, popupView_);
 }
 
 void ExportChooserView::closeSoon()

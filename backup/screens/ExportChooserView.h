@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/screens/ExportCard.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -20,7 +21,7 @@ class Label;
 class ExportChooserView : public ui::View {
 public:
     static constexpr double kRowHeight = 50;
-    static constexpr double kSpringSeconds = 0.5;
+    static constexpr double kSpringSeconds = ExportCard::kSpringSeconds;
     // A tapped row closes its chooser this long after the delegate was told.
     static constexpr double kCloseDelay = 0.5;
 
@@ -70,6 +71,9 @@ protected:
     std::shared_ptr<ui::View> tableView_;
 
 private:
+    // The card's parts, as its fields hold them.
+    ExportCard card() const { return { bgView_, popupView_, navView_, navLbl_, cancelBtn_ }; }
+
     const std::string name_;
     std::vector<std::shared_ptr<ui::Button>> rows_;
     bool closing_ = false;

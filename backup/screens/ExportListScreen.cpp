@@ -1,7 +1,7 @@
 #include "backup/screens/ExportListScreen.h"
 
+#include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
-#include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -40,16 +40,7 @@ void ExportListScreen::viewDidLoad()
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(tableView_);
 
-    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, base::L("Back"));
-    back->setAccessibilityIdentifier("BackButton");
-    std::weak_ptr<ExportListScreen> weak = self;
-    back->addAction(
-        [weak](ui::Control&) {
-            if (auto screen = weak.lock())
-                screen->backButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
-    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+    backup::screens::detail::setBackButton(*this, base::L("Back"));
 }
 
 void ExportListScreen::backButtonTapped()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backup/screens/CsvExportJob.h"
+#include "backup/screens/ExportCard.h"
 #include "backup/screens/SelectExportAccountListView.h"
 #include "backup/screens/SelectPeriodView.h"
 #include "backup/screens/SelectTransactionView.h"
@@ -24,12 +25,10 @@
 
 namespace {
 
-constexpr double kTitleBarHeight = 50;
-constexpr double kRowHeight = 50;
-constexpr double kCardMargin = 20;
-constexpr double kMaximumCardWidth = 420;
-constexpr double kCancelWidth = 80;
-constexpr double kTextInset = 16;
+constexpr double kTitleBarHeight = ExportCard::kTitleBarHeight;
+constexpr double kRowHeight = ExportCard::kRowHeight;
+constexpr double kTextInset = ExportCard::kTextInset;
+constexpr double kBottomMargin = 20;
 constexpr double kArrowSize = 14;
 constexpr double kDetailHeight = 44;
 constexpr double kSendWidth = 280;
@@ -59,33 +58,13 @@ ExportPopupView::ExportPopupView(
     , titleArr_ { "Account", "Period", "Transaction Type" }
     , rootViewCtrl_(std::move(rootViewCtr))
 {
-    setClipsToBounds(true);
-    bgView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, frame.size });
-    addSubview(bgView_);
-    popupView_ = std::make_shared<ui::View>();
-    popupView_->layer().setCornerRadius(8);
-    popupView_->setClipsToBounds(true);
-    bgView_->addSubview(popupView_);
-
-    navView_ = std::make_shared<ui::View>();
-    popupView_->addSubview(navView_);
-    navLabel_ = std::make_shared<ui::Label>();
-    navLabel_->setText(texts.title);
-    navLabel_->setFont(ui::Font::named("Avenir-Heavy", 18));
-    navLabel_->setTextAlignment(ui::TextAlignment::Center);
-    navView_->addSubview(navLabel_);
-    cancelBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    cancelBtn_->setTitle(base::L("Cancel"));
-    cancelBtn_->setAccessibilityIdentifier(identifier_ + ".cancel");
-    cancelBtn_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
-    cancelBtn_->addAction([this](ui::Control&) { cancelButtonTapped(); }, ui::ControlEvents::TouchUpInside);
-    navView_->addSubview(cancelBtn_);
-
-    tableView_ = std::make_shared<ui::View>();
-    tableView_->layer().setShadowColor(ui::Color::black());
-    tableView_->layer().setShadowOffset({ 0, 3 });
-    tableView_->layer().setShadowRadius(3);
-    tableView_->layer().setShadowOpacity(0.1);
+    auto card = ExportCard::add(*this, texts.title, identifier_, [this] { cancelButtonTapped(); });
+    bgView_ = card.cover;
+    popupView_ = card.card;
+    navView_ = card.titleBar;
+    navLabel_ = card.title;
+    cancelBtn_ = card.cancel;
+    tableView_ = ExportCard::makeRowsArea();
     popupView_->addSubview(tableView_);
 
     uploadDetailLbl_ = std::make_shared<ui::Label>();
@@ -116,14 +95,15 @@ ExportPopupView::ExportPopupView(
     updateView();
 }
 
+ExportCard ExportPopupView::card() const
+{
+    return { bgView_, popupView_, navView_, navLabel_, cancelBtn_ };
+}
+
 void ExportPopupView::setColors()
 {
-    auto theme = AppThemeConfig::instance().getTheme();
-    popupView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    navView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    navLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
-    cancelBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
-    uploadDetailLbl_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
+    card().setColors();
+    uploadDetailLbl_->setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.detail_text_font_color_);
     reloadData();
 }
 
@@ -157,9 +137,7 @@ void ExportPopupView::reloadData()
     auto theme = AppThemeConfig::instance().getTheme();
     auto values = rowValues();
     for (std::size_t index = 0; index < titleArr_.size(); ++index) {
-        auto row = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        row->setAccessibilityIdentifier(identifier_ + ".row" + std::to_string(index));
-        row->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+        auto row = ExportCard::makeRow(identifier_, int(index));
         auto title = std::make_shared<ui::Label>();
         title->setTag(kTitleTag);
         title->setText(base::L(titleArr_[index]));
@@ -173,9 +151,8 @@ void ExportPopupView::reloadData()
         value->setTextAlignment(ui::TextAlignment::Right);
         auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));
         arrow->setTag(kArrowTag);
-        auto line = std::make_shared<ui::View>();
+        auto line = ExportCard::makeHairline();
         line->setTag(kLineTag);
-        line->setBackgroundColor(theme->fg_color_set_.detail_text_font_color_.withAlpha(0.2));
         for (const std::shared_ptr<ui::View>& child :
             std::initializer_list<std::shared_ptr<ui::View>> { title, value, arrow, line }) {
             child->setUserInteractionEnabled(false);
@@ -202,17 +179,9 @@ void ExportPopupView::reloadData()
 
 void ExportPopupView::layoutSubviews()
 {
-    auto size = bounds().size;
-    bgView_->setFrame(bounds());
     loaderView_->setFrame(bounds());
-    double width = std::min(size.width - 2 * kCardMargin, kMaximumCardWidth);
     double tableHeight = kRowHeight * double(rows_.size());
-    double height = kTitleBarHeight + tableHeight + kDetailHeight + kSendHeight + kCardMargin;
-    popupView_->setBounds({ { 0, 0 }, { width, height } });
-    popupView_->setCenter({ size.width / 2, size.height / 2 });
-    navView_->setFrame({ { 0, 0 }, { width, kTitleBarHeight } });
-    cancelBtn_->setFrame({ { 0, 0 }, { kCancelWidth, kTitleBarHeight } });
-    navLabel_->setFrame({ { kCancelWidth, 0 }, { width - 2 * kCancelWidth, kTitleBarHeight } });
+    double width = card().layout(bounds(), kTitleBarHeight + tableHeight + kDetailHeight + kSendHeight + kBottomMargin);
     tableView_->setFrame({ { 0, kTitleBarHeight }, { width, tableHeight } });
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         auto& row = rows_[index];
@@ -232,7 +201,7 @@ void ExportPopupView::layoutSubviews()
                     { { width - kTextInset - kArrowSize, (kRowHeight - kArrowSize) / 2 }, { kArrowSize, kArrowSize } });
                 break;
             default:
-                child->setFrame({ { kTextInset, kRowHeight - 0.5 }, { width - kTextInset, 0.5 } });
+                child->setFrame(ExportCard::hairlineFrame(width));
             }
         }
     }

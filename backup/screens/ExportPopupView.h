@@ -19,6 +19,7 @@ class Label;
 class ViewController;
 }
 class LoaderView;
+struct ExportCard;
 
 // The card the two export popups (e-mail and spreadsheet upload) share: a title bar with Cancel,
 // the rows "Account", "Period" and "Transaction Type", each opening its chooser, a line of text and
@@ -87,6 +88,8 @@ protected:
     bool closing_ = false;
 
 private:
+    // The card's parts, as its fields hold them.
+    ExportCard card() const;
     void reloadData();
     std::vector<std::shared_ptr<AccountRecord>> exportedAccounts() const;
     ui::Rect chooserRect(int row) const;

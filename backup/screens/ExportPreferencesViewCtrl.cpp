@@ -7,12 +7,12 @@
 #include "backup/screens/ExportPeriodViewCtrl.h"
 #include "backup/screens/ExportTransTypeViewCtrl.h"
 #include "backup/screens/ExportViewAccountListCtrl.h"
+#include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/LoaderView.h"
 #include "interface/NavBarTitleLabel.h"
-#include "interface/VXBackButton.h"
 #include "interface/VlxButton.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
@@ -133,16 +133,7 @@ void ExportPreferencesViewCtrl::viewDidLoad()
     loaderView_->setUserInteractionEnabled(false);
     view()->addSubview(loaderView_);
 
-    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, base::L("Back"));
-    back->setAccessibilityIdentifier("BackButton");
-    std::weak_ptr<ExportPreferencesViewCtrl> weak = self;
-    back->addAction(
-        [weak](ui::Control&) {
-            if (auto screen = weak.lock())
-                screen->backButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
-    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+    backup::screens::detail::setBackButton(*this, base::L("Back"));
 }
 
 void ExportPreferencesViewCtrl::viewWillAppear(bool)

@@ -1,13 +1,12 @@
 #include "backup/screens/ExportViewCtrl.h"
 
-#include "backup/ReportControl.h"
 #include "backup/screens/EmailTransactionView.h"
+#include "backup/screens/ExportMail.h"
 #include "backup/screens/GreenBorderTableViewCell.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
 #include "interface/VXMailViewController.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
 ExportViewCtrl::ExportViewCtrl()
@@ -32,22 +31,13 @@ void ExportViewCtrl::exportCSV()
 
 void ExportViewCtrl::exportFinished(const base::Status& status, std::string data)
 {
-    if (!status) {
+    if (auto problem = ExportMail::problem(status)) {
         loaderView_->hideLoader();
-        showMessage(base::L("The transactions could not be exported, so nothing was sent."));
+        showMessage(*problem);
         return;
     }
-    if (!VXMailViewController::canSendMail()) {
-        loaderView_->hideLoader();
-        showMessage(base::L("Please configure your mail account"));
-        return;
-    }
-    auto mail = std::make_shared<VXMailViewController>(
-        EmailTransactionView::subjectForDate(base::Date::now()), "", base::L("Email CSV"), std::vector<std::string> {});
-    mail->setMailDelegate_(std::shared_ptr<VXMailViewControllerDelegate>(sharedController(), this));
-    mail->composer().addAttachmentData(std::move(data), "text/csv", ReportControl::kFileName);
-    auto navigation = ui::NavigationController::withRootViewController(mail);
-    navigation->navigationBar().setTintColor(AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
+    auto navigation
+        = ExportMail::compose(std::move(data), std::shared_ptr<VXMailViewControllerDelegate>(sharedController(), this));
     std::weak_ptr<LoaderView> loader = loaderView_;
     presentViewController(navigation, true, [loader] {
         AppThemeConfig::instance().setStatusBarStyle(AppStatusBarStyle::LightContent);

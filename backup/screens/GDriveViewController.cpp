@@ -1,10 +1,10 @@
 #include "backup/screens/GDriveViewController.h"
 
 #include "backup/screens/SpreadsheetUpload.h"
+#include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/LoaderView.h"
-#include "interface/VXBackButton.h"
 #include "interface/VlxButton.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Dispatch.h"
@@ -44,16 +44,7 @@ void GDriveViewController::viewDidLoad()
     setEdgesForExtendedLayout(ui::RectEdge::None);
     view()->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_);
     driveService_ = std::make_shared<services::DriveClient>();
-    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, base::L("Back"));
-    back->setAccessibilityIdentifier("BackButton");
-    std::weak_ptr<GDriveViewController> weak = std::static_pointer_cast<GDriveViewController>(sharedController());
-    back->addAction(
-        [weak](ui::Control&) {
-            if (auto screen = weak.lock())
-                screen->backButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
-    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+    backup::screens::detail::setBackButton(*this, base::L("Back"));
 }
 
 void GDriveViewController::viewDidAppear(bool)

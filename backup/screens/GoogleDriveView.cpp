@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backup/screens/ExportCard.h"
 #include "backup/screens/SpreadsheetSignIn.h"
 #include "backup/screens/SpreadsheetUpload.h"
 #include "interface/AppThemeConfig.h"
@@ -14,7 +15,6 @@
 #include "platform/services/DriveClient.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -22,12 +22,9 @@
 
 namespace {
 
-constexpr double kTitleBarHeight = 50;
-constexpr double kCardMargin = 20;
-constexpr double kMaximumCardWidth = 420;
+constexpr double kTitleBarHeight = ExportCard::kTitleBarHeight;
 constexpr double kCardHeight = 360;
-constexpr double kCancelWidth = 80;
-constexpr double kTextInset = 16;
+constexpr double kTextInset = ExportCard::kTextInset;
 constexpr double kDetailHeight = 44;
 constexpr double kEmailHeight = 24;
 constexpr double kUploadHeight = 150;
@@ -59,27 +56,13 @@ GoogleDriveView::GoogleDriveView(const ui::Rect& frame, std::string csvData)
     , loginCtrl_(SpreadsheetSignIn::shared())
     , driveService_(std::make_shared<services::DriveClient>())
 {
-    setClipsToBounds(true);
-    bgView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, frame.size });
-    addSubview(bgView_);
-    popupView_ = std::make_shared<ui::View>();
-    popupView_->layer().setCornerRadius(8);
-    popupView_->setClipsToBounds(true);
-    bgView_->addSubview(popupView_);
-
-    navView_ = std::make_shared<ui::View>();
-    popupView_->addSubview(navView_);
-    navLbl_ = std::make_shared<ui::Label>();
-    navLbl_->setText(base::L("Upload Spreadsheet"));
-    navLbl_->setFont(ui::Font::named("Avenir-Heavy", 18));
-    navLbl_->setTextAlignment(ui::TextAlignment::Center);
-    navView_->addSubview(navLbl_);
-    cancelBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    cancelBtn_->setTitle(base::L("Cancel"));
-    cancelBtn_->setAccessibilityIdentifier("GoogleDriveView.cancel");
-    cancelBtn_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
-    cancelBtn_->addAction([this](ui::Control&) { cancelButtonTapped(); }, ui::ControlEvents::TouchUpInside);
-    navView_->addSubview(cancelBtn_);
+    auto card
+        = ExportCard::add(*this, base::L("Upload Spreadsheet"), "GoogleDriveView", [this] { cancelButtonTapped(); });
+    bgView_ = card.cover;
+    popupView_ = card.card;
+    navView_ = card.titleBar;
+    navLbl_ = card.title;
+    cancelBtn_ = card.cancel;
 
     uploadDetailLbl_ = std::make_shared<ui::Label>();
     uploadDetailLbl_->setText(base::L("Upload selected preference to Google drive"));
@@ -158,12 +141,10 @@ void GoogleDriveView::startSignIn()
 
 void GoogleDriveView::setColors()
 {
+    ExportCard { bgView_, popupView_, navView_, navLbl_, cancelBtn_ }.setColors();
     auto theme = AppThemeConfig::instance().getTheme();
-    popupView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    navView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    for (auto* label : { navLbl_.get(), uploadDetailLbl_.get(), signoutLbl_.get(), msgLbl_.get() })
+    for (auto* label : { uploadDetailLbl_.get(), signoutLbl_.get(), msgLbl_.get() })
         label->setTextColor(theme->fg_color_set_.text_font_color_);
-    cancelBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
     emailLbl_->setTextColor(theme->fg_color_set_.theme_font_color_);
     alertPopup_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     uploadBtn_->setTintColor(theme->fg_color_set_.theme_font_color_);
@@ -260,15 +241,8 @@ void GoogleDriveView::signoutButtonTapped()
 
 void GoogleDriveView::layoutSubviews()
 {
-    auto size = bounds().size;
-    bgView_->setFrame(bounds());
     loaderView_->setFrame(bounds());
-    double width = std::min(size.width - 2 * kCardMargin, kMaximumCardWidth);
-    popupView_->setBounds({ { 0, 0 }, { width, kCardHeight } });
-    popupView_->setCenter({ size.width / 2, size.height / 2 });
-    navView_->setFrame({ { 0, 0 }, { width, kTitleBarHeight } });
-    cancelBtn_->setFrame({ { 0, 0 }, { kCancelWidth, kTitleBarHeight } });
-    navLbl_->setFrame({ { kCancelWidth, 0 }, { width - 2 * kCancelWidth, kTitleBarHeight } });
+    double width = ExportCard { bgView_, popupView_, navView_, navLbl_, cancelBtn_ }.layout(bounds(), kCardHeight);
     double y = kTitleBarHeight;
     uploadDetailLbl_->setFrame({ { kTextInset, y }, { width - 2 * kTextInset, kDetailHeight } });
     y += kDetailHeight;
@@ -286,13 +260,7 @@ void GoogleDriveView::layoutSubviews()
 
 void GoogleDriveView::openInAnimation()
 {
-    double height = bounds().size.height;
-    bgView_->setTransform(bgView_->transform().translated(0, height));
-    popupView_->setAlpha(0);
-    ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear, [this] {
-        popupView_->setAlpha(1);
-        bgView_->setTransform(ui::AffineTransform::identity());
-    });
+    ExportCard::slideIn(bgView_, popupView_, bounds().size.height, ExportCard::Dimming::None);
 }
 
 void GoogleDriveView::closeInAnimation()
@@ -300,13 +268,5 @@ void GoogleDriveView::closeInAnimation()
     if (closing_)
         return;
     closing_ = true;
-    auto self = sharedView();
-    double height = bounds().size.height;
-    ui::Animator::animateWithDurationUsingSpring(
-        0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
-        [this, height] {
-            popupView_->setAlpha(0);
-            bgView_->setTransform(bgView_->transform().translated(0, height));
-        },
-        [self](bool) { self->removeFromSuperview(); });
+    ExportCard::slideOut(sharedView(), bgView_, popupView_, bounds().size.height);
 }

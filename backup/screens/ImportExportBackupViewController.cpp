@@ -1,6 +1,7 @@
 #include "backup/screens/ImportExportBackupViewController.h"
 
 #include "backup/RestoreBackedUpData.h"
+#include "backup/screens/detail/ScreenParts.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -19,7 +20,6 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
 #include "interface/TextHeight.h"
-#include "interface/VXBackButton.h"
 #include "interface/VXMailViewController.h"
 #include "interface/VlxButton.h"
 #include "interface/VlxNavBarBottomLine.h"
@@ -39,12 +39,7 @@ constexpr int kTextTag = 1;
 constexpr const char* kTextFont = "Avenir-Medium";
 constexpr double kTextSize = 15;
 
-std::string replacedFirst(std::string text, const std::string& value)
-{
-    if (auto at = text.find("%@"); at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
+using backup::screens::detail::fill;
 
 void addCardShadow(ui::View& view)
 {
@@ -76,7 +71,7 @@ std::string ImportExportBackupViewController::subjectForDate(base::Date now)
     base::DateFormatter formatter;
     formatter.setDateStyle(base::DateStyle::Short);
     formatter.setTimeStyle(base::DateStyle::Short);
-    return replacedFirst(replacedFirst(base::L("%@ Backup - %@"), "Tallibo"), formatter.stringFromDate(now));
+    return fill(fill(base::L("%@ Backup - %@"), "Tallibo"), formatter.stringFromDate(now));
 }
 
 double ImportExportBackupViewController::calculateHeight(const std::string& text) const
@@ -162,15 +157,7 @@ void ImportExportBackupViewController::viewDidLoad()
     loadingView_->setUserInteractionEnabled(false);
     view()->addSubview(loadingView_);
 
-    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, isPresented_ ? "Done" : "Back");
-    back->addAction(
-        [weak](ui::Control&) {
-            if (auto screen = std::static_pointer_cast<ImportExportBackupViewController>(weak.lock()))
-                screen->backButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
-    back->setAccessibilityIdentifier("BackButton");
-    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+    backup::screens::detail::setBackButton(*this, isPresented_ ? "Done" : "Back");
 }
 
 void ImportExportBackupViewController::backButtonTapped()

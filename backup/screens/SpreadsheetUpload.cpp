@@ -1,5 +1,6 @@
 #include "backup/screens/SpreadsheetUpload.h"
 
+#include "backup/screens/detail/ScreenParts.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -10,10 +11,8 @@
 
 std::string SpreadsheetUpload::fileName()
 {
-    std::string name = base::L("Tallibo %@");
-    if (auto at = name.find("%@"); at != std::string::npos)
-        name.replace(at, 2, base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now()));
-    return name;
+    return backup::screens::detail::fill(
+        base::L("Tallibo %@"), base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now()));
 }
 
 void SpreadsheetUpload::upload(

@@ -1,9 +1,9 @@
 #include "backup/screens/SyncViewController.h"
 
+#include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/LoaderView.h"
-#include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
@@ -71,16 +71,7 @@ void SyncViewController::viewDidLoad()
     loaderView_->setHidden(true);
     view()->addSubview(loaderView_);
 
-    auto back = std::make_shared<VXBackButton>(ui::Rect { { 5, 0 }, { 80, 50 } }, base::L("Back"));
-    back->setAccessibilityIdentifier("BackButton");
-    std::weak_ptr<SyncViewController> weak = self;
-    back->addAction(
-        [weak](ui::Control&) {
-            if (auto screen = weak.lock())
-                screen->backButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
-    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+    backup::screens::detail::setBackButton(*this, base::L("Back"));
 }
 
 void SyncViewController::backButtonTapped()

@@ -1,9 +1,9 @@
 #include "backup/screens/UploadToDriveView.h"
 
+#include "backup/screens/ExportCard.h"
 #include "backup/screens/GoogleDriveView.h"
 #include "interface/LoaderView.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/Animator.h"
 
 std::shared_ptr<UploadToDriveView> UploadToDriveView::create(const ui::Rect& frame, std::weak_ptr<AppFrame> rootViewCtr)
 {
@@ -43,14 +43,7 @@ void UploadToDriveView::exportFinished(const base::Status& status, std::string d
 
 void UploadToDriveView::openInAnimation()
 {
-    double height = bounds().size.height;
-    bgView_->setTransform(bgView_->transform().translated(0, height));
-    popupView_->setAlpha(0);
-    bgView_->setBackgroundColor(ui::Color::black().withAlpha(0.5));
-    ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear, [this] {
-        popupView_->setAlpha(1);
-        bgView_->setTransform(ui::AffineTransform::identity());
-    });
+    ExportCard::slideIn(bgView_, popupView_, bounds().size.height, ExportCard::Dimming::AtOnce);
 }
 
 void UploadToDriveView::closeInAnimation()
@@ -58,13 +51,5 @@ void UploadToDriveView::closeInAnimation()
     if (closing_)
         return;
     closing_ = true;
-    auto self = sharedView();
-    double height = bounds().size.height;
-    ui::Animator::animateWithDurationUsingSpring(
-        0.5, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
-        [this, height] {
-            popupView_->setAlpha(0);
-            bgView_->setTransform(bgView_->transform().translated(0, height));
-        },
-        [self](bool) { self->removeFromSuperview(); });
+    ExportCard::slideOut(sharedView(), bgView_, popupView_, bounds().size.height);
 }

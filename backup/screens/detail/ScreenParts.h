@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/ViewController.h"
+
+// Small pieces the backup and export screens share: the back button of a pushed screen and the
+// filling of a localised "%@" text. Main thread.
+namespace backup::screens::detail {
+
+// `pattern` with its first "%@" replaced by `value`; a pattern without one comes back as it is.
+std::string fill(std::string pattern, const std::string& value);
+
+// Makes a back button titled `title` (as given, found by "BackButton") the screen's left bar
+// item, calling `tapped` on each tap.
+void setBackButton(ui::ViewController& screen, const std::string& title, std::function<void()> tapped);
+
+// The same, calling the screen's backButtonTapped() while the screen lives.
+template <typename Screen> void setBackButton(Screen& screen, const std::string& title)
+{
+    std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(screen.sharedController());
+    setBackButton(screen, title, [weak] {
+        if (auto shown = weak.lock())
+            shown->backButtonTapped();
+    });
+}
+
+} // namespace backup::screens::detail
