@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/screens/AccountSummaryManager.h"
+#include "accounts/screens/detail/PopupParts.h"
 #include "entry/VXCalcButtonView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
@@ -21,6 +22,9 @@
 #include "store/VXCurrencyList.h"
 
 namespace {
+
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::whileAlive;
 
 constexpr double kNavHeight = 50;
 constexpr double kMargin = 15;
@@ -75,7 +79,8 @@ AccountEditView::AccountEditView(const ui::Rect& frame)
 
 void AccountEditView::build()
 {
-    std::weak_ptr<AccountEditView> weak = std::static_pointer_cast<AccountEditView>(sharedView());
+    auto self = std::static_pointer_cast<AccountEditView>(sharedView());
+    std::weak_ptr<AccountEditView> weak = self;
     bgView_ = std::make_shared<ui::View>();
     addSubview(bgView_);
     popupView_ = std::make_shared<ui::View>();
@@ -86,26 +91,11 @@ void AccountEditView::build()
     popupView_->addSubview(navView_);
     navLabel_ = addLabel(*navView_, "Avenir-Heavy", 20);
     navLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    cancelBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    cancelBtn_->setTitle(base::L("Cancel"));
-    cancelBtn_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
-    cancelBtn_->addAction(
-        [weak](ui::Control&) {
-            if (auto popup = weak.lock())
-                popup->cancelButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
+    cancelBtn_ = makeTextButton(
+        base::L("Cancel"), "Avenir-Medium", 17, "", whileAlive(self, &AccountEditView::cancelButtonTapped));
     navView_->addSubview(cancelBtn_);
-    doneBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    doneBtn_->setTitle(base::L("Done"));
-    doneBtn_->titleLabel().setFont(ui::Font::named("Avenir-Heavy", 17));
-    doneBtn_->setAccessibilityIdentifier("AccountEditView.done");
-    doneBtn_->addAction(
-        [weak](ui::Control&) {
-            if (auto popup = weak.lock())
-                popup->doneButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
+    doneBtn_ = makeTextButton(base::L("Done"), "Avenir-Heavy", 17, "AccountEditView.done",
+        whileAlive(self, &AccountEditView::doneButtonTapped));
     navView_->addSubview(doneBtn_);
 
     tableContainerView_ = std::make_shared<ui::View>();
@@ -371,9 +361,7 @@ void AccountEditView::openInAnimation()
     popupView_->setAlpha(0);
     bgView_->setBackgroundColor(ui::Color::clear());
     const auto current = theme();
-    const auto backdrop = AppThemeConfig::instance().isDarkThemeSelected()
-        ? ui::Color::withWhite(0.2, 0.7)
-        : current->fg_color_set_.text_font_color_.withAlpha(0.7);
+    const auto backdrop = accounts::screens::detail::popupBackdrop();
     std::weak_ptr<AccountEditView> weak = std::static_pointer_cast<AccountEditView>(sharedView());
     ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.8, ui::AnimationOptions::CurveLinear, [weak, backdrop] {
         if (auto popup = weak.lock()) {

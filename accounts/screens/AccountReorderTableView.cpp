@@ -15,7 +15,6 @@
 namespace {
 
 constexpr double kMinimumPressDuration = 0.2;
-constexpr double kBottomInset = 100;
 constexpr double kEstimatedRowHeight = 90;
 // Points scrolled per display frame at a rate of 1.
 constexpr double kScrollStep = 10;
@@ -38,25 +37,15 @@ std::optional<int> orderPositionOf(const std::shared_ptr<AccountRecord>& account
 } // namespace
 
 AccountReorderTableView::AccountReorderTableView(const ui::Rect& frame)
-    : ui::View(frame)
+    : AccountListTableView(frame)
 {
 }
 
 void AccountReorderTableView::setup(std::weak_ptr<AppFrame> root)
 {
     rootViewCtrl_ = std::move(root);
-    table_ = std::make_shared<ui::TableView>(ui::Rect { { 0, 0 }, bounds().size });
-    table_->setBackgroundColor(ui::Color::clear());
-    table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table_->setContentInset({ 0, 0, kBottomInset, 0 });
-    table_->setRowHeight(ui::TableView::kAutomaticDimension);
-    table_->setEstimatedRowHeight(kEstimatedRowHeight);
-    table_->setAccessibilityIdentifier("accounts.reorder");
+    addTable("accounts.reorder", kEstimatedRowHeight);
     auto self = std::static_pointer_cast<AccountReorderTableView>(sharedView());
-    table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    table_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    addSubview(table_);
-    setBackgroundColor(ui::Color::clear());
 
     reorderGestureRecognizer_ = std::make_shared<ui::LongPressGestureRecognizer>();
     reorderGestureRecognizer_->setMinimumPressDuration(kMinimumPressDuration);
@@ -66,22 +55,11 @@ void AccountReorderTableView::setup(std::weak_ptr<AppFrame> root)
     loadAccountOrder();
 }
 
-void AccountReorderTableView::layoutSubviews()
-{
-    if (table_)
-        table_->setFrame({ { 0, 0 }, bounds().size });
-}
-
 void AccountReorderTableView::loadAccountOrder()
 {
     accounts_ = AccountManager().getAccountOrder();
     if (table_)
         table_->reloadData();
-}
-
-int AccountReorderTableView::numberOfRowsInSection(ui::TableView&, int)
-{
-    return int(accounts_.size());
 }
 
 std::shared_ptr<ui::TableViewCell> AccountReorderTableView::cellForRowAtIndexPath(

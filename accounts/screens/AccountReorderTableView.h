@@ -4,10 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "accounts/screens/AccountListTableView.h"
 #include "platform/ui/IndexPath.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/View.h"
-#include "store/PurseAppModel.h"
 
 namespace ui {
 class DisplayLink;
@@ -15,7 +13,6 @@ class GestureRecognizer;
 class ImageView;
 class LongPressGestureRecognizer;
 }
-class AppFrame;
 
 // The reorder list of the Accounts screen: the accounts in the user's order as simple rows that
 // the user rearranges by pressing a row (0.2 s) and dragging it. A floating snapshot of the row
@@ -25,7 +22,7 @@ class AppFrame;
 // one, the order renumbered). The moves are written one at a time in the order they are made,
 // on the main thread, so quick successive drags never reach the store out of order.
 // Main thread; made with std::make_shared, then setup().
-class AccountReorderTableView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class AccountReorderTableView : public AccountListTableView {
 public:
     explicit AccountReorderTableView(const ui::Rect& frame = {});
 
@@ -33,7 +30,6 @@ public:
     // Fetches the accounts in the user's order again and reloads.
     void loadAccountOrder();
 
-    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
@@ -46,12 +42,8 @@ public:
     // the account's new row.
     ui::IndexPath moveAccount(int from, int to);
 
-    const std::shared_ptr<ui::TableView>& tableView_() const { return table_; }
     const std::vector<std::shared_ptr<AccountRecord>>& accountOrderList_() const { return accounts_; }
     bool isDragging() const { return snapshot_ != nullptr; }
-
-protected:
-    void layoutSubviews() override;
 
 private:
     void scrollTableWithCell();
@@ -60,10 +52,7 @@ private:
     void deleteSnapshotForRowAtIndexPath(const std::optional<ui::IndexPath>& indexPath);
     void followFinger(ui::Point point);
 
-    std::weak_ptr<AppFrame> rootViewCtrl_;
-    std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<ui::LongPressGestureRecognizer> reorderGestureRecognizer_;
-    std::vector<std::shared_ptr<AccountRecord>> accounts_;
     // While a press lasts: the display link of the auto-scroll, its rate, the last touch, the
     // floating row and the row the dragged account occupies now.
     std::shared_ptr<ui::DisplayLink> scrollDisplayLink_;

@@ -5,6 +5,7 @@
 
 #include "accounts/screens/AccountSelectionManager.h"
 #include "accounts/screens/AccountSummaryManager.h"
+#include "accounts/screens/detail/PopupParts.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
@@ -19,6 +20,9 @@
 #include "platform/ui/Touch.h"
 
 namespace {
+
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::whileAlive;
 
 constexpr double kRowHeight = 50;
 constexpr double kTitleHeight = 50;
@@ -95,21 +99,13 @@ void AccountSelectionView::setup()
     tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     popupView_->addSubview(tableView_value_);
-    doneButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    doneButton_->setTitle(base::L("Done"));
-    doneButton_->titleLabel().setFont(ui::Font::named("Avenir-Heavy", 17));
+    doneButton_ = makeTextButton(base::L("Done"), "Avenir-Heavy", 17, "AccountSelectionView.done",
+        whileAlive(self, &AccountSelectionView::doneButtonTapped));
     doneButton_->setTitleColor(current->fg_color_set_.theme_font_color_);
     doneButton_->setBackgroundColor(current->bg_color_set_.text_bg_color_);
     doneButton_->layer().setCornerRadius(kDoneHeight / 2);
     doneButton_->layer().setBorderWidth(1);
     doneButton_->layer().setBorderColor(current->fg_color_set_.theme_font_color_);
-    doneButton_->setAccessibilityIdentifier("AccountSelectionView.done");
-    doneButton_->addAction(
-        [weak](ui::Control&) {
-            if (auto sheet = weak.lock())
-                sheet->doneButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
     popupView_->addSubview(doneButton_);
 
     // 3. The ticked account's row in the middle, then the opening.
@@ -202,9 +198,7 @@ void AccountSelectionView::openInAnimation()
 {
     popupView_->setTransform(ui::AffineTransform::makeTranslation(0, popupView_->frame().size.height));
     bgView_->setBackgroundColor(ui::Color::clear());
-    const auto backdrop = AppThemeConfig::instance().isDarkThemeSelected()
-        ? ui::Color::withWhite(0.2, 0.7)
-        : theme()->fg_color_set_.text_font_color_.withAlpha(0.7);
+    const auto backdrop = accounts::screens::detail::popupBackdrop();
     std::weak_ptr<AccountSelectionView> weak = std::static_pointer_cast<AccountSelectionView>(sharedView());
     ui::Animator::animateWithDurationUsingSpring(0.5, 0, 1.0, 0.8, ui::AnimationOptions::CurveLinear, [weak, backdrop] {
         if (auto sheet = weak.lock()) {

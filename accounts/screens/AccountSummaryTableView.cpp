@@ -20,8 +20,6 @@ namespace {
 // The swipe colours: orange for "Set As Default", red for "Delete".
 const ui::Color kDefaultSwipeColor = ui::Color::fromRGBA8(255, 83, 34);
 const ui::Color kDeleteSwipeColor = ui::Color::fromRGBA8(255, 0, 0);
-// Room below the last card for the screen's round add button.
-constexpr double kBottomInset = 100;
 constexpr double kEstimatedRowHeight = 190;
 
 void showAlert(
@@ -36,35 +34,18 @@ void showAlert(
 } // namespace
 
 AccountSummaryTableView::AccountSummaryTableView(const ui::Rect& frame)
-    : ui::View(frame)
+    : AccountListTableView(frame)
 {
 }
 
 void AccountSummaryTableView::setup(std::weak_ptr<AppFrame> root)
 {
     rootViewCtrl_ = root;
-    table_ = std::make_shared<ui::TableView>(ui::Rect { { 0, 0 }, bounds().size });
-    table_->setBackgroundColor(ui::Color::clear());
-    table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table_->setContentInset({ 0, 0, kBottomInset, 0 });
-    table_->setRowHeight(ui::TableView::kAutomaticDimension);
-    table_->setEstimatedRowHeight(kEstimatedRowHeight);
-    table_->setAccessibilityIdentifier("accounts.summary");
-    auto self = std::static_pointer_cast<AccountSummaryTableView>(sharedView());
-    table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    table_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    addSubview(table_);
-    setBackgroundColor(ui::Color::clear());
+    addTable("accounts.summary", kEstimatedRowHeight);
 
     accountSummaryManager_ = std::make_shared<AccountSummaryManager>();
     accountSummaryManager_->setRootViewCtrl_(root);
     loadAccount();
-}
-
-void AccountSummaryTableView::layoutSubviews()
-{
-    if (table_)
-        table_->setFrame({ { 0, 0 }, bounds().size });
 }
 
 void AccountSummaryTableView::loadAccount()
@@ -81,11 +62,6 @@ std::shared_ptr<AccountRecord> AccountSummaryTableView::accountAt(int row) const
     if (row < 0 || row >= int(accounts_.size()))
         return nullptr;
     return accounts_[std::size_t(row)];
-}
-
-int AccountSummaryTableView::numberOfRowsInSection(ui::TableView&, int)
-{
-    return int(accounts_.size());
 }
 
 std::shared_ptr<ui::TableViewCell> AccountSummaryTableView::cellForRowAtIndexPath(

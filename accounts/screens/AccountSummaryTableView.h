@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "accounts/screens/AccountEditViewDelegate.h"
+#include "accounts/screens/AccountListTableView.h"
 #include "accounts/screens/AccountSwipeTableViewCell.h"
 #include "accounts/screens/CurrencyListViewDelegate.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/View.h"
-#include "store/PurseAppModel.h"
 
-class AppFrame;
 class AccountSummaryManager;
 
 // The summary list of the Accounts screen: every account in the user's order as a card
@@ -19,9 +16,7 @@ class AccountSummaryManager;
 // swipe to the left deletes it (after asking); the card's buttons rename it (the edit popup),
 // change its currency (the currency chooser), reset it and delete it. The popups are added over
 // the window. Main thread; made with std::make_shared, then setup().
-class AccountSummaryTableView : public ui::View,
-                                public ui::TableViewDataSource,
-                                public ui::TableViewDelegate,
+class AccountSummaryTableView : public AccountListTableView,
                                 public AccountSwipeTableViewCellDelegate,
                                 public CurrencyListViewDelegate,
                                 public AccountEditViewDelegate {
@@ -39,7 +34,6 @@ public:
     // The view shown under a swiped row: the image above a title of up to two lines.
     std::shared_ptr<ui::View> getSwipeView(const std::string& title, const std::string& image) const;
 
-    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
@@ -50,19 +44,12 @@ public:
     void didCurrencySelected() override;
     void didAccountUpdated() override;
 
-    const std::shared_ptr<ui::TableView>& tableView_() const { return table_; }
     const std::vector<std::shared_ptr<AccountRecord>>& accountList_() const { return accounts_; }
     int selectedIndex_ = 0; // row of the account the last action concerns
-
-protected:
-    void layoutSubviews() override;
 
 private:
     std::shared_ptr<AccountRecord> accountAt(int row) const;
     ui::Rect windowFrame() const;
 
-    std::weak_ptr<AppFrame> rootViewCtrl_;
-    std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<AccountSummaryManager> accountSummaryManager_;
-    std::vector<std::shared_ptr<AccountRecord>> accounts_;
 };

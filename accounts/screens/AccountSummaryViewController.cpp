@@ -174,32 +174,29 @@ void AccountSummaryViewController::layoutContent()
 
 void AccountSummaryViewController::setNavRightBarImage()
 {
-    std::weak_ptr<AccountSummaryViewController> weak
-        = std::static_pointer_cast<AccountSummaryViewController>(sharedController());
-    reorderButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, { 60, 44 } });
+    auto button = makeReorderButton();
     if (auto image = ui::Image::named("reorderAccount.png")) {
-        reorderButton_->setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
-        reorderButton_->setTintColor(theme()->fg_color_set_.theme_font_color_);
+        button->setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+        button->setTintColor(theme()->fg_color_set_.theme_font_color_);
     }
-    reorderButton_->setAccessibilityLabel(base::L("Reorder"));
-    reorderButton_->setAccessibilityIdentifier("accounts.reorderButton");
-    reorderButton_->addAction(
-        [weak](ui::Control&) {
-            if (auto screen = weak.lock())
-                screen->accountReorderButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
-    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(reorderButton_));
+    button->setAccessibilityLabel(base::L("Reorder"));
+    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(button));
 }
 
 void AccountSummaryViewController::setNavRightBarTitle()
 {
+    auto button = makeReorderButton();
+    button->setTitle(base::L("Done"));
+    button->titleLabel().setFont(ui::Font::named("Avenir-Medium", 18));
+    button->setTitleColor(theme()->fg_color_set_.theme_font_color_);
+    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(button));
+}
+
+const std::shared_ptr<ui::Button>& AccountSummaryViewController::makeReorderButton()
+{
     std::weak_ptr<AccountSummaryViewController> weak
         = std::static_pointer_cast<AccountSummaryViewController>(sharedController());
     reorderButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, { 60, 44 } });
-    reorderButton_->setTitle(base::L("Done"));
-    reorderButton_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 18));
-    reorderButton_->setTitleColor(theme()->fg_color_set_.theme_font_color_);
     reorderButton_->setAccessibilityIdentifier("accounts.reorderButton");
     reorderButton_->addAction(
         [weak](ui::Control&) {
@@ -207,7 +204,7 @@ void AccountSummaryViewController::setNavRightBarTitle()
                 screen->accountReorderButtonTapped();
         },
         ui::ControlEvents::TouchUpInside);
-    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(reorderButton_));
+    return reorderButton_;
 }
 
 void AccountSummaryViewController::accountReorderButtonTapped()

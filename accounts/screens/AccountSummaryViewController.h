@@ -47,6 +47,8 @@ private:
     void buildAddButton();
     void setNavRightBarImage();
     void setNavRightBarTitle();
+    // A new reorderButton_ that switches between the lists; its look is the caller's.
+    const std::shared_ptr<ui::Button>& makeReorderButton();
     // Cross-fades from one list to the other; the bar button waits until the fade has ended.
     void crossFade(const std::shared_ptr<ui::View>& from, const std::shared_ptr<ui::View>& to);
     void layoutContent();

@@ -4,6 +4,7 @@
 
 #include "accounts/AmountFormatter.h"
 #include "accounts/screens/TransferDateView.h"
+#include "accounts/screens/detail/PopupParts.h"
 #include "entry/VXDeciBoardView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
@@ -26,6 +27,9 @@
 #include "store/VXDateTimeUtils.h"
 
 namespace {
+
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::whileAlive;
 
 constexpr double kNavHeight = 50;
 constexpr double kRowHeight = 50;
@@ -67,7 +71,7 @@ AccountTransferView::AccountTransferView(const ui::Rect& frame)
 
 void AccountTransferView::build()
 {
-    std::weak_ptr<AccountTransferView> weak = std::static_pointer_cast<AccountTransferView>(sharedView());
+    auto self = std::static_pointer_cast<AccountTransferView>(sharedView());
     bgView_ = std::make_shared<ui::View>();
     addSubview(bgView_);
     popupView_ = std::make_shared<ui::View>();
@@ -81,23 +85,12 @@ void AccountTransferView::build()
     navLabel_->setFont(ui::Font::named("Avenir-Heavy", 18));
     navLabel_->setTextAlignment(gfx::TextAlignment::Center);
     navView_->addSubview(navLabel_);
-    const auto makeButton
-        = [&](const std::string& title, const char* identifier, void (AccountTransferView::*action)()) {
-              auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-              button->setTitle(title);
-              button->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
-              button->setAccessibilityIdentifier(identifier);
-              button->addAction(
-                  [weak, action](ui::Control&) {
-                      if (auto popup = weak.lock())
-                          (popup.get()->*action)();
-                  },
-                  ui::ControlEvents::TouchUpInside);
-              navView_->addSubview(button);
-              return button;
-          };
-    cancelBtn_ = makeButton(base::L("Cancel"), "AccountTransferView.cancel", &AccountTransferView::cancelButtonTapped);
-    doneBtn_ = makeButton(base::L("Done"), "AccountTransferView.done", &AccountTransferView::doneButtonTapped);
+    cancelBtn_ = makeTextButton(base::L("Cancel"), "Avenir-Medium", 17, "AccountTransferView.cancel",
+        whileAlive(self, &AccountTransferView::cancelButtonTapped));
+    navView_->addSubview(cancelBtn_);
+    doneBtn_ = makeTextButton(base::L("Done"), "Avenir-Medium", 17, "AccountTransferView.done",
+        whileAlive(self, &AccountTransferView::doneButtonTapped));
+    navView_->addSubview(doneBtn_);
 
     tableView_value_ = std::make_shared<ui::TableView>();
     tableView_value_->setRowHeight(kRowHeight);
@@ -106,7 +99,6 @@ void AccountTransferView::build()
     tableView_value_->layer().setShadowRadius(3);
     tableView_value_->layer().setShadowOpacity(0.1);
     tableView_value_->setAccessibilityIdentifier("AccountTransferView.table");
-    auto self = std::static_pointer_cast<AccountTransferView>(sharedView());
     tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     popupView_->addSubview(tableView_value_);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "accounts/screens/AccountSummaryManager.h"
+#include "accounts/screens/detail/PopupParts.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
@@ -21,6 +22,9 @@
 #include "store/AccountManager.h"
 
 namespace {
+
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::whileAlive;
 
 constexpr const char* kCellIdentifier = "kCellIdentifier";
 constexpr double kNavHeight = 50;
@@ -66,7 +70,7 @@ CurrencyListView::CurrencyListView(const ui::Rect& frame)
 
 void CurrencyListView::build()
 {
-    std::weak_ptr<CurrencyListView> weak = std::static_pointer_cast<CurrencyListView>(sharedView());
+    auto self = std::static_pointer_cast<CurrencyListView>(sharedView());
     bgView_ = std::make_shared<ui::View>();
     addSubview(bgView_);
     popupView_ = std::make_shared<ui::View>();
@@ -81,15 +85,8 @@ void CurrencyListView::build()
     navLabel_->setText(base::L("Currency"));
     navLabel_->setTextAlignment(gfx::TextAlignment::Center);
     navView_->addSubview(navLabel_);
-    cancelBtl_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    cancelBtl_->setTitle(base::L("Cancel"));
-    cancelBtl_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
-    cancelBtl_->addAction(
-        [weak](ui::Control&) {
-            if (auto popup = weak.lock())
-                popup->cancelButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
+    cancelBtl_ = makeTextButton(
+        base::L("Cancel"), "Avenir-Medium", 17, "", whileAlive(self, &CurrencyListView::cancelButtonTapped));
     navView_->addSubview(cancelBtl_);
     accountNameLabel_ = std::make_shared<ui::Label>();
     accountNameLabel_->setFont(ui::Font::named("Avenir-Medium", 16));
@@ -99,15 +96,13 @@ void CurrencyListView::build()
 
     searchBar_ = std::make_shared<ui::SearchBar>();
     searchBar_->setPlaceholder(base::L("Search"));
-    searchBar_->setDelegate(
-        std::static_pointer_cast<ui::SearchBarDelegate>(std::static_pointer_cast<CurrencyListView>(sharedView())));
+    searchBar_->setDelegate(std::static_pointer_cast<ui::SearchBarDelegate>(self));
     popupView_->addSubview(searchBar_);
 
     tableView_value_ = std::make_shared<ui::TableView>();
     tableView_value_->setRowHeight(ui::TableView::kAutomaticDimension);
     tableView_value_->setEstimatedRowHeight(40);
     tableView_value_->setAccessibilityIdentifier("CurrencyListView.table");
-    auto self = std::static_pointer_cast<CurrencyListView>(sharedView());
     tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     popupView_->addSubview(tableView_value_);
@@ -311,9 +306,7 @@ void CurrencyListView::openInAnimation()
     popupView_->setAlpha(0);
     popupView_->setTransform(ui::AffineTransform::makeScale(0.4, 0.4));
     bgView_->setBackgroundColor(ui::Color::clear());
-    const auto backdrop = AppThemeConfig::instance().isDarkThemeSelected()
-        ? ui::Color::withWhite(0.2, 0.7)
-        : theme()->fg_color_set_.text_font_color_.withAlpha(0.7);
+    const auto backdrop = accounts::screens::detail::popupBackdrop();
     std::weak_ptr<CurrencyListView> weak = std::static_pointer_cast<CurrencyListView>(sharedView());
     ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.8, ui::AnimationOptions::CurveLinear, [weak, backdrop] {
         if (auto popup = weak.lock()) {

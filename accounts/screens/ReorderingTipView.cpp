@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/screens/AccountSettingsManager.h"
+#include "accounts/screens/detail/PopupParts.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
@@ -12,6 +13,9 @@
 #include "platform/ui/Label.h"
 
 namespace {
+
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::whileAlive;
 
 constexpr double kPanelWidth = 300;
 constexpr double kPanelHeight = 220;
@@ -54,18 +58,9 @@ void ReorderingTipView::setup()
     messageLabel_->setTextAlignment(gfx::TextAlignment::Center);
     messageLabel_->setNumberOfLines(0);
     popupView_->addSubview(messageLabel_);
-    closeButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    closeButton_->setTitle(base::L("Got it"));
-    closeButton_->titleLabel().setFont(ui::Font::named("Avenir-Heavy", 17));
+    closeButton_ = makeTextButton(base::L("Got it"), "Avenir-Heavy", 17, "ReorderingTipView.close",
+        whileAlive(std::static_pointer_cast<ReorderingTipView>(sharedView()), &ReorderingTipView::closeButtonTapped));
     closeButton_->setTitleColor(theme->fg_color_set_.theme_font_color_);
-    closeButton_->setAccessibilityIdentifier("ReorderingTipView.close");
-    std::weak_ptr<ReorderingTipView> weak = std::static_pointer_cast<ReorderingTipView>(sharedView());
-    closeButton_->addAction(
-        [weak](ui::Control&) {
-            if (auto tip = weak.lock())
-                tip->closeButtonTapped();
-        },
-        ui::ControlEvents::TouchUpInside);
     popupView_->addSubview(closeButton_);
 }
 

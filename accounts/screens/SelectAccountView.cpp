@@ -9,8 +9,6 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "store/AccountManager.h"
@@ -181,26 +179,10 @@ int SelectAccountView::numberOfRowsInSection(ui::TableView&, int)
 std::shared_ptr<ui::TableViewCell> SelectAccountView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    }
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
     if (indexPath.row < 0 || indexPath.row >= int(accountListArr_.size()))
-        return cell;
+        return makeAccountPickerCell(tableView, nullptr, false, "");
     const auto& account = accountListArr_[std::size_t(indexPath.row)];
-    cell->textLabel().setText(account->text("name"));
-    if (account == selected_) {
-        cell->textLabel().setTextColor(current->fg_color_set_.theme_font_color_);
-        cell->setAccessoryView(makePickerTick(current->fg_color_set_.theme_font_color_, "SelectAccountView.tick"));
-    } else {
-        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
-        cell->setAccessoryView(nullptr);
-    }
-    return cell;
+    return makeAccountPickerCell(tableView, account, account == selected_, "SelectAccountView.tick");
 }
 
 void SelectAccountView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)

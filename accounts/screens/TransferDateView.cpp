@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounts/screens/detail/PopupParts.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
@@ -11,6 +12,9 @@
 #include "platform/ui/Label.h"
 
 namespace {
+
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::whileAlive;
 
 constexpr double kPanelWidth = 340;
 constexpr double kPickerHeight = 216;
@@ -46,19 +50,10 @@ void TransferDateView::build(bool showForever)
     picker_ = std::make_shared<ui::DatePicker>();
     picker_->setDatePickerMode(ui::DatePickerMode::Date);
     panel_->addSubview(picker_);
-    std::weak_ptr<TransferDateView> weak = std::static_pointer_cast<TransferDateView>(sharedView());
+    auto self = std::static_pointer_cast<TransferDateView>(sharedView());
     const auto makeButton = [&](const std::string& title, const char* identifier, void (TransferDateView::*action)()) {
-        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        button->setTitle(title);
-        button->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
+        auto button = makeTextButton(title, "Avenir-Medium", 17, identifier, whileAlive(self, action));
         button->setTitleColor(theme->fg_color_set_.theme_font_color_);
-        button->setAccessibilityIdentifier(identifier);
-        button->addAction(
-            [weak, action](ui::Control&) {
-                if (auto view = weak.lock())
-                    (view.get()->*action)();
-            },
-            ui::ControlEvents::TouchUpInside);
         panel_->addSubview(button);
         return button;
     };

@@ -1,0 +1,34 @@
+#include "accounts/screens/detail/PopupParts.h"
+
+#include "interface/AppThemeConfig.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+namespace accounts::screens::detail {
+
+ui::Color popupBackdrop()
+{
+    auto& config = AppThemeConfig::instance();
+    return config.isDarkThemeSelected() ? ui::Color::withWhite(0.2, 0.7)
+                                        : config.getTheme()->fg_color_set_.text_font_color_.withAlpha(0.7);
+}
+
+std::shared_ptr<ui::Button> makeTextButton(const std::string& title, const char* font, double size,
+    const std::string& identifier, std::function<void()> tapped)
+{
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    button->setTitle(title);
+    button->titleLabel().setFont(ui::Font::named(font, size));
+    if (!identifier.empty())
+        button->setAccessibilityIdentifier(identifier);
+    button->addAction(
+        [tapped = std::move(tapped)](ui::Control&) {
+            if (tapped)
+                tapped();
+        },
+        ui::ControlEvents::TouchUpInside);
+    return button;
+}
+
+} // namespace accounts::screens::detail

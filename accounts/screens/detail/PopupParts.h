@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Color.h"
+
+namespace ui {
+class Button;
+}
+
+// Small pieces the account popups share: the backdrop they darken the screen with, their text
+// buttons and the calls those buttons make while the popup lives. Main thread.
+namespace accounts::screens::detail {
+
+// The backdrop of the popups that dim the screen to the theme: a dark grey on a dark theme, else
+// the theme's text colour, both at 70 %.
+ui::Color popupBackdrop();
+
+// A plain button titled `title` in the font `font` at `size`, findable by `identifier` when one
+// is given, calling `tapped` on each tap.
+std::shared_ptr<ui::Button> makeTextButton(const std::string& title, const char* font, double size,
+    const std::string& identifier, std::function<void()> tapped);
+
+// A call of `action` on `view` that does nothing once the view is gone (the closure holds it
+// weakly).
+template <typename View> std::function<void()> whileAlive(const std::shared_ptr<View>& view, void (View::*action)())
+{
+    std::weak_ptr<View> weak = view;
+    return [weak, action] {
+        if (auto alive = weak.lock())
+            (alive.get()->*action)();
+    };
+}
+
+} // namespace accounts::screens::detail
