@@ -15,6 +15,12 @@ std::string oversizedText(std::string_view table, std::string_view column, std::
         + " bytes, more than the " + std::to_string(kMaxTextSize) + " a text may have";
 }
 
+std::string tooManyRows(std::string_view table, std::uint64_t rows)
+{
+    return "the backup's " + std::string(table) + " holds " + std::to_string(rows) + " rows, more than the "
+        + std::to_string(kMaxRowsOfSmallTable) + " such a table may have";
+}
+
 namespace {
 
     using ObjectPtr = std::shared_ptr<data::Object>;

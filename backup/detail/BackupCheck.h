@@ -18,6 +18,14 @@ namespace backup::detail {
 // user types; a field beyond this is damage or an attack, and refuses the backup.
 inline constexpr std::size_t kMaxTextSize = 64 * 1024;
 
+// The most rows a backup may hold in one of the tables that stay small in use (accounts,
+// templates, categories, their counters, the account order), which the merge holds whole; the
+// incomes and expenses, which grow, are merged a batch at a time and have no such bound.
+inline constexpr std::size_t kMaxRowsOfSmallTable = 10'000;
+
+// Why a backup is refused for holding `rows` rows in `table`, more than kMaxRowsOfSmallTable.
+std::string tooManyRows(std::string_view table, std::uint64_t rows);
+
 // Why a backup is refused for a value of `bytes` bytes in the column `column` of `table`, larger
 // than kMaxTextSize: "the backup's Expense.comments holds ... bytes, more than the ...".
 std::string oversizedText(std::string_view table, std::string_view column, std::uint64_t bytes);

@@ -138,9 +138,20 @@ namespace {
         }
 
         // All the backup's rows of the entity, checked as they are read (BackupCheck.h): a damaged
-        // table fails the merge before any of its rows is merged.
+        // table fails the merge before any of its rows is merged. These tables are held whole, so
+        // one with more rows than a person's accounts, categories or templates could come to is
+        // refused before it is read.
         std::vector<ObjectPtr> fetchBackup(const char* entity)
         {
+            base::Status error;
+            const auto count = backup_.countForFetchRequest(data::FetchRequest(entity), error);
+            note(error);
+            if (!error_)
+                return {};
+            if (count && *count > std::int64_t(kMaxRowsOfSmallTable)) {
+                note(base::Status::error("the backup is damaged: " + tooManyRows(entity, std::uint64_t(*count))));
+                return {};
+            }
             auto rows = fetch(backup_, entity);
             if (!error_)
                 return {};

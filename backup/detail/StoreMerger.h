@@ -16,7 +16,8 @@ using RenamedAccount = RestoreBackedUpData::RenamedAccount;
 // Adds the rows of a backup store to the live store, by identity, checking the backup's rows as
 // they are read (BackupCheck.h: a damaged backup fails the merge with its reason). Incomes and
 // expenses, the tables that grow, are read, checked and added a batch at a time, so that memory
-// stays flat however many rows a backup holds:
+// stays flat however many rows a backup holds; the other tables stay small in use, are held
+// whole, and refuse the backup past kMaxRowsOfSmallTable rows:
 // - accounts with the same accountId are one account; its name and currency come from the copy
 //   with the later modifiedTime. An account that comes in with the name of another account
 //   (ignoring case) gets the first free name "Name (2)", "Name (3)" ...;

@@ -113,6 +113,10 @@ TEST_F(RestoreCheckTest, DamagedBackupsAreRefusedWithTheirReason)
             },
             "UPDATE Expense SET account = 999 WHERE rowid = (SELECT max(rowid) FROM Expense)",
             "a row of Expense (stamp \"last\") has no account" },
+        { "more categories than a table held whole may have", [](data::Context& in) { account(in, "Trip", "T"); },
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i <= 10000) "
+            "INSERT INTO ExpenseCategory (name) SELECT char(99) || i FROM n",
+            "the backup's ExpenseCategory holds 10001 rows, more than the 10000 such a table may have" },
         { "comment over the bound",
             [](data::Context& in) {
                 transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "long",
