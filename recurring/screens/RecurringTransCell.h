@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/TableViewCell.h"
+#include "recurring/screens/RecurringListCell.h"
 
 namespace ui {
 class ImageView;
@@ -15,7 +15,7 @@ class Label;
 // arrow) or a list's message alone; each show call sets every part, so a reused cell never keeps
 // what its last row showed. Frames are laid out for a content width W (AppCentral). Main thread;
 // made with std::make_shared.
-class RecurringTransCell : public ui::TableViewCell {
+class RecurringTransCell : public RecurringListCell {
 public:
     // What a row of one repeating item shows.
     struct Item {
@@ -38,8 +38,6 @@ public:
     ui::Label& commentsLabel() const { return *commentsLabel_; }
     ui::Label& amountLabel() const { return *amountLabel_; }
     ui::Label& expiredLabel() const { return *expiredLabel_; }
-    ui::Label& messageLabel() const { return *messageLabel_; }
-    ui::ImageView& arrow() const { return *arrow_; }
     ui::ImageView& icon() const { return *icon_; }
 
 private:
@@ -49,6 +47,4 @@ private:
     std::shared_ptr<ui::Label> commentsLabel_;
     std::shared_ptr<ui::Label> amountLabel_;
     std::shared_ptr<ui::Label> expiredLabel_;
-    std::shared_ptr<ui::Label> messageLabel_;
-    std::shared_ptr<ui::ImageView> arrow_;
 };

@@ -3,33 +3,20 @@
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 namespace {
 
-const ui::Color kExpiredRed { 1, 0, 0, 0.8 };
-const ui::Color kGreyedOut { 2.0 / 3, 2.0 / 3, 2.0 / 3, 1 };
 // An ended transfer's amount moves left by this much, with "Expired" under it, both measured from
 // the right edge so that they keep their place on a wide screen.
 constexpr double kExpiredShift = 28;
 constexpr double kExpiredLabelFromRight = 220;
-
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const char* font, double size, ui::TextAlignment alignment)
-{
-    auto made = std::make_shared<ui::Label>(frame);
-    made->setFont(ui::Font::named(font, size));
-    made->setTextAlignment(alignment);
-    made->setBackgroundColor(ui::Color::clear());
-    return made;
-}
+constexpr double kArrowTop = 8;
 
 } // namespace
 
 RecurringTransferCell::RecurringTransferCell(double rowHeight)
-    : ui::TableViewCell(ui::TableViewCellStyle::Value1, "Cell")
+    : RecurringListCell(rowHeight, kArrowTop)
 {
     double width = AppCentral::instance().appScreenWidth();
     amountFrame_ = { { width - 200, 0 }, { 140, 29 } };
@@ -46,16 +33,10 @@ RecurringTransferCell::RecurringTransferCell(double rowHeight)
     commentsLabel_->setNumberOfLines(2);
     expiredLabel_
         = label({ { width - kExpiredLabelFromRight, 25 }, { 127, 20 } }, "Avenir-Book", 13, ui::TextAlignment::Right);
-    messageLabel_ = label({ { 0, 0 }, { width, rowHeight } }, "Avenir-Book", 16, ui::TextAlignment::Center);
-    messageLabel_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
-    arrow_ = std::make_shared<ui::ImageView>(ui::Rect { { width - 53, 8 }, { 8, 14 } });
-    arrow_->setImage(ui::Image::named("rightArrow.png"));
-    arrow_->setHighlightedImage(ui::Image::named("rightArrow.png"));
-    arrow_->setContentMode(ui::ContentMode::ScaleAspectFit);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>> { dateLabel_, categoryLabel_, amountLabel_,
-             fromCaption_, toCaption_, fromName_, toName_, commentsLabel_, expiredLabel_, messageLabel_, arrow_ })
-        contentView().addSubview(view);
-    setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
+    addContent({ dateLabel_, categoryLabel_, amountLabel_, fromCaption_, toCaption_, fromName_, toName_, commentsLabel_,
+                   expiredLabel_ },
+        { dateLabel_, categoryLabel_, amountLabel_, fromCaption_, toCaption_, fromName_, toName_, commentsLabel_,
+            expiredLabel_ });
 }
 
 void RecurringTransferCell::showTransfer(const Transfer& transfer)
@@ -76,23 +57,11 @@ void RecurringTransferCell::showTransfer(const Transfer& transfer)
         part->setTextColor(text);
     for (const auto& part : { categoryLabel_, fromName_, toName_, commentsLabel_ })
         part->setTextColor(detail);
-    expiredLabel_->setText(transfer.expired ? base::L("Expired") : "");
-    expiredLabel_->setTextColor(kExpiredRed);
-    expiredLabel_->setHighlightedTextColor(theme->bg_color_set_.non_text_bg_color_);
-    messageLabel_->setText("");
-    arrow_->setHidden(false);
-    setSelectionStyle(ui::TableViewCellSelectionStyle::Default);
+    showItemRow(*expiredLabel_, transfer.expired);
     setAccessibilityIdentifier("Transfer " + transfer.fromName + " " + transfer.toName + " " + transfer.amount);
 }
 
 void RecurringTransferCell::showMessage(const std::string& message)
 {
-    for (const auto& part : { dateLabel_, categoryLabel_, amountLabel_, fromCaption_, toCaption_, fromName_, toName_,
-             commentsLabel_, expiredLabel_ })
-        part->setText("");
-    messageLabel_->setText(message);
-    messageLabel_->setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.text_font_color_);
-    arrow_->setHidden(true);
-    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    setAccessibilityIdentifier("Transfer message");
+    showMessageRow(message, "Transfer message");
 }

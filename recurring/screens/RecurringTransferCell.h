@@ -3,10 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/TableViewCell.h"
+#include "recurring/screens/RecurringListCell.h"
 
 namespace ui {
-class ImageView;
 class Label;
 }
 
@@ -14,7 +13,7 @@ class Label;
 // right ("Expired" beside it and everything greyed for an ended transfer), the From and To
 // accounts and the comments; or the list's message alone. Each show call sets every part, so a
 // reused cell never keeps what its last row showed. Main thread; made with std::make_shared.
-class RecurringTransferCell : public ui::TableViewCell {
+class RecurringTransferCell : public RecurringListCell {
 public:
     struct Transfer {
         std::string date;
@@ -36,8 +35,6 @@ public:
     ui::Label& toLabel() const { return *toName_; }
     ui::Label& commentsLabel() const { return *commentsLabel_; }
     ui::Label& expiredLabel() const { return *expiredLabel_; }
-    ui::Label& messageLabel() const { return *messageLabel_; }
-    ui::ImageView& arrow() const { return *arrow_; }
 
 private:
     std::shared_ptr<ui::Label> dateLabel_;
@@ -49,8 +46,6 @@ private:
     std::shared_ptr<ui::Label> toName_;
     std::shared_ptr<ui::Label> commentsLabel_;
     std::shared_ptr<ui::Label> expiredLabel_;
-    std::shared_ptr<ui::Label> messageLabel_;
-    std::shared_ptr<ui::ImageView> arrow_;
     ui::Rect amountFrame_;
     ui::Rect expiredAmountFrame_;
 };
