@@ -14,10 +14,10 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "recurring/screens/RecurEndDateViewFactory.h"
+#include "recurring/screens/RecurringScreenStyle.h"
 
 namespace {
 
-const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
 // The Forever button's own green, the same in every theme.
 constexpr const char* kForeverGreen = "40a110";
 
@@ -33,10 +33,7 @@ void ReccuringEndDateViewCtrl::viewDidLoad()
     navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveSelectCategory(); }));
 
     auto box = factory.createDateBgView();
-    box->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    box->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
-    box->layer().setBorderWidth(0.33);
-    box->layer().setCornerRadius(5);
+    RecurringScreenStyle::styleValueBox(*box);
     view()->addSubview(box);
 
     if (!selectedDate_)
@@ -60,18 +57,14 @@ void ReccuringEndDateViewCtrl::viewDidLoad()
     box->addSubview(dayLabel_);
     showDate();
 
-    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
-    activityIndicator_->setFrame(kIndicatorFrame);
-    view()->addSubview(activityIndicator_);
+    activityIndicator_ = RecurringScreenStyle::addActivityIndicator(*this);
 
     // Picker and button are made once; appearing again only sets the picker to the date.
     datePicker_ = factory.createDatePicker();
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
     datePicker_->setTag(kDatePickerTag);
     datePicker_->setAccessibilityIdentifier("ReccuringEndDateViewCtrl.picker");
-    datePicker_->setOverrideUserInterfaceStyle(AppThemeConfig::instance().isDarkThemeSelected()
-            ? ui::UserInterfaceStyle::Dark
-            : ui::UserInterfaceStyle::Light);
+    datePicker_->setOverrideUserInterfaceStyle(RecurringScreenStyle::pickerStyle());
     datePicker_->addAction([this](ui::Control&) { datePickerSelected(); }, ui::ControlEvents::ValueChanged);
     view()->addSubview(datePicker_);
 
@@ -99,10 +92,7 @@ void ReccuringEndDateViewCtrl::viewWillAppear(bool animated)
 
 void ReccuringEndDateViewCtrl::showDate()
 {
-    base::DateFormatter medium;
-    medium.setDateStyle(base::DateStyle::Medium);
-    medium.setTimeStyle(base::DateStyle::None);
-    dateLabel_->setText(medium.stringFromDate(*selectedDate_));
+    dateLabel_->setText(RecurringScreenStyle::mediumDate(*selectedDate_));
     dayLabel_->setText(base::DateFormatter("EEEE").stringFromDate(*selectedDate_));
 }
 

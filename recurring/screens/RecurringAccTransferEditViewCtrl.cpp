@@ -3,8 +3,8 @@
 #include "entry/SelectDateViewCtrl.h"
 #include "interface/ParentViewRefresher.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/NavigationController.h"
 #include "recurring/RecurringTransferEdit.h"
+#include "recurring/screens/RecurringScreenStyle.h"
 #include "store/AccountManager.h"
 #include "store/ReminderOffsets.h"
 
@@ -40,9 +40,7 @@ std::string RecurringAccTransferEditViewCtrl::reminderText() const
 void RecurringAccTransferEditViewCtrl::close()
 {
     ParentViewRefresher::refresh(presentingViewController());
-    auto* navigation = navigationController();
-    if (navigation && navigation->viewControllers().size() > 1)
-        (void)navigation->popViewControllerAnimated(true);
+    RecurringScreenStyle::popBack(*this);
 }
 
 std::string RecurringAccTransferEditViewCtrl::deleteAlertTitle() const

@@ -1,8 +1,5 @@
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 
-#include <cmath>
-
-#include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -28,15 +25,8 @@ void RecurringAccTransferViewCtrl::viewDidLoad()
             screen->backButtonTapped();
     });
     setTitle(base::L("Recurring Account Transfer"));
-    double width = AppCentral::instance().appScreenWidth();
-    tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, 0 }, { width, std::floor(view()->bounds().size.height) } }, ui::TableViewStyle::InsetGrouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
-    RecurringScreenStyle::styleTable(*tableView_);
     auto self = weak.lock();
-    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    view()->addSubview(tableView_);
+    tableView_ = RecurringScreenStyle::addTable(*this, RecurringScreenStyle::TableWidth::AppContent, self, self);
 }
 
 void RecurringAccTransferViewCtrl::viewWillAppear(bool animated)
@@ -57,9 +47,7 @@ void RecurringAccTransferViewCtrl::updateView()
 
 void RecurringAccTransferViewCtrl::backButtonTapped()
 {
-    auto* navigation = navigationController();
-    if (navigation && navigation->viewControllers().size() > 1)
-        (void)navigation->popViewControllerAnimated(true);
+    RecurringScreenStyle::popBack(*this);
 }
 
 int RecurringAccTransferViewCtrl::numberOfRowsInSection(ui::TableView&, int)

@@ -1,7 +1,5 @@
 #include "recurring/screens/RecurringEditorViewCtrl.h"
 
-#include <cmath>
-
 #include "entry/AmountViewCtrl.h"
 #include "entry/CommentViewCtrl.h"
 #include "entry/NotificationViewCtrl.h"
@@ -33,15 +31,8 @@ void RecurringEditorViewCtrl::viewDidLoad()
     tableRowTitle_ = rowTitles();
     if (auto root = rootViewCtrl_.lock(); root && root->amountFormatter())
         amountFormatter_ = *root->amountFormatter();
-    tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, 0 }, { view()->bounds().size.width, std::floor(view()->bounds().size.height) } },
-        ui::TableViewStyle::InsetGrouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    RecurringScreenStyle::styleTable(*tableView_);
     auto self = weak.lock();
-    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    view()->addSubview(tableView_);
+    tableView_ = RecurringScreenStyle::addTable(*this, RecurringScreenStyle::TableWidth::FollowsView, self, self);
 }
 
 void RecurringEditorViewCtrl::viewWillAppear(bool animated)

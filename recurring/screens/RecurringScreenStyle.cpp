@@ -1,9 +1,13 @@
 #include "recurring/screens/RecurringScreenStyle.h"
 
+#include <cmath>
+
 #include "entry/EntryBackButton.h"
+#include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/VlxNavBarBottomLine.h"
 #include "platform/base/DateFormatter.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -12,6 +16,16 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+namespace {
+
+// The value box's hairline border and its corners.
+constexpr double kValueBoxBorder = 0.33;
+constexpr double kValueBoxRadius = 5;
+// The spinner sits near the top middle of a phone screen, over the value box.
+const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
+
+} // namespace
 
 void RecurringScreenStyle::dressScreen(ui::ViewController& screen, std::function<void()> back)
 {
@@ -42,6 +56,54 @@ void RecurringScreenStyle::styleTable(ui::TableView& table)
     table.setBackgroundColor(ui::Color::clear());
     table.setSeparatorColor(theme->bg_color_set_.non_text_bg_color_);
     table.setTableFooterView(std::make_shared<ui::View>());
+}
+
+std::shared_ptr<ui::TableView> RecurringScreenStyle::addTable(ui::ViewController& screen, TableWidth width,
+    std::weak_ptr<ui::TableViewDataSource> dataSource, std::weak_ptr<ui::TableViewDelegate> delegate)
+{
+    auto bounds = screen.view()->bounds().size;
+    bool followsView = width == TableWidth::FollowsView;
+    auto table = std::make_shared<ui::TableView>(
+        ui::Rect { { 0, 0 },
+            { followsView ? bounds.width : AppCentral::instance().appScreenWidth(), std::floor(bounds.height) } },
+        ui::TableViewStyle::InsetGrouped);
+    table->setAutoresizingMask(followsView ? ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight
+                                           : ui::AutoresizingMask::FlexibleHeight);
+    styleTable(*table);
+    table->setDataSource(std::move(dataSource));
+    table->setDelegate(std::move(delegate));
+    screen.view()->addSubview(table);
+    return table;
+}
+
+void RecurringScreenStyle::popBack(ui::ViewController& screen)
+{
+    auto* navigation = screen.navigationController();
+    if (navigation && navigation->viewControllers().size() > 1)
+        (void)navigation->popViewControllerAnimated(true);
+}
+
+void RecurringScreenStyle::styleValueBox(ui::View& box)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    box.setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    box.layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
+    box.layer().setBorderWidth(kValueBoxBorder);
+    box.layer().setCornerRadius(kValueBoxRadius);
+}
+
+ui::UserInterfaceStyle RecurringScreenStyle::pickerStyle()
+{
+    return AppThemeConfig::instance().isDarkThemeSelected() ? ui::UserInterfaceStyle::Dark
+                                                            : ui::UserInterfaceStyle::Light;
+}
+
+std::shared_ptr<ui::ActivityIndicatorView> RecurringScreenStyle::addActivityIndicator(ui::ViewController& screen)
+{
+    auto indicator = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
+    indicator->setFrame(kIndicatorFrame);
+    screen.view()->addSubview(indicator);
+    return indicator;
 }
 
 std::shared_ptr<ui::ImageView> RecurringScreenStyle::arrowView()

@@ -1,8 +1,5 @@
 #include "recurring/screens/RecurringTransListViewCtrl.h"
 
-#include <cmath>
-
-#include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
 #include "platform/base/Localization.h"
@@ -35,15 +32,8 @@ void RecurringTransListViewCtrl::viewDidLoad()
     });
     cellTitleNameArr_ = { base::L("Recurring Account Transfer"), base::L("Recurring Income & Expense") };
     cellImageNameArr_ = { "actransfer.png", "recurring.png" };
-    double width = AppCentral::instance().appScreenWidth();
-    tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, 0 }, { width, std::floor(view()->bounds().size.height) } }, ui::TableViewStyle::InsetGrouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
-    RecurringScreenStyle::styleTable(*tableView_);
     auto self = weak.lock();
-    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    view()->addSubview(tableView_);
+    tableView_ = RecurringScreenStyle::addTable(*this, RecurringScreenStyle::TableWidth::AppContent, self, self);
     tableView_->reloadData();
 
     auto title = std::make_shared<NavBarTitleLabel>();
@@ -55,9 +45,7 @@ void RecurringTransListViewCtrl::viewDidLoad()
 
 void RecurringTransListViewCtrl::backButtonTapped()
 {
-    auto* navigation = navigationController();
-    if (navigation && navigation->viewControllers().size() > 1)
-        (void)navigation->popViewControllerAnimated(true);
+    RecurringScreenStyle::popBack(*this);
 }
 
 int RecurringTransListViewCtrl::numberOfRowsInSection(ui::TableView&, int)

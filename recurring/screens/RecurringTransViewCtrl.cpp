@@ -1,7 +1,5 @@
 #include "recurring/screens/RecurringTransViewCtrl.h"
 
-#include <cmath>
-
 #include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/DeviceInfo.h"
@@ -30,16 +28,9 @@ void RecurringTransViewCtrl::viewDidLoad()
             screen->backButtonTapped();
     });
     setTitle(base::L("Recurring Income & Expense"));
-    tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, 0 }, { view()->bounds().size.width, std::floor(view()->bounds().size.height) } },
-        ui::TableViewStyle::InsetGrouped);
-    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    tableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { 0, kTableHeaderHeight } }));
-    RecurringScreenStyle::styleTable(*tableView_);
     auto self = weak.lock();
-    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    view()->addSubview(tableView_);
+    tableView_ = RecurringScreenStyle::addTable(*this, RecurringScreenStyle::TableWidth::FollowsView, self, self);
+    tableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { 0, kTableHeaderHeight } }));
 }
 
 void RecurringTransViewCtrl::viewWillAppear(bool animated)
@@ -71,9 +62,7 @@ void RecurringTransViewCtrl::updateView()
 
 void RecurringTransViewCtrl::backButtonTapped()
 {
-    auto* navigation = navigationController();
-    if (navigation && navigation->viewControllers().size() > 1)
-        (void)navigation->popViewControllerAnimated(true);
+    RecurringScreenStyle::popBack(*this);
 }
 
 int RecurringTransViewCtrl::numberOfSectionsInTableView(ui::TableView&)

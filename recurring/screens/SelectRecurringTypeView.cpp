@@ -6,8 +6,8 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "recurring/RepeatType.h"
 #include "recurring/screens/NextRepeatDateText.h"
+#include "recurring/screens/RecurringScreenStyle.h"
 
 namespace {
 
@@ -15,8 +15,6 @@ constexpr double kMargin = 12;
 constexpr double kTileHeight = 150;
 constexpr double kPickerHeight = 216;
 constexpr double kTileRadius = 10;
-constexpr double kRowHeight = 40;
-constexpr double kRowWidth = 280;
 // The type label inside the tile: high when the date line follows, lower when it stands alone.
 constexpr double kLabelInset = 10;
 constexpr double kLabelHeight = 90;
@@ -34,9 +32,7 @@ std::shared_ptr<SelectRecurringTypeView> SelectRecurringTypeView::create(
     popup->pickerView_->setDataSource(popup);
     popup->pickerView_->setDelegate(popup);
     popup->pickerView_->reloadAllComponents();
-    const auto& list = popup->recurringTypeArr_;
-    auto found = std::find(list.begin(), list.end(), popup->selectedRecurringType_);
-    popup->pickerView_->selectRow(found == list.end() ? 0 : static_cast<int>(found - list.begin()), 0, true);
+    popup->pickerView_->selectRow(popup->recurringTypeArr_.rowOf(popup->selectedRecurringType_), 0, true);
     popup->openInAnimation();
     return popup;
 }
@@ -46,7 +42,6 @@ SelectRecurringTypeView::SelectRecurringTypeView(
     : PopupFrameView(frame, BottomBarOnClose::Fades)
     , rectFrame_(rectFrame)
     , startDate_(startDate)
-    , recurringTypeArr_(RepeatType().repeatTypeArr_)
     , selectedRecurringType_(selectedRepeatType)
 {
     navLabel_->setText(base::L("Recurring Type"));
@@ -89,9 +84,7 @@ void SelectRecurringTypeView::setColors()
     datepickerView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     repeatLbl_->setTextColor(theme->fg_color_set_.theme_font_color_);
     dateLbl_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
-    pickerView_->setOverrideUserInterfaceStyle(AppThemeConfig::instance().isDarkThemeSelected()
-            ? ui::UserInterfaceStyle::Dark
-            : ui::UserInterfaceStyle::Light);
+    pickerView_->setOverrideUserInterfaceStyle(RecurringScreenStyle::pickerStyle());
 }
 
 void SelectRecurringTypeView::setDefaultLabel()
@@ -134,31 +127,30 @@ int SelectRecurringTypeView::numberOfComponentsInPickerView(ui::PickerView&)
 
 int SelectRecurringTypeView::pickerViewNumberOfRowsInComponent(ui::PickerView&, int)
 {
-    return static_cast<int>(recurringTypeArr_.size());
+    return recurringTypeArr_.count();
 }
 
 std::optional<std::string> SelectRecurringTypeView::pickerViewTitleForRow(ui::PickerView&, int row, int)
 {
-    if (row < 0 || row >= static_cast<int>(recurringTypeArr_.size()))
-        return std::nullopt;
-    return base::L(recurringTypeArr_[static_cast<std::size_t>(row)]);
+    return recurringTypeArr_.title(row);
 }
 
 double SelectRecurringTypeView::pickerViewRowHeightForComponent(ui::PickerView&, int)
 {
-    return kRowHeight;
+    return RepeatTypePickerRows::kRowHeight;
 }
 
 double SelectRecurringTypeView::pickerViewWidthForComponent(ui::PickerView&, int)
 {
-    return kRowWidth;
+    return RepeatTypePickerRows::kRowWidth;
 }
 
 void SelectRecurringTypeView::pickerViewDidSelectRow(ui::PickerView&, int row, int)
 {
-    if (row < 0 || row >= static_cast<int>(recurringTypeArr_.size()))
+    auto type = recurringTypeArr_.type(row);
+    if (!type)
         return;
-    selectedRecurringType_ = recurringTypeArr_[static_cast<std::size_t>(row)];
+    selectedRecurringType_ = *type;
     enableSaveBtn();
     setDefaultLabel();
 }

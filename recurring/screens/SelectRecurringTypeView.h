@@ -2,11 +2,11 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "entry/PopupFrameView.h"
 #include "platform/base/Date.h"
 #include "platform/ui/PickerView.h"
+#include "recurring/screens/RepeatTypePickerRows.h"
 #include "recurring/screens/SelectRecurringTypeDelegate.h"
 
 namespace ui {
@@ -68,7 +68,7 @@ private:
 
     const ui::Rect rectFrame_;
     const base::Date startDate_;
-    const std::vector<std::string> recurringTypeArr_;
+    const RepeatTypePickerRows recurringTypeArr_;
     std::string selectedRecurringType_;
     bool answered_ = false;
     std::weak_ptr<SelectRecurringTypeDelegate> delegate_;

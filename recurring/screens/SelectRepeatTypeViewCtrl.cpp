@@ -1,40 +1,26 @@
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"
 
-#include <algorithm>
-
 #include "entry/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "recurring/RepeatType.h"
 #include "recurring/screens/NextRepeatDateText.h"
+#include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/RepeatTypeViewFactory.h"
-
-namespace {
-
-const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
-constexpr double kRowHeight = 40;
-constexpr double kRowWidth = 280;
-
-} // namespace
 
 void SelectRepeatTypeViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     RepeatTypeViewFactory factory;
     auto theme = AppThemeConfig::instance().getTheme();
-    repeatTypeArray_ = RepeatType().repeatTypeArr_;
     setTitle(base::L("Recurring Type"));
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveSelectCategory(); }));
 
     auto box = factory.createRepeatBgView();
-    box->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    box->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
-    box->layer().setBorderWidth(0.33);
-    box->layer().setCornerRadius(5);
+    RecurringScreenStyle::styleValueBox(*box);
     view()->addSubview(box);
     float width = static_cast<float>(box->bounds().size.width);
     repeatLabel_ = factory.createRepeatLabel(width);
@@ -55,9 +41,7 @@ void SelectRepeatTypeViewCtrl::viewDidLoad()
     box->addSubview(descLabel_);
     showSelection();
 
-    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
-    activityIndicator_->setFrame(kIndicatorFrame);
-    view()->addSubview(activityIndicator_);
+    activityIndicator_ = RecurringScreenStyle::addActivityIndicator(*this);
 
     // The picker is made once; appearing again only selects the current row.
     picker_ = factory.createPicker();
@@ -65,18 +49,14 @@ void SelectRepeatTypeViewCtrl::viewDidLoad()
     auto self = std::static_pointer_cast<SelectRepeatTypeViewCtrl>(shared_from_this());
     picker_->setDataSource(self);
     picker_->setDelegate(self);
-    picker_->setOverrideUserInterfaceStyle(AppThemeConfig::instance().isDarkThemeSelected()
-            ? ui::UserInterfaceStyle::Dark
-            : ui::UserInterfaceStyle::Light);
+    picker_->setOverrideUserInterfaceStyle(RecurringScreenStyle::pickerStyle());
     view()->addSubview(picker_);
 }
 
 void SelectRepeatTypeViewCtrl::viewWillAppear(bool animated)
 {
     picker_->reloadAllComponents();
-    auto found = std::find(repeatTypeArray_.begin(), repeatTypeArray_.end(), selectedRepeatType_);
-    picker_->selectRow(
-        found == repeatTypeArray_.end() ? 0 : static_cast<int>(found - repeatTypeArray_.begin()), 0, true);
+    picker_->selectRow(repeatTypeArray_.rowOf(selectedRepeatType_), 0, true);
     ui::ViewController::viewWillAppear(animated);
 }
 
@@ -105,30 +85,29 @@ int SelectRepeatTypeViewCtrl::numberOfComponentsInPickerView(ui::PickerView&)
 
 int SelectRepeatTypeViewCtrl::pickerViewNumberOfRowsInComponent(ui::PickerView&, int)
 {
-    return static_cast<int>(repeatTypeArray_.size());
+    return repeatTypeArray_.count();
 }
 
 std::optional<std::string> SelectRepeatTypeViewCtrl::pickerViewTitleForRow(ui::PickerView&, int row, int)
 {
-    if (row < 0 || row >= static_cast<int>(repeatTypeArray_.size()))
-        return std::nullopt;
-    return base::L(repeatTypeArray_[static_cast<std::size_t>(row)]);
+    return repeatTypeArray_.title(row);
 }
 
 double SelectRepeatTypeViewCtrl::pickerViewRowHeightForComponent(ui::PickerView&, int)
 {
-    return kRowHeight;
+    return RepeatTypePickerRows::kRowHeight;
 }
 
 double SelectRepeatTypeViewCtrl::pickerViewWidthForComponent(ui::PickerView&, int)
 {
-    return kRowWidth;
+    return RepeatTypePickerRows::kRowWidth;
 }
 
 void SelectRepeatTypeViewCtrl::pickerViewDidSelectRow(ui::PickerView&, int row, int)
 {
-    if (row < 0 || row >= static_cast<int>(repeatTypeArray_.size()))
+    auto type = repeatTypeArray_.type(row);
+    if (!type)
         return;
-    selectedRepeatType_ = repeatTypeArray_[static_cast<std::size_t>(row)];
+    selectedRepeatType_ = *type;
     showSelection();
 }

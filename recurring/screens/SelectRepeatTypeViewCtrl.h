@@ -2,11 +2,11 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/base/Date.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
+#include "recurring/screens/RepeatTypePickerRows.h"
 #include "recurring/screens/SelectRepeatTypeDelegate.h"
 
 namespace ui {
@@ -56,7 +56,7 @@ private:
     void showSelection();
 
     std::string selectedRepeatType_ = "None";
-    std::vector<std::string> repeatTypeArray_;
+    RepeatTypePickerRows repeatTypeArray_;
     base::Date startDate_;
     std::weak_ptr<SelectRepeatTypeDelegate> delegate_;
     std::shared_ptr<ui::Label> repeatLabel_;
