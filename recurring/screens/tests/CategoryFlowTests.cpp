@@ -6,7 +6,6 @@
 
 #include "RecurringScreenFixture.h"
 #include "entry/SelectExpCatViewController.h"
-#include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
 #include "recurring/screens/RecurringTransEditViewCtrl.h"
 
@@ -44,14 +43,9 @@ protected:
     // "category" of the template's generated rows, oldest first.
     std::string categories(const std::shared_ptr<RecurringTransactions>& recurring)
     {
-        data::FetchRequest request { "Expense" };
-        request.setPredicate(data::Predicate::format("recurring = %@", { recurring }));
-        request.setSortDescriptors({ { "date", true } });
-        base::Status error;
-        std::string out;
-        for (const auto& row : context->executeFetchEx(request, error))
-            out += (out.empty() ? "" : " ") + row->text("category");
-        return out;
+        return describeExpenses(
+            data::Predicate::format("recurring = %@", { recurring }),
+            [](const data::Object& row) { return row.text("category"); }, " ");
     }
 };
 

@@ -3,7 +3,6 @@
 #include "PickerDriving.h"
 #include "RecurringScreenFixture.h"
 #include "interface/DeleteTableViewCell.h"
-#include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
 #include "platform/ui/Label.h"
 #include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
@@ -26,31 +25,20 @@ std::string stamp(base::Date date)
 
 class RecurringFlow : public RecurringScreenTest {
 protected:
+    static std::string dateAndAmount(const data::Object& row)
+    {
+        return stamp(row.date("date")).substr(5, 5) + " " + row.decimal("amount").toString();
+    }
+
     // "date amount" of the template's generated rows, oldest first.
     std::string rows(const std::shared_ptr<RecurringTransactions>& recurring)
     {
-        data::FetchRequest request { "Expense" };
-        request.setPredicate(data::Predicate::format("recurring = %@", { recurring }));
-        request.setSortDescriptors({ { "date", true } });
-        base::Status error;
-        std::string out;
-        for (const auto& row : context->executeFetchEx(request, error))
-            out += (out.empty() ? "" : ", ") + stamp(row->date("date")).substr(5, 5) + " "
-                + row->decimal("amount").toString();
-        return out;
+        return describeExpenses(data::Predicate::format("recurring = %@", { recurring }), dateAndAmount, ", ");
     }
 
     std::string expenseRows()
     {
-        data::FetchRequest request { "Expense" };
-        request.setPredicate(data::Predicate::format("account = %@", { home }));
-        request.setSortDescriptors({ { "date", true } });
-        base::Status error;
-        std::string out;
-        for (const auto& row : context->executeFetchEx(request, error))
-            out += (out.empty() ? "" : ", ") + stamp(row->date("date")).substr(5, 5) + " "
-                + row->decimal("amount").toString();
-        return out;
+        return describeExpenses(data::Predicate::format("account = %@", { home }), dateAndAmount, ", ");
     }
 
     // The cached balance must be the one the rows give: the rows dated before tomorrow.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "interface/CustomThemes.h"
 #include "interface/DeviceInfo.h"
 #include "platform/base/Clock.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/data/Predicate.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -102,6 +105,21 @@ protected:
     {
         base::Clock::set(date);
         (void)AccountManager().getAccountList();
+    }
+
+    // The Expense rows `predicate` picks, oldest first, each as `show` writes it, joined by
+    // `separator`.
+    std::string describeExpenses(const data::Predicate& predicate,
+        const std::function<std::string(const data::Object&)>& show, const std::string& separator)
+    {
+        data::FetchRequest request { "Expense" };
+        request.setPredicate(predicate);
+        request.setSortDescriptors({ { "date", true } });
+        base::Status error;
+        std::string out;
+        for (const auto& row : context->executeFetchEx(request, error))
+            out += (out.empty() ? "" : separator) + show(*row);
+        return out;
     }
 
     void showMenu()
