@@ -11,9 +11,8 @@
 #include "recurring/RecurringSeries.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "recurring/detail/CatchUp.h"
+#include "recurring/detail/RecurringGenerator.h"
 #include "recurring/detail/RecurringSave.h"
-#include "store/ExpenseControl.h"
-#include "store/IncomeControl.h"
 #include "store/RowStamps.h"
 #include "store/VXDateTimeUtils.h"
 
@@ -24,6 +23,13 @@ using recurring::detail::BookingWindow;
 bool isIncome(const RecurringTransactions& recurring)
 {
     return recurring.text("transactionType") == "Income";
+}
+
+// What books and deletes the template's rows.
+recurring::detail::RecurringGenerator generatorFor(const RecurringTransactions& recurring)
+{
+    using Kind = recurring::detail::RecurringGenerator::Kind;
+    return recurring::detail::RecurringGenerator(isIncome(recurring) ? Kind::Income : Kind::Expense);
 }
 
 // The template's generated rows dated after `date` (at or after it with Bound::Including).
@@ -47,12 +53,9 @@ std::vector<std::shared_ptr<data::Object>> rowsFrom(
 // Each deletion takes the row off the cached total by the store's one rule.
 void deleteRows(const RecurringTransactions& recurring, const std::vector<std::shared_ptr<data::Object>>& rows)
 {
-    for (const auto& row : rows) {
-        if (isIncome(recurring))
-            IncomeControl().deleteIncome(row);
-        else
-            ExpenseControl().deleteExpense(row);
-    }
+    auto generator = generatorFor(recurring);
+    for (const auto& row : rows)
+        generator.deleteRow(row);
 }
 
 bool addRow(const std::shared_ptr<RecurringTransactions>& recurring, base::Date date)
@@ -60,19 +63,7 @@ bool addRow(const std::shared_ptr<RecurringTransactions>& recurring, base::Date 
     auto account = recurring->object("account");
     if (!account)
         return false;
-    auto amount = recurring->decimal("amount");
-    auto category = recurring->text("category");
-    auto notification = recurring->text("notification");
-    auto comments = recurring->text("comments");
-    auto stamp = RowStamps::unixTimeStampNow();
-    auto modified = RowStamps::modifiedTimeNow();
-    if (isIncome(*recurring))
-        return IncomeControl().addNewIncomeWithAmount(
-                   amount, category, date, notification, comments, stamp, modified, recurring, account)
-            != nullptr;
-    return ExpenseControl().addNewExpenseWithAmount(
-               amount, category, date, notification, comments, stamp, modified, recurring, account)
-        != nullptr;
+    return generatorFor(*recurring).addRow(recurring, account, date);
 }
 
 // What the recurring engine books for an active template: up to the end of the current financial

@@ -46,6 +46,13 @@ public:
     [[nodiscard]] base::Status purgeAfter(
         const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date cut) const;
 
+    // Books one occurrence of the template on `date` in `account`, with the template's amount,
+    // category, reminder and comments. False when the row could not be inserted.
+    bool addRow(const std::shared_ptr<RecurringTransactions>& recurring, const std::shared_ptr<AccountRecord>& account,
+        base::Date date) const;
+    // Deletes one generated row.
+    void deleteRow(const std::shared_ptr<data::Object>& row) const;
+
 private:
     // The occurrences the template may book now; sets `expired` to the template's new expired
     // value, or leaves it empty to keep the stored one.
@@ -56,10 +63,6 @@ private:
         std::optional<base::Date> tillDate) const;
     std::vector<std::shared_ptr<data::Object>> rowsAfter(
         const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;
-    // False when the row could not be inserted.
-    bool addRow(const std::shared_ptr<RecurringTransactions>& recurring, const std::shared_ptr<AccountRecord>& account,
-        base::Date date) const;
-    void deleteRow(const std::shared_ptr<data::Object>& row) const;
     std::string_view entity() const { return kind_ == Kind::Income ? "Income" : "Expense"; }
 
     const Kind kind_;
