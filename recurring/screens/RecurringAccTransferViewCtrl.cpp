@@ -18,15 +18,7 @@ constexpr double kRowHeight = 90;
 void RecurringAccTransferViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
-    std::weak_ptr<RecurringAccTransferViewCtrl> weak
-        = std::static_pointer_cast<RecurringAccTransferViewCtrl>(sharedController());
-    RecurringScreenStyle::dressScreen(*this, [weak] {
-        if (auto screen = weak.lock())
-            screen->backButtonTapped();
-    });
-    setTitle(base::L("Recurring Account Transfer"));
-    auto self = weak.lock();
-    tableView_ = RecurringScreenStyle::addTable(*this, RecurringScreenStyle::TableWidth::AppContent, self, self);
+    loadList(base::L("Recurring Account Transfer"), RecurringScreenStyle::TableWidth::AppContent);
 }
 
 void RecurringAccTransferViewCtrl::viewWillAppear(bool animated)
@@ -43,11 +35,6 @@ void RecurringAccTransferViewCtrl::updateView()
                          : std::vector<std::shared_ptr<RecurringAccountTransfer>> {};
     tableView_->reloadData();
     base::log("Recurring transfers shown: " + std::to_string(transfers_.size()));
-}
-
-void RecurringAccTransferViewCtrl::backButtonTapped()
-{
-    RecurringScreenStyle::popBack(*this);
 }
 
 int RecurringAccTransferViewCtrl::numberOfRowsInSection(ui::TableView&, int)

@@ -24,28 +24,15 @@ constexpr double kHeaderHeight = 40;
 void RecurringTransListViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
-    std::weak_ptr<RecurringTransListViewCtrl> weak
-        = std::static_pointer_cast<RecurringTransListViewCtrl>(sharedController());
-    RecurringScreenStyle::dressScreen(*this, [weak] {
-        if (auto screen = weak.lock())
-            screen->backButtonTapped();
-    });
+    loadList(base::L("Recurring Transactions"), RecurringScreenStyle::TableWidth::AppContent);
     cellTitleNameArr_ = { base::L("Recurring Account Transfer"), base::L("Recurring Income & Expense") };
     cellImageNameArr_ = { "actransfer.png", "recurring.png" };
-    auto self = weak.lock();
-    tableView_ = RecurringScreenStyle::addTable(*this, RecurringScreenStyle::TableWidth::AppContent, self, self);
     tableView_->reloadData();
 
     auto title = std::make_shared<NavBarTitleLabel>();
     title->setText(base::L("Recurring Transactions"));
     navigationItem().setTitleView(title);
-    setTitle(base::L("Recurring Transactions"));
     base::log("Recurring Transactions menu shown");
-}
-
-void RecurringTransListViewCtrl::backButtonTapped()
-{
-    RecurringScreenStyle::popBack(*this);
 }
 
 int RecurringTransListViewCtrl::numberOfRowsInSection(ui::TableView&, int)

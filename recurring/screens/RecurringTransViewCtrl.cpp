@@ -22,14 +22,7 @@ constexpr double kTableHeaderHeight = 35;
 void RecurringTransViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
-    std::weak_ptr<RecurringTransViewCtrl> weak = std::static_pointer_cast<RecurringTransViewCtrl>(sharedController());
-    RecurringScreenStyle::dressScreen(*this, [weak] {
-        if (auto screen = weak.lock())
-            screen->backButtonTapped();
-    });
-    setTitle(base::L("Recurring Income & Expense"));
-    auto self = weak.lock();
-    tableView_ = RecurringScreenStyle::addTable(*this, RecurringScreenStyle::TableWidth::FollowsView, self, self);
+    loadList(base::L("Recurring Income & Expense"), RecurringScreenStyle::TableWidth::FollowsView);
     tableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { 0, kTableHeaderHeight } }));
 }
 
@@ -58,11 +51,6 @@ void RecurringTransViewCtrl::updateView()
     tableView_->reloadData();
     base::log("Recurring list shown: " + std::to_string(incomes_.size()) + " incomes, "
         + std::to_string(expenses_.size()) + " expenses");
-}
-
-void RecurringTransViewCtrl::backButtonTapped()
-{
-    RecurringScreenStyle::popBack(*this);
 }
 
 int RecurringTransViewCtrl::numberOfSectionsInTableView(ui::TableView&)

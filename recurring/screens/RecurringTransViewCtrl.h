@@ -3,11 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+#include "recurring/screens/RecurringListViewCtrl.h"
 #include "store/PurseAppModel.h"
-
-class AppFrame;
 
 // "Recurring Income & Expense": the repeating incomes and expenses of the frame's default
 // account, in two sections ("Recurring Incomes", "Recurring Expenses"), each newest start first;
@@ -15,15 +12,12 @@ class AppFrame;
 // Tapping a template opens its editor: pushed on a phone, presented as a page sheet in its own
 // navigation controller on a tablet. The list changes nothing itself and reloads each time it
 // appears. Main thread; made with std::make_shared, given setRootViewCtrl_ and pushed.
-class RecurringTransViewCtrl : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class RecurringTransViewCtrl : public RecurringListViewCtrl {
 public:
-    void setRootViewCtrl_(std::weak_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
-
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     // Reloads both sections from the store.
     void updateView();
-    void backButtonTapped();
 
     int numberOfSectionsInTableView(ui::TableView& tableView) override;
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
@@ -37,7 +31,6 @@ public:
 
     const std::vector<std::shared_ptr<RecurringTransactions>>& recurrIncomeArr_() const { return incomes_; }
     const std::vector<std::shared_ptr<RecurringTransactions>>& recurrExpenseArr_() const { return expenses_; }
-    ui::TableView* tableView() const { return tableView_.get(); }
 
 private:
     const std::vector<std::shared_ptr<RecurringTransactions>>& section(int index) const
@@ -45,8 +38,6 @@ private:
         return index == 0 ? incomes_ : expenses_;
     }
 
-    std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::vector<std::shared_ptr<RecurringTransactions>> incomes_;
     std::vector<std::shared_ptr<RecurringTransactions>> expenses_;
-    std::shared_ptr<ui::TableView> tableView_;
 };
