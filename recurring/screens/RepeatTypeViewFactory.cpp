@@ -1,32 +1,12 @@
 #include "recurring/screens/RepeatTypeViewFactory.h"
 
-#include <string>
-
-#include "interface/AppCentral.h"
-#include "interface/DeviceInfo.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/Screen.h"
+#include "recurring/screens/detail/DeviceFrames.h"
 
-namespace {
-
-bool isPad()
-{
-    return DeviceInfo::getDeviceType() == "iPad";
-}
-
-double contentWidth()
-{
-    return AppCentral::instance().appScreenWidth();
-}
-
-// Centres a view `width` wide on the screen (the tablet's content pane is narrower than the screen).
-double padOffset(double width)
-{
-    return (ui::Screen::main().bounds().size.width - width) / 2.0;
-}
-
-} // namespace
+using recurring::detail::contentWidth;
+using recurring::detail::isPad;
+using recurring::detail::padOffset;
 
 std::shared_ptr<ui::View> RepeatTypeViewFactory::createRepeatBgView() const
 {
@@ -47,15 +27,8 @@ std::shared_ptr<ui::Label> RepeatTypeViewFactory::createRepeatDescLabel(float wi
 
 std::shared_ptr<ui::PickerView> RepeatTypeViewFactory::createPicker() const
 {
-    auto type = DeviceInfo::getDeviceType();
-    if (type == "iPad")
+    if (isPad())
         return std::make_shared<ui::PickerView>(ui::Rect { { padOffset(540), 320 }, { 540, 216 } });
-    double top = 274;
-    if (type == "iPhone")
-        top = 210;
-    else if (type == "iPhone 6")
-        top = 314;
-    else if (type == "iPhone 6 Plus")
-        top = 374;
+    double top = recurring::detail::forPhone({ 210, 274, 314, 374, 274 });
     return std::make_shared<ui::PickerView>(ui::Rect { { 0, top }, { contentWidth(), 216 } });
 }

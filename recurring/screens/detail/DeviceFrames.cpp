@@ -1,0 +1,40 @@
+#include "recurring/screens/detail/DeviceFrames.h"
+
+#include <string>
+
+#include "interface/AppCentral.h"
+#include "interface/DeviceInfo.h"
+#include "platform/ui/Screen.h"
+
+namespace recurring::detail {
+
+bool isPad()
+{
+    return DeviceInfo::getDeviceType() == "iPad";
+}
+
+double contentWidth()
+{
+    return AppCentral::instance().appScreenWidth();
+}
+
+double padOffset(double width)
+{
+    return (ui::Screen::main().bounds().size.width - width) / 2.0;
+}
+
+double forPhone(const PhoneValues& values)
+{
+    auto type = DeviceInfo::getDeviceType();
+    if (type == "iPhone")
+        return values.iPhone;
+    if (type == "iPhone 5")
+        return values.iPhone5;
+    if (type == "iPhone 6")
+        return values.iPhone6;
+    if (type == "iPhone 6 Plus")
+        return values.iPhone6Plus;
+    return values.other;
+}
+
+} // namespace recurring::detail
