@@ -18,7 +18,6 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -75,28 +74,14 @@ void CategoryViewController::viewDidLoad()
     segmentCtrl_->addAction([this](ui::Control&) { categoryTypeChanged(); }, ui::ControlEvents::ValueChanged);
     contentView_->addSubview(segmentCtrl_);
 
-    searchBar_ = std::make_shared<ui::SearchBar>();
-    searchBar_->setAccessibilityIdentifier("CategoryViewController.search");
+    makeSearchGrid(*contentView_, "CategoryViewController", 0, [this] { addCategoryButtonTapped(); });
     searchBar_->setDelegate(me);
-    contentView_->addSubview(searchBar_);
-
-    ui::CollectionViewFlowLayout layout;
-    layout.minimumInteritemSpacing = 0;
-    layout.minimumLineSpacing = 0;
-    collectionView_ = std::make_shared<ui::CollectionView>(ui::Rect {}, layout);
-    collectionView_->setAccessibilityIdentifier("CategoryViewController.grid");
-    collectionView_->layer().setCornerRadius(10);
     collectionView_->layer().setShadowColor(ui::Color::black());
     collectionView_->layer().setShadowOffset({ 0, 3 });
     collectionView_->layer().setShadowRadius(3);
     collectionView_->layer().setShadowOpacity(0.1);
-    CategoryGrid::registerCells(*collectionView_);
     collectionView_->setDataSource(me);
     collectionView_->setDelegate(me);
-    contentView_->addSubview(collectionView_);
-
-    addButton_ = std::make_shared<CategoryAddButton>([this] { addCategoryButtonTapped(); });
-    contentView_->addSubview(addButton_);
 
     filter_ = false;
     segmentCtrl_->setSelectedSegmentIndex(kExpenseSegment);
@@ -278,45 +263,10 @@ void CategoryViewController::didSelectItemAtIndexPath(ui::CollectionView& view, 
     window->addSubview(popup);
 }
 
-std::optional<ui::Size> CategoryViewController::sizeForItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath&)
-{
-    return CategoryGrid::itemSize(view);
-}
-
-std::optional<ui::EdgeInsets> CategoryViewController::insetForSectionAtIndex(ui::CollectionView& view, int section)
-{
-    return CategoryGrid::insetForSection(section, numberOfSectionsInCollectionView(view));
-}
-
-std::optional<double> CategoryViewController::minimumLineSpacingForSectionAtIndex(ui::CollectionView&, int)
-{
-    return 0.0;
-}
-
-std::optional<double> CategoryViewController::minimumInteritemSpacingForSectionAtIndex(ui::CollectionView&, int)
-{
-    return 0.0;
-}
-
-std::optional<ui::Size> CategoryViewController::referenceSizeForHeaderInSection(ui::CollectionView& view, int)
-{
-    return CategoryGrid::headerSize(view);
-}
-
-std::optional<ui::Size> CategoryViewController::referenceSizeForFooterInSection(ui::CollectionView&, int)
-{
-    return ui::Size { 0, 0 };
-}
-
 void CategoryViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
 {
     base::log(offsetText(scrollView.contentOffset().y));
-    addButton_->followScrollOffset(scrollView.contentOffset().y);
-}
-
-void CategoryViewController::scrollViewWillBeginDragging(ui::ScrollView&)
-{
-    searchBar_->searchTextField().resignFirstResponder();
+    CategorySearchGrid::scrollViewDidScroll(scrollView);
 }
 
 void CategoryViewController::searchBarTextDidChange(ui::SearchBar&, const std::string&)
@@ -324,16 +274,4 @@ void CategoryViewController::searchBarTextDidChange(ui::SearchBar&, const std::s
     filter_ = true;
     rebuildSearch();
     collectionView_->reloadData();
-}
-
-void CategoryViewController::searchBarCancelButtonClicked(ui::SearchBar& bar)
-{
-    filter_ = false;
-    bar.searchTextField().resignFirstResponder();
-    collectionView_->reloadData();
-}
-
-void CategoryViewController::searchBarSearchButtonClicked(ui::SearchBar& bar)
-{
-    bar.searchTextField().resignFirstResponder();
 }

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "entry/CategorySearchGrid.h"
 #include "entry/EditCategoryViewDelegate.h"
 #include "entry/NewCategoryViewDelegate.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/SearchBar.h"
 #include "platform/ui/ViewController.h"
 #include "store/CategoryData.h"
 
@@ -27,9 +26,7 @@ class SegmentedControl;
 // The lists are read on a background queue and installed on the main queue. Main thread; made
 // with std::make_shared and pushed by the settings menus.
 class CategoryViewController : public ui::ViewController,
-                               public ui::CollectionViewDataSource,
-                               public ui::CollectionViewDelegate,
-                               public ui::SearchBarDelegate,
+                               public CategorySearchGrid,
                                public EditCategoryViewDelegate,
                                public NewCategoryViewDelegate {
 public:
@@ -60,18 +57,9 @@ public:
     std::shared_ptr<ui::CollectionReusableView> viewForSupplementaryElementOfKind(
         ui::CollectionView& view, ui::CollectionElementKind kind, const ui::IndexPath& indexPath) override;
     void didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
-    std::optional<ui::Size> sizeForItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
-    std::optional<ui::EdgeInsets> insetForSectionAtIndex(ui::CollectionView& view, int section) override;
-    std::optional<double> minimumLineSpacingForSectionAtIndex(ui::CollectionView& view, int section) override;
-    std::optional<double> minimumInteritemSpacingForSectionAtIndex(ui::CollectionView& view, int section) override;
-    std::optional<ui::Size> referenceSizeForHeaderInSection(ui::CollectionView& view, int section) override;
-    std::optional<ui::Size> referenceSizeForFooterInSection(ui::CollectionView& view, int section) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
-    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
 
     void searchBarTextDidChange(ui::SearchBar& bar, const std::string& text) override;
-    void searchBarCancelButtonClicked(ui::SearchBar& bar) override;
-    void searchBarSearchButtonClicked(ui::SearchBar& bar) override;
 
     void didUpdateCategory() override { loadData(); }
     void didDeleteCategory() override { loadData(); }
@@ -85,11 +73,7 @@ private:
 
     std::shared_ptr<ui::View> contentView_; // fills the screen and lays out its parts
     std::shared_ptr<ui::SegmentedControl> segmentCtrl_;
-    std::shared_ptr<ui::SearchBar> searchBar_;
-    std::shared_ptr<ui::CollectionView> collectionView_;
-    std::shared_ptr<CategoryAddButton> addButton_;
 
-    bool filter_ = false;
     std::vector<CategoryGroupData> incomeCategoryArray_;
     std::vector<CategoryGroupData> expenseCategoryArray_;
     std::vector<CategoryGroupData> incomeSearchArr_;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kMargin = 12;
 constexpr double kAddButtonMargin = 14;
+// The picker's rows of categories stand a little apart.
+constexpr double kLineSpacing = 4;
 // The panel takes what the window allows.
 constexpr double kTallContent = 10000;
 
@@ -35,26 +37,12 @@ std::shared_ptr<SelectAllCategoriesView> SelectAllCategoriesView::create(
 SelectAllCategoriesView::SelectAllCategoriesView(
     const ui::Rect& frame, const std::string& selectedCategory, bool isExpense)
     : PopupFrameView(frame, BottomBarOnClose::Fades)
-    , searchBar_(std::make_shared<ui::SearchBar>())
     , isExpense_(isExpense)
     , selectedSubCategory_(selectedCategory)
 {
     navLabel_->setText(base::L("Categories"));
+    makeSearchGrid(*popupView_, "SelectAllCategoriesView", kLineSpacing, [this] { addCategoryButtonTapped(); });
     searchBar_->setPlaceholder(isExpense ? base::L("Search Expense Categories") : base::L("Search Income Categories"));
-    searchBar_->setAccessibilityIdentifier("SelectAllCategoriesView.search");
-    popupView_->addSubview(searchBar_);
-
-    ui::CollectionViewFlowLayout layout;
-    layout.minimumInteritemSpacing = 0;
-    layout.minimumLineSpacing = 4;
-    collectionView_ = std::make_shared<ui::CollectionView>(ui::Rect {}, layout);
-    collectionView_->setAccessibilityIdentifier("SelectAllCategoriesView.grid");
-    collectionView_->layer().setCornerRadius(10);
-    CategoryGrid::registerCells(*collectionView_);
-    popupView_->addSubview(collectionView_);
-
-    addButton_ = std::make_shared<CategoryAddButton>([this] { addCategoryButtonTapped(); });
-    popupView_->addSubview(addButton_);
 
     disableSaveBtn(); // the bottom bar offers Close only
     setColors();
@@ -245,46 +233,6 @@ void SelectAllCategoriesView::didSelectItemAtIndexPath(ui::CollectionView& view,
     });
 }
 
-std::optional<ui::Size> SelectAllCategoriesView::sizeForItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath&)
-{
-    return CategoryGrid::itemSize(view);
-}
-
-std::optional<ui::EdgeInsets> SelectAllCategoriesView::insetForSectionAtIndex(ui::CollectionView& view, int section)
-{
-    return CategoryGrid::insetForSection(section, numberOfSectionsInCollectionView(view));
-}
-
-std::optional<double> SelectAllCategoriesView::minimumLineSpacingForSectionAtIndex(ui::CollectionView&, int)
-{
-    return 4.0;
-}
-
-std::optional<double> SelectAllCategoriesView::minimumInteritemSpacingForSectionAtIndex(ui::CollectionView&, int)
-{
-    return 0.0;
-}
-
-std::optional<ui::Size> SelectAllCategoriesView::referenceSizeForHeaderInSection(ui::CollectionView& view, int)
-{
-    return CategoryGrid::headerSize(view);
-}
-
-std::optional<ui::Size> SelectAllCategoriesView::referenceSizeForFooterInSection(ui::CollectionView&, int)
-{
-    return ui::Size { 0, 0 };
-}
-
-void SelectAllCategoriesView::scrollViewDidScroll(ui::ScrollView& scrollView)
-{
-    addButton_->followScrollOffset(scrollView.contentOffset().y);
-}
-
-void SelectAllCategoriesView::scrollViewWillBeginDragging(ui::ScrollView&)
-{
-    searchBar_->searchTextField().resignFirstResponder();
-}
-
 // Search -------------------------------------------------------------------------------------
 
 void SelectAllCategoriesView::searchBarTextDidChange(ui::SearchBar&, const std::string& text)
@@ -292,18 +240,6 @@ void SelectAllCategoriesView::searchBarTextDidChange(ui::SearchBar&, const std::
     filter_ = true;
     searchArr_ = CategorySearch::filterGroups(categoryArray_, text);
     collectionView_->reloadData();
-}
-
-void SelectAllCategoriesView::searchBarCancelButtonClicked(ui::SearchBar& bar)
-{
-    filter_ = false;
-    bar.searchTextField().resignFirstResponder();
-    collectionView_->reloadData();
-}
-
-void SelectAllCategoriesView::searchBarSearchButtonClicked(ui::SearchBar& bar)
-{
-    bar.searchTextField().resignFirstResponder();
 }
 
 // Buttons ------------------------------------------------------------------------------------

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "entry/CategoryLists.h"
+#include "entry/CategorySearchGrid.h"
 #include "entry/NewCategoryViewDelegate.h"
 #include "entry/PopupFrameView.h"
 #include "entry/SelectAllCategoryDelegate.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/SearchBar.h"
-
-class CategoryAddButton;
 
 // The popup in which the user picks the category of an income or an expense: a search field over
 // a grid of icon cells, first the most used categories under "Recent" (at most 8, never
@@ -31,11 +28,7 @@ class CategoryAddButton;
 //     auto picker = SelectAllCategoriesView::create(window.bounds(), currentName, isExpense);
 //     picker->setDelegate_(form);
 //     window.addSubview(picker);
-class SelectAllCategoriesView : public PopupFrameView,
-                                public ui::CollectionViewDataSource,
-                                public ui::CollectionViewDelegate,
-                                public ui::SearchBarDelegate,
-                                public NewCategoryViewDelegate {
+class SelectAllCategoriesView : public PopupFrameView, public CategorySearchGrid, public NewCategoryViewDelegate {
 public:
     static constexpr int kRecentCount = 8;
     static constexpr double kCloseDelay = 0.5;
@@ -73,19 +66,9 @@ public:
     std::shared_ptr<ui::CollectionReusableView> viewForSupplementaryElementOfKind(
         ui::CollectionView& view, ui::CollectionElementKind kind, const ui::IndexPath& indexPath) override;
     void didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
-    std::optional<ui::Size> sizeForItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
-    std::optional<ui::EdgeInsets> insetForSectionAtIndex(ui::CollectionView& view, int section) override;
-    std::optional<double> minimumLineSpacingForSectionAtIndex(ui::CollectionView& view, int section) override;
-    std::optional<double> minimumInteritemSpacingForSectionAtIndex(ui::CollectionView& view, int section) override;
-    std::optional<ui::Size> referenceSizeForHeaderInSection(ui::CollectionView& view, int section) override;
-    std::optional<ui::Size> referenceSizeForFooterInSection(ui::CollectionView& view, int section) override;
-    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
-    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
 
     // Search.
     void searchBarTextDidChange(ui::SearchBar& bar, const std::string& text) override;
-    void searchBarCancelButtonClicked(ui::SearchBar& bar) override;
-    void searchBarSearchButtonClicked(ui::SearchBar& bar) override;
 
     // New category.
     void didEnterCategory(const std::string& name, std::int64_t iconIdx) override;
@@ -102,14 +85,9 @@ private:
     void install(CategoryLists lists);
     std::shared_ptr<SelectAllCategoriesView> self();
 
-    std::shared_ptr<ui::SearchBar> searchBar_;
-    std::shared_ptr<ui::CollectionView> collectionView_;
-    std::shared_ptr<CategoryAddButton> addButton_;
-
     const bool isExpense_;
     std::string selectedSubCategory_;
     std::int64_t selectedIconIdx_ = 0;
-    bool filter_ = false;
     bool chosen_ = false; // a cell was tapped: the popup is on its way out
     std::vector<CategoryGroupData> categoryArray_; // every group of the kind
     std::vector<CategoryGroupData> searchArr_; // the groups that match the search text

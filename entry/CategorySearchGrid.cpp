@@ -1,0 +1,78 @@
+#include "entry/CategorySearchGrid.h"
+
+#include "entry/CategoryAddButton.h"
+#include "entry/CategoryGrid.h"
+#include "platform/ui/TextField.h"
+
+void CategorySearchGrid::makeSearchGrid(
+    ui::View& parent, const std::string& identifier, double lineSpacing, std::function<void()> addTapped)
+{
+    lineSpacing_ = lineSpacing;
+    searchBar_ = std::make_shared<ui::SearchBar>();
+    searchBar_->setAccessibilityIdentifier(identifier + ".search");
+    parent.addSubview(searchBar_);
+
+    ui::CollectionViewFlowLayout layout;
+    layout.minimumInteritemSpacing = 0;
+    layout.minimumLineSpacing = lineSpacing;
+    collectionView_ = std::make_shared<ui::CollectionView>(ui::Rect {}, layout);
+    collectionView_->setAccessibilityIdentifier(identifier + ".grid");
+    collectionView_->layer().setCornerRadius(10);
+    CategoryGrid::registerCells(*collectionView_);
+    parent.addSubview(collectionView_);
+
+    addButton_ = std::make_shared<CategoryAddButton>(std::move(addTapped));
+    parent.addSubview(addButton_);
+}
+
+std::optional<ui::Size> CategorySearchGrid::sizeForItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath&)
+{
+    return CategoryGrid::itemSize(view);
+}
+
+std::optional<ui::EdgeInsets> CategorySearchGrid::insetForSectionAtIndex(ui::CollectionView& view, int section)
+{
+    return CategoryGrid::insetForSection(section, numberOfSectionsInCollectionView(view));
+}
+
+std::optional<double> CategorySearchGrid::minimumLineSpacingForSectionAtIndex(ui::CollectionView&, int)
+{
+    return lineSpacing_;
+}
+
+std::optional<double> CategorySearchGrid::minimumInteritemSpacingForSectionAtIndex(ui::CollectionView&, int)
+{
+    return 0.0;
+}
+
+std::optional<ui::Size> CategorySearchGrid::referenceSizeForHeaderInSection(ui::CollectionView& view, int)
+{
+    return CategoryGrid::headerSize(view);
+}
+
+std::optional<ui::Size> CategorySearchGrid::referenceSizeForFooterInSection(ui::CollectionView&, int)
+{
+    return ui::Size { 0, 0 };
+}
+
+void CategorySearchGrid::scrollViewDidScroll(ui::ScrollView& scrollView)
+{
+    addButton_->followScrollOffset(scrollView.contentOffset().y);
+}
+
+void CategorySearchGrid::scrollViewWillBeginDragging(ui::ScrollView&)
+{
+    searchBar_->searchTextField().resignFirstResponder();
+}
+
+void CategorySearchGrid::searchBarCancelButtonClicked(ui::SearchBar& bar)
+{
+    filter_ = false;
+    bar.searchTextField().resignFirstResponder();
+    collectionView_->reloadData();
+}
+
+void CategorySearchGrid::searchBarSearchButtonClicked(ui::SearchBar& bar)
+{
+    bar.searchTextField().resignFirstResponder();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/SearchBar.h"
+
+class CategoryAddButton;
+
+// The part of the category grids with a search field (the category screen, the category picker)
+// that is alike in both: the search field, the grid and the floating add button, the grid's flow
+// layout as CategoryGrid draws it (no spacing between items, no footers), the add button floating
+// along as the grid scrolls, and the search field's keyboard (put away when the grid is dragged or
+// Search is pressed; Cancel also ends the filter). The owner makes the views with makeSearchGrid,
+// lays them out, fills the grid, and makes itself the grid's data source and delegate and the
+// field's delegate. Main thread.
+class CategorySearchGrid : public ui::CollectionViewDataSource,
+                           public ui::CollectionViewDelegate,
+                           public ui::SearchBarDelegate {
+public:
+    std::optional<ui::Size> sizeForItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::optional<ui::EdgeInsets> insetForSectionAtIndex(ui::CollectionView& view, int section) override;
+    std::optional<double> minimumLineSpacingForSectionAtIndex(ui::CollectionView& view, int section) override;
+    std::optional<double> minimumInteritemSpacingForSectionAtIndex(ui::CollectionView& view, int section) override;
+    std::optional<ui::Size> referenceSizeForHeaderInSection(ui::CollectionView& view, int section) override;
+    std::optional<ui::Size> referenceSizeForFooterInSection(ui::CollectionView& view, int section) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+
+    void searchBarCancelButtonClicked(ui::SearchBar& bar) override;
+    void searchBarSearchButtonClicked(ui::SearchBar& bar) override;
+
+protected:
+    // Makes the search field, the grid (`lineSpacing` between its rows, CategoryGrid's cells) and
+    // the add button, which calls `addTapped`, and adds them to `parent` in that order. Their
+    // accessibility identifiers are "<identifier>.search" and "<identifier>.grid".
+    void makeSearchGrid(
+        ui::View& parent, const std::string& identifier, double lineSpacing, std::function<void()> addTapped);
+
+    std::shared_ptr<ui::SearchBar> searchBar_;
+    std::shared_ptr<ui::CollectionView> collectionView_;
+    std::shared_ptr<CategoryAddButton> addButton_;
+    bool filter_ = false; // the grid shows the search's matches
+    double lineSpacing_ = 0;
+};
