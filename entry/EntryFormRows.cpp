@@ -140,6 +140,13 @@ ui::Rect popupAnchor(ui::TableView& tableView, int index, double bottomMargin)
     return { { kAnchorX, rect.origin.y + kAnchorDrop + bottomMargin }, rect.size };
 }
 
+std::string amountText(const base::NumberFormatter* formatter, const base::Decimal& amount)
+{
+    if (formatter)
+        return formatter->stringFromNumber(amount);
+    return base::NumberFormatter(base::NumberStyle::Currency).stringFromNumber(amount);
+}
+
 std::string dateText(base::Date date)
 {
     return VXDateTimeUtils().stringFromDate(date);

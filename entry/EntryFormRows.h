@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Date.h"
+#include "platform/base/Decimal.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "store/PurseAppModel.h"
@@ -51,6 +52,10 @@ std::shared_ptr<ui::TableViewCell> makeCell(
 // The rectangle a popup opened from the row is anchored at: the row's rectangle in the table's
 // superview, moved to x = 20 and down by 50 + `bottomMargin`.
 ui::Rect popupAnchor(ui::TableView& tableView, int index, double bottomMargin);
+
+// The amount as the Amount row shows it: with the account's formatter, or as a currency of the
+// device's locale without one.
+std::string amountText(const base::NumberFormatter* formatter, const base::Decimal& amount);
 
 // "dd-MMM-yyyy" of the date, as the Date and Recurring Until rows show it.
 std::string dateText(base::Date date);

@@ -139,8 +139,7 @@ std::string EntryTableView::detailText(Row row) const
 {
     switch (row) {
     case Row::Amount:
-        return numFormatter_ ? numFormatter_->stringFromNumber(amount_value_)
-                             : base::NumberFormatter(base::NumberStyle::Currency).stringFromNumber(amount_value_);
+        return entryform::amountText(numFormatter_.get(), amount_value_);
     case Row::Category:
         return base::L(selectedCategory_);
     case Row::Date:

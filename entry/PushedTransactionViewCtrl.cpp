@@ -1,7 +1,5 @@
 #include "entry/PushedTransactionViewCtrl.h"
 
-#include <algorithm>
-
 #include "accounts/AmountFormatter.h"
 #include "entry/AmountViewCtrl.h"
 #include "entry/CommentViewCtrl.h"
@@ -43,27 +41,6 @@ constexpr double kRowHeight = 59;
 constexpr double kDeleteRowHeight = 50;
 
 using Rows = PushedTransactionViewCtrl::Rows;
-
-const char* titleOf(Rows row)
-{
-    switch (row) {
-    case Rows::Amount:
-        return "Amount";
-    case Rows::Category:
-        return "Category";
-    case Rows::Date:
-        return "Date";
-    case Rows::Recurring:
-        return "Recurring";
-    case Rows::RecurringUntil:
-        return "Recurring Until";
-    case Rows::Notification:
-        return "Notification";
-    case Rows::Comments:
-        return "Comments";
-    }
-    return "";
-}
 
 std::string mediumDate(base::Date date)
 {
@@ -162,8 +139,7 @@ std::string PushedTransactionViewCtrl::valueText(Rows row) const
 {
     switch (row) {
     case Rows::Amount:
-        return numFormatter_ ? numFormatter_->stringFromNumber(amount_)
-                             : base::NumberFormatter(base::NumberStyle::Currency).stringFromNumber(amount_);
+        return entryform::amountText(numFormatter_.get(), amount_);
     case Rows::Category:
         return category_;
     case Rows::Date:
@@ -180,18 +156,6 @@ std::string PushedTransactionViewCtrl::valueText(Rows row) const
     return {};
 }
 
-std::optional<Rows> PushedTransactionViewCtrl::fieldAt(int index) const
-{
-    std::vector<Rows> rows { Rows::Amount, Rows::Category, Rows::Date, Rows::Recurring };
-    if (isRepeat())
-        rows.push_back(Rows::RecurringUntil);
-    rows.push_back(Rows::Notification);
-    rows.push_back(Rows::Comments);
-    if (index < 0 || index >= int(rows.size()))
-        return std::nullopt;
-    return rows[std::size_t(index)];
-}
-
 int PushedTransactionViewCtrl::numberOfSectionsInTableView(ui::TableView&)
 {
     return isEditing() ? 3 : 2;
@@ -200,7 +164,7 @@ int PushedTransactionViewCtrl::numberOfSectionsInTableView(ui::TableView&)
 int PushedTransactionViewCtrl::numberOfRowsInSection(ui::TableView&, int section)
 {
     if (section == kFieldSection)
-        return isRepeat() ? 7 : 6;
+        return int(entryform::rowsFor(isRepeat()).size());
     return 1;
 }
 
@@ -239,12 +203,10 @@ std::shared_ptr<ui::TableViewCell> PushedTransactionViewCtrl::cellForRowAtIndexP
         cell->detailTextLabel().setText(selectedAccount_value_ ? selectedAccount_value_->text("name") : std::string());
         identifier = "PushedTransaction.Account";
         accent = true;
-    } else if (auto row = fieldAt(indexPath.row)) {
-        cell->textLabel().setText(base::L(titleOf(*row)));
+    } else if (auto row = entryform::rowAt(isRepeat(), indexPath.row)) {
+        cell->textLabel().setText(base::L(entryform::titleOf(*row)));
         cell->detailTextLabel().setText(valueText(*row));
-        std::string title = titleOf(*row);
-        title.erase(std::remove(title.begin(), title.end(), ' '), title.end());
-        identifier = "PushedTransaction." + title;
+        identifier = entryform::identifierOf("PushedTransaction", *row);
         accent = *row == Rows::Category;
     }
     cell->detailTextLabel().setFont(ui::Font::named(accent ? "Avenir-Medium" : "Avenir-Book", 16));
@@ -273,7 +235,7 @@ void PushedTransactionViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView
             });
         return;
     }
-    if (auto row = fieldAt(indexPath.row))
+    if (auto row = entryform::rowAt(isRepeat(), indexPath.row))
         showField(*row);
 }
 

@@ -6,6 +6,7 @@
 
 #include "entry/AmountViewCtrlDelegate.h"
 #include "entry/CommentViewDelegate.h"
+#include "entry/EntryFormRows.h"
 #include "entry/NotificatonViewDelegate.h"
 #include "entry/SelectDateViewDelegate.h"
 #include "platform/base/Date.h"
@@ -36,7 +37,8 @@ class PushedTransactionViewCtrl : public ui::ViewController,
                                   public NotificatonViewDelegate,
                                   public CommentViewDelegate {
 public:
-    enum class Rows { Amount, Category, Date, Recurring, RecurringUntil, Notification, Comments };
+    // The rows of the transaction's values: the rows every transaction form shows.
+    using Rows = entryform::Row;
 
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
 
@@ -89,7 +91,6 @@ private:
     std::shared_ptr<PushedTransactionViewCtrl> self();
     bool isEditing() const { return row_ != nullptr; }
     bool isRepeat() const { return recurringType_ != "None"; }
-    std::optional<Rows> fieldAt(int index) const;
     void showField(Rows row);
     void popBack();
     void leave();
