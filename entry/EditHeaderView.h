@@ -2,14 +2,9 @@
 
 #include <memory>
 
+#include "entry/AccountRowButton.h"
 #include "platform/ui/View.h"
 #include "store/PurseAppModel.h"
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-}
 
 // Told by the editor's header which account the user picked (also the one already shown).
 class EditHeaderViewDelegate {
@@ -38,16 +33,13 @@ public:
     void showAccountView(ui::View& sender);
     void didSelectAccount(const std::shared_ptr<AccountRecord>& account);
 
-    const ui::Label& accountDetailTextLabel() const { return *accountDetailTextLabel_; }
+    const ui::Label& accountDetailTextLabel() const { return accountView_->accountDetailTextLabel(); }
 
 protected:
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<ui::Button> accountView_;
-    std::shared_ptr<ui::ImageView> accountImageView_;
-    std::shared_ptr<ui::Label> accountTextLabel_;
-    std::shared_ptr<ui::Label> accountDetailTextLabel_;
+    std::shared_ptr<AccountRowButton> accountView_;
     std::weak_ptr<EditHeaderViewDelegate> headerDelegate_;
     std::shared_ptr<AccountRecord> selectedAccount_value_;
 };

@@ -5,9 +5,6 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
@@ -16,8 +13,8 @@
 namespace {
 
 constexpr double kRowHeight = 50;
-constexpr double kInset = 15;
-constexpr double kIconSize = 24;
+constexpr double kInset = AccountRowButton::kInset;
+constexpr double kIconSize = AccountRowButton::kIconSize;
 constexpr double kCornerRadius = 10;
 constexpr double kAnchorX = 20;
 constexpr double kAnchorDrop = 50;
@@ -25,23 +22,6 @@ constexpr double kAnchorDrop = 50;
 ui::Color hex(const char* text)
 {
     return colorWithHexString(text).value_or(ui::Color::black());
-}
-
-std::shared_ptr<ui::ImageView> makeIcon(const char* name)
-{
-    auto icon = std::make_shared<ui::ImageView>();
-    if (auto image = ui::Image::named(name))
-        icon->setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
-    icon->setUserInteractionEnabled(false);
-    return icon;
-}
-
-std::shared_ptr<ui::Label> makeLabel()
-{
-    auto label = std::make_shared<ui::Label>();
-    label->setFont(ui::Font::named("Avenir-Medium", 16));
-    label->setUserInteractionEnabled(false);
-    return label;
 }
 
 } // namespace
@@ -56,29 +36,19 @@ HeaderView::HeaderView(const ui::Rect& frame)
     headerContainerView_->layer().setShadowRadius(5);
     addSubview(headerContainerView_);
 
-    accountView_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    accountView_->setAccessibilityIdentifier("HeaderView.account");
+    accountView_ = std::make_shared<AccountRowButton>("HeaderView");
     accountView_->layer().setCornerRadius(kCornerRadius);
     accountView_->layer().setMaskedCorners(ui::CornerMask::MinXMinY | ui::CornerMask::MaxXMinY);
     accountView_->addAction([this](ui::Control&) { selectAccountTapped(); }, ui::ControlEvents::TouchUpInside);
     headerContainerView_->addSubview(accountView_);
-    accountImageView_ = makeIcon("ie_account");
-    accountView_->addSubview(accountImageView_);
-    accountTextLabel_ = makeLabel();
-    accountTextLabel_->setText(base::L("Account"));
-    accountView_->addSubview(accountTextLabel_);
-    accountDetailTextLabel_ = makeLabel();
-    accountDetailTextLabel_->setTextAlignment(ui::TextAlignment::Right);
-    accountDetailTextLabel_->setAccessibilityIdentifier("HeaderView.accountName");
-    accountView_->addSubview(accountDetailTextLabel_);
 
     spendingTypeView_ = std::make_shared<ui::View>();
     spendingTypeView_->layer().setCornerRadius(kCornerRadius);
     spendingTypeView_->layer().setMaskedCorners(ui::CornerMask::MinXMaxY | ui::CornerMask::MaxXMaxY);
     headerContainerView_->addSubview(spendingTypeView_);
-    spendingTypeImageView_ = makeIcon("actransfer");
+    spendingTypeImageView_ = AccountRowButton::makeIcon("actransfer");
     spendingTypeView_->addSubview(spendingTypeImageView_);
-    spendingTypeLabel_ = makeLabel();
+    spendingTypeLabel_ = AccountRowButton::makeLabel();
     spendingTypeLabel_->setAccessibilityIdentifier("HeaderView.spendingType");
     spendingTypeView_->addSubview(spendingTypeLabel_);
     spendingTypeSwitch_ = std::make_shared<ui::Switch>();
@@ -104,18 +74,15 @@ void HeaderView::setDefaults()
 {
     spendingTypeSwitch_->layer().setCornerRadius(spendingTypeSwitch_->bounds().size.height / 2);
     showSpendingType(AppSettingManager::lastUsedSpendingType() != "Expense");
-    accountDetailTextLabel_->setText(selectedAccount_value_ ? selectedAccount_value_->text("name") : std::string());
+    accountView_->setAccountName(selectedAccount_value_ ? selectedAccount_value_->text("name") : std::string());
 }
 
 void HeaderView::setColors()
 {
+    accountView_->setColors();
     auto theme = AppThemeConfig::instance().getTheme();
-    for (auto* icon : { accountImageView_.get(), spendingTypeImageView_.get() })
-        icon->setTintColor(theme->fg_color_set_.theme_font_color_);
-    accountView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    spendingTypeImageView_->setTintColor(theme->fg_color_set_.theme_font_color_);
     spendingTypeView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    accountTextLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
-    accountDetailTextLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
 }
 
 void HeaderView::showSpendingType(bool isIncome)
@@ -134,12 +101,8 @@ void HeaderView::layoutSubviews()
     headerContainerView_->setFrame({ { 0, 0 }, { width, 2 * kRowHeight } });
     accountView_->setFrame({ { 0, 0 }, { width, kRowHeight } });
     spendingTypeView_->setFrame({ { 0, kRowHeight }, { width, kRowHeight } });
-    ui::Rect icon { { kInset, (kRowHeight - kIconSize) / 2 }, { kIconSize, kIconSize } };
-    accountImageView_->setFrame(icon);
-    spendingTypeImageView_->setFrame(icon);
+    spendingTypeImageView_->setFrame({ { kInset, (kRowHeight - kIconSize) / 2 }, { kIconSize, kIconSize } });
     double textX = 2 * kInset + kIconSize;
-    accountTextLabel_->setFrame({ { textX, 0 }, { width / 2 - textX, kRowHeight } });
-    accountDetailTextLabel_->setFrame({ { width / 2, 0 }, { width / 2 - kInset, kRowHeight } });
     spendingTypeLabel_->setFrame({ { textX, 0 }, { width / 2 - textX, kRowHeight } });
     auto switchSize = spendingTypeSwitch_->sizeThatFits({});
     spendingTypeSwitch_->setFrame(
@@ -184,7 +147,7 @@ void HeaderView::didSelectAccount(const std::shared_ptr<AccountRecord>& account)
     if (!account)
         return;
     selectedAccount_value_ = account;
-    accountDetailTextLabel_->setText(account->text("name"));
+    accountView_->setAccountName(account->text("name"));
     if (auto delegate = headerDelegate_.lock())
         delegate->didAccountSelected(account);
 }

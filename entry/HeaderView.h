@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "entry/AccountRowButton.h"
 #include "platform/ui/View.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {
-class Button;
 class ImageView;
 class Label;
 class Switch;
@@ -47,7 +47,7 @@ public:
     void spendingTypeValueChanged();
     void didSelectAccount(const std::shared_ptr<AccountRecord>& account);
 
-    const ui::Label& accountDetailTextLabel() const { return *accountDetailTextLabel_; }
+    const ui::Label& accountDetailTextLabel() const { return accountView_->accountDetailTextLabel(); }
     const ui::Label& spendingTypeLabel() const { return *spendingTypeLabel_; }
     ui::Switch& spendingTypeSwitch() const { return *spendingTypeSwitch_; }
 
@@ -61,10 +61,7 @@ private:
     void showSpendingType(bool isIncome);
 
     std::shared_ptr<ui::View> headerContainerView_;
-    std::shared_ptr<ui::Button> accountView_;
-    std::shared_ptr<ui::ImageView> accountImageView_;
-    std::shared_ptr<ui::Label> accountTextLabel_;
-    std::shared_ptr<ui::Label> accountDetailTextLabel_;
+    std::shared_ptr<AccountRowButton> accountView_;
     std::shared_ptr<ui::View> spendingTypeView_;
     std::shared_ptr<ui::ImageView> spendingTypeImageView_;
     std::shared_ptr<ui::Label> spendingTypeLabel_;
