@@ -1,27 +1,17 @@
 #include "entry/AmountViewFactory.h"
 
-#include "interface/AppCentral.h"
-#include "interface/DeviceInfo.h"
+#include "entry/detail/FactoryFrames.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 
-namespace {
-
-bool isPad()
-{
-    return DeviceInfo::getDeviceType() == "iPad";
-}
-
-} // namespace
+using factoryframes::isPad;
 
 std::shared_ptr<ui::ImageView> AmountViewFactory::createAmountImageView() const
 {
     if (isPad())
         return std::make_shared<ui::ImageView>(
-            ui::Rect { { (ui::Screen::main().bounds().size.width - 384) * 0.5, 40 }, { 384, 160 } });
-    return std::make_shared<ui::ImageView>(
-        ui::Rect { { 15, 40 }, { AppCentral::instance().appScreenWidth() - 30.0, 120 } });
+            ui::Rect { { (factoryframes::screenWidth() - 384) * 0.5, 40 }, { 384, 160 } });
+    return std::make_shared<ui::ImageView>(ui::Rect { { 15, 40 }, { factoryframes::contentWidth() - 30.0, 120 } });
 }
 
 std::shared_ptr<ui::Label> AmountViewFactory::createAmountLabel(float width) const

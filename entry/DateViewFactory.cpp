@@ -2,28 +2,20 @@
 
 #include <string>
 
-#include "interface/AppCentral.h"
+#include "entry/detail/FactoryFrames.h"
 #include "interface/DeviceInfo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
+
+using factoryframes::contentWidth;
+using factoryframes::isPad;
 
 namespace {
-
-bool isPad()
-{
-    return DeviceInfo::getDeviceType() == "iPad";
-}
-
-double contentWidth()
-{
-    return AppCentral::instance().appScreenWidth();
-}
 
 // Computed in single precision, as the tablet's frames always were.
 double padOffset(float width)
 {
-    return (static_cast<float>(ui::Screen::main().bounds().size.width) - width) / 2.0f;
+    return (static_cast<float>(factoryframes::screenWidth()) - width) / 2.0f;
 }
 
 } // namespace
@@ -50,15 +42,8 @@ std::shared_ptr<ui::Label> DateViewFactory::createDayLabel(float width) const
 
 std::shared_ptr<ui::DatePicker> DateViewFactory::createDatePicker() const
 {
-    auto type = DeviceInfo::getDeviceType();
-    if (type == "iPad")
+    if (isPad())
         return std::make_shared<ui::DatePicker>(ui::Rect { { padOffset(540), 320 }, { 540, 250 } });
-    double top = 274;
-    if (type == "iPhone")
-        top = 210;
-    else if (type == "iPhone 6")
-        top = 314;
-    else if (type == "iPhone 6 Plus")
-        top = 374;
-    return std::make_shared<ui::DatePicker>(ui::Rect { { 0, top }, { contentWidth(), 250 } });
+    return std::make_shared<ui::DatePicker>(
+        ui::Rect { { 0, factoryframes::phonePickerTop() }, { contentWidth(), 250 } });
 }

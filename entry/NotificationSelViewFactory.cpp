@@ -2,30 +2,13 @@
 
 #include <string>
 
-#include "interface/AppCentral.h"
-#include "interface/DeviceInfo.h"
+#include "entry/detail/FactoryFrames.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/Screen.h"
 
-namespace {
-
-bool isPad()
-{
-    return DeviceInfo::getDeviceType() == "iPad";
-}
-
-double contentWidth()
-{
-    return AppCentral::instance().appScreenWidth();
-}
-
-double screenWidth()
-{
-    return ui::Screen::main().bounds().size.width;
-}
-
-} // namespace
+using factoryframes::contentWidth;
+using factoryframes::isPad;
+using factoryframes::screenWidth;
 
 std::shared_ptr<ui::View> NotificationSelViewFactory::createRepeatBgView() const
 {
@@ -47,15 +30,8 @@ std::shared_ptr<ui::Label> NotificationSelViewFactory::createRepeatDescLabel(flo
 
 std::shared_ptr<ui::PickerView> NotificationSelViewFactory::createPicker() const
 {
-    auto type = DeviceInfo::getDeviceType();
-    if (type == "iPad")
+    if (isPad())
         return std::make_shared<ui::PickerView>(ui::Rect { { (screenWidth() - 540) / 2, 320 }, { 540, 216 } });
-    double top = 274;
-    if (type == "iPhone")
-        top = 210;
-    else if (type == "iPhone 6")
-        top = 314;
-    else if (type == "iPhone 6 Plus")
-        top = 374;
-    return std::make_shared<ui::PickerView>(ui::Rect { { 0, top }, { contentWidth(), 250 } });
+    return std::make_shared<ui::PickerView>(
+        ui::Rect { { 0, factoryframes::phonePickerTop() }, { contentWidth(), 250 } });
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+// What the view factories of the older entry screens (amount, date, reminder) frame their views
+// by: the device type, the widths of the content and the screen, and where a picker sits on each
+// phone. Main thread.
+namespace factoryframes {
+
+bool isPad();
+// The app's content width and the main screen's width.
+double contentWidth();
+double screenWidth();
+// The top of the picker (the wheels) on a phone screen: the smaller the phone, the higher.
+double phonePickerTop();
+
+} // namespace factoryframes
