@@ -9,15 +9,24 @@
 
 namespace {
 
+// The add screen as the root of a shown phone window.
+class AddScreenAmount : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::setRootViewController(*window, screen);
+        window->makeKeyAndVisible();
+        driver.pumpUntilIdle();
+    }
+
+    host::Driver driver { "iPhone 6" };
+    std::shared_ptr<IncExpTransactionViewController> screen = std::make_shared<IncExpTransactionViewController>();
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
+};
+
 // The add screen's Amount row opens the amount popup, and Done puts the amount into the row.
-TEST(AddScreenAmount, TheAmountRowOpensThePopupAndShowsWhatItReports)
+TEST_F(AddScreenAmount, TheAmountRowOpensThePopupAndShowsWhatItReports)
 {
-    host::Driver driver("iPhone 6");
-    auto screen = std::make_shared<IncExpTransactionViewController>();
-    auto window = std::make_shared<ui::Window>();
-    ui::setRootViewController(*window, screen);
-    window->makeKeyAndVisible();
-    driver.pumpUntilIdle();
     EXPECT_EQ(screen->amountText(), "$0.00");
 
     ASSERT_TRUE(driver.tapId("IncExpTransactionAmountRow").isOk());
@@ -40,14 +49,8 @@ TEST(AddScreenAmount, TheAmountRowOpensThePopupAndShowsWhatItReports)
 
 // The window test clicks the calculator's keys at fixed points of the 375 × 667 window; they
 // must stay on the keys they name.
-TEST(AddScreenAmount, TheWindowTestsClickPointsHitTheirKeys)
+TEST_F(AddScreenAmount, TheWindowTestsClickPointsHitTheirKeys)
 {
-    host::Driver driver("iPhone 6");
-    auto screen = std::make_shared<IncExpTransactionViewController>();
-    auto window = std::make_shared<ui::Window>();
-    ui::setRootViewController(*window, screen);
-    window->makeKeyAndVisible();
-    driver.pumpUntilIdle();
     auto row = driver.findId("IncExpTransactionAmountRow");
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->convertRect(row->bounds(), nullptr).contains({ 187, 209 }));
