@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "entry/CalcExpression.h"
+#include "entry/detail/DecimalPadKeys.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -27,13 +28,6 @@ constexpr double kFlashScale = 1.1;
 // The Done and C keys sit on the accent, lightened so that their titles stay readable.
 constexpr double kAccentKeyAlpha = 0.65;
 constexpr double kContainerAlpha = 0.05;
-
-// Drawn in the keys' tint, whatever colour the glyph brings.
-std::shared_ptr<ui::Image> backspaceImage()
-{
-    auto image = ui::Image::named("backspace");
-    return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
-}
 
 } // namespace
 
@@ -117,7 +111,7 @@ void VXCalcButtonView::buildKeys()
             continue;
         button->layer().setCornerRadius(kKeyRadius);
         if (key->kind == KeyKind::Backspace)
-            button->setImage(backspaceImage());
+            button->setImage(decimalpad::backspaceImage());
         keys_.push_back(std::move(button));
         specs_.push_back(key);
     }

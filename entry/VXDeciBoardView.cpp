@@ -1,6 +1,7 @@
 #include "entry/VXDeciBoardView.h"
 
 #include "entry/CalcExpression.h"
+#include "entry/detail/DecimalPadKeys.h"
 #include "entry/DecimalTypingRule.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ColorImage.h"
@@ -19,13 +20,6 @@ constexpr int kRows = 4;
 // Keys touch, a hairline apart, as on a phone's number pad.
 constexpr double kKeyGap = 1;
 
-// Drawn in the keys' tint, whatever colour the glyph brings.
-std::shared_ptr<ui::Image> backspaceImage()
-{
-    auto image = ui::Image::named("backspace");
-    return image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr;
-}
-
 } // namespace
 
 VXDeciBoardView::VXDeciBoardView(const ui::Rect& frame)
@@ -42,7 +36,7 @@ VXDeciBoardView::VXDeciBoardView(const ui::Rect& frame)
         for (const auto& subview : bgView_->subviews()) {
             if (auto button = std::dynamic_pointer_cast<ui::Button>(subview)) {
                 if (button->tag() == DecimalTypingRule::kBackspaceTag)
-                    button->setImage(backspaceImage());
+                    button->setImage(decimalpad::backspaceImage());
                 boardButtons_.push_back(std::move(button));
             }
         }

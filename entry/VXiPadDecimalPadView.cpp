@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry/DecimalTypingRule.h"
+#include "entry/detail/DecimalPadKeys.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ColorImage.h"
 #include "platform/base/Localization.h"
@@ -67,24 +68,16 @@ VXiPadDecimalPadView::VXiPadDecimalPadView(
         int row = (i - 1) / 3;
         auto key = std::make_shared<ui::Button>(ui::ButtonType::Custom,
             ui::Rect { { column * keyWidth + column + 1, row * kKeyHeight + row + 1 }, { keyWidth, kKeyHeight } });
-        int tag = i;
-        std::string title = std::to_string(i);
-        if (i == 10) {
-            tag = DecimalTypingRule::kPointTag;
-            title.clear();
+        auto [tag, title] = decimalpad::keyAt(i);
+        if (tag == DecimalTypingRule::kPointTag) {
             if (auto image = ui::Image::named("period.png")) {
                 image = image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate);
                 key->setImage(image);
                 key->setImage(image, ui::ControlState::Highlighted);
             }
-        } else if (i == 11) {
-            tag = 0;
-            title = "0";
-        } else if (i == 12) {
-            tag = DecimalTypingRule::kBackspaceTag;
-            title.clear();
-            if (auto image = ui::Image::named("backspace"))
-                key->setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+        } else if (tag == DecimalTypingRule::kBackspaceTag) {
+            if (auto image = decimalpad::backspaceImage())
+                key->setImage(image);
         }
         key->setTitle(title);
         key->setTag(tag);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry/DecimalTypingRule.h"
+#include "entry/detail/DecimalPadKeys.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ColorImage.h"
 #include "platform/ui/Button.h"
@@ -37,21 +38,13 @@ VxDecimalPadView::VxDecimalPadView(const ui::Rect& frame)
         int row = (i - 1) / 3;
         auto key = std::make_shared<ui::Button>(ui::ButtonType::Custom,
             ui::Rect { { width * column / 3 + column + 1, kRowPitch * row + 1 }, { width / 3, kKeyHeight } });
-        int tag = i;
-        std::string title = std::to_string(i);
-        if (i == 10) {
-            tag = DecimalTypingRule::kPointTag;
-            title.clear();
+        auto [tag, title] = decimalpad::keyAt(i);
+        if (tag == DecimalTypingRule::kPointTag) {
             key->setImage(ui::Image::named("period.png"));
             key->setImage(ui::Image::named("period_hover.png"), ui::ControlState::Highlighted);
-        } else if (i == 11) {
-            tag = 0;
-            title = "0";
-        } else if (i == 12) {
-            tag = DecimalTypingRule::kBackspaceTag;
-            title.clear();
-            if (auto image = ui::Image::named("backspace"))
-                key->setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
+        } else if (tag == DecimalTypingRule::kBackspaceTag) {
+            if (auto image = decimalpad::backspaceImage())
+                key->setImage(image);
         }
         key->setTitle(title);
         key->setTag(tag);
