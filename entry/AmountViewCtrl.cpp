@@ -8,22 +8,18 @@
 #include "entry/DecimalTypingRule.h"
 #include "entry/VXiPadDecimalPadView.h"
 #include "entry/VxDecimalPadView.h"
-#include "entry/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/DeviceInfo.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Responder.h"
 
 namespace {
 
-const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
 constexpr double kPhonePadHeight = 216;
 constexpr double kTabletPadTop = 272;
 constexpr double kTabletPadHeight = 400;
@@ -57,15 +53,10 @@ void AmountViewCtrl::viewDidLoad()
     ui::ViewController::viewDidLoad();
     AmountViewFactory factory;
     auto theme = AppThemeConfig::instance().getTheme();
-    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveIncomeAmount(); }));
-    setTitle(base::L("Amount"));
+    setUpScreen(base::L("Amount"), [this] { saveIncomeAmount(); });
 
     auto box = factory.createAmountImageView();
-    box->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    box->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
-    box->layer().setCornerRadius(5);
-    box->layer().setBorderWidth(0.33);
+    styleValueBox(*box);
     view()->addSubview(box);
     amountLabel_ = factory.createAmountLabel(static_cast<float>(box->bounds().size.width));
     amountLabel_->setAdjustsFontSizeToFitWidth(true);
@@ -77,10 +68,7 @@ void AmountViewCtrl::viewDidLoad()
     amountLabel_->setText(
         numFormatter_.stringFromNumber(CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));
     box->addSubview(amountLabel_);
-
-    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
-    activityIndicator_->setFrame(kIndicatorFrame);
-    view()->addSubview(activityIndicator_);
+    addActivityIndicator();
 
     keyCatcher_ = std::make_shared<KeyCatcher>([this](std::string_view text) { typeText(text); },
         [this](const ui::KeyEvent& event) { return typeKey(event); });
@@ -161,14 +149,13 @@ bool AmountViewCtrl::typeKey(const ui::KeyEvent& event)
 
 void AmountViewCtrl::saveIncomeAmount()
 {
-    activityIndicator_->startAnimating();
-    if (auto delegate = delegate_.lock())
-        delegate->amountDidEntered(amountTxt_value_);
-    activityIndicator_->stopAnimating();
+    handOver([this] {
+        if (auto delegate = delegate_.lock())
+            delegate->amountDidEntered(amountTxt_value_);
+    });
 }
 
 void AmountViewCtrl::cancelIncomeAmount()
 {
-    if (auto* navigation = navigationController())
-        navigation->popViewControllerAnimated(true);
+    popScreen();
 }

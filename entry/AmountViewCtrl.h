@@ -5,12 +5,11 @@
 #include <string_view>
 
 #include "entry/AmountViewCtrlDelegate.h"
+#include "entry/PushedPickerViewCtrl.h"
 #include "entry/VXDecimalPadDelegate.h"
 #include "platform/base/NumberFormatter.h"
-#include "platform/ui/ViewController.h"
 
 namespace ui {
-class ActivityIndicatorView;
 class Label;
 struct KeyEvent;
 }
@@ -23,7 +22,7 @@ class VXiPadDecimalPadView;
 // physical keyboard types digits, the point (also the locale's separator) and Backspace. "Back"
 // hands the text to the delegate, which pops the screen. Main thread; made with std::make_shared,
 // given setNumFormatter_ and setDelegate before it is pushed.
-class AmountViewCtrl : public ui::ViewController, public VXDecimalPadDelegate {
+class AmountViewCtrl : public PushedPickerViewCtrl, public VXDecimalPadDelegate {
 public:
     // `amount` is the current amount's plain text.
     explicit AmountViewCtrl(std::string amount);
@@ -56,7 +55,6 @@ private:
     std::string amountTxt_value_;
     std::shared_ptr<ui::Label> amountLabel_;
     base::NumberFormatter numFormatter_ { base::NumberStyle::Currency };
-    std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
     std::shared_ptr<VxDecimalPadView> phonePad_;
     std::shared_ptr<VXiPadDecimalPadView> tabletPad_;
     std::shared_ptr<ui::View> keyCatcher_; // first responder while the screen shows

@@ -1,28 +1,17 @@
 #include "entry/CommentViewCtrl.h"
 
 #include "entry/CommentsViewFactory.h"
-#include "entry/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextView.h"
 #include "store/StringUtils.h"
-
-namespace {
-
-const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
-
-} // namespace
 
 void CommentViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     auto theme = AppThemeConfig::instance().getTheme();
-    navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveSelectCategory(); }));
-    setTitle(base::L("Comments"));
-    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    setUpScreen(base::L("Comments"), [this] { saveSelectCategory(); });
 
     // The text view is made here, once: a screen that appears again keeps what the user typed.
     textView_ = CommentsViewFactory().createTextView();
@@ -36,10 +25,7 @@ void CommentViewCtrl::viewDidLoad()
     textView_->layer().setBorderWidth(1);
     textView_->layer().setCornerRadius(5);
     view()->addSubview(textView_);
-
-    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
-    activityIndicator_->setFrame(kIndicatorFrame);
-    view()->addSubview(activityIndicator_);
+    addActivityIndicator();
 }
 
 void CommentViewCtrl::viewWillAppear(bool animated)
@@ -50,15 +36,14 @@ void CommentViewCtrl::viewWillAppear(bool animated)
 
 void CommentViewCtrl::saveSelectCategory()
 {
-    activityIndicator_->startAnimating();
-    comment_ = StringUtils::trimString(textView_->text());
-    if (auto delegate = delegate_.lock())
-        delegate->commentDidEntered(comment_);
-    activityIndicator_->stopAnimating();
+    handOver([this] {
+        comment_ = StringUtils::trimString(textView_->text());
+        if (auto delegate = delegate_.lock())
+            delegate->commentDidEntered(comment_);
+    });
 }
 
 void CommentViewCtrl::cancelSelectCategory()
 {
-    if (auto* navigation = navigationController())
-        navigation->popViewControllerAnimated(true);
+    popScreen();
 }

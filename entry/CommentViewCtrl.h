@@ -4,10 +4,9 @@
 #include <string>
 
 #include "entry/CommentViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "entry/PushedPickerViewCtrl.h"
 
 namespace ui {
-class ActivityIndicatorView;
 class TextView;
 }
 
@@ -15,7 +14,7 @@ class TextView;
 // "Back" button that hands the trimmed note to the delegate (which pops the screen). Its views
 // are built once, when the view loads; appearing again keeps what was typed. Main thread; made
 // with std::make_shared, given setComment_ and setDelegate_ before it is pushed.
-class CommentViewCtrl : public ui::ViewController {
+class CommentViewCtrl : public PushedPickerViewCtrl {
 public:
     static constexpr int kTextViewTag = 101;
 
@@ -38,5 +37,4 @@ private:
     std::string comment_;
     std::weak_ptr<CommentViewDelegate> delegate_;
     std::shared_ptr<ui::TextView> textView_;
-    std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
 };

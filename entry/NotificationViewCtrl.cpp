@@ -4,20 +4,11 @@
 
 #include "entry/NotificationSelViewFactory.h"
 #include "entry/NotificationView.h"
-#include "entry/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "store/StringUtils.h"
-
-namespace {
-
-const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
-
-} // namespace
 
 void NotificationViewCtrl::viewDidLoad()
 {
@@ -28,14 +19,10 @@ void NotificationViewCtrl::viewDidLoad()
     // A reminder made elsewhere (such as three days before) stays choosable as the first row.
     if (std::find(pickerViewSource_.begin(), pickerViewSource_.end(), selectedNotification_) == pickerViewSource_.end())
         pickerViewSource_.insert(pickerViewSource_.begin(), selectedNotification_);
-    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveBtnPresed(); }));
+    setUpScreen(base::L("Notification"), [this] { saveBtnPresed(); });
 
     auto tile = factory.createRepeatBgView();
-    tile->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    tile->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
-    tile->layer().setBorderWidth(0.33);
-    tile->layer().setCornerRadius(5);
+    styleValueBox(*tile);
     view()->addSubview(tile);
     float width = static_cast<float>(tile->bounds().size.width);
     bigLabel_ = factory.createRepeatLabel(width);
@@ -54,7 +41,6 @@ void NotificationViewCtrl::viewDidLoad()
     noteLabel_->setTag(kNoteLabelTag);
     tile->addSubview(noteLabel_);
     showSelection();
-    setTitle(base::L("Notification"));
 
     // The picker is made once; appearing again only selects the current row.
     picker_ = factory.createPicker();
@@ -63,10 +49,7 @@ void NotificationViewCtrl::viewDidLoad()
     picker_->setDataSource(self);
     picker_->setDelegate(self);
     view()->addSubview(picker_);
-
-    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
-    activityIndicator_->setFrame(kIndicatorFrame);
-    view()->addSubview(activityIndicator_);
+    addActivityIndicator();
 }
 
 void NotificationViewCtrl::viewWillAppear(bool animated)
@@ -115,14 +98,13 @@ void NotificationViewCtrl::pickerViewDidSelectRow(ui::PickerView&, int row, int)
 
 void NotificationViewCtrl::saveBtnPresed()
 {
-    activityIndicator_->startAnimating();
-    if (auto delegate = delegate_.lock())
-        delegate->notificationDidSelected(selectedNotification_);
-    activityIndicator_->stopAnimating();
+    handOver([this] {
+        if (auto delegate = delegate_.lock())
+            delegate->notificationDidSelected(selectedNotification_);
+    });
 }
 
 void NotificationViewCtrl::cancelBtnPresed()
 {
-    if (auto* navigation = navigationController())
-        navigation->popViewControllerAnimated(true);
+    popScreen();
 }

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "entry/NotificatonViewDelegate.h"
+#include "entry/PushedPickerViewCtrl.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/ViewController.h"
 
 namespace ui {
-class ActivityIndicatorView;
 class Label;
 }
 
@@ -18,7 +17,9 @@ class Label;
 // outside the list is offered as an extra first row. "Back" hands the choice to the delegate
 // (which pops the screen). Views are built once, when the view loads. Main thread; made with
 // std::make_shared, given setSelectedNotification_ and setDelegate_ before it is pushed.
-class NotificationViewCtrl : public ui::ViewController, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+class NotificationViewCtrl : public PushedPickerViewCtrl,
+                             public ui::PickerViewDataSource,
+                             public ui::PickerViewDelegate {
 public:
     static constexpr int kPickerTag = 100;
     static constexpr int kBigLabelTag = 800;
@@ -54,7 +55,6 @@ private:
     std::vector<std::string> pickerViewSource_;
     std::string selectedNotification_ = "None";
     std::weak_ptr<NotificatonViewDelegate> delegate_;
-    std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
     std::shared_ptr<ui::Label> bigLabel_;
     std::shared_ptr<ui::Label> noteLabel_;
     std::shared_ptr<ui::PickerView> picker_;

@@ -1,36 +1,22 @@
 #include "entry/SelectDateViewCtrl.h"
 
 #include "entry/DateViewFactory.h"
-#include "entry/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-
-namespace {
-
-const ui::Rect kIndicatorFrame { { 150, 110 }, { 20, 20 } };
-
-} // namespace
 
 void SelectDateViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     DateViewFactory factory;
     auto theme = AppThemeConfig::instance().getTheme();
-    navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveSelectCategory(); }));
-    setTitle(base::L("Select Date"));
-    view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    setUpScreen(base::L("Select Date"), [this] { saveSelectCategory(); });
 
     auto box = factory.createDateTextView();
-    box->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    box->layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
-    box->layer().setCornerRadius(5);
-    box->layer().setBorderWidth(0.33);
+    styleValueBox(*box);
     view()->addSubview(box);
     float width = static_cast<float>(box->bounds().size.width);
     dateLabel_ = factory.createDateLabel(width);
@@ -54,10 +40,7 @@ void SelectDateViewCtrl::viewDidLoad()
     datePicker_->setAccessibilityIdentifier("SelectDateViewCtrl.picker");
     datePicker_->addAction([this](ui::Control&) { datePickerSelected(); }, ui::ControlEvents::ValueChanged);
     view()->addSubview(datePicker_);
-
-    activityIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);
-    activityIndicator_->setFrame(kIndicatorFrame);
-    view()->addSubview(activityIndicator_);
+    addActivityIndicator();
 }
 
 void SelectDateViewCtrl::viewWillAppear(bool animated)
@@ -83,14 +66,13 @@ void SelectDateViewCtrl::datePickerSelected()
 
 void SelectDateViewCtrl::saveSelectCategory()
 {
-    activityIndicator_->startAnimating();
-    if (auto delegate = delegate_.lock())
-        delegate->dateDidSelected(selectedDate_);
-    activityIndicator_->stopAnimating();
+    handOver([this] {
+        if (auto delegate = delegate_.lock())
+            delegate->dateDidSelected(selectedDate_);
+    });
 }
 
 void SelectDateViewCtrl::cancelSelectCategory()
 {
-    if (auto* navigation = navigationController())
-        navigation->popViewControllerAnimated(true);
+    popScreen();
 }

@@ -2,12 +2,11 @@
 
 #include <memory>
 
+#include "entry/PushedPickerViewCtrl.h"
 #include "entry/SelectDateViewDelegate.h"
 #include "platform/base/Date.h"
-#include "platform/ui/ViewController.h"
 
 namespace ui {
-class ActivityIndicatorView;
 class DatePicker;
 class Label;
 }
@@ -17,7 +16,7 @@ class Label;
 // the date to the delegate (which pops the screen); until the picker moves it is the date given,
 // time of day included. Views are built once, when the view loads. Main thread; made with
 // std::make_shared, given setSelectedDate_ and setDelegate_ before it is pushed.
-class SelectDateViewCtrl : public ui::ViewController {
+class SelectDateViewCtrl : public PushedPickerViewCtrl {
 public:
     static constexpr int kDayLabelTag = 800;
 
@@ -45,5 +44,4 @@ private:
     std::shared_ptr<ui::Label> dateLabel_;
     std::shared_ptr<ui::Label> dayLabel_;
     std::shared_ptr<ui::DatePicker> datePicker_;
-    std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
 };
