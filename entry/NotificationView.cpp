@@ -40,9 +40,9 @@ NotificationView::NotificationView(
     const ui::Rect& frame, const ui::Rect& rectFrame, const std::string& selectedNotification)
     : PopupFrameView(frame, BottomBarOnClose::Stays)
     , rectFrame_(rectFrame)
-    , pickerViewSource_(getNotificationList())
-    , selectedNotification_(selectedNotification == "None" ? "10 minutes before" : selectedNotification)
 {
+    pickerViewSource_ = getNotificationList();
+    selectedNotification_ = selectedNotification == "None" ? "10 minutes before" : selectedNotification;
     registerOutlet("notifBgView_", notifBgView_);
     registerOutlet("timeLabel_", timeLabel_);
     registerOutlet("warningLabel_", warningLabel_);
@@ -103,9 +103,7 @@ void NotificationView::setDefaultLabel()
 {
     // Texts from older screens may carry blanks around them; they are shown trimmed but kept whole.
     timeLabel_->setText(StringUtils::trimString(selectedNotification_));
-    warningLabel_->setText(selectedNotification_ == "None"
-            ? std::string()
-            : base::L("An Event will be added \n to your default calendar"));
+    warningLabel_->setText(calendarNote(selectedNotification_));
 }
 
 std::string NotificationView::timeText() const
@@ -118,28 +116,8 @@ std::string NotificationView::warningText() const
     return warningLabel_->text();
 }
 
-int NotificationView::numberOfComponentsInPickerView(ui::PickerView&)
+void NotificationView::didChooseNotification()
 {
-    return 1;
-}
-
-int NotificationView::pickerViewNumberOfRowsInComponent(ui::PickerView&, int)
-{
-    return static_cast<int>(pickerViewSource_.size());
-}
-
-std::optional<std::string> NotificationView::pickerViewTitleForRow(ui::PickerView&, int row, int)
-{
-    if (row < 0 || row >= static_cast<int>(pickerViewSource_.size()))
-        return std::nullopt;
-    return base::L(pickerViewSource_[static_cast<std::size_t>(row)]);
-}
-
-void NotificationView::pickerViewDidSelectRow(ui::PickerView&, int row, int)
-{
-    if (row < 0 || row >= static_cast<int>(pickerViewSource_.size()))
-        return;
-    selectedNotification_ = pickerViewSource_[static_cast<std::size_t>(row)];
     enableSaveBtn();
     setDefaultLabel();
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "entry/NotificationPickerSource.h"
 #include "entry/NotificationViewDelegate.h"
 #include "entry/PopupFrameView.h"
-#include "platform/ui/PickerView.h"
 
 // The reminder popup of the forms' Notification row, in the shared popup frame: a tile with the
 // chosen reminder text and a note that a calendar event will be made, over a one-column picker
@@ -16,7 +16,7 @@
 // until the user picks a row. Done reports the chosen text; Close reports nothing. Its views come
 // from the interface file "NotificationView" (see PopupFrameView). Main thread; made with create()
 // and added to the window by the opener.
-class NotificationView : public PopupFrameView, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+class NotificationView : public PopupFrameView, public NotificationPickerSource {
 public:
     static std::shared_ptr<NotificationView> create(
         const ui::Rect& frame, const ui::Rect& rectFrame, const std::string& selectedNotification);
@@ -36,11 +36,6 @@ public:
     std::string warningText() const;
     ui::PickerView& pickerView() const { return *pickerView_; }
 
-    int numberOfComponentsInPickerView(ui::PickerView& picker) override;
-    int pickerViewNumberOfRowsInComponent(ui::PickerView& picker, int component) override;
-    std::optional<std::string> pickerViewTitleForRow(ui::PickerView& picker, int row, int component) override;
-    void pickerViewDidSelectRow(ui::PickerView& picker, int row, int component) override;
-
     NotificationView(const ui::Rect& frame, const ui::Rect& rectFrame, const std::string& selectedNotification);
 
 protected:
@@ -48,6 +43,8 @@ protected:
     void cancelTapped() override { cancelButtonTapped(); }
     double contentHeight(double width) const override;
     void layoutContent(const ui::Rect& content) override;
+    // A picked row is a choice to report.
+    void didChooseNotification() override;
 
 private:
     std::shared_ptr<ui::View> notifBgView_; // tile of the chosen text
@@ -57,8 +54,6 @@ private:
     std::shared_ptr<ui::PickerView> pickerView_;
 
     const ui::Rect rectFrame_;
-    std::vector<std::string> pickerViewSource_;
-    std::string selectedNotification_;
     bool answered_ = false;
     std::weak_ptr<NotificationViewDelegate> delegate_;
 };

@@ -68,32 +68,7 @@ void NotificationViewCtrl::showSelection()
     bool none = selectedNotification_ == "None";
     frame.origin.y = recNoneYPt_ + (none ? kNoneLabelDrop : 0);
     bigLabel_->setFrame(frame);
-    noteLabel_->setText(none ? std::string() : base::L("An Event will be added \n to your default calendar"));
-}
-
-int NotificationViewCtrl::numberOfComponentsInPickerView(ui::PickerView&)
-{
-    return 1;
-}
-
-int NotificationViewCtrl::pickerViewNumberOfRowsInComponent(ui::PickerView&, int)
-{
-    return static_cast<int>(pickerViewSource_.size());
-}
-
-std::optional<std::string> NotificationViewCtrl::pickerViewTitleForRow(ui::PickerView&, int row, int)
-{
-    if (row < 0 || row >= static_cast<int>(pickerViewSource_.size()))
-        return std::nullopt;
-    return base::L(pickerViewSource_[static_cast<std::size_t>(row)]);
-}
-
-void NotificationViewCtrl::pickerViewDidSelectRow(ui::PickerView&, int row, int)
-{
-    if (row < 0 || row >= static_cast<int>(pickerViewSource_.size()))
-        return;
-    selectedNotification_ = pickerViewSource_[static_cast<std::size_t>(row)];
-    showSelection();
+    noteLabel_->setText(calendarNote(selectedNotification_));
 }
 
 void NotificationViewCtrl::saveBtnPresed()

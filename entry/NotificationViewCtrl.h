@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "entry/NotificationPickerSource.h"
 #include "entry/NotificatonViewDelegate.h"
 #include "entry/PushedPickerViewCtrl.h"
-#include "platform/ui/PickerView.h"
 
 namespace ui {
 class Label;
@@ -17,9 +17,7 @@ class Label;
 // outside the list is offered as an extra first row. "Back" hands the choice to the delegate
 // (which pops the screen). Views are built once, when the view loads. Main thread; made with
 // std::make_shared, given setSelectedNotification_ and setDelegate_ before it is pushed.
-class NotificationViewCtrl : public PushedPickerViewCtrl,
-                             public ui::PickerViewDataSource,
-                             public ui::PickerViewDelegate {
+class NotificationViewCtrl : public PushedPickerViewCtrl, public NotificationPickerSource {
 public:
     static constexpr int kPickerTag = 100;
     static constexpr int kBigLabelTag = 800;
@@ -38,22 +36,18 @@ public:
     void cancelBtnPresed();
     void updateView() { }
 
-    int numberOfComponentsInPickerView(ui::PickerView& picker) override;
-    int pickerViewNumberOfRowsInComponent(ui::PickerView& picker, int component) override;
-    std::optional<std::string> pickerViewTitleForRow(ui::PickerView& picker, int row, int component) override;
-    void pickerViewDidSelectRow(ui::PickerView& picker, int row, int component) override;
-
     const std::vector<std::string>& rows() const { return pickerViewSource_; }
     ui::PickerView* picker() const { return picker_.get(); }
     ui::Label* bigLabel() const { return bigLabel_.get(); }
     ui::Label* noteLabel() const { return noteLabel_.get(); }
     int recNoneYPt() const { return recNoneYPt_; }
 
+protected:
+    void didChooseNotification() override { showSelection(); }
+
 private:
     void showSelection();
 
-    std::vector<std::string> pickerViewSource_;
-    std::string selectedNotification_ = "None";
     std::weak_ptr<NotificatonViewDelegate> delegate_;
     std::shared_ptr<ui::Label> bigLabel_;
     std::shared_ptr<ui::Label> noteLabel_;
