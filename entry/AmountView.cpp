@@ -163,7 +163,7 @@ void AmountView::didAmountEntered(const base::Decimal& amount)
 
 void AmountView::doneButtonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
     if (!calcButtonView_->calculateResult()) {
         // Texts such as "-" read as an amount without being a sum; anything else stays to be mended.
@@ -172,22 +172,20 @@ void AmountView::doneButtonTapped()
             return;
         amount_ = *value;
     }
-    answered_ = true;
-    auto self = shared_from_this(); // the delegate may let go of the popup
-    if (auto delegate = amountDelegate_.lock())
-        delegate->didAmountEntered(amount_);
-    closeInAnimation();
+    answerAndClose([this] {
+        if (auto delegate = amountDelegate_.lock())
+            delegate->didAmountEntered(amount_);
+    });
 }
 
 void AmountView::cancelButtonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
-    answered_ = true;
-    auto self = shared_from_this();
-    if (auto delegate = amountDelegate_.lock())
-        delegate->didCancelButtonTapped();
-    closeInAnimation();
+    answerAndClose([this] {
+        if (auto delegate = amountDelegate_.lock())
+            delegate->didCancelButtonTapped();
+    });
 }
 
 void AmountView::insertText(const std::string& text)

@@ -78,5 +78,4 @@ private:
     base::NumberFormatter numFormatter_; // our copy of the caller's
     std::string currencySymbol_;
     std::weak_ptr<AmountViewDelegate> amountDelegate_;
-    bool answered_ = false;
 };

@@ -162,9 +162,7 @@ bool CategoryFormView::textFieldShouldChangeCharactersInRange(
 
 void CategoryFormView::cancelButtonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
-    answered_ = true;
-    catTextField_->resignFirstResponder();
-    closeInAnimation();
+    answerAndClose([this] { catTextField_->resignFirstResponder(); });
 }

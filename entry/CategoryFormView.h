@@ -75,5 +75,4 @@ protected:
 
     const bool isExpense_;
     std::int64_t iconIdx_;
-    bool answered_ = false; // the popup has given its answer and is on its way out
 };

@@ -158,28 +158,26 @@ void CommentsView::doneToolbarTapped()
 
 void CommentsView::saveBtnTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
-    answered_ = true;
-    textView_value_->resignFirstResponder();
-    auto self = shared_from_this();
-    std::string text = textView_value_->text();
-    if (!comments_ || text != *comments_) {
-        comments_ = text;
-        if (auto delegate = delegate_.lock())
-            delegate->didCommentsEntered(text);
-    }
-    closeInAnimation();
+    answerAndClose([this] {
+        textView_value_->resignFirstResponder();
+        std::string text = textView_value_->text();
+        if (!comments_ || text != *comments_) {
+            comments_ = text;
+            if (auto delegate = delegate_.lock())
+                delegate->didCommentsEntered(text);
+        }
+    });
 }
 
 void CommentsView::cancelBtnTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
-    answered_ = true;
-    textView_value_->resignFirstResponder();
-    auto self = shared_from_this();
-    if (auto delegate = delegate_.lock())
-        delegate->didCommentsCancelled();
-    closeInAnimation();
+    answerAndClose([this] {
+        textView_value_->resignFirstResponder();
+        if (auto delegate = delegate_.lock())
+            delegate->didCommentsCancelled();
+    });
 }

@@ -63,7 +63,6 @@ private:
     const ui::Rect cellRect_;
     double bottomConstraint_ = kKeyboardDownClearance;
     double keyboardHeight_ = 0; // while it is up
-    bool answered_ = false;
     std::weak_ptr<CommentsViewDelegate> delegate_;
     base::NotificationCenter::Observation keyboardShowObservation_;
     base::NotificationCenter::Observation keyboardHideObservation_;

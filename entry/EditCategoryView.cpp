@@ -103,8 +103,7 @@ bool EditCategoryView::saveCategory()
     auto name = StringUtils::trimString(catTextField_->text());
     auto verdict = CategoryNameCheck::judge(name, isExpense_, record_.name_);
     if (verdict == CategoryNameCheck::Verdict::Empty) {
-        answered_ = true; // nothing stored, nobody told
-        closeInAnimation();
+        answerAndClose(); // nothing stored, nobody told
         return false;
     }
     if (verdict != CategoryNameCheck::Verdict::Accepted) {
@@ -127,7 +126,7 @@ bool EditCategoryView::saveCategory()
     std::weak_ptr<EditCategoryView> weak = std::static_pointer_cast<EditCategoryView>(shared_from_this());
     auto answer = [weak, name](RenameTransactions transactions) {
         auto popup = weak.lock();
-        if (!popup || popup->answered_)
+        if (!popup || popup->hasAnswered())
             return;
         if (popup->storeChange(name, transactions))
             popup->finish(false);
@@ -169,7 +168,7 @@ bool EditCategoryView::storeChange(const std::string& name, RenameTransactions t
 
 void EditCategoryView::saveButtonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
     if (saveCategory())
         finish(false);
@@ -177,22 +176,21 @@ void EditCategoryView::saveButtonTapped()
 
 void EditCategoryView::finish(bool deleted)
 {
-    if (answered_)
+    if (hasAnswered())
         return;
-    answered_ = true;
-    auto keep = shared_from_this();
-    if (auto delegate = delegate_.lock()) {
-        if (deleted)
-            delegate->didDeleteCategory();
-        else
-            delegate->didUpdateCategory();
-    }
-    closeInAnimation();
+    answerAndClose([this, deleted] {
+        if (auto delegate = delegate_.lock()) {
+            if (deleted)
+                delegate->didDeleteCategory();
+            else
+                delegate->didUpdateCategory();
+        }
+    });
 }
 
 void EditCategoryView::deleteCategoryWithAlert()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
     auto alert = std::make_shared<VXCustomAlertView>();
     std::weak_ptr<EditCategoryView> weak = std::static_pointer_cast<EditCategoryView>(shared_from_this());
@@ -208,7 +206,7 @@ void EditCategoryView::deleteCategoryWithAlert()
 
 void EditCategoryView::deleteCategory()
 {
-    if (answered_)
+    if (hasAnswered())
         return;
     auto status = isExpense_ ? ExpenseCategoryControl().deleteCategory(record_.name_)
                              : IncomeCategoryControl().deleteCategory(record_.name_);

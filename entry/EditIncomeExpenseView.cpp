@@ -109,15 +109,14 @@ void EditIncomeExpenseView::layoutContent(const ui::Rect& content)
 
 void EditIncomeExpenseView::doneButtonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
     if (!visibleForm().update())
         return; // the form has said why; everything stays as typed
-    answered_ = true;
-    auto self = shared_from_this();
-    if (auto delegate = delegate_.lock())
-        delegate->didUpdateCompleted();
-    closeInAnimation();
+    answerAndClose([this] {
+        if (auto delegate = delegate_.lock())
+            delegate->didUpdateCompleted();
+    });
 }
 
 void EditIncomeExpenseView::cancelButtonTapped()
@@ -149,11 +148,10 @@ void EditIncomeExpenseView::didAccountUpdated()
 
 void EditIncomeExpenseView::didDeleteTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
-    answered_ = true;
-    auto self = shared_from_this();
-    if (auto delegate = delegate_.lock())
-        delegate->didDeleteTapped();
-    closeInAnimation();
+    answerAndClose([this] {
+        if (auto delegate = delegate_.lock())
+            delegate->didDeleteTapped();
+    });
 }

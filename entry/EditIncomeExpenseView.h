@@ -77,5 +77,4 @@ private:
     std::shared_ptr<base::NumberFormatter> numFormatter_;
     std::shared_ptr<AccountRecord> selectedAccount_;
     std::weak_ptr<EditIncomeExpenseViewDelegate> delegate_;
-    bool answered_ = false;
 };

@@ -93,15 +93,14 @@ void IncomeExpenseView::layoutContent(const ui::Rect& content)
 
 void IncomeExpenseView::doneButtonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
     if (!visibleForm().save(forms_.selectedAccount()))
         return; // the form has said why; everything stays as typed
-    answered_ = true;
-    auto self = shared_from_this();
-    if (auto delegate = delegate_.lock())
-        delegate->didCompleteIncomeExpense();
-    closeInAnimation();
+    answerAndClose([this] {
+        if (auto delegate = delegate_.lock())
+            delegate->didCompleteIncomeExpense();
+    });
 }
 
 void IncomeExpenseView::cancelButtonTapped()

@@ -67,5 +67,4 @@ private:
     std::shared_ptr<HeaderView> headerView_;
     IncomeExpenseForms forms_;
     std::weak_ptr<IncomeExpenseViewDelegate> delegate_;
-    bool answered_ = false;
 };

@@ -79,13 +79,12 @@ bool NewCategoryView::saveCategory()
 
 void NewCategoryView::saveButtonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
     if (!saveCategory())
         return;
-    answered_ = true;
-    auto self = shared_from_this();
-    if (auto delegate = delegate_.lock())
-        delegate->didEnterCategory(categoryName_, iconIdx_);
-    closeInAnimation();
+    answerAndClose([this] {
+        if (auto delegate = delegate_.lock())
+            delegate->didEnterCategory(categoryName_, iconIdx_);
+    });
 }

@@ -124,19 +124,17 @@ void NotificationView::didChooseNotification()
 
 void NotificationView::doneButtonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
-    answered_ = true;
-    auto self = shared_from_this();
-    if (auto delegate = delegate_.lock())
-        delegate->didSelectNotification(selectedNotification_);
-    closeInAnimation();
+    answerAndClose([this] {
+        if (auto delegate = delegate_.lock())
+            delegate->didSelectNotification(selectedNotification_);
+    });
 }
 
 void NotificationView::cancelButtonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
-    answered_ = true;
-    closeInAnimation();
+    answerAndClose();
 }

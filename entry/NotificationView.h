@@ -54,6 +54,5 @@ private:
     std::shared_ptr<ui::PickerView> pickerView_;
 
     const ui::Rect rectFrame_;
-    bool answered_ = false;
     std::weak_ptr<NotificationViewDelegate> delegate_;
 };

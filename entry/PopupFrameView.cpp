@@ -254,6 +254,15 @@ void PopupFrameView::openInAnimation()
         });
 }
 
+void PopupFrameView::answerAndClose(const std::function<void()>& tell)
+{
+    markAnswered();
+    auto self = shared_from_this();
+    if (tell)
+        tell();
+    closeInAnimation();
+}
+
 void PopupFrameView::closeInAnimation()
 {
     if (closing_)

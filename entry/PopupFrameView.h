@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ public:
     // Closes once; later calls do nothing.
     void closeInAnimation();
     bool isClosing() const { return closing_; }
+    // Whether the popup may still give its answer (Done, Close, a pick): it has given none and is
+    // not closing.
+    bool canAnswer() const { return !answered_ && !closing_; }
 
     bool canBecomeFirstResponder() const override { return !closing_; }
     bool keyDown(const ui::KeyEvent& event) override;
@@ -67,6 +71,13 @@ protected:
         if (!outlet)
             outlet = std::make_shared<T>();
     }
+
+    // The popup answers once: after markAnswered, canAnswer() is false.
+    void markAnswered() { answered_ = true; }
+    bool hasAnswered() const { return answered_; }
+    // Gives the answer: marks it, runs `tell` with the popup kept alive (whoever is told may let
+    // go of it), then closes. Requires: canAnswer().
+    void answerAndClose(const std::function<void()>& tell = {});
 
     // The frame's share of setColors: panel, title, bottom bar and its controls in the current theme.
     void setFrameColors();
@@ -104,4 +115,5 @@ protected:
 private:
     const BottomBarOnClose bottomBarOnClose_;
     bool closing_ = false;
+    bool answered_ = false;
 };

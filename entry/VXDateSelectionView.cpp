@@ -205,19 +205,17 @@ void VXDateSelectionView::timeViewTapped()
 
 void VXDateSelectionView::saveButtonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
-    answered_ = true;
-    auto self = shared_from_this();
-    if (auto delegate = delegate_.lock())
-        delegate->didDateSelected(selectedDate_, isForEver_);
-    closeInAnimation();
+    answerAndClose([this] {
+        if (auto delegate = delegate_.lock())
+            delegate->didDateSelected(selectedDate_, isForEver_);
+    });
 }
 
 void VXDateSelectionView::cancelButonTapped()
 {
-    if (answered_ || isClosing())
+    if (!canAnswer())
         return;
-    answered_ = true;
-    closeInAnimation();
+    answerAndClose();
 }

@@ -73,6 +73,5 @@ private:
     const ui::Rect cellRect_;
     bool dateType_ = false; // false: the date tile is active; true: the time tile
     bool isForEver_ = false;
-    bool answered_ = false;
     std::weak_ptr<VXDateSelectionViewDelegate> delegate_;
 };
