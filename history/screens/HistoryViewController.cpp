@@ -75,17 +75,6 @@ data::Predicate searchPredicate(const std::string& text, int scope)
     }
 }
 
-// Removes the row with the same identity; answers where it was, if it was there.
-std::optional<int> removeRow(std::vector<HistoryRow>& rows, const HistoryRow& row)
-{
-    auto found = std::find_if(rows.begin(), rows.end(), [&](const HistoryRow& each) { return each.isSameRow(row); });
-    if (found == rows.end())
-        return std::nullopt;
-    const int index = int(found - rows.begin());
-    rows.erase(found);
-    return index;
-}
-
 } // namespace
 
 HistoryViewController::HistoryViewController()
@@ -502,16 +491,7 @@ void HistoryViewController::didDeleteBtnTapped(int row)
 
 void HistoryViewController::confirmDeletion(const HistoryRow& row)
 {
-    std::weak_ptr<HistoryViewController> weak = self();
-    transactionrows::askToDelete(
-        [weak, row] {
-            if (auto screen = weak.lock())
-                screen->deleteRecordFromTableView(row);
-        },
-        [weak] {
-            if (auto screen = weak.lock())
-                screen->tableView_->reloadData();
-        });
+    transactionrows::askToDelete(self(), row, &HistoryViewController::tableView_);
 }
 
 void HistoryViewController::deleteRecordFromTableView(const HistoryRow& row)
@@ -523,19 +503,12 @@ void HistoryViewController::deleteRecordFromTableView(const HistoryRow& row)
     }
     historyCrl_->deleteRow(row);
     const bool searching = isSearchActive_;
-    const auto shownIndex = removeRow(searching ? transactionSearchArr_ : transactionsArr_, row);
+    const auto shownIndex = transactionrows::removeRow(searching ? transactionSearchArr_ : transactionsArr_, row);
     // The other list must not keep the row either, or it would come back when search ends.
-    (void)removeRow(searching ? transactionsArr_ : transactionSearchArr_, row);
-    if (shownIndex) {
-        tableView_->beginUpdates();
-        tableView_->deleteRowsAtIndexPaths({ ui::IndexPath { 0, *shownIndex } }, ui::TableViewRowAnimation::Left);
-        tableView_->endUpdates();
-    }
-    std::weak_ptr<HistoryViewController> weak = self();
-    base::Dispatch::after(0.5, [weak] {
-        if (auto screen = weak.lock())
-            screen->loadTableView();
-    });
+    (void)transactionrows::removeRow(searching ? transactionsArr_ : transactionSearchArr_, row);
+    if (shownIndex)
+        transactionrows::deleteTableRow(*tableView_, *shownIndex);
+    transactionrows::loadAgainAfterDeletion(self());
 }
 
 void HistoryViewController::updateSearchResults()

@@ -1,7 +1,5 @@
 #include "history/screens/RecentTransactionViewController.h"
 
-#include <algorithm>
-
 #include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
 #include "history/RecentTransList.h"
@@ -10,7 +8,6 @@
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/VXBackButton.h"
-#include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
@@ -131,16 +128,7 @@ void RecentTransactionViewController::didDeleteTapped()
 
 void RecentTransactionViewController::confirmDeletion(const HistoryRow& row)
 {
-    std::weak_ptr<RecentTransactionViewController> weak = self();
-    transactionrows::askToDelete(
-        [weak, row] {
-            if (auto screen = weak.lock())
-                screen->deleteRecordFromTableView(row);
-        },
-        [weak] {
-            if (auto screen = weak.lock())
-                screen->tableView_->reloadData();
-        });
+    transactionrows::askToDelete(self(), row, &RecentTransactionViewController::tableView_);
 }
 
 void RecentTransactionViewController::deleteRecordFromTableView(const HistoryRow& row)
@@ -150,18 +138,7 @@ void RecentTransactionViewController::deleteRecordFromTableView(const HistoryRow
         return;
     }
     historyCrl_->deleteRow(row);
-    auto found = std::find_if(
-        transactionsArr_.begin(), transactionsArr_.end(), [&](const HistoryRow& each) { return each.isSameRow(row); });
-    if (found != transactionsArr_.end()) {
-        const int index = int(found - transactionsArr_.begin());
-        transactionsArr_.erase(found);
-        tableView_->beginUpdates();
-        tableView_->deleteRowsAtIndexPaths({ ui::IndexPath { 0, index } }, ui::TableViewRowAnimation::Left);
-        tableView_->endUpdates();
-    }
-    std::weak_ptr<RecentTransactionViewController> weak = self();
-    base::Dispatch::after(0.5, [weak] {
-        if (auto screen = weak.lock())
-            screen->loadTableView();
-    });
+    if (const auto index = transactionrows::removeRow(transactionsArr_, row))
+        transactionrows::deleteTableRow(*tableView_, *index);
+    transactionrows::loadAgainAfterDeletion(self());
 }

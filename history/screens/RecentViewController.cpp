@@ -170,18 +170,8 @@ void RecentViewController::didUpdateCompleted()
 
 void RecentViewController::didDeleteTapped()
 {
-    if (!selectedRow_)
-        return;
-    std::weak_ptr<RecentViewController> weak = self();
-    transactionrows::askToDelete(
-        [weak, row = *selectedRow_] {
-            if (auto screen = weak.lock())
-                screen->deleteRecordFromTableView(row);
-        },
-        [weak] {
-            if (auto screen = weak.lock())
-                screen->recentTableView_->reloadData();
-        });
+    if (selectedRow_)
+        transactionrows::askToDelete(self(), *selectedRow_, &RecentViewController::recentTableView_);
 }
 
 void RecentViewController::deleteRecordFromTableView(const HistoryRow& row)

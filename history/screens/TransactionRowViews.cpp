@@ -1,5 +1,7 @@
 #include "history/screens/TransactionRowViews.h"
 
+#include <algorithm>
+
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Log.h"
@@ -87,6 +89,23 @@ void askToDelete(std::function<void()> confirmed, std::function<void()> cancelle
         }));
     alert->show();
     base::log("Asked: " + message);
+}
+
+std::optional<int> removeRow(std::vector<HistoryRow>& rows, const HistoryRow& row)
+{
+    auto found = std::find_if(rows.begin(), rows.end(), [&](const HistoryRow& each) { return each.isSameRow(row); });
+    if (found == rows.end())
+        return std::nullopt;
+    const int index = int(found - rows.begin());
+    rows.erase(found);
+    return index;
+}
+
+void deleteTableRow(ui::TableView& table, int index)
+{
+    table.beginUpdates();
+    table.deleteRowsAtIndexPaths({ ui::IndexPath { 0, index } }, ui::TableViewRowAnimation::Left);
+    table.endUpdates();
 }
 
 } // namespace transactionrows

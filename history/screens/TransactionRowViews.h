@@ -3,11 +3,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "history/HistoryRow.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/TableView.h"
 
 namespace ui {
 class View;
@@ -15,12 +19,14 @@ class View;
 class HistorySwipeTableViewCell;
 class HistoryViewControllerObserver;
 
-// What History and the recent list share about their transaction rows: the icon tiles' colours,
-// the row set-up with its left swipe, the view behind a swiped row and the delete question.
-// Main thread.
+// What History and the recent lists share about their transaction rows: the icon tiles' colours,
+// the row set-up with its left swipe, the view behind a swiped row, the delete question and
+// taking a deleted row off the screen. Main thread.
 namespace transactionrows {
 
 inline constexpr double kEstimatedRowHeight = 140;
+// How long a deleted row takes to slide out, after which the list is loaded again.
+inline constexpr double kLoadAgainAfterDeletionSeconds = 0.5;
 
 // Red, yellow, violet and blue at 0.15, for row r at r mod 4.
 std::array<ui::Color, 4> iconColors();
@@ -36,5 +42,41 @@ void configure(HistorySwipeTableViewCell& cell, const HistoryRow& row, int index
 
 // Asks "Do you want to delete the transaction"; Ok runs `confirmed`, Cancel `cancelled`.
 void askToDelete(std::function<void()> confirmed, std::function<void()> cancelled);
+
+// Asks as above about `row`: Ok has `screen` delete it (its deleteRecordFromTableView), Cancel
+// reloads the screen's `table`, which closes a swiped row. Neither does anything once the screen
+// is gone.
+template <typename Screen>
+void askToDelete(
+    const std::shared_ptr<Screen>& screen, const HistoryRow& row, std::shared_ptr<ui::TableView> Screen::*table)
+{
+    std::weak_ptr<Screen> weak = screen;
+    askToDelete(
+        [weak, row] {
+            if (auto owner = weak.lock())
+                owner->deleteRecordFromTableView(row);
+        },
+        [weak, table] {
+            if (auto owner = weak.lock())
+                ((*owner).*table)->reloadData();
+        });
+}
+
+// Removes the row with the same identity as `row` from `rows`; answers where it was, if it was there.
+std::optional<int> removeRow(std::vector<HistoryRow>& rows, const HistoryRow& row);
+
+// Slides the row at `index` of the table's only section out to the left.
+void deleteTableRow(ui::TableView& table, int index);
+
+// Has `screen` load its list again (its loadTableView) once a deleted row has slid out; nothing
+// once the screen is gone.
+template <typename Screen> void loadAgainAfterDeletion(const std::shared_ptr<Screen>& screen)
+{
+    std::weak_ptr<Screen> weak = screen;
+    base::Dispatch::after(kLoadAgainAfterDeletionSeconds, [weak] {
+        if (auto owner = weak.lock())
+            owner->loadTableView();
+    });
+}
 
 } // namespace transactionrows
