@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "accounts/screens/AccountSelectionView.h"
-#include "accounts/screens/AccountSummaryViewController.h"
 #include "history/AccountControl.h"
 #include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
@@ -26,6 +25,7 @@
 #include "history/screens/AccountViewDigitAnimator.h"
 #include "history/screens/AccountViewFactory.h"
 #include "history/screens/RecentTransactionViewController.h"
+#include "history/screens/detail/AccountsScreenOpener.h"
 #include "accounts/AmountFormatter.h"
 #include "interface/AppCentral.h"
 #include "interface/AppSettingManager.h"
@@ -527,14 +527,7 @@ void AccountViewCtrl::accountSelectionTapped()
 
 void AccountViewCtrl::accountListTapped()
 {
-    auto* navigation = navigationController();
-    if (!navigation) {
-        base::log("AccountViewCtrl -> the Accounts screen needs a navigation controller");
-        return;
-    }
-    auto accounts = std::make_shared<AccountSummaryViewController>();
-    accounts->setRootViewCtrl_(rootViewCtrl_);
-    navigation->pushViewController(accounts, true);
+    history::detail::pushAccountSummary(*this, rootViewCtrl_, "AccountViewCtrl");
 }
 
 void AccountViewCtrl::recentTransactionsButtonTapped()

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "accounts/AmountFormatter.h"
-#include "accounts/screens/AccountSummaryViewController.h"
 #include "history/screens/AccountsScrollView.h"
 #include "history/screens/DashboardTableView.h"
 #include "history/screens/RecentTransactionViewController.h"
+#include "history/screens/detail/AccountsScreenOpener.h"
 #include "history/screens/detail/LayoutHostView.h"
 #include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
@@ -16,7 +16,6 @@
 #include "interface/NavBarTitleLabel.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
-#include "platform/base/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/BarButtonItem.h"
@@ -404,14 +403,7 @@ void DashboardHomeViewCtrl::recentTransactionsButtonTapped()
 
 void DashboardHomeViewCtrl::showAccountSummaryViewButtonTapped()
 {
-    auto* navigation = navigationController();
-    if (!navigation) {
-        base::log("DashboardHomeViewCtrl -> the Accounts screen needs a navigation controller");
-        return;
-    }
-    auto accounts = std::make_shared<AccountSummaryViewController>();
-    accounts->setRootViewCtrl_(rootViewCtrl_);
-    navigation->pushViewController(accounts, true);
+    history::detail::pushAccountSummary(*this, rootViewCtrl_, "DashboardHomeViewCtrl");
 }
 
 void DashboardHomeViewCtrl::accountSelectionTapped()
