@@ -326,44 +326,49 @@ void DashboardHomeViewCtrl::setDashboardView()
     layoutViews();
 }
 
-void DashboardHomeViewCtrl::didAccountChanged(const std::shared_ptr<AccountRecord>& account)
+bool DashboardHomeViewCtrl::selectAccount(const std::shared_ptr<AccountRecord>& account)
 {
     if (!account)
-        return;
+        return false;
     selectedAccount_ = account;
     applyAccountSettings(account);
-    loadTableView();
+    return true;
+}
+
+void DashboardHomeViewCtrl::didAccountChanged(const std::shared_ptr<AccountRecord>& account)
+{
+    if (selectAccount(account))
+        loadTableView();
 }
 
 void DashboardHomeViewCtrl::didAccountSelected(const std::shared_ptr<AccountRecord>& account)
 {
-    if (!account)
+    if (!selectAccount(account))
         return;
-    selectedAccount_ = account;
-    applyAccountSettings(account);
     viewTitle_->setText(account->text("name"));
     reloadAccount(false);
+}
+
+void DashboardHomeViewCtrl::rememberForSelectedAccount(const std::function<void(DashboardAccountDate&)>& change)
+{
+    if (!selectedAccount_)
+        return;
+    auto record = dashboardDateSettings_.ensureAccount(selectedAccount_->text("accountId"));
+    change(record);
+    dashboardDateSettings_.updateAccount(record);
 }
 
 void DashboardHomeViewCtrl::didDateChanged(base::Date date)
 {
     selectedDate_ = date;
-    if (selectedAccount_) {
-        auto record = dashboardDateSettings_.ensureAccount(selectedAccount_->text("accountId"));
-        record.date_ = date;
-        dashboardDateSettings_.updateAccount(record);
-    }
+    rememberForSelectedAccount([date](DashboardAccountDate& record) { record.date_ = date; });
     fillPanel();
 }
 
 void DashboardHomeViewCtrl::didFilterTypeSelected(int filterType)
 {
     filterType_ = filterType;
-    if (selectedAccount_) {
-        auto record = dashboardDateSettings_.ensureAccount(selectedAccount_->text("accountId"));
-        record.filterType_ = filterType;
-        dashboardDateSettings_.updateAccount(record);
-    }
+    rememberForSelectedAccount([filterType](DashboardAccountDate& record) { record.filterType_ = filterType; });
     loadTableView();
 }
 

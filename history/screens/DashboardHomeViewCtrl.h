@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "accounts/screens/AccountSelectionView.h"
 #include "history/AccountControl.h"
+#include "history/DashboardAccountDate.h"
 #include "history/DashboardAccountSettings.h"
 #include "history/HomeViewHelper.h"
 #include "history/screens/AccountsScrollViewDelegate.h"
@@ -105,6 +107,10 @@ private:
     void layoutViews();
     // Takes the account's remembered period (made on first use) into the screen and the panel.
     void applyAccountSettings(const std::shared_ptr<AccountRecord>& account);
+    // Makes `account` the selected one with its remembered period; false, changing nothing, without one.
+    bool selectAccount(const std::shared_ptr<AccountRecord>& account);
+    // Applies `change` to the selected account's remembered period and stores it; nothing without an account.
+    void rememberForSelectedAccount(const std::function<void(DashboardAccountDate&)>& change);
     void fillPanel();
     std::shared_ptr<base::NumberFormatter> formatterOfSelected() const;
 
