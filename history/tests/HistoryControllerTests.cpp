@@ -8,6 +8,7 @@
 #include "recurring/RecurringTransactionsControl.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -182,21 +183,32 @@ TEST_F(History, DayRuleBooksRecurringItemsPastTheYearEnd)
     EXPECT_FALSE(recurring->objects("expense").empty());
 }
 
+// Starts a background deletion with `start`, handing it the callback that says it is done, and
+// waits for that callback (up to 20 s). Answers whether it came in time.
+[[nodiscard]] bool finishes(const std::function<void(std::function<void()>)>& start)
+{
+    struct Completion {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+    };
+    // Shared with the callback, which may still come after a wait that gave up.
+    auto completion = std::make_shared<Completion>();
+    start([completion] {
+        std::lock_guard lock(completion->mutex);
+        completion->finished = true;
+        completion->done.notify_one();
+    });
+    std::unique_lock lock(completion->mutex);
+    return completion->done.wait_for(lock, std::chrono::seconds(20), [&] { return completion->finished; });
+}
+
 TEST_F(History, BackgroundDeletionKeepsBalancesTrue)
 {
     auto row = expense("8", at(2026, 1, 15, 18)); // later today: counted in the balance
     expense("2", at(2026, 1, 3));
     ASSERT_EQ(account->decimal("totalExpense"), dec("10"));
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    HistoryController().deleteExpense(row, [&] {
-        std::lock_guard lock(mutex);
-        finished = true;
-        done.notify_one();
-    });
-    std::unique_lock lock(mutex);
-    ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; }));
+    ASSERT_TRUE(finishes([&](std::function<void()> done) { HistoryController().deleteExpense(row, std::move(done)); }));
     EXPECT_EQ(account->decimal("totalExpense"), dec("2"));
     EXPECT_EQ(countOf("Expense"), 1u);
     EXPECT_FALSE(context->hasChanges());
@@ -205,16 +217,7 @@ TEST_F(History, BackgroundDeletionKeepsBalancesTrue)
 // Waits (up to 20 s) for a background deletion to finish.
 void deleteAndWait(const HistoryRow& row)
 {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    HistoryController().deleteRow(row, [&] {
-        std::lock_guard lock(mutex);
-        finished = true;
-        done.notify_one();
-    });
-    std::unique_lock lock(mutex);
-    ASSERT_TRUE(done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; }));
+    ASSERT_TRUE(finishes([&](std::function<void()> done) { HistoryController().deleteRow(row, std::move(done)); }));
 }
 
 // A second request to delete a row that is already gone used to take its amount from the

@@ -51,7 +51,8 @@ protected:
         FilterOptions::instance().setHistoryFilterDate(at(2026, 1, 15, 12));
     }
 
-    template <typename Screen = HistoryViewController> std::shared_ptr<Screen> show()
+    // Puts a new screen in a window; its first load may still be running.
+    template <typename Screen = HistoryViewController> std::shared_ptr<Screen> present()
     {
         CustomThemes::setCustomThemes();
         auto made = std::make_shared<Screen>();
@@ -60,6 +61,12 @@ protected:
         window = std::make_shared<ui::Window>();
         ui::setRootViewController(*window, screen);
         window->makeKeyAndVisible();
+        return made;
+    }
+
+    template <typename Screen = HistoryViewController> std::shared_ptr<Screen> show()
+    {
+        auto made = present<Screen>();
         EXPECT_TRUE(settle());
         return made;
     }
@@ -352,13 +359,7 @@ protected:
 // day the user had picked meanwhile.
 TEST_F(HistoryScreen, AnOvertakenLoadIsDropped)
 {
-    CustomThemes::setCustomThemes();
-    auto held = std::make_shared<HeldFirstLoadScreen>();
-    held->setRootViewCtrl_(frame);
-    screen = held;
-    window = std::make_shared<ui::Window>();
-    ui::setRootViewController(*window, screen);
-    window->makeKeyAndVisible();
+    auto held = present<HeldFirstLoadScreen>();
     driver.pumpUntilIdle();
     ASSERT_TRUE(screen->isLoading());
     screen->didFilterTypeSelected(0);
