@@ -83,14 +83,8 @@ std::shared_ptr<ui::TableViewCell> ReportDescriptionView::cellForRowAtIndexPath(
     const auto current = theme();
     auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
+        cell = reports::detail::makeValueCell(kCellIdentifier);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
-        cell->textLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->detailTextLabel().setTextColor(current->fg_color_set_.detail_text_font_color_);
-        cell->detailTextLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
-        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
     }
     cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
     for (int tag : { kCommentsTitleTag, kCommentsTextTag }) {

@@ -9,10 +9,13 @@
 
 class AppFrame;
 class AppTheme;
+namespace ui {
+class TableViewCell;
+}
 
 // Small answers every report screen asks for in the same words: the theme it draws with, the
-// frame's default account and amount format, the period of a period control's segment and the
-// filling of a localised "%@" text. Main thread.
+// frame's default account and amount format, the period of a period control's segment, the
+// filling of a localised "%@" text and the cell of a name and its value. Main thread.
 namespace reports::detail {
 
 // The theme chosen now.
@@ -30,5 +33,9 @@ ReportPeriodKind periodKind(int segment, ReportPeriodKind yearKind);
 
 // `pattern` with its first "%@" replaced by `value`; a pattern without one comes back as it is.
 std::string fill(std::string pattern, const std::string& value);
+
+// A "Value1" cell in the reports' type: the name in Avenir-Medium 16 in the text colour, the value
+// in Avenir-Book 16 in the detail colour, both in the text colour while highlighted.
+std::shared_ptr<ui::TableViewCell> makeValueCell(const std::string& identifier);
 
 } // namespace reports::detail
