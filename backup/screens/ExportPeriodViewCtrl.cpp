@@ -3,7 +3,7 @@
 #include <array>
 
 #include "backup/screens/SelectDateRangeView.h"
-#include "platform/base/DateFormatter.h"
+#include "backup/screens/detail/ScreenParts.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Window.h"
@@ -13,13 +13,7 @@ namespace {
 const std::array<const char*, 5> kRowText { "All", "This Week", "This Month", "This Year", "Custom Range" };
 constexpr int kCustomRow = 4;
 
-std::string mediumDate(base::Date date)
-{
-    base::DateFormatter formatter;
-    formatter.setDateStyle(base::DateStyle::Medium);
-    formatter.setTimeStyle(base::DateStyle::None);
-    return formatter.stringFromDate(date);
-}
+using backup::screens::detail::mediumDate;
 
 } // namespace
 

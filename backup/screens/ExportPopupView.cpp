@@ -7,9 +7,9 @@
 #include "backup/screens/SelectExportAccountListView.h"
 #include "backup/screens/SelectPeriodView.h"
 #include "backup/screens/SelectTransactionView.h"
+#include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
-#include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/AlertAction.h"
@@ -40,13 +40,7 @@ constexpr int kLineTag = 4;
 // The green of the send control.
 const ui::Color kSendGreen { 0x40 / 255.0, 0xa1 / 255.0, 0x10 / 255.0, 1 };
 
-std::string mediumDate(base::Date date)
-{
-    base::DateFormatter formatter;
-    formatter.setDateStyle(base::DateStyle::Medium);
-    formatter.setTimeStyle(base::DateStyle::None);
-    return formatter.stringFromDate(date);
-}
+using backup::screens::detail::mediumDate;
 
 } // namespace
 

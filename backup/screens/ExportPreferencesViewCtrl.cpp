@@ -10,11 +10,9 @@
 #include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
-#include "interface/HexColor.h"
 #include "interface/LoaderView.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/VlxButton.h"
-#include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/AlertAction.h"
@@ -40,21 +38,7 @@ constexpr double kArrowHeight = 100;
 constexpr double kCaptionHeight = 30;
 constexpr double kLoaderSize = 50;
 
-std::string mediumDate(base::Date date)
-{
-    base::DateFormatter formatter;
-    formatter.setDateStyle(base::DateStyle::Medium);
-    formatter.setTimeStyle(base::DateStyle::None);
-    return formatter.stringFromDate(date);
-}
-
-std::string upper(std::string text)
-{
-    for (auto& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
+using backup::screens::detail::mediumDate;
 
 } // namespace
 
@@ -196,15 +180,9 @@ std::optional<double> ExportPreferencesViewCtrl::heightForHeaderInSection(ui::Ta
 std::shared_ptr<ui::View> ExportPreferencesViewCtrl::viewForHeaderInSection(ui::TableView&, int section)
 {
     double width = view()->bounds().size.width;
-    auto header = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kHeaderHeight } });
     if (section != 0)
-        return header;
-    auto label = std::make_shared<ui::Label>(ui::Rect { { 20, 8 }, { width, 20 } });
-    label->setFont(ui::Font::named("Avenir-Heavy", 17));
-    label->setTextColor(hexColor("666666"));
-    label->setText(upper(texts_.header));
-    header->addSubview(label);
-    return header;
+        return std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kHeaderHeight } });
+    return backup::screens::detail::makeSectionHeader(width, kHeaderHeight, texts_.header);
 }
 
 std::shared_ptr<ui::TableViewCell> ExportPreferencesViewCtrl::sendCell(ui::TableView&)

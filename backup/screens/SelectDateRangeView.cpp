@@ -1,7 +1,7 @@
 #include "backup/screens/SelectDateRangeView.h"
 
+#include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
-#include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
@@ -17,13 +17,7 @@ constexpr double kPickerHeight = 216;
 constexpr double kGap = 12;
 constexpr double kSelectedBorder = 0.33;
 
-std::string mediumDate(base::Date date)
-{
-    base::DateFormatter formatter;
-    formatter.setDateStyle(base::DateStyle::Medium);
-    formatter.setTimeStyle(base::DateStyle::None);
-    return formatter.stringFromDate(date);
-}
+using backup::screens::detail::mediumDate;
 
 } // namespace
 

@@ -2,7 +2,6 @@
 
 #include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
-#include "interface/HexColor.h"
 #include "interface/LoaderView.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertAction.h"
@@ -21,14 +20,6 @@ namespace {
 constexpr double kHeaderHeight = 40;
 constexpr double kRowHeight = 50;
 constexpr double kLoaderSize = 50;
-
-std::string upper(std::string text)
-{
-    for (auto& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
 
 } // namespace
 
@@ -118,14 +109,8 @@ std::optional<std::string> SyncViewController::titleForHeaderInSection(ui::Table
 
 std::shared_ptr<ui::View> SyncViewController::viewForHeaderInSection(ui::TableView& tableView, int section)
 {
-    double width = view()->bounds().size.width;
-    auto header = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kHeaderHeight } });
-    auto label = std::make_shared<ui::Label>(ui::Rect { { 20, 8 }, { width, 20 } });
-    label->setFont(ui::Font::named("Avenir-Heavy", 17));
-    label->setTextColor(hexColor("666666"));
-    label->setText(upper(titleForHeaderInSection(tableView, section).value_or("")));
-    header->addSubview(label);
-    return header;
+    return backup::screens::detail::makeSectionHeader(
+        view()->bounds().size.width, kHeaderHeight, titleForHeaderInSection(tableView, section).value_or(""));
 }
 
 std::shared_ptr<ui::TableViewCell> SyncViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)

@@ -1,6 +1,11 @@
 #include "backup/screens/detail/ScreenParts.h"
 
+#include "interface/AppTheme.h"
+#include "interface/HexColor.h"
 #include "interface/VXBackButton.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 
@@ -11,6 +16,29 @@ std::string fill(std::string pattern, const std::string& value)
     if (auto at = pattern.find("%@"); at != std::string::npos)
         pattern.replace(at, 2, value);
     return pattern;
+}
+
+std::string mediumDate(base::Date date)
+{
+    base::DateFormatter formatter;
+    formatter.setDateStyle(base::DateStyle::Medium);
+    formatter.setTimeStyle(base::DateStyle::None);
+    return formatter.stringFromDate(date);
+}
+
+std::shared_ptr<ui::View> makeSectionHeader(double width, double height, const std::string& text)
+{
+    std::string capitals = text;
+    for (auto& c : capitals)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    auto header = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, height } });
+    auto label = std::make_shared<ui::Label>(ui::Rect { { 20, 8 }, { width, 20 } });
+    label->setFont(ui::Font::named("Avenir-Heavy", 17));
+    label->setTextColor(hexColor("666666"));
+    label->setText(capitals);
+    header->addSubview(label);
+    return header;
 }
 
 void setBackButton(ui::ViewController& screen, const std::string& title, std::function<void()> tapped)

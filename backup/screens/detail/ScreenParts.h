@@ -4,14 +4,23 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Date.h"
 #include "platform/ui/ViewController.h"
 
-// Small pieces the backup and export screens share: the back button of a pushed screen and the
-// filling of a localised "%@" text. Main thread.
+// Small pieces the backup and export screens share: the back button of a pushed screen, the
+// section header of their tables, dates in the medium style and the filling of a localised "%@"
+// text. Main thread.
 namespace backup::screens::detail {
 
 // `pattern` with its first "%@" replaced by `value`; a pattern without one comes back as it is.
 std::string fill(std::string pattern, const std::string& value);
+
+// `date` in the medium date style of the user's locale, without the time.
+std::string mediumDate(base::Date date);
+
+// A table section header `width` wide and `height` high: `text` in capitals, grey and heavy, at
+// the left.
+std::shared_ptr<ui::View> makeSectionHeader(double width, double height, const std::string& text);
 
 // Makes a back button titled `title` (as given, found by "BackButton") the screen's left bar
 // item, calling `tapped` on each tap.
