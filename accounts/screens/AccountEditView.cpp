@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/detail/PopupParts.h"
+#include "accounts/screens/detail/ScreenParts.h"
 #include "entry/VXCalcButtonView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -37,10 +36,7 @@ constexpr double kMaximumPanelWidth = 540;
 const ui::Color kIncomeColor = ui::Color::fromRGBA8(0, 128, 0);
 const ui::Color kExpenseColor = ui::Color::fromRGBA8(255, 0, 0);
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using accounts::screens::detail::theme;
 
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, const char* font, double size)
 {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppCentral.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/BarButtonItem.h"
@@ -23,10 +23,7 @@ constexpr double kWheelHeight = 240;
 constexpr double kWheelWidth = 280;
 constexpr double kRowHeight = 44;
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using accounts::screens::detail::theme;
 
 } // namespace
 

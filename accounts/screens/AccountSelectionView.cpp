@@ -5,9 +5,8 @@
 
 #include "accounts/screens/AccountSelectionManager.h"
 #include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/detail/PopupParts.h"
+#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -32,10 +31,7 @@ constexpr double kMargin = 15;
 constexpr double kMaximumShare = 0.7;
 constexpr double kMaximumWidth = 540;
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using accounts::screens::detail::theme;
 
 } // namespace
 

@@ -8,8 +8,8 @@
 #include "accounts/screens/AccountSettingsManager.h"
 #include "accounts/screens/AccountSummaryTableView.h"
 #include "accounts/screens/ReorderingTipView.h"
+#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -33,10 +33,7 @@ constexpr ui::Size kAddButtonSize { 170, 50 };
 constexpr double kAddButtonBottom = 25;
 constexpr double kAddIconSize = 24;
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using accounts::screens::detail::theme;
 
 // The screen's root view, which hands each layout pass to its controller.
 class ScreenView : public ui::View {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "accounts/screens/AccountSummaryManager.h"
+#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
@@ -25,10 +25,7 @@ constexpr double kRowHeight = 190;
 // The default marker: a right triangle in the card's top-left corner.
 constexpr double kTriangleSide = 17;
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using accounts::screens::detail::theme;
 
 class TriangleView : public ui::View {
 public:

@@ -4,11 +4,10 @@
 
 #include "accounts/AmountFormatter.h"
 #include "accounts/screens/TransferDateView.h"
-#include "accounts/screens/detail/PopupParts.h"
+#include "accounts/screens/detail/ScreenParts.h"
 #include "entry/VXDeciBoardView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -42,10 +41,7 @@ const std::vector<std::string> kNotifications { "None", "5 minutes before", "10 
     "30 minutes before", "1 hour before", "2 hours before", "4 hours before", "1 day before", "2 days before",
     "1 week before" };
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using accounts::screens::detail::theme;
 
 } // namespace
 

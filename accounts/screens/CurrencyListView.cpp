@@ -4,10 +4,9 @@
 #include <algorithm>
 
 #include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/detail/PopupParts.h"
+#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -36,10 +35,7 @@ constexpr double kTopMargin = 60;
 constexpr double kMaximumPanelWidth = 500;
 // The tick beside the chosen currency.
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using accounts::screens::detail::theme;
 
 std::string lowered(std::string text)
 {

@@ -21,6 +21,20 @@ double widthLess(float margin)
     return double(AppCentral::instance().appScreenWidth() - margin);
 }
 
+// The amount area's frame on the device: `phone` as it is on the smaller phones, lower on the
+// larger ones, inset on a tablet.
+ui::Rect amountFrame(ui::Rect phone)
+{
+    const auto device = DeviceInfo::getDeviceType();
+    if (device == "iPhone 6")
+        phone.origin.y = 100;
+    else if (device == "iPhone 6 Plus")
+        phone.origin.y = 80;
+    else if (device == "iPad")
+        phone = { { 64, 105 }, { widthLess(127), 120 } };
+    return phone;
+}
+
 } // namespace
 
 std::shared_ptr<ui::SegmentedControl> InitialBalViewCreator::createSegmentCtrlForInitialBalView() const
@@ -52,29 +66,12 @@ std::shared_ptr<ui::Label> InitialBalViewCreator::createSegmentLblForInitialBalV
 
 std::shared_ptr<ui::ImageView> InitialBalViewCreator::createAmountBgViewForInitialBalView() const
 {
-    const auto device = DeviceInfo::getDeviceType();
-    const double width = AppCentral::instance().appScreenWidth();
-    ui::Rect frame { { 0, 50 }, { width, 120 } };
-    if (device == "iPhone 6")
-        frame.origin.y = 100;
-    else if (device == "iPhone 6 Plus")
-        frame.origin.y = 80;
-    else if (device == "iPad")
-        frame = { { 64, 105 }, { widthLess(127), 120 } };
     auto view = std::make_shared<ui::ImageView>();
-    view->setFrame(frame);
+    view->setFrame(amountFrame({ { 0, 50 }, { AppCentral::instance().appScreenWidth(), 120 } }));
     return view;
 }
 
 std::shared_ptr<ui::Label> InitialBalViewCreator::createAmountLabelForInitialBalView() const
 {
-    const auto device = DeviceInfo::getDeviceType();
-    ui::Rect frame { { 15, 50 }, { widthLess(30), 120 } };
-    if (device == "iPhone 6")
-        frame.origin.y = 100;
-    else if (device == "iPhone 6 Plus")
-        frame.origin.y = 80;
-    else if (device == "iPad")
-        frame = { { 64, 105 }, { widthLess(127), 120 } };
-    return std::make_shared<ui::Label>(frame);
+    return std::make_shared<ui::Label>(amountFrame({ { 15, 50 }, { widthLess(30), 120 } }));
 }

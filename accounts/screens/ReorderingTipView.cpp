@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "accounts/screens/AccountSettingsManager.h"
-#include "accounts/screens/detail/PopupParts.h"
+#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"

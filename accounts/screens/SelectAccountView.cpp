@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
@@ -21,10 +22,7 @@ constexpr double kRowHeight = 50;
 constexpr double kMargin = 20;
 constexpr double kMaximumWidth = 420;
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using accounts::screens::detail::theme;
 
 // The buttons' colour: the card colour, a little brighter in a dark theme so that they stand out.
 ui::Color buttonColor()

@@ -1,8 +1,8 @@
 #include "accounts/screens/SelectAccountViewCtrl.h"
 #include "accounts/screens/PickerTick.h"
 
+#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/TableViewCell.h"
 #include "store/AccountManager.h"
@@ -11,10 +11,7 @@ namespace {
 
 constexpr double kRowHeight = 50;
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using accounts::screens::detail::theme;
 
 } // namespace
 

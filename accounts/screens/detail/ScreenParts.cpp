@@ -1,4 +1,4 @@
-#include "accounts/screens/detail/PopupParts.h"
+#include "accounts/screens/detail/ScreenParts.h"
 
 #include "interface/AppThemeConfig.h"
 #include "platform/ui/Button.h"
@@ -7,11 +7,15 @@
 
 namespace accounts::screens::detail {
 
+std::shared_ptr<AppTheme> theme()
+{
+    return AppThemeConfig::instance().getTheme();
+}
+
 ui::Color popupBackdrop()
 {
-    auto& config = AppThemeConfig::instance();
-    return config.isDarkThemeSelected() ? ui::Color::withWhite(0.2, 0.7)
-                                        : config.getTheme()->fg_color_set_.text_font_color_.withAlpha(0.7);
+    return AppThemeConfig::instance().isDarkThemeSelected() ? ui::Color::withWhite(0.2, 0.7)
+                                                            : theme()->fg_color_set_.text_font_color_.withAlpha(0.7);
 }
 
 std::shared_ptr<ui::Button> makeTextButton(const std::string& title, const char* font, double size,

@@ -9,10 +9,15 @@
 namespace ui {
 class Button;
 }
+class AppTheme;
 
-// Small pieces the account popups share: the backdrop they darken the screen with, their text
-// buttons and the calls those buttons make while the popup lives. Main thread.
+// Small pieces the account screens share: the theme they draw with, the backdrop their popups
+// darken the screen with, their text buttons and the calls those buttons make while the screen
+// lives. Main thread.
 namespace accounts::screens::detail {
+
+// The theme chosen now.
+std::shared_ptr<AppTheme> theme();
 
 // The backdrop of the popups that dim the screen to the theme: a dark grey on a dark theme, else
 // the theme's text colour, both at 70 %.
