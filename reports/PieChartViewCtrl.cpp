@@ -209,16 +209,7 @@ void PieChartViewCtrl::reloadForAccount()
 
 base::Date& PieChartViewCtrl::dateOfKind(int kind)
 {
-    switch (kind) {
-    case 0:
-        return selectedDate_;
-    case 1:
-        return selectedWeekDate_;
-    case 2:
-        return selectedMonthDate_;
-    default:
-        return selectedYearDate_;
-    }
+    return dateOfSegment(kind, selectedDate_, selectedWeekDate_, selectedMonthDate_, selectedYearDate_);
 }
 
 PieChartData PieChartViewCtrl::query(int kind, base::Date date) const

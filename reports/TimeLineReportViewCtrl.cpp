@@ -34,8 +34,7 @@ constexpr double kWarningTop = 310;
 constexpr int kCustom = -1;
 const char* const kCellIdentifier = "kCell";
 
-using reports::detail::fill;
-using reports::detail::theme;
+using namespace reports::detail;
 
 } // namespace
 

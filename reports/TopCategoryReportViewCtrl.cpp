@@ -127,16 +127,7 @@ void TopCategoryReportViewCtrl::viewWillAppear(bool animated)
 
 base::Date& TopCategoryReportViewCtrl::dateOfKind(int kind)
 {
-    switch (kind) {
-    case 0:
-        return selectedDate_;
-    case 1:
-        return selectedWeekDate_;
-    case 2:
-        return selectedMonthDate_;
-    default:
-        return selectedYearDate_;
-    }
+    return dateOfSegment(kind, selectedDate_, selectedWeekDate_, selectedMonthDate_, selectedYearDate_);
 }
 
 void TopCategoryReportViewCtrl::updateView()

@@ -41,6 +41,20 @@ ReportPeriodKind periodKind(int segment, ReportPeriodKind yearKind)
     }
 }
 
+base::Date& dateOfSegment(int segment, base::Date& day, base::Date& week, base::Date& month, base::Date& year)
+{
+    switch (segment) {
+    case 0:
+        return day;
+    case 1:
+        return week;
+    case 2:
+        return month;
+    default:
+        return year;
+    }
+}
+
 std::string fill(std::string pattern, const std::string& value)
 {
     auto at = pattern.find("%@");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "reports/ReportPeriod.h"
 #include "store/PurseAppModel.h"
@@ -30,6 +31,10 @@ std::string amountText(const std::weak_ptr<AppFrame>& root, const base::Decimal&
 // The period of a period control's segment: 0 a day, 1 a week, 2 a month, any other `yearKind`
 // (the calendar or the financial year, as the report counts its years).
 ReportPeriodKind periodKind(int segment, ReportPeriodKind yearKind);
+
+// The reference date a period control's segment steps: the day's for 0, the week's for 1, the
+// month's for 2, the year's for any other.
+base::Date& dateOfSegment(int segment, base::Date& day, base::Date& week, base::Date& month, base::Date& year);
 
 // `pattern` with its first "%@" replaced by `value`; a pattern without one comes back as it is.
 std::string fill(std::string pattern, const std::string& value);
