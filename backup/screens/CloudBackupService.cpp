@@ -53,6 +53,20 @@ void sortNewestFirst(std::vector<services::DriveFile>& files)
     });
 }
 
+// The Drive folder of the backups. While none is known, none, and `completion` is told on the main
+// queue that the step failed.
+std::optional<std::string> knownFolderId(CloudBackupService::Completion& completion)
+{
+    auto folderId = CloudBackupSettingManager::getFolderId();
+    if (folderId && !folderId->empty())
+        return folderId;
+    base::Dispatch::main().async([completion = std::move(completion)] {
+        if (completion)
+            completion(false);
+    });
+    return std::nullopt;
+}
+
 // Writes `bytes` to a new file of mode 0600 under Documents/"Unzipped" whose name is ours alone;
 // the path, or an empty one.
 std::filesystem::path writeDownload(const std::string& bytes)
@@ -167,14 +181,9 @@ void CloudBackupService::createFolderWithCompletion(Completion completion)
 
 void CloudBackupService::getFileListWithCompletion(Completion completion)
 {
-    auto folderId = CloudBackupSettingManager::getFolderId();
-    if (!folderId || folderId->empty()) {
-        base::Dispatch::main().async([completion = std::move(completion)] {
-            if (completion)
-                completion(false);
-        });
+    auto folderId = knownFolderId(completion);
+    if (!folderId)
         return;
-    }
     auto query = "'" + services::DriveClient::escapeQueryText(*folderId) + "' in parents and trashed = false";
     using Files = services::DriveResult<std::vector<services::DriveFile>>;
     inBackground<Files>(
@@ -230,14 +239,9 @@ void CloudBackupService::deleteOldFile()
 
 void CloudBackupService::uploadFileToCloud(Completion completion)
 {
-    auto folderId = CloudBackupSettingManager::getFolderId();
-    if (!folderId || folderId->empty()) {
-        base::Dispatch::main().async([completion = std::move(completion)] {
-            if (completion)
-                completion(false);
-        });
+    auto folderId = knownFolderId(completion);
+    if (!folderId)
         return;
-    }
     auto madeShifted = CloudBackupUtils::getCurrentDate();
     using Upload = services::DriveResult<services::DriveFile>;
     inBackground<Upload>(
