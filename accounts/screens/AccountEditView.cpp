@@ -22,8 +22,7 @@
 
 namespace {
 
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::whileAlive;
+using namespace accounts::screens::detail;
 
 constexpr double kNavHeight = 50;
 constexpr double kMargin = 15;
@@ -35,8 +34,6 @@ constexpr double kCornerRadius = 10;
 constexpr double kMaximumPanelWidth = 540;
 const ui::Color kIncomeColor = ui::Color::fromRGBA8(0, 128, 0);
 const ui::Color kExpenseColor = ui::Color::fromRGBA8(255, 0, 0);
-
-using accounts::screens::detail::theme;
 
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, const char* font, double size)
 {

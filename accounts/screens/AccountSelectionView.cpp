@@ -20,8 +20,7 @@
 
 namespace {
 
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::whileAlive;
+using namespace accounts::screens::detail;
 
 constexpr double kRowHeight = 50;
 constexpr double kTitleHeight = 50;
@@ -30,8 +29,6 @@ constexpr double kMargin = 15;
 // The sheet covers at most this share of the window.
 constexpr double kMaximumShare = 0.7;
 constexpr double kMaximumWidth = 540;
-
-using accounts::screens::detail::theme;
 
 } // namespace
 

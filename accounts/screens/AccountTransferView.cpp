@@ -27,8 +27,7 @@
 
 namespace {
 
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::whileAlive;
+using namespace accounts::screens::detail;
 
 constexpr double kNavHeight = 50;
 constexpr double kRowHeight = 50;
@@ -40,8 +39,6 @@ constexpr double kPadHeight = 260;
 const std::vector<std::string> kNotifications { "None", "5 minutes before", "10 minutes before", "15 minutes before",
     "30 minutes before", "1 hour before", "2 hours before", "4 hours before", "1 day before", "2 days before",
     "1 week before" };
-
-using accounts::screens::detail::theme;
 
 } // namespace
 

@@ -22,8 +22,7 @@
 
 namespace {
 
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::whileAlive;
+using namespace accounts::screens::detail;
 
 constexpr const char* kCellIdentifier = "kCellIdentifier";
 constexpr double kNavHeight = 50;
@@ -34,8 +33,6 @@ constexpr double kTopMargin = 60;
 // The panel stays phone-wide on a tablet.
 constexpr double kMaximumPanelWidth = 500;
 // The tick beside the chosen currency.
-
-using accounts::screens::detail::theme;
 
 std::string lowered(std::string text)
 {

@@ -14,8 +14,7 @@
 
 namespace {
 
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::whileAlive;
+using namespace accounts::screens::detail;
 
 constexpr double kPanelWidth = 300;
 constexpr double kPanelHeight = 220;

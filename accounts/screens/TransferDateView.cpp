@@ -13,8 +13,7 @@
 
 namespace {
 
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::whileAlive;
+using namespace accounts::screens::detail;
 
 constexpr double kPanelWidth = 340;
 constexpr double kPickerHeight = 216;
