@@ -17,7 +17,6 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/SegmentedControlCommon.h"
-#include "interface/VlxNavBarBottomLine.h"
 
 namespace {
 
@@ -50,13 +49,7 @@ void CloudBackupViewController::viewDidLoad()
     title->setNumberOfLines(2);
     navigationItem().setTitleView(title);
     backup::screens::detail::setBackButton(*this, "Back");
-    if (auto* navigation = navigationController()) {
-        auto& bar = navigation->navigationBar();
-        auto line = std::make_shared<VlxNavBarBottomLine>(
-            ui::Rect { { 0, bar.bounds().size.height - 1 }, { bar.bounds().size.width, 1 } });
-        line->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleTopMargin);
-        bar.addSubview(line);
-    }
+    backup::screens::detail::addBarBottomLine(*this);
 
     signOutBarBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     signOutBarBtn_->setFrame({ {}, { 60, 40 } });

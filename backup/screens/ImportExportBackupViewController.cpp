@@ -22,7 +22,6 @@
 #include "interface/TextHeight.h"
 #include "interface/VXMailViewController.h"
 #include "interface/VlxButton.h"
-#include "interface/VlxNavBarBottomLine.h"
 
 namespace {
 
@@ -84,13 +83,7 @@ void ImportExportBackupViewController::viewDidLoad()
     setEdgesForExtendedLayout(ui::RectEdge::None);
     auto theme = AppThemeConfig::instance().getTheme();
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    if (auto* navigation = navigationController()) {
-        auto& bar = navigation->navigationBar();
-        auto line = std::make_shared<VlxNavBarBottomLine>(
-            ui::Rect { { 0, bar.bounds().size.height - 1 }, { bar.bounds().size.width, 1 } });
-        line->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleTopMargin);
-        bar.addSubview(line);
-    }
+    backup::screens::detail::addBarBottomLine(*this);
     const double width = view()->bounds().size.width;
     const double height = view()->bounds().size.height;
 

@@ -3,6 +3,9 @@
 #include "interface/AppTheme.h"
 #include "interface/HexColor.h"
 #include "interface/VXBackButton.h"
+#include "interface/VlxNavBarBottomLine.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -39,6 +42,18 @@ std::shared_ptr<ui::View> makeSectionHeader(double width, double height, const s
     label->setText(capitals);
     header->addSubview(label);
     return header;
+}
+
+void addBarBottomLine(ui::ViewController& screen)
+{
+    auto* navigation = screen.navigationController();
+    if (!navigation)
+        return;
+    auto& bar = navigation->navigationBar();
+    auto line = std::make_shared<VlxNavBarBottomLine>(
+        ui::Rect { { 0, bar.bounds().size.height - 1 }, { bar.bounds().size.width, 1 } });
+    line->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleTopMargin);
+    bar.addSubview(line);
 }
 
 void setBackButton(ui::ViewController& screen, const std::string& title, std::function<void()> tapped)

@@ -22,6 +22,9 @@ std::string mediumDate(base::Date date);
 // the left.
 std::shared_ptr<ui::View> makeSectionHeader(double width, double height, const std::string& text);
 
+// Draws the line under the navigation bar of the screen's navigation controller, when it has one.
+void addBarBottomLine(ui::ViewController& screen);
+
 // Makes a back button titled `title` (as given, found by "BackButton") the screen's left bar
 // item, calling `tapped` on each tap.
 void setBackButton(ui::ViewController& screen, const std::string& title, std::function<void()> tapped);
