@@ -8,16 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "accounts/AmountFormatter.h"
 #include "entry/EntryPickers.h"
-#include "interface/AppFrame.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/CustomThemes.h"
-#include "platform/base/Clock.h"
-#include "platform/host/Driver.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
-#include "store/AccountManager.h"
+#include "interface/tests/ScreenTestFixture.h"
+#include "platform/data/FetchRequest.h"
 #include "store/tests/StoreTestSupport.h"
 
 namespace entrytest {
@@ -29,27 +22,6 @@ inline std::string joinedAsked(const std::vector<std::string>& parts)
         out += (out.empty() ? "" : ";") + part;
     return out;
 }
-
-// The app frame as the entry screens see it: the store's default account and its formatter.
-class TestFrame : public AppFrame {
-public:
-    std::shared_ptr<AccountRecord> defaultAccount() const override { return default_; }
-    std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return formatter_; }
-    void processDefaultAccount() override
-    {
-        default_ = AccountManager().getDefaultAccount();
-        formatter_ = default_ ? AmountFormatter().getNumberFormatter(default_) : nullptr;
-    }
-    void addTransaction() override { }
-    void openExpense() override { }
-    void openIncome() override { }
-    void openHistorySearch() override { }
-    void openReports() override { }
-
-private:
-    std::shared_ptr<AccountRecord> default_;
-    std::shared_ptr<base::NumberFormatter> formatter_;
-};
 
 // Stands in for the pickers of the folders above: each opener records that it was asked and,
 // when the test has set an answer, answers at once as a user's choice would.
@@ -85,27 +57,23 @@ public:
 
 // A store with the default account "Home" (USD) and a few categories, the frame, and the fake
 // pickers installed; the clock at 14 March 2026, 10:00.
-class EntryFormTest : public storetest::StoreTest {
+class EntryFormTest : public interfacetest::ScreenTest {
 protected:
     explicit EntryFormTest(const char* device = "iPhone 6")
-        : driver(device, 1)
+        : ScreenTest(device)
     {
     }
 
     void SetUp() override
     {
-        storetest::StoreTest::SetUp();
-        base::Clock::set(storetest::at(2026, 3, 14, 10));
-        CustomThemes::setCustomThemes();
-        home = AccountManager().addAccountWithName("Home", base::Clock::now(), "USD", 1);
-        ASSERT_TRUE(home);
+        ScreenTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(makeHome(storetest::at(2026, 3, 14, 10)));
         for (const char* name : { "Food", "Rent", "Travel" })
             addCategory("ExpenseCategory", name);
         for (const char* name : { "Salary", "Bonus" })
             addCategory("IncomeCategory", name);
         ASSERT_TRUE(context->save().isOk());
-        frame = std::make_shared<TestFrame>();
-        frame->processDefaultAccount();
+        settleFrame();
         pickers = std::make_shared<FakePickers>();
         EntryPickers::set(pickers);
     }
@@ -113,7 +81,7 @@ protected:
     void TearDown() override
     {
         EntryPickers::set(nullptr);
-        storetest::StoreTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     void addCategory(const char* entity, const char* name)
@@ -123,21 +91,6 @@ protected:
         row->setValue("category", std::string("Others"));
         row->setValue("iconIdx", std::int64_t(1));
         row->setValue("isDelete", std::int64_t(0));
-    }
-
-    void useTheme(const char* name)
-    {
-        AppThemeConfig::instance().setTheme(name);
-        CustomThemes::setCustomThemes();
-    }
-
-    // Shows the controller as the window's root, as a presented screen fills it.
-    void show(const std::shared_ptr<ui::ViewController>& controller)
-    {
-        window = std::make_shared<ui::Window>();
-        ui::setRootViewController(*window, controller);
-        window->makeKeyAndVisible();
-        ASSERT_TRUE(driver.pumpUntilIdle());
     }
 
     // Types the amount on the decimal keypad of the open amount popup and presses its Done.
@@ -159,11 +112,7 @@ protected:
         return context->executeFetchEx(request, error);
     }
 
-    host::Driver driver;
-    std::shared_ptr<AccountRecord> home;
-    std::shared_ptr<TestFrame> frame;
     std::shared_ptr<FakePickers> pickers;
-    std::shared_ptr<ui::Window> window;
 };
 
 } // namespace entrytest

@@ -7,19 +7,14 @@
 #include <string>
 
 #include "accounts/AccountReordering.h"
-#include "accounts/AmountFormatter.h"
 #include "interface/AppCentral.h"
-#include "interface/AppFrame.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/CustomThemes.h"
 #include "interface/DeviceInfo.h"
+#include "interface/tests/ScreenTestFixture.h"
 #include "platform/base/Clock.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
-#include "platform/host/Driver.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "recurring/screens/RecurringTransListViewCtrl.h"
 #include "store/AccountManager.h"
@@ -29,55 +24,24 @@
 
 namespace recurringscreenstest {
 
-// The app frame as the recurring screens see it: the default account and its formatter.
-class TestFrame : public AppFrame {
-public:
-    std::shared_ptr<AccountRecord> defaultAccount() const override { return default_; }
-    std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return formatter_; }
-    void processDefaultAccount() override
-    {
-        default_ = AccountManager().getDefaultAccount();
-        formatter_ = default_ ? AmountFormatter().getNumberFormatter(default_) : nullptr;
-    }
-    void addTransaction() override { }
-    void openExpense() override { }
-    void openIncome() override { }
-    void openHistorySearch() override { }
-    void openReports() override { }
-
-private:
-    std::shared_ptr<AccountRecord> default_;
-    std::shared_ptr<base::NumberFormatter> formatter_;
-};
-
 // A store with the default account "Home" (USD) on 20 January 2026 at 09:00, the frame, and the
 // Recurring Transactions menu on a navigation controller in the key window of the driver's device.
-class RecurringScreenTest : public storetest::StoreTest {
+class RecurringScreenTest : public interfacetest::ScreenTest {
 protected:
     explicit RecurringScreenTest(const char* device = "iPhone 6")
-        : driver(device, 1)
+        : ScreenTest(device)
     {
     }
 
     void SetUp() override
     {
-        storetest::StoreTest::SetUp();
+        ScreenTest::SetUp();
         DeviceInfo::resetForTesting();
         AppCentral::instance().reset();
         AppCentral::instance().setAppScreenWidth(static_cast<float>(ui::Screen::main().bounds().size.width));
-        base::Clock::set(storetest::at(2026, 1, 20, 9));
-        CustomThemes::setCustomThemes();
-        home = AccountManager().addAccountWithName("Home", base::Clock::now(), "USD", 1);
-        ASSERT_TRUE(home);
+        ASSERT_NO_FATAL_FAILURE(makeHome(storetest::at(2026, 1, 20, 9)));
         ASSERT_TRUE(AccountReordering().setAccountOrderForAllAccounts().isOk());
-        frame = std::make_shared<TestFrame>();
-        frame->processDefaultAccount();
-    }
-
-    void useTheme(const char* name)
-    {
-        AppThemeConfig::instance().setTheme(name);
-        CustomThemes::setCustomThemes();
+        settleFrame();
     }
 
     // A repeating template booked as the app books it: its creator books the start, the account's
@@ -128,10 +92,7 @@ protected:
         menu->setRootViewCtrl_(frame);
         nav = std::make_shared<ui::NavigationController>();
         nav->setViewControllers({ menu }, false);
-        window = std::make_shared<ui::Window>();
-        ui::setRootViewController(*window, nav);
-        window->makeKeyAndVisible();
-        ASSERT_TRUE(driver.pumpUntilIdle());
+        show(nav);
     }
 
     void tap(std::string_view label)
@@ -150,15 +111,11 @@ protected:
     {
         if (window)
             window->setHidden(true);
-        storetest::StoreTest::TearDown();
+        ScreenTest::TearDown();
     }
 
-    host::Driver driver;
-    std::shared_ptr<AccountRecord> home;
-    std::shared_ptr<TestFrame> frame;
     std::shared_ptr<RecurringTransListViewCtrl> menu;
     std::shared_ptr<ui::NavigationController> nav;
-    std::shared_ptr<ui::Window> window;
 };
 
 } // namespace recurringscreenstest
