@@ -5,7 +5,9 @@
 // failure to, so failures abort.
 
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,17 +56,39 @@ inline std::shared_ptr<data::Context> openPurseAppStore(const std::filesystem::p
     return data::Context::make(store);
 }
 
+// An account row `name` with the identity "<name>-id", in `currency` when one is given.
+inline std::shared_ptr<data::Object> insertAccount(
+    data::Context& context, const std::string& name, const char* currency = nullptr)
+{
+    auto account = context.insertNewObject("Account");
+    account->setValue("name", name);
+    account->setValue("accountId", name + "-id");
+    if (currency)
+        account->setValue("currencyCode", std::string(currency));
+    return account;
+}
+
+// The same, flagged as the default account.
+inline std::shared_ptr<data::Object> insertDefaultAccount(
+    data::Context& context, const std::string& name, const char* currency)
+{
+    auto account = insertAccount(context, name, currency);
+    account->setValue("isDefault", std::int64_t(1));
+    return account;
+}
+
 // Inserts `count` transactions, incomes and expenses in turn, dated evenly from `start` towards
 // `end` (seconds since 1970), every fifth in `other` and the rest in `account`, amounts 1 to 97,
-// category "Food"; saved every 5,000 rows and at the end.
+// category "Food" or `category(i)` of the i-th; saved every 5,000 rows and at the end.
 inline void insertTransactions(data::Context& context, int count, double start, double end,
-    const std::shared_ptr<data::Object>& account, const std::shared_ptr<data::Object>& other)
+    const std::shared_ptr<data::Object>& account, const std::shared_ptr<data::Object>& other,
+    const std::function<std::string(int)>& category = {})
 {
     double step = (end - start) / count;
     for (int i = 0; i < count; ++i) {
         auto row = context.insertNewObject(i % 2 ? "Income" : "Expense");
         row->setValue("amount", base::Decimal(i % 97 + 1));
-        row->setValue("category", "Food");
+        row->setValue("category", category ? category(i) : std::string("Food"));
         row->setValue("date", base::Date(start + step * i));
         row->setValue("account", i % 5 == 4 ? other : account);
         if (i % 5000 == 4999 && !context.save())

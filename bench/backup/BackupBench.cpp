@@ -19,9 +19,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <sqlite3.h>
-
 #include "backup/ReportControl.h"
+#include "bench/PlainSQLite.h"
 #include "backup/RestoreBackedUpData.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Log.h"
@@ -380,15 +379,8 @@ void appendField(std::string& out, const char* text)
 void BM_CsvExportPlainSQLite(benchmark::State& state)
 {
     const auto& setup = fixture(static_cast<int>(state.range(0)));
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(setup.live.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        std::abort();
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-            std::abort();
-        return statement;
-    };
+    sqlite3* db = bench::openPlain(setup.live);
+    auto prepare = [&](const char* sql) { return bench::preparePlain(db, sql); };
     sqlite3_stmt* accounts = prepare("SELECT \"_id\", \"name\" FROM \"Account\"");
     sqlite3_stmt* kinds[2]
         = { prepare("SELECT \"date\", \"category\", \"amount\", \"comments\" FROM \"Income\" WHERE \"account\" = ? "

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
+#include "bench/PlainSQLite.h"
 #include "platform/data/Context.h"
 
 namespace {
@@ -76,7 +76,7 @@ struct Fixture {
         }
         if (!context->save())
             std::abort();
-        sqlite3_open_v2(path.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
+        plain = bench::openPlain(path);
     }
 
     ~Fixture()
@@ -102,10 +102,7 @@ const base::Date kYearEnd(kStart + 730 * kDay);
 
 sqlite3_stmt* prepare(const char* sql)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(fixture().plain, sql, -1, &statement, nullptr) != SQLITE_OK)
-        std::abort();
-    return statement;
+    return bench::preparePlain(fixture().plain, sql);
 }
 
 // MARK: One month of an account, newest first
@@ -146,10 +143,7 @@ void SqliteMonthFetch(benchmark::State& state)
         sqlite3_bind_int64(statement, 3, f.accounts[1]->id());
         std::vector<PlainRow> rows;
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            auto text = [&](int column) {
-                auto* value = sqlite3_column_text(statement, column);
-                return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-            };
+            auto text = [&](int column) { return bench::columnText(statement, column); };
             rows.push_back({ sqlite3_column_int64(statement, 0), text(1), text(2), sqlite3_column_double(statement, 3),
                 text(4), sqlite3_column_int64(statement, 5) });
         }

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include <sqlite3.h>
-
+#include "bench/BenchFrame.h"
 #include "bench/BenchStore.h"
+#include "bench/PlainSQLite.h"
 #include "entry/IncExpTransactionViewController.h"
 #include "entry/IncomeExpenseViewCtrlDelegate.h"
 #include "history/screens/AccountViewCtrl.h"
@@ -44,23 +44,15 @@ constexpr double kStart = 1672531200; // 2023-01-01
 
 // The app's frame as the add screen and the pager see it, answering Done as the root controller
 // does: the default account's recurring pass, then the completion notice.
-class BenchFrame : public AppFrame, public IncomeExpenseViewCtrlDelegate {
+class BenchFrame : public bench::Frame, public IncomeExpenseViewCtrlDelegate {
 public:
-    std::shared_ptr<AccountRecord> defaultAccount() const override { return account; }
     std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return formatter; }
-    void processDefaultAccount() override { }
-    void addTransaction() override { }
-    void openExpense() override { }
-    void openIncome() override { }
-    void openHistorySearch() override { }
-    void openReports() override { }
     void didCompleteIncomeExpense() override
     {
         (void)RecurringTransactionsControl().updateRecurringTransForAccount(account);
         base::NotificationCenter::defaultCenter().post(kVXDidCompleteTransactionNotificationName);
     }
 
-    std::shared_ptr<AccountRecord> account;
     std::shared_ptr<base::NumberFormatter> formatter;
 };
 
@@ -140,16 +132,8 @@ BENCHMARK(doneToSavedRowAndRefreshedPager)->Arg(0)->Arg(1)->Unit(benchmark::kMil
 void doneStoreWorkPlainSQLite(benchmark::State& state)
 {
     auto& fixture = sharedFixture();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((fixture.home.path() / "PurseApp.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK)
-        std::abort();
-    auto prepare = [&](const std::string& sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            std::abort();
-        return statement;
-    };
+    sqlite3* db = bench::openPlain(fixture.home.path() / "PurseApp.sqlite", SQLITE_OPEN_READWRITE);
+    auto prepare = [&](const std::string& sql) { return bench::preparePlain(db, sql); };
     auto* insert
         = prepare("INSERT INTO \"Expense\" (\"amount\", \"category\", \"date\", \"creationDate\", "
                   "\"notification\", \"comments\", \"account\") VALUES ('12.50', 'Food', ?, ?, 'None', '', ?)");

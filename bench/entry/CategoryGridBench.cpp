@@ -11,9 +11,9 @@
 #include <thread>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include "bench/BenchStore.h"
+#include "bench/PlainSQLite.h"
 #include "entry/CategoryLists.h"
 #include "entry/SelectAllCategoriesView.h"
 #include "interface/AppThemeConfig.h"
@@ -150,25 +150,14 @@ BENCHMARK(BM_CategoryListsThroughTheStore)->Unit(benchmark::kMicrosecond);
 void BM_CategoryListsPlainSQLite(benchmark::State& state)
 {
     CategoryStore store;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((store.home.path() / "PurseApp.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK)
-        std::abort();
-    auto prepare = [&](const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-            std::abort();
-        return statement;
-    };
+    sqlite3* db = bench::openPlain(store.home.path() / "PurseApp.sqlite");
+    auto prepare = [&](const char* sql) { return bench::preparePlain(db, sql); };
     auto* categories
         = prepare("SELECT \"name\", \"category\", \"iconIdx\", \"recordUUID\", \"modifiedTime\", "
                   "\"unixTimeStamp\", \"isDelete\" FROM \"ExpenseCategory\" ORDER BY \"category\", \"name\"");
     auto* counters = prepare("SELECT \"name\", \"count\", \"iconIdx\", \"lastAccessedDate\" FROM "
                              "\"FrequentExpenseCategoryRecord\" ORDER BY \"count\" DESC, \"lastAccessedDate\" DESC");
-    auto text = [](sqlite3_stmt* statement, int column) {
-        auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return value ? std::string(value) : std::string();
-    };
+    auto text = [](sqlite3_stmt* statement, int column) { return bench::columnText(statement, column); };
     for (auto _ : state) {
         CategoryLists lists;
         while (sqlite3_step(categories) == SQLITE_ROW) {

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "bench/BenchStore.h"
+#include "bench/PlainSQLite.h"
 #include "history/HistoryController.h"
 #include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
@@ -31,12 +30,8 @@ struct Fixture {
     Fixture()
     {
         StoreContext::set(context);
-        account = context->insertNewObject("Account");
-        account->setValue("name", "Cash");
-        account->setValue("accountId", "Cash-id");
-        auto other = context->insertNewObject("Account");
-        other->setValue("name", "Bank");
-        other->setValue("accountId", "Bank-id");
+        account = bench::insertAccount(*context, "Cash");
+        auto other = bench::insertAccount(*context, "Bank");
         // About three years and a month: the newest rows lie after now.
         bench::insertTransactions(*context, kRows, kStart, kNow + 30 * 86400.0, account, other);
     }
@@ -74,18 +69,12 @@ BENCHMARK(BM_RecentQueueRefresh)->Unit(benchmark::kMicrosecond);
 void BM_RecentQueueRefreshPlainSQLite(benchmark::State& state)
 {
     auto& fixture = sharedFixture();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((fixture.home.path() / "PurseApp.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK)
-        std::abort();
+    sqlite3* db = bench::openPlain(fixture.home.path() / "PurseApp.sqlite");
     auto prepare = [&](const std::string& table) {
-        sqlite3_stmt* statement = nullptr;
-        const std::string sql = "SELECT \"_id\", \"amount\", \"category\", \"date\", \"creationDate\", \"comments\", "
-                                "\"notification\", \"recordUUID\" FROM \""
-            + table + "\" WHERE \"account\" = ? AND \"date\" <= ? ORDER BY \"date\" DESC LIMIT 10";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            std::abort();
-        return statement;
+        return bench::preparePlain(db,
+            "SELECT \"_id\", \"amount\", \"category\", \"date\", \"creationDate\", \"comments\", "
+            "\"notification\", \"recordUUID\" FROM \""
+                + table + "\" WHERE \"account\" = ? AND \"date\" <= ? ORDER BY \"date\" DESC LIMIT 10");
     };
     sqlite3_stmt* kinds[2] = { prepare("Income"), prepare("Expense") };
     struct Row {
@@ -100,12 +89,9 @@ void BM_RecentQueueRefreshPlainSQLite(benchmark::State& state)
             sqlite3_bind_int64(statement, 1, fixture.account->id());
             sqlite3_bind_double(statement, 2, kNow);
             while (sqlite3_step(statement) == SQLITE_ROW) {
-                auto* category = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
-                auto* uuid = reinterpret_cast<const char*>(sqlite3_column_text(statement, 7));
-                auto* amount = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-                rows.push_back(
-                    { sqlite3_column_int64(statement, 0), sqlite3_column_double(statement, 3), category ? category : "",
-                        uuid ? uuid : "", base::Decimal::fromString(amount ? amount : "0").value_or(base::Decimal()) });
+                rows.push_back({ sqlite3_column_int64(statement, 0), sqlite3_column_double(statement, 3),
+                    bench::columnText(statement, 2), bench::columnText(statement, 7),
+                    base::Decimal::fromString(bench::columnText(statement, 1)).value_or(base::Decimal()) });
             }
             sqlite3_reset(statement);
         }
@@ -147,25 +133,14 @@ void BM_HistoryAllRowsPlainSQLite(benchmark::State& state)
         double date, creationDate;
         std::int64_t account, recurring;
     };
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((fixture.home.path() / "PurseApp.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK)
-        std::abort();
+    sqlite3* db = bench::openPlain(fixture.home.path() / "PurseApp.sqlite");
     auto prepare = [&](const std::string& table) {
-        sqlite3_stmt* statement = nullptr;
-        const std::string sql = "SELECT \"_id\", \"amount\", \"category\", \"date\", \"creationDate\", \"comments\", "
-                                "\"notification\", \"unixTimeStamp\", \"modifiedTime\", \"recordUUID\", \"account\", "
-                                "\"recurring\" FROM \""
-            + table + "\" WHERE \"account\" = ? ORDER BY \"date\" DESC, \"_id\"";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            std::abort();
-        return statement;
+        return bench::preparePlain(db,
+            "SELECT \"_id\", \"amount\", \"category\", \"date\", \"creationDate\", \"comments\", "
+            "\"notification\", \"unixTimeStamp\", \"modifiedTime\", \"recordUUID\", \"account\", \"recurring\" FROM \""
+                + table + "\" WHERE \"account\" = ? ORDER BY \"date\" DESC, \"_id\"");
     };
     sqlite3_stmt* kinds[2] = { prepare("Income"), prepare("Expense") };
-    auto text = [](sqlite3_stmt* statement, int column) {
-        auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return value ? std::string(value) : std::string();
-    };
     std::size_t count = 0;
     for (auto _ : state) {
         std::vector<Row> lists[2];
@@ -174,9 +149,10 @@ void BM_HistoryAllRowsPlainSQLite(benchmark::State& state)
             sqlite3_stmt* statement = kinds[kind];
             sqlite3_bind_int64(statement, 1, fixture.account->id());
             while (sqlite3_step(statement) == SQLITE_ROW) {
-                Row row { sqlite3_column_int64(statement, 0), text(statement, 2), text(statement, 5),
-                    text(statement, 6), text(statement, 7), text(statement, 8), text(statement, 9),
-                    base::Decimal::fromString(text(statement, 1)).value_or(base::Decimal()),
+                Row row { sqlite3_column_int64(statement, 0), bench::columnText(statement, 2),
+                    bench::columnText(statement, 5), bench::columnText(statement, 6), bench::columnText(statement, 7),
+                    bench::columnText(statement, 8), bench::columnText(statement, 9),
+                    base::Decimal::fromString(bench::columnText(statement, 1)).value_or(base::Decimal()),
                     sqlite3_column_double(statement, 3), sqlite3_column_double(statement, 4),
                     sqlite3_column_int64(statement, 10), sqlite3_column_int64(statement, 11) };
                 sums[kind] += row.amount;
@@ -184,16 +160,7 @@ void BM_HistoryAllRowsPlainSQLite(benchmark::State& state)
             }
             sqlite3_reset(statement);
         }
-        std::vector<const Row*> merged;
-        merged.reserve(lists[0].size() + lists[1].size());
-        std::size_t at[2] = { 0, 0 };
-        while (at[0] < lists[0].size() || at[1] < lists[1].size()) {
-            const int kind
-                = at[1] == lists[1].size() || (at[0] < lists[0].size() && lists[0][at[0]].date >= lists[1][at[1]].date)
-                ? 0
-                : 1;
-            merged.push_back(&lists[kind][at[kind]++]);
-        }
+        auto merged = bench::mergeNewestFirst(lists);
         count = merged.size();
         benchmark::DoNotOptimize(merged);
         benchmark::DoNotOptimize(sums);

@@ -13,15 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "accounts/AmountFormatter.h"
+#include "bench/BenchFrame.h"
 #include "bench/BenchStore.h"
+#include "bench/PlainSQLite.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "history/FilterOptions.h"
 #include "history/screens/HistoryViewController.h"
-#include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "platform/host/Driver.h"
@@ -40,20 +39,12 @@ constexpr double kStart = 1672531200; // 2023-01-01
 constexpr double kMonthStart = 1764547200; // 2025-12-01
 constexpr double kMonthEnd = 1767225600; // 2026-01-01
 
-class BenchFrame : public AppFrame {
+class BenchFrame : public bench::Frame {
 public:
-    std::shared_ptr<AccountRecord> account;
-    std::shared_ptr<AccountRecord> defaultAccount() const override { return account; }
     std::shared_ptr<base::NumberFormatter> amountFormatter() const override
     {
         return AmountFormatter().getNumberFormatter(account);
     }
-    void processDefaultAccount() override { }
-    void addTransaction() override { }
-    void openExpense() override { }
-    void openIncome() override { }
-    void openHistorySearch() override { }
-    void openReports() override { }
 };
 
 struct Fixture {
@@ -69,15 +60,8 @@ struct Fixture {
         ui::Screen::main().setDevice(*ui::Screen::deviceNamed("iPhone 6"));
         driver = std::make_unique<host::Driver>("iPhone 6", 2);
         CustomThemes::setCustomThemes();
-        auto cash = context->insertNewObject("Account");
-        cash->setValue("name", "Cash");
-        cash->setValue("accountId", "Cash-id");
-        cash->setValue("currencyCode", "USD");
-        cash->setValue("isDefault", std::int64_t(1));
-        auto other = context->insertNewObject("Account");
-        other->setValue("name", "Bank");
-        other->setValue("accountId", "Bank-id");
-        other->setValue("currencyCode", "USD");
+        auto cash = bench::insertDefaultAccount(*context, "Cash", "USD");
+        auto other = bench::insertAccount(*context, "Bank", "USD");
         bench::insertTransactions(*context, kRows, kStart, kNow + 30 * 86400.0, cash, other);
         frame->account = cash;
     }
@@ -198,18 +182,11 @@ BENCHMARK(BM_HistoryScrollFrame)->Unit(benchmark::kMillisecond);
 void BM_HistoryMonthPlainSQLite(benchmark::State& state)
 {
     auto& fixture = sharedFixture();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((fixture.home.path() / "PurseApp.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK)
-        std::abort();
+    sqlite3* db = bench::openPlain(fixture.home.path() / "PurseApp.sqlite");
     auto prepare = [&](const std::string& table) {
-        sqlite3_stmt* statement = nullptr;
-        const std::string sql
-            = "SELECT \"_id\", \"amount\", \"category\", \"date\", \"comments\", \"recordUUID\" FROM \"" + table
-            + "\" WHERE \"account\" = ? AND \"date\" >= ? AND \"date\" < ? ORDER BY \"date\" DESC";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-            std::abort();
-        return statement;
+        return bench::preparePlain(db,
+            "SELECT \"_id\", \"amount\", \"category\", \"date\", \"comments\", \"recordUUID\" FROM \"" + table
+                + "\" WHERE \"account\" = ? AND \"date\" >= ? AND \"date\" < ? ORDER BY \"date\" DESC");
     };
     sqlite3_stmt* kinds[2] = { prepare("Income"), prepare("Expense") };
     struct Row {
@@ -217,10 +194,6 @@ void BM_HistoryMonthPlainSQLite(benchmark::State& state)
         double date;
         std::string category, comments, uuid;
         base::Decimal amount;
-    };
-    auto text = [](sqlite3_stmt* statement, int column) {
-        auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return value ? std::string(value) : std::string();
     };
     std::size_t count = 0;
     for (auto _ : state) {
@@ -232,23 +205,15 @@ void BM_HistoryMonthPlainSQLite(benchmark::State& state)
             sqlite3_bind_double(statement, 2, kMonthStart);
             sqlite3_bind_double(statement, 3, kMonthEnd);
             while (sqlite3_step(statement) == SQLITE_ROW) {
-                Row row { sqlite3_column_int64(statement, 0), sqlite3_column_double(statement, 3), text(statement, 2),
-                    text(statement, 4), text(statement, 5),
-                    base::Decimal::fromString(text(statement, 1)).value_or(base::Decimal()) };
+                Row row { sqlite3_column_int64(statement, 0), sqlite3_column_double(statement, 3),
+                    bench::columnText(statement, 2), bench::columnText(statement, 4), bench::columnText(statement, 5),
+                    base::Decimal::fromString(bench::columnText(statement, 1)).value_or(base::Decimal()) };
                 sums[kind] += row.amount;
                 lists[kind].push_back(std::move(row));
             }
             sqlite3_reset(statement);
         }
-        std::vector<const Row*> merged;
-        std::size_t at[2] = { 0, 0 };
-        while (at[0] < lists[0].size() || at[1] < lists[1].size()) {
-            const int kind
-                = at[1] == lists[1].size() || (at[0] < lists[0].size() && lists[0][at[0]].date >= lists[1][at[1]].date)
-                ? 0
-                : 1;
-            merged.push_back(&lists[kind][at[kind]++]);
-        }
+        auto merged = bench::mergeNewestFirst(lists);
         count = merged.size();
         benchmark::DoNotOptimize(merged);
         benchmark::DoNotOptimize(sums);

@@ -36,11 +36,7 @@ struct Fixture {
     Fixture()
     {
         StoreContext::set(context);
-        auto account = context->insertNewObject("Account");
-        account->setValue("name", "Cash");
-        account->setValue("accountId", "Cash-id");
-        account->setValue("currencyCode", "USD");
-        account->setValue("isDefault", 1);
+        auto account = bench::insertDefaultAccount(*context, "Cash", "USD");
         RecurringTransactionsControl templates;
         for (int i = 0; i < kTemplates; ++i) {
             auto start = base::Date(kYearStart + 60.0 * i);

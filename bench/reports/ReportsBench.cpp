@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include <sqlite3.h>
-
+#include "bench/BenchFrame.h"
 #include "bench/BenchStore.h"
-#include "interface/AppFrame.h"
+#include "bench/PlainSQLite.h"
 #include "interface/CustomThemes.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Animator.h"
@@ -39,17 +38,9 @@ std::string categoryName(int i)
     return "Category " + std::to_string(i % kCategories);
 }
 
-class BenchFrame : public AppFrame {
+class BenchFrame : public bench::Frame {
 public:
-    std::shared_ptr<AccountRecord> account;
-    std::shared_ptr<AccountRecord> defaultAccount() const override { return account; }
     std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return nullptr; }
-    void processDefaultAccount() override { }
-    void addTransaction() override { }
-    void openExpense() override { }
-    void openIncome() override { }
-    void openHistorySearch() override { }
-    void openReports() override { }
 };
 
 struct Fixture {
@@ -63,27 +54,12 @@ struct Fixture {
     Fixture()
     {
         StoreContext::set(context);
-        auto account = context->insertNewObject("Account");
-        account->setValue("name", "Cash");
-        account->setValue("accountId", "Cash-id");
-        account->setValue("currencyCode", "USD");
-        auto other = context->insertNewObject("Account");
-        other->setValue("name", "Bank");
-        other->setValue("accountId", "Bank-id");
+        auto account = bench::insertAccount(*context, "Cash", "USD");
+        auto other = bench::insertAccount(*context, "Bank");
         for (int i = 0; i < kCategories; ++i)
             ExpenseCategoryControl().addExpenseCategoryWithName(categoryName(i), "0", "0", std::to_string(i), context);
-        const double step = (kNow + 30 * 86400.0 - kStart) / kRows;
-        for (int i = 0; i < kRows; ++i) {
-            auto row = context->insertNewObject(i % 2 ? "Income" : "Expense");
-            row->setValue("amount", base::Decimal(i % 97 + 1));
-            row->setValue("category", categoryName(i / 2));
-            row->setValue("date", base::Date(kStart + step * i));
-            row->setValue("account", i % 5 == 4 ? other : account);
-            if (i % 5000 == 4999 && !context->save())
-                std::abort();
-        }
-        if (!context->save())
-            std::abort();
+        bench::insertTransactions(
+            *context, kRows, kStart, kNow + 30 * 86400.0, account, other, [](int i) { return categoryName(i / 2); });
         frame->account = account;
 
         driver = std::make_unique<host::Driver>("iPhone 6", 2);
@@ -161,15 +137,10 @@ BENCHMARK(BM_WindowFrameOnly)->Unit(benchmark::kMillisecond);
 void plainGroupBy(benchmark::State& state, double start, double end)
 {
     auto& fixture = sharedFixture();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((fixture.home.path() / "PurseApp.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK)
-        std::abort();
-    sqlite3_stmt* statement = nullptr;
-    const char* sql = "SELECT \"category\", SUM(\"amount\") FROM \"Expense\" WHERE \"account\" = ? AND \"date\" >= ? "
-                      "AND \"date\" < ? GROUP BY \"category\"";
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        std::abort();
+    sqlite3* db = bench::openPlain(fixture.home.path() / "PurseApp.sqlite");
+    auto* statement = bench::preparePlain(db,
+        "SELECT \"category\", SUM(\"amount\") FROM \"Expense\" WHERE \"account\" = ? AND \"date\" >= ? "
+        "AND \"date\" < ? GROUP BY \"category\"");
     std::size_t groups = 0;
     for (auto _ : state) {
         sqlite3_bind_int64(statement, 1, fixture.frame->account->id());

@@ -43,15 +43,8 @@ struct Fixture {
         ui::Animator::setInstant(true);
         {
             auto context = bench::openPurseAppStore(base::Paths::documents() / "PurseApp.sqlite");
-            auto cash = context->insertNewObject("Account");
-            cash->setValue("name", "Home");
-            cash->setValue("accountId", "Home-id");
-            cash->setValue("currencyCode", "USD");
-            cash->setValue("isDefault", std::int64_t(1));
-            auto bank = context->insertNewObject("Account");
-            bank->setValue("name", "Bank");
-            bank->setValue("accountId", "Bank-id");
-            bank->setValue("currencyCode", "EUR");
+            auto cash = bench::insertDefaultAccount(*context, "Home", "USD");
+            auto bank = bench::insertAccount(*context, "Bank", "EUR");
             bench::insertTransactions(*context, kRows, kStart, kNow, cash, bank);
         }
         // The fresh install's seeding, outside the timing.

@@ -6,15 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "bench/BenchStore.h"
+#include "bench/PlainSQLite.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Paths.h"
 #include "store/AccountManager.h"
@@ -75,7 +73,7 @@ struct Fixture {
         // then count each row against that remembered day, as they do here.
         if (AccountManager().getAccountList().size() != kAccounts)
             std::abort();
-        sqlite3_open_v2(path.c_str(), &plain, SQLITE_OPEN_READONLY, nullptr);
+        plain = bench::openPlain(path);
     }
     ~Fixture() { sqlite3_close(plain); }
 };
@@ -84,16 +82,6 @@ Fixture& fixture()
 {
     static Fixture instance;
     return instance;
-}
-
-sqlite3_stmt* prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::abort();
-    }
-    return statement;
 }
 
 // MARK: A month of an account's expenses, summed by category (the dashboard)
@@ -118,7 +106,7 @@ BENCHMARK(StoreMonthByCategory)->Unit(benchmark::kMicrosecond);
 void SqliteMonthByCategory(benchmark::State& state)
 {
     auto& f = fixture();
-    auto* statement = prepare(f.plain,
+    auto* statement = bench::preparePlain(f.plain,
         "SELECT category, SUM(amount) FROM Expense WHERE account = ? AND date >= ? AND date < ? GROUP BY category");
     for (auto _ : state) {
         sqlite3_bind_int64(statement, 1, f.accounts[1]->id());
@@ -168,11 +156,11 @@ void sqliteHistory(benchmark::State& state, base::Date start, base::Date end)
 {
     auto& f = fixture();
     sqlite3_stmt* statements[] = {
-        prepare(f.plain,
+        bench::preparePlain(f.plain,
             "SELECT _id, amount, category, date, creationDate, comments, notification, unixTimeStamp, modifiedTime, "
             "recordUUID, account, recurring FROM Income WHERE account = ? AND date >= ? AND date < ? "
             "ORDER BY date DESC"),
-        prepare(f.plain,
+        bench::preparePlain(f.plain,
             "SELECT _id, amount, category, date, creationDate, comments, notification, unixTimeStamp, modifiedTime, "
             "recordUUID, account, recurring FROM Expense WHERE account = ? AND date >= ? AND date < ? "
             "ORDER BY date DESC"),
@@ -184,10 +172,7 @@ void sqliteHistory(benchmark::State& state, base::Date start, base::Date end)
             sqlite3_bind_double(statement, 2, start.timeIntervalSince1970());
             sqlite3_bind_double(statement, 3, end.timeIntervalSince1970());
             while (sqlite3_step(statement) == SQLITE_ROW) {
-                auto text = [&](int column) {
-                    auto* value = sqlite3_column_text(statement, column);
-                    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-                };
+                auto text = [&](int column) { return bench::columnText(statement, column); };
                 rows.push_back({ sqlite3_column_int64(statement, 0), text(1), text(2),
                     sqlite3_column_double(statement, 3), sqlite3_column_double(statement, 4), text(5), text(6), text(7),
                     text(8), text(9), sqlite3_column_int64(statement, 10), sqlite3_column_int64(statement, 11) });
@@ -276,7 +261,7 @@ void SqliteInsert(benchmark::State& state)
         "e_account ON Expense (account); CREATE INDEX IF NOT EXISTS e_recurring ON Expense (recurring); CREATE "
         "INDEX IF NOT EXISTS e_account_date ON Expense (account, date); BEGIN IMMEDIATE",
         nullptr, nullptr, nullptr);
-    auto* statement = prepare(db,
+    auto* statement = bench::preparePlain(db,
         "INSERT INTO Expense (amount, category, date, creationDate, comments, notification, unixTimeStamp, "
         "modifiedTime, recordUUID, account, recurring) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)");
     std::int64_t i = 0;
