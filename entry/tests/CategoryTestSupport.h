@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PopupTestSupport.h"
+#include "interface/tests/PumpUntil.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Window.h"
 #include "store/FrequentExpenseCategoryControl.h"
@@ -64,17 +65,7 @@ protected:
     }
 
     // Pumps until `done` holds (background reads land on the main queue); false after 10 s.
-    bool pumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            host->driver.pumpUntilIdle();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool pumpUntil(const std::function<bool()>& done) { return interfacetest::pumpUntil(host->driver, done); }
 
     void tapId(const char* id)
     {

@@ -9,6 +9,7 @@
 #include "accounts/AmountFormatter.h"
 #include "history/tests/HistoryTestSupport.h"
 #include "interface/AppFrame.h"
+#include "interface/tests/PumpUntil.h"
 #include "platform/host/Driver.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
@@ -62,17 +63,6 @@ protected:
     std::shared_ptr<FakeFrame> frame;
 };
 
-// Pumps the run loop until `done` holds, for at most ten seconds of real time.
-inline bool pumpUntil(host::Driver& driver, const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        driver.pumpUntilIdle();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
+using interfacetest::pumpUntil;
 
 } // namespace reporttest

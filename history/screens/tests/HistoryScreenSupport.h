@@ -1,13 +1,11 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <thread>
 
 #include "accounts/AmountFormatter.h"
 #include "history/tests/HistoryTestSupport.h"
 #include "interface/AppFrame.h"
+#include "interface/tests/PumpUntil.h"
 #include "platform/host/Driver.h"
 
 namespace historyscreentest {
@@ -31,18 +29,6 @@ public:
     void openReports() override { }
 };
 
-// Pumps the run loop until `done` holds (work on the background queue lands on the main queue),
-// for at most ten seconds of real time. False when it never held.
-inline bool pumpUntil(host::Driver& driver, const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        driver.pumpUntilIdle();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
+using interfacetest::pumpUntil;
 
 } // namespace historyscreentest
