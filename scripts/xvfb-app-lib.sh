@@ -7,15 +7,13 @@
 #   xvfb_label="xvfb thing"             # starts every message, and fail's
 #   xvfb_run_privately 1 "$0" "$@"
 #   app_begin                           # $work, $log and $store, as xvfb_begin
-#   app_start                           # the app on the phone; its process id in $pid
-#   app_wait_for_home
-#   app_find_window                     # $window, and its size for app_at
+#   app_open                            # app_start, app_wait_for_home and app_find_window
 #   app_click_until 337 645 'Tab shown: Settings'
 #   app_stop "after a close request"
 #
 # Points are the app's 375 × 667 points; the window may be scaled to fit the screen.
 #
-# The variables it sets are for the sourcing script; the arguments of the start and the waits may
+# The variables it sets are for the sourcing script; the arguments of the start and the stop may
 # be left out.
 # shellcheck disable=SC2034,SC2119,SC2120,SC2154
 
@@ -44,9 +42,12 @@ fail() {
     exit 1
 }
 
-# Starts $binary on the phone in the background; its process id goes in $pid. Leading NAME=value
-# arguments go into its environment, the others follow on its command line.
+# Starts $binary on the phone in the background; its process id goes in $pid, and $app_starts
+# counts the starts. Leading NAME=value arguments go into its environment, the others follow on
+# its command line.
+app_starts=0
 app_start() {
+    app_starts=$((app_starts + 1))
     local environment=()
     while [ $# -gt 0 ] && [[ "$1" == [A-Za-z_]*=* ]]; do
         environment+=("$1")
@@ -56,9 +57,9 @@ app_start() {
     pid=$!
 }
 
-# Waits for the Home tab of a start; $1, when given, says which start in the message.
+# Waits for the Home tab of the latest start.
 app_wait_for_home() {
-    xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed${1:+ $1}"
+    xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed (start $app_starts)"
 }
 
 # Asks the app to close and fails unless it ends with status 0; $1, when given, says when.
@@ -79,6 +80,13 @@ app_first_start() {
 app_find_window() {
     window=$(xvfb_find_window '^Tallibo$') || fail "xdotool could not find the window"
     eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# Starts the app as app_start does, with the same arguments, and waits for its Home tab and window.
+app_open() {
+    app_start "$@"
+    app_wait_for_home
+    app_find_window
 }
 
 # Prints "x y", the pixel of the window at the point ($1, $2).

@@ -13,9 +13,7 @@ xvfb_label="xvfb app"
 xvfb_run_privately 1 "$0" "$@"
 
 app_begin
-app_start
-app_wait_for_home
-app_find_window
+app_open
 
 # The History tab is the second of five in the bar at the bottom.
 app_click_until 75 645 'Tab shown: History' "the click never switched to the History tab"

@@ -25,21 +25,17 @@ cat > /dev/null
 SCRIPT
 chmod 700 "$work/sendmail"
 
-start_app() {
-    app_start TALLIBO_SENDMAIL_COMMAND="$work/sendmail"
-}
+mail_command=TALLIBO_SENDMAIL_COMMAND="$work/sendmail"
 
 # 1. A first start makes the store; two expenses go in while the app is closed.
-start_app
+app_start "$mail_command"
 app_wait_for_home
 app_stop
 "$seed" 12.50 Food | grep -q '^seeded ' || fail "the helper could not add the first expense"
 "$seed" 7.25 'Fuel, car' | grep -q '^seeded ' || fail "the helper could not add the second expense"
 
 # 2. Settings, Utilities, Email Transactions, Send; then Send in the composer.
-start_app
-app_wait_for_home "again"
-app_find_window
+app_open "$mail_command"
 app_click_until 337 645 'Tab shown: Settings'
 app_click 187 260 # Utilities
 app_click 187 410 # Email Transactions

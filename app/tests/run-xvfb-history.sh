@@ -24,9 +24,7 @@ app_first_start
 [ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM Expense')" -eq 1 ] || fail "the store does not hold the expense"
 
 # 3. History, on the day kind, lists it under today with its total.
-app_start
-app_wait_for_home "on the second start"
-app_find_window
+app_open
 app_click_until 75 645 'Tab shown: History' "the click never opened History"
 xvfb_wait_for_line "$log" '^.*History shown: ' 100 >/dev/null || fail "History never showed a period"
 # The caption of the period opens the kinds; Day is the first row of the popup.

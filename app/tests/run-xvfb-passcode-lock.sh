@@ -30,9 +30,7 @@ type_code() {
 }
 
 # 1. Set the passcode: Settings tab, Security, Passcode Lock, Passcode Lock, Turn Passcode On.
-app_start
-app_wait_for_home
-app_find_window
+app_open
 app_click_until 337 645 'Tab shown: Settings'
 app_click 187 310 # Security
 app_click 187 174 # Passcode Lock

@@ -24,9 +24,7 @@ app_first_start
 dates_before=$(sqlite3 "$store" 'SELECT group_concat(date) FROM (SELECT date FROM Expense ORDER BY date)')
 [ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM Expense')" -ge 2 ] || fail "the template was not booked ahead"
 
-app_start
-app_wait_for_home "on the second start"
-app_find_window
+app_open
 
 # Screens log as they are pushed, before their slide-in ends; a click during the slide is lost, so
 # each click waits for the last one's screen to settle.

@@ -25,9 +25,7 @@ app_first_start
     || fail "the store does not hold the expense"
 
 # 3. The Reports tab shows the menu; its first row opens the category report of today.
-app_start
-app_wait_for_home "on the second start"
-app_find_window
+app_open
 app_click_until 262 645 'Reports menu shown' "the click never opened the Reports menu"
 opened=""
 for row in 110 125 140; do

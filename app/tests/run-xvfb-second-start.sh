@@ -24,9 +24,7 @@ topmost() {
 }
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-app_start
-app_wait_for_home
-app_find_window
+app_open
 
 for request in "--shortcut reportType" "tallibo://"; do
     xmessage -name cover -title cover -geometry 600x900+0+0 "another program" 2>/dev/null &

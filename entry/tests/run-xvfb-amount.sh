@@ -15,9 +15,7 @@ xvfb_label="xvfb amount"
 xvfb_run_privately 1 "$0" "$@"
 
 app_begin
-app_start LANG=en_US.UTF-8
-app_wait_for_home
-app_find_window
+app_open LANG=en_US.UTF-8
 
 # The Add tab is the middle one of five across the 375-point window, in the bar at the bottom.
 app_click_until 187 645 'Add screen shown' "the Add tab never opened the add screen"

@@ -14,9 +14,7 @@ xvfb_label="xvfb categories"
 xvfb_run_privately 1 "$0" "$@"
 
 app_begin
-app_start LANG=en_US.UTF-8
-app_wait_for_home
-app_find_window
+app_open LANG=en_US.UTF-8
 
 # Settings is the last of the five tabs across the 375-point window, in the bar at the bottom.
 app_click_until 337 645 'Tab shown: Settings' "the Settings tab never opened"
