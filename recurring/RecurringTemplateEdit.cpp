@@ -4,16 +4,13 @@
 #include <functional>
 #include <vector>
 
-#include "platform/base/Clock.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
-#include "recurring/RecurringPassGate.h"
 #include "recurring/RecurringSeries.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "recurring/detail/CatchUp.h"
 #include "recurring/detail/RecurringGenerator.h"
 #include "recurring/detail/RecurringSave.h"
-#include "store/RowStamps.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -122,25 +119,8 @@ void unbookAfterNow(const std::shared_ptr<RecurringTransactions>& recurring, bas
 base::Status edit(const std::shared_ptr<RecurringTransactions>& recurring, const char* what,
     const std::function<bool(base::Date now)>& change)
 {
-    auto context = recurring ? recurring->context() : nullptr;
-    if (!context)
-        return base::Status::error("The template has no store");
-    auto pass = RecurringPassGate::enter();
-    base::Status status;
-    context->performAndWait([&] {
-        if (recurring->isDeleted()) {
-            status = base::Status::error("The template was deleted");
-            return;
-        }
-        if (!change(base::Clock::now())) {
-            context->rollback();
-            status = base::Status::error(std::string("Could not book the rows of ") + what);
-            return;
-        }
-        recurring->setValue("modifiedTime", RowStamps::modifiedTimeNow());
-        status = recurring::detail::saveOrRollBack(context, what);
-    });
-    return status;
+    return recurring::detail::editUnderGate(
+        recurring, "template", what, [&](data::Object&, base::Date now) { return change(now); });
 }
 
 } // namespace

@@ -2,11 +2,9 @@
 
 #include "platform/base/Clock.h"
 #include "recurring/AccountTransferControl.h"
-#include "recurring/RecurringPassGate.h"
 #include "recurring/RecurringSeries.h"
 #include "recurring/detail/CatchUp.h"
 #include "recurring/detail/RecurringSave.h"
-#include "store/RowStamps.h"
 #include "store/VlxEventKit.h"
 
 namespace {
@@ -24,22 +22,11 @@ void reanchor(RecurringAccountTransfer& transfer, base::Date anchor, base::Date 
 base::Status RecurringTransferEdit::update(const std::shared_ptr<RecurringAccountTransfer>& transfer,
     const std::function<void(RecurringAccountTransfer&)>& change) const
 {
-    auto context = transfer ? transfer->context() : nullptr;
-    if (!context)
-        return base::Status::error("The transfer has no store");
-    auto pass = RecurringPassGate::enter();
-    base::Status status;
-    context->performAndWait([&] {
-        if (transfer->isDeleted()) {
-            status = base::Status::error("The transfer was deleted");
-            return;
-        }
-        change(*transfer);
-        if (!transfer->isDeleted())
-            transfer->setValue("modifiedTime", RowStamps::modifiedTimeNow());
-        status = recurring::detail::saveOrRollBack(context, "the edit of a repeating transfer");
-    });
-    return status;
+    return recurring::detail::editUnderGate(
+        transfer, "transfer", "the edit of a repeating transfer", [&](data::Object& row, base::Date) {
+            change(row);
+            return true;
+        });
 }
 
 base::Status RecurringTransferEdit::changeStartDate(

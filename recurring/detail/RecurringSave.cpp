@@ -4,7 +4,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "recurring/RecurringPassGate.h"
+#include "store/RowStamps.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace recurring::detail {
@@ -16,6 +19,31 @@ base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context, const
         return status;
     base::log(std::string("Could not save ") + what + ": " + status.message() + "; the change was undone");
     context->rollback();
+    return status;
+}
+
+base::Status editUnderGate(const std::shared_ptr<data::Object>& row, const char* noun, const char* what,
+    const std::function<bool(data::Object& row, base::Date now)>& change)
+{
+    auto context = row ? row->context() : nullptr;
+    if (!context)
+        return base::Status::error(std::string("The ") + noun + " has no store");
+    auto pass = RecurringPassGate::enter();
+    base::Status status;
+    context->performAndWait([&] {
+        if (row->isDeleted()) {
+            status = base::Status::error(std::string("The ") + noun + " was deleted");
+            return;
+        }
+        if (!change(*row, base::Clock::now())) {
+            context->rollback();
+            status = base::Status::error(std::string("Could not book the rows of ") + what);
+            return;
+        }
+        if (!row->isDeleted())
+            row->setValue("modifiedTime", RowStamps::modifiedTimeNow());
+        status = saveOrRollBack(context, what);
+    });
     return status;
 }
 

@@ -14,6 +14,13 @@ namespace recurring::detail {
 // occurrence never stays pending) and logs why. Call it under the context's lock.
 [[nodiscard]] base::Status saveOrRollBack(const std::shared_ptr<data::Context>& context, const char* what);
 
+// Runs `change` on a template row under its context's lock, with no recurring pass running,
+// stamps the row's modifiedTime (unless the change deleted it) and saves; a change that fails
+// (returns false) or a failed save rolls everything back. `noun` names the row in the errors
+// ("template", "transfer"), `what` names the change in them and in the log.
+[[nodiscard]] base::Status editUnderGate(const std::shared_ptr<data::Object>& row, const char* noun, const char* what,
+    const std::function<bool(data::Object& row, base::Date now)>& change);
+
 // The template's end date; nothing when it has none.
 std::optional<base::Date> endDateOf(const data::Object& row);
 

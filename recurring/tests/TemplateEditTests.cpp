@@ -3,6 +3,7 @@
 #include "recurring/RecurringTemplateEdit.h"
 #include "recurring/RecurringTransferEdit.h"
 #include "recurring/AccountTransferControl.h"
+#include "recurring/AutoTransactionController.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
@@ -214,6 +215,39 @@ TEST_F(TemplateEdit, TransferEditsReanchorAndDeleteTakesTheEvent)
     EXPECT_FALSE(VlxEventKit::sharedManager()->getEventWithIdentifier(event));
     // Its booked rows stay.
     EXPECT_EQ(rowDates(account, "Expense").size(), 2u);
+}
+
+// An edit of a template or transfer that is gone is refused and changes nothing in the store.
+TEST_F(TemplateEdit, EditsOfDeletedOrMissingRowsAreRefused)
+{
+    auto bank = makeAccount("Bank");
+    auto recurring = booked("Expense", "Monthly", at(2026, 1, 20, 9));
+    auto transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(account, bank, dec("100"),
+        at(2026, 1, 5, 10), "Monthly", std::nullopt, "None", "Rent", false, at(2026, 1, 5, 10));
+    ASSERT_TRUE(transfer);
+    ASSERT_TRUE(context->save().isOk());
+    ASSERT_TRUE(AutoTransactionController().deleteRecurrTransaction(recurring).isOk());
+    ASSERT_TRUE(RecurringTransferEdit().deleteTransfer(transfer).isOk());
+
+    RecurringTemplateEdit::Values values;
+    values.amount = dec("75");
+    const auto setAmount = [](RecurringAccountTransfer& row) { row.setValue("amount", dec("75")); };
+    struct Case {
+        const char* name;
+        base::Status status;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "deleted template", RecurringTemplateEdit().updateValues(recurring, values), "The template was deleted" },
+        { "no template", RecurringTemplateEdit().changeEndDate(nullptr, std::nullopt), "The template has no store" },
+        { "deleted transfer", RecurringTransferEdit().update(transfer, setAmount), "The transfer was deleted" },
+        { "no transfer", RecurringTransferEdit().update(nullptr, setAmount), "The transfer has no store" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.status.isOk()) << c.name;
+        EXPECT_EQ(c.status.message(), c.message) << c.name;
+    }
+    EXPECT_FALSE(context->hasChanges());
 }
 
 } // namespace
