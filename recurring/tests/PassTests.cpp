@@ -42,6 +42,15 @@ protected:
         account = makeAccount("Cash", 1);
     }
 
+    // A context of its own on the test's store file, as a second process opens it.
+    std::shared_ptr<data::Context> openStore()
+    {
+        base::Status error;
+        auto store = data::Store::open(base::Paths::documents() / "PurseApp.sqlite", modelWithPoison(), error);
+        EXPECT_TRUE(store) << error.message();
+        return store ? data::Context::make(store) : nullptr;
+    }
+
     std::shared_ptr<AccountRecord> account;
 };
 
@@ -112,14 +121,7 @@ TEST_F(Passes, KilledCatchUpLeavesNoDuplicateAndNoGap)
         started.push_back({ at(2024, 7, 1 + i, 9 + i), i % 4 == 3 ? "Weekly" : "Daily" });
     for (const auto& s : started)
         makeTemplate(account, "Expense", s.recurringType, s.start);
-    auto path = base::Paths::documents() / "PurseApp.sqlite";
 
-    auto openStore = [&] {
-        base::Status error;
-        auto store = data::Store::open(path, modelWithPoison(), error);
-        EXPECT_TRUE(store) << error.message();
-        return store ? data::Context::make(store) : nullptr;
-    };
     // Each template's rows are exactly the first occurrences up to its lastReccurDate.
     auto checkConsistent = [&](const std::shared_ptr<data::Context>& ctx, bool complete) -> std::size_t {
         data::FetchRequest request { "RecurringTransactions" };
@@ -188,13 +190,6 @@ TEST_F(Passes, KilledCatchUpLeavesNoDuplicateAndNoGap)
 // only works inside one process. Each run claims its template under the store's write lock.
 TEST_F(Passes, TwoProcessesAtOnceBookEachOccurrenceOnce)
 {
-    auto path = base::Paths::documents() / "PurseApp.sqlite";
-    auto openStore = [&] {
-        base::Status error;
-        auto store = data::Store::open(path, modelWithPoison(), error);
-        EXPECT_TRUE(store) << error.message();
-        return store ? data::Context::make(store) : nullptr;
-    };
     auto fetchAll = [](const std::shared_ptr<data::Context>& ctx, const char* entity) {
         data::FetchRequest request { entity };
         base::Status error;
