@@ -63,14 +63,11 @@ std::shared_ptr<ui::TableViewCell> RecurringAccTransferViewCtrl::cellForRowAtInd
         return cell;
     }
     const auto& transfer = transfers_.at(static_cast<std::size_t>(indexPath.row));
-    auto root = rootViewCtrl_.lock();
-    auto formatter = root ? root->amountFormatter() : nullptr;
-    auto amount = transfer->decimal("amount");
     auto from = transfer->object("fromAccount");
     auto to = transfer->object("toAccount");
     RecurringTransferCell::Transfer shown;
     shown.date = RecurringScreenStyle::mediumDate(transfer->date("startDate"));
-    shown.amount = formatter ? formatter->stringFromNumber(amount) : amount.toString();
+    shown.amount = amountText(*transfer);
     shown.fromName = from ? from->text("name") : "";
     shown.toName = to ? to->text("name") : "";
     shown.comments = transfer->text("comments");

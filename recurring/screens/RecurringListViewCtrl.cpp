@@ -1,5 +1,7 @@
 #include "recurring/screens/RecurringListViewCtrl.h"
 
+#include "interface/AppFrame.h"
+
 void RecurringListViewCtrl::backButtonTapped()
 {
     RecurringScreenStyle::popBack(*this);
@@ -15,4 +17,12 @@ void RecurringListViewCtrl::loadList(const std::string& title, RecurringScreenSt
     setTitle(title);
     auto self = weak.lock();
     tableView_ = RecurringScreenStyle::addTable(*this, width, self, self);
+}
+
+std::string RecurringListViewCtrl::amountText(const data::Object& item) const
+{
+    auto root = rootViewCtrl_.lock();
+    auto formatter = root ? root->amountFormatter() : nullptr;
+    auto amount = item.decimal("amount");
+    return formatter ? formatter->stringFromNumber(amount) : amount.toString();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "store/PurseAppModel.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 
 class AppFrame;
@@ -25,6 +26,8 @@ public:
 protected:
     // For viewDidLoad: dresses the screen, gives it `title` and adds its table.
     void loadList(const std::string& title, RecurringScreenStyle::TableWidth width);
+    // The item's amount through the frame's formatter; the plain number without one.
+    std::string amountText(const data::Object& item) const;
 
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::shared_ptr<ui::TableView> tableView_;

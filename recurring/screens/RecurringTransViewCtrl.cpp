@@ -100,14 +100,11 @@ std::shared_ptr<ui::TableViewCell> RecurringTransViewCtrl::cellForRowAtIndexPath
         return cell;
     }
     const auto& recurring = rows.at(static_cast<std::size_t>(indexPath.row));
-    auto root = rootViewCtrl_.lock();
-    auto formatter = root ? root->amountFormatter() : nullptr;
-    auto amount = recurring->decimal("amount");
     RecurringTransCell::Item item;
     item.date = RecurringScreenStyle::mediumDate(recurring->date("startDate"));
     item.category = recurring->text("category");
     item.comments = recurring->text("comments");
-    item.amount = formatter ? formatter->stringFromNumber(amount) : amount.toString();
+    item.amount = amountText(*recurring);
     item.icon = recurring->text("transactionType") == "Income" ? "incomehistory.png" : "expensehistory.png";
     item.expired = recurring->integer("expired") != 0;
     cell->showItem(item);
