@@ -74,16 +74,11 @@ void AccountEditView::build()
 {
     auto self = std::static_pointer_cast<AccountEditView>(sharedView());
     std::weak_ptr<AccountEditView> weak = self;
-    bgView_ = std::make_shared<ui::View>();
-    addSubview(bgView_);
-    popupView_ = std::make_shared<ui::View>();
-    popupView_->setClipsToBounds(true);
-    addSubview(popupView_);
-
-    navView_ = std::make_shared<ui::View>();
-    popupView_->addSubview(navView_);
-    navLabel_ = addLabel(*navView_, "Avenir-Heavy", 20);
-    navLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    auto frame = addPopupFrame(*this, 0, 20);
+    bgView_ = frame.cover;
+    popupView_ = frame.card;
+    navView_ = frame.titleBar;
+    navLabel_ = frame.title;
     cancelBtn_ = makeTextButton(
         base::L("Cancel"), "Avenir-Medium", 17, "", whileAlive(self, &AccountEditView::cancelButtonTapped));
     navView_->addSubview(cancelBtn_);

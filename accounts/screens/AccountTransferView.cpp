@@ -65,19 +65,12 @@ AccountTransferView::AccountTransferView(const ui::Rect& frame)
 void AccountTransferView::build()
 {
     auto self = std::static_pointer_cast<AccountTransferView>(sharedView());
-    bgView_ = std::make_shared<ui::View>();
-    addSubview(bgView_);
-    popupView_ = std::make_shared<ui::View>();
-    popupView_->layer().setCornerRadius(10);
-    popupView_->setClipsToBounds(true);
-    addSubview(popupView_);
-    navView_ = std::make_shared<ui::View>();
-    popupView_->addSubview(navView_);
-    navLabel_ = std::make_shared<ui::Label>();
+    auto frame = addPopupFrame(*this, 10, 18);
+    bgView_ = frame.cover;
+    popupView_ = frame.card;
+    navView_ = frame.titleBar;
+    navLabel_ = frame.title;
     navLabel_->setText(base::L("Account Transfer"));
-    navLabel_->setFont(ui::Font::named("Avenir-Heavy", 18));
-    navLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    navView_->addSubview(navLabel_);
     cancelBtn_ = makeTextButton(base::L("Cancel"), "Avenir-Medium", 17, "AccountTransferView.cancel",
         whileAlive(self, &AccountTransferView::cancelButtonTapped));
     navView_->addSubview(cancelBtn_);

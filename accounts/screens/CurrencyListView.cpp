@@ -64,20 +64,12 @@ CurrencyListView::CurrencyListView(const ui::Rect& frame)
 void CurrencyListView::build()
 {
     auto self = std::static_pointer_cast<CurrencyListView>(sharedView());
-    bgView_ = std::make_shared<ui::View>();
-    addSubview(bgView_);
-    popupView_ = std::make_shared<ui::View>();
-    popupView_->setClipsToBounds(true);
-    popupView_->layer().setCornerRadius(10);
-    addSubview(popupView_);
-
-    navView_ = std::make_shared<ui::View>();
-    popupView_->addSubview(navView_);
-    navLabel_ = std::make_shared<ui::Label>();
-    navLabel_->setFont(ui::Font::named("Avenir-Heavy", 20));
+    auto frame = addPopupFrame(*this, 10, 20);
+    bgView_ = frame.cover;
+    popupView_ = frame.card;
+    navView_ = frame.titleBar;
+    navLabel_ = frame.title;
     navLabel_->setText(base::L("Currency"));
-    navLabel_->setTextAlignment(gfx::TextAlignment::Center);
-    navView_->addSubview(navLabel_);
     cancelBtl_ = makeTextButton(
         base::L("Cancel"), "Avenir-Medium", 17, "", whileAlive(self, &CurrencyListView::cancelButtonTapped));
     navView_->addSubview(cancelBtl_);

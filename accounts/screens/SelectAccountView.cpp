@@ -22,7 +22,7 @@ constexpr double kRowHeight = 50;
 constexpr double kMargin = 20;
 constexpr double kMaximumWidth = 420;
 
-using accounts::screens::detail::theme;
+using namespace accounts::screens::detail;
 
 // The buttons' colour: the card colour, a little brighter in a dark theme so that they stand out.
 ui::Color buttonColor()
@@ -57,23 +57,16 @@ void SelectAccountView::build()
 {
     const auto current = theme();
     std::weak_ptr<SelectAccountView> weak = std::static_pointer_cast<SelectAccountView>(sharedView());
-    bgView_ = std::make_shared<ui::View>();
+    auto frame = addPopupFrame(*this, 10, 20);
+    bgView_ = frame.cover;
     bgView_->setBackgroundColor(ui::Color::black().withAlpha(0.3));
-    addSubview(bgView_);
-    popupView_ = std::make_shared<ui::View>();
+    popupView_ = frame.card;
     popupView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
-    popupView_->layer().setCornerRadius(10);
-    popupView_->setClipsToBounds(true);
-    addSubview(popupView_);
-    navView_ = std::make_shared<ui::View>();
+    navView_ = frame.titleBar;
     navView_->setBackgroundColor(current->bg_color_set_.text_bg_color_);
-    popupView_->addSubview(navView_);
-    navLbl_ = std::make_shared<ui::Label>();
+    navLbl_ = frame.title;
     navLbl_->setText(base::L("Select Account"));
-    navLbl_->setFont(ui::Font::named("Avenir-Heavy", 20));
     navLbl_->setTextColor(current->fg_color_set_.text_font_color_);
-    navLbl_->setTextAlignment(gfx::TextAlignment::Center);
-    navView_->addSubview(navLbl_);
 
     tableView_ = std::make_shared<ui::TableView>();
     tableView_->setRowHeight(kRowHeight);

@@ -12,6 +12,25 @@ std::shared_ptr<AppTheme> theme()
     return AppThemeConfig::instance().getTheme();
 }
 
+PopupFrame addPopupFrame(ui::View& popup, double cornerRadius, double titleSize)
+{
+    PopupFrame parts;
+    parts.cover = std::make_shared<ui::View>();
+    popup.addSubview(parts.cover);
+    parts.card = std::make_shared<ui::View>();
+    parts.card->setClipsToBounds(true);
+    if (cornerRadius > 0)
+        parts.card->layer().setCornerRadius(cornerRadius);
+    popup.addSubview(parts.card);
+    parts.titleBar = std::make_shared<ui::View>();
+    parts.card->addSubview(parts.titleBar);
+    parts.title = std::make_shared<ui::Label>();
+    parts.title->setFont(ui::Font::named("Avenir-Heavy", titleSize));
+    parts.title->setTextAlignment(gfx::TextAlignment::Center);
+    parts.titleBar->addSubview(parts.title);
+    return parts;
+}
+
 ui::Color popupBackdrop()
 {
     return AppThemeConfig::instance().isDarkThemeSelected() ? ui::Color::withWhite(0.2, 0.7)
