@@ -20,7 +20,7 @@ class Label;
 // std::make_shared by the subclasses' create().
 class ExportChooserView : public ui::View {
 public:
-    static constexpr double kRowHeight = 50;
+    static constexpr double kRowHeight = ExportCard::kRowHeight;
     static constexpr double kSpringSeconds = ExportCard::kSpringSeconds;
     // A tapped row closes its chooser this long after the delegate was told.
     static constexpr double kCloseDelay = 0.5;
