@@ -27,11 +27,11 @@ std::string itemsText(std::size_t count)
     return text;
 }
 
-template <typename Rows> base::Decimal sumOf(const Rows& rows)
+base::Decimal sumOf(const std::vector<data::Value>& amounts)
 {
     auto total = base::Decimal::fromString("0.00").value();
-    for (const auto& row : rows)
-        total = total + row->decimal("amount");
+    for (const auto& amount : amounts)
+        total = total + (amount.decimal() ? *amount.decimal() : base::Decimal::zero());
     return total;
 }
 
@@ -150,8 +150,9 @@ HistoryResult HistoryController::getAllTransactionForAccount(const std::shared_p
 std::vector<std::shared_ptr<data::Object>> HistoryController::mergeAndSort(const HistoryResult& result)
 {
     headerData_ = {};
-    auto incomeSum = sumOf(result.income);
-    auto expenseSum = sumOf(result.expense);
+    // Each row's amount and date are read once, a list under one lock, rather than a lock per value.
+    auto incomeSum = sumOf(data::Object::valuesForKey(result.income, "amount"));
+    auto expenseSum = sumOf(data::Object::valuesForKey(result.expense, "amount"));
     auto format = [&](const base::Decimal& sum) {
         return amountFormatter_ ? amountFormatter_->stringFromNumber(sum) : sum.toString();
     };
@@ -161,16 +162,21 @@ std::vector<std::shared_ptr<data::Object>> HistoryController::mergeAndSort(const
     headerData_.totalIncomeAmount_ = format(incomeSum);
     headerData_.totalExpenseAmount_ = format(expenseSum);
 
-    // Each row's date is read once; the sort then compares plain values instead of asking the
-    // rows (a lock and a copy per comparison).
+    // The sort compares the dates read, not the rows (a lock and a copy per comparison). The store
+    // gives each kind newest first, and then merging the two is the stable sort, in one pass.
     std::vector<std::pair<base::Date, const std::shared_ptr<data::Object>*>> dated;
     dated.reserve(result.income.size() + result.expense.size());
     for (const auto* rows : { &result.income, &result.expense }) {
-        for (const auto& row : *rows)
-            dated.emplace_back(row->date("date"), &row);
+        const auto dates = data::Object::valuesForKey(*rows, "date");
+        for (std::size_t i = 0; i < rows->size(); ++i)
+            dated.emplace_back(dates[i].date() ? *dates[i].date() : base::Date(), &(*rows)[i]);
     }
-    std::stable_sort(
-        dated.begin(), dated.end(), [](const auto& left, const auto& right) { return left.first > right.first; });
+    auto newestFirst = [](const auto& left, const auto& right) { return left.first > right.first; };
+    const auto expenses = dated.begin() + static_cast<std::ptrdiff_t>(result.income.size());
+    if (std::is_sorted(dated.begin(), expenses, newestFirst) && std::is_sorted(expenses, dated.end(), newestFirst))
+        std::inplace_merge(dated.begin(), expenses, dated.end(), newestFirst);
+    else
+        std::stable_sort(dated.begin(), dated.end(), newestFirst);
     std::vector<std::shared_ptr<data::Object>> merged;
     merged.reserve(dated.size());
     for (const auto& [date, row] : dated)

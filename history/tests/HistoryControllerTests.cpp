@@ -85,6 +85,30 @@ TEST_F(History, EqualDatesListIncomesFirstInStoreOrder)
         "Expense Food 1 2026-01-10 09:00; Expense Rent 3 2026-01-10 09:00");
 }
 
+// The store gives each kind newest first and the two are merged in one pass; lists in another
+// order are sorted, ties still listing incomes first and each kind in its own order.
+TEST_F(History, AnyListsComeOutNewestFirstWithTheirSums)
+{
+    auto early = income("1", at(2026, 1, 1, 9), "Early");
+    auto late = income("2", at(2026, 1, 3, 9), "Late");
+    auto tie = income("4", at(2026, 1, 2, 9), "Tie");
+    auto middle = expense("3", at(2026, 1, 2, 9), "Middle");
+    auto last = expense("5", at(2026, 1, 4, 9), "Last");
+    const std::string expected = "Expense Last 5 2026-01-04 09:00; Income Late 2 2026-01-03 09:00; "
+                                 "Income Tie 4 2026-01-02 09:00; Expense Middle 3 2026-01-02 09:00; "
+                                 "Income Early 1 2026-01-01 09:00";
+    const HistoryResult orders[] = {
+        { { late, tie, early }, { last, middle }, "newest first" },
+        { { early, late, tie }, { middle, last }, "as booked" },
+        { { early, tie, late }, { last, middle }, "incomes oldest first" },
+    };
+    for (const auto& result : orders) {
+        HistoryController controller;
+        EXPECT_EQ(describe(controller.mergeAndSort(result)), expected) << *result.datestring;
+        EXPECT_EQ(header(controller.getHistoryHeaderData()), *result.datestring + " | 7 3 items | 8 2 items");
+    }
+}
+
 TEST_F(History, EmptyPeriodAndAnotherCurrency)
 {
     account->setValue("currencyCode", "EUR");

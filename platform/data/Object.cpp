@@ -1,5 +1,6 @@
 #include "platform/data/Object.h"
 
+#include <algorithm>
 #include <cassert>
 #include <mutex>
 
@@ -68,6 +69,36 @@ Value Object::valueForKey(std::string_view key) const
     for (auto& object : this->objects(key))
         objects.emplace_back(std::move(object));
     return Value(std::move(objects));
+}
+
+std::vector<Value> Object::valuesForKey(const std::vector<std::shared_ptr<Object>>& objects, std::string_view key)
+{
+    std::vector<Value> values;
+    values.reserve(objects.size());
+    if (objects.empty())
+        return values;
+    // Objects of several contexts are read one by one, each under its own context's lock.
+    const auto& first = objects.front()->context_;
+    const bool oneContext = std::all_of(objects.begin(), objects.end(), [&first](const auto& object) {
+        return !object->context_.owner_before(first) && !first.owner_before(object->context_);
+    });
+    if (!oneContext) {
+        for (const auto& object : objects)
+            values.push_back(object->valueForKey(key));
+        return values;
+    }
+    auto access = objects.front()->access();
+    const Entity* entity = nullptr;
+    int index = -1;
+    for (const auto& object : objects) {
+        if (object->entity_ != entity) {
+            entity = object->entity_;
+            index = entity->attributeIndex(key);
+            assert(index >= 0 && "valuesForKey: the entity has no such attribute");
+        }
+        values.push_back(index >= 0 ? object->values_[static_cast<std::size_t>(index)] : Value());
+    }
+    return values;
 }
 
 Value Object::valueForKeyPath(std::string_view keyPath) const

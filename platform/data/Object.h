@@ -45,6 +45,10 @@ public:
     // The attribute's value, the to-one relationship's object (null when unset), or the to-many
     // relationship's objects as an Array of objects.
     Value valueForKey(std::string_view key) const;
+    // The attribute's value of each object, in order, read under one lock of their context: for
+    // readers of many rows, where a lock per value would cost more than the reading (objects of
+    // several contexts are read one by one). Requires: each object's entity has the attribute.
+    static std::vector<Value> valuesForKey(const std::vector<std::shared_ptr<Object>>& objects, std::string_view key);
     // Follows to-one relationships: "account.accountId". Null when a step is unset or names a
     // key the entity does not have (in-memory filters may name keys of other records).
     Value valueForKeyPath(std::string_view keyPath) const;

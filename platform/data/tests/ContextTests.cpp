@@ -639,6 +639,34 @@ TEST_F(Context, ValueRowsComeInBatchesWithRelationshipsAsRowKeys)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Context, ValuesOfManyObjectsAreReadInOneGo)
+{
+    addRows();
+    auto loose = addExpense(home, "5", "Loose", day(9));
+    loose->setValue("amount", Value()); // unsaved and null: read as it is now
+    FetchRequest request("Expense");
+    request.setSortDescriptors({ { "date", true } });
+    auto rows = fetch(request);
+    auto amounts = data::Object::valuesForKey(rows, "amount");
+    ASSERT_EQ(amounts.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(amounts[i], rows[i]->valueForKey("amount")) << i;
+    EXPECT_TRUE(amounts.back().isNull());
+    EXPECT_TRUE(data::Object::valuesForKey({}, "amount").empty());
+
+    // Objects of two stores: each read under its own context's lock.
+    base::Status opened;
+    auto otherStore = data::Store::open(base::testing::testHome() / "Other.sqlite", model, opened);
+    ASSERT_TRUE(otherStore) << opened.message();
+    auto otherContext = data::Context::make(otherStore);
+    auto other = otherContext->insertNewObject("Expense");
+    other->setValue("amount", dec("42"));
+    auto mixed = data::Object::valuesForKey({ rows.front(), other }, "amount");
+    ASSERT_EQ(mixed.size(), 2u);
+    EXPECT_EQ(mixed[0], rows.front()->valueForKey("amount"));
+    EXPECT_EQ(mixed[1], Value(dec("42")));
+}
+
 TEST_F(Context, OneObjectPerRowAndRelationshipsFollowTheirInverse)
 {
     addRows();
