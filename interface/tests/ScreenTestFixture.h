@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "accounts/AmountFormatter.h"
-#include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/tests/AccountFrame.h"
 #include "platform/base/Clock.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/ViewController.h"
@@ -20,26 +20,19 @@ namespace interfacetest {
 // The app frame as a screen sees it: the store's default account and its formatter, read back from
 // the store whenever a screen has the frame settle them, as the root controller does. `settled`
 // counts the settlings a screen asked for.
-class ScreenFrame : public AppFrame {
+class ScreenFrame : public AccountFrame {
 public:
-    std::shared_ptr<AccountRecord> defaultAccount() const override { return default_; }
     std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return formatter_; }
     void processDefaultAccount() override
     {
         ++settled;
-        default_ = AccountManager().getDefaultAccount();
-        formatter_ = default_ ? AmountFormatter().getNumberFormatter(default_) : nullptr;
+        account = AccountManager().getDefaultAccount();
+        formatter_ = account ? AmountFormatter().getNumberFormatter(account) : nullptr;
     }
-    void addTransaction() override { }
-    void openExpense() override { }
-    void openIncome() override { }
-    void openHistorySearch() override { }
-    void openReports() override { }
 
     int settled = 0;
 
 private:
-    std::shared_ptr<AccountRecord> default_;
     std::shared_ptr<base::NumberFormatter> formatter_;
 };
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "accounts/AmountFormatter.h"
 #include "history/tests/HistoryTestSupport.h"
-#include "interface/AppFrame.h"
+#include "interface/tests/AccountFrame.h"
 #include "interface/tests/PumpUntil.h"
 #include "platform/host/Driver.h"
 #include "store/ExpenseCategoryControl.h"
@@ -19,22 +18,7 @@ namespace reporttest {
 using namespace historytest;
 
 // The app frame a report is handed: one account as the default.
-class FakeFrame : public AppFrame {
-public:
-    std::shared_ptr<AccountRecord> account;
-
-    std::shared_ptr<AccountRecord> defaultAccount() const override { return account; }
-    std::shared_ptr<base::NumberFormatter> amountFormatter() const override
-    {
-        return account ? AmountFormatter().getNumberFormatter(account) : nullptr;
-    }
-    void processDefaultAccount() override { }
-    void addTransaction() override { }
-    void openExpense() override { }
-    void openIncome() override { }
-    void openHistorySearch() override { }
-    void openReports() override { }
-};
+using FakeFrame = interfacetest::AccountFrame;
 
 // A store with the "Cash" account (US dollars) as the frame's default account, and helpers for
 // category rows. Now is Thursday 15 January 2026 12:00 UTC.
