@@ -9,23 +9,16 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "interface/AppCentral.h"
-#include "interface/AppFrame.h"
+#include "interface/tests/AccountFrame.h"
 #include "platform/ui/Screen.h"
 #include "store/AccountManager.h"
 #include "store/tests/StoreTestSupport.h"
 
 // The frame a settings screen talks to: the store's default account, and a count of the
 // settlings it was asked for.
-class FakeFrame : public AppFrame {
+class FakeFrame : public interfacetest::StoreDefaultFrame {
 public:
-    std::shared_ptr<AccountRecord> defaultAccount() const override { return AccountManager().getDefaultAccount(); }
-    std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return nullptr; }
     void processDefaultAccount() override { ++settlings; }
-    void addTransaction() override { }
-    void openExpense() override { }
-    void openIncome() override { }
-    void openHistorySearch() override { }
-    void openReports() override { }
 
     int settlings = 0;
 };

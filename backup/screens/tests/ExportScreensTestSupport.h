@@ -14,7 +14,7 @@
 
 #include "backup/screens/EmailTransactionView.h"
 #include "interface/AppCentral.h"
-#include "interface/AppFrame.h"
+#include "interface/tests/AccountFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
@@ -28,17 +28,7 @@
 namespace exporttest {
 
 // The frame a popup talks to: the store's default account.
-class FakeFrame : public AppFrame {
-public:
-    std::shared_ptr<AccountRecord> defaultAccount() const override { return AccountManager().getDefaultAccount(); }
-    std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return nullptr; }
-    void processDefaultAccount() override { }
-    void addTransaction() override { }
-    void openExpense() override { }
-    void openIncome() override { }
-    void openHistorySearch() override { }
-    void openReports() override { }
-};
+using FakeFrame = interfacetest::StoreDefaultFrame;
 
 // What a command prints, whole.
 inline std::string commandOutput(const std::string& command)
