@@ -18,9 +18,6 @@ constexpr double kMargin = 12;
 constexpr double kTextHeight = 180;
 constexpr double kToolbarHeight = 44;
 constexpr double kKeyboardMoveSeconds = 0.2;
-constexpr double kTopFraction = 0.072;
-constexpr double kSideFraction = 0.053;
-constexpr double kMaximumPanelWidth = 540;
 
 } // namespace
 
@@ -105,14 +102,7 @@ void CommentsView::setComments(const std::string& comments)
 
 ui::Rect CommentsView::panelFrame() const
 {
-    auto size = bounds().size;
-    double x = size.width * kSideFraction;
-    double width = std::min(size.width - 2 * x, kMaximumPanelWidth);
-    x = (size.width - width) / 2;
-    double y = std::max(size.height * kTopFraction, safeAreaInsets().top);
-    double wanted = contentTop() + contentHeight(width);
-    double height = std::min(wanted, size.height - bottomConstraint_ - y);
-    return { { x, y }, { width, std::max(height, contentTop()) } };
+    return panelFrameAbove(bounds().size.height - bottomConstraint_);
 }
 
 double CommentsView::contentHeight(double) const

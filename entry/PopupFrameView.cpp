@@ -179,14 +179,18 @@ void PopupFrameView::setFrameColors()
 
 ui::Rect PopupFrameView::panelFrame() const
 {
+    return panelFrameAbove(bounds().size.height - kBottomBarHeight - safeAreaInsets().bottom - kPanelGap);
+}
+
+ui::Rect PopupFrameView::panelFrameAbove(double bottomLimit) const
+{
     auto size = bounds().size;
     double x = size.width * kSideFraction;
     double width = std::min(size.width - 2 * x, kMaximumPanelWidth);
     x = (size.width - width) / 2;
     double y = std::max(size.height * kTopFraction, safeAreaInsets().top);
-    double bottomLimit = size.height - kBottomBarHeight - safeAreaInsets().bottom - kPanelGap;
-    double height = std::min(kTitleBarHeight + contentHeight(width), bottomLimit - y);
-    return { { x, y }, { width, std::max(height, kTitleBarHeight) } };
+    double height = std::min(contentTop() + contentHeight(width), bottomLimit - y);
+    return { { x, y }, { width, std::max(height, contentTop()) } };
 }
 
 double PopupFrameView::contentTop() const

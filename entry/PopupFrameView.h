@@ -95,6 +95,8 @@ protected:
     // Where the panel sits; by default 5.3 % of the width from the sides (at most 540 wide on a
     // tablet, centred) and 7.2 % of the height from the top, as tall as its content allows.
     virtual ui::Rect panelFrame() const;
+    // The default place of the panel, with its bottom at most at `bottomLimit` (in this view).
+    ui::Rect panelFrameAbove(double bottomLimit) const;
     double contentTop() const;
     // How far the bottom bar sits above the window's bottom (a popup with the keyboard up lifts it
     // above the keyboard); 0 by default.
