@@ -1,5 +1,7 @@
 #include "entry/SelectAllCategoriesView.h"
 
+#include <tuple>
+
 #include "entry/CategoryAddButton.h"
 #include "entry/CategoryGrid.h"
 #include "entry/NewCategoryView.h"
@@ -176,21 +178,21 @@ int SelectAllCategoriesView::numberOfItemsInSection(ui::CollectionView&, int sec
     return static_cast<int>(groups[static_cast<std::size_t>(section - 1)].subCategories_.size());
 }
 
+std::pair<std::string, std::int64_t> SelectAllCategoriesView::categoryAt(const ui::IndexPath& indexPath) const
+{
+    if (indexPath.section == 0) {
+        const auto& record = fcList_[static_cast<std::size_t>(indexPath.item())];
+        return { record.name_, record.iconIdx_ };
+    }
+    const auto& category = activeGroups()[static_cast<std::size_t>(indexPath.section - 1)]
+                               .subCategories_[static_cast<std::size_t>(indexPath.item())];
+    return { category.name_, category.iconIdx_.value_or(0) };
+}
+
 std::shared_ptr<ui::CollectionViewCell> SelectAllCategoriesView::cellForItemAtIndexPath(
     ui::CollectionView& view, const ui::IndexPath& indexPath)
 {
-    std::string name;
-    std::int64_t iconIdx = 0;
-    if (indexPath.section == 0) {
-        const auto& record = fcList_[static_cast<std::size_t>(indexPath.item())];
-        name = record.name_;
-        iconIdx = record.iconIdx_;
-    } else {
-        const auto& category = activeGroups()[static_cast<std::size_t>(indexPath.section - 1)]
-                                   .subCategories_[static_cast<std::size_t>(indexPath.item())];
-        name = category.name_;
-        iconIdx = category.iconIdx_.value_or(0);
-    }
+    auto [name, iconIdx] = categoryAt(indexPath);
     return CategoryGrid::cell(
         view, indexPath, name, CategoryLists::icon(isExpense_, iconIdx), name == selectedSubCategory_);
 }
@@ -211,16 +213,7 @@ void SelectAllCategoriesView::didSelectItemAtIndexPath(ui::CollectionView& view,
     view.deselectItemAtIndexPath(indexPath, true);
     if (chosen_ || isClosing())
         return;
-    if (indexPath.section == 0) {
-        const auto& record = fcList_[static_cast<std::size_t>(indexPath.item())];
-        selectedSubCategory_ = record.name_;
-        selectedIconIdx_ = record.iconIdx_;
-    } else {
-        const auto& category = activeGroups()[static_cast<std::size_t>(indexPath.section - 1)]
-                                   .subCategories_[static_cast<std::size_t>(indexPath.item())];
-        selectedSubCategory_ = category.name_;
-        selectedIconIdx_ = category.iconIdx_.value_or(0);
-    }
+    std::tie(selectedSubCategory_, selectedIconIdx_) = categoryAt(indexPath);
     chosen_ = true;
     view.reloadData();
     auto keep = self();

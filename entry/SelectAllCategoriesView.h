@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entry/CategoryLists.h"
@@ -83,6 +84,8 @@ protected:
 
 private:
     void install(CategoryLists lists);
+    // The name and icon of the category in the grid's cell: section 0 the recent ones, then the groups.
+    std::pair<std::string, std::int64_t> categoryAt(const ui::IndexPath& indexPath) const;
     std::shared_ptr<SelectAllCategoriesView> self();
 
     const bool isExpense_;
