@@ -56,46 +56,44 @@ std::optional<int> indexOf(bool isRepeat, Row row)
     return int(found - rows.begin());
 }
 
+namespace {
+
+    struct RowNames {
+        const char* title;
+        const char* icon;
+    };
+
+    RowNames namesOf(Row row)
+    {
+        switch (row) {
+        case Row::Amount:
+            return { "Amount", "ie_amount" };
+        case Row::Category:
+            return { "Category", "ie_category" };
+        case Row::Date:
+            return { "Date", "ie_date" };
+        case Row::Recurring:
+            return { "Recurring", "ie_recurring" };
+        case Row::RecurringUntil:
+            return { "Recurring Until", "ie_recurring_until" };
+        case Row::Notification:
+            return { "Notification", "ie_notification" };
+        case Row::Comments:
+            return { "Comments", "ie_notes" };
+        }
+        return { "", "" };
+    }
+
+} // namespace
+
 const char* titleOf(Row row)
 {
-    switch (row) {
-    case Row::Amount:
-        return "Amount";
-    case Row::Category:
-        return "Category";
-    case Row::Date:
-        return "Date";
-    case Row::Recurring:
-        return "Recurring";
-    case Row::RecurringUntil:
-        return "Recurring Until";
-    case Row::Notification:
-        return "Notification";
-    case Row::Comments:
-        return "Comments";
-    }
-    return "";
+    return namesOf(row).title;
 }
 
 const char* iconOf(Row row)
 {
-    switch (row) {
-    case Row::Amount:
-        return "ie_amount";
-    case Row::Category:
-        return "ie_category";
-    case Row::Date:
-        return "ie_date";
-    case Row::Recurring:
-        return "ie_recurring";
-    case Row::RecurringUntil:
-        return "ie_recurring_until";
-    case Row::Notification:
-        return "ie_notification";
-    case Row::Comments:
-        return "ie_notes";
-    }
-    return "";
+    return namesOf(row).icon;
 }
 
 std::string identifierOf(const std::string& prefix, Row row)
