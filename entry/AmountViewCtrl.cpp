@@ -8,12 +8,10 @@
 #include "entry/DecimalTypingRule.h"
 #include "entry/VXiPadDecimalPadView.h"
 #include "entry/VxDecimalPadView.h"
-#include "interface/AppThemeConfig.h"
 #include "interface/DeviceInfo.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
@@ -52,18 +50,13 @@ void AmountViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     AmountViewFactory factory;
-    auto theme = AppThemeConfig::instance().getTheme();
     setUpScreen(base::L("Amount"), [this] { saveIncomeAmount(); });
 
     auto box = factory.createAmountImageView();
     styleValueBox(*box);
     view()->addSubview(box);
     amountLabel_ = factory.createAmountLabel(static_cast<float>(box->bounds().size.width));
-    amountLabel_->setAdjustsFontSizeToFitWidth(true);
-    amountLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
-    amountLabel_->setTextAlignment(ui::TextAlignment::Center);
-    amountLabel_->setBackgroundColor(ui::Color::clear());
-    amountLabel_->setFont(ui::Font::named("HelveticaNeue-Light", 45));
+    styleValueLabel(*amountLabel_);
     amountLabel_->setAccessibilityIdentifier("AmountViewCtrl.amount");
     amountLabel_->setText(
         numFormatter_.stringFromNumber(CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));

@@ -26,10 +26,7 @@ void NotificationViewCtrl::viewDidLoad()
     view()->addSubview(tile);
     float width = static_cast<float>(tile->bounds().size.width);
     bigLabel_ = factory.createRepeatLabel(width);
-    bigLabel_->setAdjustsFontSizeToFitWidth(true);
-    bigLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
-    bigLabel_->setTextAlignment(ui::TextAlignment::Center);
-    bigLabel_->setFont(ui::Font::named("HelveticaNeue-Light", 45));
+    styleValueLabel(*bigLabel_);
     bigLabel_->setTag(kBigLabelTag);
     recNoneYPt_ = static_cast<int>(bigLabel_->frame().origin.y);
     tile->addSubview(bigLabel_);

@@ -3,6 +3,8 @@
 #include "entry/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -26,6 +28,15 @@ void PushedPickerViewCtrl::styleValueBox(ui::View& box)
     box.layer().setBorderColor(theme->bg_color_set_.non_text_bg_color_);
     box.layer().setCornerRadius(5);
     box.layer().setBorderWidth(0.33);
+}
+
+void PushedPickerViewCtrl::styleValueLabel(ui::Label& label)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setTextColor(theme->fg_color_set_.theme_font_color_);
+    label.setTextAlignment(ui::TextAlignment::Center);
+    label.setFont(ui::Font::named("HelveticaNeue-Light", 45));
 }
 
 void PushedPickerViewCtrl::addActivityIndicator()

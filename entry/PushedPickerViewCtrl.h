@@ -8,6 +8,7 @@
 
 namespace ui {
 class ActivityIndicatorView;
+class Label;
 }
 
 // What the older pushed picker screens (amount, date, reminder, comments) share: the screen on
@@ -21,6 +22,8 @@ protected:
     void setUpScreen(const std::string& title, std::function<void()> answer);
     // The tile that shows the value: the text background in a hairline frame.
     static void styleValueBox(ui::View& box);
+    // The value in large type in its tile: light, shrinking to fit, centred, in the accent colour.
+    static void styleValueLabel(ui::Label& label);
     // Adds the activity indicator over the views added so far.
     void addActivityIndicator();
     // Runs `tell`, which hands the answer to the delegate, while the indicator animates.

@@ -20,11 +20,7 @@ void SelectDateViewCtrl::viewDidLoad()
     view()->addSubview(box);
     float width = static_cast<float>(box->bounds().size.width);
     dateLabel_ = factory.createDateLabel(width);
-    dateLabel_->setAdjustsFontSizeToFitWidth(true);
-    dateLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
-    dateLabel_->setTextAlignment(ui::TextAlignment::Center);
-    dateLabel_->setBackgroundColor(ui::Color::clear());
-    dateLabel_->setFont(ui::Font::named("HelveticaNeue-Light", 45));
+    styleValueLabel(*dateLabel_);
     box->addSubview(dateLabel_);
     dayLabel_ = factory.createDayLabel(width);
     dayLabel_->setFont(ui::Font::named("Avenir-Book", 22));
