@@ -15,7 +15,6 @@
 #include "platform/ui/Window.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeExpDBInterface.h"
-#include "store/detail/Fetch.h"
 
 namespace {
 
@@ -40,8 +39,7 @@ protected:
         CategoryScreenTest::SetUp();
         seedCategories();
         account = makeAccount("Cash", 1);
-        navigation = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
-        ui::setRootViewController(*host->window, navigation);
+        navigation = showNavigation();
         host->driver.pumpUntilIdle();
     }
 
@@ -60,14 +58,6 @@ protected:
         bar.searchTextField().becomeFirstResponder();
         ASSERT_TRUE(host->driver.typeText(text).isOk());
         host->driver.pumpUntilIdle();
-    }
-
-    std::string expenseCategories()
-    {
-        std::string text;
-        for (const auto& row : store::detail::fetchObjects(context, "Expense", std::nullopt, { { "category", true } }))
-            text += row->text("category") + ";";
-        return text;
     }
 
     std::shared_ptr<data::Object> account;

@@ -29,8 +29,7 @@ protected:
     void SetUp() override
     {
         CategoryScreenTest::SetUp();
-        navigation = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
-        ui::setRootViewController(*host->window, navigation);
+        navigation = showNavigation();
         host->driver.pumpUntilIdle();
     }
 

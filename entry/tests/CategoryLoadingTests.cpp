@@ -46,8 +46,7 @@ protected:
 TEST_F(CategoryLoading, ScreensOpenWhileTheStoreIsBusyAndFillWhenItIsFree)
 {
     seedCategories();
-    auto navigation = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
-    ui::setRootViewController(*host->window, navigation);
+    auto navigation = showNavigation();
     host->driver.pumpUntilIdle();
 
     holdTheStore();

@@ -20,7 +20,6 @@
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeCategoryControl.h"
-#include "store/detail/Fetch.h"
 
 namespace {
 
@@ -31,8 +30,7 @@ protected:
     std::shared_ptr<CategoryViewController> openScreen()
     {
         screen = std::make_shared<CategoryViewController>();
-        navigation = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
-        ui::setRootViewController(*host->window, navigation);
+        navigation = showNavigation();
         navigation->pushViewController(screen, false);
         EXPECT_TRUE(pumpUntil([&] { return screen->isViewLoaded() && !screen->isLoading(); }));
         return screen;
@@ -71,14 +69,6 @@ protected:
     {
         EXPECT_TRUE(pumpUntil([&] { return !screen->isLoading(); }));
         host->driver.advance(1);
-    }
-
-    std::string expenseCategories()
-    {
-        std::string text;
-        for (const auto& row : store::detail::fetchObjects(context, "Expense", std::nullopt, { { "category", true } }))
-            text += row->text("category") + ";";
-        return text;
     }
 
     std::shared_ptr<CategoryViewController> screen;

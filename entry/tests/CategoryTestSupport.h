@@ -10,8 +10,10 @@
 #include "PopupTestSupport.h"
 #include "interface/tests/PumpUntil.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "store/FrequentExpenseCategoryControl.h"
+#include "store/detail/Fetch.h"
 #include "store/tests/StoreTestSupport.h"
 
 namespace categorytest {
@@ -62,6 +64,23 @@ protected:
         FrequentExpenseCategoryControl counters;
         for (const char* name : { "Food", "Food", "Food", "Fuel", "Fuel", "Gifts" })
             ASSERT_TRUE(counters.updateCount(name).isOk());
+    }
+
+    // A navigation stack over an empty screen as the window's root, for screens to be pushed on.
+    std::shared_ptr<ui::NavigationController> showNavigation()
+    {
+        auto navigation = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
+        ui::setRootViewController(*host->window, navigation);
+        return navigation;
+    }
+
+    // The category of every stored expense, sorted: "Food;Fuel;".
+    std::string expenseCategories()
+    {
+        std::string text;
+        for (const auto& row : store::detail::fetchObjects(context, "Expense", std::nullopt, { { "category", true } }))
+            text += row->text("category") + ";";
+        return text;
     }
 
     // Pumps until `done` holds (background reads land on the main queue); false after 10 s.
