@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "entry/EntryFormRows.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -24,28 +25,6 @@ constexpr double kControlHeight = 44;
 constexpr double kPanelGap = 12; // between the panel and the bottom bar
 constexpr double kPanelRadius = 10;
 constexpr double kDimmingAlpha = 0.4;
-// Dark themes lift the controls off the bar by this much brightness.
-constexpr double kDarkControlLift = 0.1;
-
-// The colour with its brightness (HSB: the largest channel) raised by `amount`, hue, saturation
-// and alpha kept.
-ui::Color lifted(ui::Color color, double amount)
-{
-    double brightness = std::max({ color.r, color.g, color.b });
-    if (brightness <= 0)
-        return ui::Color::withWhite(amount, color.a);
-    return color.adjustedBrightness(std::min(1.0, brightness + amount) / brightness);
-}
-
-std::shared_ptr<ui::Button> makeControl(const std::string& title, const std::string& identifier)
-{
-    auto control = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    control->setTitle(title);
-    control->setAccessibilityIdentifier(identifier);
-    control->titleLabel().setFont(ui::Font::named("Avenir-Medium", 18));
-    control->layer().setCornerRadius(kControlHeight / 2);
-    return control;
-}
 
 } // namespace
 
@@ -77,13 +56,11 @@ PopupFrameView::PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBar
 
     bottomCtrlView_ = std::make_shared<ui::View>();
     addSubview(bottomCtrlView_);
-    doneView_ = makeControl(base::L("Done"), "PopupDone");
+    doneView_ = entryform::makeBottomControl(base::L("Done"), "PopupDone");
     doneView_->addAction([this](ui::Control&) { doneTapped(); }, ui::ControlEvents::TouchUpInside);
-    applyTileShadow(*doneView_);
     bottomCtrlView_->addSubview(doneView_);
-    closeView_ = makeControl(base::L("Close"), "PopupClose");
+    closeView_ = entryform::makeBottomControl(base::L("Close"), "PopupClose");
     closeView_->addAction([this](ui::Control&) { cancelTapped(); }, ui::ControlEvents::TouchUpInside);
-    applyTileShadow(*closeView_);
     bottomCtrlView_->addSubview(closeView_);
     disableSaveBtn();
     registerOutlet("popupView_", popupView_);
@@ -160,19 +137,15 @@ bool PopupFrameView::isSaveEnabled() const
 
 void PopupFrameView::setFrameColors()
 {
-    auto& config = AppThemeConfig::instance();
-    auto theme = config.getTheme();
+    auto theme = AppThemeConfig::instance().getTheme();
     bgView_->setBackgroundColor(ui::Color::black().withAlpha(kDimmingAlpha));
     popupView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     navView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     navLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
     closeButton_->setTitleColor(theme->fg_color_set_.theme_font_color_);
     bottomCtrlView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    auto controlBackground = theme->bg_color_set_.text_bg_color_;
-    if (config.isDarkThemeSelected())
-        controlBackground = lifted(controlBackground, kDarkControlLift);
     for (auto* control : { doneView_.get(), closeView_.get() }) {
-        control->setBackgroundColor(controlBackground);
+        control->setBackgroundColor(entryform::controlColor());
         control->setTitleColor(theme->fg_color_set_.theme_font_color_);
     }
 }
