@@ -252,13 +252,19 @@ void EntryTableView::showCategoryView(ui::TableView&, const ui::IndexPath&)
 
 void EntryTableView::showDateView(ui::TableView&, const ui::IndexPath& indexPath)
 {
+    openDatePopup(Row::Date, indexPath.row, date_);
+}
+
+void EntryTableView::openDatePopup(Row row, int index, base::Date date)
+{
     auto* window = host();
     if (!window)
         return;
-    selectedIndex_ = Row::Date;
-    dateSelectionView_value_ = VXDateSelectionView::create(window->bounds(), anchorFor(indexPath.row), false);
+    selectedIndex_ = row;
+    dateSelectionView_value_
+        = VXDateSelectionView::create(window->bounds(), anchorFor(index), row == Row::RecurringUntil);
     dateSelectionView_value_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
-    dateSelectionView_value_->setDate(date_);
+    dateSelectionView_value_->setDate(date);
     window->addSubview(dateSelectionView_value_);
 }
 
@@ -278,16 +284,11 @@ void EntryTableView::showRecurringView(ui::TableView&, const ui::IndexPath& inde
 
 void EntryTableView::showRecurringUntilView(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    auto* window = host();
-    if (!window)
+    if (!host())
         return;
-    selectedIndex_ = Row::RecurringUntil;
     if (!recurring_until_)
         recurring_until_ = base::Clock::now();
-    dateSelectionView_value_ = VXDateSelectionView::create(window->bounds(), anchorFor(indexPath.row), true);
-    dateSelectionView_value_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
-    dateSelectionView_value_->setDate(*recurring_until_);
-    window->addSubview(dateSelectionView_value_);
+    openDatePopup(Row::RecurringUntil, indexPath.row, *recurring_until_);
 }
 
 void EntryTableView::showNotificatioView(ui::TableView&, const ui::IndexPath& indexPath)

@@ -143,6 +143,8 @@ private:
     std::shared_ptr<EntryTableView> self();
     void tellHasAmount();
     void openRow(Row row, int index);
+    // Opens the date popup of the Date or the Recurring Until row at `index` on `date`.
+    void openDatePopup(Row row, int index, base::Date date);
     ui::Rect anchorFor(int index) const;
     ui::View* host() const;
 
