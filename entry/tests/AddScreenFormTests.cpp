@@ -114,7 +114,7 @@ TEST_F(AddScreenTest, DoneSavesTheComposedExpenseWithItsTemplate)
     tapRow(Row::Recurring);
     EXPECT_EQ(screen->visibleForm().tableView_()->numberOfRowsInSection(0), 7);
     EXPECT_EQ(screen->visibleForm().detailText(Row::RecurringUntil), "Forever");
-    EXPECT_EQ(entrytest::joinedAsked(pickers->asked), "expense category:Food;repeat:None");
+    EXPECT_EQ(entrytest::joined(pickers->asked), "expense category:Food;repeat:None");
 
     ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
     ASSERT_TRUE(driver.pumpUntilIdle());

@@ -8,20 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "PopupTestSupport.h"
 #include "entry/EntryPickers.h"
 #include "interface/tests/ScreenTestFixture.h"
 #include "platform/data/FetchRequest.h"
 #include "store/tests/StoreTestSupport.h"
 
 namespace entrytest {
-
-inline std::string joinedAsked(const std::vector<std::string>& parts)
-{
-    std::string out;
-    for (const auto& part : parts)
-        out += (out.empty() ? "" : ";") + part;
-    return out;
-}
 
 // Stands in for the pickers of the folders above: each opener records that it was asked and,
 // when the test has set an answer, answers at once as a user's choice would.
