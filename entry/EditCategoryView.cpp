@@ -153,14 +153,7 @@ bool EditCategoryView::storeChange(const std::string& name, RenameTransactions t
         return false;
     }
     // The forms' remembered category follows its new name.
-    auto last = isExpense_ ? AppSettingManager::getLastSelectedExpenseCategory()
-                           : AppSettingManager::getLastSelectedIncomeCategory();
-    if (last && *last == record_.name_) {
-        if (isExpense_)
-            AppSettingManager::setLastSelectedExpenseCategory(name);
-        else
-            AppSettingManager::setLastSelectedIncomeCategory(name);
-    }
+    replaceRememberedCategory(name);
     record_.name_ = name;
     record_.iconIdx_ = iconIdx_;
     return true;
@@ -215,13 +208,18 @@ void EditCategoryView::deleteCategory()
         return;
     }
     // A deleted category is no longer the forms' default.
+    replaceRememberedCategory("");
+    finish(true);
+}
+
+void EditCategoryView::replaceRememberedCategory(const std::string& name)
+{
     auto last = isExpense_ ? AppSettingManager::getLastSelectedExpenseCategory()
                            : AppSettingManager::getLastSelectedIncomeCategory();
-    if (last && *last == record_.name_) {
-        if (isExpense_)
-            AppSettingManager::setLastSelectedExpenseCategory("");
-        else
-            AppSettingManager::setLastSelectedIncomeCategory("");
-    }
-    finish(true);
+    if (!last || *last != record_.name_)
+        return;
+    if (isExpense_)
+        AppSettingManager::setLastSelectedExpenseCategory(name);
+    else
+        AppSettingManager::setLastSelectedIncomeCategory(name);
 }

@@ -55,6 +55,8 @@ private:
     // Renames (or re-icons) the category; the transactions follow when asked.
     bool storeChange(const std::string& name, RenameTransactions transactions);
     void finish(bool deleted);
+    // When the forms remember this category as the last one chosen, they remember `name` instead.
+    void replaceRememberedCategory(const std::string& name);
 
     std::shared_ptr<ui::Button> deleteButton_;
 
