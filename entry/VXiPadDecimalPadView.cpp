@@ -5,7 +5,6 @@
 #include "entry/DecimalTypingRule.h"
 #include "entry/detail/DecimalPadKeys.h"
 #include "interface/AppThemeConfig.h"
-#include "interface/ColorImage.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -66,28 +65,16 @@ VXiPadDecimalPadView::VXiPadDecimalPadView(
     for (int i = 1; i <= 12; ++i) {
         int column = (i - 1) % 3;
         int row = (i - 1) / 3;
-        auto key = std::make_shared<ui::Button>(ui::ButtonType::Custom,
-            ui::Rect { { column * keyWidth + column + 1, row * kKeyHeight + row + 1 }, { keyWidth, kKeyHeight } });
-        auto [tag, title] = decimalpad::keyAt(i);
-        if (tag == DecimalTypingRule::kPointTag) {
+        auto key = decimalpad::makeKey(i,
+            ui::Rect { { column * keyWidth + column + 1, row * kKeyHeight + row + 1 }, { keyWidth, kKeyHeight } },
+            "VXiPadDecimalPadView", theme->bg_color_set_.non_text_bg_color_, text);
+        if (key->tag() == DecimalTypingRule::kPointTag) {
             if (auto image = ui::Image::named("period.png")) {
                 image = image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate);
                 key->setImage(image);
                 key->setImage(image, ui::ControlState::Highlighted);
             }
-        } else if (tag == DecimalTypingRule::kBackspaceTag) {
-            if (auto image = decimalpad::backspaceImage())
-                key->setImage(image);
         }
-        key->setTitle(title);
-        key->setTag(tag);
-        key->setAccessibilityIdentifier("VXiPadDecimalPadView." + std::to_string(tag));
-        key->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-        key->setBackgroundImage(imageWithColor(theme->bg_color_set_.non_text_bg_color_), ui::ControlState::Highlighted);
-        key->titleLabel().setFont(ui::Font::named("Avenir-Book", 22));
-        key->setTitleColor(text);
-        key->setTitleColor(text, ui::ControlState::Highlighted);
-        key->setTintColor(text);
         key->addAction(
             [this](ui::Control& sender) {
                 if (auto receiver = delegate_.lock())

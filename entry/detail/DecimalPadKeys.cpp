@@ -1,7 +1,12 @@
 #include "entry/detail/DecimalPadKeys.h"
 
 #include "entry/DecimalTypingRule.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ColorImage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 
 namespace decimalpad {
 
@@ -17,6 +22,28 @@ Key keyAt(int position)
     default:
         return { position, std::to_string(position) };
     }
+}
+
+std::shared_ptr<ui::Button> makeKey(
+    int position, const ui::Rect& frame, const std::string& prefix, ui::Color highlight, ui::Color text)
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    auto key = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
+    auto [tag, title] = keyAt(position);
+    if (tag == DecimalTypingRule::kBackspaceTag) {
+        if (auto image = backspaceImage())
+            key->setImage(image);
+    }
+    key->setTitle(title);
+    key->setTag(tag);
+    key->setAccessibilityIdentifier(prefix + "." + std::to_string(tag));
+    key->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    key->setBackgroundImage(imageWithColor(highlight), ui::ControlState::Highlighted);
+    key->titleLabel().setFont(ui::Font::named("Avenir-Book", 22));
+    key->setTitleColor(text);
+    key->setTitleColor(text, ui::ControlState::Highlighted);
+    key->setTintColor(text);
+    return key;
 }
 
 std::shared_ptr<ui::Image> backspaceImage()

@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
 namespace ui {
+class Button;
 class Image;
 }
 
@@ -20,6 +24,12 @@ struct Key {
 
 // The key at `position`, 1 to 12, row by row in three columns: 1 to 9, the point, 0, backspace.
 Key keyAt(int position);
+
+// The key at `position` of a bare decimal pad, in `frame`: its tag and title, the backspace glyph,
+// and the pads' look: Avenir 22 in `text` on the theme's text background, `highlight` while
+// pressed. Named "<prefix>.<tag>". The point's image is the pad's own to give.
+std::shared_ptr<ui::Button> makeKey(
+    int position, const ui::Rect& frame, const std::string& prefix, ui::Color highlight, ui::Color text);
 
 // The backspace glyph, drawn in the keys' tint whatever colour it brings; empty without the image.
 std::shared_ptr<ui::Image> backspaceImage();
