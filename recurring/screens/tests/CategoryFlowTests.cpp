@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "RecurringScreenFixture.h"
 #include "entry/SelectExpCatViewController.h"
+#include "interface/tests/PumpUntil.h"
 #include "platform/data/Predicate.h"
 #include "recurring/screens/RecurringTransEditViewCtrl.h"
 
@@ -28,17 +27,7 @@ protected:
     }
 
     // The lists read their names on a background queue.
-    bool pumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            driver.pumpUntilIdle();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool pumpUntil(const std::function<bool()>& done) { return interfacetest::pumpUntil(driver, done); }
 
     // "category" of the template's generated rows, oldest first.
     std::string categories(const std::shared_ptr<RecurringTransactions>& recurring)
