@@ -155,17 +155,24 @@ void BM_Backup(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A fresh copy of the fixture's live store at `copy`, opened as the app's store.
+std::shared_ptr<data::Context> openLiveCopy(const Fixture& setup, const std::filesystem::path& copy)
+{
+    std::filesystem::remove(copy.string() + "-wal");
+    std::filesystem::remove(copy.string() + "-shm");
+    std::filesystem::copy_file(setup.live, copy, std::filesystem::copy_options::overwrite_existing);
+    auto context = open(copy);
+    StoreContext::set(context);
+    return context;
+}
+
 void BM_RestoreMerge(benchmark::State& state)
 {
     const auto& setup = fixture(static_cast<int>(state.range(0)));
     const auto copy = setup.live.parent_path() / "merge.sqlite";
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove(copy.string() + "-wal");
-        std::filesystem::remove(copy.string() + "-shm");
-        std::filesystem::copy_file(setup.live, copy, std::filesystem::copy_options::overwrite_existing);
-        auto context = open(copy);
-        StoreContext::set(context);
+        auto context = openLiveCopy(setup, copy);
         state.ResumeTiming();
         if (auto status = RestoreBackedUpData::instance().restore(setup.archive); !status)
             state.SkipWithError(status.message().c_str());
@@ -212,11 +219,7 @@ void BM_RestorePeakMemory(benchmark::State& state)
     long growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove(copy.string() + "-wal");
-        std::filesystem::remove(copy.string() + "-shm");
-        std::filesystem::copy_file(setup.live, copy, std::filesystem::copy_options::overwrite_existing);
-        auto context = open(copy);
-        StoreContext::set(context);
+        auto context = openLiveCopy(setup, copy);
         if (!resetPeakMemory()) {
             state.SkipWithError("the peak memory cannot be reset here");
             break;
