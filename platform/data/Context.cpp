@@ -201,21 +201,32 @@ std::shared_ptr<Object> Context::insertNewObject(std::string_view entityName, ba
     return insertNewObject(entityName, Dictionary {}, error);
 }
 
+int Context::slotOf(const Entity& entity, std::string_view key)
+{
+    if (int index = entity.attributeIndex(key); index >= 0)
+        return index;
+    if (int toOne = entity.toOneIndex(key); toOne >= 0)
+        return static_cast<int>(entity.attributes().size()) + toOne;
+    return -1;
+}
+
 base::Status Context::rowSlots(
     const Entity& entity, const std::vector<std::string_view>& keys, std::vector<int>& slots) const
 {
     slots.clear();
-    const int attributeCount = static_cast<int>(entity.attributes().size());
     for (std::string_view key : keys) {
-        if (int index = entity.attributeIndex(key); index >= 0)
-            slots.push_back(index);
-        else if (int toOne = entity.toOneIndex(key); toOne >= 0)
-            slots.push_back(attributeCount + toOne);
-        else
-            return base::Status::error("cannot insert a " + entity.name() + ": " + std::string(key)
-                + " is no attribute or relationship of it");
+        const int slot = slotOf(entity, key);
+        if (slot < 0)
+            return noSuchKey(entity, key);
+        slots.push_back(slot);
     }
     return {};
+}
+
+base::Status Context::noSuchKey(const Entity& entity, std::string_view key)
+{
+    return base::Status::error(
+        "cannot insert a " + entity.name() + ": " + std::string(key) + " is no attribute or relationship of it");
 }
 
 base::Status Context::fillSlot(const Entity& entity, std::string_view key, int slot, const Value& value,
@@ -260,10 +271,8 @@ std::shared_ptr<Object> Context::insertNewObject(
         values.push_back(attribute.defaultValue);
     std::vector<Key> toOnes(entity->toOneRelationships().size(), 0);
     for (const auto& [key, value] : given) {
-        std::vector<int> slot;
-        error = rowSlots(*entity, { key }, slot);
-        if (error)
-            error = fillSlot(*entity, key, slot[0], value, values, toOnes);
+        const int slot = slotOf(*entity, key);
+        error = slot < 0 ? noSuchKey(*entity, key) : fillSlot(*entity, key, slot, value, values, toOnes);
         if (!error)
             return nullptr;
     }
@@ -315,7 +324,7 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
         defaults.push_back(attribute.defaultValue);
     std::vector<const Value*> bound(attributeCount);
     std::vector<Value> converted(slots.size());
-    std::vector<Value> unusedValues(attributeCount);
+    std::vector<Value> scratch(attributeCount); // where fillSlot() puts a converted value
     std::vector<Key> toOnes;
     const auto& state = stateFor(*entity);
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -329,10 +338,10 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
                 bound[slot] = &value;
                 continue;
             }
-            if (auto status = fillSlot(*entity, keys[column], slots[column], value, unusedValues, toOnes); !status)
+            if (auto status = fillSlot(*entity, keys[column], slots[column], value, scratch, toOnes); !status)
                 return status;
             if (slot < attributeCount) {
-                converted[column] = std::move(unusedValues[slot]);
+                converted[column] = std::move(scratch[slot]);
                 bound[slot] = &converted[column];
             }
         }

@@ -139,7 +139,10 @@ private:
     std::shared_ptr<Object> objectWithKey(const Entity& entity, Key key);
     std::vector<std::shared_ptr<Object>> objectsPointingAt(const Object& object, const Relationship& toMany);
     base::Status beginIfNeeded();
-    // Where each of `keys` goes in a row of `entity` (attributes, then to-ones), for inserts.
+    // Where `key` goes in a row of `entity` (attributes, then to-ones), for inserts; -1 for none.
+    static int slotOf(const Entity& entity, std::string_view key);
+    static base::Status noSuchKey(const Entity& entity, std::string_view key);
+    // slotOf() for each of `keys`; not ok when one is no key of the entity.
     base::Status rowSlots(
         const Entity& entity, const std::vector<std::string_view>& keys, std::vector<int>& slots) const;
     // Puts `value` for `key` into `slot` of a row of `entity`; not ok when it does not fit.
