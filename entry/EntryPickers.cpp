@@ -28,20 +28,6 @@ private:
     EntryPickerOpener::CategoryAnswer answer_;
 };
 
-// An empty, hidden view that keeps a relay alive for as long as the picker's view lives.
-class RelayHolder : public ui::View {
-public:
-    explicit RelayHolder(std::shared_ptr<void> relay)
-        : relay_(std::move(relay))
-    {
-        setHidden(true);
-        setUserInteractionEnabled(false);
-    }
-
-private:
-    std::shared_ptr<void> relay_;
-};
-
 std::shared_ptr<EntryPickerOpener>& installed()
 {
     static std::shared_ptr<EntryPickerOpener> opener;
@@ -63,7 +49,7 @@ void EntryPickerOpener::openCategoryPopup(
     auto picker = SelectAllCategoriesView::create(host.bounds(), category, isExpense);
     auto relay = std::make_shared<CategoryRelay>(std::move(answer));
     picker->setDelegate_(std::static_pointer_cast<SelectAllCategoryDelegate>(relay));
-    picker->addSubview(std::make_shared<RelayHolder>(relay));
+    EntryPickers::keepRelayWith(*picker, relay);
     picker->setClipsToBounds(true);
     host.addSubview(picker);
 }
@@ -98,7 +84,7 @@ void EntryPickerOpener::pushCategoryList(
         incomes->setSelectedIncCat_(category);
         list = incomes;
     }
-    list->view()->addSubview(std::make_shared<RelayHolder>(relay));
+    EntryPickers::keepRelayWith(*list->view(), relay);
     navigation.pushViewController(list, true);
 }
 
@@ -112,4 +98,27 @@ EntryPickerOpener& EntryPickers::get()
 void EntryPickers::set(std::shared_ptr<EntryPickerOpener> opener)
 {
     installed() = std::move(opener);
+}
+
+namespace {
+
+// An empty, hidden view that keeps a relay alive for as long as the picker's view lives.
+class RelayHolder : public ui::View {
+public:
+    explicit RelayHolder(std::shared_ptr<void> relay)
+        : relay_(std::move(relay))
+    {
+        setHidden(true);
+        setUserInteractionEnabled(false);
+    }
+
+private:
+    std::shared_ptr<void> relay_;
+};
+
+} // namespace
+
+void EntryPickers::keepRelayWith(ui::View& pickerView, std::shared_ptr<void> relay)
+{
+    pickerView.addSubview(std::make_shared<RelayHolder>(std::move(relay)));
 }

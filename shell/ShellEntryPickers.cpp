@@ -60,20 +60,6 @@ private:
     EntryPickerOpener::EndDateAnswer endDate_;
 };
 
-// An empty, hidden view that keeps the relay alive for as long as the picker's view lives.
-class RelayHolder : public ui::View {
-public:
-    explicit RelayHolder(std::shared_ptr<void> relay)
-        : relay_(std::move(relay))
-    {
-        setHidden(true);
-        setUserInteractionEnabled(false);
-    }
-
-private:
-    std::shared_ptr<void> relay_;
-};
-
 } // namespace
 
 void ShellEntryPickers::openAccountPopup(
@@ -83,7 +69,7 @@ void ShellEntryPickers::openAccountPopup(
     auto relay = std::make_shared<AccountAnswerRelay>(std::move(answer));
     popup->setDelegate_(relay);
     // The popup holds its delegate weakly: the relay lives as long as the popup's view does.
-    popup->addSubview(std::make_shared<RelayHolder>(relay));
+    EntryPickers::keepRelayWith(*popup, relay);
     popup->setClipsToBounds(true);
     host.addSubview(popup);
 }
@@ -95,7 +81,7 @@ void ShellEntryPickers::pushAccountList(
     auto relay = std::make_shared<AccountAnswerRelay>(std::move(answer));
     list->setDelegate_(relay);
     list->setSelectedAccount_(account);
-    list->view()->addSubview(std::make_shared<RelayHolder>(relay));
+    EntryPickers::keepRelayWith(*list->view(), relay);
     navigation.pushViewController(list, true);
 }
 
@@ -105,7 +91,7 @@ void ShellEntryPickers::openRepeatTypePopup(ui::View& host, const ui::Rect& rect
     auto popup = SelectRecurringTypeView::create(host.bounds(), rectFrame, recurringType, startDate);
     auto relay = std::make_shared<RecurringAnswerRelay>(std::move(answer));
     popup->setDelegate_(std::static_pointer_cast<SelectRecurringTypeDelegate>(relay));
-    popup->addSubview(std::make_shared<RelayHolder>(relay));
+    EntryPickers::keepRelayWith(*popup, relay);
     popup->setClipsToBounds(true);
     host.addSubview(popup);
 }
@@ -118,7 +104,7 @@ void ShellEntryPickers::pushRepeatTypeList(
     list->setSelectedRepeatType_(recurringType);
     list->setStartDate_(startDate);
     list->setDelegate_(std::static_pointer_cast<SelectRepeatTypeDelegate>(relay));
-    list->view()->addSubview(std::make_shared<RelayHolder>(relay));
+    EntryPickers::keepRelayWith(*list->view(), relay);
     navigation.pushViewController(list, true);
 }
 
@@ -131,6 +117,6 @@ void ShellEntryPickers::pushRecurringEndDate(
     if (endDate)
         screen->setSelectedDate_(*endDate);
     screen->setDelegate_(std::static_pointer_cast<ReccuringEndDateDelegate>(relay));
-    screen->view()->addSubview(std::make_shared<RelayHolder>(relay));
+    EntryPickers::keepRelayWith(*screen->view(), relay);
     navigation.pushViewController(screen, true);
 }
