@@ -18,21 +18,8 @@
 
 namespace {
 
-using Records = std::vector<std::vector<std::string>>;
-
-// The CSV records of `text`, as Python's csv module reads them.
-Records parseCsv(const std::string& text)
-{
-    auto file = base::Paths::home() / "uploaded.csv";
-    std::ofstream(file, std::ios::binary) << text;
-    auto output = exporttest::commandOutput(
-        "python3 -c 'import csv, json, sys; "
-        "print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))))' '"
-        + file.string() + "'");
-    auto parsed = nlohmann::json::parse(output, nullptr, false);
-    EXPECT_FALSE(parsed.is_discarded()) << output;
-    return parsed.is_discarded() ? Records {} : parsed.get<Records>();
-}
+using exporttest::parseCsv;
+using exporttest::Records;
 
 // Each account's name and its record lines (between the column line and the closing period line).
 std::string describeBlocks(const Records& records)

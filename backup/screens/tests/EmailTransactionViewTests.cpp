@@ -13,21 +13,8 @@ namespace {
 
 using exporttest::ExportScreenTest;
 
-using Records = std::vector<std::vector<std::string>>;
-
-// The CSV records of `text`, as Python's csv module reads them.
-Records parseCsv(const std::string& text)
-{
-    auto file = base::Paths::home() / "parsed.csv";
-    std::ofstream(file, std::ios::binary) << text;
-    auto output = exporttest::commandOutput(
-        "python3 -c 'import csv, json, sys; "
-        "print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))))' '"
-        + file.string() + "'");
-    auto parsed = nlohmann::json::parse(output, nullptr, false);
-    EXPECT_FALSE(parsed.is_discarded()) << output;
-    return parsed.is_discarded() ? Records {} : parsed.get<Records>();
-}
+using exporttest::parseCsv;
+using exporttest::Records;
 
 // The message in `eml` read by Python's e-mail package: subject, then per attachment its file
 // name, its type and its text.

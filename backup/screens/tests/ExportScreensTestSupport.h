@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 
@@ -42,6 +45,22 @@ inline std::string commandOutput(const std::string& command)
         ::pclose(pipe);
     }
     return output;
+}
+
+using Records = std::vector<std::vector<std::string>>;
+
+// The CSV records of `text`, as Python's csv module reads them.
+inline Records parseCsv(const std::string& text)
+{
+    auto file = base::Paths::home() / "parsed.csv";
+    std::ofstream(file, std::ios::binary) << text;
+    auto output
+        = commandOutput("python3 -c 'import csv, json, sys; "
+                        "print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\", encoding=\"utf-8\")))))' '"
+            + file.string() + "'");
+    auto parsed = nlohmann::json::parse(output, nullptr, false);
+    EXPECT_FALSE(parsed.is_discarded()) << output;
+    return parsed.is_discarded() ? Records {} : parsed.get<Records>();
 }
 
 inline std::string readFile(const std::filesystem::path& path)
