@@ -70,7 +70,7 @@ namespace {
 
     std::optional<StoredSignIn> readStored()
     {
-        auto text = detail::readFile(SignInClient::tokenFile());
+        auto text = detail::readFile(SignInClient::tokenFile(), detail::kMaxRecordFile);
         if (!text)
             return std::nullopt;
         auto json = nlohmann::json::parse(*text, nullptr, false);
