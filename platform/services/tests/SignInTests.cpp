@@ -241,3 +241,29 @@ TEST_F(SignIn, StoredSignInPastItsBoundIsNotRead)
         R"({"refresh_token": "stored-token", "email": "ana@example.com", "name": "Ana"})"));
     EXPECT_TRUE(client.hasPreviousSignIn());
 }
+
+// A service that rotates refresh tokens forgets the old one at each renewal; the stored sign-in
+// kept the old token, so the next start found the sign-in refused. The rotated token is kept.
+TEST_F(SignIn, RotatedRefreshTokenIsKept)
+{
+    SignInClient client;
+    {
+        fake::Browser browser;
+        ASSERT_TRUE(client.signInAndWait("").user);
+    }
+    cloud.setRotatesRefreshTokens(true);
+    auto authorizer = client.currentUser()->authorizer;
+    const auto first = authorizer->refreshToken();
+    ASSERT_TRUE(authorizer->refresh());
+    ASSERT_NE(authorizer->refreshToken(), first) << "the service rotated the token";
+    auto stored = detail::readFile(SignInClient::tokenFile(), detail::kMaxRecordFile).value_or("");
+    EXPECT_NE(stored.find(authorizer->refreshToken()), std::string::npos);
+    EXPECT_NE(stored.find("ana@example.com"), std::string::npos) << "the profile is kept with it";
+
+    // A later run restores with the rotated token, and keeps the one the restore rotates in turn.
+    SignInClient later;
+    auto restored = later.restorePreviousSignInAndWait();
+    ASSERT_TRUE(restored.user) << restored.error->message;
+    SignInClient third;
+    EXPECT_TRUE(third.restorePreviousSignInAndWait().user);
+}
