@@ -38,15 +38,28 @@ bool isMemberName(const std::string& name)
     return false;
 }
 
+// `message` with the home folder taken out of every path in it: logs and messages name the files
+// of a backup by their place under the home folder, never by where the user's home is.
+std::string withoutHomeFolder(std::string message)
+{
+    const std::string home = base::Paths::home().string() + "/";
+    for (auto at = message.find(home); at != std::string::npos; at = message.find(home, at))
+        message.erase(at, home.size());
+    return message;
+}
+
+base::Status withoutHomeFolder(const base::Status& status)
+{
+    return status ? status : base::Status::error(withoutHomeFolder(status.message()));
+}
+
 // A new folder of mode 0700 under Documents/"Unzipped", or an empty path.
 std::filesystem::path makePrivateFolder(base::Status& error)
 {
-    std::error_code code;
-    const auto parent = base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder;
-    std::filesystem::create_directories(parent, code);
+    const auto parent = base::Paths::ensurePrivateFolder(base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder);
     std::string pattern = (parent / "work-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        error = base::Status::error("cannot make a folder under " + parent.string());
+        error = base::Status::error("cannot make a work folder under " + parent.filename().string());
         return {};
     }
     return pattern;
@@ -134,7 +147,7 @@ void RestoreBackedUpData::removeLeftoverWorkFolders() const
     std::error_code code;
     const auto folder = applicationDocumentsDirectory() / kUnzippedFolder;
     if (std::filesystem::remove_all(folder, code) > 0 && !code)
-        base::log("Removed the work folders an earlier backup or restore left in " + folder.string());
+        base::log("Removed the work folders an earlier backup or restore left in " + folder.filename().string());
 }
 
 std::string RestoreBackedUpData::failureMessage()
@@ -151,7 +164,7 @@ std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipD
     auto fail = [&](const std::string& reason) -> std::optional<std::vector<std::uint8_t>> {
         if (!folder.empty())
             removePrivateFolder(folder);
-        error = base::Status::error("Backup failed: " + reason);
+        error = base::Status::error("Backup failed: " + withoutHomeFolder(reason));
         base::log(error.message());
         return std::nullopt;
     };
@@ -167,10 +180,10 @@ std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipD
         return fail(status.message());
     auto bytes = readFile(built);
     if (!bytes)
-        return fail("cannot read " + built.string() + " back");
+        return fail("cannot read " + built.filename().string() + " back");
     std::filesystem::rename(built, archive, code);
     if (code)
-        return fail("cannot rename " + built.string() + ": " + code.message());
+        return fail("cannot rename " + built.filename().string() + ": " + code.message());
     removePrivateFolder(folder);
     error = base::Status::ok();
     return bytes;
@@ -184,12 +197,13 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
         return nullptr;
     auto fail = [&](base::Status status) -> std::unique_ptr<UnpackedBackup> {
         removePrivateFolder(folder);
-        error = std::move(status);
+        error = withoutHomeFolder(status);
         return nullptr;
     };
     backup::detail::UnzipLimits limits;
     limits.maxMembers = kMemberNames.size();
     limits.maxMemberSize = kMaxMemberSize;
+    limits.maxTotalSize = kMaxUnpackedSize;
     std::vector<std::string> written;
     if (auto status = backup::detail::extractZip(archive, folder, isMemberName, limits, written); !status)
         return fail(status);
@@ -210,8 +224,11 @@ std::unique_ptr<UnpackedBackup> RestoreBackedUpData::unzipFileFor(
     return std::make_unique<UnpackedBackup>(folder, store);
 }
 
-base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vector<RenamedAccount>* renamed,
-    const std::function<void(double)>& progress) const
+namespace {
+
+// The checks and the merge of RestoreBackedUpData::merge.
+base::Status mergeUnpacked(const UnpackedBackup& backup, std::vector<RestoreBackedUpData::RenamedAccount>* renamed,
+    const std::function<void(double)>& progress)
 {
     auto live = StoreContext::get();
     if (!live)
@@ -253,6 +270,14 @@ base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vecto
     if (renamed)
         *renamed = merger.renamedAccounts();
     return {};
+}
+
+} // namespace
+
+base::Status RestoreBackedUpData::merge(const UnpackedBackup& backup, std::vector<RenamedAccount>* renamed,
+    const std::function<void(double)>& progress) const
+{
+    return withoutHomeFolder(mergeUnpacked(backup, renamed, progress));
 }
 
 base::Status RestoreBackedUpData::restore(

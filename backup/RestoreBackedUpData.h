@@ -55,8 +55,10 @@ public:
     static constexpr const char* kArchiveName = "TalliboBackup.tbk";
     static constexpr const char* kUnzippedFolder = "Unzipped";
     static constexpr const char* kMimeType = "application/tallibobackup";
-    // Every member of a backup is refused beyond this size.
+    // Every member of a backup is refused beyond this size, and a backup whose members together
+    // pass kMaxUnpackedSize (a store of the largest size with its log) is refused as it is unpacked.
     static constexpr std::uint64_t kMaxMemberSize = std::uint64_t(256) << 20;
+    static constexpr std::uint64_t kMaxUnpackedSize = 2 * kMaxMemberSize;
 
     // The alert text of a refused restore, localised: "Restore not successful! Please try again."
     static std::string failureMessage();
@@ -69,7 +71,8 @@ public:
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> generateBackupZipData(base::Status& error) const;
 
     // Unpacks a backup archive into a new private folder. Only the six member names of the two
-    // forms are accepted, each once, with at most kMaxMemberSize bytes and no links; anything
+    // forms are accepted, each once, with at most kMaxMemberSize bytes (kMaxUnpackedSize for all of
+    // them) and no links; anything
     // else refuses the whole archive and nothing stays on disk. Nothing, with `error` filled, on
     // failure.
     [[nodiscard]] std::unique_ptr<UnpackedBackup> unzipFileFor(

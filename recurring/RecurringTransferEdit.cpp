@@ -50,6 +50,18 @@ base::Status RecurringTransferEdit::changeRepeatType(
     });
 }
 
+base::Status RecurringTransferEdit::changeEndDate(
+    const std::shared_ptr<RecurringAccountTransfer>& transfer, std::optional<base::Date> endDate) const
+{
+    return update(transfer, [&](RecurringAccountTransfer& row) {
+        row.setValue("endDate", endDate ? data::Value(*endDate) : data::Value());
+        // The catch-up skips an expired transfer for good, so a new end clears the mark and the
+        // catch-up sets it again by the new end: it books what is due after the last occurrence
+        // dealt with, up to now and never past the end's day.
+        row.setValue("expired", 0);
+    });
+}
+
 base::Status RecurringTransferEdit::deleteTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer) const
 {
     return update(transfer, [&](RecurringAccountTransfer& row) {

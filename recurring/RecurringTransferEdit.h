@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/Date.h"
@@ -30,6 +31,12 @@ public:
     // next occurrence after now (now, when there is none).
     [[nodiscard]] base::Status changeRepeatType(
         const std::shared_ptr<RecurringAccountTransfer>& transfer, const std::string& repeatType) const;
+
+    // A new end date (nothing: Forever). The transfer's expired mark goes, and the next catch-up
+    // sets it again when the new end has passed: Forever or a later end makes an expired transfer
+    // active again from its next occurrence after the last one it dealt with.
+    [[nodiscard]] base::Status changeEndDate(
+        const std::shared_ptr<RecurringAccountTransfer>& transfer, std::optional<base::Date> endDate) const;
 
     // Deletes the transfer with its calendar event (when its reminder is one); its booked rows stay.
     [[nodiscard]] base::Status deleteTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer) const;

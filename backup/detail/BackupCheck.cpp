@@ -35,6 +35,35 @@ namespace {
         return describe(row.entityName(), row.text("unixTimeStamp"));
     }
 
+    // The dates a backup may hold: the years 1900 to 2200, with a day to spare at either end for
+    // the time zones. A row dated outside them (or at no number at all, as an infinity) counts
+    // in no period and no total, so it can only come from damage.
+    constexpr double kEarliestDate = -2208988800.0 - 86400; // 1900-01-01 00:00 UTC
+    constexpr double kLatestDate = 7289654400.0 + 86400; // 2201-01-01 00:00 UTC
+
+    bool isSaneDate(const data::Value& value)
+    {
+        const auto* date = value.date();
+        if (!date)
+            return true; // no date: what the row does without one is checked elsewhere
+        const double seconds = date->timeIntervalSince1970();
+        return seconds >= kEarliestDate && seconds < kLatestDate; // false for NaN too
+    }
+
+    std::string insaneDate(const std::string& row, const std::string& column)
+    {
+        return row + " is dated outside the years 1900 to 2200 (" + column + ")";
+    }
+
+    base::Status checkDates(const data::Entity& entity, const data::Object& row)
+    {
+        for (const auto& attribute : entity.attributes()) {
+            if (attribute.type == data::AttributeType::Date && !isSaneDate(row.valueForKey(attribute.name)))
+                return base::Status::error(insaneDate(describe(row), attribute.name));
+        }
+        return {};
+    }
+
     base::Status checkTexts(const data::Entity& entity, const data::Object& row)
     {
         for (const auto& attribute : entity.attributes()) {
@@ -78,6 +107,8 @@ base::Status checkRows(const data::Entity& entity, const std::vector<std::shared
     for (const auto& row : rows) {
         if (auto status = checkTexts(entity, *row); !status)
             return status;
+        if (auto status = checkDates(entity, *row); !status)
+            return status;
     }
     const std::string& name = entity.name();
     if (name == "Account")
@@ -99,9 +130,12 @@ TransactionRowsCheck::TransactionRowsCheck(
 base::Status TransactionRowsCheck::check(const data::ValueRows& rows)
 {
     std::vector<std::pair<int, const std::string*>> texts; // column, attribute name
+    std::vector<std::pair<int, const std::string*>> dates;
     for (const auto& attribute : entity_.attributes()) {
         if (attribute.type == data::AttributeType::Text)
             texts.emplace_back(rows.columnIndex(attribute.name), &attribute.name);
+        if (attribute.type == data::AttributeType::Date)
+            dates.emplace_back(rows.columnIndex(attribute.name), &attribute.name);
     }
     const int account = rows.columnIndex("account");
     const int amount = rows.columnIndex("amount");
@@ -118,6 +152,10 @@ base::Status TransactionRowsCheck::check(const data::ValueRows& rows)
             const auto* text = rows.at(row, std::size_t(stamp)).text();
             return describe(entity_.name(), text ? *text : std::string());
         };
+        for (const auto& [column, name] : dates) {
+            if (column >= 0 && !isSaneDate(rows.at(row, std::size_t(column))))
+                return base::Status::error(insaneDate(describeRow(), *name));
+        }
         const auto* key = rows.at(row, std::size_t(account)).integer();
         const auto owner = key ? accountNames_.find(*key) : accountNames_.end();
         if (owner == accountNames_.end())

@@ -33,6 +33,7 @@ std::string oversizedText(std::string_view table, std::string_view column, std::
 // Checks all the rows of one table of a backup store other than the incomes and expenses (see
 // TransactionRowsCheck), and says what is wrong with them:
 // - every text field holds at most kMaxTextSize bytes;
+// - every date falls in the years 1900 to 2200;
 // - no two accounts share an accountId;
 // - every repeating template has its account, every transfer template both of its accounts, and
 //   an amount.
@@ -42,7 +43,8 @@ std::string oversizedText(std::string_view table, std::string_view column, std::
     const data::Entity& entity, const std::vector<std::shared_ptr<data::Object>>& rows);
 
 // Checks the incomes, or the expenses, of a backup store a batch of rows at a time, so that the
-// whole table is never held: every text field within kMaxTextSize bytes, every row with an
+// whole table is never held: every text field within kMaxTextSize bytes, every date in the
+// years 1900 to 2200, every row with an
 // amount and an account of the backup, and each account's rows adding up within the digits of
 // base::Decimal. Threads: one at a time.
 class TransactionRowsCheck {

@@ -267,8 +267,8 @@ namespace {
             return {};
         }
 
-        // Where both stores hold a template, the later generation date stays, so that rows one
-        // copy already generated are not generated again.
+        // Where both stores hold a transfer template, the later booking date stays: the legs it
+        // booked are rows of their own and come in by identity, so they are not booked again.
         static void keepLaterDate(const ObjectPtr& live, const ObjectPtr& copy, const char* key)
         {
             auto copyDate = copy->valueForKey(key);
@@ -335,9 +335,11 @@ namespace {
             indexTemplates(liveRows, byIdentity, anyByFields, unnamedByFields, keyOf);
             for (const auto& copy : backupTemplates_) {
                 if (auto found = match(copy, byIdentity, anyByFields, unnamedByFields, keyOf)) {
+                    // The live store holds this series: its rows and how far it is booked are
+                    // the live template's own (see transactions()), so its date stays too.
                     anyByFields.add(keyOf(found), found);
-                    keepLaterDate(found, copy, "lastReccurDate");
                     templates_[copy->id()] = found;
+                    heldSeries_.insert(copy->id());
                     continue;
                 }
                 auto row = insert("RecurringTransactions");
@@ -491,10 +493,16 @@ namespace {
                         identities.insert(rowIdentity);
                         continue;
                     }
+                    const auto* templateKey = at(recurring).integer();
+                    // An occurrence of a series the live store holds is the live series' to book:
+                    // an edit there replaces its rows after now by rows of new identities, and
+                    // the backup's old ones would come back beside them.
+                    if (templateKey && heldSeries_.count(*templateKey))
+                        continue;
                     const auto liveAccount = accounts_.at(accountKey);
                     ObjectPtr liveTemplate;
-                    if (const auto* key = at(recurring).integer()) {
-                        if (auto found = templates_.find(*key); found != templates_.end())
+                    if (templateKey) {
+                        if (auto found = templates_.find(*templateKey); found != templates_.end())
                             liveTemplate = found->second;
                     }
                     for (std::size_t column = 0; column < width; ++column) {
@@ -697,6 +705,7 @@ namespace {
         std::unordered_map<Key, ObjectPtr> accounts_; // backup account key -> live account
         std::unordered_map<Key, std::string> backupAccountIds_; // backup account key -> its accountId
         std::unordered_map<Key, ObjectPtr> templates_; // backup template key -> live template
+        std::unordered_set<Key> heldSeries_; // backup templates that are a live one: their rows stay out
         std::unordered_map<std::string, std::string> renamedIds_; // accountId -> its new name
         std::unordered_map<const data::Object*, ObjectPtr> gainedRows_; // the live accounts that gained rows
         // What all the rows of each live account add up to, whatever their dates, with those that

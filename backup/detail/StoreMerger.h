@@ -26,8 +26,12 @@ using RenamedAccount = RestoreBackedUpData::RenamedAccount;
 //   which has none, is the live row of the same account or accounts, insert stamp, amount, date or
 //   start date, and category. The others are added, linked to their account and template, with
 //   their identity (a new one when they have none);
-// - where a template is in both stores, the later generation date stays, so that occurrences one
-//   copy already booked are not booked again;
+// - a repeating income or expense the live store holds is the live store's series: the backup's
+//   occurrences of it stay out and the live template's booking date stays, so restoring one's own
+//   backup after an edit (which books the rows after now again, under new identities) adds no row
+//   to the series; the occurrences the backup's copy booked ahead are booked by the live one;
+// - where a transfer template is in both stores, the later booking date stays, so that the legs
+//   one copy already booked (rows of their own, matched by identity) are not booked again;
 // - the cached totals of every account that gained rows are counted again by the store's rule
 //   (rows dated before the start of tomorrow); a total that would pass the largest amount fails
 //   the merge;

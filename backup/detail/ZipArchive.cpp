@@ -1,5 +1,6 @@
 #include "backup/detail/ZipArchive.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <minizip/zip.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
 
 namespace backup::detail {
 
@@ -51,7 +53,7 @@ namespace {
         if (!member.source.empty()) {
             std::ifstream in(member.source, std::ios::binary);
             if (!in)
-                status = base::Status::error("cannot read " + member.source.string());
+                status = base::Status::error("cannot read " + member.source.filename().string());
             std::vector<char> buffer(kChunkSize);
             while (status && in) {
                 in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -60,7 +62,7 @@ namespace {
                     status = base::Status::error("cannot write the member " + member.name);
             }
             if (status && in.bad())
-                status = base::Status::error("cannot read " + member.source.string());
+                status = base::Status::error("cannot read " + member.source.filename().string());
         }
         if (zipCloseFileInZip(zip) != ZIP_OK && status)
             status = base::Status::error("cannot finish the member " + member.name);
@@ -155,12 +157,15 @@ namespace {
         return {};
     }
 
-    base::Status extractCurrent(
-        unzFile zip, const std::filesystem::path& target, const std::string& name, std::uint64_t maxSize)
+    // Writes the current member to the new file `target`, stopping with a refusal as soon as it
+    // passes `maxSize` bytes, or `maxTotal` bytes together with the `unpacked` bytes of the members
+    // before it. `unpacked` grows by what was written.
+    base::Status extractCurrent(unzFile zip, const std::filesystem::path& target, const std::string& name,
+        std::uint64_t maxSize, std::uint64_t maxTotal, std::uint64_t& unpacked)
     {
         FileDescriptor out { ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) };
         if (out.fd < 0)
-            return base::Status::error("cannot create " + target.string() + ": " + std::strerror(errno));
+            return base::Status::error("cannot create " + target.filename().string() + ": " + std::strerror(errno));
         if (unzOpenCurrentFile(zip) != UNZ_OK)
             return base::Status::error("cannot open the member \"" + name + "\"");
         std::vector<char> buffer(kChunkSize);
@@ -175,12 +180,17 @@ namespace {
                 break;
             }
             total += static_cast<std::uint64_t>(count);
+            unpacked += static_cast<std::uint64_t>(count);
             if (total > maxSize) {
                 status = base::Status::error("the member \"" + name + "\" is too large");
                 break;
             }
+            if (unpacked > maxTotal) {
+                status = base::Status::error("its members are too large together");
+                break;
+            }
             if (!writeAll(out.fd, buffer.data(), static_cast<std::size_t>(count))) {
-                status = base::Status::error("cannot write " + target.string());
+                status = base::Status::error("cannot write " + target.filename().string());
                 break;
             }
         }
@@ -188,7 +198,7 @@ namespace {
         if (unzCloseCurrentFile(zip) != UNZ_OK && status)
             status = base::Status::error("the member \"" + name + "\" is damaged");
         if (status && ::fsync(out.fd) != 0)
-            status = base::Status::error("cannot flush " + target.string());
+            status = base::Status::error("cannot flush " + target.filename().string());
         return status;
     }
 
@@ -197,11 +207,20 @@ namespace {
 base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMember>& members)
 {
     std::error_code code;
-    if (std::filesystem::exists(path, code))
-        return base::Status::error("cannot write the archive " + path.string() + ": the file exists");
+    // minizip opens its file with the umask's mode; the archive holds the whole store, so it is
+    // made here first, the user's alone, and minizip only writes into it.
+    {
+        FileDescriptor made { ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) };
+        if (made.fd < 0 && errno == EEXIST)
+            return base::Status::error("cannot write the archive " + path.filename().string() + ": the file exists");
+        if (made.fd < 0 || !base::Paths::makePrivate(made.fd))
+            return base::Status::error("cannot create the archive " + path.filename().string());
+    }
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return base::Status::error("cannot create the archive " + path.string());
+    if (!zip) {
+        std::filesystem::remove(path, code);
+        return base::Status::error("cannot create the archive " + path.filename().string());
+    }
     base::Status status;
     for (const auto& member : members) {
         status = addMember(zip, member);
@@ -209,10 +228,10 @@ base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMe
             break;
     }
     if (zipClose(zip, nullptr) != ZIP_OK && status)
-        status = base::Status::error("cannot finish the archive " + path.string());
+        status = base::Status::error("cannot finish the archive " + path.filename().string());
     if (!status) {
         std::filesystem::remove(path, code);
-        return base::Status::error("cannot write the archive " + path.string() + ": " + status.message());
+        return base::Status::error("cannot write the archive " + path.filename().string() + ": " + status.message());
     }
     return {};
 }
@@ -238,7 +257,21 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
         return fail("it is empty");
     if (global.number_entry > limits.maxMembers)
         return fail("it holds too many members");
+    // An archive whose directory says its members are too large together is refused before
+    // anything is written; one that understates their sizes is stopped while it is read.
+    std::uint64_t declared = 0;
+    for (int result = unzGoToFirstFile(zip.file); result != UNZ_END_OF_LIST_OF_FILE;
+         result = unzGoToNextFile(zip.file)) {
+        unz_file_info64 info {};
+        if (result != UNZ_OK
+            || unzGetCurrentFileInfo64(zip.file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return fail("its directory is damaged");
+        declared += std::min<std::uint64_t>(info.uncompressed_size, limits.maxTotalSize + 1);
+        if (declared > limits.maxTotalSize)
+            return fail("its members are too large together");
+    }
     std::set<std::string> seen;
+    std::uint64_t unpacked = 0; // bytes written so far, all members together
     for (int result = unzGoToFirstFile(zip.file); result != UNZ_END_OF_LIST_OF_FILE;
          result = unzGoToNextFile(zip.file)) {
         if (result != UNZ_OK)
@@ -258,7 +291,9 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
         if (std::filesystem::symlink_status(folder / name, code).type() != std::filesystem::file_type::not_found)
             return fail("the file " + name + " is already there");
         written.push_back(name);
-        if (auto status = extractCurrent(zip.file, folder / name, name, limits.maxMemberSize); !status)
+        if (auto status = extractCurrent(
+                zip.file, folder / name, name, limits.maxMemberSize, limits.maxTotalSize, unpacked);
+            !status)
             return fail(status.message());
     }
     return {};

@@ -24,6 +24,7 @@ struct ZipMember {
 struct UnzipLimits {
     std::size_t maxMembers = 8;
     std::uint64_t maxMemberSize = 0; // bytes, after decompression
+    std::uint64_t maxTotalSize = 0; // bytes of all members together, after decompression
 };
 
 // Extracts the archive's members into `folder`, which must exist and be private to the caller.
@@ -31,7 +32,8 @@ struct UnzipLimits {
 // holds more than `limits.maxMembers` members, a member whose name `accept` refuses or which
 // occurs twice, a link, a folder or another special file (as its external attributes say: a
 // Unix mode without file-type bits is a regular file), an encrypted member, or a member that grows past
-// `limits.maxMemberSize` (counted while it is read in small chunks, so a bomb stops early).
+// `limits.maxMemberSize`, or members that together grow past `limits.maxTotalSize` (both
+// counted while the members are read in small chunks, so a bomb stops writing at the bound).
 // Members are written as new files of mode 0600 named like the member; an existing file is never
 // replaced. `written` receives the names of the extracted members in archive order.
 [[nodiscard]] base::Status extractZip(const std::filesystem::path& archive, const std::filesystem::path& folder,

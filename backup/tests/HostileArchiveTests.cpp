@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <set>
 
 #include "backup/RestoreBackedUpData.h"
@@ -136,6 +138,7 @@ TEST(ZipArchive, MemberThatUnderstatesItsSizeIsRefused)
 
     backup::detail::UnzipLimits limits;
     limits.maxMemberSize = 200000;
+    limits.maxTotalSize = 1 << 20;
     std::vector<std::string> written;
     auto status = backup::detail::extractZip(
         archive, folder, [](const std::string& name) { return name == "data"; }, limits, written);
@@ -183,6 +186,7 @@ TEST(ZipArchive, MemberKindComesFromTheExternalAttributes)
     };
     backup::detail::UnzipLimits limits;
     limits.maxMemberSize = 1 << 20;
+    limits.maxTotalSize = 1 << 20;
     const auto accept = [](const std::string& name) { return name == "data"; };
     int n = 0;
     for (const auto& c : cases) {
@@ -200,6 +204,79 @@ TEST(ZipArchive, MemberKindComesFromTheExternalAttributes)
         EXPECT_FALSE(status.isOk()) << c.name;
         EXPECT_NE(status.message().find(std::string("\"data\" ") + c.refusal), std::string::npos)
             << c.name << ": " << status.message();
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.name;
+    }
+}
+
+// Bytes this process has handed to write() so far.
+std::uint64_t bytesWritten()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "wchar:")
+            return value;
+    }
+    ADD_FAILURE() << "no write count in /proc/self/io";
+    return 0;
+}
+
+// The bound was per member only: members each just under it, a small archive, wrote gigabytes
+// before the refusal. Members too large together are refused, and what is written stays far
+// below the bound on all of them.
+TEST_F(HostileArchiveTest, MembersTooLargeTogetherAreRefusedBeforeTheyFillTheDisk)
+{
+    const auto archive = base::Paths::home() / "bombs.tbk";
+    const std::vector<std::string> members = { "BPurseApp.sqlite", "BPurseApp.sqlite-wal", "PurseApp.sqlite-wal" };
+    backuptest::makeZeroBombs(archive, members, RestoreBackedUpData::kMaxMemberSize - (1 << 20));
+    ASSERT_LT(std::filesystem::file_size(archive), 4u << 20);
+    const std::string before = backuptest::dump(*context);
+
+    const auto writtenBefore = bytesWritten();
+    auto status = RestoreBackedUpData::instance().restore(archive);
+    const auto written = bytesWritten() - writtenBefore;
+    EXPECT_FALSE(status.isOk());
+    EXPECT_NE(status.message().find("too large together"), std::string::npos) << status.message();
+    EXPECT_LT(written, std::uint64_t(1) << 20) << "bytes written by the refused restore";
+    EXPECT_EQ(backuptest::dump(*context), before);
+    EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped"));
+}
+
+// The bound on all members holds while they are read, for archives whose directory fits it:
+// members within the bound together unpack whole; past it, the member that crosses it stops
+// the unpacking and nothing stays.
+TEST(ZipArchive, MembersAreBoundTogether)
+{
+    const auto accept = [](const std::string&) { return true; };
+    backup::detail::UnzipLimits limits;
+    limits.maxMemberSize = 1 << 20;
+    const std::string member(300000, 'a');
+    struct Case {
+        const char* name;
+        std::uint64_t maxTotalSize;
+        bool unpacks;
+    };
+    const Case cases[] = {
+        { "three members within the bound", 900000, true },
+        { "the third member crosses the bound", 899999, false },
+        { "the first member crosses the bound", 1000, false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto folder = base::Paths::home() / ("together" + std::to_string(n));
+        const auto archive = base::Paths::home() / ("together" + std::to_string(n++) + ".zip");
+        std::filesystem::create_directories(folder);
+        backuptest::makeZip(archive, { { "a", member }, { "b", member }, { "c", member } });
+        limits.maxTotalSize = c.maxTotalSize;
+        std::vector<std::string> written;
+        auto status = backup::detail::extractZip(archive, folder, accept, limits, written);
+        EXPECT_EQ(status.isOk(), c.unpacks) << c.name << ": " << status.message();
+        if (c.unpacks) {
+            EXPECT_EQ(written, (std::vector<std::string> { "a", "b", "c" })) << c.name;
+            continue;
+        }
+        EXPECT_NE(status.message().find("too large together"), std::string::npos) << c.name << ": " << status.message();
         EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.name;
     }
 }

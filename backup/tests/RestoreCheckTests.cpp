@@ -143,6 +143,62 @@ TEST_F(RestoreCheckTest, DamagedBackupsAreRefusedWithTheirReason)
     EXPECT_TRUE(status.isOk()) << status.message();
 }
 
+// A row dated +Infinity was taken by the restore and counted in no total. A date outside the
+// years 1900 to 2200, in any dated column of any table, marks the backup damaged and says where;
+// the years' own ends are taken.
+TEST_F(RestoreCheckTest, DatesOutsideTheYears1900To2200AreRefused)
+{
+    auto home = account(*context, "Home", "H");
+    transaction(*context, "Expense", home, "3", "Tea", kNow - kDay, "tea");
+    ASSERT_TRUE(context->save().isOk());
+    const auto expense = [](data::Context& in) {
+        transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "odd");
+    };
+    const auto rent = [](data::Context& in) {
+        auto row = in.insertNewObject("RecurringTransactions");
+        row->setValue("amount", backuptest::dec("800"));
+        row->setValue("unixTimeStamp", "rent");
+        row->setValue("startDate", base::Date(kNow));
+        row->setValue("account", account(in, "Trip", "T"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(data::Context&)> fill;
+        std::string edit;
+        const char* reason; // nullptr: the backup is taken
+    };
+    const std::vector<Case> cases = {
+        { "expense dated +Infinity", expense, "UPDATE Expense SET date = 9e999",
+            "a row of Expense (stamp \"odd\") is dated outside the years 1900 to 2200 (date)" },
+        { "expense dated -Infinity", expense, "UPDATE Expense SET date = -9e999", "(stamp \"odd\") is dated outside" },
+        { "expense created in 1899", expense, "UPDATE Expense SET creationDate = -2209075201",
+            "(stamp \"odd\") is dated outside the years 1900 to 2200 (creationDate)" },
+        { "expense dated 2201-01-02", expense, "UPDATE Expense SET date = 7289740800",
+            "(stamp \"odd\") is dated outside" },
+        { "income dated in the year 40000", [](data::Context& in) {
+             transaction(in, "Income", account(in, "Trip", "T"), "5", "Pay", kNow, "far");
+         }, "UPDATE Income SET date = 1.2e12", "a row of Income (stamp \"far\") is dated outside" },
+        { "template starting at +Infinity", rent, "UPDATE RecurringTransactions SET startDate = 9e999",
+            "a row of RecurringTransactions (stamp \"rent\") is dated outside the years 1900 to 2200 (startDate)" },
+        { "account created at -Infinity", [](data::Context& in) { account(in, "Trip", "T"); },
+            "UPDATE Account SET creationDate = -9e999", "is dated outside the years 1900 to 2200 (creationDate)" },
+        { "expense on the first day of 1900", expense, "UPDATE Expense SET date = -2208988800", nullptr },
+        { "expense on the last day of 2200", expense, "UPDATE Expense SET date = 7289654399", nullptr },
+    };
+    for (const auto& c : cases) {
+        const std::string before = dump(*context);
+        auto status = RestoreBackedUpData::instance().restore(archiveOf(c.name, c.fill, c.edit));
+        if (!c.reason) {
+            EXPECT_TRUE(status.isOk()) << c.name << ": " << status.message();
+            continue;
+        }
+        EXPECT_FALSE(status.isOk()) << c.name;
+        EXPECT_NE(status.message().find("the backup is damaged"), std::string::npos) << c.name << ": " << status.message();
+        EXPECT_NE(status.message().find(c.reason), std::string::npos) << c.name << ": " << status.message();
+        EXPECT_EQ(dump(*context), before) << c.name;
+    }
+}
+
 // The peak resident memory of the process in KiB, counted from the last resetPeakMemory().
 long peakMemoryKiB()
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <thread>
@@ -10,6 +11,8 @@
 #include "backup/tests/ZipTestSupport.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/testing/TestEnvironment.h"
+#include "store/ExpenseControl.h"
+#include "store/RecurringTemplateStore.h"
 
 namespace {
 
@@ -569,6 +572,103 @@ TEST_F(RestoreIdentityTest, AccountOrderIsOneToNAfterTheMerge)
     for (const auto& row : context->executeFetchEx(request, error))
         text += row->text("accountId") + "=" + std::to_string(row->integer("index")) + " ";
     EXPECT_EQ(text, "Bank=1 Home=2 Home2=3 Trip=4 ");
+}
+
+// Restoring one's own backup after editing a repeating expense used to double its occurrences:
+// the edit books the rows after now again under new identities, so the backup's old rows looked
+// missing and came back beside them (two rents in February). A series the live store holds stays
+// as it is; one it no longer holds still comes back whole.
+TEST_F(RestoreIdentityTest, OwnBackupAddsNoRowToASeriesTheLiveStoreHolds)
+{
+    // Each series: one occurrence booked in the past, two booked ahead (after now).
+    const std::vector<double> days = { -14, 17, 45 };
+    auto book = [&](const std::shared_ptr<data::Object>& rent, const char* amount, double day) {
+        EXPECT_TRUE(ExpenseControl().addNewExpenseWithAmount(backuptest::dec(amount), "Rent",
+            base::Date(kNow + day * kDay), "None", "", rent, rent->object("account")));
+    };
+    // The rows after now go, as an edit or a deletion of the template takes them away.
+    auto unbookAhead = [&](const std::shared_ptr<data::Object>& rent) {
+        for (const auto& row : rent->objects("expense")) {
+            if (row->date("date") > base::Date(kNow))
+                ExpenseControl().deleteExpense(row);
+        }
+    };
+    struct Case {
+        const char* accountId;
+        std::function<void(const std::shared_ptr<data::Object>& rent)> edit;
+        const char* rows; // the account's rows after the restore, by date: "day amount; ..."
+        const char* totalExpense;
+    };
+    const Case cases[] = {
+        // The amount edited: the same dates booked again under new identities.
+        { "amount edited",
+            [&](const std::shared_ptr<data::Object>& rent) {
+                rent->setValue("amount", backuptest::dec("850"));
+                unbookAhead(rent);
+                for (double day : { 17.0, 45.0 })
+                    book(rent, "850", day);
+            },
+            "-14 800; 17 850; 45 850", "800" },
+        // The end moved to today: the rows booked ahead are gone for good.
+        { "end moved",
+            [&](const std::shared_ptr<data::Object>& rent) {
+                rent->setValue("endDate", base::Date(kNow));
+                unbookAhead(rent);
+            },
+            "-14 800", "800" },
+        // The template deleted after the backup: the series is the backup's alone and comes back.
+        { "template deleted",
+            [&](const std::shared_ptr<data::Object>& rent) {
+                unbookAhead(rent);
+                context->deleteObject(rent);
+            },
+            "-14 800; 17 800; 45 800", "800" },
+    };
+    auto rowsOf = [&](const std::string& accountId) {
+        data::FetchRequest request { "Expense" };
+        request.setPredicate(data::Predicate::format("account = %@", { accountWithId(*context, accountId) }));
+        request.setSortDescriptors({ { "date", true } });
+        base::Status error;
+        std::string text;
+        for (const auto& row : context->executeFetchEx(request, error)) {
+            const double day = row->date("date").timeIntervalSinceDate(base::Date(kNow)) / kDay;
+            text += (text.empty() ? "" : "; ") + std::to_string(int(std::lround(day))) + " "
+                + row->decimal("amount").toString();
+        }
+        return text;
+    };
+
+    std::vector<std::shared_ptr<data::Object>> rents;
+    for (const auto& c : cases) {
+        auto values = RecurringTemplateStore::TemplateValues::common(backuptest::dec("800"),
+            base::Date(kNow + days.front() * kDay), "Monthly", std::nullopt, "None", "", false,
+            base::Date(kNow + days.back() * kDay));
+        values.transactionType = "Expense";
+        values.category = "Rent";
+        auto rent = RecurringTemplateStore::addRecurringTransaction(values, account(*context, c.accountId, c.accountId));
+        ASSERT_TRUE(rent);
+        for (double day : days)
+            book(rent, "800", day);
+        rents.push_back(rent);
+    }
+    ASSERT_TRUE(context->save().isOk());
+    auto path = backUp();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        cases[i].edit(rents[i]);
+    ASSERT_TRUE(context->save().isOk());
+    const auto lastBooked = rents.front()->date("lastReccurDate");
+
+    for (int restore = 1; restore <= 2; ++restore) {
+        ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.accountId) + ", restore " + std::to_string(restore));
+            EXPECT_EQ(rowsOf(c.accountId), c.rows);
+            // The balance is what the rows dated up to today add up to.
+            EXPECT_EQ(accountWithId(*context, c.accountId)->decimal("totalExpense").toString(), c.totalExpense);
+        }
+        EXPECT_EQ(countOf(*context, "RecurringTransactions"), 3u);
+        EXPECT_EQ(rents.front()->date("lastReccurDate"), lastBooked);
+    }
 }
 
 } // namespace

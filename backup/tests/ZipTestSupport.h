@@ -42,18 +42,28 @@ inline void makeZip(const std::filesystem::path& path, const std::vector<ZipEntr
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
-// One member of `size` zero bytes, written in chunks: it deflates to about a thousandth.
-inline void makeZeroBomb(const std::filesystem::path& path, const std::string& name, std::size_t size)
+// Members named `names`, each of `size` zero bytes, written in chunks: each deflates to about a
+// thousandth.
+inline void makeZeroBombs(const std::filesystem::path& path, const std::vector<std::string>& names, std::size_t size)
 {
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_TRUE(zip);
-    zip_fileinfo info {};
-    ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1), ZIP_OK);
     const std::string chunk(1 << 20, '\0');
-    for (std::size_t written = 0; written < size; written += chunk.size())
-        ASSERT_EQ(zipWriteInFileInZip(zip, chunk.data(), static_cast<unsigned>(chunk.size())), ZIP_OK);
-    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    for (const auto& name : names) {
+        zip_fileinfo info {};
+        ASSERT_EQ(
+            zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1), ZIP_OK);
+        for (std::size_t written = 0; written < size; written += chunk.size())
+            ASSERT_EQ(zipWriteInFileInZip(zip, chunk.data(), static_cast<unsigned>(chunk.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// One member of `size` zero bytes.
+inline void makeZeroBomb(const std::filesystem::path& path, const std::string& name, std::size_t size)
+{
+    makeZeroBombs(path, { name }, size);
 }
 
 // The members of an archive in order, as "name:size" texts.

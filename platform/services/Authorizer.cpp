@@ -62,8 +62,11 @@ base::Status OAuthAuthorizer::refreshLocked()
         return base::Status::error("Could not renew the sign-in: " + answer.status.message());
     accessToken_ = answer.accessToken;
     expiry_ = base::Clock::now().dateByAddingTimeInterval(answer.lifetime);
-    if (!answer.refreshToken.empty())
+    if (!answer.refreshToken.empty() && answer.refreshToken != refreshToken_) {
         refreshToken_ = answer.refreshToken; // a rotated refresh token replaces the old one
+        if (keeper_)
+            keeper_(refreshToken_);
+    }
     return base::Status::ok();
 }
 
@@ -79,6 +82,7 @@ namespace detail {
         request.url = ServiceSettings::value(ServiceSettings::Setting::SignInTokenUrl);
         request.setFormBody(fields);
         request.timeout = 30;
+        request.redirects = HttpRedirects::None; // the code, verifier and secret go nowhere else
         auto result = HttpClient::perform(request);
 
         TokenAnswer answer;

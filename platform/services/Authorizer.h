@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -37,7 +38,15 @@ public:
 
     std::string refreshToken() const;
 
+    // Called with the new refresh token whenever the service rotates it, under the authorizer's
+    // lock, so that whoever keeps the sign-in can keep the token that still works. Set it before
+    // the authorizer is shared with other threads.
+    using RefreshTokenKeeper = std::function<void(const std::string& refreshToken)>;
+    void setRefreshTokenKeeper(RefreshTokenKeeper keeper) { keeper_ = std::move(keeper); }
+
 private:
+    RefreshTokenKeeper keeper_;
+
     // Guarded by mutex_.
     mutable std::mutex mutex_;
     std::string accessToken_;

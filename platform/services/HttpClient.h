@@ -11,6 +11,11 @@
 
 namespace services {
 
+// Which redirects a request follows. Redirects go to https addresses only, whatever the scheme of
+// the request itself (a plain http request is for the loopback address); a request that carries
+// a secret in its body (a token exchange) follows none, so that the secret goes only where it was sent.
+enum class HttpRedirects { ToHttpsOnly, None };
+
 // One HTTP request. Header names are sent as given; the body is sent as it is with its content type.
 struct HttpRequest {
     std::string method = "GET"; // GET, POST, PATCH, DELETE
@@ -19,6 +24,7 @@ struct HttpRequest {
     std::string body;
     std::string contentType; // sent as "Content-Type" when not empty
     double timeout = 60; // seconds for the whole exchange
+    HttpRedirects redirects = HttpRedirects::ToHttpsOnly; // a redirect not followed is the answer
 
     void addHeader(std::string name, std::string value) { headers.emplace_back(std::move(name), std::move(value)); }
     void setJsonBody(std::string json);
@@ -60,8 +66,8 @@ struct MultipartBody {
 // A text with every byte outside A-Z a-z 0-9 - _ . ~ written as %XX.
 std::string urlEncode(std::string_view text);
 
-// HTTP over libcurl, TLS peers always verified, only http and https, redirects followed within
-// those. Blocking: call from a background thread (or through performAsync()). Any thread; each
+// HTTP over libcurl, TLS peers always verified, only http and https, redirects followed to https
+// only (see HttpRedirects). Blocking: call from a background thread (or through performAsync()). Any thread; each
 // request has its own connection state.
 class HttpClient {
 public:

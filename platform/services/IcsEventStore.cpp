@@ -471,7 +471,7 @@ namespace {
         auto path = IcsEventStore::calendarFile();
         if (!std::filesystem::exists(path))
             return { newCalendar(), base::Status::ok() };
-        auto text = detail::readFile(path);
+        auto text = detail::readFile(path, detail::kMaxListFile);
         if (!text)
             return { nullptr, base::Status::error("Could not read the calendar " + path.string()) };
         Component calendar(icalcomponent_new_from_string(text->c_str()));
@@ -569,7 +569,7 @@ std::filesystem::path IcsEventStore::calendarFile()
 
 CalendarAuthorization IcsEventStore::authorizationStatus() const
 {
-    auto answer = detail::readFile(accessFile());
+    auto answer = detail::readFile(accessFile(), detail::kMaxAnswerFile);
     if (!answer)
         return CalendarAuthorization::NotDetermined;
     if (answer->starts_with("granted"))

@@ -75,7 +75,7 @@ std::filesystem::path LocalNotificationCenter::storeFile()
 
 NotificationAuthorization LocalNotificationCenter::authorizationStatus() const
 {
-    auto answer = detail::readFile(authorizationFile());
+    auto answer = detail::readFile(authorizationFile(), detail::kMaxAnswerFile);
     return answer && answer->starts_with("denied") ? NotificationAuthorization::Denied
                                                    : NotificationAuthorization::Authorized;
 }
@@ -92,7 +92,7 @@ void LocalNotificationCenter::requestAuthorization(
 std::vector<NotificationRequest> LocalNotificationCenter::load() const
 {
     std::vector<NotificationRequest> requests;
-    auto text = detail::readFile(storeFile());
+    auto text = detail::readFile(storeFile(), detail::kMaxListFile);
     if (!text)
         return requests;
     auto json = nlohmann::json::parse(*text, nullptr, false);

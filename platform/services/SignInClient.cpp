@@ -70,7 +70,7 @@ namespace {
 
     std::optional<StoredSignIn> readStored()
     {
-        auto text = detail::readFile(SignInClient::tokenFile());
+        auto text = detail::readFile(SignInClient::tokenFile(), detail::kMaxRecordFile);
         if (!text)
             return std::nullopt;
         auto json = nlohmann::json::parse(*text, nullptr, false);
@@ -90,6 +90,20 @@ namespace {
         nlohmann::json json { { "refresh_token", stored.refreshToken }, { "email", stored.email },
             { "name", stored.name } };
         return base::AtomicFile::write(SignInClient::tokenFile(), json.dump());
+    }
+
+    // Makes `user`'s authorizer keep a refresh token the service rotates in the stored sign-in,
+    // with the user's e-mail and name as they are then.
+    void keepRotatedTokens(const std::shared_ptr<SignInUser>& user)
+    {
+        std::weak_ptr<SignInUser> weak = user;
+        user->authorizer->setRefreshTokenKeeper([weak](const std::string& refreshToken) {
+            auto owner = weak.lock();
+            if (!owner)
+                return;
+            if (auto status = writeStored({ refreshToken, owner->email, owner->name }); !status)
+                base::Log::line("Sign-in: the renewed sign-in could not be kept: " + status.message());
+        });
     }
 
     void deleteStored()
@@ -181,6 +195,7 @@ SignInOutcome SignInClient::restorePreviousSignInAndWait()
     auto user = std::make_shared<SignInUser>();
     user->authorizer = std::make_shared<OAuthAuthorizer>(
         answer.accessToken, base::Clock::now().dateByAddingTimeInterval(answer.lifetime), refreshToken);
+    keepRotatedTokens(user);
     if (!fetchProfile(*user)) {
         // The profile rarely changes; the stored one serves when the address cannot be reached.
         user->email = stored->email;
@@ -258,6 +273,7 @@ SignInOutcome SignInClient::finishSignIn(
     auto user = std::make_shared<SignInUser>();
     user->authorizer = std::make_shared<OAuthAuthorizer>(
         accessToken, base::Clock::now().dateByAddingTimeInterval(lifetime), refreshToken);
+    keepRotatedTokens(user);
     if (auto status = fetchProfile(*user); !status)
         return failure(SignInErrorCode::Failed, "Could not read the account's profile: " + status.message());
     if (!refreshToken.empty()) {
@@ -308,6 +324,7 @@ base::Status SignInClient::signOutAndWait()
     request.url = ServiceSettings::value(Setting::SignInRevokeUrl);
     request.setFormBody({ { "token", token } });
     request.timeout = 30;
+    request.redirects = HttpRedirects::None; // the refresh token goes nowhere else
     auto result = HttpClient::perform(request);
     if (!result.status) {
         base::Log::line("Sign-out: the service could not be told: " + result.status.message());

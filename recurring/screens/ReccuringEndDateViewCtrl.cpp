@@ -13,6 +13,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "recurring/screens/RecurEndDateViewFactory.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 
@@ -99,11 +100,19 @@ void ReccuringEndDateViewCtrl::showDate()
 void ReccuringEndDateViewCtrl::datePickerSelected()
 {
     selectedDate_ = datePicker_->date();
+    dateChosen_ = true;
     showDate();
 }
 
 void ReccuringEndDateViewCtrl::saveSelectCategory()
 {
+    // The date shown until the user turns the picker is only where it starts (now, for a
+    // repetition without end): leaving without a choice keeps the end as it was.
+    if (!dateChosen_) {
+        if (auto* navigation = navigationController())
+            (void)navigation->popViewControllerAnimated(true);
+        return;
+    }
     if (startDate_ && *startDate_ > *selectedDate_) {
         auto alert = ui::AlertController::alertControllerWithTitle(
             base::L("Warning"), base::L("Select an end date greater than start date"), ui::AlertControllerStyle::Alert);

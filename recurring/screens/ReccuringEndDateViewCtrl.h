@@ -16,8 +16,9 @@ class Label;
 
 // The "Select Date" screen on which the user chooses until when a repetition runs: a box with the
 // chosen day (medium date style) and its weekday over a date picker, and a Forever button. "Back"
-// reports the date, unless it lies before the repetition's start (full date and time compared;
-// equal is accepted), which an alert refuses and the screen stays. Forever reports no end without
+// reports the date chosen on the picker, unless it lies before the repetition's start (full date
+// and time compared; equal is accepted), which an alert refuses and the screen stays; with no date
+// chosen it reports nothing and leaves, so the end stays as it was. Forever reports no end without
 // any check. Without a date handed in the screen starts on now. Views are built once, when the view
 // loads. Main thread; made with std::make_shared, given setSelectedDate_ (optional), setStartDate_
 // (optional) and setDelegate_ before it is pushed.
@@ -34,7 +35,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // The back button's action: checks the date against the start and reports it.
+    // The back button's action: checks the chosen date against the start and reports it; leaves
+    // without a report when no date was chosen.
     void saveSelectCategory();
     // The Forever button's action.
     void didSelectedForever();
@@ -51,6 +53,7 @@ private:
 
     std::optional<base::Date> selectedDate_;
     std::optional<base::Date> startDate_;
+    bool dateChosen_ = false; // the user turned the picker
     std::weak_ptr<ReccuringEndDateDelegate> delegate_;
     std::shared_ptr<ui::Label> dateLabel_;
     std::shared_ptr<ui::Label> dayLabel_;

@@ -92,9 +92,7 @@ base::Status RecurringAccTransferEditViewCtrl::storeRepeatType(const std::string
 
 base::Status RecurringAccTransferEditViewCtrl::storeEndDate(std::optional<base::Date> endDate)
 {
-    return RecurringTransferEdit().update(recuAcTransfer_, [&](RecurringAccountTransfer& transfer) {
-        transfer.setValue("endDate", endDate ? data::Value(*endDate) : data::Value());
-    });
+    return RecurringTransferEdit().changeEndDate(recuAcTransfer_, endDate);
 }
 
 base::Status RecurringAccTransferEditViewCtrl::storeNotification(const std::string& notification)

@@ -2,6 +2,7 @@
 
 #include "recurring/AccountTransferControl.h"
 #include "recurring/AutoTransactionController.h"
+#include "recurring/RecurringTransferEdit.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
@@ -129,6 +130,47 @@ TEST_F(Transfers, EndedTransferBooksItsLastDayThenExpires)
     base::Clock::set(at(2026, 1, 20, 10));
     pass();
     EXPECT_EQ(rowDates(cash, "Income").size(), 2u);
+}
+
+// An expired transfer used to stay expired whatever end the editor gave it: Forever never booked
+// again. A new end clears the mark; the catch-up goes on from the last occurrence it dealt with and
+// marks the transfer again when the new end has passed.
+TEST_F(Transfers, NewEndRevivesAnExpiredTransfer)
+{
+    struct Case {
+        const char* name;
+        std::optional<base::Date> endDate; // nothing: Forever
+        const char* booked; // after the pass that follows the edit
+        std::int64_t expired;
+    };
+    const Case cases[] = {
+        { "Forever", std::nullopt,
+            "2026-01-14 20:00, 2026-01-15 20:00, 2026-01-16 20:00, 2026-01-17 20:00, 2026-01-18 20:00, "
+            "2026-01-19 20:00",
+            0 },
+        { "a later end still to come", at(2026, 1, 25),
+            "2026-01-14 20:00, 2026-01-15 20:00, 2026-01-16 20:00, 2026-01-17 20:00, 2026-01-18 20:00, "
+            "2026-01-19 20:00",
+            0 },
+        { "a later end that has passed", at(2026, 1, 17, 8),
+            "2026-01-14 20:00, 2026-01-15 20:00, 2026-01-16 20:00, 2026-01-17 20:00", 1 },
+        { "an earlier end", at(2026, 1, 14, 8), "2026-01-14 20:00, 2026-01-15 20:00", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cash = makeAccount(std::string("Cash ") + c.name);
+        setBalance("1000");
+        base::Clock::set(at(2026, 1, 15, 10));
+        auto transfer = makeTransfer("10", "Daily", at(2026, 1, 13, 20), at(2026, 1, 15, 8));
+        pass();
+        ASSERT_EQ(transfer->integer("expired"), 1);
+
+        base::Clock::set(at(2026, 1, 20, 10));
+        ASSERT_TRUE(RecurringTransferEdit().changeEndDate(transfer, c.endDate).isOk());
+        pass();
+        EXPECT_EQ(joined(rowDates(cash, "Income")), c.booked);
+        EXPECT_EQ(transfer->integer("expired"), c.expired);
+    }
 }
 
 TEST_F(Transfers, FutureEndDateBooksNothingAheadOfNow)

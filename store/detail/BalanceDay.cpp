@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/base/Clock.h"
 #include "store/VXDateTimeUtils.h"
@@ -13,12 +14,29 @@ namespace store::detail {
 
 namespace {
 
-    // The boundary of one context's totals. Guarded by its mutex.
-    struct Remembered {
-        std::mutex mutex;
+    // The boundary of each context's totals, and whether the totals were summed in that context
+    // (a boundary taken for a first insert or deletion is kept, but the totals in the file may
+    // be of any day until they are summed). Guarded by the mutex.
+    struct Boundary {
         std::weak_ptr<const data::Context> context;
         const data::Context* key = nullptr;
-        std::optional<base::Date> boundary;
+        base::Date boundary;
+        bool summed = false;
+    };
+    struct Remembered {
+        std::mutex mutex;
+        std::vector<Boundary> boundaries;
+
+        // The entry of `context`, or nullptr; forgets the entries of contexts that are gone.
+        Boundary* find(const data::Context& context)
+        {
+            std::erase_if(boundaries, [](const Boundary& entry) { return entry.context.expired(); });
+            for (auto& entry : boundaries) {
+                if (entry.key == &context)
+                    return &entry;
+            }
+            return nullptr;
+        }
     };
 
     Remembered& remembered()
@@ -27,22 +45,25 @@ namespace {
         return shared;
     }
 
-    std::optional<base::Date> rememberedFor(const data::Context& context)
+    std::optional<Boundary> rememberedFor(const data::Context& context)
     {
         auto& state = remembered();
         std::lock_guard lock(state.mutex);
-        if (state.key != &context || state.context.expired())
-            return std::nullopt;
-        return state.boundary;
+        if (auto* entry = state.find(context))
+            return *entry;
+        return std::nullopt;
     }
 
-    void remember(const std::shared_ptr<data::Context>& context, base::Date boundary)
+    void remember(const std::shared_ptr<const data::Context>& context, base::Date boundary, bool summed)
     {
         auto& state = remembered();
         std::lock_guard lock(state.mutex);
-        state.context = context;
-        state.key = context.get();
-        state.boundary = boundary;
+        if (auto* entry = state.find(*context)) {
+            entry->boundary = boundary;
+            entry->summed = summed;
+            return;
+        }
+        state.boundaries.push_back({ context, context.get(), boundary, summed });
     }
 
     // The sum of the account's rows dated in [from, to).
@@ -91,8 +112,13 @@ base::Date BalanceDay::startOfTomorrow()
 base::Date BalanceDay::boundary(const data::Context& context)
 {
     if (auto remembered = rememberedFor(context))
-        return *remembered;
-    return startOfTomorrow();
+        return remembered->boundary;
+    // The first row counted in this context fixes the boundary, so that a deletion after
+    // midnight judges the row by the same day as its insert did.
+    auto boundary = startOfTomorrow();
+    if (auto owner = context.weak_from_this().lock())
+        remember(owner, boundary, false);
+    return boundary;
 }
 
 base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& context)
@@ -103,17 +129,17 @@ base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& con
     context->performAndWait([&] {
         auto to = startOfTomorrow();
         auto from = rememberedFor(*context);
-        if (from && *from == to)
+        if (from && from->summed && from->boundary == to)
             return;
         if (context->hasChanges())
             return;
-        if (from)
-            carry(context, *from, to);
+        if (from && from->summed)
+            carry(context, from->boundary, to);
         else
             sumAfresh(context, to);
         status = saveOrRollBack(context);
         if (status.isOk())
-            remember(context, to);
+            remember(context, to, true);
     });
     return status;
 }
@@ -128,7 +154,7 @@ base::Status BalanceDay::recompute(const std::shared_ptr<data::Context>& context
         sumAfresh(context, to);
         status = saveOrRollBack(context);
         if (status.isOk())
-            remember(context, to);
+            remember(context, to, true);
     });
     return status;
 }

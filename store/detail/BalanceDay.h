@@ -15,11 +15,13 @@ namespace store::detail {
 // holds. When the day changes, bringUpToDate() adds the rows that fell due since (rows booked
 // ahead by the recurring engine among them) and moves the boundary to the new tomorrow; the
 // first time for a context it sums every account afresh. The boundary is kept in memory, per
-// context, and moves only once the totals that go with it are saved. Any thread.
+// context, and moves only once the totals that go with it are saved; before the first bring-up,
+// the first row counted in a context fixes it. Any thread.
 class BalanceDay {
 public:
-    // The boundary of the context's cached totals; the current start of tomorrow when they have
-    // not been brought up to date yet (the first bring-up sums them afresh anyway).
+    // The boundary of the context's cached totals. Before they are first brought up to date it is
+    // the start of tomorrow at the first call, kept from then on (the first bring-up sums the
+    // totals afresh anyway).
     static base::Date boundary(const data::Context& context);
     // Whether a row of that date counts in the cached totals now.
     static bool counts(const data::Context& context, base::Date date) { return date < boundary(context); }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/base/testing/TestEnvironment.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
@@ -90,6 +91,31 @@ TEST_F(BalanceDays, TotalsStayTheSumOfTheRowsDueAcrossMidnight)
         step.action();
         EXPECT_EQ(balances(), step.expected) << "at " << VXDateTimeUtils().logStringFromDate(step.now);
     }
+}
+
+// The same deletion through the screens' store API, with nothing reading the totals between the
+// inserts and the deletion: the deletion judged the row by the new day and took off 10 that the
+// total never held (income -5 against rows of 5). Rows added and deleted in one context are
+// judged by the same day, and the totals match the rows once the day is brought in.
+TEST_F(BalanceDays, DeletionJustAfterMidnightTakesOffOnlyWhatTheTotalHeld)
+{
+    base::testing::setTimeZone("Europe/London");
+    base::Clock::set(at(2026, 6, 14, 23, 59));
+    auto ahead = addRow("Income", "10", at(2026, 6, 15, 0, 10));
+    addRow("Income", "5", at(2026, 6, 14, 23, 59, 30));
+    EXPECT_EQ(account->decimal("totalIncome").toString(), "5");
+
+    base::Clock::set(at(2026, 6, 15, 0, 20));
+    removeRow(ahead);
+    EXPECT_EQ(account->decimal("totalIncome").toString(), "5") << "right after the deletion";
+    EXPECT_EQ(balances(), "income 5 of 5, expense 0 of 0");
+
+    // Once the totals were read, the next night holds the same way.
+    base::Clock::set(at(2026, 6, 15, 23, 59, 50));
+    auto later = addRow("Expense", "4", at(2026, 6, 16, 0, 5));
+    base::Clock::set(at(2026, 6, 16, 0, 1));
+    removeRow(later);
+    EXPECT_EQ(balances(), "income 5 of 5, expense 0 of 0");
 }
 
 // At start the totals in the file are summed afresh, whatever day they were kept for.

@@ -2,23 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
+#include "platform/base/BoundedFile.h"
+#include "platform/base/Log.h"
 #include "platform/base/UUID.h"
 
 namespace services::detail {
 
-std::optional<std::string> readFile(const std::filesystem::path& path)
+std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return contents.str();
+    auto file = base::BoundedFile::read(path, maxBytes);
+    if (file.outcome == base::BoundedFile::Outcome::Read)
+        return std::move(file.contents);
+    if (file.outcome != base::BoundedFile::Outcome::Absent)
+        base::Log::line("The file " + path.filename().string() + " " + base::BoundedFile::describe(file.outcome, maxBytes)
+            + "; it is not used");
+    return std::nullopt;
 }
 
 std::string makeUuid()

@@ -9,6 +9,7 @@
 #include "platform/services/SignInClient.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/services/detail/Files.h"
+#include "platform/services/detail/OAuth.h"
 
 using namespace services;
 
@@ -191,6 +192,69 @@ TEST(HttpClient, RefusesSchemesOtherThanHttp)
         HttpRequest request;
         request.url = url;
         EXPECT_FALSE(HttpClient::perform(request).status) << url;
+    }
+}
+
+// Redirects were followed to anything, https to plain http included, and token requests followed
+// them with the code and the client secret in their body. A redirect is followed only to https,
+// and a token request follows none: what is not followed is the answer (a 302), and nothing
+// reaches the place it points to.
+TEST_F(Drive, RedirectsLeadOnlyToHttpsAndTokenRequestsFollowNone)
+{
+    const std::string landing = cloud.address() + "/landing";
+    const std::string tlsLanding = "https://127.0.0.1:" + cloud.address().substr(cloud.address().rfind(':') + 1)
+        + "/landing";
+    auto moved = [&](const std::string& to) { return cloud.address() + "/moved?to=" + urlEncode(to); };
+    enum class Outcome { Landed, Refused, TriedTls, Answered302 };
+    struct Case {
+        const char* name;
+        std::string method;
+        std::string url;
+        HttpRedirects redirects;
+        Outcome outcome;
+    };
+    const std::vector<Case> cases = {
+        { "plain request without a redirect", "GET", landing, HttpRedirects::ToHttpsOnly, Outcome::Landed },
+        { "redirect to http", "GET", moved(landing), HttpRedirects::ToHttpsOnly, Outcome::Refused },
+        { "upload redirected to http", "POST", moved(landing), HttpRedirects::ToHttpsOnly, Outcome::Refused },
+        { "redirect to https", "GET", moved(tlsLanding), HttpRedirects::ToHttpsOnly, Outcome::TriedTls },
+        { "no redirects, to http", "POST", moved(landing), HttpRedirects::None, Outcome::Answered302 },
+        { "no redirects, to https", "POST", moved(tlsLanding), HttpRedirects::None, Outcome::Answered302 },
+    };
+    for (const auto& c : cases) {
+        const int landingsBefore = cloud.landings();
+        HttpRequest request;
+        request.method = c.method;
+        request.url = c.url;
+        request.redirects = c.redirects;
+        request.timeout = 10;
+        auto result = HttpClient::perform(request);
+        EXPECT_EQ(cloud.landings() - landingsBefore, c.outcome == Outcome::Landed ? 1 : 0) << c.name;
+        EXPECT_EQ(result.status.isOk(), c.outcome == Outcome::Landed) << c.name << ": " << result.status.message();
+        switch (c.outcome) {
+        case Outcome::Landed:
+            break;
+        case Outcome::Refused: // the redirect was not taken: the answer is the 302 itself or a refusal
+            EXPECT_EQ(result.status.message().find("SSL"), std::string::npos) << c.name << ": " << result.status.message();
+            break;
+        case Outcome::TriedTls: // followed over TLS, which the plain test server cannot speak
+            EXPECT_NE(result.status.message().find("SSL"), std::string::npos) << c.name << ": " << result.status.message();
+            break;
+        case Outcome::Answered302:
+            EXPECT_EQ(result.response.statusCode, 302) << c.name;
+            EXPECT_NE(result.status.message().find("HTTP 302"), std::string::npos) << c.name;
+            break;
+        }
+    }
+
+    // The token request of the sign-in follows no redirect, wherever it points.
+    for (const auto& to : { landing, tlsLanding }) {
+        ServiceSettings::set(ServiceSettings::Setting::SignInTokenUrl, moved(to));
+        const int landingsBefore = cloud.landings();
+        auto answer = detail::requestToken({ { "grant_type", "refresh_token" }, { "refresh_token", "a-token" } });
+        EXPECT_FALSE(answer.status) << to;
+        EXPECT_EQ(answer.statusCode, 302) << to;
+        EXPECT_EQ(cloud.landings(), landingsBefore) << to;
     }
 }
 

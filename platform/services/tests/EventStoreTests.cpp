@@ -85,7 +85,7 @@ TEST(IcsEventStore, BimonthlyReminderRoundTripsAndParsesAsICalendar)
     EXPECT_EQ(describe(*found), describe(expected));
 
     // The file is plain iCalendar: one VEVENT with the rule and a display alarm two hours before.
-    auto text = detail::readFile(IcsEventStore::calendarFile());
+    auto text = detail::readFile(IcsEventStore::calendarFile(), detail::kMaxListFile);
     ASSERT_TRUE(text);
     icalcomponent* calendar = icalparser_parse_string(text->c_str());
     ASSERT_NE(calendar, nullptr);
@@ -138,7 +138,7 @@ namespace {
 std::vector<std::string> calendarLines()
 {
     std::vector<std::string> lines;
-    auto text = detail::readFile(IcsEventStore::calendarFile()).value_or("");
+    auto text = detail::readFile(IcsEventStore::calendarFile(), detail::kMaxListFile).value_or("");
     // Unfold: a line that starts with a space continues the one before.
     size_t at = 0;
     while (at < text.size()) {
@@ -459,7 +459,7 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
     grantAccess(store);
     auto kept = bimonthlyReminder();
     ASSERT_TRUE(store.saveEvent(kept, EventSpan::ThisEvent));
-    auto before = detail::readFile(IcsEventStore::calendarFile());
+    auto before = detail::readFile(IcsEventStore::calendarFile(), detail::kMaxListFile);
 
     // Every write fails at the rename, as on a full disk or a pulled drive.
     base::AtomicFile::setBeforeRenameForTesting(
@@ -471,7 +471,7 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
     EXPECT_FALSE(status);
     EXPECT_TRUE(lost.identifier.empty()) << "a failed save hands out no identifier";
     EXPECT_FALSE(removal);
-    EXPECT_EQ(detail::readFile(IcsEventStore::calendarFile()), before);
+    EXPECT_EQ(detail::readFile(IcsEventStore::calendarFile(), detail::kMaxListFile), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base::Paths::calendar()), {}), 2)
         << "no temporaries left";
 
@@ -479,7 +479,7 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
     std::ofstream(IcsEventStore::calendarFile(), std::ios::trunc) << "not a calendar at all";
     auto other = bimonthlyReminder();
     EXPECT_FALSE(store.saveEvent(other, EventSpan::ThisEvent));
-    EXPECT_EQ(detail::readFile(IcsEventStore::calendarFile()), "not a calendar at all");
+    EXPECT_EQ(detail::readFile(IcsEventStore::calendarFile(), detail::kMaxListFile), "not a calendar at all");
 }
 
 TEST(IcsEventStore, OccurrencesFollowTheRule)

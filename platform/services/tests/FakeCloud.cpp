@@ -74,6 +74,7 @@ Cloud::Cloud()
 {
     installAccountRoutes();
     installDriveRoutes();
+    installRedirectRoutes();
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // stop() only reaches a server that is running, so wait for it before anything can stop it.
@@ -229,6 +230,13 @@ void Cloud::installAccountRoutes()
             auto refresh = request.get_param_value("refresh_token");
             if (std::find(refreshTokens_.begin(), refreshTokens_.end(), refresh) == refreshTokens_.end())
                 return refuse("invalid_grant");
+            if (rotatesRefreshTokens_) {
+                std::erase(refreshTokens_, refresh);
+                auto rotated = "refresh-token-" + std::to_string(issued_.size() + 1) + "-rotated-never-logged";
+                refreshTokens_.push_back(rotated);
+                issued_.push_back(rotated);
+                answer["refresh_token"] = rotated;
+            }
         } else {
             return refuse("unsupported_grant_type");
         }
@@ -251,6 +259,21 @@ void Cloud::installAccountRoutes()
         std::erase(refreshTokens_, token);
         accessTokens_.clear();
     });
+}
+
+void Cloud::installRedirectRoutes()
+{
+    auto moved = [](const httplib::Request& request, httplib::Response& response) {
+        response.set_redirect(request.get_param_value("to"), 302);
+    };
+    server_.Get("/moved", moved);
+    server_.Post("/moved", moved);
+    auto landing = [this](const httplib::Request&, httplib::Response& response) {
+        ++landings_;
+        response.set_content(R"({"access_token":"landed-token-never-logged"})", "application/json");
+    };
+    server_.Get("/landing", landing);
+    server_.Post("/landing", landing);
 }
 
 void Cloud::installDriveRoutes()

@@ -61,12 +61,17 @@ public:
     // The creation time the next new file gets, as seconds since 1970; each new file one second later.
     void setClock(long long seconds);
     int listRequests() const { return listRequests_; }
+    // A refresh grant hands out a new refresh token and forgets the old one while set.
+    void setRotatesRefreshTokens(bool rotates) { rotatesRefreshTokens_ = rotates; }
+    // "/moved?to=<url>" answers any request with 302 to <url>; "/landing" counts what reaches it.
+    int landings() const { return landings_; }
     int uploads() const { return uploads_; }
 
 private:
     bool isAuthorized(const httplib::Request& request) const;
     void installAccountRoutes();
     void installDriveRoutes();
+    void installRedirectRoutes();
     std::string issueAccessToken(); // mutex_ held
 
     httplib::Server server_;
@@ -79,6 +84,8 @@ private:
     std::atomic<bool> failsCreation_ = false;
     std::atomic<int> listRequests_ = 0;
     std::atomic<int> uploads_ = 0;
+    std::atomic<bool> rotatesRefreshTokens_ = false;
+    std::atomic<int> landings_ = 0;
 
     // Guarded by mutex_.
     mutable std::mutex mutex_;
@@ -104,9 +111,15 @@ public:
         services::UrlOpener::setLauncher([this](const std::vector<std::string>& arguments) {
             opened.push_back(arguments);
             visits_.emplace_back([url = arguments.back()] {
+                // A browser follows the page's redirect to the loopback address, plain http.
                 services::HttpRequest request;
                 request.url = url;
-                (void)services::HttpClient::perform(request);
+                request.redirects = services::HttpRedirects::None;
+                auto answer = services::HttpClient::perform(request);
+                if (auto location = answer.response.header("Location"); !location.empty()) {
+                    request.url = location;
+                    (void)services::HttpClient::perform(request);
+                }
             });
             return base::Status::ok();
         });

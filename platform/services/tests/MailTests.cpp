@@ -168,7 +168,7 @@ TEST_F(Mail, WithoutCommandTheMessageLandsInTheOutbox)
     EXPECT_EQ(outcome.savedFile.parent_path(), base::Paths::outbox());
     EXPECT_EQ(outcome.savedFile.extension(), ".eml");
     EXPECT_NE(outcome.message.find(outcome.savedFile.string()), std::string::npos);
-    auto saved = detail::readFile(outcome.savedFile);
+    auto saved = detail::readFile(outcome.savedFile, detail::kMaxListFile);
     ASSERT_TRUE(saved);
     EXPECT_EQ(parse(*saved).parts.size(), 2u);
 
@@ -186,8 +186,8 @@ TEST_F(Mail, CommandGetsTheMessageAndItsAnswerIsReported)
     auto mail = backupMail();
     auto outcome = mail.send();
     EXPECT_EQ(outcome.result, MailComposeResult::Sent) << outcome.message;
-    EXPECT_EQ(detail::readFile(script + ".arguments"), "-i\n--\nana@example.com\n");
-    auto delivered = detail::readFile(script + ".message");
+    EXPECT_EQ(detail::readFile(script + ".arguments", detail::kMaxListFile), "-i\n--\nana@example.com\n");
+    auto delivered = detail::readFile(script + ".message", detail::kMaxListFile);
     ASSERT_TRUE(delivered);
     EXPECT_EQ(parse(*delivered).parts[1].bytes, std::string("PK\x03\x04\x00\x01\xff\xfe\r\n.\r\nFrom x\r\n", 20));
 

@@ -71,7 +71,7 @@ TEST_F(Shown, PendingRequestsAreReplacedRemovedAndKept)
     EXPECT_EQ(pendingText(), "AppNotifier2@2 AppNotifier3@12 AppNotifier4@16 ");
 
     // Kept on disk: what a later run finds.
-    auto stored = detail::readFile(LocalNotificationCenter::storeFile());
+    auto stored = detail::readFile(LocalNotificationCenter::storeFile(), detail::kMaxListFile);
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->find("AppNotifier4"), std::string::npos);
     EXPECT_EQ(std::filesystem::status(LocalNotificationCenter::storeFile()).permissions(),
@@ -82,6 +82,26 @@ TEST_F(Shown, PendingRequestsAreReplacedRemovedAndKept)
     ASSERT_TRUE(
         base::AtomicFile::write(LocalNotificationCenter::storeFile(), "[{\"identifier\":3,\"fireDate\":\"x\"}, 7"));
     EXPECT_EQ(pendingText(), "");
+}
+
+// The pending list was parsed whole, whatever its size (36 MB took the app to 803 MB). A list
+// past its bound is not read: there are no pending requests, and the next change writes a sound
+// list in its place.
+TEST_F(Shown, PendingListPastItsBoundIsNotRead)
+{
+    auto& center = LocalNotificationCenter::current();
+    const std::string entry = R"({"identifier": "AppNotifier1", "title": "View", "body": "Rent", "fireDate": )"
+        + std::to_string(base::testing::kTestEpoch + kDay) + "}";
+    const std::string padding(detail::kMaxListFile, ' ');
+    ASSERT_TRUE(base::AtomicFile::write(LocalNotificationCenter::storeFile(), "[" + entry + padding + "]"));
+    EXPECT_EQ(pendingText(), "");
+    ASSERT_TRUE(base::AtomicFile::write(LocalNotificationCenter::storeFile(), "[" + entry + "]"));
+    EXPECT_EQ(pendingText(), "AppNotifier1@1 ") << "the same list within the bound";
+
+    ASSERT_TRUE(base::AtomicFile::write(LocalNotificationCenter::storeFile(), "[" + entry + padding + "]"));
+    ASSERT_TRUE(center.add(reminder(2, 2)));
+    EXPECT_EQ(pendingText(), "AppNotifier2@2 ");
+    EXPECT_LT(std::filesystem::file_size(LocalNotificationCenter::storeFile()), 4096u);
 }
 
 TEST_F(Shown, DueRequestsAreShownOnceThroughBothChannels)

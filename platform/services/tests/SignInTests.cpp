@@ -29,7 +29,7 @@ protected:
         ServiceSettings::reset();
         // Nothing secret may reach any log file, whatever the test did.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(base::Paths::logs())) {
-            auto text = detail::readFile(entry.path()).value_or("");
+            auto text = detail::readFile(entry.path(), detail::kMaxListFile).value_or("");
             for (const auto& secret : cloud.issuedSecrets())
                 EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << entry.path();
         }
@@ -68,7 +68,7 @@ TEST_F(SignIn, FullFlowRestoreAndSignOut)
     struct stat info { };
     ASSERT_EQ(::stat(SignInClient::tokenFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
-    auto stored = detail::readFile(SignInClient::tokenFile()).value_or("");
+    auto stored = detail::readFile(SignInClient::tokenFile(), detail::kMaxListFile).value_or("");
     EXPECT_EQ(stored.find("access-token"), std::string::npos);
 
     // A later run restores silently from the refresh token.
@@ -220,4 +220,50 @@ TEST_F(SignIn, AsyncFormsAnswerOnTheMainQueue)
     client.signOut([&](base::Status status) { signedOut = status.isOk(); });
     ASSERT_TRUE(pumpUntil(signedOut));
     EXPECT_FALSE(client.hasPreviousSignIn());
+}
+
+// The stored sign-in was read whole, whatever its size. A file past the bound of a sign-in record
+// is not read at all: there is no earlier sign-in to restore, and the service is not asked.
+TEST_F(SignIn, StoredSignInPastItsBoundIsNotRead)
+{
+    SignInClient client;
+    const std::string padding(detail::kMaxRecordFile, 'n');
+    ASSERT_TRUE(base::AtomicFile::write(SignInClient::tokenFile(),
+        R"({"refresh_token": "stored-token", "email": "ana@example.com", "name": ")" + padding + "\"}"));
+    EXPECT_FALSE(client.hasPreviousSignIn());
+    auto outcome = client.restorePreviousSignInAndWait();
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, SignInErrorCode::NoPreviousSignIn);
+    EXPECT_EQ(cloud.tokenRequests(), 0);
+
+    // The same record within the bound is a sign-in to restore.
+    ASSERT_TRUE(base::AtomicFile::write(SignInClient::tokenFile(),
+        R"({"refresh_token": "stored-token", "email": "ana@example.com", "name": "Ana"})"));
+    EXPECT_TRUE(client.hasPreviousSignIn());
+}
+
+// A service that rotates refresh tokens forgets the old one at each renewal; the stored sign-in
+// kept the old token, so the next start found the sign-in refused. The rotated token is kept.
+TEST_F(SignIn, RotatedRefreshTokenIsKept)
+{
+    SignInClient client;
+    {
+        fake::Browser browser;
+        ASSERT_TRUE(client.signInAndWait("").user);
+    }
+    cloud.setRotatesRefreshTokens(true);
+    auto authorizer = client.currentUser()->authorizer;
+    const auto first = authorizer->refreshToken();
+    ASSERT_TRUE(authorizer->refresh());
+    ASSERT_NE(authorizer->refreshToken(), first) << "the service rotated the token";
+    auto stored = detail::readFile(SignInClient::tokenFile(), detail::kMaxRecordFile).value_or("");
+    EXPECT_NE(stored.find(authorizer->refreshToken()), std::string::npos);
+    EXPECT_NE(stored.find("ana@example.com"), std::string::npos) << "the profile is kept with it";
+
+    // A later run restores with the rotated token, and keeps the one the restore rotates in turn.
+    SignInClient later;
+    auto restored = later.restorePreviousSignInAndWait();
+    ASSERT_TRUE(restored.user) << restored.error->message;
+    SignInClient third;
+    EXPECT_TRUE(third.restorePreviousSignInAndWait().user);
 }

@@ -91,7 +91,7 @@ TEST(Analytics, EventsAreJsonLinesInTheLogsFolder)
 {
     Analytics::logEvent("AddExpense");
     Analytics::logEvent("Report \"Pie\"\n");
-    auto text = detail::readFile(Analytics::logFile());
+    auto text = detail::readFile(Analytics::logFile(), detail::kMaxListFile);
     ASSERT_TRUE(text);
     EXPECT_EQ(Analytics::logFile().parent_path(), base::Paths::logs());
     std::istringstream lines(*text);

@@ -207,9 +207,11 @@ TEST_F(RecurringPickersTest, EndDateScreenRefusesADateBeforeTheStart)
         auto screen = std::make_shared<ReccuringEndDateViewCtrl>();
         if (c.start)
             screen->setStartDate_(*c.start);
-        screen->setSelectedDate_(c.end);
         screen->setDelegate_(recorder);
         push(screen);
+        // The end is chosen on the picker: only a choice is reported.
+        screen->datePicker()->setDate(c.end);
+        screen->datePicker()->sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
         tap(c.button);
         if (c.heard) {
             EXPECT_EQ(recorder->heard, std::vector<std::string> { c.heard }) << c.name;
@@ -222,6 +224,28 @@ TEST_F(RecurringPickersTest, EndDateScreenRefusesADateBeforeTheStart)
         }
         navigation->popViewControllerAnimated(false);
         driver->pumpUntilIdle();
+    }
+}
+
+// Back without a choice used to report the date the screen starts on (now, for a repetition
+// without end), and the editors stored it: the series ended today. It reports nothing and leaves.
+TEST_F(RecurringPickersTest, EndDateScreenBackWithoutAChoiceKeepsTheEnd)
+{
+    start();
+    const std::vector<std::optional<base::Date>> handedIn { std::nullopt, day(2026, 6, 30, 9) };
+    for (const auto& end : handedIn) {
+        SCOPED_TRACE(end ? "an end handed in" : "no end (Forever)");
+        recorder->heard.clear();
+        auto screen = std::make_shared<ReccuringEndDateViewCtrl>();
+        screen->setStartDate_(day(2026, 3, 1, 9));
+        if (end)
+            screen->setSelectedDate_(*end);
+        screen->setDelegate_(recorder);
+        push(screen);
+        tap("Back");
+        driver->pumpUntilIdle();
+        EXPECT_TRUE(recorder->heard.empty()) << recorder->heard.front();
+        EXPECT_NE(navigation->topViewController(), screen.get());
     }
 }
 

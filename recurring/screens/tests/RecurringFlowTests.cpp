@@ -117,6 +117,28 @@ TEST_F(RecurringFlow, MonthlyExpenseEditedOnTheTenth)
     EXPECT_FALSE(driver.findId("Recurring Rent $75.00"));
 }
 
+// Back from "Recurring Until" without a choice used to store now as the end: the rows after now
+// went and the template was marked expired. The end stays Forever, every row stays.
+TEST_F(RecurringFlow, BackFromRecurringUntilWithoutAChoiceKeepsTheSeries)
+{
+    auto recurring = makeBooked(home, "Expense", "Rent", "50", "Monthly", at(2026, 1, 20, 9));
+    moveClockTo(at(2026, 3, 10, 12));
+    showMenu();
+    tap("Recurring Income & Expense");
+    tapId("Recurring Rent $50.00");
+    ASSERT_TRUE(editor());
+    const auto before = rows(recurring);
+    tapId("Row Recurring Until");
+    ASSERT_FALSE(editor());
+    tap("Back");
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->value(RecurringTransEditViewCtrl::RecurringUntil), "Forever");
+    EXPECT_EQ(rows(recurring), before);
+    EXPECT_TRUE(recurring->valueForKey("endDate").isNull());
+    EXPECT_EQ(recurring->integer("expired"), 0);
+    expectBalanceTrue("back");
+}
+
 // An amount that is no number greater than 0 used to be stored as it came.
 TEST_F(RecurringFlow, EditorsRefuseAmountsThatAreNotAboveZero)
 {
