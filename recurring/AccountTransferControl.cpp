@@ -9,6 +9,7 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/RecurringTemplateStore.h"
+#include "store/ReminderOffsets.h"
 #include "store/RowStamps.h"
 #include "store/StorePreferences.h"
 #include "store/VlxEventKit.h"
@@ -32,6 +33,24 @@ void removeEventsOf(const std::vector<std::shared_ptr<data::Object>>& rows)
         if (!notification.empty() && notification != "None")
             eventKit->deleteEventWithIdentifier(notification);
     }
+}
+
+// The reminder text of one occurrence of the transfer. The editor stores a reminder text; the
+// transfer popup stores the identifier of the event it made for the first occurrence, whose alarm
+// gives the offset. An event that is gone, or an offset that is none of the texts, reminds at the
+// occurrence itself, as before.
+std::string occurrenceReminder(const RecurringAccountTransfer& transfer)
+{
+    auto notification = transfer.text("notification");
+    if (notification.empty() || notification == "None" || ReminderOffsets::durationForNotification(notification) != 0)
+        return notification.empty() ? std::string("None") : notification;
+    auto eventKit = VlxEventKit::sharedManager();
+    auto event = eventKit ? eventKit->getEventWithIdentifier(notification) : std::nullopt;
+    if (event && event->alarmOffset) {
+        if (auto text = ReminderOffsets::notificationForDuration(*event->alarmOffset))
+            return std::string(*text);
+    }
+    return notification;
 }
 
 } // namespace
@@ -104,15 +123,17 @@ recurring::detail::CatchUpSteps AccountTransferControl::stepsFor(
     const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const
 {
     auto legs = std::make_shared<std::vector<std::shared_ptr<data::Object>>>(); // booked since the last save
+    auto reminder = std::make_shared<std::string>("None"); // of each occurrence; found by prepare
     recurring::detail::CatchUpSteps steps;
     steps.lastKey = "lastRecurringDate";
     steps.claimKey = "transfer";
     steps.accountKeys = { "fromAccount", "toAccount" };
     steps.what = "the recurring transfers";
-    steps.prepare = [transfer, now](bool& changed) -> std::optional<recurring::detail::BookingWindow> {
+    steps.prepare = [transfer, now, reminder](bool& changed) -> std::optional<recurring::detail::BookingWindow> {
         changed = recurring::detail::fillMissingNotification(*transfer);
         if (transfer->integer("expired") != 0)
             return std::nullopt;
+        *reminder = occurrenceReminder(*transfer);
         // Booked up to now and never after the end date's day; a template whose end date has
         // passed gets its last day booked and is then marked expired.
         auto endDate = recurring::detail::endDateOf(*transfer);
@@ -130,7 +151,7 @@ recurring::detail::CatchUpSteps AccountTransferControl::stepsFor(
         }
         return recurring::detail::BookingWindow { now, afterEnd };
     };
-    steps.book = [this, transfer, legs](base::Date date) {
+    steps.book = [this, transfer, legs, reminder](base::Date date) {
         auto fromAccount = transfer->object("fromAccount");
         auto toAccount = transfer->object("toAccount");
         if (!fromAccount || !toAccount) {
@@ -142,7 +163,7 @@ recurring::detail::CatchUpSteps AccountTransferControl::stepsFor(
         // A refused occurrence is passed over for good, like a booked one.
         if (isAllowAccountTransfer(fromAccount, transfer->decimal("amount"))) {
             legs->push_back(updateIncomeRecurring(transfer, date));
-            legs->push_back(updateExpenseRecurring(transfer, date));
+            legs->push_back(updateExpenseRecurring(transfer, date, *reminder));
             if (!(*legs)[legs->size() - 2] || !legs->back())
                 return recurring::detail::Booking::Failed;
         }
@@ -159,17 +180,18 @@ recurring::detail::CatchUpSteps AccountTransferControl::stepsFor(
 std::shared_ptr<Income> AccountTransferControl::updateIncomeRecurring(
     const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const
 {
-    return IncomeControl().addNewIncomeWithAmount(transfer->decimal("amount"), kTransferCategory, date,
-        transfer->text("notification"), transfer->text("comments"), RowStamps::unixTimeStampNow(),
-        RowStamps::modifiedTimeNow(), nullptr, transfer->object("toAccount"));
+    // The reminder of the occurrence is its debit leg's alone.
+    return IncomeControl().addNewIncomeWithAmount(transfer->decimal("amount"), kTransferCategory, date, "None",
+        transfer->text("comments"), RowStamps::unixTimeStampNow(), RowStamps::modifiedTimeNow(), nullptr,
+        transfer->object("toAccount"));
 }
 
 std::shared_ptr<Expense> AccountTransferControl::updateExpenseRecurring(
-    const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const
+    const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date, const std::string& reminder) const
 {
-    return ExpenseControl().addNewExpenseWithAmount(transfer->decimal("amount"), kTransferCategory, date,
-        transfer->text("notification"), transfer->text("comments"), RowStamps::unixTimeStampNow(),
-        RowStamps::modifiedTimeNow(), nullptr, transfer->object("fromAccount"));
+    return ExpenseControl().addNewExpenseWithAmount(transfer->decimal("amount"), kTransferCategory, date, reminder,
+        transfer->text("comments"), RowStamps::unixTimeStampNow(), RowStamps::modifiedTimeNow(), nullptr,
+        transfer->object("fromAccount"));
 }
 
 std::optional<TransferList> AccountTransferControl::getAllRecurringAccountTransfer(

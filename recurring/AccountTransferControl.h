@@ -19,7 +19,8 @@
 // ("RecurringAccountTransfer"). Each occurrence is booked as an Income of the target account and
 // an Expense of the source account, both in the category "Account Transfer", only once its date
 // has come (never ahead), and only when the source account may give the amount; a refused
-// occurrence is passed over for good. Made per use; holds nothing. Any thread.
+// occurrence is passed over for good. A transfer with a reminder gives each occurrence one
+// calendar event, on its Expense, at the reminder's offset. Made per use; holds nothing. Any thread.
 //
 // Both legs of an occurrence and the template's advanced lastRecurringDate are saved together:
 // a transfer is never half booked, and a process killed between saves books nothing twice.
@@ -75,9 +76,10 @@ private:
     // How one template is caught up in this pass.
     recurring::detail::CatchUpSteps stepsFor(
         const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const;
-    // The two legs of one occurrence, unsaved.
+    // The two legs of one occurrence, unsaved. The debit leg carries the occurrence's reminder
+    // (one calendar event per occurrence); the credit leg has none.
     std::shared_ptr<Income> updateIncomeRecurring(
         const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const;
-    std::shared_ptr<Expense> updateExpenseRecurring(
-        const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const;
+    std::shared_ptr<Expense> updateExpenseRecurring(const std::shared_ptr<RecurringAccountTransfer>& transfer,
+        base::Date date, const std::string& reminder) const;
 };

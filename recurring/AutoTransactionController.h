@@ -19,7 +19,8 @@ public:
 
 // The front of the recurring engine. One pass (updateRecurringTrans) books everything that is
 // due, for every account: the repeating incomes and expenses up to the end of the current
-// financial year, then the repeating transfers up to now. Passes are single-flight (see
+// financial year (taking back what an earlier setting of the financial year booked past it), then
+// the repeating transfers up to now. Passes are single-flight (see
 // RecurringPassGate) and save as they book, so a pass that finds another one running returns
 // at once and no occurrence is ever booked twice. The controller also deletes a template with
 // its future occurrences, merges an account's latest rows for the recent-transactions queue,

@@ -8,6 +8,8 @@
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
 #include "recurring/NotificationCalculator.h"
+#include "recurring/RecurringSeries.h"
+#include "recurring/detail/CatchUp.h"
 #include "recurring/detail/RecurringSave.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -113,9 +115,8 @@ std::string makeRowEvent(const TransactionEdit& edit)
     return event.identifier;
 }
 
-// Moves an existing event to the edit's date, alarm, title and notes; a repeating template's
-// event keeps its start and its rule.
-void updateEvent(const std::string& identifier, const TransactionEdit& edit, bool isTemplate)
+// Moves a row's own event to the edit's date, alarm, title and notes.
+void updateRowEvent(const std::string& identifier, const TransactionEdit& edit)
 {
     auto eventKit = VlxEventKit::sharedManager();
     if (!eventKit)
@@ -123,15 +124,96 @@ void updateEvent(const std::string& identifier, const TransactionEdit& edit, boo
     auto event = eventKit->getEventWithIdentifier(identifier);
     if (!event)
         return;
-    if (!isTemplate) {
-        event->startDate = edit.date;
-        event->endDate = edit.date;
-    }
+    event->startDate = edit.date;
+    event->endDate = edit.date;
     event->title = edit.category;
     event->notes = notesFor(edit.comments);
     event->alarmOffset = ReminderOffsets::durationForNotification(edit.notification);
-    if (!eventKit->saveEvent(*event, isTemplate ? services::EventSpan::FutureEvents : services::EventSpan::ThisEvent))
+    if (!eventKit->saveEvent(*event, services::EventSpan::ThisEvent))
         base::log("The reminder of an edited transaction could not be moved");
+}
+
+// What a template's repeating event shows: the template's own values, never those of one
+// occurrence edited on its own.
+struct TemplateEvent {
+    base::Date startDate;
+    std::string recurringType;
+    std::optional<base::Date> endDate;
+    std::string title;
+    std::string notes;
+
+    static TemplateEvent of(const data::Object& recurring)
+    {
+        return { recurring.date("startDate"), recurring.text("recurringType"), recurring::detail::endDateOf(recurring),
+            recurring.text("category"), notesFor(recurring.text("comments")) };
+    }
+};
+
+// Gives a template's event the edit's alarm and the template's occurrences (its rule ends at the
+// template's end), title and notes.
+void updateTemplateEvent(const std::string& identifier, const TemplateEvent& values, double alarmOffset)
+{
+    auto eventKit = VlxEventKit::sharedManager();
+    if (!eventKit)
+        return;
+    auto event = eventKit->getEventWithIdentifier(identifier);
+    if (!event)
+        return;
+    (void)RecurringTemplateStore::setTemplateOccurrences(
+        *event, values.startDate, values.recurringType, values.endDate);
+    event->title = values.title;
+    event->notes = values.notes;
+    event->alarmOffset = alarmOffset;
+    if (!eventKit->saveEvent(*event, services::EventSpan::FutureEvents))
+        base::log("The reminder of an edited repeating transaction could not be moved");
+}
+
+// Deletes the template's generated rows dated at or after `date`, except `keep`, each with its
+// reminder and its share of the cached total.
+void deleteRowsFrom(const std::shared_ptr<data::Object>& recurring, base::Date date,
+    const std::shared_ptr<data::Object>& keep)
+{
+    auto context = recurring->context();
+    auto account = recurring->object("account");
+    if (!context || !account)
+        return;
+    bool isIncome = recurring->text("transactionType") == "Income";
+    data::FetchRequest request { isIncome ? "Income" : "Expense" };
+    request.setPredicate(
+        data::Predicate::format("account = %@ AND date >= %@ AND recurring = %@", { account, date, recurring }));
+    base::Status error;
+    for (const auto& generated : context->executeFetchEx(request, error)) {
+        if (generated == keep)
+            continue;
+        if (isIncome)
+            IncomeControl().deleteIncome(generated);
+        else
+            ExpenseControl().deleteExpense(generated);
+    }
+}
+
+// A new end of the template's repetition: the rows after the end's day go with their reminders,
+// and the template counts as booked up to its last occurrence before that day's end, so the
+// engine books nothing past it. The expired mark goes; the engine sets it again when the end has
+// passed, and a later end (or none) lets it book on.
+void changeEnd(const std::shared_ptr<data::Object>& recurring, std::optional<base::Date> endDate,
+    const std::shared_ptr<data::Object>& keep)
+{
+    if (recurring::detail::endDateOf(*recurring) == endDate)
+        return;
+    recurring->setValue("endDate", endDate ? data::Value(*endDate) : data::Value());
+    recurring->setValue("expired", 0);
+    if (!endDate)
+        return;
+    auto cut = recurring::detail::startOfNextDay(*endDate);
+    deleteRowsFrom(recurring, cut, keep);
+    if (recurring->date("lastReccurDate") < cut)
+        return;
+    auto series = recurring::detail::seriesOf(*recurring, "lastReccurDate");
+    if (!series)
+        return;
+    auto next = series->firstAfter(cut.dateByAddingTimeInterval(-0.001));
+    recurring->setValue("lastReccurDate", next.index > 0 ? series->occurrence(next.index - 1) : series->anchor());
 }
 
 // Deletes the template's rows dated after now, except `keep`, as its removal does.
@@ -154,6 +236,40 @@ void purgeFutureRows(const std::shared_ptr<data::Object>& recurring, const std::
         else
             ExpenseControl().deleteExpense(generated);
     }
+}
+
+// The latest date the template's rows up to `now` hold, other than `edited`'s: those rows stay
+// when the template is replaced. Nothing when there are none.
+std::optional<base::Date> lastKeptDate(
+    const std::shared_ptr<data::Object>& recurring, const std::shared_ptr<data::Object>& edited, base::Date now)
+{
+    std::optional<base::Date> last;
+    const char* rows = recurring->text("transactionType") == "Income" ? "income" : "expense";
+    for (const auto& booked : recurring->objects(rows)) {
+        if (booked == edited || booked->isDeleted())
+            continue;
+        auto date = booked->date("date");
+        if (!(date > now) && (!last || *last < date))
+            last = date;
+    }
+    return last;
+}
+
+// Where a new series that replaces an old one counts as booked up to: its last occurrence before
+// the day after the old series' last row that stays, so that it books nothing on a day, or in a
+// stretch of days, the old series has booked already. Its start when the old series kept nothing
+// after it.
+base::Date bookedUpTo(base::Date start, const std::string& recurringType, std::optional<base::Date> oldLast)
+{
+    if (!oldLast || !(start < *oldLast))
+        return start;
+    auto series = RecurringSeries::make(start, recurringType);
+    if (!series)
+        return start;
+    auto cut = recurring::detail::startOfNextDay(*oldLast);
+    // The earliest occurrence at or after the cut; the one before it is the last one covered.
+    auto next = series->firstAfter(cut.dateByAddingTimeInterval(-0.001));
+    return next.index > 0 ? series->occurrence(next.index - 1) : start;
 }
 
 } // namespace
@@ -218,6 +334,8 @@ base::Status TransactionEditControl::applyEdit(
         // edited values, with the reminder; an unchanged one keeps it and takes the new end.
         std::shared_ptr<data::Object> recurring = oldTemplate;
         if (edit.recurringType != oldType) {
+            // The old series' rows up to now stay as they were: the new one starts after them.
+            const auto oldLast = oldTemplate ? lastKeptDate(oldTemplate, row, base::Clock::now()) : std::nullopt;
             if (oldTemplate) {
                 purgeFutureRows(oldTemplate, row);
                 calendar.removeAfterSave(oldTemplate->text("notification"), services::EventSpan::FutureEvents);
@@ -234,7 +352,7 @@ base::Status TransactionEditControl::applyEdit(
                 values.endDate = edit.endDate;
                 values.notification = edit.notification;
                 values.comments = edit.comments;
-                values.lastRecurrDate = edit.date;
+                values.lastRecurrDate = bookedUpTo(edit.date, edit.recurringType, oldLast);
                 recurring = RecurringTemplateStore::addRecurringTransaction(values, account);
                 if (!recurring) {
                     status = base::Status::error("The repeating template could not be made");
@@ -247,7 +365,7 @@ base::Status TransactionEditControl::applyEdit(
             }
             row->setValue("recurring", recurring ? data::Value(recurring) : data::Value());
         } else if (recurring) {
-            recurring->setValue("endDate", edit.endDate ? data::Value(*edit.endDate) : data::Value());
+            changeEnd(recurring, edit.endDate, row);
         }
 
         // 3. The reminder: in the row's own event while it has one or no template, else in the
@@ -262,26 +380,29 @@ base::Status TransactionEditControl::applyEdit(
                     identifier, onRow ? services::EventSpan::ThisEvent : services::EventSpan::FutureEvents);
                 if (hasEvent(identifier))
                     holder->setValue("notification", "None");
+            } else if (hasEvent(identifier) && onRow) {
+                calendar.changeAfterSave([identifier, copy = edit] { updateRowEvent(identifier, copy); });
             } else if (hasEvent(identifier)) {
-                auto copy = edit;
-                bool isTemplate = !onRow;
-                calendar.changeAfterSave([identifier, copy, isTemplate] { updateEvent(identifier, copy, isTemplate); });
+                calendar.changeAfterSave([identifier, values = TemplateEvent::of(*recurring),
+                                             offset = ReminderOffsets::durationForNotification(edit.notification)] {
+                    updateTemplateEvent(identifier, values, offset);
+                });
             } else if (onRow) {
                 auto made = makeRowEvent(edit);
                 calendar.made(made, services::EventSpan::ThisEvent);
                 row->setValue("notification", made);
             } else {
-                auto startDate = recurring->date("startDate");
+                auto values = TemplateEvent::of(*recurring);
                 auto eventKit = VlxEventKit::sharedManager();
                 if (eventKit) {
                     auto event = eventKit->getNewEventForDefaultStore();
-                    event.startDate = startDate;
-                    event.endDate = startDate;
-                    event.title = edit.category;
-                    event.notes = notesFor(edit.comments);
+                    event.startDate = values.startDate;
+                    event.endDate = values.startDate;
+                    (void)RecurringTemplateStore::setTemplateOccurrences(
+                        event, values.startDate, values.recurringType, values.endDate);
+                    event.title = values.title;
+                    event.notes = values.notes;
                     event.alarmOffset = ReminderOffsets::durationForNotification(edit.notification);
-                    event.recurrence = RecurringTemplateStore::recurrenceRuleForRecurringType(
-                        recurring->text("recurringType"), recurring::detail::endDateOf(*recurring));
                     if (eventKit->saveEvent(event, services::EventSpan::ThisEvent)) {
                         calendar.made(event.identifier, services::EventSpan::FutureEvents);
                         recurring->setValue("notification", event.identifier);

@@ -23,9 +23,13 @@ struct TransactionEdit {
 
 // Applies an edit of one stored income or expense to the store in one save: the row's values,
 // its account, its repetition (a changed repeat type replaces the row's template by one made
-// from the edited values, "None" leaves the row without one), the repeat end, and the reminder
-// (its calendar event made, moved or removed). The replaced template's generated rows dated
-// after now are removed with it, except the row being edited. When the save fails nothing of
+// from the edited values, "None" leaves the row without one), the repeat end (the template's rows
+// after the end's day go with their reminders, and the template's event rule ends there), and the
+// reminder (its calendar event made, moved or removed; a template's event shows the template's
+// category and comments, never those of the one occurrence edited). The replaced template's generated rows dated
+// after now are removed with it, except the row being edited; its rows up to now stay, and the
+// new template counts as booked up to the end of the day of the last of them, so the new series
+// books no day, and no stretch of days, the old one has booked already. When the save fails nothing of
 // the edit stays, neither in the store nor in the calendar. After a successful save the
 // accounts' recent queues are rebuilt and every account's cached totals recomputed.
 //

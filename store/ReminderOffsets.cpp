@@ -35,3 +35,12 @@ double ReminderOffsets::durationForNotification(std::string_view text)
     }
     return 0;
 }
+
+std::optional<std::string_view> ReminderOffsets::notificationForDuration(double seconds)
+{
+    for (const auto& offset : kOffsets) {
+        if (offset.seconds == seconds)
+            return offset.text;
+    }
+    return std::nullopt;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 // The reminder-offset texts ("5 minutes before" ... "1 week before") and their alarm offsets, as
@@ -9,4 +10,6 @@ public:
     // The alarm offset in seconds (negative: before the event) of a reminder text. White space
     // at both ends is ignored; "None" and any other text give 0.
     static double durationForNotification(std::string_view text);
+    // The reminder text of exactly this offset; nothing for an offset that is none of the ten.
+    static std::optional<std::string_view> notificationForDuration(double seconds);
 };

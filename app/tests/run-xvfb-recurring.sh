@@ -3,7 +3,8 @@
 # booked ahead, walks Settings > Utilities > Recurring Transactions > Recurring Income & Expense to
 # the template's editor, types a new amount of 75 on the amount screen, goes back, and checks with
 # sqlite3 that the template holds 75, that the booked dates did not move, and that the rows already
-# past keep 50 while the rows after the edit carry 75.
+# past keep 50 while the rows after the edit carry 75. Then it opens a backup made before the edit
+# (`tallibo --open`, Yes) and checks that the restore added no row: no day holds two rents.
 #
 # usage: run-xvfb-recurring.sh <path to tallibo> <path to tallibo-seed-recurring>
 set -euo pipefail
@@ -23,6 +24,23 @@ app_first_start
 "$seed" 50 Rent | grep -q '^seeded' || fail "the helper could not add the template"
 dates_before=$(sqlite3 "$store" 'SELECT group_concat(date) FROM (SELECT date FROM Expense ORDER BY date)')
 [ "$(sqlite3 "$store" 'SELECT COUNT(*) FROM Expense')" -ge 2 ] || fail "the template was not booked ahead"
+# A backup of the store before the edit, as the app writes one: the store's snapshot as the
+# archive's member "BPurseApp.sqlite", beside the two empty members of its log.
+python3 - "$store" "$work/before-edit.tbk" <<'PY'
+import os, sqlite3, sys, zipfile
+store, archive = sys.argv[1], sys.argv[2]
+snapshot = archive + ".sqlite"
+source = sqlite3.connect(store)
+target = sqlite3.connect(snapshot)
+source.backup(target)
+target.close()
+source.close()
+with zipfile.ZipFile(archive, "w", compression=zipfile.ZIP_DEFLATED) as z:
+    z.write(snapshot, "BPurseApp.sqlite")
+    z.writestr("BPurseApp.sqlite-shm", b"")
+    z.writestr("BPurseApp.sqlite-wal", b"")
+os.remove(snapshot)
+PY
 
 app_open
 
@@ -64,4 +82,21 @@ amounts=$(sqlite3 "$store" 'SELECT group_concat(amount) FROM (SELECT amount FROM
 # In date order: the past rows with 50, then the rows after the edit with 75.
 [[ "$amounts" =~ ^(50,)+75(,75)*$ ]] \
     || fail "the rows carry the amounts [$amounts]: the past ones should keep 50, the later ones 75"
-echo "xvfb recurring: the editor opened from Utilities stored 75 for the later rows on their dates ($amounts)"
+
+# Restoring the backup made before the edit: the later rows were booked again under new
+# identities, and the backup's old ones must not come back beside them.
+app_start --open "$work/before-edit.tbk"
+xvfb_wait_for_line "$log" 'Asked to restore an opened backup' 300 >/dev/null || fail "the restore question never showed"
+app_find_window
+click 255 376 'Restore confirmed' "Yes could not be clicked"
+xvfb_wait_for_line "$log" '^.*Restore successful' 600 >/dev/null || fail "the restore did not succeed"
+click 187 363 'Restore alert closed' "the outcome alert could not be closed"
+app_stop "after the restore"
+doubled=$(sqlite3 "$store" 'SELECT COUNT(*) FROM (SELECT date FROM Expense GROUP BY date HAVING COUNT(*) > 1)')
+[ "$doubled" -eq 0 ] || fail "the restore doubled $doubled occurrences: [$(sqlite3 "$store" \
+    'SELECT group_concat(amount) FROM (SELECT amount FROM Expense ORDER BY date, amount)')]"
+restored=$(sqlite3 "$store" 'SELECT group_concat(amount) FROM (SELECT amount FROM Expense ORDER BY date)')
+[ "$restored" = "$amounts" ] || fail "the restore changed the rows: [$amounts] became [$restored]"
+echo "xvfb recurring: the editor opened from Utilities stored 75 for the later rows on their dates ($amounts);"\
+    "restoring the backup made before the edit added none"
+

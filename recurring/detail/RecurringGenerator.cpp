@@ -72,6 +72,17 @@ RecurringPassResult RecurringGenerator::update(
         return RecurringPassResult::Done;
     auto now = base::Clock::now();
     auto yearEnd = financialYearEnd(now);
+    // A series booked past the year's end was booked under another financial-year setting (a
+    // later end): what lies after the end the setting gives now goes again.
+    if (!tillDate) {
+        std::vector<std::shared_ptr<RecurringTransactions>> bookedPast;
+        for (const auto& recurring : templates) {
+            if (recurring && recurring->date("lastReccurDate") > yearEnd)
+                bookedPast.push_back(recurring);
+        }
+        if (!bookedPast.empty() && !purgeAfter(bookedPast, yearEnd).isOk())
+            return RecurringPassResult::SaveFailed;
+    }
     std::vector<CatchUpJob> jobs;
     for (const auto& recurring : templates) {
         if (recurring)

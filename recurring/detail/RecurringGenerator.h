@@ -31,7 +31,9 @@ public:
     }
 
     // Books every due occurrence of each template (the limit is the financial-year end, or
-    // `tillDate` when given; see the .cpp). Enters the pass gate.
+    // `tillDate` when given; see the .cpp). Without `tillDate`, a template booked past the
+    // financial-year end (the setting moved it earlier) first loses its rows after that end, as
+    // purgeAfter does. Enters the pass gate.
     RecurringPassResult update(
         const std::vector<std::shared_ptr<RecurringTransactions>>& templates, std::optional<base::Date> tillDate) const;
 

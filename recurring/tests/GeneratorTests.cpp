@@ -224,6 +224,41 @@ TEST_F(Generator, PurgeAfterTheFinancialYearFollowsThePreference)
     EXPECT_FALSE(context->hasChanges());
 }
 
+// Turning the April-to-March year on booked a daily series to 31 March of next year, and turning
+// it off left those rows: the pass takes back what lies past the year the setting gives now, with
+// its share of the totals, and books it again when the setting gives the later end again.
+TEST_F(Generator, PassFollowsTheFinancialYearSettingBothWays)
+{
+    base::Clock::set(at(2026, 12, 10, 12));
+    auto income = makeTemplate(account, "Income", "Daily", at(2026, 12, 1, 9), std::nullopt, "2");
+    auto expense = makeTemplate(account, "Expense", "Weekly", at(2026, 12, 3, 9), std::nullopt, "5");
+    struct Step {
+        bool aprilToMarch;
+        const char* lastIncome;
+        std::size_t incomes;
+        const char* lastExpense;
+    };
+    const Step steps[] = {
+        { false, "2026-12-31 09:00", 30, "2026-12-31 09:00" },
+        { true, "2027-03-31 09:00", 120, "2027-03-25 09:00" },
+        { false, "2026-12-31 09:00", 30, "2026-12-31 09:00" },
+        { true, "2027-03-31 09:00", 120, "2027-03-25 09:00" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.aprilToMarch ? "April to March" : "January to December");
+        base::Defaults::standard().setBool(step.aprilToMarch, "FinancialYearStatus");
+        pass();
+        auto incomes = bookedDates(income, "Income");
+        ASSERT_EQ(incomes.size(), step.incomes);
+        EXPECT_EQ(text(incomes.back()), step.lastIncome);
+        EXPECT_EQ(text(bookedDates(expense).back()), step.lastExpense);
+        EXPECT_EQ(account->decimal("totalIncome"), IncomeControl().getIncomeTotalForAccount(account));
+        EXPECT_EQ(account->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(account));
+        EXPECT_FALSE(context->hasChanges());
+    }
+    base::Defaults::standard().setBool(false, "FinancialYearStatus");
+}
+
 TEST_F(Generator, FailedSaveBooksNothingAndStopsThePass)
 {
     auto recurring = makeTemplate(account, "Expense", "Daily", at(2026, 1, 10, 9));

@@ -2,11 +2,13 @@
 
 #include "recurring/RecurringTemplateEdit.h"
 #include "recurring/RecurringTransferEdit.h"
+#include "recurring/TransactionEditControl.h"
 #include "recurring/AccountTransferControl.h"
 #include "recurring/AutoTransactionController.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
+#include "store/VlxEventKit.h"
 
 namespace {
 
@@ -177,6 +179,151 @@ TEST_F(TemplateEdit, EndDateDropsWhatFollowsItsDayAndForeverDropsNothing)
         context->deleteObject(recurring);
         ASSERT_TRUE(context->save().isOk());
     }
+}
+
+// Changing the repetition of a past row in the edit popup used to book the past twice: monthly
+// from 10 January, the January row made weekly on 14 March gave ten weekly rows beside the old
+// February and March ones. The old series' rows up to now stay, and the new series books nothing
+// up to the end of the day of the last of them.
+TEST_F(TemplateEdit, NewRepetitionOfAPastRowBooksNoDayTheOldSeriesBooked)
+{
+    struct Case {
+        const char* name;
+        const char* recurringType;
+        base::Date editedDate; // the January row's date after the edit
+        const char* rows; // the account's rows up to 16 March after the next pass
+    };
+    const Case cases[] = {
+        { "weekly", "Weekly", at(2026, 1, 10, 9),
+            "2026-01-10 09:00, 2026-02-10 09:00, 2026-03-10 09:00, 2026-03-14 09:00" },
+        // A later hour would have put the new series' occurrence on the old one's last day.
+        { "daily at a later hour", "Daily", at(2026, 1, 10, 11),
+            "2026-01-10 11:00, 2026-02-10 09:00, 2026-03-10 09:00, 2026-03-11 11:00, 2026-03-12 11:00, "
+            "2026-03-13 11:00, 2026-03-14 11:00, 2026-03-15 11:00, 2026-03-16 11:00" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        account = makeAccount(std::string("Cash ") + c.name);
+        base::Clock::set(at(2026, 1, 10, 9));
+        auto monthly = booked("Expense", "Monthly", at(2026, 1, 10, 9));
+        base::Clock::set(at(2026, 3, 14, 12));
+        (void)AccountManager().getAccountList(); // the app brings the totals to the day
+        auto january = ExpenseControl().getExpenseFromContext(context,
+            data::Predicate::format("recurring = %@ AND date = %@", { monthly, at(2026, 1, 10, 9) }), {});
+        ASSERT_EQ(january.size(), 1u);
+
+        TransactionEdit edit;
+        edit.amount = dec("50");
+        edit.category = "Rent";
+        edit.date = c.editedDate;
+        edit.comments = "Flat";
+        edit.recurringType = c.recurringType;
+        ASSERT_TRUE(TransactionEditControl().applyEdit(january.front(), edit).isOk());
+        ASSERT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
+
+        std::string shown;
+        for (auto date : rowDates(account, "Expense")) {
+            if (date < at(2026, 3, 17))
+                shown += (shown.empty() ? "" : ", ") + text(date);
+        }
+        EXPECT_EQ(shown, c.rows);
+        expectTotalsTrue(c.name);
+    }
+}
+
+// The edit popup of one occurrence, as the history screen applies it: the same values with the
+// changes the test makes.
+TransactionEdit editOf(const std::shared_ptr<data::Object>& row, const char* recurringType)
+{
+    TransactionEdit edit;
+    edit.amount = row->decimal("amount");
+    edit.category = row->text("category");
+    edit.date = row->date("date");
+    edit.comments = row->text("comments");
+    edit.recurringType = recurringType;
+    edit.endDate = TransactionEditControl::endDateOf(row);
+    edit.notification = TransactionEditControl::reminderTextOf(row);
+    return edit;
+}
+
+// Shortening the repetition's end in the edit popup used to set only the template's end: a
+// monthly expense ended on 15 May kept its rows after it (with their reminders), and its calendar
+// rule ran on for twelve years. The rows after the end's day go in the same save, the rule ends
+// there, and a later end (Forever here) books on again.
+TEST_F(TemplateEdit, PopupEndDropsLaterRowsAndEndsTheEventRule)
+{
+    base::Clock::set(at(2026, 1, 15, 9));
+    auto monthly = booked("Expense", "Monthly", at(2026, 1, 15, 9), std::nullopt, "1 day before");
+    base::Clock::set(at(2026, 3, 1, 12));
+    (void)AccountManager().getAccountList();
+    auto rowOn = [&](base::Date date) {
+        auto found = ExpenseControl().getExpenseFromContext(
+            context, data::Predicate::format("recurring = %@ AND date = %@", { monthly, date }), {});
+        EXPECT_EQ(found.size(), 1u) << text(date);
+        return found.empty() ? nullptr : found.front();
+    };
+    // A July row given a reminder of its own: it goes with its row.
+    auto july = rowOn(at(2026, 7, 15, 9));
+    ASSERT_TRUE(july);
+    auto julyEvent = VlxEventKit::sharedManager()->getNewEventForDefaultStore();
+    julyEvent.startDate = julyEvent.endDate = july->date("date");
+    julyEvent.title = "Rent";
+    ASSERT_TRUE(VlxEventKit::sharedManager()->saveEvent(julyEvent, services::EventSpan::ThisEvent));
+    july->setValue("notification", julyEvent.identifier);
+    ASSERT_TRUE(context->save().isOk());
+
+    auto edit = editOf(rowOn(at(2026, 2, 15, 9)), "Monthly");
+    ASSERT_EQ(edit.notification, "1 day before");
+    edit.endDate = at(2026, 5, 15);
+    ASSERT_TRUE(TransactionEditControl().applyEdit(rowOn(at(2026, 2, 15, 9)), edit).isOk());
+    const char* untilMay = "2026-01-15 09:00, 2026-02-15 09:00, 2026-03-15 09:00, 2026-04-15 09:00, 2026-05-15 09:00";
+    EXPECT_EQ(joined(bookedDates(monthly)), untilMay);
+    EXPECT_FALSE(VlxEventKit::sharedManager()->getEventWithIdentifier(julyEvent.identifier));
+    auto event = VlxEventKit::sharedManager()->getEventWithIdentifier(monthly->text("notification"));
+    ASSERT_TRUE(event);
+    ASSERT_TRUE(event->recurrence);
+    EXPECT_EQ(event->recurrence->until, at(2026, 5, 15));
+    EXPECT_EQ(event->alarmOffset, -86400.0);
+    expectTotalsTrue("shortened");
+    ASSERT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
+    EXPECT_EQ(joined(bookedDates(monthly)), untilMay);
+
+    edit = editOf(rowOn(at(2026, 2, 15, 9)), "Monthly");
+    edit.endDate.reset();
+    ASSERT_TRUE(TransactionEditControl().applyEdit(rowOn(at(2026, 2, 15, 9)), edit).isOk());
+    ASSERT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
+    EXPECT_EQ(bookedDates(monthly).size(), 12u) << joined(bookedDates(monthly));
+    event = VlxEventKit::sharedManager()->getEventWithIdentifier(monthly->text("notification"));
+    ASSERT_TRUE(event && event->recurrence && event->recurrence->until);
+    EXPECT_GT(*event->recurrence->until, at(2037, 1, 1));
+    expectTotalsTrue("forever again");
+}
+
+// Editing one occurrence used to rename the whole series' reminder: one rent row changed to
+// Travel left the template "Rent" and its calendar event "Travel". The event follows the template.
+TEST_F(TemplateEdit, EditingOneOccurrenceLeavesTheSeriesReminderAlone)
+{
+    base::Clock::set(at(2026, 1, 15, 9));
+    auto monthly = booked("Expense", "Monthly", at(2026, 1, 15, 9), std::nullopt, "1 day before");
+    base::Clock::set(at(2026, 3, 1, 12));
+    auto rows = ExpenseControl().getExpenseFromContext(
+        context, data::Predicate::format("recurring = %@ AND date = %@", { monthly, at(2026, 2, 15, 9) }), {});
+    ASSERT_EQ(rows.size(), 1u);
+    auto edit = editOf(rows.front(), "Monthly");
+    edit.category = "Travel";
+    edit.comments = "Train";
+    edit.notification = "2 hours before";
+    ASSERT_TRUE(TransactionEditControl().applyEdit(rows.front(), edit).isOk());
+
+    EXPECT_EQ(rows.front()->text("category"), "Travel");
+    EXPECT_EQ(monthly->text("category"), "Rent");
+    auto event = VlxEventKit::sharedManager()->getEventWithIdentifier(monthly->text("notification"));
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->title, "Rent");
+    EXPECT_EQ(event->notes, "Flat- by Tallibo");
+    EXPECT_EQ(event->startDate, at(2026, 1, 15, 9));
+    // The reminder's offset is the series' one, and the popup sets it.
+    EXPECT_EQ(event->alarmOffset, -7200.0);
 }
 
 TEST_F(TemplateEdit, TransferEditsReanchorAndDeleteTakesTheEvent)

@@ -1,11 +1,16 @@
 #include "RecurringTestSupport.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "recurring/AccountTransferControl.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringTransferEdit.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
+#include "store/IncomeExpDBInterface.h"
+#include "store/VlxEventKit.h"
 #include "store/RowStamps.h"
 
 namespace {
@@ -170,6 +175,61 @@ TEST_F(Transfers, NewEndRevivesAnExpiredTransfer)
         pass();
         EXPECT_EQ(joined(rowDates(cash, "Income")), c.booked);
         EXPECT_EQ(transfer->integer("expired"), c.expired);
+    }
+}
+
+// A repeating transfer with a reminder used to make a calendar event for each of its two legs
+// (four events for two occurrences), and one made in the transfer popup (which keeps its event's
+// identifier) reminded at the transfer's time instead of its offset. Each occurrence gets one
+// event, on its debit leg, at the offset.
+TEST_F(Transfers, EachOccurrenceRemindsOnceAtItsOffset)
+{
+    setBalance("1000");
+    base::Clock::set(at(2026, 1, 5, 10));
+    struct Case {
+        const char* name;
+        std::function<void()> make; // books the first occurrence on 5 January 10:00, reminder 1 hour before
+    };
+    const Case cases[] = {
+        { "reminder text from the editor",
+            [&] {
+                auto transfer = makeTransfer("10", "Daily", at(2026, 1, 5, 10));
+                transfer->setValue("notification", "1 hour before");
+                ASSERT_TRUE(context->save().isOk());
+            } },
+        { "event made by the transfer popup",
+            [&] {
+                ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(savings, cash, dec("10"), "Account Transfer",
+                    at(2026, 1, 5, 10), "Daily", std::nullopt, "1 hour before", ""));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cash = makeAccount(std::string("Cash ") + c.name);
+        base::Clock::set(at(2026, 1, 5, 10));
+        c.make();
+        base::Clock::set(at(2026, 1, 7, 12));
+        pass();
+
+        // The events of the occurrences the pass booked, 6 and 7 January: "start offset".
+        std::vector<std::string> events;
+        for (const auto& event : calendar->events()) {
+            if (event.startDate > at(2026, 1, 5, 12) && event.startDate < at(2026, 1, 8))
+                events.push_back(text(event.startDate) + " " + std::to_string(int(event.alarmOffset.value_or(1))));
+        }
+        std::sort(events.begin(), events.end());
+        EXPECT_EQ(events, (std::vector<std::string> { "2026-01-06 10:00 -3600", "2026-01-07 10:00 -3600" }));
+        for (const auto& income : IncomeControl().getIncomeFromContext(context,
+                 data::Predicate::format("account = %@ AND date > %@", { cash, at(2026, 1, 5, 12) }), {}))
+            EXPECT_EQ(income->text("notification"), "None");
+        // Done with this case: its events go, so that the next case counts its own.
+        for (const auto& event : calendar->events())
+            VlxEventKit::sharedManager()->deleteEventWithIdentifier(event.identifier, services::EventSpan::ThisEvent);
+        auto transfers = AccountTransferControl().getAllRecurringAccountTransfer(context);
+        ASSERT_TRUE(transfers);
+        for (const auto& transfer : *transfers)
+            context->deleteObject(transfer);
+        ASSERT_TRUE(context->save().isOk());
     }
 }
 
