@@ -240,10 +240,6 @@ void ImportExportBackupViewController::exportBackup()
 {
     if (exporting_)
         return;
-    if (!VXMailViewController::canSendMail()) {
-        showMessage(base::L("Please configure your mail account"));
-        return;
-    }
     exporting_ = true;
     loadingView_->showLoader();
     std::weak_ptr<ui::ViewController> weak = sharedController();
