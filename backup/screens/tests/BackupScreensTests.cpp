@@ -89,6 +89,14 @@ TEST_F(BackupScreensTest, EmailBackupAttachesTheArchive)
     auto members = backuptest::listZip(archive);
     ASSERT_EQ(members.size(), 3u);
     EXPECT_TRUE(members[0].starts_with("BPurseApp.sqlite:")) << members[0];
+
+    // The text said restoring would replace all the existing data, while a restore merges: it says
+    // what a restore does, and how to open the file on this desktop.
+    const auto body = ImportExportBackupViewController::emailBody();
+    EXPECT_EQ(body.find("replace"), std::string::npos) << body;
+    EXPECT_NE(body.find("merges the backup into the data already in the app"), std::string::npos) << body;
+    EXPECT_NE(body.find("nothing is deleted"), std::string::npos) << body;
+    EXPECT_NE(body.find("tallibo --open"), std::string::npos) << body;
 }
 
 // The attachment of the .eml file at `file` named `name`, as Python's e-mail package reads it,
