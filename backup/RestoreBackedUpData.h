@@ -26,7 +26,9 @@
 // lacks is added, nothing is doubled, nothing is deleted, and restoring the same backup again
 // changes nothing. Categories, use counters and the account order are de-duplicated in the same
 // transaction, and the order renumbered 1..n. An account that comes in with the name of another
-// gets a free name, which the restore reports. The private folder goes when the restore ends,
+// gets a free name, which the restore reports; but the empty "Home" account a fresh install made
+// by itself, never changed and holding nothing, gives way to the backup's account of its name (and
+// passes it the default). The private folder goes when the restore ends,
 // and "Unzipped" with it when nothing else is using it. Afterwards the caller settles the default
 // account and the screens.
 //

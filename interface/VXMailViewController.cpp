@@ -4,6 +4,7 @@
 
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -103,6 +104,9 @@ void VXMailViewController::sendTapped()
     case services::MailComposeResult::Saved:
         base::log("Mail: the message was saved in the outbox as " + outcome.savedFile.filename().string());
         break;
+    case services::MailComposeResult::HandedOver:
+        base::log("Mail: the message was handed to the mail program");
+        break;
     default:
         base::log("Mail: the message was not sent");
     }
@@ -114,6 +118,14 @@ void VXMailViewController::sendTapped()
                                                                           : base::L("Message Not Sent");
         auto alert
             = ui::AlertController::alertControllerWithTitle(title, outcome.message, ui::AlertControllerStyle::Alert);
+        if (outcome.result == services::MailComposeResult::Saved) {
+            auto folder = outcome.savedFile.parent_path();
+            alert->addAction(ui::AlertAction::actionWithTitle(
+                base::L("Open Folder"), ui::AlertActionStyle::Default, [folder](ui::AlertAction&) {
+                    if (auto status = services::UrlOpener::openFolder(folder); !status)
+                        base::log("Mail: the outbox could not be shown: " + status.message());
+                }));
+        }
         alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default, {}));
         alert->show();
     }
@@ -136,6 +148,7 @@ void VXMailViewController::mailComposeControllerDidFinishWithResult(services::Ma
             delegate->didEmailCancelled();
             break;
         case services::MailComposeResult::Saved:
+        case services::MailComposeResult::HandedOver:
             break;
         }
     }

@@ -9,6 +9,7 @@
 #include "interface/Constants.h"
 #include "settings/EmailSettingManager.h"
 #include "settings/EmailSubscriptionView.h"
+#include "settings/MailChimpController.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -50,6 +51,9 @@ void EmailSubscription::setPopupPresenter(std::function<void()> presenter)
 
 bool EmailSubscription::canShowEmailSubscriptionView()
 {
+    // Without a newsletter service nobody could be signed up: the offer is not made at all.
+    if (!MailChimpController::isConfigured())
+        return false;
     base::log(std::string("isEmailRegistered: ") + truth(isEmailRegd_));
     if (isEmailRegd_ || isDontShowAgain_)
         return false;

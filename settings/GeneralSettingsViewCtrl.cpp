@@ -52,13 +52,6 @@ std::string GeneralSettingsViewCtrl::supportMailBody()
 
 void GeneralSettingsViewCtrl::composeSupportMail()
 {
-    if (!VXMailViewController::canSendMail()) {
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            "", base::L("Please configure your mail account"), ui::AlertControllerStyle::Alert);
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-        alert->show();
-        return;
-    }
     auto composer = std::make_shared<VXMailViewController>(supportMailSubject(), supportMailBody(),
         base::L("Support Email"), std::vector<std::string> { kSupportAddress });
     presentViewController(ui::NavigationController::withRootViewController(composer), true);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The e-mail export in a real window: Settings, Utilities, Email Transactions, Send, and Send in
-# the composer. The message (kept in the outbox, as it has no recipient) carries "Tallibo.csv",
-# whose rows read back (with Python's csv module) as the expenses the store holds.
+# The e-mail export in a real window, as a default install has it (no mail command, no desktop
+# mail program): Settings, Utilities, Email Transactions, Send, and Send in the composer. The
+# message is kept in the outbox as one .eml file that Python's email package reads, and its
+# "Tallibo.csv" reads back (with Python's csv module) as the expenses the store holds.
 #
 # usage: run-xvfb-export.sh <path to tallibo> <path to tallibo-seed-expense>
 set -euo pipefail
@@ -17,15 +18,10 @@ xvfb_run_privately 1 "$0" "$@"
 app_begin
 outbox="$work/home/Outbox"
 
-# A mail command, so that the app offers the composer; a message without recipients stays in the
-# outbox.
-cat >"$work/sendmail" <<SCRIPT
-#!/bin/sh
-cat > /dev/null
-SCRIPT
-chmod 700 "$work/sendmail"
-
-mail_command=TALLIBO_SENDMAIL_COMMAND="$work/sendmail"
+# No mail command, and a PATH in which no xdg-email can be found, whatever this machine has.
+unset TALLIBO_SENDMAIL_COMMAND
+mkdir -p "$work/no-programs"
+mail_command=PATH="$work/no-programs"
 
 # 1. A first start makes the store; two expenses go in while the app is closed.
 app_start "$mail_command"
@@ -45,8 +41,11 @@ app_click_until 345 42 'Mail: the message was saved in the outbox' # Send in the
 app_stop
 
 # 3. The message carries the export; its rows are the store's expenses.
+[ "$(find "$outbox" -name '*.eml' | wc -l)" -eq 1 ] || fail "not one message in the outbox"
 sent=$(find "$outbox" -name '*.eml' | head -n 1)
-[ -n "$sent" ] && [ -s "$sent" ] || fail "no message in the outbox"
+[ -s "$sent" ] || fail "the message in the outbox is empty"
+grep -q "Mail: the message was saved in the outbox as $(basename "$sent")" "$log" \
+    || fail "the app did not name the file it kept"
 expected=$(sqlite3 -separator '|' "$store" "SELECT category, amount FROM Expense" | LC_ALL=C sort)
 attached=$(python3 - "$sent" <<'PY'
 import csv, email, email.policy, io, sys

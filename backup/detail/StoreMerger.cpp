@@ -1,6 +1,7 @@
 #include "backup/detail/StoreMerger.h"
 
 #include <array>
+#include <cmath>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "backup/detail/BackupCheck.h"
+#include "platform/base/Log.h"
 #include "store/AccountManager.h"
 #include "store/RowStamps.h"
 
@@ -222,6 +224,55 @@ namespace {
             }
         }
 
+        // How many live rows of `entity` match `predicate`.
+        std::int64_t liveCount(const char* entity, const data::Predicate& predicate)
+        {
+            data::FetchRequest request { entity };
+            request.setPredicate(predicate);
+            base::Status error;
+            auto count = live_.countForFetchRequest(request, error);
+            note(error);
+            return count.value_or(1);
+        }
+
+        // The account a fresh install made by itself ("Home", USD), when it is still as made: never
+        // changed (its modifiedTime is its creation time) and holding nothing (no rows, no
+        // templates, no transfers). Such an account gives way to a backup's account of its name
+        // rather than leaving the backup's data under "Home (2)" beside an empty "Home".
+        bool isUntouchedSeededAccount(const ObjectPtr& account)
+        {
+            const std::string name = account->text("name");
+            if (name != "Home" || !account->text("accountId").starts_with("Home"))
+                return false;
+            const double created = stampValue(account->text("unixTimeStamp")) / 100000.0;
+            if (std::abs(stampValue(account->text("modifiedTime")) - created) > 1)
+                return false;
+            if (!account->decimal("totalIncome").isZero() || !account->decimal("totalExpense").isZero())
+                return false;
+            const auto owned = data::Predicate::format("account = %@", { account });
+            return liveCount("Income", owned) == 0 && liveCount("Expense", owned) == 0
+                && liveCount("RecurringTransactions", owned) == 0
+                && liveCount("RecurringAccountTransfer",
+                       data::Predicate::format("fromAccount = %@ OR toAccount = %@", { account, account }))
+                == 0;
+        }
+
+        // Removes the live account `seeded` (see isUntouchedSeededAccount) and its place in the
+        // account order, so that the backup's account of its name comes in under that name.
+        void giveWay(const ObjectPtr& seeded, std::unordered_map<std::string, ObjectPtr>& byId)
+        {
+            data::FetchRequest request { "AccountOrderRecord" };
+            request.setPredicate(data::Predicate::format("accountId == %@", { seeded->text("accountId") }));
+            base::Status error;
+            for (const auto& row : live_.executeFetchEx(request, error))
+                live_.deleteObject(row);
+            note(error);
+            byId.erase(seeded->text("accountId"));
+            std::erase(liveAccounts_, seeded);
+            live_.deleteObject(seeded);
+            base::log("Restore: the empty account \"Home\" made at the first start gives way to the backup's");
+        }
+
         // 1. Accounts: one per accountId; the copy changed last gives the name and the currency.
         base::Status accounts()
         {
@@ -248,6 +299,19 @@ namespace {
                     accounts_[copy->id()] = account;
                     continue;
                 }
+                // The account that takes the seeded one's place takes its place as the default too.
+                bool takesDefault = false;
+                for (const auto& live : std::vector<ObjectPtr>(liveAccounts_)) {
+                    if (live->text("name") != copy->text("name") || !isUntouchedSeededAccount(live))
+                        continue;
+                    if (live->integer("isDefault") == 1) {
+                        takesDefault = true;
+                        hasDefault = false;
+                    }
+                    giveWay(live, byId);
+                }
+                if (!error_)
+                    return error_;
                 auto account = insert("Account");
                 if (!account)
                     return error_;
@@ -257,7 +321,9 @@ namespace {
                 // store keeps one default account.
                 account->setValue("totalIncome", base::Decimal());
                 account->setValue("totalExpense", base::Decimal());
-                if (hasDefault)
+                if (takesDefault)
+                    account->setValue("isDefault", 1);
+                else if (hasDefault)
                     account->setValue("isDefault", 0);
                 hasDefault = hasDefault || account->integer("isDefault") == 1;
                 accounts_[copy->id()] = account;

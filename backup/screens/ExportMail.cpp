@@ -14,8 +14,6 @@ std::optional<std::string> ExportMail::problem(const base::Status& status)
 {
     if (!status)
         return base::L("The transactions could not be exported, so nothing was sent.");
-    if (!VXMailViewController::canSendMail())
-        return base::L("Please configure your mail account");
     return std::nullopt;
 }
 

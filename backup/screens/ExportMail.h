@@ -16,8 +16,8 @@ class VXMailViewControllerDelegate;
 // accent. Main thread.
 class ExportMail {
 public:
-    // What to tell the user when an export ending in `status` cannot be mailed: the export failed,
-    // or no mail account is set up. None when it can be mailed.
+    // What to tell the user when an export ending in `status` cannot be mailed: the export failed.
+    // None when it can be mailed (sent, handed to the mail program, or kept in the outbox).
     static std::optional<std::string> problem(const base::Status& status);
     // The composer for `csvData`, telling `delegate` how the message ended.
     static std::shared_ptr<ui::NavigationController> compose(

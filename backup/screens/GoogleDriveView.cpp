@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backup/screens/ExportCard.h"
+#include "backup/screens/LoginController.h"
 #include "backup/screens/SpreadsheetSignIn.h"
 #include "backup/screens/SpreadsheetUpload.h"
 #include "interface/AppThemeConfig.h"
@@ -134,7 +135,12 @@ void GoogleDriveView::startSignIn()
             return;
         }
         // Without an account nothing can be uploaded; the user is told instead of a spinner that
-        // never stops, and Cancel leads back.
+        // never stops, and Cancel leads back. Where no account can be signed in at all, the
+        // panel says what is missing and where to set it.
+        if (auto problem = LoginController::signInSetupProblem(); !problem.empty()) {
+            view->showSetupProblem(problem);
+            return;
+        }
         view->showMessage(base::L("Not signed in to Google drive"));
     });
 }
@@ -213,6 +219,19 @@ void GoogleDriveView::uploadToGDriveTapped()
     });
 }
 
+void GoogleDriveView::showSetupProblem(const std::string& problem)
+{
+    base::log("Upload Spreadsheet: cloud sign-in is not set up");
+    uploadDetailLbl_->setText(problem);
+    setupProblemShown_ = true;
+    setNeedsLayout();
+}
+
+std::string GoogleDriveView::detailText() const
+{
+    return uploadDetailLbl_->text();
+}
+
 void GoogleDriveView::showMessage(const std::string& message)
 {
     SpreadsheetUpload::flashMessage(msgLbl_, alertPopup_, message);
@@ -244,7 +263,9 @@ void GoogleDriveView::layoutSubviews()
     loaderView_->setFrame(bounds());
     double width = ExportCard { bgView_, popupView_, navView_, navLbl_, cancelBtn_ }.layout(bounds(), kCardHeight);
     double y = kTitleBarHeight;
-    uploadDetailLbl_->setFrame({ { kTextInset, y }, { width - 2 * kTextInset, kDetailHeight } });
+    // A setup problem takes the room of the upload area, which is hidden then.
+    const double detailHeight = setupProblemShown_ ? kDetailHeight + kEmailHeight + kUploadHeight : kDetailHeight;
+    uploadDetailLbl_->setFrame({ { kTextInset, y }, { width - 2 * kTextInset, detailHeight } });
     y += kDetailHeight;
     emailLbl_->setFrame({ { kTextInset, y }, { width - 2 * kTextInset, kEmailHeight } });
     y += kEmailHeight;

@@ -45,6 +45,7 @@ public:
     bool isClosing() const { return closing_; }
     std::string emailText() const;
     std::string messageText() const;
+    std::string detailText() const; // the text over the upload area
     const std::shared_ptr<services::DriveClient>& driveService() const { return driveService_; }
 
 protected:
@@ -54,6 +55,8 @@ private:
     // Asks the account to sign in (silently first) and shows the upload area once it is.
     void startSignIn();
     void showMessage(const std::string& message);
+    // Says, in place of the upload area, why no account can be signed in here.
+    void showSetupProblem(const std::string& problem);
 
     const std::string csvData_;
     std::shared_ptr<SpreadsheetSignIn> loginCtrl_;
@@ -74,4 +77,5 @@ private:
     std::shared_ptr<LoaderView> loaderView_;
     bool uploading_ = false;
     bool closing_ = false;
+    bool setupProblemShown_ = false;
 };

@@ -58,11 +58,11 @@ ImportExportBackupViewController::ImportExportBackupViewController()
 std::string ImportExportBackupViewController::emailBody()
 {
     return base::L(
-        "To Restore All transactions in this backup file: \n\n 1. Open this email from your device [iPhone / "
-        "iPod / iPad].\n\n 2. Tap on the backup file [Tallibo.tbk file attached with this mail].\n\n3. You "
-        "will be asked with an option to open the backup file with the Tallibo Expense Tracker app.\n\n 4.Open "
-        "the backup file with Tallibo Expense Tracker app to import the backup.\n\n 5. Warning: Restoring "
-        "the backup file will replace all the existing data.");
+        "To restore the transactions in this backup file: \n\n 1. Save the attached backup file (Tallibo.tbk) on "
+        "your computer.\n\n 2. Open it with Tallibo Expense Tracker: double-click it in your file manager, or run "
+        "\"tallibo --open\" with the file.\n\n 3. Answer Yes when Tallibo asks whether to restore it.\n\n 4. "
+        "Restoring merges the backup into the data already in the app: the accounts, transactions and categories "
+        "the app does not have yet are added, nothing is added twice, and nothing is deleted.");
 }
 
 std::string ImportExportBackupViewController::subjectForDate(base::Date now)
@@ -240,10 +240,6 @@ void ImportExportBackupViewController::exportBackup()
 {
     if (exporting_)
         return;
-    if (!VXMailViewController::canSendMail()) {
-        showMessage(base::L("Please configure your mail account"));
-        return;
-    }
     exporting_ = true;
     loadingView_->showLoader();
     std::weak_ptr<ui::ViewController> weak = sharedController();

@@ -4,6 +4,9 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/base/Paths.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
 #include "platform/services/ServiceSettings.h"
 #include "interface/AppSettingManager.h"
 #include "interface/VXCustomAlertView.h"
@@ -43,20 +46,49 @@ void LoginController::signInWithCompletion(Completion completion)
     signIn(std::move(completion));
 }
 
+std::string LoginController::signInSetupProblem()
+{
+    if (!services::ServiceSettings::value(services::ServiceSettings::Setting::SignInClientId).empty())
+        return {};
+    const auto settings = base::Paths::preferences() / "standard.json";
+    const std::string pattern = base::L("Cloud backup needs a sign-in client id of your own, which this installation "
+                                        "does not have. Set it as \"servicesSignInClientId\" (with "
+                                        "\"servicesSignInClientSecret\") in %1, or in the environment variable "
+                                        "TALLIBO_SIGNIN_CLIENT_ID, then sign in again.");
+    std::string text = pattern;
+    if (auto at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, settings.string());
+    return text;
+}
+
 void LoginController::signIn(Completion completion)
 {
-    if (signingIn_) {
-        // One browser sign-in at a time; this request is answered now.
-        base::log("LoginController - a sign-in already waits for the browser");
+    if (auto problem = signInSetupProblem(); !problem.empty()) {
+        base::log("LoginController - no sign-in client id is configured");
+        auto alert = ui::AlertController::alertControllerWithTitle(
+            base::L("Sign-in Not Set Up"), problem, ui::AlertControllerStyle::Alert);
+        alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Cancel));
+        alert->show();
         if (completion)
             completion(false);
         return;
     }
+    // A sign-in left waiting in the browser gives way: the client cancels it, and its request is
+    // answered false when it ends.
+    if (signingIn_)
+        base::log("LoginController - a new sign-in replaces the one waiting for the browser");
     signingIn_ = true;
-    services::SignInClient::shared().signIn(
-        "", [this, generation = generation_, completion = std::move(completion)](services::SignInOutcome outcome) {
+    const int serial = ++signInSerial_;
+    services::SignInClient::shared().signIn("",
+        [this, generation = generation_, serial, completion = std::move(completion)](
+            services::SignInOutcome outcome) {
             if (generation != generation_)
                 return;
+            if (serial != signInSerial_) {
+                if (completion)
+                    completion(false);
+                return;
+            }
             signingIn_ = false;
             auto user = handleSignIn(outcome);
             if (completion)

@@ -18,7 +18,9 @@ class ViewController;
 // sign-out (after the user agreed) and the authorizer for the Drive client.
 //
 // Every request is answered exactly once, on the main queue: true when an account is signed in
-// afterwards, false otherwise. A silent sign-in that finds no earlier sign-in shows, five seconds
+// afterwards, false otherwise. Without a sign-in client id the interactive sign-in says what is
+// missing and where to set it, and answers false. A new interactive sign-in takes the place of
+// one still waiting for the browser, which is answered false. A silent sign-in that finds no earlier sign-in shows, five seconds
 // later, SignInWarningView inviting the user to sign in (at most five times until a sign-in
 // succeeds, counted in "kCanShowNotSigningWarning"); that request is answered when the warning
 // ends: with the result of the sign-in the user chose there, or false when it was closed. Only
@@ -59,6 +61,10 @@ public:
     // Whether an interactive sign-in waits for the browser.
     bool isSigningIn() const { return signingIn_; }
 
+    // Why no account can be signed in on this installation, in words for the user: cloud backup
+    // needs a sign-in client id of the user's own, and where to set it. Empty once one is set.
+    static std::string signInSetupProblem();
+
     // Forgets the user and any sign-in in flight (tests).
     void reset();
 
@@ -69,6 +75,7 @@ private:
     std::weak_ptr<ui::ViewController> viewCtrl_;
     std::shared_ptr<services::SignInUser> googleUser_;
     bool signingIn_ = false;
+    int signInSerial_ = 0; // of the latest interactive sign-in
     // Bumped by reset(): answers of requests made before it are dropped.
     int generation_ = 0;
 };

@@ -281,6 +281,22 @@ TEST(ZipArchive, MembersAreBoundTogether)
     }
 }
 
+// Refusals named the files of a restore by their full path, the user's home folder in it, in the
+// status and the log. They name them by their place under the home folder.
+TEST_F(HostileArchiveTest, RefusalsNameFilesWithoutTheHomeFolder)
+{
+    const auto archive = base::Paths::home() / "not-sqlite.tbk";
+    backuptest::makeZip(archive, { { "BPurseApp.sqlite", std::string(8192, 'x') } });
+    auto status = RestoreBackedUpData::instance().restore(archive);
+    ASSERT_FALSE(status.isOk());
+    const std::string home = base::Paths::home().string();
+    EXPECT_NE(status.message().find("Documents/Unzipped/"), std::string::npos) << status.message();
+    EXPECT_EQ(status.message().find(home), std::string::npos) << status.message();
+    const auto log = backuptest::readBytes(base::Paths::logs() / "tallibo.log");
+    EXPECT_NE(log.find("Restore failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find(home), std::string::npos) << log;
+}
+
 // A backup that cannot be built leaves no archive behind, not even the one of an earlier backup.
 TEST_F(HostileArchiveTest, FailedBackupLeavesNoOlderArchive)
 {

@@ -11,8 +11,10 @@
 #include "backup/tests/ZipTestSupport.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/testing/TestEnvironment.h"
+#include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/RecurringTemplateStore.h"
+#include "store/RowStamps.h"
 
 namespace {
 
@@ -519,6 +521,84 @@ TEST_F(RestoreIdentityTest, AccountsComingInUnderATakenNameGetAFreeOne)
     // Restoring again renames nothing more.
     ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &renamed).isOk());
     EXPECT_TRUE(renamed.empty());
+}
+
+// On a fresh install the app makes an empty default account "Home"; restoring a backup whose
+// account is also called "Home" left Home at $0.00 and the data in "Home (2)". That account, while
+// untouched and empty, gives way to the backup's account of its name, which becomes the default;
+// an account the user changed or filled keeps its place, and the backup's comes in renamed.
+TEST_F(RestoreIdentityTest, UntouchedSeededAccountGivesWayToTheBackupsAccountOfItsName)
+{
+    auto path = backUpOtherStore([](data::Context& in) {
+        auto home = account(in, "Home", "backup-home");
+        transaction(in, "Expense", home, "12.50", "Food", kNow - kDay, "s1");
+        auto order = in.insertNewObject("AccountOrderRecord");
+        order->setValue("accountId", "backup-home");
+        order->setValue("name", "Home");
+        order->setValue("index", 1);
+        order->setValue("modifiedDate", "1700000000");
+    });
+    struct Case {
+        const char* name;
+        std::function<void(data::Context&, const std::shared_ptr<data::Object>&)> use; // what the user did
+        bool givesWay;
+    };
+    const std::vector<Case> cases = {
+        { "untouched and empty", [](data::Context&, const std::shared_ptr<data::Object>&) {}, true },
+        { "renamed back and forth",
+            [](data::Context&, const std::shared_ptr<data::Object>& home) {
+                home->setValue("modifiedTime", RowStamps::modifiedTime(base::Date(kNow + 3600)));
+            },
+            false },
+        { "holding an expense",
+            [](data::Context& in, const std::shared_ptr<data::Object>& home) {
+                transaction(in, "Expense", home, "3", "Tea", kNow - kDay, "tea");
+            },
+            false },
+        { "holding a template",
+            [this](data::Context& in, const std::shared_ptr<data::Object>& home) { rentTemplate(in, home); }, false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        // A fresh install's store for each case.
+        auto live = backuptest::openStore(base::Paths::home() / ("fresh" + std::to_string(n++)) / "PurseApp.sqlite");
+        ASSERT_TRUE(live);
+        StoreContext::set(live);
+        auto seeded = AccountManager().createDefaultHomeAccount();
+        ASSERT_TRUE(seeded) << c.name;
+        auto order = live->insertNewObject("AccountOrderRecord");
+        order->setValue("accountId", seeded->text("accountId"));
+        order->setValue("name", "Home");
+        order->setValue("index", 1);
+        order->setValue("modifiedDate", seeded->text("modifiedTime"));
+        c.use(*live, seeded);
+        ASSERT_TRUE(live->save().isOk()) << c.name;
+        const std::string seededId = seeded->text("accountId");
+        seeded.reset();
+
+        std::vector<RestoreBackedUpData::RenamedAccount> renamed;
+        ASSERT_TRUE(RestoreBackedUpData::instance().restore(path, &renamed).isOk()) << c.name;
+        data::FetchRequest request { "Account" };
+        base::Status error;
+        std::vector<std::string> accounts;
+        for (const auto& row : live->executeFetchEx(request, error))
+            accounts.push_back(row->text("name") + (row->integer("isDefault") == 1 ? " (default)" : "")
+                + (row->text("accountId") == seededId ? " seeded" : " backup"));
+        std::sort(accounts.begin(), accounts.end());
+        data::FetchRequest orders { "AccountOrderRecord" };
+        std::size_t orderRows = live->executeFetchEx(orders, error).size();
+        if (c.givesWay) {
+            EXPECT_EQ(accounts, (std::vector<std::string> { "Home (default) backup" })) << c.name;
+            EXPECT_TRUE(renamed.empty()) << c.name;
+            EXPECT_EQ(orderRows, 1u) << c.name << ": the seeded account's place in the order went with it";
+            EXPECT_EQ(accountWithId(*live, "backup-home")->decimal("totalExpense").toString(), "12.5") << c.name;
+        } else {
+            EXPECT_EQ(accounts, (std::vector<std::string> { "Home (2) backup", "Home (default) seeded" })) << c.name;
+            EXPECT_EQ(renamed.size(), 1u) << c.name;
+            EXPECT_EQ(orderRows, 2u) << c.name;
+        }
+        StoreContext::set(context);
+    }
 }
 
 // Restored rows were counted in the cached totals when dated before now, so an income later today

@@ -6,6 +6,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/DeviceInfo.h"
 #include "interface/PurseAppShortcuts.h"
+#include "platform/services/MailComposer.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
@@ -18,7 +19,7 @@ namespace interfacetest {
 
 // Every test of the interface, and of the screens above it, starts without a built theme or
 // appearance defaults, on the default phone in the light system style, with instant animations,
-// the real resources and silent sound, and without what an earlier test left in the shared
+// the real resources and silent sound, no mail program, and without what an earlier test left in the shared
 // objects of the interface, the toolkit and the store (resetStoreState).
 inline void resetInterfaceState()
 {
@@ -38,6 +39,8 @@ inline void resetInterfaceState()
     DeviceInfo::resetForTesting();
     AppCentral::instance().reset(); // after the screen: it reads the device class
     PurseAppShortcuts::instance().reset();
+    // No test hands a message to the mail program of the machine it runs on.
+    services::MailComposer::setMailProgram("/nonexistent/xdg-email");
 }
 
 } // namespace interfacetest

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <mutex>
 #include <sstream>
 
 #include <sodium.h>
@@ -166,21 +167,77 @@ namespace {
         return arguments;
     }
 
-    MailOutcome saveToOutbox(const std::string& message, const std::string& reason)
+    std::mutex gMailProgramMutex;
+    std::string gMailProgram = "xdg-email"; // guarded by gMailProgramMutex
+
+    std::string mailProgram()
+    {
+        std::lock_guard lock(gMailProgramMutex);
+        return gMailProgram;
+    }
+
+    // A name for a new file or folder in the outbox: the time and a random part.
+    std::string outboxName(const std::string& prefix)
     {
         auto seconds = static_cast<long long>(base::Clock::now().timeIntervalSince1970());
-        auto file = base::Paths::outbox()
-            / ("Message-" + std::to_string(seconds) + "-" + detail::makeUuid().substr(0, 8) + ".eml");
+        return prefix + "-" + std::to_string(seconds) + "-" + detail::makeUuid().substr(0, 8);
+    }
+
+    MailOutcome saveToOutbox(const std::string& message, const std::string& reason)
+    {
+        const auto outbox = base::Paths::outbox();
+        auto file = outbox / (outboxName("Message") + ".eml");
         if (auto status = base::AtomicFile::write(file, message); !status)
             return { MailComposeResult::Failed, "The message could not be saved: " + status.message(), {} };
-        return { MailComposeResult::Saved, reason + " The message was saved as " + file.string() + ".", file };
+        return { MailComposeResult::Saved,
+            reason + " The message was saved as \"" + file.filename().string() + "\" in the folder " + outbox.string()
+                + ", for your mail program to send.",
+            file };
     }
 
 } // namespace
 
+base::Status MailComposer::handToMailProgram() const
+{
+    // The attachments go where the mail program can read them for as long as it composes: a
+    // folder of the outbox, which the user's data is kept in anyway.
+    std::vector<std::string> arguments { mailProgram(), "--utf8", "--subject", withoutLineBreaks(subject_), "--body",
+        body_ };
+    std::filesystem::path folder;
+    if (!attachments_.empty()) {
+        folder = base::Paths::ensurePrivateFolder(base::Paths::outbox() / outboxName("Attachments"));
+        for (const auto& attachment : attachments_) {
+            auto name = std::filesystem::path(withoutLineBreaks(attachment.fileName)).filename();
+            if (name.empty() || name == "." || name == "..")
+                name = "attachment";
+            if (auto status = base::AtomicFile::write(folder / name, attachment.data); !status) {
+                std::error_code ignored;
+                std::filesystem::remove_all(folder, ignored);
+                return status;
+            }
+            arguments.push_back("--attach");
+            arguments.push_back((folder / name).string());
+        }
+    }
+    // Checked addresses only (never starting with "-"), after every option.
+    arguments.insert(arguments.end(), recipients_.begin(), recipients_.end());
+    auto status = detail::spawnAndWatch(arguments, kMailProgramWait);
+    if (!status && !folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    return status;
+}
+
 bool MailComposer::canSendMail()
 {
-    return !commandArguments(ServiceSettings::value(ServiceSettings::Setting::SendmailCommand)).empty();
+    return true;
+}
+
+void MailComposer::setMailProgram(std::string program)
+{
+    std::lock_guard lock(gMailProgramMutex);
+    gMailProgram = program.empty() ? std::string("xdg-email") : std::move(program);
 }
 
 void MailComposer::addAttachmentData(std::string data, std::string mimeType, std::string fileName)
@@ -234,8 +291,12 @@ MailOutcome MailComposer::send() const
     }
     auto message = mimeMessage();
     auto command = commandArguments(ServiceSettings::value(ServiceSettings::Setting::SendmailCommand));
-    if (command.empty())
-        return saveToOutbox(message, "No mail command is set up.");
+    if (command.empty()) {
+        auto handed = handToMailProgram();
+        if (handed)
+            return { MailComposeResult::HandedOver, "The message was handed to your mail program", {} };
+        return saveToOutbox(message, "No mail program could take the message (" + handed.message() + ").");
+    }
     if (recipients_.empty())
         return saveToOutbox(message, "The message has no recipient yet.");
     command.push_back("--");

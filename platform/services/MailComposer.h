@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Status.h"
+
 namespace services {
 
 struct MailAttachment {
@@ -12,7 +14,8 @@ struct MailAttachment {
     std::string fileName; // shown to the recipient; only its last path component is used
 };
 
-enum class MailComposeResult { Sent, Saved, Cancelled, Failed };
+// How a message ended. HandedOver: the desktop's mail program has it, and the user sends it there.
+enum class MailComposeResult { Sent, Saved, Cancelled, Failed, HandedOver };
 
 struct MailOutcome {
     MailComposeResult result = MailComposeResult::Failed;
@@ -21,18 +24,24 @@ struct MailOutcome {
 };
 
 // A mail message being composed: recipients, subject, plain-text body and attachments. send()
-// builds an RFC 5322 MIME message and hands it to the sendmail-compatible command of
-// ServiceSettings::SendmailCommand (message on standard input, recipients as arguments after "--",
-// run without a shell). When no command is set, or the message has no recipient yet, it is saved
-// as an ".eml" file in "Outbox/" for the user's mail program, and the result says so and names
-// the file. The sender is ServiceSettings::MailFromAddress when that is an address, else
-// "tallibo@localhost".
+// delivers it the first way that works:
+// 1. When ServiceSettings::SendmailCommand is set, it builds an RFC 5322 MIME message and hands it
+//    to that sendmail-compatible command (message on standard input, recipients as arguments
+//    after "--", run without a shell). A message without a recipient yet goes to the outbox.
+// 2. Otherwise the user's own mail program composes it: "xdg-email" gets the recipients, subject,
+//    body and attachments (the attachments written to a private folder under "Outbox/" first).
+// 3. When xdg-email is missing or fails, the message is saved as an ".eml" file in "Outbox/", and
+//    the result says so and names the file and the folder.
+// The sender is ServiceSettings::MailFromAddress when that is an address, else "tallibo@localhost".
 // One thread at a time; send() blocks until the command has finished.
 class MailComposer {
 public:
-    // Whether mail can leave this machine: a mail command is configured. Without one, send()
-    // still saves the message in the outbox, and callers that ask first tell the user to set one up.
+    // Whether a message can be composed: always, since send() ends with the outbox at worst.
     static bool canSendMail();
+
+    // The program that hands a message to the desktop's mail program: "xdg-email", looked up in
+    // PATH. Tests replace it; an empty text restores it.
+    static void setMailProgram(std::string program);
 
     void setToRecipients(std::vector<std::string> recipients) { recipients_ = std::move(recipients); }
     void setSubject(std::string subject) { subject_ = std::move(subject); }
@@ -53,6 +62,12 @@ public:
     static MailOutcome cancel() { return { MailComposeResult::Cancelled, "The message was not sent", {} }; }
 
 private:
+    // How long send() waits to see whether xdg-email fails, in seconds; one that is still running
+    // then has handed the message on.
+    static constexpr double kMailProgramWait = 3;
+
+    base::Status handToMailProgram() const;
+
     std::vector<std::string> recipients_;
     std::string subject_;
     std::string body_;

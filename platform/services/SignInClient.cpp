@@ -221,7 +221,25 @@ void SignInClient::restorePreviousSignIn(Completion completion)
 
 SignInOutcome SignInClient::signInAndWait(const std::string& loginHint, const std::string& scope)
 {
-    cancelled_ = false;
+    // This sign-in is the pending one from now on; the one before it stops waiting.
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_)
+            *pending_ = true;
+        pending_ = cancelled;
+    }
+    struct Settled {
+        SignInClient& client;
+        const std::shared_ptr<std::atomic<bool>>& flag;
+        ~Settled()
+        {
+            std::lock_guard lock(client.mutex_);
+            if (client.pending_ == flag)
+                client.pending_.reset();
+        }
+    } settled { *this, cancelled };
+
     if (ServiceSettings::value(Setting::SignInClientId).empty())
         return failure(SignInErrorCode::Failed, "No sign-in client id is configured");
 
@@ -241,7 +259,7 @@ SignInOutcome SignInClient::signInAndWait(const std::string& loginHint, const st
         return failure(SignInErrorCode::Failed, status.message());
 
     // 3. Check the answer: it must repeat our state, or someone else started it.
-    auto answer = receiver.waitForAnswer(browserTimeout_, cancelled_);
+    auto answer = receiver.waitForAnswer(browserTimeout_, *cancelled);
     if (!answer)
         return failure(SignInErrorCode::Cancelled, "The sign-in was not completed in the browser");
     auto parameter = [&](const char* name) {
@@ -298,7 +316,9 @@ void SignInClient::signIn(std::string loginHint, Completion completion)
 
 void SignInClient::cancelSignIn()
 {
-    cancelled_ = true;
+    std::lock_guard lock(mutex_);
+    if (pending_)
+        *pending_ = true;
 }
 
 base::Status SignInClient::signOutAndWait()

@@ -70,7 +70,9 @@ public:
     void restorePreviousSignIn(Completion completion);
 
     // The interactive sign-in with `loginHint` (may be empty) and the extra `scope` besides the
-    // profile and e-mail. Waits for the browser's answer at most `browserTimeout` seconds.
+    // profile and e-mail. Waits for the browser's answer at most `browserTimeout` seconds. A new
+    // sign-in cancels one that still waits for the browser (it reports Cancelled): a sign-in the
+    // user abandoned in the browser never stands in the way of the next.
     SignInOutcome signInAndWait(const std::string& loginHint, const std::string& scope = kDriveFileScope);
     void signIn(std::string loginHint, Completion completion);
     // Ends a sign-in that waits for the browser: it reports Cancelled.
@@ -88,11 +90,11 @@ private:
     SignInOutcome finishSignIn(const std::string& accessToken, double lifetime, const std::string& refreshToken);
 
     std::atomic<double> browserTimeout_ = 300;
-    std::atomic<bool> cancelled_ = false;
 
     // Guarded by mutex_.
     mutable std::mutex mutex_;
     std::shared_ptr<SignInUser> user_;
+    std::shared_ptr<std::atomic<bool>> pending_; // the cancel flag of the sign-in waiting for the browser
 };
 
 } // namespace services

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 #include <mutex>
 
 #include "platform/services/HttpClient.h"
@@ -44,6 +45,23 @@ base::Status UrlOpener::open(const std::string& url)
         launcher = gLauncher;
     }
     std::vector<std::string> arguments { "xdg-open", url };
+    if (launcher)
+        return launcher(arguments);
+    return detail::spawnDetached(arguments);
+}
+
+base::Status UrlOpener::openFolder(const std::filesystem::path& folder)
+{
+    // An absolute path never reads as an option of the opener.
+    std::error_code code;
+    if (!folder.is_absolute() || !std::filesystem::is_directory(folder, code))
+        return base::Status::error("Only folders can be opened");
+    Launcher launcher;
+    {
+        std::lock_guard lock(gMutex);
+        launcher = gLauncher;
+    }
+    std::vector<std::string> arguments { "xdg-open", folder.string() };
     if (launcher)
         return launcher(arguments);
     return detail::spawnDetached(arguments);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ public:
     // Opens `url` in the user's browser or mail program. Fails for other schemes, or when the
     // opener cannot be started.
     [[nodiscard]] static base::Status open(const std::string& url);
+
+    // Shows `folder` (an absolute path of a folder) in the desktop's file manager. Fails for
+    // anything else, or when the opener cannot be started.
+    [[nodiscard]] static base::Status openFolder(const std::filesystem::path& folder);
 
     // Opens the share page of the configured service for `link` (passed as its "u" parameter).
     [[nodiscard]] static base::Status shareLink(const std::string& link);

@@ -157,10 +157,46 @@ TEST_F(EngagementTest, RemindersComeEveryFourDaysAtThreeAcrossAClockChange)
     EXPECT_EQ(pending.front().fireDate, local(2026, 3, 28, 15));
 }
 
+// With no newsletter service configured (a default install) the sign-up form popped up over the
+// user's work and then said it could not sign up. Without a service, or with half of one, the
+// offer is never made, on any launch.
+TEST_F(EngagementTest, NoNewsletterOfferWithoutANewsletterService)
+{
+    int shown = 0;
+    EmailSubscription::setPopupPresenter([&shown] { ++shown; });
+    auto install = local(2026, 3, 1, 9);
+    AppSettingManager::setAppInstallDate(install);
+    FirstTimeAppInstall::setUsageDataArray();
+    struct Case {
+        const char* name;
+        std::optional<std::string> apiKey;
+        std::optional<std::string> listId;
+    };
+    const Case cases[] = {
+        { "nothing configured", std::nullopt, std::nullopt },
+        { "a key without a list", "0123456789abcdef0123456789abcdef-us9", std::nullopt },
+        { "a list without a key", std::nullopt, "a1b2c3d4e5" },
+    };
+    double day = 0;
+    for (const auto& c : cases) {
+        services::ServiceSettings::set(Setting::NewsletterApiKey, c.apiKey);
+        services::ServiceSettings::set(Setting::NewsletterListId, c.listId);
+        for (int launch = 0; launch < 6; ++launch, day += 0.5) {
+            base::Clock::set(install.dateByAddingTimeInterval(day * 86400));
+            EXPECT_FALSE(EmailSubscription().canShowEmailSubscriptionView()) << c.name << ", day " << day;
+            driver.advance(EmailSubscription::kPopupDelaySeconds + 1);
+            (void)driver.pumpUntilIdle();
+        }
+        EXPECT_EQ(shown, 0) << c.name;
+    }
+}
+
 // The newsletter offer over a simulated timeline of launches: the fifth launch within a week
 // offers it; postponing waits for the next reminder date and then the offer does come back.
 TEST_F(EngagementTest, NewsletterOfferFollowsTheUsageWindowAndComesBackAfterRemindLater)
 {
+    services::ServiceSettings::set(Setting::NewsletterApiKey, "0123456789abcdef0123456789abcdef-us9");
+    services::ServiceSettings::set(Setting::NewsletterListId, "a1b2c3d4e5");
     int shown = 0;
     EmailSubscription::setPopupPresenter([&shown] { ++shown; });
     auto install = local(2026, 3, 1, 9);

@@ -251,17 +251,21 @@ TEST_F(SettingsTest, AccountOptionsAndAlertsSwitchesStoreTheirPreferences)
     EXPECT_EQ(BackupSettings::canShowBackupAlert(), "true");
 }
 
-// Support opens a mail to the support address naming the app, its version and the device, or says
-// that no mail account is set up; Rate it opens the rating page.
+// Support opens a mail to the support address naming the app, its version and the device, with
+// or without a mail command; Rate it opens the rating page.
 TEST_F(SettingsTest, SupportMailAndRating)
 {
     auto general = std::make_shared<GeneralSettingsViewCtrl>();
     show(general);
+    // Without a mail command the composer opens too: the message goes to the mail program or
+    // the outbox.
     services::ServiceSettings::set(services::ServiceSettings::Setting::SendmailCommand, "");
     ASSERT_TRUE(driver.tapId("Row Support").isOk());
-    EXPECT_NE(driver.dumpTree().find("Please configure your mail account"), std::string::npos);
-    ASSERT_TRUE(driver.tap("Ok").isOk());
-    EXPECT_FALSE(general->presentedViewController());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(driver.dumpTree().find("Please configure your mail account"), std::string::npos);
+    ASSERT_TRUE(general->presentedViewController());
+    general->dismissViewController(false);
+    ASSERT_TRUE(driver.pumpUntilIdle());
 
     services::ServiceSettings::set(services::ServiceSettings::Setting::SendmailCommand, "/bin/true");
     ASSERT_TRUE(driver.tapId("Row Support").isOk());

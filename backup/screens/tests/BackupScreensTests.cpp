@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include <sys/stat.h>
 
 #include "backup/CloudBackupSettingManager.h"
@@ -14,6 +17,7 @@
 #include "platform/base/Defaults.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/services/MailComposer.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "interface/AppThemeConfig.h"
@@ -85,19 +89,95 @@ TEST_F(BackupScreensTest, EmailBackupAttachesTheArchive)
     auto members = backuptest::listZip(archive);
     ASSERT_EQ(members.size(), 3u);
     EXPECT_TRUE(members[0].starts_with("BPurseApp.sqlite:")) << members[0];
+
+    // The text said restoring would replace all the existing data, while a restore merges: it says
+    // what a restore does, and how to open the file on this desktop.
+    const auto body = ImportExportBackupViewController::emailBody();
+    EXPECT_EQ(body.find("replace"), std::string::npos) << body;
+    EXPECT_NE(body.find("merges the backup into the data already in the app"), std::string::npos) << body;
+    EXPECT_NE(body.find("nothing is deleted"), std::string::npos) << body;
+    EXPECT_NE(body.find("tallibo --open"), std::string::npos) << body;
 }
 
-// Without a mail account nothing is built and the user is told.
-TEST_F(BackupScreensTest, EmailBackupWithoutMailSaysSo)
+// The attachment of the .eml file at `file` named `name`, as Python's e-mail package reads it,
+// or "<none>".
+std::string attachmentReadByPython(const std::filesystem::path& file, const std::string& name)
 {
-    auto screen = push(std::make_shared<ImportExportBackupViewController>());
+    const auto script = base::Paths::home() / "attachment.py";
+    std::ofstream(script) << "import email, email.policy, sys\n"
+                             "message = email.message_from_binary_file(open(sys.argv[1], 'rb'), "
+                             "policy=email.policy.default)\n"
+                             "parts = [p for p in message.iter_attachments() if p.get_filename() == sys.argv[2]]\n"
+                             "sys.stdout.buffer.write(parts[0].get_payload(decode=True) if len(parts) == 1 "
+                             "else b'<none>')\n";
+    const auto output = base::Paths::home() / "attachment.out";
+    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' '" + name
+        + "' > '" + output.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        return "<none>";
+    return backuptest::readBytes(output);
+}
+
+// With no mail command set, e-mail backup stopped at "Please configure your mail account" and
+// nothing was written. Without a mail command and without a desktop mail program, the composer
+// opens all the same; Send keeps the message in the outbox, as one .eml that a standard reader
+// reads with the backup attached, and the alert names the file and opens its folder. Everything
+// written on the way is the user's alone, whatever the umask.
+TEST_F(BackupScreensTest, EmailBackupWithoutMailSetUpKeepsTheMessageInTheOutbox)
+{
+    const mode_t previousMask = ::umask(022);
+    account(*context, "Trip", "trip-id");
+    ASSERT_TRUE(context->save().isOk());
     services::ServiceSettings::set(services::ServiceSettings::Setting::SendmailCommand, "");
-    if (VXMailViewController::canSendMail())
-        GTEST_SKIP() << "a mail command is configured on this machine";
+    services::MailComposer::setMailProgram((base::Paths::home() / "no-such-mail-program").string());
+    std::vector<std::vector<std::string>> opened;
+    services::UrlOpener::setLauncher([&](const std::vector<std::string>& arguments) {
+        opened.push_back(arguments);
+        return base::Status::ok();
+    });
+
+    auto screen = push(std::make_shared<ImportExportBackupViewController>());
     tap(ImportExportBackupViewController::kBackupButtonId);
-    EXPECT_TRUE(driver.find("Please configure your mail account"));
-    EXPECT_FALSE(navigation->presentedViewController());
-    EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / RestoreBackedUpData::kArchiveName));
+    ASSERT_TRUE(waitFor([&] { return !screen->isExporting(); }));
+    driver.advance(1);
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(driver.find("Please configure your mail account"));
+    auto* presented = dynamic_cast<ui::NavigationController*>(navigation->presentedViewController());
+    ASSERT_TRUE(presented) << "the composer is up";
+    auto mail = std::dynamic_pointer_cast<VXMailViewController>(presented->topViewController()->sharedController());
+    ASSERT_TRUE(mail);
+    const std::string attached = mail->composer().attachments().at(0).data;
+    mail->sendTapped();
+    driver.advance(1);
+    driver.pumpUntilIdle();
+
+    std::vector<std::filesystem::path> messages;
+    for (const auto& entry : std::filesystem::directory_iterator(base::Paths::outbox()))
+        messages.push_back(entry.path());
+    ASSERT_EQ(messages.size(), 1u) << "one message, and nothing else, in the outbox";
+    EXPECT_EQ(messages[0].extension(), ".eml");
+    EXPECT_EQ(attachmentReadByPython(messages[0], "Tallibo.tbk"), attached);
+    EXPECT_TRUE(driver.find("Message Saved"));
+    EXPECT_TRUE(driver.snapshot("email-backup-kept-in-outbox.png").isOk());
+    EXPECT_NE(driver.dumpTree().find(messages[0].filename().string()), std::string::npos) << "the alert names the file";
+    ASSERT_TRUE(driver.tap("Open Folder").isOk());
+    driver.pumpUntilIdle();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], (std::vector<std::string> { "xdg-open", base::Paths::outbox().string() }));
+    services::UrlOpener::setLauncher({});
+
+    // The backup archive, the outbox and the message: nothing others can read.
+    std::vector<std::string> open;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base::Paths::home())) {
+        struct stat info { };
+        ::lstat(entry.path().c_str(), &info);
+        const auto relative = entry.path().lexically_relative(base::Paths::home()).string();
+        const bool ours = !relative.starts_with("attachment");
+        if (ours && (info.st_mode & 077) != 0)
+            open.push_back(relative);
+    }
+    ::umask(previousMask);
+    EXPECT_EQ(open, std::vector<std::string>());
 }
 
 // The Automatic Backup Service screen: signed out it invites to sign in; the button signs in and

@@ -203,9 +203,10 @@ TEST_F(ExportScreenTest, AllAccountsIsAChoiceOfItsOwn)
         ASSERT_TRUE(waitFor([&] { return !popup->isExporting(); })) << c.name;
         auto records = parseCsv(exporttest::readFile(ReportControl().applicationDocumentsDirectory() / "Tallibo.csv"));
         EXPECT_EQ(accountLines(records), c.exportedAccounts) << c.name;
-        // No mail command here: the user is told to set one up.
-        ASSERT_TRUE(driver.find("Please configure your mail account")) << c.name;
-        ASSERT_TRUE(driver.tap("Ok").isOk()) << c.name;
+        // No mail command here: the composer opens all the same, and is closed unsent.
+        driver.pumpUntilIdle();
+        ASSERT_TRUE(driver.find("Email CSV")) << c.name;
+        ASSERT_TRUE(driver.tap("Cancel").isOk()) << c.name;
         driver.pumpUntilIdle();
         popup->removeFromSuperview();
         driver.pumpUntilIdle();

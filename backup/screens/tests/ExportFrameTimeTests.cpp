@@ -61,7 +61,8 @@ TEST_F(ExportScreenTest, WindowKeepsDrawingWhileAHundredThousandRowsExport)
     }
     double exportMs = millisecondsSince(exportStart);
     ASSERT_FALSE(popup->isExporting()) << "the export did not end";
-    EXPECT_TRUE(driver.find("Please configure your mail account")) << "no mail command: the export is done";
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(driver.find("Email CSV")) << "the export is done and its composer opens";
 
     ASSERT_FALSE(frames.empty());
     std::sort(frames.begin(), frames.end());

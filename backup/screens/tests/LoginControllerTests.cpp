@@ -3,6 +3,7 @@
 #include "backup/screens/SignInWarningView.h"
 #include "backup/screens/tests/CloudBackupTestSupport.h"
 #include "interface/AppSettingManager.h"
+#include "platform/services/UrlOpener.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ TEST_F(LoginControllerTest, EveryRequestIsAnsweredOnce)
     EXPECT_EQ(silent.values, std::vector<bool> { true });
     EXPECT_TRUE(LoginController::instance().isGoogleSignedIn());
 
-    // Two browser sign-ins at once: the second is answered at once, the first by its outcome.
+    // Two browser sign-ins at once: the second takes the place of the first, which is answered
+    // false; the second by its outcome.
     fake::Browser browser;
     Answers first;
     Answers second;
@@ -55,8 +57,64 @@ TEST_F(LoginControllerTest, EveryRequestIsAnsweredOnce)
     LoginController::instance().signInWithCompletion(second.completion());
     ASSERT_TRUE(waitFor([&] { return !first.values.empty() && !second.values.empty(); }));
     passWarningDelay();
-    EXPECT_EQ(first.values, std::vector<bool> { true });
-    EXPECT_EQ(second.values, std::vector<bool> { false });
+    EXPECT_EQ(first.values, std::vector<bool> { false });
+    EXPECT_EQ(second.values, std::vector<bool> { true });
+}
+
+// A sign-in abandoned in the browser refused every new one until its five minutes were up. The
+// new one cancels it and goes through; the abandoned request is answered false.
+TEST_F(LoginControllerTest, ANewSignInReplacesOneAbandonedInTheBrowser)
+{
+    std::vector<std::string> pages;
+    services::UrlOpener::setLauncher([&](const std::vector<std::string>& arguments) {
+        pages.push_back(arguments.back()); // the user closes the page without answering
+        return base::Status::ok();
+    });
+    Answers abandoned;
+    LoginController::instance().signInWithCompletion(abandoned.completion());
+    ASSERT_TRUE(waitFor([&] { return !pages.empty(); }));
+    EXPECT_TRUE(LoginController::instance().isSigningIn());
+
+    Answers again;
+    {
+        fake::Browser browser;
+        LoginController::instance().signInWithCompletion(again.completion());
+        ASSERT_TRUE(waitFor([&] { return !abandoned.values.empty() && !again.values.empty(); }));
+    }
+    services::UrlOpener::setLauncher({});
+    EXPECT_EQ(abandoned.values, std::vector<bool> { false });
+    EXPECT_EQ(again.values, std::vector<bool> { true });
+    EXPECT_TRUE(LoginController::instance().isGoogleSignedIn());
+    EXPECT_FALSE(LoginController::instance().isSigningIn());
+}
+
+// Without a client id the sign-in returned to the signed-out view and said nothing. It says that
+// cloud backup needs a client id of the user's own and where to set it, and opens no browser.
+TEST_F(LoginControllerTest, SignInWithoutAClientIdSaysWhatIsMissingAndWhere)
+{
+    services::ServiceSettings::set(services::ServiceSettings::Setting::SignInClientId, "");
+    int pages = 0;
+    services::UrlOpener::setLauncher([&](const std::vector<std::string>&) {
+        ++pages;
+        return base::Status::ok();
+    });
+    Answers answer;
+    LoginController::instance().signInWithCompletion(answer.completion());
+    driver.pumpUntilIdle();
+    services::UrlOpener::setLauncher({});
+    EXPECT_EQ(answer.values, std::vector<bool> { false });
+    EXPECT_EQ(pages, 0);
+    const auto tree = driver.dumpTree();
+    EXPECT_NE(tree.find("Sign-in Not Set Up"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("needs a sign-in client id of your own"), std::string::npos) << tree;
+    EXPECT_NE(tree.find((base::Paths::preferences() / "standard.json").string()), std::string::npos) << tree;
+    EXPECT_NE(tree.find("servicesSignInClientId"), std::string::npos) << tree;
+    EXPECT_TRUE(driver.snapshot("sign-in-without-client-id.png").isOk());
+    ASSERT_TRUE(driver.tap("OK").isOk());
+
+    // With a client id there is nothing to say.
+    cloud.configureSettings();
+    EXPECT_EQ(LoginController::signInSetupProblem(), "");
 }
 
 // No earlier sign-in: five seconds later the warning invites to sign in, and the request is

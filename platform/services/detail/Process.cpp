@@ -65,6 +65,35 @@ base::Status spawnDetached(const std::vector<std::string>& arguments)
     return base::Status::ok();
 }
 
+base::Status spawnAndWatch(const std::vector<std::string>& arguments, double wait)
+{
+    assert(!arguments.empty());
+    auto vector = argumentVector(arguments);
+    pid_t pid = 0;
+    int error = ::posix_spawnp(&pid, vector[0], nullptr, nullptr, vector.data(), environ);
+    if (error != 0)
+        return base::Status::error("Could not start " + arguments[0] + ": " + std::strerror(error));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        auto done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                return base::Status::ok();
+            return base::Status::error(arguments[0] + " failed (exit status "
+                + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
+        }
+        if (done < 0 && errno != EINTR)
+            return base::Status::error(arguments[0] + " could not be watched");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::thread([pid] {
+        int ended = 0;
+        while (::waitpid(pid, &ended, 0) < 0 && errno == EINTR) { }
+    }).detach();
+    return base::Status::ok();
+}
+
 base::Status runWithInput(const std::vector<std::string>& arguments, std::string_view input, double timeout)
 {
     assert(!arguments.empty());

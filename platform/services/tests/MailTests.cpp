@@ -3,6 +3,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -167,7 +169,10 @@ TEST_F(Mail, WithoutCommandTheMessageLandsInTheOutbox)
     EXPECT_EQ(outcome.result, MailComposeResult::Saved);
     EXPECT_EQ(outcome.savedFile.parent_path(), base::Paths::outbox());
     EXPECT_EQ(outcome.savedFile.extension(), ".eml");
-    EXPECT_NE(outcome.message.find(outcome.savedFile.string()), std::string::npos);
+    EXPECT_NE(outcome.message.find("\"" + outcome.savedFile.filename().string() + "\""), std::string::npos)
+        << outcome.message;
+    EXPECT_NE(outcome.message.find("in the folder " + base::Paths::outbox().string()), std::string::npos)
+        << outcome.message;
     auto saved = detail::readFile(outcome.savedFile, detail::kMaxListFile);
     ASSERT_TRUE(saved);
     EXPECT_EQ(parse(*saved).parts.size(), 2u);
@@ -322,19 +327,63 @@ TEST_F(Mail, TheCommandsExitStatusAloneDecides)
     EXPECT_EQ(backupMail().send().result, MailComposeResult::Failed);
 }
 
-TEST_F(Mail, CanSendMailOnlyWithACommandConfigured)
+// Without a mail command the composer used to stop at "configure your mail account". A message
+// can always be composed now: without a command it goes to the desktop's mail program through
+// xdg-email (recipients, subject, body and each attachment as a file of its own, never through a
+// shell), and when that is missing or fails it is kept in the outbox, saying why.
+TEST_F(Mail, WithoutACommandTheMailProgramTakesTheMessageOrTheOutboxKeepsIt)
 {
+    EXPECT_TRUE(MailComposer::canSendMail());
+    auto program = base::Paths::home() / "xdg-email";
+    auto writeProgram = [&](int status) {
+        std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.arguments\"\n"
+                                  "exit "
+                               << status << "\n";
+        ::chmod(program.c_str(), 0700);
+    };
     struct Case {
         const char* name;
-        std::optional<std::string> command;
-        bool expected;
-    } cases[] = {
-        { "no command", std::nullopt, false },
-        { "only spaces", "   ", false },
-        { "a command", "/usr/sbin/sendmail -t -i", true },
+        std::optional<int> exitStatus; // nothing: there is no such program
+        MailComposeResult result;
+    };
+    const Case cases[] = {
+        { "the mail program takes it", 0, MailComposeResult::HandedOver },
+        { "the mail program fails", 3, MailComposeResult::Saved },
+        { "there is no mail program", std::nullopt, MailComposeResult::Saved },
     };
     for (const auto& c : cases) {
-        ServiceSettings::set(ServiceSettings::Setting::SendmailCommand, c.command);
-        EXPECT_EQ(MailComposer::canSendMail(), c.expected) << c.name;
+        std::filesystem::remove_all(base::Paths::outbox());
+        std::filesystem::remove(program.string() + ".arguments");
+        if (c.exitStatus) {
+            writeProgram(*c.exitStatus);
+            MailComposer::setMailProgram(program.string());
+        } else {
+            MailComposer::setMailProgram((base::Paths::home() / "missing" / "xdg-email").string());
+        }
+        auto mail = backupMail();
+        mail.setSubject("Tallibo Backup; rm -rf ~");
+        auto outcome = mail.send();
+        EXPECT_EQ(outcome.result, c.result) << c.name << ": " << outcome.message;
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(base::Paths::outbox()))
+            if (entry.is_regular_file())
+                kept.push_back(entry.path());
+        if (c.result == MailComposeResult::HandedOver) {
+            auto arguments = detail::readFile(program.string() + ".arguments", detail::kMaxListFile).value_or("");
+            ASSERT_EQ(kept.size(), 1u) << c.name << ": only the attachment, for the mail program to read";
+            EXPECT_EQ(kept[0].filename(), "Tallibo.tbk");
+            EXPECT_EQ(detail::readFile(kept[0], detail::kMaxListFile),
+                std::string("PK\x03\x04\x00\x01\xff\xfe\r\n.\r\nFrom x\r\n", 20));
+            EXPECT_EQ(arguments,
+                "--utf8\n--subject\nTallibo Backup; rm -rf ~\n--body\nTo Restore All transactions in this backup "
+                "file: \n\n 1. Open this email\n--attach\n"
+                    + kept[0].string() + "\nana@example.com\n")
+                << c.name;
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1u) << c.name << ": the message alone, its attachment in it";
+        EXPECT_EQ(kept[0], outcome.savedFile) << c.name;
+        EXPECT_EQ(parse(detail::readFile(kept[0], detail::kMaxListFile).value_or("")).parts.size(), 2u) << c.name;
+        EXPECT_NE(outcome.message.find("No mail program could take the message"), std::string::npos) << c.name;
     }
 }

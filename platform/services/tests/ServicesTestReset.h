@@ -2,12 +2,13 @@
 
 #include "platform/services/EventStore.h"
 #include "platform/services/LocalNotificationCenter.h"
+#include "platform/services/MailComposer.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace servicestest {
 
 // What a test may leave behind in the services' shared objects: the settings, the shared calendar
-// (made again in the new home when next asked for) and the notification hooks. Every program that
+// (made again in the new home when next asked for), the notification hooks and the mail program. Every program that
 // uses the services calls it before each test, so tests pass in any order.
 inline void resetServicesState()
 {
@@ -15,6 +16,8 @@ inline void resetServicesState()
     services::EventStore::setShared(nullptr);
     services::LocalNotificationCenter::setBannerHook({});
     services::LocalNotificationCenter::setDesktopNotifier({});
+    // No test hands a message to the mail program of the machine it runs on.
+    services::MailComposer::setMailProgram("/nonexistent/xdg-email");
 }
 
 } // namespace servicestest

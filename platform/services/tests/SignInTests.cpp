@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -266,4 +267,41 @@ TEST_F(SignIn, RotatedRefreshTokenIsKept)
     ASSERT_TRUE(restored.user) << restored.error->message;
     SignInClient third;
     EXPECT_TRUE(third.restorePreviousSignInAndWait().user);
+}
+
+// A sign-in abandoned in the browser kept waiting for its answer, and the next one could not take
+// its place. A new sign-in cancels the one still waiting, which reports Cancelled at once, and
+// goes through itself.
+TEST_F(SignIn, ANewSignInCancelsTheOneLeftInTheBrowser)
+{
+    std::atomic<int> pagesOpened = 0;
+    UrlOpener::setLauncher([&](const std::vector<std::string>&) {
+        ++pagesOpened; // the user closes the page without answering
+        return base::Status::ok();
+    });
+    SignInClient client;
+    client.setBrowserTimeout(20);
+    SignInOutcome abandoned;
+    std::chrono::steady_clock::time_point abandonedEnded;
+    std::thread first([&] {
+        abandoned = client.signInAndWait("");
+        abandonedEnded = std::chrono::steady_clock::now();
+    });
+    for (int turn = 0; turn < 2000 && pagesOpened == 0; ++turn)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(pagesOpened, 1);
+
+    const auto secondStarted = std::chrono::steady_clock::now();
+    SignInOutcome second;
+    {
+        fake::Browser browser;
+        second = client.signInAndWait("");
+    }
+    first.join();
+    UrlOpener::setLauncher({});
+    ASSERT_TRUE(second.user) << second.error->message;
+    ASSERT_TRUE(abandoned.error);
+    EXPECT_EQ(abandoned.error->code, SignInErrorCode::Cancelled);
+    EXPECT_LT(abandonedEnded - secondStarted, std::chrono::seconds(5)) << "the abandoned sign-in stopped waiting";
+    EXPECT_EQ(client.currentUser(), second.user);
 }
