@@ -9,7 +9,7 @@ range of the ratios of the repetitions of the same index. The load average is re
 after the run.
 
     bench/compare.py build/release/bench/screenqueries/screenqueries_bench [--repetitions 7]
-        [--filter REGEX] [--goal Name=1.5 ...]
+        [--filter REGEX] [--min-time SECONDS] [--goal Name=1.5 ...]
 """
 
 import argparse
@@ -40,6 +40,7 @@ def main():
     parser.add_argument("program", nargs="+")
     parser.add_argument("--repetitions", type=int, default=7)
     parser.add_argument("--filter", default="")
+    parser.add_argument("--min-time", default="", help="seconds per repetition (Google Benchmark's min_time)")
     parser.add_argument("--goal", action="append", default=[], help="Name=ratio, the goal of a pair")
     args = parser.parse_args()
     goals = dict((name, float(ratio)) for name, ratio in (goal.split("=") for goal in args.goal))
@@ -49,6 +50,8 @@ def main():
                    "--benchmark_repetitions=%d" % args.repetitions]
         if args.filter:
             command.append("--benchmark_filter=" + args.filter)
+        if args.min_time:
+            command.append("--benchmark_min_time=" + args.min_time)
         before = load_average()
         output = subprocess.run(command, check=True, capture_output=True, text=True, env=os.environ).stdout
         after = load_average()
