@@ -95,9 +95,9 @@ public:
     void deleteObject(const std::shared_ptr<Object>& object);
 
     // The object of the entity's row with this key (Object::id(), or a rowKey() column of a
-    // dictionary fetch), unsaved changes included; nullptr when there is no such row, or it was
-    // deleted and saved since. A deleted object not saved yet is returned, marked deleted.
-    // Requires: the model has the entity.
+    // dictionary fetch), unsaved changes included; nullptr when there is no such row. A deleted
+    // row whose object is still held somewhere (its deletion saved or not) gives that object,
+    // marked deleted. Requires: the model has the entity.
     std::shared_ptr<Object> existingObject(std::string_view entityName, std::int64_t key);
 
     // The matching objects; on failure (an invalid predicate, an unknown key, the store failing)
