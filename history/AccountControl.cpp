@@ -3,18 +3,57 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/Log.h"
 #include "store/AccountManager.h"
-#include "store/ExpenseCategoryControl.h"
-#include "store/ExpenseControl.h"
 
 namespace {
 
-std::optional<std::int64_t> iconIndexOf(const std::string& category)
+using IconIndexes = std::map<std::string, std::int64_t, std::less<>>;
+
+// A text column of a fetched row; a null reads as the empty text, as an object's text() does.
+std::string textAt(const data::ValueRows& rows, std::size_t row, int column)
 {
-    auto row = ExpenseCategoryControl().get(category);
-    if (!row)
+    const auto* text = rows.at(row, std::size_t(column)).text();
+    return text ? *text : std::string();
+}
+
+base::Decimal decimalAt(const data::ValueRows& rows, std::size_t row, int column)
+{
+    const auto* amount = rows.at(row, std::size_t(column)).decimal();
+    return amount ? *amount : base::Decimal();
+}
+
+// The icon index of each expense category name, from one read of the category rows: of two rows
+// of one name the older one's, as a lookup by name finds it.
+IconIndexes iconIndexes(const std::shared_ptr<data::Context>& context)
+{
+    IconIndexes icons;
+    if (!context)
+        return icons;
+    data::FetchRequest request { "ExpenseCategory" };
+    request.setPropertiesToFetch({ data::FetchProperty::rowKey("key"), "name", "iconIdx" });
+    base::Status error;
+    const auto rows = context->executeValueRowsFetchEx(request, error);
+    std::map<std::string, std::int64_t, std::less<>> oldest; // the key of the row each icon came from
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const auto* key = rows.at(row, 0).integer();
+        const auto* icon = rows.at(row, 2).integer();
+        auto name = textAt(rows, row, 1);
+        auto [at, added] = oldest.try_emplace(name, key ? *key : 0);
+        if (!added && key && *key > at->second)
+            continue;
+        at->second = key ? *key : 0;
+        icons[name] = icon ? *icon : 0;
+    }
+    return icons;
+}
+
+std::optional<std::int64_t> iconIndexOf(const IconIndexes& icons, const std::string& category)
+{
+    auto found = icons.find(category);
+    if (found == icons.end())
         return std::nullopt;
-    return row->integer("iconIdx");
+    return found->second;
 }
 
 } // namespace
@@ -46,35 +85,42 @@ std::optional<PeriodBounds> AccountControl::getStartEndDate(base::Date date, int
     }
 }
 
-std::vector<std::shared_ptr<Expense>> AccountControl::expensesOfPeriod(
-    const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const
+data::ValueRows AccountControl::expensesOfPeriod(const std::shared_ptr<AccountRecord>& account, base::Date date,
+    int filterType, std::vector<data::FetchProperty> columns, std::vector<std::string> groupBy) const
 {
     auto range = getStartEndDate(date, filterType);
     auto context = account ? account->context() : nullptr;
     if (!range || !context)
         return {};
-    return ExpenseControl().getExpenseFromContext(context,
-        data::Predicate::format(
-            "date >= %@ and date < %@ and account = %@", { range->startDate, range->endDate, account }),
-        { { "date", false } });
+    data::FetchRequest request { "Expense" };
+    request.setPredicate(data::Predicate::format(
+        "account = %@ and date >= %@ and date < %@", { account, range->startDate, range->endDate }));
+    request.setPropertiesToFetch(std::move(columns));
+    request.setPropertiesToGroupBy(std::move(groupBy));
+    base::Status error;
+    auto rows = context->executeValueRowsFetchEx(request, error);
+    if (!error.isOk())
+        base::log("Dashboard fetch of expenses failed: " + error.message());
+    return rows;
 }
 
 std::vector<ExpenseCategoryItem> AccountControl::getConsolidatedExpenseList(
     const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const
 {
-    std::map<std::string, ExpenseCategoryItem> byName;
-    for (const auto& row : expensesOfPeriod(account, date, filterType)) {
-        auto name = row->text("category");
-        auto found = byName.find(name);
-        if (found == byName.end()) {
-            byName.emplace(name, ExpenseCategoryItem { name, row->decimal("amount"), iconIndexOf(name) });
-            continue;
-        }
-        found->second.amount_ = found->second.amount_ + row->decimal("amount");
-    }
+    // The database sums each category's rows by the account and date index; a null category
+    // joins the empty one, as the name it reads as.
+    const auto totals = expensesOfPeriod(
+        account, date, filterType, { "category", { "total", data::Expression::sum("amount") } }, { "category" });
+    std::map<std::string, base::Decimal> byName;
+    for (std::size_t row = 0; row < totals.size(); ++row)
+        byName[textAt(totals, row, 0)] += decimalAt(totals, row, 1);
+    if (byName.empty())
+        return {};
+    const auto icons = iconIndexes(account->context());
     std::vector<ExpenseCategoryItem> items;
-    for (auto& [name, item] : byName)
-        items.push_back(std::move(item));
+    items.reserve(byName.size());
+    for (auto& [name, amount] : byName)
+        items.push_back({ name, amount, iconIndexOf(icons, name) });
     return items;
 }
 
@@ -85,6 +131,7 @@ std::vector<HomeViewData> AccountControl::getTopCategoryList(
     std::stable_sort(
         items.begin(), items.end(), [](const auto& left, const auto& right) { return left.amount_ > right.amount_; });
     std::vector<HomeViewData> list;
+    list.reserve(items.size());
     for (const auto& item : items)
         list.push_back({ item.categoryName_, item.amount_, item.icon_idx_.value_or(0), std::nullopt });
     return list;
@@ -93,16 +140,33 @@ std::vector<HomeViewData> AccountControl::getTopCategoryList(
 std::vector<HomeViewData> AccountControl::getTopExpenseList(
     const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const
 {
-    std::vector<HomeViewData> list;
-    std::map<std::string, std::optional<std::int64_t>> icons;
-    for (const auto& row : expensesOfPeriod(account, date, filterType)) {
-        auto name = row->text("category");
-        auto icon = icons.find(name);
-        if (icon == icons.end())
-            icon = icons.emplace(name, iconIndexOf(name)).first;
-        list.push_back({ name, row->decimal("amount"), icon->second.value_or(0), row->date("date") });
+    // Only the columns an entry shows. Highest amount first; equal amounts newest first, and
+    // rows of one date in the store's order.
+    const auto rows = expensesOfPeriod(
+        account, date, filterType, { data::FetchProperty::rowKey("key"), "category", "amount", "date" }, {});
+    if (rows.size() == 0)
+        return {};
+    const auto icons = iconIndexes(account->context());
+    std::vector<std::pair<HomeViewData, std::int64_t>> entries;
+    entries.reserve(rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        auto name = textAt(rows, row, 1);
+        const auto* key = rows.at(row, 0).integer();
+        const auto* when = rows.at(row, 3).date();
+        const auto icon = iconIndexOf(icons, name).value_or(0);
+        entries.push_back(
+            { { std::move(name), decimalAt(rows, row, 2), icon, when ? *when : base::Date() }, key ? *key : 0 });
     }
-    std::stable_sort(
-        list.begin(), list.end(), [](const auto& left, const auto& right) { return left.amount_ > right.amount_; });
+    std::sort(entries.begin(), entries.end(), [](const auto& left, const auto& right) {
+        if (left.first.amount_ != right.first.amount_)
+            return left.first.amount_ > right.first.amount_;
+        if (*left.first.date_ != *right.first.date_)
+            return *left.first.date_ > *right.first.date_;
+        return left.second < right.second;
+    });
+    std::vector<HomeViewData> list;
+    list.reserve(entries.size());
+    for (auto& entry : entries)
+        list.push_back(std::move(entry.first));
     return list;
 }

@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "history/ExpenseCategoryItem.h"
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
+#include "platform/data/Context.h"
 #include "store/HomeViewData.h"
 #include "store/PurseAppModel.h"
 #include "store/VXDateTimeUtils.h"
@@ -36,6 +38,8 @@ public:
         const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const;
 
 private:
-    std::vector<std::shared_ptr<Expense>> expensesOfPeriod(
-        const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const;
+    // The account's expenses of the period as `columns`, grouped by `groupBy` (none: a row each),
+    // in one statement; no rows for an unknown kind, no account or a failed fetch (logged).
+    data::ValueRows expensesOfPeriod(const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType,
+        std::vector<data::FetchProperty> columns, std::vector<std::string> groupBy) const;
 };

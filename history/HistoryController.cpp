@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 
 #include "accounts/AmountFormatter.h"
 #include "history/RecentTransactionControl.h"
@@ -109,11 +110,81 @@ std::vector<std::shared_ptr<data::Object>> HistoryController::getTransactionList
 HistoryListing HistoryController::getHistoryListing(
     const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType)
 {
+    HistoryControl history;
+    HistoryTable table;
+    switch (filterType) {
+    case Day:
+        table = history.getHistoryTableForDay(date, account);
+        break;
+    case Week:
+        table = history.getHistoryTableForWeek(date, account);
+        break;
+    case Month:
+        table = history.getHistoryTableForMonth(date, account);
+        break;
+    case Year:
+        table = history.getHistoryTableForYear(date, account);
+        break;
+    case All:
+        table = history.getAllHistoryTableForAccount(account);
+        table.datestring = "All";
+        break;
+    default:
+        return {};
+    }
     HistoryController controller;
+    controller.setAmountFormatter(account);
+    return controller.listingFrom(table, account ? account->context() : nullptr);
+}
+
+HistoryListing HistoryController::listingFrom(const HistoryTable& table, const std::shared_ptr<data::Context>& context)
+{
+    // The rows are copied and summed in one pass over each kind's table; each comes newest first,
+    // so merging the two (incomes first on equal dates) is the stable sort by date.
     HistoryListing listing;
-    listing.rows = historyRowsFrom(controller.getTransactionList(account, date, filterType));
-    listing.header = controller.getHistoryHeaderData();
+    base::Decimal sums[2] = { base::Decimal::fromString("0.00").value(), base::Decimal::fromString("0.00").value() };
+    std::vector<HistoryRow> kinds[2];
+    const data::ValueRows* tables[2] = { &table.income, &table.expense };
+    for (int kind = 0; kind < 2; ++kind) {
+        const auto& rows = *tables[kind];
+        kinds[kind].reserve(rows.size());
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            auto text = [&](int column) {
+                const auto* value = rows.at(row, std::size_t(column)).text();
+                return value ? *value : std::string();
+            };
+            const auto* key = rows.at(row, HistoryTable::Key).integer();
+            const auto* amount = rows.at(row, HistoryTable::Amount).decimal();
+            const auto* when = rows.at(row, HistoryTable::Date).date();
+            sums[kind] = sums[kind] + (amount ? *amount : base::Decimal::zero());
+            kinds[kind].push_back(HistoryRow::fromValues(kind == 0 ? HistoryRow::Kind::Income : HistoryRow::Kind::Expense,
+                key ? *key : 0, text(HistoryTable::Identity), context, text(HistoryTable::Category),
+                amount ? *amount : base::Decimal(), when ? *when : base::Date(), text(HistoryTable::Comments)));
+        }
+    }
+    setHeader(table.datestring.value_or(""), kinds[0].size(), kinds[1].size(), sums[0], sums[1]);
+    listing.header = headerData_;
+    listing.rows.reserve(kinds[0].size() + kinds[1].size());
+    std::merge(std::make_move_iterator(kinds[0].begin()), std::make_move_iterator(kinds[0].end()),
+        std::make_move_iterator(kinds[1].begin()), std::make_move_iterator(kinds[1].end()),
+        std::back_inserter(listing.rows), [](const HistoryRow& left, const HistoryRow& right) {
+            return left.date() > right.date();
+        });
     return listing;
+}
+
+void HistoryController::setHeader(const std::string& caption, std::size_t incomeCount, std::size_t expenseCount,
+    const base::Decimal& incomeSum, const base::Decimal& expenseSum)
+{
+    auto format = [&](const base::Decimal& sum) {
+        return amountFormatter_ ? amountFormatter_->stringFromNumber(sum) : sum.toString();
+    };
+    headerData_ = {};
+    headerData_.historyDate_ = caption;
+    headerData_.totalIncomeCount_ = itemsText(incomeCount);
+    headerData_.totalExpenseCount_ = itemsText(expenseCount);
+    headerData_.totalIncomeAmount_ = format(incomeSum);
+    headerData_.totalExpenseAmount_ = format(expenseSum);
 }
 
 HistoryResult HistoryController::getTransactionForDay(
@@ -149,18 +220,10 @@ HistoryResult HistoryController::getAllTransactionForAccount(const std::shared_p
 
 std::vector<std::shared_ptr<data::Object>> HistoryController::mergeAndSort(const HistoryResult& result)
 {
-    headerData_ = {};
     // Each row's amount and date are read once, a list under one lock, rather than a lock per value.
     auto incomeSum = sumOf(data::Object::valuesForKey(result.income, "amount"));
     auto expenseSum = sumOf(data::Object::valuesForKey(result.expense, "amount"));
-    auto format = [&](const base::Decimal& sum) {
-        return amountFormatter_ ? amountFormatter_->stringFromNumber(sum) : sum.toString();
-    };
-    headerData_.historyDate_ = result.datestring.value_or("");
-    headerData_.totalIncomeCount_ = itemsText(result.income.size());
-    headerData_.totalExpenseCount_ = itemsText(result.expense.size());
-    headerData_.totalIncomeAmount_ = format(incomeSum);
-    headerData_.totalExpenseAmount_ = format(expenseSum);
+    setHeader(result.datestring.value_or(""), result.income.size(), result.expense.size(), incomeSum, expenseSum);
 
     // The sort compares the dates read, not the rows (a lock and a copy per comparison). The store
     // gives each kind newest first, and then merging the two is the stable sort, in one pass.

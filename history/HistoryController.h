@@ -30,7 +30,8 @@ public:
         const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType);
     const HistoryHeaderData& getHistoryHeaderData() const { return headerData_; }
     // The same period as one answer, rows and header together, from a controller of its own: safe
-    // to run for several periods at once on any threads.
+    // to run for several periods at once on any threads. The rows are read as values (the
+    // columns a row shows), not as objects; each finds its object when an action needs it.
     static HistoryListing getHistoryListing(
         const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType);
 
@@ -76,6 +77,11 @@ public:
     std::shared_ptr<ExpenseCategory> getExpenseCategoryFor(const std::string& name) const;
 
 private:
+    // The listing of a period's tables of the context, with its header (also left in headerData_).
+    HistoryListing listingFrom(const HistoryTable& table, const std::shared_ptr<data::Context>& context);
+    void setHeader(const std::string& caption, std::size_t incomeCount, std::size_t expenseCount,
+        const base::Decimal& incomeSum, const base::Decimal& expenseSum);
+
     HistoryHeaderData headerData_;
     std::shared_ptr<base::NumberFormatter> amountFormatter_;
 };

@@ -1,6 +1,10 @@
 #include "store/HistoryControl.h"
 
+#include <algorithm>
+
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "store/RowStamps.h"
 #include "store/StorePreferences.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/detail/TransactionRows.h"
@@ -68,12 +72,81 @@ HistoryResult allResult(Kinds kinds, const std::shared_ptr<AccountRecord>& accou
     return result;
 }
 
+// The rows of one kind as a table (see HistoryTable), newest first. SQLite gives rows of one date
+// in no promised order; they are put in the store's order (by key) here, as object fetches do.
+data::ValueRows tableWhere(
+    const TransactionKind& kind, const data::Predicate& predicate, const std::shared_ptr<AccountRecord>& account)
+{
+    auto context = account ? account->context() : nullptr;
+    if (!context)
+        return {};
+    data::FetchRequest request { std::string(kind.entity) };
+    request.setPredicate(predicate);
+    request.setPropertiesToFetch({ data::FetchProperty::rowKey("key"), RowStamps::kIdentityKey, "amount", "category",
+        "date", "comments" });
+    request.setSortDescriptors(kNewestFirst);
+    base::Status error;
+    auto rows = context->executeValueRowsFetchEx(request, error);
+    if (!error.isOk()) {
+        base::log("Fetch of " + std::string(kind.entity) + " failed: " + error.message());
+        return {};
+    }
+    const std::size_t width = rows.columns.size();
+    auto keyOf = [&](std::size_t row) {
+        const auto* key = rows.at(row, HistoryTable::Key).integer();
+        return key ? *key : 0;
+    };
+    auto dateOf = [&](std::size_t row) -> const data::Value& { return rows.at(row, HistoryTable::Date); };
+    for (std::size_t start = 0, end = 0; start < rows.size(); start = end) {
+        end = start + 1;
+        while (end < rows.size() && dateOf(end) == dateOf(start))
+            ++end;
+        if (end - start < 2)
+            continue;
+        std::vector<std::size_t> order(end - start);
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = start + i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
+        std::vector<data::Value> run;
+        run.reserve(order.size() * width);
+        for (auto row : order)
+            for (std::size_t column = 0; column < width; ++column)
+                run.push_back(std::move(rows.values[row * width + column]));
+        std::move(run.begin(), run.end(), rows.values.begin() + std::ptrdiff_t(start * width));
+    }
+    return rows;
+}
+
+HistoryTable tableOfRange(base::Date start, base::Date end, const std::shared_ptr<AccountRecord>& account)
+{
+    start = VXDateTimeUtils().stripTimeFromDate(start);
+    auto inRange = data::Predicate::format("account = %@ and date >= %@ and date < %@", { account, start, end });
+    return { tableWhere(kIncomeKind, inRange, account), tableWhere(kExpenseKind, inRange, account), std::nullopt };
+}
+
+HistoryTable tableOfPeriod(const PeriodBounds& bounds, const std::shared_ptr<AccountRecord>& account)
+{
+    auto table = tableOfRange(bounds.startDate, bounds.endDate, account);
+    table.datestring = bounds.datestring;
+    return table;
+}
+
 // A whole day: [00:00 of the date's day, 00:00 of the next day).
 PeriodBounds dayBounds(base::Date date)
 {
     VXDateTimeUtils utils;
     auto start = utils.stripTimeFromDate(date);
     return { start, utils.stripTimeFromDate(utils.addDays(1, start)), utils.mediumStringFromDate(date) };
+}
+
+// The day of the combined queries: ended at now while it runs, unless upcoming rows are shown.
+PeriodBounds cappedDayBounds(base::Date date)
+{
+    auto bounds = dayBounds(date);
+    auto now = base::Clock::now();
+    if (capUnlessUpcoming() == ValidateWithCurrentDate::Yes && bounds.endDate > now)
+        bounds.endDate = now;
+    return bounds;
 }
 
 Rows categoryRange(const TransactionKind& kind, base::Date start, base::Date end, const std::string& category,
@@ -127,11 +200,7 @@ HistoryResult HistoryControl::getHistoryForWeek(base::Date date, const std::shar
 
 HistoryResult HistoryControl::getHistoryForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
-    auto bounds = dayBounds(date);
-    auto now = base::Clock::now();
-    if (capUnlessUpcoming() == ValidateWithCurrentDate::Yes && bounds.endDate > now)
-        bounds.endDate = now;
-    return periodResult(Kinds::Both, bounds, account);
+    return periodResult(Kinds::Both, cappedDayBounds(date), account);
 }
 
 HistoryResult HistoryControl::getAllHistoryForAccount(const std::shared_ptr<AccountRecord>& account) const
@@ -265,4 +334,31 @@ std::vector<std::shared_ptr<Expense>> HistoryControl::getExpenseByCategoryForDat
     base::Date endDate, const std::string& category, const std::shared_ptr<AccountRecord>& account) const
 {
     return categoryRange(kExpenseKind, startDate, endDate, category, account);
+}
+
+HistoryTable HistoryControl::getHistoryTableForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+{
+    return tableOfPeriod(VXDateTimeUtils().getYearStartEndForDate(date, capUnlessUpcoming()), account);
+}
+
+HistoryTable HistoryControl::getHistoryTableForMonth(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
+{
+    return tableOfPeriod(VXDateTimeUtils().getMonthStartEndForDate(date, capUnlessUpcoming()), account);
+}
+
+HistoryTable HistoryControl::getHistoryTableForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+{
+    return tableOfPeriod(VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, capUnlessUpcoming()), account);
+}
+
+HistoryTable HistoryControl::getHistoryTableForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+{
+    return tableOfPeriod(cappedDayBounds(date), account);
+}
+
+HistoryTable HistoryControl::getAllHistoryTableForAccount(const std::shared_ptr<AccountRecord>& account) const
+{
+    auto byAccount = data::Predicate::format("account = %@", { account });
+    return { tableWhere(kIncomeKind, byAccount, account), tableWhere(kExpenseKind, byAccount, account), std::nullopt };
 }

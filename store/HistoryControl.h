@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Date.h"
+#include "platform/data/Context.h"
 #include "store/PurseAppModel.h"
 
 // The answer of a history query: the account's rows in the period, newest first, and the
@@ -15,6 +16,18 @@ struct HistoryResult {
     std::vector<std::shared_ptr<Income>> income;
     std::vector<std::shared_ptr<Expense>> expense;
     std::optional<std::string> datestring;
+};
+
+// The same answer for long lists, as tables rather than objects: each kind's rows newest first
+// (rows of one date in the store's order) with the columns a list shows, in this order: the row's
+// key ("key", an integer for data::Context::existingObject), its identity, amount, category, date
+// and comments.
+struct HistoryTable {
+    data::ValueRows income;
+    data::ValueRows expense;
+    std::optional<std::string> datestring;
+
+    enum Column { Key = 0, Identity, Amount, Category, Date, Comments };
 };
 
 // Which incomes and expenses of an account lie in a period. Ranges are half-open: a row counts
@@ -35,6 +48,14 @@ public:
     // [00:00 of the day, 00:00 of the next day), the caption in the medium date style.
     HistoryResult getHistoryForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
     HistoryResult getAllHistoryForAccount(const std::shared_ptr<AccountRecord>& account) const;
+
+    // The same five periods as tables: one statement per kind by the account and date index, no
+    // objects made.
+    HistoryTable getHistoryTableForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
+    HistoryTable getHistoryTableForMonth(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
+    HistoryTable getHistoryTableForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
+    HistoryTable getHistoryTableForDay(base::Date date, const std::shared_ptr<AccountRecord>& account) const;
+    HistoryTable getAllHistoryTableForAccount(const std::shared_ptr<AccountRecord>& account) const;
 
     HistoryResult getIncomeHistoryForDateRangewithStartDate(
         base::Date startDate, base::Date endDate, const std::shared_ptr<AccountRecord>& account) const;

@@ -44,6 +44,41 @@ TEST_F(Dashboard, TopCategoriesAndTopExpensesOfTheMonth)
     EXPECT_TRUE(control.getTopCategoryList(account, at(2026, 1, 9), 7).empty());
 }
 
+// The panel's two lists are one grouped sum and one read of three columns, each with one read of
+// the category icons: their cost no longer grows with the categories spent in (a lookup each) or
+// the rows (an object each). Equal totals keep name order; equal amounts come newest first.
+TEST_F(Dashboard, ListsReadByTheDatabaseWithTheSameRanking)
+{
+    const char* const names[] = { "Food", "Rent", "Fuel", "Gifts", "Tea", "Books" };
+    for (int i = 0; i < 6; ++i) {
+        auto row = context->insertNewObject("ExpenseCategory");
+        row->setValue("name", std::string(names[i]));
+        row->setValue("iconIdx", std::int64_t(i + 1));
+    }
+    auto twin = context->insertNewObject("ExpenseCategory"); // a second "Food": the first one's icon counts
+    twin->setValue("name", "Food");
+    twin->setValue("iconIdx", std::int64_t(40));
+    ASSERT_TRUE(context->save().isOk());
+    expense("5", at(2026, 1, 3), "Tea");
+    expense("2.50", at(2026, 1, 2), "Food");
+    expense("2.5", at(2026, 1, 4), "Food");
+    expense("5.00", at(2026, 1, 1), "Books"); // ties Tea: first by name among totals, after it as older
+    expense("3", at(2026, 1, 5), "Fuel");
+    expense("1", at(2026, 1, 6), "Unlisted"); // no category row: icon 0
+    expense("30", at(2025, 12, 31, 23, 59), "Rent"); // the month before
+    AccountControl control;
+    const auto before = context->readCounts();
+    const auto categories = control.getTopCategoryList(account, at(2026, 1, 15), 1);
+    const auto expenses = control.getTopExpenseList(account, at(2026, 1, 15), 1);
+    const auto after = context->readCounts();
+    EXPECT_EQ(listed(categories), "Books 5 #6; Food 5 #1; Tea 5 #5; Fuel 3 #3; Unlisted 1 #0");
+    EXPECT_EQ(listed(expenses),
+        "Tea 5 #5 2026-01-03 00:00; Books 5 #6 2026-01-01 00:00; Fuel 3 #3 2026-01-05 00:00; "
+        "Food 2.5 #1 2026-01-04 00:00; Food 2.5 #1 2026-01-02 00:00; Unlisted 1 #0 2026-01-06 00:00");
+    EXPECT_EQ(after.fetches - before.fetches, 4u);
+    EXPECT_EQ(after.objectsMade - before.objectsMade, 0u) << "no expense becomes an object";
+}
+
 TEST(DashboardPeriods, RangesOfEachKind)
 {
     struct Case {

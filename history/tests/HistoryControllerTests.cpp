@@ -244,6 +244,96 @@ void deleteAndWait(const HistoryRow& row)
     ASSERT_TRUE(finishes([&](std::function<void()> done) { HistoryController().deleteRow(row, std::move(done)); }));
 }
 
+// What a listing shows, row by row: kind, category, amount, date and comments.
+std::string shown(const std::vector<HistoryRow>& rows)
+{
+    std::string result;
+    for (const auto& row : rows) {
+        result += result.empty() ? "" : "; ";
+        result += std::string(row.isIncome() ? "Income " : "Expense ") + row.category() + " " + row.amount().toString()
+            + " " + text(row.date()) + (row.comments().empty() ? "" : " (" + row.comments() + ")");
+    }
+    return result;
+}
+
+// The screen's listing reads each kind as one table of the columns a row shows; the object lists
+// of getTransactionList are the reference it must agree with, period by period, ties included.
+TEST_F(History, ListingsAgreeWithTheObjectListsAndMakeNoObjects)
+{
+    auto other = makeAccount("Bank");
+    expense("1", at(2026, 1, 10, 9), "Food");
+    income("2", at(2026, 1, 10, 9), "Salary");
+    expense("3", at(2026, 1, 10, 9), "Rent"); // three of one date: incomes first, each kind in store order
+    income("4", at(2026, 1, 10, 9), "Bonus");
+    expense("0.10", at(2026, 1, 1, 0), "Tea"); // the month's first instant
+    expense("7.25", at(2025, 12, 31, 23, 59), "Gift"); // the old year; the week over New Year
+    income("99", at(2026, 1, 15, 18), "Later"); // after now: only with upcoming rows shown
+    expense("50", at(2026, 1, 10, 9), "Food", other); // another account's row never shows
+    auto commented = ExpenseControl().addNewExpenseWithAmount(
+        dec("6"), "Fuel", at(2026, 1, 12, 8), "None", "full tank", nullptr, account);
+    ASSERT_TRUE(context->save().isOk());
+    commented.reset();
+    struct Case {
+        const char* name;
+        base::Date date;
+        int kind;
+    };
+    const Case cases[] = {
+        { "day", at(2026, 1, 10, 20), 0 },
+        { "week over New Year", at(2025, 12, 31, 15), 1 },
+        { "month", at(2026, 1, 20), 2 },
+        { "year", at(2026, 6, 1), 3 },
+        { "all", at(2020, 1, 1), 4 },
+        { "unknown kind", at(2026, 1, 10), 9 },
+    };
+    for (bool upcoming : { false, true }) {
+        AutoTransactionController::setShowUpcomingTransactions(upcoming);
+        for (const auto& c : cases) {
+            // The listing first: the reference's objects, once made, would be found alive.
+            const auto before = context->readCounts();
+            const auto listing = HistoryController::getHistoryListing(account, c.date, c.kind);
+            const auto after = context->readCounts();
+            HistoryController reference;
+            const auto expected = historyRowsFrom(reference.getTransactionList(account, c.date, c.kind));
+            EXPECT_EQ(shown(listing.rows), shown(expected)) << c.name << " upcoming " << upcoming;
+            EXPECT_EQ(header(listing.header), header(reference.getHistoryHeaderData()))
+                << c.name << " upcoming " << upcoming;
+            EXPECT_EQ(after.objectsMade - before.objectsMade, 0u) << c.name;
+            EXPECT_LE(after.fetches - before.fetches, 2u) << c.name;
+        }
+    }
+}
+
+// A row read as values finds its object only while it is the same row: once deleted and saved its
+// key may go to a newer row, which is not the row the list showed.
+TEST_F(History, ARowReadAsValuesFindsOnlyItsOwnRow)
+{
+    expense("8", at(2026, 1, 14, 9), "Old");
+    auto newest = expense("5", at(2026, 1, 15, 9), "Newest");
+    const auto listing = HistoryController::getHistoryListing(account, at(2026, 1, 15), 2);
+    ASSERT_EQ(listing.rows.size(), 2u);
+    const auto shownNewest = listing.rows[0];
+    ASSERT_EQ(shownNewest.object(), newest);
+    EXPECT_TRUE(shownNewest.isSameRow(HistoryRow::fromObject(newest)));
+    EXPECT_FALSE(shownNewest.isSameRow(listing.rows[1]));
+    EXPECT_FALSE(shownNewest.isGone());
+
+    const auto newestKey = newest->id();
+    ExpenseControl().deleteExpense(newest);
+    EXPECT_TRUE(shownNewest.isGone()) << "deleted, not saved yet";
+    ASSERT_TRUE(context->save().isOk());
+    newest.reset();
+    EXPECT_TRUE(shownNewest.isGone()) << "deleted and saved";
+    auto successor = expense("9", at(2026, 1, 15, 10), "Successor");
+    ASSERT_EQ(successor->id(), newestKey) << "the largest key, freed, is given again";
+    EXPECT_TRUE(shownNewest.isGone()) << "its key now names another row";
+    EXPECT_EQ(shownNewest.object(), nullptr);
+    const auto again = HistoryController::getHistoryListing(account, at(2026, 1, 15), 2);
+    ASSERT_EQ(again.rows.size(), 2u);
+    EXPECT_FALSE(again.rows[0].isSameRow(shownNewest));
+    EXPECT_EQ(again.rows[0].object(), successor);
+}
+
 // A second request to delete a row that is already gone used to take its amount from the
 // account's total once more.
 TEST_F(History, DeletingByIdentityTwiceTakesTheAmountOnce)

@@ -138,6 +138,7 @@ std::shared_ptr<Object> Context::materialize(const Entity& entity, Statement& ro
         return deleted->second; // a fetch of committed rows may still meet a row deleted since
     }
     auto object = std::make_shared<Object>(Object::Private {}, model_, entity, weak_from_this(), key);
+    ++readCounts_.objectsMade;
     int column = 1;
     object->values_.reserve(entity.attributes().size());
     for (const auto& attribute : entity.attributes())
@@ -171,6 +172,18 @@ std::shared_ptr<Object> Context::objectWithKey(const Entity& entity, Key key)
     if (statement.step() != Statement::Step::Row)
         return nullptr;
     return materialize(entity, statement);
+}
+
+std::shared_ptr<Object> Context::existingObject(std::string_view entityName, std::int64_t key)
+{
+    std::lock_guard lock(mutex_);
+    const Entity* entity = model_->entity(entityName);
+    assert(entity);
+    if (!entity)
+        return nullptr;
+    if (auto& state = stateFor(*entity); state.pendingDeleted.contains(key))
+        return state.pendingDeleted.at(key);
+    return objectWithKey(*entity, key);
 }
 
 std::vector<std::shared_ptr<Object>> Context::objectsPointingAt(const Object& object, const Relationship& toMany)
@@ -562,6 +575,7 @@ std::vector<std::shared_ptr<Object>> Context::executeFetchEx(const FetchRequest&
     if (request.includesPendingChanges())
         writeDeferred();
     Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
+    ++readCounts_.fetches;
     auto statement = prepareBound(connection, query.sql, query.parameters, error);
     if (!statement.isValid())
         return {};
@@ -607,6 +621,7 @@ base::Status Context::runDictionaryFetch(const FetchRequest& request, std::vecto
     if (request.includesPendingChanges())
         writeDeferred();
     Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
+    ++readCounts_.fetches;
     base::Status error;
     auto statement = prepareBound(connection, query.sql, query.parameters, error);
     if (!statement.isValid())
@@ -705,6 +720,7 @@ std::optional<std::int64_t> Context::countForFetchRequest(const FetchRequest& re
     if (request.includesPendingChanges())
         writeDeferred();
     Connection& connection = request.includesPendingChanges() ? store_->writer() : store_->reader();
+    ++readCounts_.fetches;
     auto statement = prepareBound(connection, query.sql, query.parameters, error);
     if (!statement.isValid())
         return std::nullopt;
@@ -716,6 +732,12 @@ std::optional<std::int64_t> Context::countForFetchRequest(const FetchRequest& re
 }
 
 // MARK: Saving
+
+Context::ReadCounts Context::readCounts() const
+{
+    std::lock_guard lock(mutex_);
+    return readCounts_;
+}
 
 bool Context::hasChanges() const
 {

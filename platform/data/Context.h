@@ -94,6 +94,12 @@ public:
     // point at it. Deleting a deleted object does nothing.
     void deleteObject(const std::shared_ptr<Object>& object);
 
+    // The object of the entity's row with this key (Object::id(), or a rowKey() column of a
+    // dictionary fetch), unsaved changes included; nullptr when there is no such row. A deleted
+    // row whose object is still held somewhere (its deletion saved or not) gives that object,
+    // marked deleted. Requires: the model has the entity.
+    std::shared_ptr<Object> existingObject(std::string_view entityName, std::int64_t key);
+
     // The matching objects; on failure (an invalid predicate, an unknown key, the store failing)
     // an empty result with the error in `error`. `error` is set to ok on success.
     [[nodiscard]] std::vector<std::shared_ptr<Object>> executeFetchEx(const FetchRequest& request, base::Status& error);
@@ -112,6 +118,15 @@ public:
     [[nodiscard]] std::optional<std::int64_t> countForFetchRequest(const FetchRequest& request, base::Status& error);
 
     bool hasChanges() const;
+
+    // What this context has read so far: the fetches, counts and sums it ran (one statement each)
+    // and the objects it made from rows. For tests that hold a reader to the statements and
+    // objects it needs.
+    struct ReadCounts {
+        std::uint64_t fetches = 0;
+        std::uint64_t objectsMade = 0;
+    };
+    ReadCounts readCounts() const;
 
     // Writes every unsaved change to the store file. On failure (a required attribute unset, the
     // disk) the status says why and the changes stay pending: a later save may succeed, and
@@ -181,6 +196,7 @@ private:
     // Of the saved ones among them: which columns (attributes, then to-ones) changed.
     std::unordered_map<const Object*, std::vector<bool>> unwrittenColumns_;
     bool inTransaction_ = false;
+    ReadCounts readCounts_;
     base::Status writeError_; // a write that failed since the last save or rollback
 
     // Guarded by queueMutex_: the work of perform(), run in order on worker_.

@@ -29,12 +29,21 @@ struct Expression {
     static std::optional<Expression> format(std::string_view text);
 };
 
-// One column of a dictionary fetch: an attribute under its own name, or a named expression.
+// One column of a dictionary fetch: an attribute under its own name, a named expression, or the
+// row's key (an integer, as Object::id() gives it; Context::existingObject() finds the object).
 // The sum of a decimal attribute is an exact base::Decimal (0 over no rows); of an integer
 // attribute an integer, of a double attribute a double; a count is an integer.
 struct FetchProperty {
     std::string name; // the key in each result Dictionary
     std::optional<Expression> expression; // none: `name` is an attribute
+    bool isRowKey = false; // the row's key under `name`; not with a group-by
+
+    static FetchProperty rowKey(std::string resultName)
+    {
+        FetchProperty property(std::move(resultName));
+        property.isRowKey = true;
+        return property;
+    }
 
     FetchProperty(std::string attribute) // NOLINT: implicit, so {"name", "count"} reads naturally
         : name(std::move(attribute))

@@ -1,5 +1,6 @@
 #include "recurring/detail/CatchUp.h"
 
+#include <chrono>
 #include <string>
 
 #include "platform/base/Log.h"
@@ -96,7 +97,16 @@ namespace {
         const std::vector<CatchUpJob>& jobs_;
         std::vector<Progress>& progress_;
         std::size_t& current_;
+        // Whether this save has booked its share: its number of occurrences, or its time once
+        // it has booked one.
+        bool spent() const
+        {
+            return budget_ <= 0
+                || (budget_ < kOccurrencesPerSave && std::chrono::steady_clock::now() >= deadline_);
+        }
+
         int budget_ = kOccurrencesPerSave;
+        const std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + kBookingTimePerSave;
         bool changed_ = false;
         std::vector<const CatchUpJob*> touched_;
     };
@@ -142,7 +152,7 @@ namespace {
         auto next = series.firstAfter(recurring->date(steps.lastKey));
         std::optional<base::Date> last;
         bool ended = false;
-        while (window.admits(next.date) && budget_ > 0) {
+        while (window.admits(next.date) && !spent()) {
             auto booking = steps.book(next.date);
             if (booking == Booking::Failed) {
                 base::log(std::string("Could not book ") + steps.what + "; the run was undone");
@@ -186,7 +196,7 @@ namespace {
             if (result == JobResult::BudgetUsed)
                 break;
             ++current_;
-            if (budget_ <= 0)
+            if (spent())
                 break;
         }
         outcome.more = current_ < jobs_.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,8 +47,11 @@ base::Date startOfNextDay(base::Date date);
 // lock (a screen on the main thread) the chance to take it before the next run is booked.
 void letOthersIn();
 
-// How many occurrences one save books at most. Each save is one store transaction that holds
-// the context's lock, so a long catch-up lets the screens in between its saves.
+// How many occurrences one save books at most, and for how long it books before it saves (at
+// least one occurrence, so that every save gets on). Each save is one store transaction that
+// holds the context's lock, so a long catch-up lets the screens in between its saves: the time
+// keeps a screen's wait within a frame however slow a booking is on this machine.
 inline constexpr int kOccurrencesPerSave = 512;
+inline constexpr std::chrono::microseconds kBookingTimePerSave { 4000 };
 
 } // namespace recurring::detail

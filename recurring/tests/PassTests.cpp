@@ -14,6 +14,8 @@
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringSeries.h"
+#include "recurring/detail/CatchUp.h"
+#include "recurring/detail/RecurringGenerator.h"
 #include "platform/base/Dispatch.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
@@ -107,6 +109,43 @@ TEST_F(Passes, PassFindingAnotherRunningReturnsAtOnce)
     // The thread that holds the gate may run passes itself.
     EXPECT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
     EXPECT_EQ(bookedDates(daily).size(), expectedOccurrences(at(2026, 1, 1, 9), "Daily").size());
+}
+
+// A save of a catch-up holds the context's lock, so a screen waits for the whole of it. Saves used
+// to end only after 512 occurrences, however long each took; on a slow machine that is many
+// frames. Here each booking takes at least a millisecond: a save may book for its few milliseconds
+// only, so the template's 23 occurrences take several saves, and each is booked once.
+TEST_F(Passes, SlowBookingsAreSavedInShortSlices)
+{
+    const auto start = at(2025, 1, 1, 9);
+    auto monthly = makeTemplate(account, "Expense", "Monthly", start);
+    recurring::detail::CatchUpSteps steps;
+    steps.lastKey = "lastReccurDate";
+    steps.claimKey = "recurring";
+    steps.accountKeys = { "account" };
+    steps.what = "the slow occurrences";
+    steps.prepare = [](bool& changed) -> std::optional<recurring::detail::BookingWindow> {
+        changed = false;
+        return recurring::detail::BookingWindow { at(2027, 1, 1), std::nullopt };
+    };
+    steps.book = [&](base::Date date) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return recurring::detail::RecurringGenerator(recurring::detail::RecurringGenerator::Kind::Expense)
+                   .addRow(monthly, account, date)
+            ? recurring::detail::Booking::Booked
+            : recurring::detail::Booking::Failed;
+    };
+    int saves = 0;
+    steps.afterSave = [&](bool saved) {
+        EXPECT_TRUE(saved);
+        ++saves;
+    };
+    ASSERT_TRUE(recurring::detail::catchUp({ { monthly, steps } }));
+    const auto expected = expectedOccurrences(start, "Monthly");
+    ASSERT_EQ(expected.size(), 23u);
+    EXPECT_EQ(bookedDates(monthly), expected);
+    // At most five bookings of a millisecond fit a save's time, so no fewer than five saves.
+    EXPECT_GE(saves, 5);
 }
 
 TEST_F(Passes, KilledCatchUpLeavesNoDuplicateAndNoGap)

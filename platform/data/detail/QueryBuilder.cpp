@@ -449,6 +449,13 @@ base::Status buildDictionaryQuery(
     std::string select;
     columns.clear();
     for (const auto& property : properties) {
+        if (property.isRowKey) {
+            if (!request.propertiesToGroupBy().empty())
+                return base::Status::error("a row key cannot be fetched with a group-by");
+            select += std::string(select.empty() ? "" : ", ") + "t0.\"_id\"";
+            columns.push_back({ property.name, AttributeType::Integer });
+            continue;
+        }
         const std::string& keyPath = property.expression ? property.expression->keyPath : property.name;
         Column column;
         if (auto status = builder.resolve(keyPath, column); !status)

@@ -590,6 +590,64 @@ TEST_F(Context, RowsThatDoNotFitAreRefusedAndTheRowsBeforeThemStayPending)
     EXPECT_EQ(fetchText("category = 'Kept' OR category = 'Lost'", {}), "Kept 1");
 }
 
+// A long list is read as values with each row's key, and a row's object is found by that key only
+// while the row is there: a deletion, saved or not, is seen.
+TEST_F(Context, RowKeysOfValueRowsFindTheirObjects)
+{
+    addRows();
+    ASSERT_TRUE(context->save().isOk());
+    FetchRequest request("Expense");
+    request.setPropertiesToFetch({ data::FetchProperty::rowKey("key"), "category" });
+    request.setSortDescriptors({ { "date", true }, { "category", true } });
+    base::Status error;
+    const auto rows = context->executeValueRowsFetchEx(request, error);
+    ASSERT_TRUE(error.isOk()) << error.message();
+    ASSERT_EQ(rows.size(), 5u);
+    std::string found;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        auto object = context->existingObject("Expense", *rows.at(row, 0).integer());
+        ASSERT_TRUE(object) << row;
+        EXPECT_EQ(object->id(), *rows.at(row, 0).integer());
+        found += object->text("category") + " ";
+    }
+    EXPECT_EQ(found, "Food Food Rent Food Fuel ");
+
+    const auto rent = *rows.at(2, 0).integer();
+    auto object = context->existingObject("Expense", rent);
+    context->deleteObject(object);
+    ASSERT_TRUE(context->existingObject("Expense", rent));
+    EXPECT_TRUE(context->existingObject("Expense", rent)->isDeleted()) << "deleted, not saved";
+    ASSERT_TRUE(context->save().isOk());
+    object.reset();
+    EXPECT_EQ(context->existingObject("Expense", rent), nullptr) << "deleted and saved";
+    EXPECT_EQ(context->existingObject("Expense", 999999), nullptr) << "never there";
+
+    request.setPropertiesToGroupBy({ "category" });
+    (void)context->executeValueRowsFetchEx(request, error);
+    EXPECT_FALSE(error.isOk()) << "a row key has no meaning for a group";
+}
+
+// The read counts grow by one fetch per statement and one object per row made into one, and not
+// for rows read as values.
+TEST_F(Context, ReadCountsCountStatementsAndObjectsMade)
+{
+    addRows();
+    auto before = context->readCounts();
+    FetchRequest values("Expense");
+    values.setPropertiesToFetch({ "category", "amount" });
+    base::Status error;
+    (void)context->executeValueRowsFetchEx(values, error);
+    auto after = context->readCounts();
+    EXPECT_EQ(after.fetches - before.fetches, 1u);
+    EXPECT_EQ(after.objectsMade - before.objectsMade, 0u);
+    before = after;
+    auto objects = context->executeFetchEx(FetchRequest("Expense"), error);
+    (void)context->countForFetchRequest(FetchRequest("Expense"), error);
+    after = context->readCounts();
+    EXPECT_EQ(after.fetches - before.fetches, 2u);
+    EXPECT_LE(after.objectsMade - before.objectsMade, objects.size());
+}
+
 TEST_F(Context, ValueRowsComeInBatchesWithRelationshipsAsRowKeys)
 {
     addRows();
