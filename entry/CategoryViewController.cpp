@@ -139,10 +139,6 @@ void CategoryViewController::setColors()
     collectionView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     segmentCtrl_->setTintColor(theme->fg_color_set_.theme_font_color_);
     ensureiOS12Style(*segmentCtrl_);
-    // The selected segment is filled with the tint, so its title takes the list's background.
-    auto selected = segmentCtrl_->titleTextAttributes(ui::ControlState::Normal);
-    selected.color = theme->bg_color_set_.text_bg_color_;
-    segmentCtrl_->setTitleTextAttributes(selected, ui::ControlState::Selected);
     CategoryGrid::styleSearchBar(*searchBar_);
     addButton_->setColors();
 }

@@ -48,7 +48,6 @@ public:
     const std::vector<CategoryGroupData>& activeGroups() const;
     ui::CollectionView* collectionView() const { return collectionView_.get(); }
     ui::SearchBar* searchBar() const { return searchBar_.get(); }
-    ui::SegmentedControl* kindControl() const { return segmentCtrl_.get(); }
     const CategoryAddButton* addButton() const { return addButton_.get(); }
 
     int numberOfSectionsInCollectionView(ui::CollectionView& view) override;

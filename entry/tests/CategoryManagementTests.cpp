@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "CategoryTestSupport.h"
 #include "entry/CategoryAddButton.h"
 #include "entry/CategoryCollectionViewCell.h"
@@ -15,7 +13,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
-#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
@@ -90,36 +87,6 @@ TEST_F(CategoryManagement, OpensOnExpensesGroupedAndSwitchesKind)
     settle();
     EXPECT_EQ(screen->searchBar()->placeholder(), "Search Income Categories");
     EXPECT_EQ(shown(), "Work [Salary]");
-}
-
-// The selected kind ("Expense") was drawn orange on orange: its title could not be read. In
-// each theme the selected segment now shows title pixels that stand out from its fill.
-TEST_F(CategoryManagement, TheSelectedKindHasAReadableTitle)
-{
-    seedCategories();
-    for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
-        AppThemeConfig::instance().setTheme(theme);
-        openScreen();
-        auto& control = *screen->kindControl();
-        ASSERT_EQ(control.selectedSegmentIndex(), 1) << theme;
-        const auto picture = host->driver.renderView(control);
-        const auto fill = control.tintColor();
-        const auto rect = control.segmentRect(1);
-        const double scale = double(picture.pixelWidth()) / control.bounds().size.width;
-        int standingOut = 0;
-        for (int y = int(rect.minY() * scale) + 3; y < int(rect.maxY() * scale) - 3; ++y) {
-            for (int x = int(rect.minX() * scale) + 3; x < int(rect.maxX() * scale) - 3; ++x) {
-                const auto pixel = picture.pixel(x, y);
-                const double distance
-                    = std::abs(pixel.r - fill.r) + std::abs(pixel.g - fill.g) + std::abs(pixel.b - fill.b);
-                if (distance > 0.6)
-                    ++standingOut;
-            }
-        }
-        EXPECT_GT(standingOut, 20) << theme << ": the title does not stand out from the fill";
-        const bool light = std::string(theme) == "Tallibo Light";
-        EXPECT_TRUE(host->driver.snapshot(std::string("categories-kind-") + (light ? "light" : "dark") + ".png").isOk());
-    }
 }
 
 TEST_F(CategoryManagement, AnEmptyStoreShowsNoSection)

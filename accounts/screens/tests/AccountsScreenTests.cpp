@@ -9,6 +9,7 @@
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
@@ -276,7 +277,14 @@ TEST_F(AccountsScreen, SwipesSetTheDefaultAndTheDefaultCannotBeDeleted)
 // clear. Scrolled to its end, the list now shows its last card whole above the button.
 TEST_F(AccountsScreen, TheLastCardScrollsClearOfTheAddButton)
 {
-    showAccounts();
+    // As in the app: the screen's navigation sits in the tab bar, which the button stays above.
+    screen = std::make_shared<AccountSummaryViewController>();
+    screen->setRootViewCtrl_(frame);
+    nav = std::make_shared<ui::NavigationController>();
+    nav->setViewControllers({ screen }, false);
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({ nav });
+    show(tabs);
     addAccount("Bank", { "5" });
     addAccount("Cash", { "7" });
     auto& table = *screen->accountSummaryTableView_()->tableView_();
