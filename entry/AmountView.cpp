@@ -1,12 +1,14 @@
 #include "entry/AmountView.h"
 
 #include "entry/CalcExpression.h"
+#include "entry/EntryFormRows.h"
 #include "entry/EntryInterfaceClasses.h"
 #include "entry/VXCalcButtonView.h"
 #include "entry/VXDeciBoardView.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Localization.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
 #include "store/VXCurrencyList.h"
@@ -20,6 +22,10 @@ constexpr double kCurrencyWidth = 64;
 // Rows the keypads would like; they shrink evenly when the screen is short.
 constexpr double kCalculatorHeight = 5 * 50;
 constexpr double kBoardHeight = 4 * 46;
+// A refusal reads in the warning red of the platform the design comes from, on light and dark
+// tiles alike; the theme table has no warning colour.
+constexpr ui::Color kRefusalColor = ui::Color::rgb(1, 59 / 255.0, 48 / 255.0);
+constexpr double kRefusalFontSize = 14;
 
 } // namespace
 
@@ -58,6 +64,13 @@ AmountView::AmountView(const ui::Rect& frame, const base::Decimal& amount, const
     ensureOutlet(amountView_);
     ensureOutlet(calcButtonView_);
     ensureOutlet(decimalBoardView_);
+
+    refusalLabel_ = std::make_shared<ui::Label>();
+    refusalLabel_->setFont(ui::Font::named("Avenir-Medium", kRefusalFontSize));
+    refusalLabel_->setTextColor(kRefusalColor);
+    refusalLabel_->setTextAlignment(gfx::TextAlignment::Left);
+    refusalLabel_->setAccessibilityIdentifier("AmountView.refusal");
+    amountView_->addSubview(refusalLabel_);
 
     navLabel_->setText(base::L("Amount"));
     currencyLabel_->setText(currencySymbol_);
@@ -104,6 +117,7 @@ void AmountView::layoutContent(const ui::Rect& content)
         { { kCurrencyWidth, kMargin / 2 }, { width - kCurrencyWidth - kMargin, kAmountLineHeight } });
     amountLabel_->setFrame({ { kMargin, kMargin / 2 + kAmountLineHeight },
         { width - 2 * kMargin, kAmountTileHeight - kAmountLineHeight - kMargin } });
+    refusalLabel_->setFrame(amountLabel_->frame());
     y += kAmountTileHeight + kMargin;
 
     double keys = content.size.height - (y - content.origin.y) - 2 * kMargin;
@@ -115,7 +129,8 @@ void AmountView::layoutContent(const ui::Rect& content)
 
 void AmountView::showAmount()
 {
-    amountTextField_->setText(amount_.isZero() ? currencySymbol_ : numFormatter_.stringFromNumber(amount_));
+    // Zero shows as an amount ("$0", "0 €"), never as a bare currency symbol.
+    amountTextField_->setText(numFormatter_.stringFromNumber(amount_));
 }
 
 void AmountView::showCalculatorText(const std::string& text)
@@ -133,6 +148,22 @@ std::string AmountView::amountLabelText() const
     return amountLabel_->text();
 }
 
+std::string AmountView::refusalText() const
+{
+    return refusalLabel_->text();
+}
+
+void AmountView::showRefusal(const std::string& reason)
+{
+    refusalLabel_->setText(reason);
+}
+
+std::string AmountView::refusalOfText(const std::string& text)
+{
+    return CalcExpression::refusalMessage(
+        CalcExpression::refusalOf(text).value_or(CalcExpression::Refusal::Unreadable));
+}
+
 void AmountView::didTextUpdated(const std::string& text)
 {
     // A sum still being typed reads as 0 until it is evaluated; the amount field keeps the last amount.
@@ -146,6 +177,16 @@ void AmountView::didTextUpdated(const std::string& text)
     if (value)
         showAmount();
     decimalBoardView_->setAmount_(amount_);
+    // A minus typed in front is said at once; a zero may still become 0.5.
+    showRefusal(value && value->isNegative() ? entryform::amountRefusedMessage() : std::string());
+}
+
+void AmountView::didEvaluateText(const std::string& text, bool evaluated)
+{
+    if (!evaluated)
+        showRefusal(refusalOfText(text));
+    else if (!(amount_ > base::Decimal()))
+        showRefusal(entryform::amountRefusedMessage());
 }
 
 void AmountView::didAmountEntered(const base::Decimal& amount)
@@ -156,6 +197,7 @@ void AmountView::didAmountEntered(const base::Decimal& amount)
     else
         enableSaveBtn();
     showAmount();
+    showRefusal({});
     // The calculator continues from what the decimal keypad typed, so that Done reads the same amount.
     calcButtonView_->setCurrentText(decimalBoardView_->amountTxt_());
     showCalculatorText(calcButtonView_->currentText());
@@ -167,10 +209,17 @@ void AmountView::doneButtonTapped()
         return;
     if (!calcButtonView_->calculateResult()) {
         // Texts such as "-" read as an amount without being a sum; anything else stays to be mended.
-        auto value = CalcExpression::readAmount(calcButtonView_->currentText());
-        if (!value)
+        const auto text = calcButtonView_->currentText();
+        auto value = CalcExpression::readAmount(text);
+        if (!value) {
+            showRefusal(refusalOfText(text));
             return;
+        }
         amount_ = *value;
+    }
+    if (!(amount_ > base::Decimal())) {
+        showRefusal(entryform::amountRefusedMessage());
+        return;
     }
     answerAndClose([this] {
         if (auto delegate = amountDelegate_.lock())

@@ -17,8 +17,10 @@ class VXDeciBoardView;
 // account's currency, the calculator keypad and the decimal keypad, in the shared popup frame.
 // The two keypads follow each other, so the amount is always what was typed last, on either of
 // them or on the physical keyboard (which drives the calculator). Done evaluates a pending sum
-// ("100+50") and reports the amount; a sum that cannot be evaluated (such as "10/0") keeps the
-// popup open with its text. Close, the title bar's close button and Escape report nothing but
+// ("100+50") and reports the amount. A sum that cannot be evaluated ("10/0", a result too large)
+// and an amount that is not above 0 keep the popup open with their text, and the reason shows on
+// the amount tile, beside the calculator line; "=" on such a sum shows its reason too. The next
+// key clears it. Close, the title bar's close button and Escape report nothing but
 // didCancelButtonTapped. Nothing here touches the store.
 //
 // The popup works on its own copy of the caller's formatter (at most two fraction digits), so
@@ -39,6 +41,8 @@ public:
     void didTextUpdated(const std::string& text) override;
     // From the decimal keypad, after every key it takes.
     void didAmountEntered(const base::Decimal& amount) override;
+    // From the calculator keypad, after "=".
+    void didEvaluateText(const std::string& text, bool evaluated) override;
 
     void setColors();
 
@@ -47,6 +51,8 @@ public:
     // What the amount field and the calculator line show.
     std::string amountFieldText() const;
     std::string amountLabelText() const;
+    // Why the last Done or "=" was refused, as shown on the amount tile; empty when nothing was.
+    std::string refusalText() const;
     const base::NumberFormatter& numFormatter() const { return numFormatter_; }
     VXCalcButtonView& calcButtonView() const { return *calcButtonView_; }
     VXDeciBoardView& decimalBoardView() const { return *decimalBoardView_; }
@@ -66,11 +72,15 @@ protected:
 private:
     void showAmount();
     void showCalculatorText(const std::string& text);
+    void showRefusal(const std::string& reason);
+    // The reason a calculator text gives no amount.
+    static std::string refusalOfText(const std::string& text);
 
     std::shared_ptr<ui::View> amountView_; // tile around the amount
     std::shared_ptr<ui::Label> amountTextField_; // the amount in the account's currency
     std::shared_ptr<ui::Label> amountLabel_; // the calculator's text as typed
     std::shared_ptr<ui::Label> currencyLabel_;
+    std::shared_ptr<ui::Label> refusalLabel_; // why Done or "=" was refused, left of the calculator line
     std::shared_ptr<VXCalcButtonView> calcButtonView_;
     std::shared_ptr<VXDeciBoardView> decimalBoardView_;
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
 
 namespace {
@@ -15,6 +16,9 @@ public:
         : text_(text)
     {
     }
+
+    // Why the arithmetic failed; Unreadable when it did not (the text itself did not fit).
+    CalcExpression::Refusal failure() const { return failure_; }
 
     std::optional<base::Decimal> readAll()
     {
@@ -38,6 +42,8 @@ private:
             if (!right)
                 return std::nullopt;
             value = op == '+' ? value->adding(*right) : value->subtracting(*right);
+            if (!value)
+                failure_ = CalcExpression::Refusal::TooLarge;
         }
         return value;
     }
@@ -54,6 +60,9 @@ private:
             if (!right)
                 return std::nullopt;
             value = op == '*' ? value->multiplying(*right) : value->dividing(*right);
+            if (!value)
+                failure_ = op == '/' && right->isZero() ? CalcExpression::Refusal::DivisionByZero
+                                                        : CalcExpression::Refusal::TooLarge;
         }
         return value;
     }
@@ -116,6 +125,7 @@ private:
 
     std::string_view text_;
     std::size_t position_ = 0;
+    CalcExpression::Refusal failure_ = CalcExpression::Refusal::Unreadable;
 };
 
 std::string_view withoutTrailingOperators(std::string_view text)
@@ -125,22 +135,55 @@ std::string_view withoutTrailingOperators(std::string_view text)
     return text;
 }
 
+// The value of a text, or why there is none.
+struct Outcome {
+    std::optional<base::Decimal> value;
+    CalcExpression::Refusal refusal = CalcExpression::Refusal::Unreadable;
+};
+
+Outcome evaluateText(std::string_view text)
+{
+    text = withoutTrailingOperators(text);
+    if (text.empty())
+        return {};
+    Reader reader(text);
+    auto value = reader.readAll();
+    if (!value)
+        return { std::nullopt, reader.failure() };
+    auto rounded = value->rounded(2, base::RoundingMode::HalfEven);
+    if (rounded.isOverflow() || CalcExpression::integerDigits(rounded) > CalcExpression::kMaxIntegerDigits)
+        return { std::nullopt, CalcExpression::Refusal::TooLarge };
+    if (rounded.isZero())
+        return { base::Decimal() };
+    return { rounded };
+}
+
 } // namespace
 
 std::optional<base::Decimal> CalcExpression::evaluate(std::string_view text)
 {
-    text = withoutTrailingOperators(text);
-    if (text.empty())
+    return evaluateText(text).value;
+}
+
+std::optional<CalcExpression::Refusal> CalcExpression::refusalOf(std::string_view text)
+{
+    auto outcome = evaluateText(text);
+    if (outcome.value)
         return std::nullopt;
-    auto value = Reader(text).readAll();
-    if (!value)
-        return std::nullopt;
-    auto rounded = value->rounded(2, base::RoundingMode::HalfEven);
-    if (rounded.isOverflow() || integerDigits(rounded) > kMaxIntegerDigits)
-        return std::nullopt;
-    if (rounded.isZero())
-        return base::Decimal();
-    return rounded;
+    return outcome.refusal;
+}
+
+std::string CalcExpression::refusalMessage(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::DivisionByZero:
+        return base::L("Cannot divide by 0");
+    case Refusal::TooLarge:
+        return base::L("The amount is too large");
+    case Refusal::Unreadable:
+        break;
+    }
+    return base::L("This is not an amount");
 }
 
 std::optional<base::Decimal> CalcExpression::readAmount(std::string_view text)

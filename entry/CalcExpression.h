@@ -30,6 +30,13 @@ public:
     // integer digits (or past the decimal's range on the way).
     static std::optional<base::Decimal> evaluate(std::string_view text);
 
+    // Why evaluate() reads no value from a text.
+    enum class Refusal { Unreadable, DivisionByZero, TooLarge };
+    // The reason evaluate(text) gives std::nullopt, or std::nullopt when it gives a value.
+    static std::optional<Refusal> refusalOf(std::string_view text);
+    // The words shown next to the amount for a refusal ("Cannot divide by 0").
+    static std::string refusalMessage(Refusal refusal);
+
     // The value of a text that is one plain amount as typed: an optional "-", digits and at most
     // one point. "", "-", "-0" and "." read as 0; "12." reads 12. std::nullopt while the text holds
     // an operator after its start or anything else. Never gives a negative zero.

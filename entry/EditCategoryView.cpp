@@ -1,6 +1,7 @@
 #include "entry/EditCategoryView.h"
 
 #include "entry/CategoryNameCheck.h"
+#include "entry/EntryFormRows.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/VXCustomAlertView.h"
@@ -149,7 +150,9 @@ bool EditCategoryView::storeChange(const std::string& name, RenameTransactions t
         return false;
     }
     if (outcome != RenameOutcome::Renamed) {
+        // The store has undone the change; the category keeps its name and icon.
         base::log("The category " + record_.name_ + " could not be changed");
+        entryform::showMessage(base::L("The category could not be saved. Please try again."));
         return false;
     }
     // The forms' remembered category follows its new name.
@@ -205,6 +208,7 @@ void EditCategoryView::deleteCategory()
                              : IncomeCategoryControl().deleteCategory(record_.name_);
     if (!status.isOk()) {
         base::log("The category " + record_.name_ + " could not be deleted: " + status.message());
+        entryform::showMessage(base::L("The category could not be deleted. Please try again."));
         return;
     }
     // A deleted category is no longer the forms' default.

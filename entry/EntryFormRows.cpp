@@ -161,6 +161,16 @@ std::string amountRefusedMessage()
     return base::L("Please enter an amount greater than 0.");
 }
 
+bool hasCategory(const std::string& category)
+{
+    return category.find_first_not_of(" \t\n") != std::string::npos;
+}
+
+std::string categoryMissingMessage()
+{
+    return base::L("Please choose a category. If the list is empty, tap Category and add one with \"New Category\".");
+}
+
 std::shared_ptr<base::NumberFormatter> numberFormatterFor(const std::shared_ptr<AccountRecord>& account)
 {
     auto formatter = AmountFormatter().getNumberFormatter(account);

@@ -66,6 +66,12 @@ double keyWindowBottomMargin();
 // The message shown when Done meets an amount that is not above zero.
 std::string amountRefusedMessage();
 
+// Is a category chosen: a name that is not empty or blank. With every category deleted there is
+// none to choose, and a transaction is not stored without one.
+bool hasCategory(const std::string& category);
+// The message shown when Done meets no category: it points to the category list, where one is made.
+std::string categoryMissingMessage();
+
 // The formatter of amounts in the account's currency, as the forms show them: the riel with its
 // locale's own symbol. Requires: `account` is not empty.
 std::shared_ptr<base::NumberFormatter> numberFormatterFor(const std::shared_ptr<AccountRecord>& account);

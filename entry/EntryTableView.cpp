@@ -1,5 +1,7 @@
 #include "entry/EntryTableView.h"
 
+#include <algorithm>
+
 #include "entry/AmountView.h"
 #include "entry/CommentsView.h"
 #include "entry/EntryPickers.h"
@@ -8,9 +10,12 @@
 #include "history/FilterOptions.h"
 #include "interface/AppFrame.h"
 #include "interface/AppSettingManager.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "recurring/RepeatType.h"
@@ -20,6 +25,7 @@
 #include "store/IncomeCategoryControl.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/StoreContext.h"
+#include "store/StringUtils.h"
 
 namespace {
 
@@ -116,6 +122,32 @@ std::string EntryTableView::getDefaultCategory() const
     if (!categories.empty())
         return categories.front()->text("name");
     return {};
+}
+
+bool EntryTableView::isFarFromToday(base::Date date)
+{
+    const auto today = base::Clock::now();
+    const int days = base::Calendar::current().daysBetween(std::min(date, today), std::max(date, today));
+    return days > kFarDays;
+}
+
+void EntryTableView::askAboutFarDate(std::function<void()> confirmed)
+{
+    std::weak_ptr<EntryTableView> weak = std::static_pointer_cast<EntryTableView>(sharedView());
+    const auto message = base::L("This transaction is dated %@, far from today. Save it with this date?");
+    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Check the Date"),
+        StringUtils::replace(message, "%@", entryform::dateText(date_)), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Change Date"), ui::AlertActionStyle::Cancel));
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("Save"), ui::AlertActionStyle::Default, [weak, confirmed](ui::AlertAction&) {
+            auto form = weak.lock();
+            if (!form)
+                return;
+            form->farDateConfirmed_ = true;
+            if (confirmed)
+                confirmed();
+        }));
+    alert->show();
 }
 
 std::string EntryTableView::getDefaultRepeatType() const
@@ -349,6 +381,8 @@ void EntryTableView::didAllCategoryButtonTapped()
 void EntryTableView::didDateSelected(base::Date date, bool isForever)
 {
     if (selectedIndex_ == Row::Date) {
+        if (date != date_)
+            farDateConfirmed_ = false;
         date_ = date;
     } else if (selectedIndex_ == Row::RecurringUntil) {
         if (!isForever && date < date_) {
@@ -388,14 +422,22 @@ void EntryTableView::didCommentsEntered(const std::string& comments)
     didChangeValue();
 }
 
-bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account)
+bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed)
 {
     if (!(amount_value_ > base::Decimal())) {
         entryform::showMessage(entryform::amountRefusedMessage());
         return false;
     }
+    if (!entryform::hasCategory(selectedCategory_)) {
+        entryform::showMessage(entryform::categoryMissingMessage());
+        return false;
+    }
     if (isRepeat_ && !isForever_ && recurring_until_ && *recurring_until_ < date_) {
         entryform::showEndDateWarning();
+        return false;
+    }
+    if (!farDateConfirmed_ && isFarFromToday(date_)) {
+        askAboutFarDate(std::move(confirmed));
         return false;
     }
     // A preference write waits for the disk; the same category again needs none.

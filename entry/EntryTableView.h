@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,10 +75,14 @@ public:
     const std::shared_ptr<ui::TableView>& tableView_() const { return tableView_value_; }
 
     // Saves the composed transaction into the account. Refuses (false) an amount that is not
-    // above zero, with a message; otherwise remembers the category, moves History's date to now
-    // and hands the record to the write facade; a failed save is told to the user. False keeps
-    // everything as typed.
-    bool save(const std::shared_ptr<AccountRecord>& account);
+    // above zero and a missing category, each with a message; a date more than kFarDays from
+    // today is first asked about (false, and `confirmed` runs when the user answers Save, which
+    // then saves without asking again until the date changes). Otherwise remembers the category,
+    // moves History's date to now and hands the record to the write facade; a failed save is told
+    // to the user. False keeps everything as typed.
+    bool save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed = {});
+    // How far from today, in days either way, a date is saved only after a question.
+    static constexpr int kFarDays = 365;
 
     // Opens the amount popup over the window (the Amount row's popup); nothing without a window.
     std::shared_ptr<AmountView> openAmountPopup();
@@ -140,6 +145,8 @@ protected:
     void setDelegate(std::weak_ptr<EntryTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
+    static bool isFarFromToday(base::Date date);
+    void askAboutFarDate(std::function<void()> confirmed);
     std::shared_ptr<EntryTableView> self();
     void tellHasAmount();
     void openRow(Row row, int index);
@@ -157,6 +164,7 @@ private:
     double bottomMargin_ = 0;
     bool isRepeat_ = false;
     bool isForever_ = true;
+    bool farDateConfirmed_ = false; // the user said Save to the date now in the form
     std::optional<Row> selectedIndex_; // the row of the date popup opened last
     std::shared_ptr<VXDateSelectionView> dateSelectionView_value_;
     base::Decimal amount_value_;

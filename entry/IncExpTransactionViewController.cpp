@@ -170,7 +170,12 @@ void IncExpTransactionViewController::hasAmount(bool hasAmount)
 
 void IncExpTransactionViewController::doneButtonTapped()
 {
-    if (!visibleForm().save(forms_.selectedAccount()))
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    const auto again = [weak] {
+        if (auto screen = std::static_pointer_cast<IncExpTransactionViewController>(weak.lock()))
+            screen->doneButtonTapped();
+    };
+    if (!visibleForm().save(forms_.selectedAccount(), again))
         return;
     auto self = sharedController();
     if (auto delegate = transactionDelegate.lock())

@@ -95,8 +95,13 @@ void IncomeExpenseView::doneButtonTapped()
 {
     if (!canAnswer())
         return;
-    if (!visibleForm().save(forms_.selectedAccount()))
-        return; // the form has said why; everything stays as typed
+    std::weak_ptr<IncomeExpenseView> weak = std::static_pointer_cast<IncomeExpenseView>(sharedView());
+    const auto again = [weak] {
+        if (auto popup = weak.lock())
+            popup->doneButtonTapped();
+    };
+    if (!visibleForm().save(forms_.selectedAccount(), again))
+        return; // the form has said why (or asks); everything stays as typed
     answerAndClose([this] {
         if (auto delegate = delegate_.lock())
             delegate->didCompleteIncomeExpense();

@@ -4,6 +4,7 @@
 
 #include "entry/CategoryNameCheck.h"
 #include "entry/EntryBackButton.h"
+#include "entry/EntryFormRows.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ParentViewRefresher.h"
 #include "platform/base/Localization.h"
@@ -83,6 +84,7 @@ void NewCategoryNameViewCtrl::saveNewCategory()
     bool stored = isExpense_ ? store.saveNewExpenseCategory(name, 0) : store.saveNewIncomeCategory(name, 0);
     if (!stored) {
         base::log("New category " + name + " could not be stored");
+        entryform::showMessage(base::L("The category could not be saved. Please try again."));
         return;
     }
     auto keep = shared_from_this();

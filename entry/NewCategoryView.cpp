@@ -1,6 +1,7 @@
 #include "entry/NewCategoryView.h"
 
 #include "entry/CategoryNameCheck.h"
+#include "entry/EntryFormRows.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -70,6 +71,7 @@ bool NewCategoryView::saveCategory()
         = isExpense_ ? store.saveNewExpenseCategory(name, iconIdx_) : store.saveNewIncomeCategory(name, iconIdx_);
     if (!stored) {
         base::log("New category " + name + " could not be stored");
+        entryform::showMessage(base::L("The category could not be saved. Please try again."));
         return false;
     }
     categoryName_ = name;

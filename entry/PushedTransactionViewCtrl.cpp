@@ -403,6 +403,10 @@ bool PushedTransactionViewCtrl::saveNew()
     }
     if (!selectedAccount_value_)
         return true;
+    if (!entryform::hasCategory(category_)) {
+        entryform::showMessage(entryform::categoryMissingMessage());
+        return false;
+    }
     auto context = StoreContext::get();
     if (!context)
         return false;

@@ -186,9 +186,12 @@ void VXCalcButtonView::perform(const KeySpec& key)
         appendDecimalPoint();
         break;
     case KeyKind::Equals:
-    case KeyKind::Done:
-        calculateResult();
+    case KeyKind::Done: {
+        const bool evaluated = calculateResult();
+        if (auto delegate = delegate_.lock())
+            delegate->didEvaluateText(currentText_, evaluated);
         break;
+    }
     case KeyKind::Clear:
         clearText();
         break;

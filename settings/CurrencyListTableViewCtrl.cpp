@@ -5,6 +5,8 @@
 
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -218,17 +220,25 @@ void CurrencyListTableViewCtrl::didSelectRowAtIndexPath(ui::TableView& table, co
     auto self = sharedController();
     auto code = currentList().at(size_t(indexPath.row)).CurrencyCode;
     auto root = rootViewCtrl_.lock();
-    if (isDefault_ && root) {
-        if (auto account = root->defaultAccount())
+    auto defaultAccount = isDefault_ && root ? root->defaultAccount() : nullptr;
+    for (const auto& account : { defaultAccount, account_ }) {
+        if (account)
             account->setValue("currencyCode", code);
+    }
+    // The accounts share one context: one save stores both, and a failed one undoes both.
+    const auto saved = defaultAccount || account_ ? AccountManager().saveAccount(account_ ? account_ : defaultAccount)
+                                                  : base::Status();
+    if (root && defaultAccount)
         root->processDefaultAccount();
-    }
-    if (account_) {
-        account_->setValue("currencyCode", code);
-        if (auto status = AccountManager().saveAccount(account_); !status)
-            base::log("The account's currency could not be saved: " + status.message());
-    }
     table.reloadData();
+    if (!saved) {
+        base::log("The account's currency could not be saved: " + saved.message());
+        auto alert = ui::AlertController::alertControllerWithTitle(
+            "", base::L("The currency could not be saved. Please try again."), ui::AlertControllerStyle::Alert);
+        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+        presentViewController(alert, true);
+        return;
+    }
     if (auto* navigation = navigationController())
         (void)navigation->popViewControllerAnimated(true);
 }

@@ -15,8 +15,9 @@ class AppFrame;
 
 // The currency list: every currency with its symbol, the account's own one ticked, a search
 // field above the first row and an A-to-Z index. Choosing a currency stores its code in the
-// account (and, for the default account, refreshes the app's amount formatter) and closes the
-// screen. Amounts already stored are not converted. Main thread; made with std::make_shared.
+// account, saved at once (and, for the default account, refreshes the app's amount formatter)
+// and closes the screen. A save that fails keeps the old currency and the screen, and says so.
+// Amounts already stored are not converted. Main thread; made with std::make_shared.
 class CurrencyListTableViewCtrl : public ui::ViewController,
                                   public ui::TableViewDataSource,
                                   public ui::TableViewDelegate,

@@ -237,8 +237,32 @@ bool IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountReco
     base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
     const std::string& notification, const std::string& comments) const
 {
+    return bookAccountTransfer(
+        from, to, amount, amount, category, startDate, recurringType, endDate, notification, comments);
+}
+
+bool IncomeExpDBInterface::isCrossCurrencyTransfer(
+    const std::shared_ptr<AccountRecord>& from, const std::shared_ptr<AccountRecord>& to)
+{
+    return from && to && from->text("currencyCode") != to->text("currencyCode");
+}
+
+bool IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountRecord>& from,
+    const std::shared_ptr<AccountRecord>& to, const base::Decimal& amount, const base::Decimal& receivedAmount,
+    const std::string& category, base::Date startDate, const std::string& recurringType,
+    std::optional<base::Date> endDate, const std::string& notification, const std::string& comments) const
+{
     auto context = StoreContext::get();
     if (!context || !from || !to)
+        return false;
+    if (receivedAmount.isZero() || receivedAmount.isNegative())
+        return false;
+    // One currency moves one number; two currencies move two numbers, which a template of one
+    // amount cannot repeat.
+    const bool crossCurrency = isCrossCurrencyTransfer(from, to);
+    if (!crossCurrency && receivedAmount != amount)
+        return false;
+    if (crossCurrency && recurringType != "None")
         return false;
     bool saved = false;
     bool booked = false;
@@ -253,7 +277,7 @@ bool IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountReco
             const auto debitReminder = recurringType != "None" ? std::string("None") : notification;
             if (!addLeg(CategoryKind::Expense, from, amount, category, startDate, debitReminder, comments))
                 return;
-            if (!addLeg(CategoryKind::Income, to, amount, category, startDate, "None", comments))
+            if (!addLeg(CategoryKind::Income, to, receivedAmount, category, startDate, "None", comments))
                 return;
             booked = true;
         }

@@ -64,6 +64,21 @@ public:
         const std::shared_ptr<AccountRecord>& toAccount, const base::Decimal& amount, const std::string& category,
         base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
         const std::string& notification, const std::string& comments) const;
+    // The same between accounts of different currencies: `amount` leaves the source in its
+    // currency and `receivedAmount` arrives in the target's, each leg in its own account's
+    // currency. Between accounts of one currency the two amounts must be equal. Answers false,
+    // booking nothing, also when `receivedAmount` is 0 or less, when the amounts differ between
+    // accounts of one currency, and for a repeating transfer between two currencies (a template
+    // carries one amount, which cannot be right on both sides).
+    [[nodiscard]] bool bookAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount,
+        const std::shared_ptr<AccountRecord>& toAccount, const base::Decimal& amount,
+        const base::Decimal& receivedAmount, const std::string& category, base::Date startDate,
+        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+        const std::string& comments) const;
+    // Do the two accounts keep their money in different currencies (a transfer between them
+    // then needs the amount that arrives)? False when an account is missing.
+    static bool isCrossCurrencyTransfer(
+        const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount);
     // The same between the first accounts of these names. Names need not be unique: code that
     // holds the accounts books with the accounts.
     [[nodiscard]] bool bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,

@@ -4,6 +4,7 @@
 
 #include "accounts/screens/AccountSummaryManager.h"
 #include "accounts/screens/detail/ScreenParts.h"
+#include "entry/CalcExpression.h"
 #include "entry/VXCalcButtonView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
@@ -30,6 +31,12 @@ constexpr double kFieldRowHeight = 55;
 constexpr double kKeypadHeight = 280;
 constexpr double kIconSize = 24;
 constexpr double kCornerRadius = 10;
+// The refusal line under the amount: small enough to sit below the amount within its row.
+constexpr double kRefusalHeight = 14;
+constexpr double kRefusalFontSize = 12;
+// A refusal reads in the platform's warning red on light and dark cards alike; the theme table
+// has no warning colour.
+constexpr ui::Color kRefusalColor = ui::Color::rgb(1, 59 / 255.0, 48 / 255.0);
 // The widest the panel gets: on a tablet it stays phone-wide, centred.
 constexpr double kMaximumPanelWidth = 540;
 const ui::Color kIncomeColor = ui::Color::fromRGBA8(0, 128, 0);
@@ -121,6 +128,10 @@ void AccountEditView::build()
     amountLabel_->setTextAlignment(gfx::TextAlignment::Right);
     amountLabel_->setAdjustsFontSizeToFitWidth(true);
     amountLabel_->setAccessibilityIdentifier("AccountEditView.amount");
+    refusalLabel_ = addLabel(*amountView_, "Avenir-Medium", kRefusalFontSize);
+    refusalLabel_->setTextAlignment(gfx::TextAlignment::Right);
+    refusalLabel_->setTextColor(kRefusalColor);
+    refusalLabel_->setAccessibilityIdentifier("AccountEditView.refusal");
 
     calcView_ = std::make_shared<VXCalcButtonView>();
     calcView_->setDelegate_(
@@ -221,6 +232,8 @@ void AccountEditView::layoutSubviews()
     const auto symbolWidth = std::min(amountWidth / 3, currencyLabel_->sizeThatFits({ 200, kFieldRowHeight }).width);
     amountLabel_->setFrame({ { amountLeft + symbolWidth + 4, 0 }, { amountWidth - symbolWidth - 4, kFieldRowHeight } });
     currencyLabel_->setFrame({ { amountLeft, 0 }, { symbolWidth, kFieldRowHeight } });
+    refusalLabel_->setFrame({ { textLeft, kFieldRowHeight - kRefusalHeight - 2 },
+        { std::max(0.0, cardWidth - textLeft - kMargin), kRefusalHeight } });
 
     const double keypadTop = kNavHeight + cardHeight + kMargin;
     calcView_->setFrame({ { 0, keypadTop }, { width, std::max(0.0, height - keypadTop - bottomInset) } });
@@ -243,8 +256,17 @@ void AccountEditView::didTextUpdated(const std::string& text)
     else if (text.empty())
         initialAmount_ = base::Decimal();
     isPositive_ = isPositiveNumber(text);
+    refusalLabel_->setText({});
     changeSegmentLabelColor();
     setNeedsLayout();
+}
+
+void AccountEditView::didEvaluateText(const std::string& text, bool evaluated)
+{
+    if (evaluated)
+        return;
+    refusalLabel_->setText(CalcExpression::refusalMessage(
+        CalcExpression::refusalOf(text).value_or(CalcExpression::Refusal::Unreadable)));
 }
 
 bool AccountEditView::isPositiveNumber(const std::string& text)
@@ -269,14 +291,20 @@ void AccountEditView::doneButtonTapped()
     if (closing_)
         return;
     accountNameTxtField_->resignFirstResponder();
-    // A sum still being typed counts with its result, as the keypad's own "=" would give it.
-    if (calcView_->currentText().find_first_of("+*/", 1) != std::string::npos
-        || calcView_->currentText().find('-', 1) != std::string::npos)
-        calcView_->calculateResult();
     const auto name = StringUtils::trimString(accountNameTxtField_->text());
     if (name.empty()) {
         closeInAnimation();
         return;
+    }
+    // A sum still being typed counts with its result, as the keypad's own "=" would give it.
+    // One that cannot be evaluated keeps the popup: saving the amount typed before it ("10" of
+    // "10/0") would store a balance the user never asked for.
+    const auto text = calcView_->currentText();
+    if (text.find_first_of("+*/", 1) != std::string::npos || text.find('-', 1) != std::string::npos) {
+        if (!calcView_->calculateResult()) {
+            didEvaluateText(text, false);
+            return;
+        }
     }
     if (!isAcceptableName(name))
         return;

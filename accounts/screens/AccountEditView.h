@@ -24,7 +24,9 @@ class VXCalcButtonView;
 // an expense balance (red). It covers the window, slides its panel up from the bottom and saves
 // through AccountSummaryManager. A name that is empty closes the popup without saving; a name
 // with special characters, or one that another account already has (letter case ignored), is
-// refused with a message and the popup stays open. The delegate hears didAccountUpdated only
+// refused with a message and the popup stays open. An opening balance that cannot be read
+// ("10/0", a result too large) is never saved as something else: Done and "=" keep the popup
+// open and say why under the amount until the next key. The delegate hears didAccountUpdated only
 // after a save succeeded. Main thread; made with make(), then added to the window by the caller.
 class AccountEditView : public ui::View, public ui::TextFieldDelegate, public VXCalcButtonDelegates {
 public:
@@ -39,6 +41,7 @@ public:
     }
 
     void didTextUpdated(const std::string& text) override;
+    void didEvaluateText(const std::string& text, bool evaluated) override;
     void doneButtonTapped();
     void cancelButtonTapped();
     void amountViewTapped();
@@ -48,6 +51,7 @@ public:
     // What the popup shows and holds, for its tests.
     ui::TextField& accountNameTxtField() const { return *accountNameTxtField_; }
     ui::Label& amountLabel() const { return *amountLabel_; }
+    ui::Label& refusalLabel() const { return *refusalLabel_; }
     ui::Label& currencyLabel() const { return *currencyLabel_; }
     ui::Label& navLabel() const { return *navLabel_; }
     VXCalcButtonView& calcView() const { return *calcView_; }
@@ -88,6 +92,7 @@ private:
     std::shared_ptr<ui::Label> currencyValueLabel_;
     std::shared_ptr<ui::Label> currencyLabel_;
     std::shared_ptr<ui::Label> amountLabel_;
+    std::shared_ptr<ui::Label> refusalLabel_; // why the balance typed cannot be saved, under the amount
     std::shared_ptr<VXCalcButtonView> calcView_;
 
     std::weak_ptr<AppFrame> rootViewCtrl_;

@@ -87,6 +87,8 @@ void AccountPickerViewCtrl::buildWheel()
     // The wheel opens on the name it was given; when that one is not offered, on the first.
     auto given = std::find(accounts_.begin(), accounts_.end(), selectedName_);
     const int row = given == accounts_.end() ? 0 : int(given - accounts_.begin());
+    // The name shown is the name chosen until the wheel turns.
+    selectedName_ = accounts_[std::size_t(row)];
     accountLabel_ = std::make_shared<ui::Label>(ui::Rect { { 10, 0 }, { 280, 120 } });
     accountLabel_->setText(accounts_[std::size_t(row)]);
     accountLabel_->setTextAlignment(gfx::TextAlignment::Center);
@@ -108,7 +110,7 @@ void AccountPickerViewCtrl::buildWheel()
 void AccountPickerViewCtrl::saveSelectCategory()
 {
     auto delegate = delegate_.lock();
-    if (accounts_.empty() || !chosen_ || !delegate) {
+    if (accounts_.empty() || !delegate) {
         cancelSelectCategory();
         return;
     }
@@ -146,7 +148,6 @@ void AccountPickerViewCtrl::pickerViewDidSelectRow(ui::PickerView&, int row, int
     if (row < 0 || row >= int(accounts_.size()))
         return;
     selectedName_ = accounts_[std::size_t(row)];
-    chosen_ = true;
     if (accountLabel_)
         accountLabel_->setText(selectedName_);
 }

@@ -25,8 +25,8 @@ public:
 // "Account Picker": a pushed screen that picks the account for one side of a transfer from a
 // wheel of account names, leaving out the other side's account. It opens on the name it was
 // given (the first name when that one is not on the wheel) and, when left through Back, reports
-// a name only when the user turned the wheel to one; otherwise it just goes back. With no name
-// to offer it shows "No account exists to transfer". Main thread; made with std::make_shared,
+// the name shown: the one it opened on counts as chosen. With no name to offer it shows "No
+// account exists to transfer" and Back just goes back. Main thread; made with std::make_shared,
 // then the setters, then pushed.
 class AccountPickerViewCtrl : public ui::ViewController,
                               public ui::PickerViewDataSource,
@@ -42,7 +42,7 @@ public:
 
     void viewDidLoad() override;
     void getAccountList();
-    // Back: reports the explicit choice, or goes back without one.
+    // Back: reports the name shown, or goes back when there is none.
     void saveSelectCategory();
     void cancelSelectCategory();
 
@@ -66,7 +66,6 @@ private:
     std::string selectedAccountType_ = "FromAccount";
     std::optional<std::string> exceptAccount_;
     std::string selectedName_;
-    bool chosen_ = false; // the user turned the wheel to a name
     std::vector<std::string> accounts_;
     std::shared_ptr<ui::View> box_;
     std::shared_ptr<ui::Label> accountLabel_;

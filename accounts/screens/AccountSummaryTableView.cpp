@@ -137,7 +137,11 @@ void AccountSummaryTableView::deleteAccount(const std::shared_ptr<AccountRecord>
         return;
     }
     std::weak_ptr<AccountSummaryTableView> weak = std::static_pointer_cast<AccountSummaryTableView>(sharedView());
-    showAlert(base::L("Warning"), base::L("All of your transactions will be deleted, do you want to proceed?"),
+    // The question names the account: a swipe on the wrong card must not delete it unnoticed.
+    auto question = base::L("The account \"%@\" and all of its transactions will be deleted. Do you want to proceed?");
+    if (auto at = question.find("%@"); at != std::string::npos)
+        question.replace(at, 2, account->text("name"));
+    showAlert(base::L("Warning"), question,
         { ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default,
               [weak, account](ui::AlertAction&) {
                   auto list = weak.lock();

@@ -167,6 +167,10 @@ void AccountSummaryViewController::layoutContent()
     addAccountButtonView_->setFrame({ { (bounds.size.width - kAddButtonSize.width) / 2,
                                           bounds.size.height - bottom - kAddButtonBottom - kAddButtonSize.height },
         kAddButtonSize });
+    // The lists scroll their last card clear of the button: room for all it covers, and a gap.
+    const double covered = bottom + kAddButtonBottom + kAddButtonSize.height + kAddButtonBottom;
+    summary_->setBottomInset(covered);
+    reorder_->setBottomInset(covered);
 }
 
 void AccountSummaryViewController::setNavRightBarImage()

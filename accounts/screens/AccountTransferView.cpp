@@ -112,6 +112,20 @@ void AccountTransferView::refreshFormatter()
     numFormatter_
         = account ? AmountFormatter().getNumberFormatter(account) : AmountFormatter().getNumberFormatter("USD");
     numFormatter_->setMaximumFractionDigits(2);
+    receivedFormatter_ = toAccount_ ? AmountFormatter().getNumberFormatter(toAccount_) : nullptr;
+    if (receivedFormatter_)
+        receivedFormatter_->setMaximumFractionDigits(2);
+}
+
+bool AccountTransferView::isCrossCurrency() const
+{
+    return IncomeExpDBInterface::isCrossCurrencyTransfer(fromAccount_, toAccount_);
+}
+
+std::string AccountTransferView::formatted(
+    const base::Decimal& amount, const std::shared_ptr<base::NumberFormatter>& formatter) const
+{
+    return formatter ? formatter->stringFromNumber(amount) : amount.toString();
 }
 
 void AccountTransferView::layoutSubviews()
@@ -135,20 +149,29 @@ void AccountTransferView::layoutSubviews()
 std::vector<std::string> AccountTransferView::rowTitles() const
 {
     std::vector<std::string> titles;
-    static const char* const kTitles[]
-        = { "From", "To", "Amount", "Date", "Recurring", "Recurring Until", "Notification", "Comments" };
-    const int rows = isTransferRepeat_ ? 8 : 7;
-    for (int row = 0; row < rows; ++row)
-        titles.push_back(kTitles[int(rowAt(row))]);
+    static const char* const kTitles[] = { "From", "To", "Amount", "Amount Received", "Date", "Recurring",
+        "Recurring Until", "Notification", "Comments" };
+    for (const auto row : visibleRows())
+        titles.push_back(kTitles[int(row)]);
     return titles;
+}
+
+std::vector<AccountTransferView::Row> AccountTransferView::visibleRows() const
+{
+    std::vector<Row> rows { Row::From, Row::To, Row::Amount };
+    if (isCrossCurrency())
+        rows.push_back(Row::Received);
+    rows.insert(rows.end(), { Row::Date, Row::Recurring });
+    if (isTransferRepeat_)
+        rows.push_back(Row::RecurringUntil);
+    rows.insert(rows.end(), { Row::Notification, Row::Comments });
+    return rows;
 }
 
 AccountTransferView::Row AccountTransferView::rowAt(int row) const
 {
-    // Without a repetition the Recurring Until row is left out; the rows after it move up.
-    if (!isTransferRepeat_ && row >= int(Row::RecurringUntil))
-        return Row(row + 1);
-    return Row(row);
+    const auto rows = visibleRows();
+    return rows[std::size_t(std::clamp(row, 0, int(rows.size()) - 1))];
 }
 
 std::string AccountTransferView::rowValue(int row) const
@@ -159,7 +182,9 @@ std::string AccountTransferView::rowValue(int row) const
     case Row::To:
         return toAccount_ ? toAccount_->text("name") : std::string();
     case Row::Amount:
-        return numFormatter_ ? numFormatter_->stringFromNumber(amount_) : amount_.toString();
+        return formatted(amount_, numFormatter_);
+    case Row::Received:
+        return formatted(receivedAmount_, receivedFormatter_);
     case Row::Date:
         return VXDateTimeUtils().stringFromDate(date_);
     case Row::Recurring:
@@ -177,7 +202,7 @@ std::string AccountTransferView::rowValue(int row) const
 
 int AccountTransferView::numberOfRowsInSection(ui::TableView&, int)
 {
-    return isTransferRepeat_ ? 8 : 7;
+    return int(visibleRows().size());
 }
 
 std::optional<double> AccountTransferView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
@@ -188,8 +213,8 @@ std::optional<double> AccountTransferView::heightForRowAtIndexPath(ui::TableView
 std::shared_ptr<ui::TableViewCell> AccountTransferView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    static const char* const kIcons[] = { "ie_account.png", "ie_account.png", "ie_amount.png", "ie_date.png",
-        "ie_recurring.png", "ie_recurring_until.png", "ie_notification.png", "ie_notes.png" };
+    static const char* const kIcons[] = { "ie_account.png", "ie_account.png", "ie_amount.png", "ie_amount.png",
+        "ie_date.png", "ie_recurring.png", "ie_recurring_until.png", "ie_notification.png", "ie_notes.png" };
     const auto current = theme();
     auto cell = tableView.dequeueReusableCellWithIdentifier("cellIdentifier");
     if (!cell) {
@@ -232,10 +257,12 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
         break;
     }
     case Row::Amount:
+    case Row::Received:
         amountDecimalPad_ = std::make_shared<VXDeciBoardView>();
         amountDecimalPad_->setDecimalDelegate_(std::static_pointer_cast<VXDeciBoardViewDelegate>(self));
-        amountDecimalPad_->setAmount_(amount_);
+        amountDecimalPad_->setAmount_(row == Row::Amount ? amount_ : receivedAmount_);
         popupView_->addSubview(amountDecimalPad_);
+        becomeFirstResponder();
         setNeedsLayout();
         break;
     case Row::Date:
@@ -294,24 +321,44 @@ void AccountTransferView::closeDecimalPad()
 {
     if (!amountDecimalPad_)
         return;
+    resignFirstResponder();
     amountDecimalPad_->removeFromSuperview();
     amountDecimalPad_.reset();
 }
 
+void AccountTransferView::insertText(const std::string& text)
+{
+    if (amountDecimalPad_)
+        amountDecimalPad_->typeText(text);
+}
+
+bool AccountTransferView::keyDown(const ui::KeyEvent& event)
+{
+    if (amountDecimalPad_ && amountDecimalPad_->handleKey(event))
+        return true;
+    return ui::View::keyDown(event);
+}
+
 void AccountTransferView::didSelectAccount(const std::shared_ptr<AccountRecord>& account)
 {
-    if (selectedRow_ == Row::From) {
+    const auto receivedCurrency = toAccount_ ? toAccount_->text("currencyCode") : std::string();
+    if (selectedRow_ == Row::From)
         fromAccount_ = account;
-        refreshFormatter();
-    } else {
+    else
         toAccount_ = account;
-    }
+    // An amount received was typed in the old target's currency; it means nothing in another.
+    if (!toAccount_ || toAccount_->text("currencyCode") != receivedCurrency)
+        receivedAmount_ = base::Decimal();
+    refreshFormatter();
     tableView_value_->reloadData();
 }
 
 void AccountTransferView::didAmountEntered(const base::Decimal& amount)
 {
-    amount_ = amount;
+    if (selectedRow_ == Row::Received)
+        receivedAmount_ = amount;
+    else
+        amount_ = amount;
     tableView_value_->reloadData();
 }
 
@@ -370,6 +417,15 @@ void AccountTransferView::doneButtonTapped()
         showMessage(base::L("Please enter the amount to transfer."));
         return;
     }
+    const bool crossCurrency = isCrossCurrency();
+    if (crossCurrency && (receivedAmount_.isZero() || receivedAmount_.isNegative())) {
+        showMessage(base::L("Please enter the amount received, in the currency of the account it goes to."));
+        return;
+    }
+    if (crossCurrency && isTransferRepeat_) {
+        showMessage(base::L("A repeating transfer needs two accounts of the same currency."));
+        return;
+    }
     std::optional<base::Date> endDate;
     if (isTransferRepeat_ && !isForever_ && recurring_until_) {
         if (*recurring_until_ < date_) {
@@ -383,8 +439,8 @@ void AccountTransferView::doneButtonTapped()
         showMessage(base::L("Negative Balance is not allowed during transfer"));
         return;
     }
-    if (!store.bookAccountTransfer(fromAccount_, toAccount_, amount_, kTransferCategory, date_, recurring_, endDate,
-            notification_, comments_)) {
+    if (!store.bookAccountTransfer(fromAccount_, toAccount_, amount_, crossCurrency ? receivedAmount_ : amount_,
+            kTransferCategory, date_, recurring_, endDate, notification_, comments_)) {
         base::log("AccountTransferView -> the transfer was not saved");
         showMessage(base::L("The transfer could not be saved."));
         return;

@@ -25,7 +25,9 @@ class VXDeciBoardView;
 // table of From, To, Amount, Date, Recurring, (Recurring Until), Notification and Comments, each
 // edited in a small popup over this one. Done books the transfer through the store as one unit:
 // for a repetition its template, and the expense in the source and the income in the target,
-// all in the category "Account Transfer", saved together or not at all. The accounts are the
+// all in the category "Account Transfer", saved together or not at all. Between accounts of two
+// currencies a row "Amount Received" asks for what arrives, in the target's currency, and each
+// leg is booked in its own account's currency; such a transfer cannot repeat. The accounts are the
 // records chosen, never looked up by name. Missing or contradictory input, a balance the store's
 // transfer check refuses, and a failed save each keep the popup open with a message.
 // Main thread; made with make(), then added by the caller over the window.
@@ -68,6 +70,7 @@ public:
     std::shared_ptr<AccountRecord> fromAccount_;
     std::shared_ptr<AccountRecord> toAccount_;
     base::Decimal amount_;
+    base::Decimal receivedAmount_; // in the target account's currency; used only between two currencies
     base::Date date_;
     std::string recurring_;
     bool isTransferRepeat_ = false;
@@ -76,12 +79,23 @@ public:
     std::string notification_ = "None";
     std::string comments_;
 
+    // While the amount keypad is open, the physical keyboard types on it (digits, the point,
+    // Backspace), as it does in the add popup.
+    bool canBecomeFirstResponder() const override { return amountDecimalPad_ != nullptr; }
+    void insertText(const std::string& text) override;
+    bool keyDown(const ui::KeyEvent& event) override;
+
 protected:
     void layoutSubviews() override;
 
 private:
-    enum class Row { From, To, Amount, Date, Recurring, RecurringUntil, Notification, Comments };
+    enum class Row { From, To, Amount, Received, Date, Recurring, RecurringUntil, Notification, Comments };
+    // The rows shown now: Amount Received only between two currencies, Recurring Until only while
+    // the transfer repeats.
+    std::vector<Row> visibleRows() const;
     Row rowAt(int row) const;
+    bool isCrossCurrency() const;
+    std::string formatted(const base::Decimal& amount, const std::shared_ptr<base::NumberFormatter>& formatter) const;
     void build();
     void setColors();
     void refreshFormatter();
@@ -105,6 +119,8 @@ private:
     // The popup's own formatter, in the source account's currency (the default account's while
     // no source is chosen); the app's shared formatter is never changed.
     std::shared_ptr<base::NumberFormatter> numFormatter_;
+    // The target account's formatter, for the amount received.
+    std::shared_ptr<base::NumberFormatter> receivedFormatter_;
     std::optional<Row> selectedRow_;
     bool closing_ = false;
 };

@@ -67,9 +67,11 @@ void AccountTransferViewCtrl::viewDidLoad()
     transferRepeatType_ = repeatTypeArray_.empty() ? "None" : repeatTypeArray_.front();
     base::log(std::string("Transfer Category ") + kTransferCategory);
     refreshFormatter();
-    tableRowTitle_ = { "From", "To", "Amount", "Date", "Recurring", "Recurring Until", "Notification", "Comments" };
-    tableRowValue_ = { "", "", numFormatter_->stringFromNumber(transferAmount_), dateText(transferStartDate_),
-        transferRepeatType_, "Forever", selectedNotification_, commentString_ };
+    tableRowTitle_ = { "From", "To", "Amount", "Amount Received", "Date", "Recurring", "Recurring Until",
+        "Notification", "Comments" };
+    tableRowValue_ = { "", "", "", "", dateText(transferStartDate_), transferRepeatType_, "Forever",
+        selectedNotification_, commentString_ };
+    refreshAmountTexts();
     const auto theme = AppThemeConfig::instance().getTheme();
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
 
@@ -120,6 +122,25 @@ void AccountTransferViewCtrl::refreshFormatter()
     numFormatter_
         = account ? AmountFormatter().getNumberFormatter(account) : AmountFormatter().getNumberFormatter("USD");
     numFormatter_->setMaximumFractionDigits(2);
+    receivedFormatter_ = toAccount_ ? AmountFormatter().getNumberFormatter(toAccount_) : nullptr;
+    if (receivedFormatter_)
+        receivedFormatter_->setMaximumFractionDigits(2);
+}
+
+void AccountTransferViewCtrl::refreshAmountTexts()
+{
+    tableRowValue_[Amount] = numFormatter_->stringFromNumber(transferAmount_);
+    tableRowValue_[Received] = receivedFormatter_ ? receivedFormatter_->stringFromNumber(receivedAmount_) : "";
+}
+
+bool AccountTransferViewCtrl::isCrossCurrency() const
+{
+    return IncomeExpDBInterface::isCrossCurrencyTransfer(fromAccount_, toAccount_);
+}
+
+bool AccountTransferViewCtrl::isUntouched() const
+{
+    return !fromAccount_ && !toAccount_ && transferAmount_.isZero();
 }
 
 std::string AccountTransferViewCtrl::dateText(base::Date date) const
@@ -130,16 +151,27 @@ std::string AccountTransferViewCtrl::dateText(base::Date date) const
     return formatter.stringFromDate(date);
 }
 
+std::vector<AccountTransferViewCtrl::Row> AccountTransferViewCtrl::visibleRows() const
+{
+    std::vector<Row> rows { From, To, Amount };
+    if (isCrossCurrency())
+        rows.push_back(Received);
+    rows.insert(rows.end(), { Date, Recurring });
+    if (isTransferRepeat_)
+        rows.push_back(RecurringUntil);
+    rows.insert(rows.end(), { Notification, Comments });
+    return rows;
+}
+
 AccountTransferViewCtrl::Row AccountTransferViewCtrl::rowAt(int row) const
 {
-    if (!isTransferRepeat_ && row >= RecurringUntil)
-        ++row;
-    return Row(std::clamp(row, 0, int(RowCount) - 1));
+    const auto rows = visibleRows();
+    return rows[std::size_t(std::clamp(row, 0, int(rows.size()) - 1))];
 }
 
 int AccountTransferViewCtrl::numberOfRowsInSection(ui::TableView&, int)
 {
-    return isTransferRepeat_ ? int(RowCount) : int(RowCount) - 1;
+    return int(visibleRows().size());
 }
 
 std::optional<double> AccountTransferViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
@@ -183,9 +215,12 @@ void AccountTransferViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, 
     case To:
         showSelectAccount("ToAccount");
         break;
-    case Amount: {
-        auto editor = std::make_shared<AmountViewCtrl>(transferAmount_.isZero() ? "" : transferAmount_.toString());
-        editor->setNumFormatter_(*numFormatter_);
+    case Amount:
+    case Received: {
+        editingReceived_ = rowAt(indexPath.row) == Received;
+        const auto& amount = editingReceived_ ? receivedAmount_ : transferAmount_;
+        auto editor = std::make_shared<AmountViewCtrl>(amount.isZero() ? "" : amount.toString());
+        editor->setNumFormatter_(editingReceived_ && receivedFormatter_ ? *receivedFormatter_ : *numFormatter_);
         editor->setDelegate(self());
         push(editor);
         break;
@@ -256,22 +291,29 @@ void AccountTransferViewCtrl::fromAccountDidSelected(const std::string& name)
     accountName_ = name;
     tableRowValue_[From] = fromAccount_ ? name : "";
     refreshFormatter();
-    tableRowValue_[Amount] = numFormatter_->stringFromNumber(transferAmount_);
+    refreshAmountTexts();
     popToThis();
 }
 
 void AccountTransferViewCtrl::toAccountDidSelected(const std::string& name)
 {
+    const auto receivedCurrency = toAccount_ ? toAccount_->text("currencyCode") : std::string();
     toAccount_ = AccountManager().getAccountForAccountName(name);
     accountName_ = name;
     tableRowValue_[To] = toAccount_ ? name : "";
+    // An amount received was typed in the old target's currency; it means nothing in another.
+    if (!toAccount_ || toAccount_->text("currencyCode") != receivedCurrency)
+        receivedAmount_ = base::Decimal();
+    refreshFormatter();
+    refreshAmountTexts();
     popToThis();
 }
 
 void AccountTransferViewCtrl::amountDidEntered(const std::string& amount)
 {
-    transferAmount_ = decimalOfTyped(amount).value_or(base::Decimal());
-    tableRowValue_[Amount] = numFormatter_->stringFromNumber(transferAmount_);
+    (editingReceived_ ? receivedAmount_ : transferAmount_) = decimalOfTyped(amount).value_or(base::Decimal());
+    editingReceived_ = false;
+    refreshAmountTexts();
     popToThis();
 }
 
@@ -347,11 +389,29 @@ void AccountTransferViewCtrl::showMessage(const std::string& message)
     presentViewController(alert, true);
 }
 
+void AccountTransferViewCtrl::showMissingInput(const std::string& message)
+{
+    std::weak_ptr<AccountTransferViewCtrl> weak = self();
+    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("Discard Transfer"), ui::AlertActionStyle::Destructive, [weak](ui::AlertAction&) {
+            if (auto screen = weak.lock())
+                screen->close();
+        }));
+    presentViewController(alert, true);
+}
+
 void AccountTransferViewCtrl::commitTransfer()
 {
-    // Leaving without the accounts or an amount is leaving without a transfer.
-    if (!fromAccount_ || !toAccount_ || fromAccount_->isDeleted() || toAccount_->isDeleted()) {
+    // Leaving a form nothing was entered in is leaving without a transfer; anything entered is
+    // never dropped without a word.
+    if (isUntouched()) {
         close();
+        return;
+    }
+    if (!fromAccount_ || !toAccount_ || fromAccount_->isDeleted() || toAccount_->isDeleted()) {
+        showMissingInput(base::L("Please select the accounts to transfer between."));
         return;
     }
     if (fromAccount_ == toAccount_) {
@@ -359,7 +419,16 @@ void AccountTransferViewCtrl::commitTransfer()
         return;
     }
     if (transferAmount_.isZero() || transferAmount_.isNegative()) {
-        close();
+        showMissingInput(base::L("Please enter the amount to transfer."));
+        return;
+    }
+    const bool crossCurrency = isCrossCurrency();
+    if (crossCurrency && (receivedAmount_.isZero() || receivedAmount_.isNegative())) {
+        showMissingInput(base::L("Please enter the amount received, in the currency of the account it goes to."));
+        return;
+    }
+    if (crossCurrency && isTransferRepeat_) {
+        showMessage(base::L("A repeating transfer needs two accounts of the same currency."));
         return;
     }
     std::optional<base::Date> endDate;
@@ -375,7 +444,8 @@ void AccountTransferViewCtrl::commitTransfer()
         showMessage(base::L("Negative Balance is not allowed during transfer"));
         return;
     }
-    if (!store.bookAccountTransfer(fromAccount_, toAccount_, transferAmount_, kTransferCategory, transferStartDate_,
+    if (!store.bookAccountTransfer(fromAccount_, toAccount_, transferAmount_,
+            crossCurrency ? receivedAmount_ : transferAmount_, kTransferCategory, transferStartDate_,
             isTransferRepeat_ ? transferRepeatType_ : "None", endDate, selectedNotification_, commentString_)) {
         base::log("AccountTransferViewCtrl -> the transfer was not saved");
         showMessage(base::L("The transfer could not be saved."));

@@ -23,9 +23,13 @@ class AppFrame;
 // "Account Transfer" as a full screen: a table of the transfer's fields (From, To, Amount, Date,
 // Recurring, Recurring Until while it repeats, Notification, Comments), each edited on a pushed
 // screen or, for the repetition and its end, a choice over the screen; the Back button commits.
-// Back with no accounts or no amount just closes; other refusals (the same account twice, an
-// end before the start, a balance the source cannot give, a failed save) keep the screen with a
-// message. The accounts are held as the records picked; the template and both legs are saved
+// Back on an untouched form just closes. Otherwise missing input (an account, the amount) and
+// every other refusal (the same account twice, an end before the start, a balance the source
+// cannot give, a failed save) keep the screen with a message; the message about missing input
+// also offers to discard the transfer. Between accounts of two currencies a row "Amount
+// Received" asks for what arrives, in the target's currency; each leg is booked in its own
+// account's currency, and such a transfer cannot repeat. The account a picker opens on counts as
+// chosen. The accounts are held as the records picked; the template and both legs are saved
 // together through the store. Amounts are shown with a formatter of the screen's own in the
 // source account's currency. Must sit in a navigation controller that is presented.
 // Main thread; made with std::make_shared, given the root controller before it loads.
@@ -41,7 +45,7 @@ public:
     static constexpr int kTableTag = 100;
     static constexpr double kRowHeight = 50;
     static constexpr const char* kTransferCategory = "Account Transfer";
-    enum Row { From, To, Amount, Date, Recurring, RecurringUntil, Notification, Comments, RowCount };
+    enum Row { From, To, Amount, Received, Date, Recurring, RecurringUntil, Notification, Comments, RowCount };
 
     AccountTransferViewCtrl();
     ~AccountTransferViewCtrl() override;
@@ -56,7 +60,8 @@ public:
     void close();
     void updateView();
 
-    // The field shown at a table row (Recurring Until is left out while nothing repeats).
+    // The field shown at a table row (Amount Received is left out between accounts of one
+    // currency, Recurring Until while nothing repeats).
     Row rowAt(int row) const;
 
     void fromAccountDidSelected(const std::string& name) override;
@@ -79,6 +84,7 @@ public:
     std::string accountName_;
     std::vector<std::string> accountListArray_;
     base::Decimal transferAmount_;
+    base::Decimal receivedAmount_; // in the target account's currency; used only between two currencies
     base::Date transferStartDate_;
     std::string transferRepeatType_;
     std::vector<std::string> repeatTypeArray_;
@@ -89,6 +95,7 @@ public:
     std::string commentString_;
     std::string selectedAccountType_;
     std::shared_ptr<base::NumberFormatter> numFormatter_;
+    std::shared_ptr<base::NumberFormatter> receivedFormatter_; // the target account's
     std::array<std::string, RowCount> tableRowTitle_;
     std::array<std::string, RowCount> tableRowValue_;
     std::shared_ptr<ui::TableView> tableView_;
@@ -96,12 +103,19 @@ public:
 
 private:
     std::shared_ptr<AccountTransferViewCtrl> self();
+    std::vector<Row> visibleRows() const;
+    bool isCrossCurrency() const;
+    bool isUntouched() const;
     void refreshFormatter();
+    void refreshAmountTexts();
     void showMessage(const std::string& message);
+    void showMissingInput(const std::string& message);
     void showSelectAccount(const std::string& side);
     void push(const std::shared_ptr<ui::ViewController>& editor);
     void popToThis();
     void chooseRepeatType();
     void chooseEndDate();
     std::string dateText(base::Date date) const;
+
+    bool editingReceived_ = false; // the amount screen now open edits the amount received
 };

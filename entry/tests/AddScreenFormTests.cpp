@@ -5,6 +5,7 @@
 
 #include "entry/EntryFormRows.h"
 #include "entry/IncExpTransactionViewController.h"
+#include "entry/VXDateSelectionView.h"
 #include "entry/tests/EntryFormFixture.h"
 #include "history/FilterOptions.h"
 #include "interface/AppSettingManager.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "store/AccountManager.h"
+#include "store/ExpenseCategoryControl.h"
 
 namespace {
 
@@ -59,6 +61,17 @@ protected:
         auto id = row == Row::Amount ? std::string("IncExpTransactionAmountRow")
                                      : entryform::identifierOf(form.identifierPrefix(), row);
         ASSERT_TRUE(driver.tapId(id).isOk()) << id;
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+
+    // Picks a date in the Date row's popup, as a user does.
+    void pickDate(base::Date date)
+    {
+        tapRow(Row::Date);
+        auto popup = screen->visibleForm().dateSelectionView_();
+        ASSERT_TRUE(popup && popup->window());
+        popup->setDate(date);
+        popup->saveButtonTapped();
         ASSERT_TRUE(driver.pumpUntilIdle());
     }
 
@@ -159,6 +172,89 @@ TEST_F(AddScreenTest, DoneRefusesAnAmountThatIsNotAboveZero)
         ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
         screen->cancelButtonTapped();
         ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+}
+
+// With every category deleted, Done stored an expense whose category was empty. It now refuses,
+// pointing to the category list, and saves once a category is chosen there.
+TEST_F(AddScreenTest, DoneRefusesATransactionWithoutACategory)
+{
+    for (const char* name : { "Food", "Rent", "Travel" })
+        ASSERT_TRUE(ExpenseCategoryControl().deleteCategory(name).isOk()) << name;
+    open();
+    EXPECT_EQ(screen->visibleForm().selectedCategory(), "");
+    screen->visibleForm().didAmountEntered(base::Decimal(12));
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(driver.find(entryform::categoryMissingMessage()));
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(completion->calls, 0);
+    EXPECT_EQ(rows("Expense").size(), 0u);
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+    // A blank name is no category either.
+    screen->visibleForm().didSelectCategory("  ", 0);
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(driver.find(entryform::categoryMissingMessage()));
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+    EXPECT_EQ(rows("Expense").size(), 0u);
+
+    pickers->nextCategory = "Groceries";
+    tapRow(Row::Category);
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_EQ(rows("Expense").size(), 1u);
+    EXPECT_EQ(rows("Expense")[0]->text("category"), "Groceries");
+    EXPECT_EQ(completion->calls, 1);
+}
+
+// An expense dated in 2035 was saved without a word and then shown nowhere. A date more than a
+// year from today, either way, is asked about first: "Change Date" keeps the form, "Save" saves.
+TEST_F(AddScreenTest, ADateFarFromTodayIsAskedAboutBeforeSaving)
+{
+    struct Case {
+        base::Date date;
+        bool asks;
+    };
+    // Today is 14 March 2026.
+    const Case cases[] = {
+        { storetest::at(2035, 1, 1, 9), true },
+        { storetest::at(2027, 3, 16, 9), true },
+        { storetest::at(2025, 3, 12, 9), true },
+        { storetest::at(2027, 3, 13, 9), false }, // within a year ahead
+        { storetest::at(2025, 3, 15, 9), false }, // within a year back
+    };
+    for (const auto& c : cases) {
+        const auto dateText = entryform::dateText(c.date);
+        open();
+        pickDate(c.date);
+        screen->visibleForm().didAmountEntered(base::Decimal(9));
+        const auto before = rows("Expense").size();
+        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        const bool asked = driver.find(base::L("Check the Date")) != nullptr;
+        EXPECT_EQ(asked, c.asks) << dateText;
+        if (!asked) {
+            EXPECT_FALSE(isOpen()) << dateText;
+            EXPECT_EQ(rows("Expense").size(), before + 1) << dateText;
+            continue;
+        }
+        EXPECT_TRUE(driver.find("This transaction is dated " + dateText + ", far from today. Save it with this date?"))
+            << dateText << ": the question names the date";
+        EXPECT_EQ(rows("Expense").size(), before) << dateText;
+        ASSERT_TRUE(driver.tap(base::L("Change Date")).isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_TRUE(isOpen()) << dateText;
+        EXPECT_EQ(rows("Expense").size(), before) << dateText;
+
+        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        ASSERT_TRUE(driver.tap(base::L("Save")).isOk()) << dateText;
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_FALSE(isOpen()) << dateText;
+        ASSERT_EQ(rows("Expense").size(), before + 1) << dateText;
+        EXPECT_EQ(completion->calls, 1) << dateText;
+        completion->calls = 0;
     }
 }
 

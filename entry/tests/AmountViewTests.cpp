@@ -81,7 +81,8 @@ protected:
 TEST_F(AmountViewTest, OpensWithTheCloseControlAndTheAmountShown)
 {
     auto zero = open("0");
-    EXPECT_EQ(zero->amountFieldText(), "$");
+    // Zero reads as an amount; it used to show a bare "$" (a bare "€" in euros).
+    EXPECT_EQ(zero->amountFieldText(), "$0");
     EXPECT_EQ(zero->amountLabelText(), "0");
     EXPECT_FALSE(zero->isSaveEnabled());
     ASSERT_TRUE(host.driver.tapId("PopupClose").isOk());
@@ -122,7 +123,8 @@ TEST_F(AmountViewTest, DoneReportsWhatWasTypedLastAndCancelReportsNothing)
         { "0", "c:2 c:. c:6 c:7 c:5 PopupDone", "entered 2.68", false },
         { "0", "c:1 c:0 c:/ c:0 PopupDone", "", true }, // a sum that cannot be evaluated stays
         { "0", "c:1 c:0 c:/ c:0 PopupDone c:backspace c:5 PopupDone", "entered 2", false },
-        { "0", "c:5 c:- c:sign PopupDone", "entered -5", false },
+        { "0", "c:5 c:- c:sign PopupDone", "", true }, // -5 is no amount to save: the popup says so
+        { "0", "c:5 c:- c:sign c:sign PopupDone", "entered 5", false },
         { "0", "k:100+50 k:<enter>", "entered 150", false },
         { "0", "k:7+ k:<enter>", "entered 7", false },
         { "0", "k:5+. k:<enter>", "entered 5", false },
@@ -138,6 +140,46 @@ TEST_F(AmountViewTest, DoneReportsWhatWasTypedLastAndCancelReportsNothing)
         press(c.keys);
         EXPECT_EQ(joined(recorder->heard), c.heard) << c.seed << " / " << c.keys;
         EXPECT_EQ(PopupHost::isShown(popup), c.stays) << c.seed << " / " << c.keys;
+        if (PopupHost::isShown(popup))
+            popup->removeFromSuperview();
+    }
+}
+
+// Done and "=" used to refuse "10/0", an overflowing sum and 5÷0 without a word, and an amount of
+// 0 or less turned Done into Close silently. Each refusal now says why on the amount tile, the
+// popup stays open, and the next key clears the reason.
+TEST_F(AmountViewTest, RefusalsSayWhyNextToTheAmount)
+{
+    const char* const byZero = "Cannot divide by 0";
+    const char* const tooLarge = "The amount is too large";
+    const char* const notAbove = "Please enter an amount greater than 0.";
+    struct Case {
+        const char* keys;
+        const char* reason;
+        bool stays;
+    };
+    const Case cases[] = {
+        { "c:1 c:0 c:/ c:0 PopupDone", byZero, true },
+        { "k:10/0 k:<enter>", byZero, true },
+        { "c:5 c:/ c:0 c:=", byZero, true },
+        { "k:999999999999*999999999999 c:=", tooLarge, true },
+        { "k:999999999999*999999999999 PopupDone", tooLarge, true },
+        { "k:5-5 c:=", notAbove, true }, // Done became Close: now it says why
+        { "k:5-8 c:=", notAbove, true },
+        { "k:5-8 PopupDone", notAbove, true },
+        { "c:5 c:- c:sign", notAbove, true }, // a minus in front is said at once
+        { "c:1 c:0 c:/ c:0 PopupDone c:backspace", "", true }, // the next key clears it
+        { "k:5-8 c:= d:4", "", true },
+        { "c:1 c:0 c:/ c:4 c:=", "", true }, // 2.5: nothing to say
+        { "c:0 c:.", "", true }, // on the way to 0.5
+    };
+    for (const auto& c : cases) {
+        recorder->heard.clear();
+        auto popup = open("0");
+        press(c.keys);
+        EXPECT_EQ(popup->refusalText(), c.reason) << c.keys;
+        EXPECT_EQ(PopupHost::isShown(popup), c.stays) << c.keys;
+        EXPECT_EQ(joined(recorder->heard), "") << c.keys;
         if (PopupHost::isShown(popup))
             popup->removeFromSuperview();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -78,6 +79,39 @@ TEST(CalcExpression, RefusesWhatItCannotRead)
     };
     for (const char* text : refused)
         EXPECT_FALSE(CalcExpression::evaluate(text)) << "'" << text << "'";
+}
+
+// A refused sum used to be refused without a word; the keypads now show why, so the reason
+// must name the real fault.
+TEST(CalcExpression, NamesWhyASumIsRefused)
+{
+    using Refusal = CalcExpression::Refusal;
+    struct Case {
+        const char* text;
+        std::optional<Refusal> refusal;
+    };
+    const Case cases[] = {
+        { "10/0", Refusal::DivisionByZero },
+        { "5/0.00", Refusal::DivisionByZero },
+        { "1+2/0*3", Refusal::DivisionByZero }, // inside a longer sum
+        { "0/0", Refusal::DivisionByZero },
+        { "9999999999999", Refusal::TooLarge },
+        { "999999999999.995", Refusal::TooLarge }, // by rounding
+        { "999999999999*999999999999", Refusal::TooLarge },
+        { "99999999999999999999*99999999999999999999", Refusal::TooLarge }, // past the decimal's range
+        { "1.5.2", Refusal::Unreadable },
+        { "1+*2", Refusal::Unreadable },
+        { "", Refusal::Unreadable },
+        { "abc", Refusal::Unreadable },
+        { "10/4", std::nullopt },
+        { "0", std::nullopt },
+        { "5-5", std::nullopt }, // zero is a value; whether it may be saved is the form's question
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CalcExpression::refusalOf(c.text), c.refusal) << "'" << c.text << "'";
+    EXPECT_EQ(CalcExpression::refusalMessage(Refusal::DivisionByZero), "Cannot divide by 0");
+    EXPECT_EQ(CalcExpression::refusalMessage(Refusal::TooLarge), "The amount is too large");
+    EXPECT_EQ(CalcExpression::refusalMessage(Refusal::Unreadable), "This is not an amount");
 }
 
 TEST(CalcExpression, ReadsPlainAmountsAsTyped)

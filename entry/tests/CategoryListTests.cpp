@@ -189,6 +189,29 @@ TEST_F(CategoryListScreens, ANewNameIsStoredBeforeItIsTickedAndTheListReadsItBac
     EXPECT_EQ(opener->heard.back(), "Snacks");
 }
 
+// A new name the store failed to save was only logged: the screen stayed without a word. It now
+// says so, keeps the typed name for another try, and nothing is stored or reported.
+TEST_F(CategoryListScreens, AFailedSaveOfANewNameIsToldAndNothingIsKept)
+{
+    seedCategories();
+    push<SelectExpCatViewController>("Food");
+    ASSERT_TRUE(host->driver.tapId("CategoryList.add").isOk());
+    host->driver.advance(1);
+    ASSERT_TRUE(host->driver.typeText("Snacks").isOk());
+    poisonNextSave();
+    ASSERT_TRUE(host->driver.tap("Back").isOk());
+    host->driver.advance(1);
+    EXPECT_TRUE(host->driver.find("The category could not be saved. Please try again."));
+    ASSERT_TRUE(host->driver.tap("Ok").isOk());
+    host->driver.advance(1);
+    auto field = std::dynamic_pointer_cast<ui::TextField>(host->driver.findId("NewCategoryName.field"));
+    ASSERT_TRUE(field) << "the screen stays";
+    EXPECT_EQ(field->text(), "Snacks");
+    EXPECT_FALSE(ExpenseCategoryControl().get("Snacks"));
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_TRUE(opener->heard.empty() || opener->heard.back() != "Snacks");
+}
+
 TEST_F(CategoryListScreens, NewIncomeScreenLeavesOnAnEmptyNameAndStoresIncome)
 {
     seedCategories();

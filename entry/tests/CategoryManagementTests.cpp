@@ -168,6 +168,41 @@ TEST_F(CategoryManagement, RenamingRefusesATakenNameAndAnEmptyNameChangesNothing
     EXPECT_EQ(ExpenseCategoryControl().get("Coffee")->text("category"), "Daily");
 }
 
+// A rename or a delete the store failed to save was only logged; the popup sat there without a
+// word. Each is now told, the popup stays, and the category keeps its name and place.
+TEST_F(CategoryManagement, AFailedRenameOrDeleteIsToldAndKeepsTheCategory)
+{
+    seedCategories();
+    AppSettingManager::setLastSelectedExpenseCategory("Food");
+    openScreen();
+    auto popup = edit(1, 1); // Food
+    ASSERT_TRUE(popup);
+    poisonNextSave();
+    rename(*popup, "Meals");
+    EXPECT_TRUE(host->driver.find("The category could not be saved. Please try again."));
+    ASSERT_TRUE(host->driver.tap("Ok").isOk());
+    host->driver.advance(1);
+    EXPECT_TRUE(popup->window()) << "the popup stays";
+    EXPECT_TRUE(ExpenseCategoryControl().get("Food"));
+    EXPECT_FALSE(ExpenseCategoryControl().get("Meals"));
+    EXPECT_EQ(AppSettingManager::getLastSelectedExpenseCategory().value_or(""), "Food");
+
+    poisonNextSave();
+    ASSERT_TRUE(host->driver.tapId("EditCategoryView.delete").isOk());
+    host->driver.advance(1);
+    ASSERT_TRUE(host->driver.tap("Ok").isOk());
+    host->driver.advance(1);
+    EXPECT_TRUE(host->driver.find("The category could not be deleted. Please try again."));
+    ASSERT_TRUE(host->driver.tap("Ok").isOk());
+    host->driver.advance(1);
+    EXPECT_TRUE(popup->window()) << "the popup stays";
+    EXPECT_TRUE(ExpenseCategoryControl().get("Food"));
+    EXPECT_EQ(AppSettingManager::getLastSelectedExpenseCategory().value_or(""), "Food");
+    EXPECT_FALSE(context->hasChanges());
+    settle();
+    EXPECT_EQ(shown(), "Car [Fuel, Parking] Daily [Coffee, Food, Seafood] Others [Café Noir, Gifts]");
+}
+
 TEST_F(CategoryManagement, DeletingAsksThenRemovesTheCategoryFromRecentAtOnce)
 {
     seedCategories();

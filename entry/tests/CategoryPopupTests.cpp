@@ -90,6 +90,28 @@ TEST_F(CategoryPopups, NewCategoryChecksTheNameAndStoresItInOthers)
     EXPECT_EQ(countOf("IncomeCategory"), 2u);
 }
 
+// A failed save of a new category was only logged and the popup stayed without a word.
+TEST_F(CategoryPopups, NewCategoryTellsOfAFailedSaveAndStoresNothing)
+{
+    seedCategories();
+    auto popup = openNew(true);
+    ASSERT_TRUE(host->driver.typeText("Snacks").isOk());
+    poisonNextSave();
+    host->driver.pressKey(ui::Key::Return);
+    host->driver.advance(1);
+    EXPECT_TRUE(host->driver.find("The category could not be saved. Please try again."));
+    ASSERT_TRUE(host->driver.tap("Ok").isOk());
+    host->driver.advance(1);
+    EXPECT_TRUE(entrytest::PopupHost::isShown(popup));
+    EXPECT_TRUE(listener->heard.empty());
+    EXPECT_FALSE(ExpenseCategoryControl().get("Snacks"));
+    EXPECT_FALSE(context->hasChanges());
+    // The next try, with the store healthy, stores it.
+    ASSERT_TRUE(host->driver.tapId("PopupDone").isOk());
+    host->driver.advance(1);
+    EXPECT_TRUE(ExpenseCategoryControl().get("Snacks"));
+}
+
 TEST_F(CategoryPopups, NewCategoryShowsSaveWhileTypingAndCloseAfterADeletion)
 {
     auto popup = openNew(true);

@@ -12,6 +12,7 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "store/IncomeCategoryControl.h"
 #include "store/IncomeExpDBInterface.h"
 
 namespace {
@@ -123,6 +124,24 @@ TEST_F(OlderScreensTest, TheOlderNewScreenRefusesANegativeAmount)
     EXPECT_TRUE(driver.find(entryform::amountRefusedMessage()));
     EXPECT_TRUE(isPresented());
     EXPECT_EQ(screen->amount(), base::Decimal(-4));
+    EXPECT_EQ(rows("Income").size(), 0u);
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+}
+
+// With every category deleted the older screen stored an income without a category; it now
+// refuses with the message that points to the category list and keeps what was typed.
+TEST_F(OlderScreensTest, TheOlderNewScreenRefusesATransactionWithoutACategory)
+{
+    for (const char* name : { "Salary", "Bonus" })
+        ASSERT_TRUE(IncomeCategoryControl().deleteCategory(name).isOk()) << name;
+    auto screen = std::make_shared<NewIncomeViewCtrl>();
+    present(screen);
+    screen->amountDidEntered("4");
+    screen->backButtonTapped();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(driver.find(entryform::categoryMissingMessage()));
+    EXPECT_TRUE(isPresented());
+    EXPECT_EQ(screen->amount(), base::Decimal(4));
     EXPECT_EQ(rows("Income").size(), 0u);
     ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
 }

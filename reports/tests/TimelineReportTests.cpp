@@ -9,6 +9,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Window.h"
 #include "reports/DateRangeViewCtrl.h"
+#include "reports/DateRangeViewDelegate.h"
 #include "reports/PieChartView.h"
 #include "reports/TimeLineReportViewCtrl.h"
 
@@ -171,6 +172,40 @@ TEST_F(TimelineReport, CancelAndASwipedAwaySheetGoBackToTheKindShownBefore)
         EXPECT_EQ(screen->currentSelectedTimeLine_, 1);
         EXPECT_EQ(screen->periodControl_->selectedSegmentIndex(), 1);
         EXPECT_EQ(screen->selectedDurationString_, "January - 2026");
+    }
+}
+
+// The sheet itself must answer once per opening: a sheet swiped away (gone without Done or
+// Cancel) is a Cancel, and Done or Cancel is not followed by a second answer when the sheet goes.
+// The timeline falls back on its own when it hears nothing, so this is checked on the sheet.
+TEST_F(TimelineReport, TheRangeSheetAnswersOncePerOpeningAndASwipeIsACancel)
+{
+    struct Recorder : DateRangeViewDelegate {
+        void selectedStartDate(base::Date, base::Date) override { heard += "range;"; }
+        void cancelDateRangeView() override { heard += "cancel;"; }
+        std::string heard;
+    };
+    open();
+    struct Case {
+        const char* how;
+        const char* heard;
+    };
+    for (const auto& c : { Case { "swipe", "cancel;" }, Case { "cancel", "cancel;" }, Case { "done", "range;" } }) {
+        auto recorder = std::make_shared<Recorder>();
+        auto sheet = std::make_shared<DateRangeViewCtrl>();
+        sheet->setDelegate(recorder);
+        auto navigationOfSheet = ui::NavigationController::withRootViewController(sheet);
+        screen->presentViewController(navigationOfSheet, false);
+        driver.pumpUntilIdle();
+        if (c.how == std::string("cancel"))
+            sheet->cancelModalView();
+        else if (c.how == std::string("done"))
+            sheet->saveModalView();
+        ASSERT_TRUE(screen->presentedViewController()) << c.how;
+        screen->presentedViewController()->dismissViewController(false);
+        driver.pumpUntilIdle();
+        EXPECT_FALSE(screen->presentedViewController()) << c.how;
+        EXPECT_EQ(recorder->heard, c.heard) << c.how;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/ThemeSettings.h"
 #include "recurring/AutoTransactionController.h"
+#include "settings/CurrencyListTableViewCtrl.h"
 #include "settings/GeneralSettingsViewCtrl.h"
 #include "settings/SettingsDestinations.h"
 #include "settings/SettingsViewController.h"
@@ -99,6 +100,48 @@ TEST_F(SettingsTest, SelectCurrencyRowShowsTheDefaultAccountsCode)
     show(settingsMenu(frame));
     ASSERT_TRUE(driver.tap("Account Settings").isOk());
     EXPECT_TRUE(driver.find("EUR")) << driver.dumpTree();
+}
+
+// A currency the store failed to save was only logged: the list closed as if it had been taken.
+// It now says so, stays open, and the account keeps its currency, for an account and for the
+// default account alike.
+TEST_F(SettingsTest, AFailedCurrencySaveIsToldAndKeepsTheOldCurrency)
+{
+    auto bank = makeAccount("Bank");
+    show(std::make_shared<ui::ViewController>());
+    struct Case {
+        const char* what;
+        bool isDefault;
+        std::shared_ptr<AccountRecord> account;
+    };
+    for (const auto& c : { Case { "an account", false, bank }, Case { "the default account", true, nullptr } }) {
+        auto list = std::make_shared<CurrencyListTableViewCtrl>();
+        list->setRootViewCtrl_(frame);
+        list->setIsDefault_(c.isDefault);
+        list->setAccount_(c.account);
+        nav->pushViewController(list, false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        list->searchBarTextDidChange(*list->searchBar_, "Euro");
+        ASSERT_FALSE(list->currentList().empty());
+        ASSERT_EQ(list->currentList().front().CurrencyCode, "EUR");
+        poisonNextSave();
+        list->didSelectRowAtIndexPath(*list->tableView_, { 0, 0 });
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_TRUE(driver.find("The currency could not be saved. Please try again.")) << c.what;
+        ASSERT_TRUE(driver.tap("Ok").isOk()) << c.what;
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_EQ(nav->topViewController(), list.get()) << c.what << ": the list stays";
+        const auto& account = c.account ? c.account : home;
+        EXPECT_EQ(account->text("currencyCode"), "USD") << c.what;
+        EXPECT_FALSE(context->hasChanges()) << c.what;
+
+        // With the store healthy the choice is saved and the list closes.
+        list->didSelectRowAtIndexPath(*list->tableView_, { 0, 0 });
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_NE(nav->topViewController(), list.get()) << c.what;
+        EXPECT_EQ(account->text("currencyCode"), "EUR") << c.what;
+        EXPECT_FALSE(context->hasChanges()) << c.what;
+    }
 }
 
 TEST_F(SettingsTest, AccountTransferNeedsTwoAccounts)

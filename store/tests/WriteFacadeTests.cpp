@@ -309,4 +309,46 @@ TEST_F(Transfers, BookingWithTheAccountsThemselves)
         nullptr, account, dec("8"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
 }
 
+// A transfer between two currencies used to move the same number into both accounts (100 USD
+// arrived as 100 EUR). Each leg now carries its own account's amount.
+TEST_F(Transfers, AcrossCurrenciesEachLegInItsOwnCurrency)
+{
+    auto euros = makeAccount("Euros");
+    euros->setValue("currencyCode", "EUR");
+    ASSERT_TRUE(context->save().isOk());
+    auto dollars = makeAccount("Dollars");
+    IncomeExpDBInterface facade;
+    EXPECT_TRUE(IncomeExpDBInterface::isCrossCurrencyTransfer(account, euros));
+    EXPECT_FALSE(IncomeExpDBInterface::isCrossCurrencyTransfer(account, dollars));
+    EXPECT_FALSE(IncomeExpDBInterface::isCrossCurrencyTransfer(account, nullptr));
+
+    struct Case {
+        const char* what;
+        std::shared_ptr<data::Object> to;
+        const char* amount;
+        const char* received;
+        const char* recurringType;
+        bool booked;
+    };
+    const Case cases[] = {
+        { "two currencies, two amounts", euros, "100", "92.5", "None", true },
+        { "one currency, one amount", dollars, "7", "7", "None", true },
+        // Refused: nothing that arrives, two numbers within one currency, a template of one
+        // amount repeating across two currencies.
+        { "nothing arrives", euros, "100", "0", "None", false },
+        { "less than nothing arrives", euros, "100", "-1", "None", false },
+        { "one currency, two amounts", dollars, "7", "8", "None", false },
+        { "a repetition across currencies", euros, "10", "9", "Monthly", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(facade.bookAccountTransfer(account, c.to, dec(c.amount), dec(c.received), "Account Transfer",
+                      at(2026, 1, 14), c.recurringType, std::nullopt, "None", ""),
+            c.booked)
+            << c.what;
+    EXPECT_EQ(legs(context),
+        "Expense Cash 100 Account Transfer; Expense Cash 7 Account Transfer; "
+        "Income Euros 92.5 Account Transfer; Income Dollars 7 Account Transfer; ");
+    EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
+}
+
 } // namespace

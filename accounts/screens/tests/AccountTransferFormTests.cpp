@@ -74,9 +74,9 @@ protected:
         EXPECT_EQ(formNav->topViewController(), form.get());
     }
 
-    void typeAmount(const char* text)
+    void typeAmount(const char* text, const char* row = "Amount")
     {
-        tapRow("Amount");
+        tapRow(row);
         auto* amount = dynamic_cast<AmountViewCtrl*>(formNav->topViewController());
         ASSERT_TRUE(amount);
         amount->typeText(text);
@@ -89,9 +89,12 @@ protected:
     {
         EXPECT_TRUE(driver.tapId("transfer.back").isOk());
         driver.advance(1);
-        for (const char* message :
-            { "Please select two different accounts", "Negative Balance is not allowed during transfer",
-                "The end date cannot be before the start date.", "The transfer could not be saved." }) {
+        for (const char* message : { "Please select two different accounts",
+                 "Negative Balance is not allowed during transfer", "The end date cannot be before the start date.",
+                 "The transfer could not be saved.", "Please select the accounts to transfer between.",
+                 "Please enter the amount to transfer.",
+                 "Please enter the amount received, in the currency of the account it goes to.",
+                 "A repeating transfer needs two accounts of the same currency." }) {
             if (driver.find(message)) {
                 EXPECT_TRUE(driver.tap("Ok").isOk());
                 driver.advance(1);
@@ -155,18 +158,17 @@ TEST_F(TransferForm, RefusalsKeepTheFormWithTheirMessage)
 
 TEST_F(TransferForm, AForeverRepetitionBooksBothLegsAndATemplateWithoutEnd)
 {
-    pick("From", "Bank");
-    pick("To", "Cash");
-    typeAmount("40.5");
-    // The amount shows in the source account's currency, euros, not the default account's.
-    EXPECT_NE(rowValue("Amount").find("€"), std::string::npos) << rowValue("Amount");
+    pick("From", "Cash");
+    pick("To", "Card");
+    typeAmount("12.5");
+    EXPECT_EQ(rowValue("Amount Received"), "<no row Amount Received>");
     form->repeatTypeDidSelected("Monthly");
     EXPECT_EQ(rowValue("Recurring Until"), "Forever");
     form->repeatTypeDidSelected("Weekly");
     EXPECT_EQ(back(), "");
     EXPECT_FALSE(formShown());
-    EXPECT_EQ(balance("Bank"), "59.5");
-    EXPECT_EQ(balance("Cash"), "60.5");
+    EXPECT_EQ(balance("Cash"), "7.5");
+    EXPECT_EQ(balance("Card"), "12.5");
     EXPECT_EQ(rows("Expense"), 1u);
     EXPECT_EQ(rows("Income"), 1u);
     data::FetchRequest request { "RecurringAccountTransfer" };
@@ -175,6 +177,66 @@ TEST_F(TransferForm, AForeverRepetitionBooksBothLegsAndATemplateWithoutEnd)
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(templates[0]->text("recurringType"), "Weekly");
     EXPECT_TRUE(templates[0]->valueForKey("endDate").isNull()) << "Forever carries no end date";
+}
+
+// Euros used to arrive as the same number of dollars. Between two currencies the form asks for
+// the amount received, in the target's currency, and books each leg in its own.
+TEST_F(TransferForm, AcrossCurrenciesTheAmountReceivedArrives)
+{
+    pick("From", "Bank");
+    pick("To", "Cash");
+    typeAmount("40.5");
+    // The amount shows in the source account's currency, euros, not the default account's.
+    EXPECT_NE(rowValue("Amount").find("€"), std::string::npos) << rowValue("Amount");
+    EXPECT_EQ(rowValue("Amount Received"), "$0.00");
+    EXPECT_EQ(back(), "Please enter the amount received, in the currency of the account it goes to.");
+    EXPECT_TRUE(formShown());
+    typeAmount("44", "Amount Received");
+    EXPECT_EQ(rowValue("Amount Received"), "$44.00");
+    form->repeatTypeDidSelected("Monthly");
+    EXPECT_EQ(back(), "A repeating transfer needs two accounts of the same currency.");
+    EXPECT_TRUE(formShown());
+    EXPECT_EQ(rows("RecurringAccountTransfer", nullptr), 0u);
+    form->repeatTypeDidSelected("None");
+    EXPECT_EQ(back(), "");
+    EXPECT_FALSE(formShown());
+    EXPECT_EQ(balance("Bank"), "59.5");
+    EXPECT_EQ(balance("Cash"), "64");
+}
+
+// Back on the account a picker opened on left the side empty, and the form then closed without a
+// word and booked nothing. The account shown counts as chosen, and missing input keeps the form
+// with a message that also offers to discard the transfer.
+TEST_F(TransferForm, TheAccountShownCountsAsChosenAndMissingInputIsSaid)
+{
+    tapRow("From");
+    ASSERT_TRUE(driver.tap("Back").isOk());
+    driver.advance(1);
+    EXPECT_EQ(formNav->topViewController(), form.get());
+    // The wheel opens on the first account by name.
+    EXPECT_EQ(rowValue("From"), "Bank");
+    EXPECT_EQ(back(), "Please select the accounts to transfer between.");
+    EXPECT_TRUE(formShown());
+    tapRow("To");
+    ASSERT_TRUE(driver.tap("Back").isOk());
+    driver.advance(1);
+    // Bank is left out, so the wheel opens on the next name.
+    EXPECT_EQ(rowValue("To"), "Card");
+    EXPECT_EQ(back(), "Please enter the amount to transfer.");
+    EXPECT_TRUE(formShown());
+    typeAmount("30");
+    EXPECT_EQ(back(), "Please enter the amount received, in the currency of the account it goes to.");
+    EXPECT_TRUE(formShown());
+    EXPECT_EQ(rows("Expense") + rows("Income"), 0u);
+
+    // Discarding leaves without a transfer.
+    EXPECT_TRUE(driver.tapId("transfer.back").isOk());
+    driver.advance(1);
+    ASSERT_TRUE(driver.tap("Discard Transfer").isOk());
+    driver.advance(1);
+    EXPECT_FALSE(formShown());
+    EXPECT_EQ(rows("Expense") + rows("Income"), 0u);
+    EXPECT_EQ(balance("Bank"), "100");
 }
 
 TEST_F(TransferForm, TheRecurringUntilRowComesAndGoesWithTheRepetition)

@@ -9,6 +9,7 @@
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
@@ -134,6 +135,48 @@ TEST_F(AccountsScreen, RefusedNamesKeepThePopupOpenWithItsMessage)
     EXPECT_EQ(order(), "Home 1");
 }
 
+// An opening balance typed as "10/0" was saved as 10 (the amount before the operator) and the
+// popup closed. A balance that cannot be read now keeps the popup, says why under the amount,
+// and stores nothing; the next key clears the reason, and "=" says it too.
+TEST_F(AccountsScreen, AnUnreadableOpeningBalanceIsRefusedWithItsReason)
+{
+    showAccounts();
+    struct Case {
+        std::initializer_list<const char*> keys;
+        bool pressEquals;
+        const char* reason;
+    };
+    const Case refused[] = {
+        { { "1", "0", "/", "0" }, false, "Cannot divide by 0" },
+        { { "1", "0", "/", "0" }, true, "Cannot divide by 0" },
+        { { "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "*", "9", "9", "9", "9", "9", "9", "9", "9",
+              "9", "9", "9", "9" },
+            false, "The amount is too large" },
+    };
+    for (const auto& c : refused) {
+        ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+        auto edit = popup<AccountEditView>();
+        ASSERT_TRUE(edit);
+        ASSERT_TRUE(driver.typeText("Bank").isOk());
+        tapKeys(c.keys);
+        if (c.pressEquals)
+            tapKeys({ "=" });
+        ASSERT_TRUE(driver.tapId("AccountEditView.done").isOk());
+        driver.pumpUntilIdle();
+        ASSERT_EQ(popup<AccountEditView>(), edit) << c.reason << ": the popup closed";
+        EXPECT_EQ(edit->refusalLabel().text(), c.reason);
+        EXPECT_EQ(order(), "Home 1") << c.reason;
+        tapKeys({ "backspace" });
+        EXPECT_EQ(edit->refusalLabel().text(), "") << c.reason;
+        ASSERT_TRUE(driver.tap("Cancel").isOk());
+        driver.pumpUntilIdle();
+    }
+    // Mended, the same popup saves what the sum gives.
+    addAccount("Bank", { "1", "0", "/", "4" });
+    EXPECT_FALSE(popup<AccountEditView>());
+    EXPECT_EQ(rowsOf("Bank"), "Income Initial Balance 2.5 marked; totals 2.5/0");
+}
+
 TEST_F(AccountsScreen, EditingRenamesAndTurnsAnExpenseBalanceIntoAnIncomeBalance)
 {
     showAccounts();
@@ -221,12 +264,41 @@ TEST_F(AccountsScreen, SwipesSetTheDefaultAndTheDefaultCannotBeDeleted)
     // Home goes after the question, with its rows.
     ASSERT_TRUE(driver.swipeView(table.cellForRowAtIndexPath({ 0, 0 }), ui::SwipeDirection::Left).isOk());
     driver.pumpUntilIdle();
-    ASSERT_TRUE(driver.find("All of your transactions will be deleted, do you want to proceed?"));
+    // The question names the account it deletes (it used to say only "All of your transactions").
+    ASSERT_TRUE(driver.find("The account \"Home\" and all of its transactions will be deleted. Do you want to proceed?"));
     ASSERT_TRUE(driver.tap("OK").isOk());
     driver.pumpUntilIdle();
     EXPECT_EQ(order(), "Bank 1");
     EXPECT_EQ(cards(), "Bank* $5.00");
     EXPECT_EQ(countOf("Account"), 1u);
+}
+
+// The floating Add Account button covered the third card, and the list could not scroll it
+// clear. Scrolled to its end, the list now shows its last card whole above the button.
+TEST_F(AccountsScreen, TheLastCardScrollsClearOfTheAddButton)
+{
+    // As in the app: the screen's navigation sits in the tab bar, which the button stays above.
+    screen = std::make_shared<AccountSummaryViewController>();
+    screen->setRootViewCtrl_(frame);
+    nav = std::make_shared<ui::NavigationController>();
+    nav->setViewControllers({ screen }, false);
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({ nav });
+    show(tabs);
+    addAccount("Bank", { "5" });
+    addAccount("Cash", { "7" });
+    auto& table = *screen->accountSummaryTableView_()->tableView_();
+    const double end = table.contentSize().height + table.contentInset().bottom - table.bounds().size.height;
+    table.setContentOffset({ 0, std::max(-table.contentInset().top, end) });
+    driver.pumpUntilIdle();
+    auto last = table.cellForRowAtIndexPath({ 0, 2 });
+    ASSERT_TRUE(last);
+    auto button = driver.findId("accounts.add");
+    ASSERT_TRUE(button);
+    const auto card = last->convertRect(last->bounds(), nullptr);
+    const auto add = button->convertRect(button->bounds(), nullptr);
+    EXPECT_LE(card.maxY(), add.minY()) << "the last card ends at " << card.maxY() << ", the button starts at "
+                                       << add.minY();
 }
 
 // Moving the default flag used to end the process when its save failed.

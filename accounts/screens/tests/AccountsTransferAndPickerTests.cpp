@@ -9,6 +9,7 @@
 #include "accounts/screens/AccountSettingsManager.h"
 #include "accounts/screens/AccountSummaryManager.h"
 #include "accounts/screens/AccountSummaryTableView.h"
+#include "accounts/screens/AccountSwipeTableViewCell.h"
 #include "accounts/screens/AccountTransferView.h"
 #include "accounts/screens/ReorderingTipView.h"
 #include "accounts/screens/SelectAccountView.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
+#include "store/StoreEvents.h"
 
 namespace {
 
@@ -112,9 +114,9 @@ protected:
         EXPECT_FALSE(topmost<SelectAccountView>(transfer));
     }
 
-    void typeAmount(AccountTransferView& transfer, const char* keys)
+    void typeAmount(AccountTransferView& transfer, const char* keys, const char* row = "Amount")
     {
-        tapRow(transfer, "Amount");
+        tapRow(transfer, row);
         for (const char* key = keys; *key; ++key) {
             const std::string id = *key == '.' ? "point" : std::string(1, *key);
             ASSERT_TRUE(driver.tapId("VXDeciBoardView." + id).isOk()) << id;
@@ -181,17 +183,91 @@ TEST_F(AccountsMore, ATransferBooksBothLegsAndOneReminderAndFormatsInTheSourceCu
     pick(*transfer, "From", "Bank");
     pick(*transfer, "To", "Cash");
     typeAmount(*transfer, "40.5");
-    // The amount shows in the source account's currency, euros, not the default account's.
+    typeAmount(*transfer, "44", "Amount Received");
+    // The amount shows in the source account's currency, euros, not the default account's; what
+    // arrives shows in the target's, dollars.
     EXPECT_NE(transfer->rowValue(2).find("€"), std::string::npos) << transfer->rowValue(2);
+    EXPECT_EQ(transfer->rowValue(3), "$44.00");
     transfer->didSelectNotification("1 hour before");
     ASSERT_TRUE(driver.tapId("AccountTransferView.done").isOk());
     driver.pumpUntilIdle();
     EXPECT_FALSE(topmost<AccountTransferView>(*window));
-    EXPECT_EQ(balances(), "Home 0, Bank 59.5, Cash 60.5, Card 0");
+    EXPECT_EQ(balances(), "Home 0, Bank 59.5, Cash 64, Card 0");
     EXPECT_EQ(transferRows("Expense"), 1u);
     EXPECT_EQ(transferRows("Income"), 1u);
     // One transfer, one reminder (it used to make one per leg).
     EXPECT_EQ(calendar->events().size(), 1u);
+}
+
+// 40.5 euros used to arrive as 40.5 dollars: the popup moved one number between two currencies.
+// It now asks for the amount received and books each leg in its own currency; between accounts
+// of one currency it asks nothing more and moves one number.
+TEST_F(AccountsMore, ATransferAcrossCurrenciesAsksForTheAmountReceived)
+{
+    showAccounts();
+    const std::vector<std::string> messages {
+        "Please enter the amount received, in the currency of the account it goes to.",
+        "A repeating transfer needs two accounts of the same currency."
+    };
+    auto transfer = openTransfer();
+    pick(*transfer, "From", "Bank");
+    pick(*transfer, "To", "Cash");
+    EXPECT_EQ(transfer->rowTitles(),
+        (std::vector<std::string> {
+            "From", "To", "Amount", "Amount Received", "Date", "Recurring", "Notification", "Comments" }));
+    typeAmount(*transfer, "40.5");
+    EXPECT_EQ(doneMessage(messages), messages[0]);
+    typeAmount(*transfer, "44", "Amount Received");
+    EXPECT_EQ(transfer->amount_, dec("40.5"));
+    EXPECT_EQ(transfer->receivedAmount_, dec("44"));
+    transfer->didSelectRecurringType("Monthly");
+    EXPECT_EQ(doneMessage(messages), messages[1]);
+    EXPECT_EQ(transferRows("Expense") + transferRows("Income"), 0u);
+    transfer->didSelectRecurringType("None");
+    // Another target of the same currency keeps what was typed for it; one of another drops it.
+    pick(*transfer, "To", "Card");
+    EXPECT_EQ(transfer->receivedAmount_, dec("44"));
+    EXPECT_EQ(doneMessage(messages), "");
+    EXPECT_FALSE(topmost<AccountTransferView>(*window));
+    EXPECT_EQ(balances(), "Home 0, Bank 59.5, Cash 20, Card 44");
+
+    auto plain = openTransfer();
+    pick(*plain, "From", "Cash");
+    pick(*plain, "To", "Card");
+    EXPECT_EQ(plain->rowTitles(),
+        (std::vector<std::string> { "From", "To", "Amount", "Date", "Recurring", "Notification", "Comments" }));
+    typeAmount(*plain, "5");
+    EXPECT_EQ(doneMessage(messages), "");
+    EXPECT_EQ(balances(), "Home 0, Bank 59.5, Cash 15, Card 49");
+
+    // A target of another currency drops what was typed for the old one.
+    auto changed = openTransfer();
+    pick(*changed, "From", "Bank");
+    pick(*changed, "To", "Cash");
+    typeAmount(*changed, "1", "Amount Received");
+    pick(*changed, "To", "Bank");
+    pick(*changed, "To", "Cash");
+    EXPECT_EQ(changed->receivedAmount_, dec("0"));
+    EXPECT_EQ(changed->rowValue(3), "$0.00");
+}
+
+// The transfer popup's keypad ignored the keyboard, while the add popup takes it.
+TEST_F(AccountsMore, TheTransferKeypadTakesKeyboardDigits)
+{
+    showAccounts();
+    auto transfer = openTransfer();
+    tapRow(*transfer, "Amount");
+    ASSERT_TRUE(transfer->amountDecimalPad());
+    ASSERT_TRUE(driver.typeText("12.5").isOk());
+    driver.pressKey(ui::Key::Backspace);
+    ASSERT_TRUE(driver.typeText("7x").isOk());
+    EXPECT_EQ(transfer->amount_, dec("12.7"));
+    EXPECT_EQ(transfer->rowValue(2), "$12.70");
+    // Closed, the keypad takes nothing more.
+    tapRow(*transfer, "Date");
+    EXPECT_FALSE(transfer->amountDecimalPad());
+    (void)driver.typeText("9");
+    EXPECT_EQ(transfer->amount_, dec("12.7"));
 }
 
 TEST_F(AccountsMore, TheRecurringUntilRowComesAndGoesWithTheRepetition)
@@ -265,6 +341,101 @@ TEST_F(AccountsMore, ReorderingMovesOneAccountAtATimeAlsoAfterADeletion)
     EXPECT_EQ(names(AccountManager().getAccountOrder()), "Cash, Home, Bank");
 }
 
+// A drag used to be written to the order store by row number. The store counts positions, and
+// they differ from rows when it keeps the row of an account that is gone (the list skips it):
+// the wrong account then moved. The drag is made of real pointer events: a press held past the
+// list's 0.2 s, a slow move over the row above, a lift.
+TEST_F(AccountsMore, ADragMovesTheDraggedAccountAlsoPastAnOrderRowWithoutAccount)
+{
+    ASSERT_TRUE(AccountReordering().add({ "gone-id", "Gone", -1, "" }).isOk());
+    AccountSettingsManager::setShowReorderTip("NO");
+    showAccounts();
+    ASSERT_TRUE(driver.tapId("accounts.reorderButton").isOk());
+    driver.pumpUntilIdle();
+    auto& reorder = *screen->accountReorderTableView_();
+    auto& table = *reorder.tableView_();
+    const auto names = [](const std::vector<std::shared_ptr<AccountRecord>>& accounts) {
+        std::string text;
+        for (const auto& account : accounts)
+            text += (text.empty() ? "" : ", ") + account->text("name");
+        return text;
+    };
+    ASSERT_EQ(names(reorder.accountOrderList_()), "Home, Bank, Cash, Card");
+    const auto centreOf = [&](int row) {
+        return table.convertRect(table.rectForRowAtIndexPath({ 0, row }), nullptr).center();
+    };
+    struct Drag {
+        int from;
+        int to;
+        const char* order;
+    };
+    const Drag drags[] = {
+        { 3, 2, "Home, Bank, Card, Cash" },
+        { 0, 1, "Bank, Home, Card, Cash" },
+        { 1, 3, "Bank, Card, Cash, Home" },
+    };
+    for (const auto& drag : drags) {
+        driver.drag(centreOf(drag.from), centreOf(drag.to), 3.0, 10);
+        driver.pumpUntilIdle();
+        EXPECT_FALSE(reorder.isDragging()) << drag.from << "->" << drag.to;
+        EXPECT_EQ(names(reorder.accountOrderList_()), drag.order) << drag.from << "->" << drag.to;
+        EXPECT_EQ(names(AccountManager().getAccountOrder()), drag.order) << drag.from << "->" << drag.to;
+    }
+    // A quick flick is no press: nothing moves.
+    driver.drag(centreOf(3), centreOf(0), 0.1, 5);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(names(AccountManager().getAccountOrder()), "Bank, Card, Cash, Home");
+}
+
+// The app may run on an account as its default that the store does not flag (the frame falls
+// back on one when none is flagged). That account is the default as far as deleting goes.
+TEST_F(AccountsMore, TheAccountTheAppUsesAsDefaultCannotBeDeleted)
+{
+    showAccounts();
+    frame->account = account("Bank");
+    AccountSummaryManager manager;
+    manager.setRootViewCtrl_(frame);
+    EXPECT_TRUE(manager.isDefaultAccount(account("Bank")));
+    EXPECT_FALSE(manager.deleteAccount(account("Bank")).isOk());
+    EXPECT_TRUE(account("Bank"));
+    EXPECT_FALSE(manager.deleteAccount(account("Home")).isOk()) << "the flagged one stays the default too";
+    EXPECT_TRUE(manager.deleteAccount(account("Card")).isOk());
+    EXPECT_EQ(order(), "Home 1, Bank 0, Cash 0");
+}
+
+// Reset deletes every row of the account; the recent-transactions list must be rebuilt with it.
+TEST_F(AccountsMore, ResetAsksThenEmptiesTheAccountAndRefreshesItsRecentList)
+{
+    std::vector<std::string> refreshed;
+    StoreEvents::setRecentQueueRefresher([&](const std::shared_ptr<AccountRecord>& account) {
+        refreshed.push_back(account->text("name"));
+    });
+    showAccounts();
+    const auto& accounts = screen->accountSummaryTableView_()->accountList_();
+    const auto cash = std::find(accounts.begin(), accounts.end(), account("Cash"));
+    ASSERT_NE(cash, accounts.end());
+    const int row = int(cash - accounts.begin());
+    auto& table = *screen->accountSummaryTableView_()->tableView_();
+    table.scrollToRowAtIndexPath({ 0, row }, ui::TableViewScrollPosition::Top, false);
+    driver.pumpUntilIdle();
+    auto tapped = driver.tapTag(AccountSwipeTableViewCell::kResetTagBase + row);
+    ASSERT_TRUE(tapped.isOk()) << tapped.message();
+    driver.pumpUntilIdle();
+    ASSERT_TRUE(driver.find("All of your data for 'Cash' will be deleted. Do you want to proceed ?"));
+    ASSERT_TRUE(driver.tap("Cancel").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(balances(), "Home 0, Bank 100, Cash 20, Card 0");
+    EXPECT_TRUE(refreshed.empty());
+
+    ASSERT_TRUE(driver.tapTag(AccountSwipeTableViewCell::kResetTagBase + row).isOk());
+    driver.pumpUntilIdle();
+    ASSERT_TRUE(driver.tap("OK").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(balances(), "Home 0, Bank 100, Cash 0, Card 0");
+    EXPECT_EQ(refreshed, std::vector<std::string> { "Cash" });
+    StoreEvents::setRecentQueueRefresher(nullptr);
+}
+
 TEST_F(AccountsMore, TheSwitcherMovesTheDefaultOnlyOnDone)
 {
     showAccounts();
@@ -292,7 +463,7 @@ TEST_F(AccountsMore, TheSwitcherMovesTheDefaultOnlyOnDone)
     EXPECT_EQ(order(), "Home 0, Bank 0, Cash 1, Card 0");
 }
 
-TEST_F(AccountsMore, TheTransferAccountPickerOpensOnItsAccountAndReportsOnlyAChoice)
+TEST_F(AccountsMore, TheTransferAccountPickerOpensOnItsAccountAndReportsTheNameShown)
 {
     struct Listener : SelectAccountPickerViewDelegate {
         void fromAccountDidSelected(const std::string& name) override { from = name; }
@@ -312,18 +483,26 @@ TEST_F(AccountsMore, TheTransferAccountPickerOpensOnItsAccountAndReportsOnlyACho
     EXPECT_EQ(picker->accountListArr_(), (std::vector<std::string> { "Bank", "Cash", "Home" }));
     EXPECT_EQ(picker->accountLbl_()->text(), "Cash");
     EXPECT_EQ(picker->picker()->selectedRowInComponent(0), 1);
-    // Back without a choice reports nothing and goes back.
+    // Back without turning the wheel reports the account it opened on: that one counts as
+    // chosen (it used to report nothing, and the transfer form then had no account).
     picker->saveSelectCategory();
-    driver.pumpUntilIdle();
-    EXPECT_EQ(listener->to, "");
-    EXPECT_NE(nav->topViewController(), picker.get());
-
-    nav->pushViewController(picker, false);
-    driver.pumpUntilIdle();
+    EXPECT_EQ(listener->to, "Cash");
     picker->pickerViewDidSelectRow(*picker->picker(), 2, 0);
     picker->saveSelectCategory();
     EXPECT_EQ(listener->to, "Home");
     EXPECT_EQ(listener->from, "");
+
+    // Given a name the wheel does not offer, it opens on the first and reports that one.
+    auto other = std::make_shared<AccountPickerViewCtrl>();
+    other->setDelegate_(listener);
+    other->setSelectedAccountName_("Card");
+    other->setSelectedAccountType_("FromAccount");
+    other->setExceptAccount_("Card");
+    nav->pushViewController(other, false);
+    driver.pumpUntilIdle();
+    EXPECT_EQ(other->accountLbl_()->text(), "Bank");
+    other->saveSelectCategory();
+    EXPECT_EQ(listener->from, "Bank");
 }
 
 TEST_F(AccountsMore, TheAccountPickerTableTicksOnlyTheHeldAccount)
