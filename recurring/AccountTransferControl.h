@@ -80,6 +80,6 @@ private:
     // (one calendar event per occurrence); the credit leg has none.
     std::shared_ptr<Income> updateIncomeRecurring(
         const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const;
-    std::shared_ptr<Expense> updateExpenseRecurring(const std::shared_ptr<RecurringAccountTransfer>& transfer,
-        base::Date date, const std::string& reminder) const;
+    std::shared_ptr<Expense> updateExpenseRecurring(
+        const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date, const std::string& reminder) const;
 };

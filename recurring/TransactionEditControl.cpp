@@ -170,8 +170,8 @@ void updateTemplateEvent(const std::string& identifier, const TemplateEvent& val
 
 // Deletes the template's generated rows dated at or after `date`, except `keep`, each with its
 // reminder and its share of the cached total.
-void deleteRowsFrom(const std::shared_ptr<data::Object>& recurring, base::Date date,
-    const std::shared_ptr<data::Object>& keep)
+void deleteRowsFrom(
+    const std::shared_ptr<data::Object>& recurring, base::Date date, const std::shared_ptr<data::Object>& keep)
 {
     auto context = recurring->context();
     auto account = recurring->object("account");

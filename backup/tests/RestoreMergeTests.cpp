@@ -663,8 +663,8 @@ TEST_F(RestoreIdentityTest, OwnBackupAddsNoRowToASeriesTheLiveStoreHolds)
     // Each series: one occurrence booked in the past, two booked ahead (after now).
     const std::vector<double> days = { -14, 17, 45 };
     auto book = [&](const std::shared_ptr<data::Object>& rent, const char* amount, double day) {
-        EXPECT_TRUE(ExpenseControl().addNewExpenseWithAmount(backuptest::dec(amount), "Rent",
-            base::Date(kNow + day * kDay), "None", "", rent, rent->object("account")));
+        EXPECT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+            backuptest::dec(amount), "Rent", base::Date(kNow + day * kDay), "None", "", rent, rent->object("account")));
     };
     // The rows after now go, as an edit or a deletion of the template takes them away.
     auto unbookAhead = [&](const std::shared_ptr<data::Object>& rent) {
@@ -725,7 +725,8 @@ TEST_F(RestoreIdentityTest, OwnBackupAddsNoRowToASeriesTheLiveStoreHolds)
             base::Date(kNow + days.back() * kDay));
         values.transactionType = "Expense";
         values.category = "Rent";
-        auto rent = RecurringTemplateStore::addRecurringTransaction(values, account(*context, c.accountId, c.accountId));
+        auto rent
+            = RecurringTemplateStore::addRecurringTransaction(values, account(*context, c.accountId, c.accountId));
         ASSERT_TRUE(rent);
         for (double day : days)
             book(rent, "800", day);

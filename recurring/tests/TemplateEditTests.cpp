@@ -208,8 +208,8 @@ TEST_F(TemplateEdit, NewRepetitionOfAPastRowBooksNoDayTheOldSeriesBooked)
         auto monthly = booked("Expense", "Monthly", at(2026, 1, 10, 9));
         base::Clock::set(at(2026, 3, 14, 12));
         (void)AccountManager().getAccountList(); // the app brings the totals to the day
-        auto january = ExpenseControl().getExpenseFromContext(context,
-            data::Predicate::format("recurring = %@ AND date = %@", { monthly, at(2026, 1, 10, 9) }), {});
+        auto january = ExpenseControl().getExpenseFromContext(
+            context, data::Predicate::format("recurring = %@ AND date = %@", { monthly, at(2026, 1, 10, 9) }), {});
         ASSERT_EQ(january.size(), 1u);
 
         TransactionEdit edit;

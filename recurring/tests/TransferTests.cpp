@@ -219,8 +219,8 @@ TEST_F(Transfers, EachOccurrenceRemindsOnceAtItsOffset)
         }
         std::sort(events.begin(), events.end());
         EXPECT_EQ(events, (std::vector<std::string> { "2026-01-06 10:00 -3600", "2026-01-07 10:00 -3600" }));
-        for (const auto& income : IncomeControl().getIncomeFromContext(context,
-                 data::Predicate::format("account = %@ AND date > %@", { cash, at(2026, 1, 5, 12) }), {}))
+        for (const auto& income : IncomeControl().getIncomeFromContext(
+                 context, data::Predicate::format("account = %@ AND date > %@", { cash, at(2026, 1, 5, 12) }), {}))
             EXPECT_EQ(income->text("notification"), "None");
         // Done with this case: its events go, so that the next case counts its own.
         for (const auto& event : calendar->events())
