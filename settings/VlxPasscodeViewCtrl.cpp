@@ -253,13 +253,13 @@ void VlxPasscodeViewCtrl::showNextPage()
             }
             return;
         }
-        bool stored = PasscodeStore::setPasscode(enteredPassCode_);
+        // The hash first: a lock turned on without a passcode to check would keep everyone out.
+        bool stored = PasscodeStore::setPasscode(enteredPassCode_) && PasscodeStore::setEnabled(true);
         clearEntry();
         if (!stored) {
             messageLabel_->setText(base::L("The passcode could not be saved. Try Again!"));
             return;
         }
-        PasscodeStore::setEnabled(true);
         base::log("Passcode set");
         close();
         if (auto delegate = delegate_.lock())
@@ -285,8 +285,12 @@ void VlxPasscodeViewCtrl::showNextPage()
             pushNext(kPasscodeViewTypeNew);
             return;
         }
-        PasscodeStore::setEnabled(!PasscodeStore::isEnabled());
+        bool stored = PasscodeStore::setEnabled(!PasscodeStore::isEnabled());
         clearEntry();
+        if (!stored) {
+            messageLabel_->setText(base::L("The change could not be saved. Try Again!"));
+            return;
+        }
         close();
     }
 }

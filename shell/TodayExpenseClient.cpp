@@ -4,6 +4,7 @@
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
+#include "settings/PasscodeStore.h"
 #include "store/AccountManager.h"
 #include "store/HistoryControl.h"
 
@@ -36,8 +37,7 @@ base::Status TodayExpenseClient::persistAccount()
     auto& suite = base::Defaults::suite(kSuiteName);
     suite.setObject(base::Value(std::move(days)), kTodayExpenseDictKey);
     // The widget shows no balances while the passcode lock is on.
-    suite.setBool(base::Defaults::standard().boolForKey(TodayDataClient::kAppPasscodeEnabledKey),
-        TodayDataClient::kAppPasscodeEnabledKey);
+    suite.setBool(PasscodeStore::lockState() != PasscodeStore::LockState::Off, TodayDataClient::kAppPasscodeEnabledKey);
     if (!suite.synchronize())
         return base::Status::error(std::string("The widget's data could not be written to ") + suite.file().string());
     return base::Status::ok();

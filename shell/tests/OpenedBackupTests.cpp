@@ -189,7 +189,7 @@ TEST_F(OpenedBackupTest, AFileThatIsNoBackupChangesNothingAndSaysSo)
 TEST_F(OpenedBackupTest, TheQuestionWaitsUntilTheAppIsUnlocked)
 {
     ASSERT_TRUE(PasscodeStore::setPasscode("2580"));
-    PasscodeStore::setEnabled(true);
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
     Passcode::instance().validateApplicationPasscodeSettings();
     driver->pumpUntilIdle();
     ASSERT_TRUE(Passcode::instance().isLocked());

@@ -2,6 +2,10 @@
 // and after a return from the background; the right passcode lets the user in.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/Defaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
 #include "settings/Passcode.h"
@@ -79,4 +83,30 @@ TEST_F(PasscodeLockStartUpTest, SetInTheSettingsItLocksTheNextLaunchAndEachRetur
     EXPECT_TRUE(firstStep.expired()) << "the step of the launch is gone; this one is new";
     type("4827");
     EXPECT_FALSE(Passcode::instance().isLocked());
+}
+
+// Used to go wrong: with the lock kept in the settings file, a file whose first brace was doubled
+// started the app with the balances on show and only "Settings Reset" to say anything.
+TEST_F(PasscodeLockStartUpTest, ADamagedSettingsFileStillStartsLocked)
+{
+    launch();
+    ASSERT_TRUE(PasscodeStore::setPasscode("4827"));
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    shutDown();
+    auto settings = base::Defaults::standard().file();
+    std::stringstream text;
+    text << std::ifstream(settings, std::ios::binary).rdbuf();
+    ASSERT_EQ(text.str().front(), '{');
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << "{" << text.str();
+
+    launch();
+    ASSERT_TRUE(base::Defaults::standard().hadUnreadableValues()) << "the settings file was read as damaged";
+    ASSERT_TRUE(Passcode::instance().isLocked());
+    ASSERT_TRUE(Passcode::instance().passcodeScreen());
+    EXPECT_FALSE(driver->tap("OK").isOk()) << "the settings alert waits beneath the lock";
+    type("4827");
+    EXPECT_FALSE(Passcode::instance().isLocked());
+    EXPECT_TRUE(driver->find("Settings Reset")) << driver->dumpTree();
+    ASSERT_TRUE(driver->tap("OK").isOk()) << "the settings alert is answered once the lock is gone";
+    ASSERT_TRUE(driver->pumpUntilIdle());
 }

@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Paths.h"
+#include "settings/PasscodeStore.h"
 #include "shell/TodayExpenseClient.h"
 #include "shell/tests/ShellStoreFixture.h"
 #include "store/AccountManager.h"
@@ -112,8 +113,11 @@ TEST_F(TodayExpenseClientTest, WritesThePasscodeLockFlagForTheWidget)
     makeAccount("Cash");
     ASSERT_TRUE(context->save());
     auto& client = TodayExpenseClient::sharedInstance();
+    PasscodeStore::useFastHashingForTesting(true);
+    ASSERT_TRUE(PasscodeStore::setPasscode("1234"));
+    PasscodeStore::useFastHashingForTesting(false);
     for (bool locked : { true, false }) {
-        base::Defaults::standard().setBool(locked, "kAppPasscodeEnabled");
+        ASSERT_TRUE(PasscodeStore::setEnabled(locked));
         client.updateView();
         ASSERT_TRUE(client.persistAccount());
         TodayDataClient reader;
