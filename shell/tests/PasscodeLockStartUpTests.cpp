@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "platform/base/Defaults.h"
+#include "platform/services/LocalAuthentication.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
+#include "interface/AppSettingManager.h"
 #include "settings/Passcode.h"
 #include "settings/PasscodeStore.h"
 #include "settings/VlxPasscodeViewCtrl.h"
@@ -109,4 +111,21 @@ TEST_F(PasscodeLockStartUpTest, ADamagedSettingsFileStillStartsLocked)
     EXPECT_TRUE(driver->find("Settings Reset")) << driver->dumpTree();
     ASSERT_TRUE(driver->tap("OK").isOk()) << "the settings alert is answered once the lock is gone";
     ASSERT_TRUE(driver->pumpUntilIdle());
+}
+
+// Used to go wrong: with biometric unlock on, nothing covered the app while it was out of sight;
+// the cover came only on its return. It is up as soon as the app leaves.
+TEST_F(PasscodeLockStartUpTest, WithBiometricUnlockTheCoverIsUpWhileAway)
+{
+    AppSettingManager::setTouchIDOn(true);
+    services::LAContext::setFactory(
+        [] { return std::make_shared<services::FakeLAContext>(services::FakeLAContext::Answer::Success); });
+    launch();
+    EXPECT_FALSE(Passcode::instance().isLocked()) << "the finger matched at the start";
+    auto& application = ui::Application::sharedApplication();
+    delegate->applicationDidEnterBackground(application);
+    EXPECT_TRUE(Passcode::instance().isLocked());
+    delegate->applicationWillEnterForeground(application);
+    ASSERT_TRUE(driver->pumpUntilIdle());
+    EXPECT_FALSE(Passcode::instance().isLocked()) << "the finger matched on return";
 }
