@@ -9,6 +9,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "PasscodeTestSupport.h"
 #include "SettingsFixture.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Defaults.h"
@@ -132,7 +133,7 @@ TEST_F(PasscodeStoreTest, ADamagedSettingsFileKeepsTheLock)
     EXPECT_EQ(describe(PasscodeStore::lockState()), "on");
     EXPECT_EQ(lockDecision(), "login");
     ASSERT_TRUE(driver.typeText("4827").isOk());
-    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_TRUE(waitForPasscodeChecks(driver));
     EXPECT_FALSE(Passcode::instance().isLocked());
 }
 
@@ -157,15 +158,14 @@ TEST_F(PasscodeStoreTest, EarlierSettingsFilesMoveIntoThePasscodesFile)
         { "flag without passcode", R"({"kAppPasscodeEnabled": true})", "off", "" },
         { "no passcode", R"({"theme": 2})", "off", "" },
         { "no settings file", nullptr, "off", "" },
-        { "first brace doubled, lock on", R"({{"kAppPasscodeEnabled": true, "kAppPasscodeHash": "%H"})", "on",
-            "1357" },
+        { "first brace doubled, lock on", R"({{"kAppPasscodeEnabled": true, "kAppPasscodeHash": "%H"})", "on", "1357" },
         { "first brace doubled, lock off", R"({{"kAppPasscodeEnabled": false, "kAppPasscodeHash": "%H"})", "off",
             "1357" },
         // The flag parsed; the syntax broke after it, before the hash.
         { "broken after the flag", R"({"kAppPasscodeEnabled": true, , "kAppPasscodeHash": "%H"})", "on", "1357" },
         { "flag lost", R"({{"kAppPasscodeHash": "%H", "theme": })", "on", "1357" },
-        { "cut inside the hash", R"({"kAppPasscodeEnabled": true, "kAppPasscodeHash": "$argon2id$v=19$m=)",
-            "unknown", "" },
+        { "cut inside the hash", R"({"kAppPasscodeEnabled": true, "kAppPasscodeHash": "$argon2id$v=19$m=)", "unknown",
+            "" },
         { "damaged, no passcode", R"({{"theme": 2})", "off", "" },
     };
     for (const auto& c : cases) {
@@ -265,7 +265,7 @@ TEST_F(PasscodeStoreTest, AFailedWriteKeepsTheOldPasscodeAndSaysSo)
         ASSERT_TRUE(driver.pumpUntilIdle());
         for (const char* digits : flow.entries) {
             ASSERT_TRUE(driver.typeText(digits).isOk()) << digits;
-            ASSERT_TRUE(driver.pumpUntilIdle());
+            ASSERT_TRUE(waitForPasscodeChecks(driver));
         }
         EXPECT_NE(driver.dumpTree().find(flow.message), std::string::npos) << driver.dumpTree();
         EXPECT_EQ(fileText(PasscodeStore::file()), before);

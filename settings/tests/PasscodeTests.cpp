@@ -4,9 +4,11 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "PasscodeTestSupport.h"
 #include "SettingsFixture.h"
 #include "platform/base/Defaults.h"
 #include "platform/services/LocalAuthentication.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -58,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(step()) << "no passcode step is up";
         ASSERT_TRUE(driver.typeText(digits).isOk()) << digits;
-        ASSERT_TRUE(driver.pumpUntilIdle());
+        ASSERT_TRUE(waitForPasscodeChecks(driver));
     }
 
     void showConfig()
@@ -426,4 +428,46 @@ TEST_F(PasscodeTest, WorkWaitingForTheUnlockRunsOnceTheLockLifts)
     ASSERT_TRUE(driver.pumpUntilIdle());
     type("1470");
     EXPECT_EQ(ran.size(), 3u) << "each piece of work runs once";
+}
+
+// Used to go wrong: each entry was checked on the main thread, and the window froze for the length
+// of one slow hash. The check runs in the background: the window is back at once, the step says it
+// is checking and takes no keys meanwhile, and the outcome shows when the check reports back.
+TEST_F(PasscodeTest, TheCheckRunsInTheBackgroundAndTakesNoKeysMeanwhile)
+{
+    PasscodeStore::useFastHashingForTesting(false); // a real hash, long enough to be seen running
+    ASSERT_TRUE(PasscodeStore::setPasscode("1470"));
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    show(std::make_shared<ui::ViewController>());
+    Passcode::instance().setWindow_(window);
+    Passcode::instance().validateApplicationPasscodeSettings();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    auto* screen = Passcode::instance().passcodeScreen();
+    ASSERT_TRUE(screen);
+    auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(driver.findId("PasscodeChecking"));
+    ASSERT_TRUE(spinner);
+    EXPECT_FALSE(spinner->isAnimating());
+
+    // Held weakly: the step goes with the lock.
+    std::weak_ptr<ui::ViewController> step = screen->sharedController();
+    // Checks the entry, typing more keys while it runs; answers what the step said meanwhile.
+    auto check = [&](const char* entry) {
+        EXPECT_TRUE(driver.typeText(entry).isOk());
+        std::string during = Passcode::instance().isLocked() ? "locked" : "unlocked";
+        if (auto shown = std::dynamic_pointer_cast<VlxPasscodeViewCtrl>(step.lock())) {
+            during += std::string(", ") + (shown->isChecking() ? "checking" : "done") + ", '" + shown->messageText()
+                + "', " + (spinner->isAnimating() ? "spinning" : "still");
+            (void)driver.typeText("9");
+            driver.pressKey(ui::Key::Backspace);
+            during += ", field " + shown->hiddenTextField().text();
+        }
+        EXPECT_TRUE(waitForPasscodeChecks(driver));
+        return during;
+    };
+    EXPECT_EQ(check("1471"), "locked, checking, 'Checking…', spinning, field 1471");
+    EXPECT_EQ(stepState(), "kPasscodeViewTypeLogin 'Invalid Password. Try Again!'");
+    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_EQ(screen->hiddenTextField().text(), "") << "the refused entry is cleared";
+    EXPECT_EQ(check("1470"), "locked, checking, 'Checking…', spinning, field 1470");
+    EXPECT_FALSE(Passcode::instance().isLocked());
 }

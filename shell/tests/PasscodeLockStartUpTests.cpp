@@ -13,6 +13,7 @@
 #include "settings/Passcode.h"
 #include "settings/PasscodeStore.h"
 #include "settings/VlxPasscodeViewCtrl.h"
+#include "settings/tests/PasscodeTestSupport.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/tests/ShellLaunchFixture.h"
 
@@ -39,6 +40,7 @@ protected:
     void type(const char* digits)
     {
         ASSERT_TRUE(driver->typeText(digits).isOk()) << digits;
+        ASSERT_TRUE(waitForPasscodeChecks(*driver));
         driver->advance(1);
         ASSERT_TRUE(driver->pumpUntilIdle());
     }
