@@ -122,7 +122,8 @@ VlxPasscodeViewCtrl* Passcode::passcodeScreen() const
 
 void Passcode::validateApplicationPasscodeSettings()
 {
-    if (PasscodeStore::isEnabled() && PasscodeStore::hasPasscode()) {
+    // A lock whose state cannot be read stays on and asks.
+    if (PasscodeStore::lockState() != PasscodeStore::LockState::Off) {
         showStep(VlxPasscodeViewCtrl::kPasscodeViewTypeLogin);
         return;
     }
@@ -211,7 +212,7 @@ void Passcode::touchId()
 
 void Passcode::fallBack()
 {
-    if (PasscodeStore::isEnabled() && PasscodeStore::hasPasscode())
+    if (PasscodeStore::lockState() != PasscodeStore::LockState::Off)
         showStep(VlxPasscodeViewCtrl::kPasscodeViewTypeLogin);
     else
         showPasscodeNotSet();

@@ -1,13 +1,34 @@
 #include "settings/PasscodeStore.h"
 
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <string>
+
 #include <sodium.h>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+#include "platform/base/Paths.h"
+#include "platform/base/Value.h"
 
 namespace {
 
-bool fastHashing = false;
+// Two short values; anything larger is not a file of ours.
+constexpr std::uintmax_t kLargestFile = 16 * 1024;
+constexpr base::JSONLimits kLimits { kLargestFile, 2 };
+
+std::atomic<bool> fastHashing { false };
+
+// One reader or writer of the file at a time in this process.
+std::mutex& fileMutex()
+{
+    static auto* mutex = new std::mutex; // lives as long as the process
+    return *mutex;
+}
 
 bool sodiumReady()
 {
@@ -15,60 +36,272 @@ bool sodiumReady()
     return ready;
 }
 
-void write(base::Defaults& defaults, const char* what)
-{
-    if (!defaults.synchronize())
-        base::log(std::string("The settings file could not be written after ") + what);
-}
-
-} // namespace
-
-bool PasscodeStore::hasPasscode()
-{
-    auto hash = base::Defaults::standard().stringForKey(kHashKey);
-    return hash && !hash->empty();
-}
-
-bool PasscodeStore::setPasscode(std::string_view digits)
+// The self-describing Argon2id hash of `digits`; nothing when hashing failed (logged).
+std::optional<std::string> hashOf(std::string_view digits)
 {
     if (!sodiumReady())
-        return false;
+        return std::nullopt;
     char hash[crypto_pwhash_STRBYTES];
     unsigned long long operations = fastHashing ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
     size_t memory = fastHashing ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
     if (crypto_pwhash_str_alg(hash, digits.data(), digits.size(), operations, memory, crypto_pwhash_ALG_ARGON2ID13)
         != 0) {
         base::log("The passcode could not be stored: hashing ran out of memory");
+        return std::nullopt;
+    }
+    std::string text(hash);
+    sodium_memzero(hash, sizeof hash);
+    return text;
+}
+
+// What the file holds. `readable` is false when it exists but could not be read whole.
+struct Stored {
+    bool readable = true;
+    bool enabled = false;
+    std::optional<std::string> hash;
+};
+
+PasscodeStore::LockState stateOf(const Stored& stored)
+{
+    if (!stored.readable || (stored.enabled && !stored.hash))
+        return PasscodeStore::LockState::Unknown;
+    return stored.enabled ? PasscodeStore::LockState::On : PasscodeStore::LockState::Off;
+}
+
+// Logs a problem with the file once, not on every read that meets it again. fileMutex() held.
+void logProblemOnce(const std::string& problem)
+{
+    static auto* last = new std::string;
+    if (*last == problem)
+        return;
+    *last = problem;
+    base::log("The passcode file " + PasscodeStore::file().string() + " " + problem + "; the lock stays on");
+}
+
+// The file's text, at most kLargestFile bytes; nothing when it is absent. `unreadable` turns true
+// when a file that exists could not be read or is larger than that.
+std::optional<std::string> readText(const std::filesystem::path& path, bool& unreadable)
+{
+    unreadable = false;
+    std::error_code error;
+    auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in) {
+        unreadable = true;
+        return std::string();
+    }
+    std::string text(kLargestFile + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    if (in.bad() || std::uintmax_t(in.gcount()) > kLargestFile) {
+        unreadable = true;
+        return std::string();
+    }
+    text.resize(std::size_t(in.gcount()));
+    return text;
+}
+
+// The file read and checked; nothing when there is no file. fileMutex() held.
+std::optional<Stored> readFile()
+{
+    bool unreadable = false;
+    auto text = readText(PasscodeStore::file(), unreadable);
+    if (!text)
+        return std::nullopt;
+    Stored stored;
+    stored.readable = false;
+    if (unreadable) {
+        logProblemOnce("cannot be read or is too large");
+        return stored;
+    }
+    std::string problem;
+    auto root = base::Value::fromJSON(*text, kLimits, &problem);
+    const auto* values = root ? root->dictionary() : nullptr;
+    if (!values) {
+        logProblemOnce("cannot be read (" + (problem.empty() ? std::string("no dictionary") : problem) + ")");
+        return stored;
+    }
+    // The flag is always written; the hash only once a passcode was set.
+    auto flag = values->find(PasscodeStore::kEnabledKey);
+    if (flag == values->end() || flag->second.type() != base::Value::Type::Bool) {
+        logProblemOnce("holds no readable lock flag");
+        return stored;
+    }
+    stored.enabled = *flag->second.toBool();
+    if (auto hash = values->find(PasscodeStore::kHashKey); hash != values->end()) {
+        const auto* text = hash->second.text();
+        if (!text || text->empty()) {
+            logProblemOnce("holds no readable passcode");
+            return stored;
+        }
+        stored.hash = *text;
+    }
+    stored.readable = true;
+    return stored;
+}
+
+// Writes `stored` whole; false (logged) when that failed, the file then as it was. fileMutex() held.
+bool writeFile(const Stored& stored)
+{
+    base::Value::Dictionary values;
+    values.insert_or_assign(std::string(PasscodeStore::kEnabledKey), base::Value(stored.enabled));
+    if (stored.hash)
+        values.insert_or_assign(std::string(PasscodeStore::kHashKey), base::Value(*stored.hash));
+    auto status = base::AtomicFile::write(PasscodeStore::file(), base::Value(std::move(values)).toJSON(2) + "\n");
+    if (!status) {
+        base::log("The passcode file could not be written: " + status.message());
         return false;
     }
-    auto& defaults = base::Defaults::standard();
-    defaults.setObject(base::Value(std::string(hash)), kHashKey);
-    defaults.removeObjectForKey(kPlainKey);
-    sodium_memzero(hash, sizeof hash);
-    write(defaults, "storing the passcode");
     return true;
+}
+
+// What a settings file that could not be parsed said about the passcode, read from its text:
+// the keys written before the damage are still in it when only its syntax broke.
+struct Salvaged {
+    std::optional<std::string> hash;
+    std::optional<bool> flag;
+    bool named = false; // the text names a stored passcode, recoverable or not
+};
+
+Salvaged salvageFromText(const std::filesystem::path& path)
+{
+    Salvaged salvaged;
+    bool unreadable = false;
+    auto text = readText(path, unreadable);
+    if (!text || unreadable)
+        return salvaged;
+    static const std::regex hashPattern(R"re("kAppPasscodeHash"\s*:\s*"([^"\\]+)")re");
+    static const std::regex flagPattern(R"re("kAppPasscodeEnabled"\s*:\s*(true|false))re");
+    std::smatch match;
+    if (std::regex_search(*text, match, hashPattern))
+        salvaged.hash = match[1].str();
+    if (std::regex_search(*text, match, flagPattern))
+        salvaged.flag = match[1].str() == "true";
+    salvaged.named = text->find(PasscodeStore::kHashKey) != std::string::npos;
+    return salvaged;
+}
+
+// Moves the passcode from the standard defaults, where earlier versions kept it, into the file.
+// fileMutex() held.
+Stored migrateFromStandardDefaults()
+{
+    auto& defaults = base::Defaults::standard();
+    Stored stored;
+    if (auto hash = defaults.stringForKey(PasscodeStore::kHashKey); hash && !hash->empty())
+        stored.hash = *hash;
+    // The oldest versions kept the digits themselves: they are hashed once, here.
+    if (auto plain = defaults.stringForKey(PasscodeStore::kPlainKey); !stored.hash && plain && !plain->empty())
+        stored.hash = hashOf(*plain);
+    std::optional<bool> flag;
+    if (defaults.objectForKey(PasscodeStore::kEnabledKey))
+        flag = defaults.boolForKey(PasscodeStore::kEnabledKey);
+    bool named = stored.hash.has_value();
+    if (defaults.hadUnreadableValues()) {
+        auto aside = defaults.setAsideFile();
+        auto salvaged = salvageFromText(aside.empty() ? defaults.file() : aside);
+        if (!stored.hash)
+            stored.hash = salvaged.hash;
+        if (!flag)
+            flag = salvaged.flag;
+        named = named || salvaged.named || salvaged.hash;
+    }
+    if (defaults.hadUnreadableValues() && named) {
+        // Unless the damaged file said plainly that the lock was off, it stays on; a passcode that
+        // was named but cannot be recovered leaves it on with nothing to check.
+        stored.enabled = flag.value_or(true);
+    } else {
+        // As earlier versions read it: the lock was on only with a passcode to check.
+        stored.enabled = flag.value_or(false) && stored.hash;
+    }
+    if (!writeFile(stored))
+        return stored; // tried again at the next read; the standard defaults keep their keys
+    if (stored.hash || stored.enabled)
+        base::log("The passcode moved to a file of its own");
+    for (auto key : { PasscodeStore::kHashKey, PasscodeStore::kEnabledKey, PasscodeStore::kPlainKey }) {
+        if (defaults.objectForKey(key))
+            defaults.removeObjectForKey(key);
+    }
+    if (!defaults.synchronize())
+        base::log("The settings file could not be written after moving the passcode out of it");
+    return stored;
+}
+
+// The stored state, moved from the standard defaults first when there is no file yet.
+// fileMutex() held.
+Stored load()
+{
+    if (auto stored = readFile())
+        return *stored;
+    return migrateFromStandardDefaults();
+}
+
+} // namespace
+
+std::filesystem::path PasscodeStore::file()
+{
+    return base::Paths::preferences() / "passcode.json";
+}
+
+PasscodeStore::LockState PasscodeStore::lockState()
+{
+    std::lock_guard lock(fileMutex());
+    return stateOf(load());
+}
+
+bool PasscodeStore::hasPasscode()
+{
+    std::lock_guard lock(fileMutex());
+    auto stored = load();
+    return stored.readable && stored.hash;
+}
+
+bool PasscodeStore::isEnabled()
+{
+    std::lock_guard lock(fileMutex());
+    auto stored = load();
+    return !stored.readable || stored.enabled;
+}
+
+bool PasscodeStore::setPasscode(std::string_view digits)
+{
+    auto hash = hashOf(digits);
+    if (!hash)
+        return false;
+    std::lock_guard lock(fileMutex());
+    auto stored = load();
+    if (!stored.readable)
+        stored = Stored {}; // a new passcode replaces what could not be read, the flag off until set
+    stored.hash = std::move(hash);
+    return writeFile(stored);
 }
 
 bool PasscodeStore::matches(std::string_view digits)
 {
     if (!sodiumReady())
         return false;
-    auto hash = base::Defaults::standard().stringForKey(kHashKey);
-    if (!hash || hash->empty())
+    std::optional<std::string> hash;
+    {
+        std::lock_guard lock(fileMutex());
+        auto stored = load();
+        if (stored.readable)
+            hash = stored.hash;
+    }
+    if (!hash)
         return false;
     return crypto_pwhash_str_verify(hash->c_str(), digits.data(), digits.size()) == 0;
 }
 
-bool PasscodeStore::isEnabled()
+bool PasscodeStore::setEnabled(bool enabled)
 {
-    return base::Defaults::standard().boolForKey(kEnabledKey);
-}
-
-void PasscodeStore::setEnabled(bool enabled)
-{
-    auto& defaults = base::Defaults::standard();
-    defaults.setBool(enabled, kEnabledKey);
-    write(defaults, "changing the passcode lock");
+    std::lock_guard lock(fileMutex());
+    auto stored = load();
+    if (stateOf(stored) == LockState::Unknown)
+        return false; // nothing readable to keep the flag beside
+    if (stored.enabled == enabled)
+        return true;
+    stored.enabled = enabled;
+    return writeFile(stored);
 }
 
 void PasscodeStore::useFastHashingForTesting(bool fast)

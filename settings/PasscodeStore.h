@@ -1,30 +1,56 @@
 #pragma once
 
-#include <string>
+#include <filesystem>
 #include <string_view>
 
-// The app passcode, kept in the standard defaults as a salted slow hash (Argon2id, in the
-// library's self-describing text form) under "kAppPasscodeHash", never as the digits themselves;
-// whether the lock is on is the boolean "kAppPasscodeEnabled". A check compares in constant time.
-// The digits given to setPasscode and matches are not kept. Main thread.
+// The app passcode and whether the lock is on. Both live in a small file of their own,
+// Paths::preferences()/"passcode.json" (mode 0600, written whole and renamed into place), so that
+// a damaged settings file can never take the lock away. The passcode is kept as a salted slow hash
+// (Argon2id, in the library's self-describing text form) under "kAppPasscodeHash", never as the
+// digits themselves; whether the lock is on is the boolean "kAppPasscodeEnabled". A check compares
+// in constant time. The digits given to setPasscode and matches are not kept.
+//
+// Earlier versions kept both keys in the standard defaults. The first read that finds no file of
+// its own moves them into one and out of the standard defaults. When the standard defaults were
+// found damaged at that point, the passcode is looked for in the text that was set aside, and a
+// passcode that was there but cannot be recovered leaves the lock on.
+//
+// The lock's state is unknown when the file cannot be read whole (damaged, too large, of the wrong
+// shape) or says the lock is on without a passcode to check: the lock then stays on and asks for a
+// passcode rather than showing anything. Such a file is left as it is.
+//
+// Any thread: the file is read afresh on each call, one call at a time. matches() hashes outside
+// that lock and takes as long as one slow hash; keep it off the main thread.
 class PasscodeStore {
 public:
     static constexpr std::string_view kHashKey = "kAppPasscodeHash";
     static constexpr std::string_view kEnabledKey = "kAppPasscodeEnabled";
-    // Where older versions kept the digits in clear; removed whenever a passcode is stored.
+    // Where older versions kept the digits in clear; removed whenever the passcode moves or changes.
     static constexpr std::string_view kPlainKey = "kAppPasscode";
 
-    // Whether a passcode is stored.
+    enum class LockState {
+        Off, // no lock
+        On, // the lock is on and a passcode is stored to check against
+        Unknown, // the state could not be read: the lock stays on
+    };
+
+    // The file the passcode and the lock's flag live in.
+    static std::filesystem::path file();
+
+    static LockState lockState();
+    // Whether a passcode is stored (readable).
     static bool hasPasscode();
-    // Stores the hash of `digits` in place of any earlier passcode and writes the defaults.
-    // False (nothing changed) when hashing or writing failed.
+    // Stores the hash of `digits` in place of any earlier passcode and writes the file. False, with
+    // the file and the stored state as they were, when hashing or writing failed.
     [[nodiscard]] static bool setPasscode(std::string_view digits);
     // True when `digits` is the stored passcode; false without one.
     static bool matches(std::string_view digits);
 
+    // The lock's flag as stored (true when the state is unknown).
     static bool isEnabled();
-    // Stores the flag as a boolean and writes the defaults.
-    static void setEnabled(bool enabled);
+    // Stores the flag and writes the file. False, with the file and the stored state as they were,
+    // when writing failed or the state is unknown.
+    [[nodiscard]] static bool setEnabled(bool enabled);
 
     // Makes hashing cheap (tests, which hash many times); verification reads the cost from each
     // stored hash, so hashes made either way are checked alike.

@@ -1,11 +1,14 @@
 #include "settings/VlxPasscodeViewCtrl.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <sodium.h>
 
+#include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -25,6 +28,10 @@ constexpr double kBoxTop = 60;
 constexpr double kBoxLefts[] = { 25, 95, 165, 235 };
 // The message colour is a fixed slate that reads on every theme's background.
 constexpr ui::Color kMessageColor { 0.298, 0.331, 0.424, 1 };
+// The spinner of a running check sits under the message, in the middle of the panel.
+constexpr double kCheckingTop = 180;
+
+std::atomic<int> checksRunning { 0 };
 
 bool isDigits(const std::string& text)
 {
@@ -117,6 +124,12 @@ void VlxPasscodeViewCtrl::viewDidLoad()
     messageLabel_->setShadowOffset({ 0, 1 });
     passwordMainView_->addSubview(messageLabel_);
 
+    checkingIndicator_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
+    auto spinner = checkingIndicator_->sizeThatFits({});
+    checkingIndicator_->setFrame({ { (kPanelWidth - spinner.width) / 2, kCheckingTop }, spinner });
+    checkingIndicator_->setAccessibilityIdentifier("PasscodeChecking");
+    passwordMainView_->addSubview(checkingIndicator_);
+
     // Off the visible area: it only receives the keystrokes, which the boxes echo.
     hiddenTextField_ = std::make_shared<ui::TextField>(ui::Rect { { 400, 1200 }, { 200, 50 } });
     hiddenTextField_->setTag(kHiddenFieldTag);
@@ -164,7 +177,7 @@ std::string VlxPasscodeViewCtrl::messageText() const
 bool VlxPasscodeViewCtrl::textFieldShouldChangeCharactersInRange(
     ui::TextField& field, ui::TextRange range, const std::string& replacement)
 {
-    if (!isDigits(replacement))
+    if (checking_ || !isDigits(replacement))
         return false;
     std::string text = field.text();
     range.location = std::min(range.location, text.size());
@@ -229,17 +242,8 @@ void VlxPasscodeViewCtrl::showNextPage()
     auto self = sharedController();
     auto* navigation = navigationController();
     const auto& type = passViewType_;
-    if (type == kPasscodeViewTypeLogin) {
-        if (!validatePassword()) {
-            base::log("Passcode refused");
-            showInvalidPasswordMsg();
-            return;
-        }
-        base::log("Passcode accepted");
-        clearEntry();
-        close();
-        if (auto delegate = delegate_.lock())
-            delegate->passcodeDidMatchedSuccessfully();
+    if (type == kPasscodeViewTypeLogin || type == kPasscodeViewTypeValidate || type == kPasscodeViewTypeChange) {
+        checkEntry();
     } else if (type == kPasscodeViewTypeNew) {
         pushNext(kPasscodeViewTypeNewRe);
     } else if (type == kPasscodeViewTypeNewRe) {
@@ -253,23 +257,17 @@ void VlxPasscodeViewCtrl::showNextPage()
             }
             return;
         }
-        bool stored = PasscodeStore::setPasscode(enteredPassCode_);
+        // The hash first: a lock turned on without a passcode to check would keep everyone out.
+        bool stored = PasscodeStore::setPasscode(enteredPassCode_) && PasscodeStore::setEnabled(true);
         clearEntry();
         if (!stored) {
             messageLabel_->setText(base::L("The passcode could not be saved. Try Again!"));
             return;
         }
-        PasscodeStore::setEnabled(true);
         base::log("Passcode set");
         close();
         if (auto delegate = delegate_.lock())
             delegate->passcodeDidSet();
-    } else if (type == kPasscodeViewTypeValidate || type == kPasscodeViewTypeChange) {
-        if (!validatePassword()) {
-            showInvalidPasswordMsg();
-            return;
-        }
-        pushNext(type == kPasscodeViewTypeValidate ? kPasscodeViewTypeValidateRe : kPasscodeViewTypeChangeRe);
     } else if (type == kPasscodeViewTypeValidateRe || type == kPasscodeViewTypeChangeRe) {
         if (enteredPassCode_ != reEnteredPassCode_) {
             auto root = navigation
@@ -285,10 +283,64 @@ void VlxPasscodeViewCtrl::showNextPage()
             pushNext(kPasscodeViewTypeNew);
             return;
         }
-        PasscodeStore::setEnabled(!PasscodeStore::isEnabled());
+        bool stored = PasscodeStore::setEnabled(!PasscodeStore::isEnabled());
         clearEntry();
+        if (!stored) {
+            messageLabel_->setText(base::L("The change could not be saved. Try Again!"));
+            return;
+        }
         close();
     }
+}
+
+int VlxPasscodeViewCtrl::checksInFlight()
+{
+    return checksRunning;
+}
+
+void VlxPasscodeViewCtrl::checkEntry()
+{
+    checking_ = true;
+    messageLabel_->setText(base::L("Checking…"));
+    checkingIndicator_->startAnimating();
+    ++checksRunning;
+    std::weak_ptr<VlxPasscodeViewCtrl> weak = std::static_pointer_cast<VlxPasscodeViewCtrl>(sharedController());
+    // The hash takes long enough to freeze the window: it runs in the background, on a copy of
+    // the digits that is wiped there.
+    base::Dispatch::global().async([weak, digits = enteredPassCode_]() mutable {
+        bool matched = PasscodeStore::matches(digits);
+        wipe(digits);
+        base::Dispatch::main().async([weak, matched] {
+            --checksRunning;
+            auto self = weak.lock();
+            if (!self)
+                return; // the step was taken away meanwhile
+            self->checking_ = false;
+            self->checkingIndicator_->stopAnimating();
+            self->messageLabel_->setText("");
+            self->entryChecked(matched);
+        });
+    });
+}
+
+void VlxPasscodeViewCtrl::entryChecked(bool matched)
+{
+    const auto& type = passViewType_;
+    if (!matched) {
+        if (type == kPasscodeViewTypeLogin)
+            base::log("Passcode refused");
+        showInvalidPasswordMsg();
+        return;
+    }
+    if (type != kPasscodeViewTypeLogin) {
+        pushNext(type == kPasscodeViewTypeValidate ? kPasscodeViewTypeValidateRe : kPasscodeViewTypeChangeRe);
+        return;
+    }
+    base::log("Passcode accepted");
+    clearEntry();
+    close();
+    if (auto delegate = delegate_.lock())
+        delegate->passcodeDidMatchedSuccessfully();
 }
 
 void VlxPasscodeViewCtrl::pushNext(const char* type)

@@ -8,6 +8,7 @@
 #include "settings/VlxPasscodeViewCtrlDelegate.h"
 
 namespace ui {
+class ActivityIndicatorView;
 class Label;
 class View;
 }
@@ -20,7 +21,9 @@ class View;
 //   unlock                Login (tells the delegate)
 // Only digits are taken from the keyboard. Typed digits live only in this step (and are handed
 // to the next step) and are wiped when the step closes; they are never logged. Wrong entries can
-// be retried without limit. Main thread; made with std::make_shared, then setPassViewType_()
+// be retried without limit. An entry is checked against the stored passcode (one slow hash) on a
+// background thread: meanwhile the step shows that it is checking and takes no keys, and the
+// window stays responsive. Main thread; made with std::make_shared, then setPassViewType_()
 // before the view loads.
 class VlxPasscodeViewCtrl : public ui::ViewController, public ui::TextFieldDelegate {
 public:
@@ -53,6 +56,10 @@ public:
 
     // The hidden field's editing-changed action: acts when exactly four digits are in.
     void showNextPage();
+    // Whether the entry is being checked; keys typed meanwhile are ignored.
+    bool isChecking() const { return checking_; }
+    // Checks of any step that have not reported back yet (tests wait for them).
+    static int checksInFlight();
     bool validatePassword() const;
     void showInvalidPasswordMsg();
     void setPasscodeNotMatchErr();
@@ -69,6 +76,10 @@ public:
     std::string passViewType_; // one of the seven types above
 
 private:
+    // Starts the check of the entry; entryChecked() follows on the main thread, unless the step
+    // is gone by then.
+    void checkEntry();
+    void entryChecked(bool matched);
     void pushNext(const char* type);
     void clearEntry();
     void close();
@@ -79,5 +90,7 @@ private:
     std::shared_ptr<ui::TextField> hiddenTextField_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> messageLabel_;
+    std::shared_ptr<ui::ActivityIndicatorView> checkingIndicator_;
+    bool checking_ = false;
     std::shared_ptr<ui::TextField> boxes_[kPasscodeLength];
 };

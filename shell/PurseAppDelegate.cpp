@@ -444,8 +444,11 @@ void PurseAppDelegate::applicationWillResignActive(ui::Application&)
 
 void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)
 {
-    // The unlock step is up before the app is seen again (biometric unlock asks on return).
-    if (!storeFailed_ && !AppSettingManager::isTouchIDOn())
+    // The lock is up before the app is seen again: the unlock step, or with biometric unlock the
+    // cover alone (the finger is asked for on return).
+    if (!storeFailed_ && AppSettingManager::isTouchIDOn())
+        Passcode::instance().showBG();
+    else if (!storeFailed_)
         Passcode::instance().validateApplicationPasscodeSettings();
     // The main file alone then holds every saved row, should the session end here.
     if (!storeFailed_)

@@ -4,6 +4,7 @@
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
+#include "settings/PasscodeStore.h"
 #include "store/AccountManager.h"
 #include "store/HistoryControl.h"
 
@@ -20,6 +21,22 @@ void TodayExpenseClient::updateView()
 
 base::Status TodayExpenseClient::persistAccount()
 {
+    auto& suite = base::Defaults::suite(kSuiteName);
+    // The widget runs without the lock: while the lock is on, or its state cannot be read, the
+    // shared file says so and holds no balances, names or rows at all.
+    bool locked = PasscodeStore::lockState() != PasscodeStore::LockState::Off;
+    if (locked)
+        suite.removeObjectForKey(kTodayExpenseDictKey);
+    else
+        suite.setObject(base::Value(persistedDays()), kTodayExpenseDictKey);
+    suite.setBool(locked, TodayDataClient::kAppPasscodeEnabledKey);
+    if (!suite.synchronize())
+        return base::Status::error(std::string("The widget's data could not be written to ") + suite.file().string());
+    return base::Status::ok();
+}
+
+base::Value::Dictionary TodayExpenseClient::persistedDays()
+{
     base::Value::Dictionary days;
     auto now = base::Clock::now();
     for (int n = 0; n < kDayCount; ++n) {
@@ -33,14 +50,7 @@ base::Status TodayExpenseClient::persistAccount()
         days.insert_or_assign(TodayExpenseData::getDateStringForDate(TodayExpenseData::stripTimeFromDate(date)),
             base::Value(std::move(archives)));
     }
-    auto& suite = base::Defaults::suite(kSuiteName);
-    suite.setObject(base::Value(std::move(days)), kTodayExpenseDictKey);
-    // The widget shows no balances while the passcode lock is on.
-    suite.setBool(base::Defaults::standard().boolForKey(TodayDataClient::kAppPasscodeEnabledKey),
-        TodayDataClient::kAppPasscodeEnabledKey);
-    if (!suite.synchronize())
-        return base::Status::error(std::string("The widget's data could not be written to ") + suite.file().string());
-    return base::Status::ok();
+    return days;
 }
 
 std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base::Date date)

@@ -7,6 +7,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
+#include "platform/base/Value.h"
 #include "widget/TodayDataClient.h"
 #include "widget/TodayExpenseData.h"
 #include "store/PurseAppModel.h"
@@ -16,7 +17,8 @@
 // the day's transactions (today's up to the present clock time, a later day's all of them), and
 // the passcode lock's flag "kAppPasscodeEnabled". The data goes under "todayExpenseDict"
 // into the defaults suite shared with the widget, a JSON file written whole and renamed into
-// place, so the widget never reads half of it. Main thread.
+// place, so the widget never reads half of it. While the passcode lock is on (or its state
+// cannot be read) only the flag is written and the data is taken out. Main thread.
 class TodayExpenseClient {
 public:
     static constexpr const char* kSuiteName = "group.com.vorlix.tallibo";
@@ -27,7 +29,8 @@ public:
 
     // Reads the account list afresh.
     void updateView();
-    // Builds the ten days and writes them; answers whether the suite file was written.
+    // Builds the ten days and writes them (only the lock's flag while the lock is on); answers
+    // whether the suite file was written.
     [[nodiscard]] base::Status persistAccount();
     // One record per account for the day of `date`, with that day's rows dated before `date`.
     std::vector<TodayExpenseData> fillAccountDetailsForDate(base::Date date);
@@ -46,4 +49,6 @@ public:
 
 private:
     TodayExpenseClient() = default;
+    // The ten days' records, by day text.
+    base::Value::Dictionary persistedDays();
 };

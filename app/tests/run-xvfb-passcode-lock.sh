@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The passcode lock in a real window: a passcode set on the Passcode Lock screen is asked for at
-# the next start; a wrong code is refused and the right one unlocks. The settings file holds the
-# passcode only as a slow hash.
+# the next start; a wrong code is refused and the right one unlocks. The passcode's own file holds
+# it only as a slow hash, and the settings file not at all.
 #
 # usage: run-xvfb-passcode-lock.sh <path to tallibo>
 set -euo pipefail
@@ -15,14 +15,16 @@ xvfb_run_privately 1 "$0" "$@"
 
 app_begin
 settings="$work/home/Preferences/standard.json"
+passcode_file="$work/home/Preferences/passcode.json"
 passcode=4827
 
-# Types four digits into the window and waits for a line matching $2 that was not there before.
+# Types four digits into the window and waits up to thirty seconds (a check is one slow hash,
+# slower in a sanitizer build) for a line matching $2 that was not there before.
 type_code() {
     local code=$1 pattern=$2 before
     before=$(grep -c -E "$pattern" "$log" || true)
     xdotool type --window "$window" --delay 60 "$code"
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         [ "$(grep -c -E "$pattern" "$log" || true)" -gt "$before" ] && return 0
         sleep 0.1
     done
@@ -40,9 +42,12 @@ type_code "$passcode" 'Passcode step shown: kPasscodeViewTypeNewRe'
 type_code "$passcode" 'Passcode set'
 app_stop
 
-grep -q '"kAppPasscodeHash": *"\$argon2id\$' "$settings" || fail "the settings file holds no passcode hash"
-grep -q "$passcode" "$settings" && fail "the settings file holds the passcode's digits"
-[ "$(stat -c %a "$settings")" = 600 ] || fail "the settings file is not private to its owner"
+grep -q '"kAppPasscodeHash": *"\$argon2id\$' "$passcode_file" || fail "the passcode file holds no passcode hash"
+grep -q 'kAppPasscode' "$settings" && fail "the settings file holds the passcode's keys"
+for file in "$passcode_file" "$settings"; do
+    grep -q "$passcode" "$file" && fail "$file holds the passcode's digits"
+    [ "$(stat -c %a "$file")" = 600 ] || fail "$file is not private to its owner"
+done
 
 # 2. Start again: the lock asks for the passcode; a wrong one is refused, the right one unlocks.
 : >"$log"

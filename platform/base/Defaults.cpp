@@ -341,6 +341,12 @@ bool Defaults::hadUnreadableValues() const
     return hadUnreadableValues_;
 }
 
+std::filesystem::path Defaults::setAsideFile() const
+{
+    std::lock_guard lock(mutex_);
+    return setAsideFile_;
+}
+
 bool Defaults::synchronizeLocked()
 {
     // Other objects on this file, here or in another program, merge and write one at a time, so
@@ -463,6 +469,7 @@ void Defaults::setAside(const std::string& problem, const FileStamp& stamp) cons
         stamp_ = stamp; // don't try again until the file changes
         return;
     }
+    setAsideFile_ = aside;
     loadStatus_ = Status::error("The settings file " + file_.string() + " could not be read (" + problem
         + "); it was moved to " + aside.string());
     log(loadStatus_.message());

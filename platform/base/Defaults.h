@@ -81,6 +81,9 @@ public:
     // True once a read of the file has had to leave values out (some keys or the whole file),
     // so that the user can be told once that those settings were reset.
     bool hadUnreadableValues() const;
+    // Where the last read that found the file damaged moved it; empty when none did. Lets a caller
+    // look for a value of its own in what could not be read.
+    std::filesystem::path setAsideFile() const;
 
 private:
     struct FileStamp {
@@ -109,6 +112,7 @@ private:
     mutable bool rewriteNeeded_ = false; // the file was set aside: write even without changes
     mutable Status loadStatus_;
     mutable bool hadUnreadableValues_ = false;
+    mutable std::filesystem::path setAsideFile_;
 };
 
 } // namespace base

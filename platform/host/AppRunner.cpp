@@ -15,8 +15,8 @@ void AppRunner::connect(Window& window)
     auto& application = ui::Application::sharedApplication();
     window.onFocusGained = [&application] { application.windowDidGainFocus(); };
     window.onFocusLost = [&application] { application.windowDidLoseFocus(); };
-    window.onMinimized = [&application] { application.windowDidMinimize(); };
-    window.onRestored = [&application] { application.windowDidRestore(); };
+    window.onHidden = [&application] { application.windowDidMinimize(); };
+    window.onShown = [&application] { application.windowDidRestore(); };
     window.onCloseRequested = [&application] { application.terminate(); };
 }
 

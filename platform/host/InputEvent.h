@@ -38,7 +38,22 @@ struct TextEvent {
 // ui::KeyEvent; printable text as TextEvent.
 using InputEvent = std::variant<PointerEvent, WheelEvent, ui::KeyEvent, TextEvent>;
 
-// Changes to the window as a whole, reported to the application's life-cycle hooks.
-enum class WindowEvent { FocusGained, FocusLost, Minimized, Restored, CloseRequested, Exposed, Resized };
+// Changes to the window as a whole, reported to the application's life-cycle hooks. Hidden and
+// Shown are the window leaving and coming back to the screen (unmapped and mapped: on another
+// workspace, or taken off by the window manager); Obscured and Revealed are other windows covering
+// all of it and uncovering some of it again.
+enum class WindowEvent {
+    FocusGained,
+    FocusLost,
+    Minimized,
+    Restored,
+    CloseRequested,
+    Exposed,
+    Resized,
+    Hidden,
+    Shown,
+    Obscured,
+    Revealed,
+};
 
 } // namespace host

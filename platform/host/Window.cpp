@@ -195,6 +195,7 @@ void Window::handle(const SDL_Event& event)
 
 void Window::handleWindowEvent(WindowEvent event)
 {
+    bool wasHidden = isHidden();
     switch (event) {
     case WindowEvent::FocusGained:
         call(onFocusGained);
@@ -206,12 +207,24 @@ void Window::handleWindowEvent(WindowEvent event)
         break;
     case WindowEvent::Minimized:
         minimized_ = true;
-        call(onMinimized);
         break;
     case WindowEvent::Restored:
         minimized_ = false;
         mustRedraw_ = true;
-        call(onRestored);
+        break;
+    case WindowEvent::Hidden:
+        unmapped_ = true;
+        break;
+    case WindowEvent::Shown:
+        unmapped_ = false;
+        mustRedraw_ = true;
+        break;
+    case WindowEvent::Obscured:
+        obscured_ = true;
+        break;
+    case WindowEvent::Revealed:
+        obscured_ = false;
+        mustRedraw_ = true;
         break;
     case WindowEvent::CloseRequested:
         if (closeRequested_)
@@ -228,6 +241,10 @@ void Window::handleWindowEvent(WindowEvent event)
         mustRedraw_ = true;
         break;
     }
+    // The hooks run before this turn draws, so what they change (the lock coming up) is in the
+    // first frame drawn after the window comes back.
+    if (isHidden() != wasHidden)
+        call(isHidden() ? onHidden : onShown);
 }
 
 void Window::redrawIfNeeded()

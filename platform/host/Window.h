@@ -27,7 +27,7 @@ namespace detail {
 // The desktop window the app runs in: one SDL window for ui::Screen::main()'s device, which fits the
 // desktop (see detail::SdlDisplay: scaled down to the usable area, resizable, drawn at the desktop's
 // scale factor, presented without OpenGL). It feeds mouse, wheel, keys and text to the view
-// tree (through InputRouter), reports focus, minimising and closing to the life-cycle hooks below,
+// tree (through InputRouter), reports focus, hiding and closing to the life-cycle hooks below,
 // and runs the main run loop: each turn runs ui::RunLoop, redraws only when a window of the screen
 // is dirty, and then sleeps in SDL until the run loop's next deadline, an input event or a wake-up
 // from base::Dispatch (work added from any thread). While open, the general ui::Pasteboard reads
@@ -53,13 +53,18 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Life cycle. Each is called on the main thread when the window gains or loses the keyboard
-    // focus, is minimised or restored, or the user asks to close it (the close button, or the
-    // system's quit). run() returns after onCloseRequested.
+    // focus, goes out of sight or comes back, or the user asks to close it (the close button, or
+    // the system's quit). The window is out of sight by any means the X server reports: minimised,
+    // unmapped (another workspace, say) or covered whole by other windows; onHidden comes when the
+    // first of these begins, onShown when the last ends. run() returns after onCloseRequested.
     std::function<void()> onFocusGained;
     std::function<void()> onFocusLost;
-    std::function<void()> onMinimized;
-    std::function<void()> onRestored;
+    std::function<void()> onHidden;
+    std::function<void()> onShown;
     std::function<void()> onCloseRequested;
+
+    // Whether the window is out of sight (see onHidden).
+    bool isHidden() const { return minimized_ || unmapped_ || obscured_; }
 
     // Runs the loop until quit() or a close request.
     void run();
@@ -116,7 +121,10 @@ private:
     std::shared_ptr<std::atomic<bool>> wakeUpPending_; // shared with the hook, which any thread may call
     bool running_ = false;
     bool closeRequested_ = false;
+    // Why the window is out of sight; any of them hides it.
     bool minimized_ = false;
+    bool unmapped_ = false;
+    bool obscured_ = false;
     bool mustRedraw_ = true; // the whole frame, also when no window is dirty (first frame, resize)
     bool textInputActive_ = false;
     int framesPresented_ = 0;

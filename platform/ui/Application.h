@@ -22,8 +22,10 @@ enum class ApplicationState { NotRunning, Inactive, Active, Background };
 //   launch            finish launching (then the launch URL or quick action), become active
 //   focus lost        will resign active                              (Active -> Inactive)
 //   focus gained      did become active                               (Inactive -> Active)
-//   minimised         will resign active when active, did enter background        (-> Background)
-//   restored          will enter foreground                           (Background -> Inactive)
+//   out of sight      will resign active when active, did enter background        (-> Background)
+//   back in sight     will enter foreground                           (Background -> Inactive)
+// A window is out of sight when minimised, unmapped (another workspace) or covered whole: the
+// host reports each as windowDidMinimize, and its return as windowDidRestore.
 //   close             will resign active, did enter background (as they apply), will terminate
 // Events that do not apply in the current state are ignored. Main thread only.
 class Application {

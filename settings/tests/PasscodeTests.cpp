@@ -4,9 +4,11 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "PasscodeTestSupport.h"
 #include "SettingsFixture.h"
 #include "platform/base/Defaults.h"
 #include "platform/services/LocalAuthentication.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -58,7 +60,7 @@ protected:
     {
         ASSERT_TRUE(step()) << "no passcode step is up";
         ASSERT_TRUE(driver.typeText(digits).isOk()) << digits;
-        ASSERT_TRUE(driver.pumpUntilIdle());
+        ASSERT_TRUE(waitForPasscodeChecks(driver));
     }
 
     void showConfig()
@@ -67,12 +69,21 @@ protected:
         show(config);
     }
 
-    std::string settingsFileText() const
+    static std::string fileText(const std::filesystem::path& path)
     {
-        std::ifstream file(base::Defaults::standard().file(), std::ios::binary);
+        std::ifstream file(path, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
+    }
+
+    // No passcode and the lock off, as on a fresh install.
+    static void forgetPasscode()
+    {
+        std::filesystem::remove(PasscodeStore::file());
+        for (auto key : { PasscodeStore::kHashKey, PasscodeStore::kEnabledKey, PasscodeStore::kPlainKey })
+            base::Defaults::standard().removeObjectForKey(key);
+        ASSERT_TRUE(base::Defaults::standard().synchronize());
     }
 
     // What the four boxes hold, "_" for an empty one.
@@ -144,11 +155,10 @@ TEST_F(PasscodeTest, FlowsSetTurnOffAndOnChangeAndRefuseWrongEntries)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        base::Defaults::standard().removeObjectForKey(PasscodeStore::kHashKey);
-        PasscodeStore::setEnabled(false);
+        forgetPasscode();
         if (*c.start) {
             ASSERT_TRUE(PasscodeStore::setPasscode(c.start));
-            PasscodeStore::setEnabled(true);
+            ASSERT_TRUE(PasscodeStore::setEnabled(true));
         }
         showConfig();
         ASSERT_TRUE(driver.tapId(c.button).isOk());
@@ -207,30 +217,36 @@ TEST_F(PasscodeTest, OnlyDigitsAreTaken)
     EXPECT_TRUE(PasscodeStore::matches("1345"));
 }
 
-// The settings file holds a salted slow hash under its own key, never the digits, and stays
-// readable by its owner alone; the lock's flag is a real boolean.
-TEST_F(PasscodeTest, SettingsFileHoldsNoPasscodeAReaderCouldTypeBack)
+// The passcode's file holds a salted slow hash under its own key, never the digits, and stays
+// readable by its owner alone; the lock's flag is a real boolean. The settings file holds neither.
+TEST_F(PasscodeTest, PasscodeFileHoldsNoPasscodeAReaderCouldTypeBack)
 {
     base::Defaults::standard().setObject(base::Value("8529"), PasscodeStore::kPlainKey);
+    ASSERT_TRUE(base::Defaults::standard().synchronize());
     ASSERT_TRUE(PasscodeStore::setPasscode("8529"));
-    PasscodeStore::setEnabled(true);
-    std::string text = settingsFileText();
-    ASSERT_FALSE(text.empty());
-    for (const char* form : { "8529", "9258", "\"kAppPasscode\"", "ODUyOQ", "38353239" })
-        EXPECT_EQ(text.find(form), std::string::npos) << form;
-    auto hash = base::Defaults::standard().stringForKey(PasscodeStore::kHashKey);
-    ASSERT_TRUE(hash);
-    EXPECT_EQ(hash->rfind("$argon2id$", 0), 0u) << *hash;
-    auto flag = base::Defaults::standard().objectForKey(PasscodeStore::kEnabledKey);
-    ASSERT_TRUE(flag);
-    EXPECT_EQ(flag->type(), base::Value::Type::Bool);
-    struct stat info { };
-    ASSERT_EQ(stat(base::Defaults::standard().file().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    for (const auto& path : { PasscodeStore::file(), base::Defaults::standard().file() }) {
+        std::string text = fileText(path);
+        ASSERT_FALSE(text.empty()) << path;
+        for (const char* form : { "8529", "9258", "\"kAppPasscode\"", "ODUyOQ", "38353239" })
+            EXPECT_EQ(text.find(form), std::string::npos) << path << ": " << form;
+        struct stat info { };
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
+    }
+    EXPECT_EQ(fileText(base::Defaults::standard().file()).find("kAppPasscode"), std::string::npos);
+    auto stored = base::Value::fromJSON(fileText(PasscodeStore::file()));
+    ASSERT_TRUE(stored && stored->dictionary());
+    const auto& values = *stored->dictionary();
+    ASSERT_TRUE(values.contains(PasscodeStore::kHashKey));
+    auto hash = *values.find(PasscodeStore::kHashKey)->second.text();
+    EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u) << hash;
+    ASSERT_TRUE(values.contains(PasscodeStore::kEnabledKey));
+    EXPECT_EQ(values.find(PasscodeStore::kEnabledKey)->second.type(), base::Value::Type::Bool);
 
     // Two stores of one passcode differ (salted), and both check out.
     ASSERT_TRUE(PasscodeStore::setPasscode("8529"));
-    EXPECT_NE(base::Defaults::standard().stringForKey(PasscodeStore::kHashKey), hash);
+    EXPECT_EQ(fileText(PasscodeStore::file()).find(hash), std::string::npos);
     EXPECT_TRUE(PasscodeStore::matches("8529"));
     EXPECT_FALSE(PasscodeStore::matches("852"));
     EXPECT_FALSE(PasscodeStore::matches("85290"));
@@ -264,11 +280,10 @@ TEST_F(PasscodeTest, LockDecisionsForEachBiometricOutcome)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Passcode::instance().reset();
-        base::Defaults::standard().removeObjectForKey(PasscodeStore::kHashKey);
-        PasscodeStore::setEnabled(false);
+        forgetPasscode();
         if (c.passcodeOn) {
             ASSERT_TRUE(PasscodeStore::setPasscode("2580"));
-            PasscodeStore::setEnabled(true);
+            ASSERT_TRUE(PasscodeStore::setEnabled(true));
         }
         AppSettingManager::setTouchIDOn(true);
         services::LAContext::setFactory(
@@ -322,7 +337,7 @@ TEST_F(PasscodeTest, UnlockReasonNamesTheApp)
 TEST_F(PasscodeTest, LockCoverSwallowsInputAndStaysOnTop)
 {
     ASSERT_TRUE(PasscodeStore::setPasscode("1470"));
-    PasscodeStore::setEnabled(true);
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
     auto screen = std::make_shared<ui::ViewController>();
     int taps = 0;
     auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 100, 300 }, { 175, 60 } });
@@ -362,7 +377,7 @@ TEST_F(PasscodeTest, LockCoverSwallowsInputAndStaysOnTop)
 TEST_F(PasscodeTest, EachShowingMakesAFreshStep)
 {
     ASSERT_TRUE(PasscodeStore::setPasscode("1470"));
-    PasscodeStore::setEnabled(true);
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
     show(std::make_shared<ui::ViewController>());
     Passcode::instance().setWindow_(window);
     Passcode::instance().validateApplicationPasscodeSettings();
@@ -391,7 +406,7 @@ TEST_F(PasscodeTest, EachShowingMakesAFreshStep)
 TEST_F(PasscodeTest, WorkWaitingForTheUnlockRunsOnceTheLockLifts)
 {
     ASSERT_TRUE(PasscodeStore::setPasscode("1470"));
-    PasscodeStore::setEnabled(true);
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
     show(std::make_shared<ui::ViewController>());
     std::vector<std::string> ran;
     Passcode::instance().whenUnlocked([&] { ran.push_back("before the lock"); });
@@ -413,4 +428,46 @@ TEST_F(PasscodeTest, WorkWaitingForTheUnlockRunsOnceTheLockLifts)
     ASSERT_TRUE(driver.pumpUntilIdle());
     type("1470");
     EXPECT_EQ(ran.size(), 3u) << "each piece of work runs once";
+}
+
+// Used to go wrong: each entry was checked on the main thread, and the window froze for the length
+// of one slow hash. The check runs in the background: the window is back at once, the step says it
+// is checking and takes no keys meanwhile, and the outcome shows when the check reports back.
+TEST_F(PasscodeTest, TheCheckRunsInTheBackgroundAndTakesNoKeysMeanwhile)
+{
+    PasscodeStore::useFastHashingForTesting(false); // a real hash, long enough to be seen running
+    ASSERT_TRUE(PasscodeStore::setPasscode("1470"));
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    show(std::make_shared<ui::ViewController>());
+    Passcode::instance().setWindow_(window);
+    Passcode::instance().validateApplicationPasscodeSettings();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    auto* screen = Passcode::instance().passcodeScreen();
+    ASSERT_TRUE(screen);
+    auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(driver.findId("PasscodeChecking"));
+    ASSERT_TRUE(spinner);
+    EXPECT_FALSE(spinner->isAnimating());
+
+    // Held weakly: the step goes with the lock.
+    std::weak_ptr<ui::ViewController> step = screen->sharedController();
+    // Checks the entry, typing more keys while it runs; answers what the step said meanwhile.
+    auto check = [&](const char* entry) {
+        EXPECT_TRUE(driver.typeText(entry).isOk());
+        std::string during = Passcode::instance().isLocked() ? "locked" : "unlocked";
+        if (auto shown = std::dynamic_pointer_cast<VlxPasscodeViewCtrl>(step.lock())) {
+            during += std::string(", ") + (shown->isChecking() ? "checking" : "done") + ", '" + shown->messageText()
+                + "', " + (spinner->isAnimating() ? "spinning" : "still");
+            (void)driver.typeText("9");
+            driver.pressKey(ui::Key::Backspace);
+            during += ", field " + shown->hiddenTextField().text();
+        }
+        EXPECT_TRUE(waitForPasscodeChecks(driver));
+        return during;
+    };
+    EXPECT_EQ(check("1471"), "locked, checking, 'Checking…', spinning, field 1471");
+    EXPECT_EQ(stepState(), "kPasscodeViewTypeLogin 'Invalid Password. Try Again!'");
+    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_EQ(screen->hiddenTextField().text(), "") << "the refused entry is cleared";
+    EXPECT_EQ(check("1470"), "locked, checking, 'Checking…', spinning, field 1470");
+    EXPECT_FALSE(Passcode::instance().isLocked());
 }

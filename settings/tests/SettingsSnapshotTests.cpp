@@ -94,7 +94,7 @@ TEST_F(SettingsSnapshotTest, PasscodeScreens)
             driver.snapshot(std::string("settings-passcode-") + (theme[8] == 'L' ? "light" : "dark") + ".png").isOk());
     }
     ASSERT_TRUE(PasscodeStore::setPasscode("1234"));
-    PasscodeStore::setEnabled(true);
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
     host::Driver tablet("iPad");
     show(std::make_shared<ui::ViewController>());
     Passcode::instance().setWindow_(window);

@@ -27,6 +27,7 @@
 #include "recurring/RecurringPassGate.h"
 #include "settings/Passcode.h"
 #include "settings/PasscodeStore.h"
+#include "settings/tests/PasscodeTestSupport.h"
 #include "shell/PurseAppDelegate.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -189,7 +190,7 @@ TEST_F(OpenedBackupTest, AFileThatIsNoBackupChangesNothingAndSaysSo)
 TEST_F(OpenedBackupTest, TheQuestionWaitsUntilTheAppIsUnlocked)
 {
     ASSERT_TRUE(PasscodeStore::setPasscode("2580"));
-    PasscodeStore::setEnabled(true);
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
     Passcode::instance().validateApplicationPasscodeSettings();
     driver->pumpUntilIdle();
     ASSERT_TRUE(Passcode::instance().isLocked());
@@ -197,6 +198,7 @@ TEST_F(OpenedBackupTest, TheQuestionWaitsUntilTheAppIsUnlocked)
     open(backup);
     EXPECT_FALSE(driver->find(kQuestion)) << "nothing is asked while locked";
     ASSERT_TRUE(driver->typeText("2580").isOk());
+    ASSERT_TRUE(waitForPasscodeChecks(*driver));
     driver->advance(1);
     driver->pumpUntilIdle();
     ASSERT_FALSE(Passcode::instance().isLocked());

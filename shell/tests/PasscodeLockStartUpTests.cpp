@@ -2,11 +2,18 @@
 // and after a return from the background; the right passcode lets the user in.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/Defaults.h"
+#include "platform/services/LocalAuthentication.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
+#include "interface/AppSettingManager.h"
 #include "settings/Passcode.h"
 #include "settings/PasscodeStore.h"
 #include "settings/VlxPasscodeViewCtrl.h"
+#include "settings/tests/PasscodeTestSupport.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/tests/ShellLaunchFixture.h"
 
@@ -33,6 +40,7 @@ protected:
     void type(const char* digits)
     {
         ASSERT_TRUE(driver->typeText(digits).isOk()) << digits;
+        ASSERT_TRUE(waitForPasscodeChecks(*driver));
         driver->advance(1);
         ASSERT_TRUE(driver->pumpUntilIdle());
     }
@@ -79,4 +87,47 @@ TEST_F(PasscodeLockStartUpTest, SetInTheSettingsItLocksTheNextLaunchAndEachRetur
     EXPECT_TRUE(firstStep.expired()) << "the step of the launch is gone; this one is new";
     type("4827");
     EXPECT_FALSE(Passcode::instance().isLocked());
+}
+
+// Used to go wrong: with the lock kept in the settings file, a file whose first brace was doubled
+// started the app with the balances on show and only "Settings Reset" to say anything.
+TEST_F(PasscodeLockStartUpTest, ADamagedSettingsFileStillStartsLocked)
+{
+    launch();
+    ASSERT_TRUE(PasscodeStore::setPasscode("4827"));
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    shutDown();
+    auto settings = base::Defaults::standard().file();
+    std::stringstream text;
+    text << std::ifstream(settings, std::ios::binary).rdbuf();
+    ASSERT_EQ(text.str().front(), '{');
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << "{" << text.str();
+
+    launch();
+    ASSERT_TRUE(base::Defaults::standard().hadUnreadableValues()) << "the settings file was read as damaged";
+    ASSERT_TRUE(Passcode::instance().isLocked());
+    ASSERT_TRUE(Passcode::instance().passcodeScreen());
+    EXPECT_FALSE(driver->tap("OK").isOk()) << "the settings alert waits beneath the lock";
+    type("4827");
+    EXPECT_FALSE(Passcode::instance().isLocked());
+    EXPECT_TRUE(driver->find("Settings Reset")) << driver->dumpTree();
+    ASSERT_TRUE(driver->tap("OK").isOk()) << "the settings alert is answered once the lock is gone";
+    ASSERT_TRUE(driver->pumpUntilIdle());
+}
+
+// Used to go wrong: with biometric unlock on, nothing covered the app while it was out of sight;
+// the cover came only on its return. It is up as soon as the app leaves.
+TEST_F(PasscodeLockStartUpTest, WithBiometricUnlockTheCoverIsUpWhileAway)
+{
+    AppSettingManager::setTouchIDOn(true);
+    services::LAContext::setFactory(
+        [] { return std::make_shared<services::FakeLAContext>(services::FakeLAContext::Answer::Success); });
+    launch();
+    EXPECT_FALSE(Passcode::instance().isLocked()) << "the finger matched at the start";
+    auto& application = ui::Application::sharedApplication();
+    delegate->applicationDidEnterBackground(application);
+    EXPECT_TRUE(Passcode::instance().isLocked());
+    delegate->applicationWillEnterForeground(application);
+    ASSERT_TRUE(driver->pumpUntilIdle());
+    EXPECT_FALSE(Passcode::instance().isLocked()) << "the finger matched on return";
 }

@@ -15,6 +15,7 @@
 #include "platform/host/Driver.h"
 #include "platform/services/EventStore.h"
 #include "platform/services/FakeEventStore.h"
+#include "platform/services/LocalAuthentication.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "recurring/AppTimer.h"
@@ -143,6 +144,7 @@ protected:
     {
         ShellLaunchTest::TearDown();
         Passcode::instance().reset();
+        services::LAContext::setFactory({});
         PasscodeStore::useFastHashingForTesting(false);
     }
 

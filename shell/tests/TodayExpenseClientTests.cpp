@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/base/Archive.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Paths.h"
+#include "settings/PasscodeStore.h"
 #include "shell/TodayExpenseClient.h"
 #include "shell/tests/ShellStoreFixture.h"
 #include "store/AccountManager.h"
@@ -105,22 +109,45 @@ TEST_F(TodayExpenseClientTest, ReadingBackRefusesEntriesOfTheWrongShape)
 
 namespace {
 
-// The widget hides balances while the passcode lock is on: the flag goes into the shared suite
-// with every write, and the widget's reader sees it.
-TEST_F(TodayExpenseClientTest, WritesThePasscodeLockFlagForTheWidget)
+// Used to go wrong: while the passcode lock was on, the widget's shared file still held every
+// balance, account name and row (the widget only left them off its screen). Locked, or with the
+// lock's state unreadable, the file holds the flag and nothing of the user's; unlocked, the data
+// is back.
+TEST_F(TodayExpenseClientTest, WhileLockedTheSharedFileHoldsNoFiguresOrNames)
 {
-    makeAccount("Cash");
+    auto cash = makeAccount("Cash");
+    makeRow("Expense", cash, "12.5", "Coffee", base::Clock::now().dateByAddingTimeInterval(-1800));
     ASSERT_TRUE(context->save());
+    PasscodeStore::useFastHashingForTesting(true);
+    ASSERT_TRUE(PasscodeStore::setPasscode("1234"));
+    PasscodeStore::useFastHashingForTesting(false);
     auto& client = TodayExpenseClient::sharedInstance();
-    for (bool locked : { true, false }) {
-        base::Defaults::standard().setBool(locked, "kAppPasscodeEnabled");
+    enum class Lock { Off, On, Unreadable };
+    for (auto lock : { Lock::Off, Lock::On, Lock::Off, Lock::Unreadable }) {
+        bool locked = lock != Lock::Off;
+        SCOPED_TRACE(lock == Lock::Off ? "off" : lock == Lock::On ? "on" : "unreadable");
+        if (lock == Lock::Unreadable)
+            std::ofstream(PasscodeStore::file(), std::ios::binary | std::ios::trunc) << "{{";
+        else
+            ASSERT_TRUE(PasscodeStore::setEnabled(locked));
         client.updateView();
         ASSERT_TRUE(client.persistAccount());
         TodayDataClient reader;
         auto records = reader.getAccountDetails();
         EXPECT_EQ(reader.isAppLocked(), locked);
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0].ad_.name_, "Cash");
+        EXPECT_FALSE(reader.isDamaged());
+        auto days = TodayExpenseClient::readPersistedDays();
+        std::stringstream text;
+        text << std::ifstream(TodayDataClient::suiteFile(), std::ios::binary).rdbuf();
+        if (locked) {
+            EXPECT_TRUE(records.empty());
+            EXPECT_TRUE(days.empty());
+            EXPECT_EQ(text.str().find(TodayExpenseClient::kTodayExpenseDictKey), std::string::npos) << text.str();
+        } else {
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(describe(records[0]), "Cash -$12.50 - | E Coffee $12.50");
+            EXPECT_EQ(days.size(), 10u);
+        }
     }
 }
 

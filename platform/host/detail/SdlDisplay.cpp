@@ -9,6 +9,7 @@
 
 #include "platform/base/Paths.h"
 #include "platform/host/detail/XResources.h"
+#include "platform/host/detail/XVisibility.h"
 
 namespace host::detail {
 
@@ -100,6 +101,7 @@ base::Status SdlDisplay::open(
     if (!made->window_)
         return base::Status::error(std::string("Could not open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(made->window_, std::max(1, int(size.width / 4)), std::max(1, int(size.height / 4)));
+    watchVisibility(made->window_);
     made->renderer_ = SDL_CreateRenderer(made->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!made->renderer_)
         return base::Status::error(std::string("Could not create a renderer: ") + SDL_GetError());

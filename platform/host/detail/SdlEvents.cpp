@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/host/detail/XVisibility.h"
+
 namespace host::detail {
 
 namespace {
@@ -92,6 +94,10 @@ namespace {
             return WindowEvent::Minimized;
         case SDL_WINDOWEVENT_RESTORED:
             return WindowEvent::Restored;
+        case SDL_WINDOWEVENT_HIDDEN:
+            return WindowEvent::Hidden;
+        case SDL_WINDOWEVENT_SHOWN:
+            return WindowEvent::Shown;
         case SDL_WINDOWEVENT_CLOSE:
             return WindowEvent::CloseRequested;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -130,6 +136,10 @@ SdlTranslation translateSdlEvent(const SDL_Event& event)
         return { {}, window(event.window) };
     case SDL_QUIT:
         return { {}, WindowEvent::CloseRequested };
+    case SDL_SYSWMEVENT:
+        if (!event.syswm.msg)
+            return {};
+        return { {}, visibilityChange(*event.syswm.msg) };
     default:
         return {};
     }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "XEventsForTests.h"
 #include "platform/host/detail/SdlEvents.h"
 
 namespace {
@@ -152,6 +153,12 @@ TEST(SdlEvents, TranslatesEachKindOfEvent)
             "window " + std::to_string(int(host::WindowEvent::Minimized)) },
         { "restored", windowEvent(SDL_WINDOWEVENT_RESTORED),
             "window " + std::to_string(int(host::WindowEvent::Restored)) },
+        { "unmapped", windowEvent(SDL_WINDOWEVENT_HIDDEN), "window " + std::to_string(int(host::WindowEvent::Hidden)) },
+        { "mapped", windowEvent(SDL_WINDOWEVENT_SHOWN), "window " + std::to_string(int(host::WindowEvent::Shown)) },
+        { "covered whole", hosttest::visibilityNotify(true),
+            "window " + std::to_string(int(host::WindowEvent::Obscured)) },
+        { "partly in sight", hosttest::visibilityNotify(false),
+            "window " + std::to_string(int(host::WindowEvent::Revealed)) },
         { "close button", windowEvent(SDL_WINDOWEVENT_CLOSE),
             "window " + std::to_string(int(host::WindowEvent::CloseRequested)) },
         { "quit", ofType(SDL_QUIT), "window " + std::to_string(int(host::WindowEvent::CloseRequested)) },

@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "XEventsForTests.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/host/Window.h"
@@ -57,14 +59,16 @@ protected:
         push(event);
     }
 
-    void pushWindowEvent(Uint8 which)
+    SDL_Event windowEvent(Uint8 which) const
     {
         SDL_Event event {};
         event.type = SDL_WINDOWEVENT;
         event.window.windowID = window->windowId();
         event.window.event = which;
-        push(event);
+        return event;
     }
+
+    void pushWindowEvent(Uint8 which) { push(windowEvent(which)); }
 
     std::unique_ptr<host::Window> window;
     std::shared_ptr<ui::Window> content;
@@ -133,8 +137,8 @@ TEST_F(HostWindowTest, WindowEventsReachTheLifeCycleHooks)
     std::string log;
     window->onFocusGained = [&] { log += "focus+ "; };
     window->onFocusLost = [&] { log += "focus- "; };
-    window->onMinimized = [&] { log += "minimised "; };
-    window->onRestored = [&] { log += "restored "; };
+    window->onHidden = [&] { log += "hidden "; };
+    window->onShown = [&] { log += "shown "; };
     window->onCloseRequested = [&] { log += "close "; };
 
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -142,14 +146,72 @@ TEST_F(HostWindowTest, WindowEventsReachTheLifeCycleHooks)
     pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     EXPECT_TRUE(window->processPendingEvents());
-    EXPECT_EQ(log, "focus+ focus- minimised restored ");
+    EXPECT_EQ(log, "focus+ focus- hidden shown ");
 
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     SDL_Event quit {};
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_FALSE(window->processPendingEvents()) << "a close request ends the loop";
-    EXPECT_EQ(log, "focus+ focus- minimised restored close ") << "one close, however it was asked for";
+    EXPECT_EQ(log, "focus+ focus- hidden shown close ") << "one close, however it was asked for";
+}
+
+// Used to go wrong: only minimising counted as leaving the screen, so a window unmapped (another
+// workspace) or covered whole by other windows never told the app it was out of sight. Every way
+// the X server reports is one hiding, ended only when none of them holds any more.
+TEST_F(HostWindowTest, HiddenByAnyMeansIsOneHiding)
+{
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    enum class Step { Minimise, Restore, Unmap, Map, Cover, Uncover };
+    auto eventFor = [this](Step step) {
+        switch (step) {
+        case Step::Minimise:
+            return windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        case Step::Restore:
+            return windowEvent(SDL_WINDOWEVENT_RESTORED);
+        case Step::Unmap:
+            return windowEvent(SDL_WINDOWEVENT_HIDDEN);
+        case Step::Map:
+            return windowEvent(SDL_WINDOWEVENT_SHOWN);
+        case Step::Cover:
+            return hosttest::visibilityNotify(true);
+        case Step::Uncover:
+            break;
+        }
+        return hosttest::visibilityNotify(false);
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps; // each pushed and handled in a turn of its own
+        const char* hooks;
+    };
+    const Case cases[] = {
+        { "minimised and restored", { Step::Minimise, Step::Restore }, "hidden shown " },
+        { "unmapped and mapped again (another workspace)", { Step::Unmap, Step::Map }, "hidden shown " },
+        // SDL reports an unmapped window as minimised too, and its return as restored.
+        { "unmapped as SDL reports it", { Step::Unmap, Step::Minimise, Step::Map, Step::Restore }, "hidden shown " },
+        { "covered whole, then partly in sight", { Step::Cover, Step::Uncover }, "hidden shown " },
+        { "restored while still covered", { Step::Cover, Step::Minimise, Step::Restore }, "hidden " },
+        { "mapped and in sight at the start", { Step::Map, Step::Uncover, Step::Restore }, "" },
+    };
+    for (const auto& c : cases) {
+        std::string log;
+        window->onHidden = [&] { log += "hidden "; };
+        window->onShown = [&] { log += "shown "; };
+        for (auto step : c.steps) {
+            push(eventFor(step));
+            ASSERT_TRUE(window->processPendingEvents());
+        }
+        EXPECT_EQ(log, c.hooks) << c.name;
+        EXPECT_EQ(window->isHidden(), std::string(c.hooks) == "hidden ") << c.name;
+        // Back in sight for the next case.
+        window->onHidden = window->onShown = {};
+        for (auto step : { Step::Map, Step::Restore, Step::Uncover }) {
+            push(eventFor(step));
+            ASSERT_TRUE(window->processPendingEvents());
+        }
+        ASSERT_FALSE(window->isHidden()) << c.name;
+    }
 }
 
 TEST_F(HostWindowTest, LosingFocusEndsATouchInProgress)

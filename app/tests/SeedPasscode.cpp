@@ -1,0 +1,22 @@
+// A helper of the real-window tests: stores a passcode in $TALLIBO_HOME through the passcode's own
+// API, with the lock on, as the Passcode Lock screen does, and prints "passcode set".
+//
+// usage: tallibo-seed-passcode <four digits>
+#include <cstdio>
+#include <string>
+
+#include "settings/PasscodeStore.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tallibo-seed-passcode <four digits>\n");
+        return 2;
+    }
+    if (!PasscodeStore::setPasscode(argv[1]) || !PasscodeStore::setEnabled(true)) {
+        std::fprintf(stderr, "tallibo-seed-passcode: the passcode could not be stored\n");
+        return 1;
+    }
+    std::printf("passcode set\n");
+    return 0;
+}
