@@ -30,7 +30,7 @@ xvfb_wait_for_line "$log" '^.*History shown: ' 100 >/dev/null || fail "History n
 # The caption of the period opens the kinds; Day is the first row of the popup.
 app_click_until 187 88 'History kinds shown' "the period button did nothing"
 today=$(date +'%b %-d, %Y')
-app_click_until 187 242 "History shown: $today: income \\\$0\\.00 \\(0 items\\), expense \\\$12\\.50 \\(1 items\\), rows 1" \
+app_click_until 187 242 "History shown: $today: income \\\$0\\.00 \\(0 items\\), expense \\\$12\\.50 \\(1 item\\), rows 1" \
     "History did not show the expense under today ($today)"
 
 # 4. The row's delete button asks first; Ok deletes it.

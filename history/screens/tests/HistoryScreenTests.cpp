@@ -76,7 +76,7 @@ protected:
         return pumpUntil(driver, [this] { return !screen->isLoading(); });
     }
 
-    // "January - 2026 | $1,000.00 (1 items) | $857.75 (3 items)"
+    // "January - 2026 | $1,000.00 (1 item) | $857.75 (3 items)"
     std::string headerText() const
     {
         return screen->historyDateLabel_->text() + " | " + screen->totalIncomeLabel_->text() + " "
@@ -139,13 +139,13 @@ TEST_F(HistoryScreen, EveryKindOfPeriodWithItsTotals)
         std::string rows;
     };
     const std::vector<Case> cases = {
-        { 0, "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 items)", "Food $12.50 Jan 15, 2026" },
+        { 0, "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 item)", "Food $12.50 Jan 15, 2026" },
         { 1, "11-Jan to 17-Jan, 2026 | $0.00 (0 items) | $57.75 (2 items)",
             "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026" },
-        { 2, "January - 2026 | $1,000.00 (1 items) | $857.75 (3 items)",
+        { 2, "January - 2026 | $1,000.00 (1 item) | $857.75 (3 items)",
             "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026; Rent $800.00 Jan 3, 2026; Salary $1,000.00 Jan 2, "
             "2026" },
-        { 3, "2026 | $1,000.00 (1 items) | $857.75 (3 items)",
+        { 3, "2026 | $1,000.00 (1 item) | $857.75 (3 items)",
             "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026; Rent $800.00 Jan 3, 2026; Salary $1,000.00 Jan 2, "
             "2026" },
         { 4, "All | $1,050.00 (2 items) | $877.75 (4 items)",
@@ -171,7 +171,7 @@ TEST_F(HistoryScreen, StepsThroughMonths)
         ASSERT_TRUE(status.isOk()) << status.message();
     }
     ASSERT_TRUE(settle());
-    EXPECT_EQ(headerText(), "December - 2025 | $0.00 (0 items) | $20.00 (1 items)");
+    EXPECT_EQ(headerText(), "December - 2025 | $0.00 (0 items) | $20.00 (1 item)");
     EXPECT_EQ(rowsText(), "Books $20.00 Dec 20, 2025");
     EXPECT_TRUE(screen->nextDateBtn_->isEnabled());
     EXPECT_EQ(text(FilterOptions::getHistoryFilterDate()), "2025-12-15 12:00") << "stepping stores the date";
@@ -180,7 +180,7 @@ TEST_F(HistoryScreen, StepsThroughMonths)
         ASSERT_TRUE(status.isOk()) << status.message();
     }
     ASSERT_TRUE(settle());
-    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 items) | $857.75 (3 items)");
+    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 item) | $857.75 (3 items)");
     EXPECT_FALSE(screen->nextDateBtn_->isEnabled());
 }
 
@@ -286,7 +286,7 @@ TEST_F(HistoryScreen, DeleteAsksFirstAndDeletesTheRowAskedAbout)
     ASSERT_TRUE(settle());
     EXPECT_EQ(rowsText(),
         "Food $12.50 Jan 15, 2026; Coffee $3.00 Jan 14, 2026; Rent $800.00 Jan 3, 2026; Salary $1,000.00 Jan 2, 2026");
-    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 items) | $815.50 (3 items)");
+    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 item) | $815.50 (3 items)");
     EXPECT_EQ(account->decimal("totalExpense"), dec("835.50"));
 }
 
@@ -364,11 +364,11 @@ TEST_F(HistoryScreen, AnOvertakenLoadIsDropped)
     ASSERT_TRUE(screen->isLoading());
     screen->didFilterTypeSelected(0);
     ASSERT_TRUE(pumpUntil(driver, [&] { return !screen->historyDateLabel_->text().empty(); }));
-    EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 items)");
+    EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 item)");
     held->release.set_value();
     ASSERT_TRUE(settle());
     EXPECT_EQ(held->calls.load(), 2);
-    EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 items)");
+    EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 item)");
     EXPECT_EQ(rowsText(), "Food $12.50 Jan 15, 2026");
 }
 
