@@ -447,11 +447,12 @@ std::shared_ptr<ui::TableViewCell> HistoryViewController::cellForRowAtIndexPath(
     auto cell = std::static_pointer_cast<HistorySwipeTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(HistorySwipeTableViewCell::kReuseIdentifier));
     const auto& row = listOnShow().at(std::size_t(indexPath.row));
-    // A left swipe past the first trigger deletes at once the row this cell shows.
+    // A left swipe past the first trigger asks, as every delete does, before the row this cell
+    // shows goes.
     std::weak_ptr<HistoryViewController> weak = self();
     transactionrows::configure(*cell, row, indexPath.row, colors_, selectedAmountFormatter_, self(), [weak, row] {
         if (auto screen = weak.lock())
-            screen->deleteRecordFromTableView(row);
+            screen->confirmDeletion(row);
     });
     return cell;
 }

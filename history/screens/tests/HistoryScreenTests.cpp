@@ -323,20 +323,42 @@ TEST_F(HistoryScreen, DeletedRowIsNeverShownOrTouchedAgain)
     EXPECT_EQ(account->decimal("totalExpense"), dec("77.75")) << "the amount left the total once";
 }
 
-TEST_F(HistoryScreen, LeftSwipeDeletesAtOnce)
+// A left swipe used to delete the row at once, without the question every other delete asks.
+// Now Cancel keeps the row (and closes the swiped card) and Ok deletes the row that was swiped.
+TEST_F(HistoryScreen, LeftSwipeAsksBeforeDeleting)
 {
     show();
-    auto cell = screen->tableView_->cellForRowAtIndexPath({ 0, 0 });
-    ASSERT_TRUE(cell);
-    const auto rect = cell->convertRect(cell->bounds(), nullptr);
-    const ui::Point from { rect.midX() + 60, rect.midY() }; // on the card, clear of the delete button
-    driver.drag(from, { from.x - rect.width() / 2, from.y });
-    driver.advance(1);
-    ASSERT_TRUE(waitForCount("Expense", 3));
-    EXPECT_FALSE(driver.find("Do you want to delete the transaction"));
+    auto swipeFirstRow = [&] {
+        auto cell = screen->tableView_->cellForRowAtIndexPath({ 0, 0 });
+        ASSERT_TRUE(cell);
+        const auto rect = cell->convertRect(cell->bounds(), nullptr);
+        const ui::Point from { rect.midX() + 60, rect.midY() }; // on the card, clear of the delete button
+        driver.drag(from, { from.x - rect.width() / 2, from.y });
+        driver.advance(1);
+    };
+    swipeFirstRow();
+    ASSERT_TRUE(driver.find("Do you want to delete the transaction")) << "the swipe deleted without asking";
+    EXPECT_EQ(countOf("Expense"), 4u);
+    {
+        auto status = driver.tap("Cancel");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
     driver.advance(0.6);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 items) | $845.25 (2 items)");
+    EXPECT_EQ(countOf("Expense"), 4u);
+    EXPECT_EQ(rowsText().substr(0, 24), "Food $12.50 Jan 15, 2026");
+
+    swipeFirstRow();
+    ASSERT_TRUE(driver.find("Do you want to delete the transaction"));
+    {
+        auto status = driver.tap("Ok");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    ASSERT_TRUE(waitForCount("Expense", 3));
+    driver.advance(0.6);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 item) | $845.25 (2 items)");
+    EXPECT_EQ(rowsText().substr(0, 26), "Travel $45.25 Jan 13, 2026");
 }
 
 // Holds its first load until told, so that a later load overtakes it.
