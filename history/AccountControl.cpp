@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/Clock.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
+#include "store/StorePreferences.h"
 
 namespace {
+
+// The category both legs of a transfer between the user's own accounts are booked under: money
+// moved, not spent.
+constexpr const char* kTransferCategory = "Account Transfer";
 
 std::optional<std::int64_t> iconIndexOf(const std::string& category)
 {
@@ -53,9 +59,14 @@ std::vector<std::shared_ptr<Expense>> AccountControl::expensesOfPeriod(
     auto context = account ? account->context() : nullptr;
     if (!range || !context)
         return {};
+    // Like every other period window, a running period ends at now unless the user shows
+    // upcoming transactions; rows booked ahead are not spent yet.
+    auto end = range->endDate;
+    if (!StorePreferences::canShowUpcomingTransactions())
+        end = std::min(end, base::Clock::now());
     return ExpenseControl().getExpenseFromContext(context,
-        data::Predicate::format(
-            "date >= %@ and date < %@ and account = %@", { range->startDate, range->endDate, account }),
+        data::Predicate::format("date >= %@ and date < %@ and account = %@ and (category == nil or category != %@)",
+            { range->startDate, end, account, kTransferCategory }),
         { { "date", false } });
 }
 
