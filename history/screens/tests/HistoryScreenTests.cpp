@@ -251,6 +251,59 @@ TEST_F(HistoryScreen, SearchesTheLoadedPeriodByScope)
     EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4);
 }
 
+// The search field used to sit above the first row, out of sight until the list was dragged
+// down, with no key to reach it, and Cancel left the old text in it. Now it is in sight, a click
+// or Ctrl+F puts the keyboard in it, and Cancel empties it.
+TEST_F(HistoryScreen, SearchFieldIsInSightCtrlFFocusesItAndCancelEmptiesIt)
+{
+    show();
+    auto& field = screen->searchBar_->searchTextField();
+    const auto fieldRect = field.convertRect(field.bounds(), nullptr);
+    const auto tableRect = screen->tableView_->convertRect(screen->tableView_->bounds(), nullptr);
+    EXPECT_LE(fieldRect.maxY(), tableRect.minY() + 0.5) << "the field sits above the rows";
+    EXPECT_FALSE(field.isFirstResponder());
+
+    driver.pressShortcut(U'f');
+    ASSERT_TRUE(field.isFirstResponder()) << "Ctrl+F did not reach the search field";
+    ASSERT_TRUE(driver.typeText("r").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(rowsText(), "Rent $800.00 Jan 3, 2026");
+
+    ASSERT_TRUE(driver.tap("Cancel").isOk());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen->searchBar_->text(), "") << "Cancel keeps the old text";
+    EXPECT_FALSE(screen->isSearchActive_);
+    EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4);
+
+    // Ctrl+F again, then a click where the field is drawn: both reach it.
+    driver.pressShortcut(U'f');
+    EXPECT_TRUE(field.isFirstResponder()) << "Ctrl+F after Cancel";
+    ASSERT_TRUE(field.resignFirstResponder());
+    driver.tapAt({ fieldRect.midX(), fieldRect.midY() });
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(field.isFirstResponder()) << "a click on the field as drawn missed it";
+}
+
+// A search on show used to keep the rows it had found before an edit: the edited amount, a new
+// match and a row moved out of the period did not show until the search was typed again.
+TEST_F(HistoryScreen, SearchResultsFollowEdits)
+{
+    show();
+    ASSERT_TRUE(screen->searchBar_->searchTextField().becomeFirstResponder());
+    ASSERT_TRUE(driver.typeText("r").isOk());
+    driver.pumpUntilIdle();
+    ASSERT_EQ(rowsText(), "Rent $800.00 Jan 3, 2026");
+    const auto rent = screen->transactionSearchArr_.at(0).object();
+    ASSERT_TRUE(rent);
+    rent->setValue("amount", dec("850"));
+    expense("9.90", at(2026, 1, 14, 9), "Rates");
+    ASSERT_TRUE(context->save().isOk());
+    screen->didUpdateCompleted();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(screen->isSearchActive_);
+    EXPECT_EQ(rowsText(), "Rates $9.90 Jan 14, 2026; Rent $850.00 Jan 3, 2026");
+}
+
 // The delete button asks first; the answer applies to the transaction asked about, even when a
 // reload moved another one to its row meanwhile (a row number used to be kept instead).
 TEST_F(HistoryScreen, DeleteAsksFirstAndDeletesTheRowAskedAbout)
