@@ -225,7 +225,8 @@ std::shared_ptr<ui::CollectionReusableView> SelectAllCategoriesView::viewForSupp
 
 std::optional<ui::Size> SelectAllCategoriesView::referenceSizeForHeaderInSection(ui::CollectionView& view, int section)
 {
-    // A search that matches none of the recent ones leaves no "Recent" title above nothing.
+    // No recent categories (none used yet, or none that match the search): no "Recent" title
+    // above nothing.
     if (section == 0 && recentCategories().empty())
         return ui::Size { 0, 0 };
     return CategorySearchGrid::referenceSizeForHeaderInSection(view, section);
@@ -256,12 +257,14 @@ void SelectAllCategoriesView::searchBarTextDidChange(ui::SearchBar&, const std::
     filter_ = true;
     searchArr_ = CategorySearch::filterGroups(categoryArray_, text);
     collectionView_->reloadData();
+    base::log("Category search: " + text);
 }
 
 // Buttons ------------------------------------------------------------------------------------
 
 void SelectAllCategoriesView::closeButtonTapped()
 {
+    base::log("Category popup closed");
     searchBar_->searchTextField().resignFirstResponder();
     closeInAnimation();
 }
