@@ -5,7 +5,7 @@ TSAN_BUILD_DIR ?= build/tsan
 JOBS           ?= $(shell nproc)
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test test-tsan deps build build-test bench fuzz install-desktop clean
+.PHONY: run test test-tsan test-release-windows deps build build-test bench fuzz install-desktop clean
 
 deps:
 	@scripts/install-deps
@@ -21,11 +21,20 @@ build-test: deps
 run: build
 	@$(BUILD_DIR)/app/tallibo $(ARGS)
 
-# Every test with AddressSanitizer and UBSan, then the thread-heavy ones with ThreadSanitizer (a
-# build of their own: the two cannot share one).
+# Every test with AddressSanitizer and UBSan, then the real-window tests once more on the release
+# build that `make run` gives (what users run is what they prove), then the thread-heavy ones with
+# ThreadSanitizer (a build of their own: the two cannot share one).
 test: build-test
 	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@$(MAKE) --no-print-directory test-release-windows
 	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)
+
+# The real-window tests (named "<area>.Xvfb<...>") on the release build: only the programs they
+# drive are built there.
+test-release-windows: deps
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target window_test_programs
+	@cd $(BUILD_DIR) && ctest --output-on-failure -R '\.Xvfb' $(CTEST_ARGS)
 
 test-tsan: deps
 	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)

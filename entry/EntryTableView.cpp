@@ -280,6 +280,7 @@ void EntryTableView::showCategoryView(ui::TableView&, const ui::IndexPath&)
             if (auto form = weak.lock())
                 form->didSelectCategory(name, iconIdx);
         });
+    base::log("Category popup opened");
 }
 
 void EntryTableView::showDateView(ui::TableView&, const ui::IndexPath& indexPath)
@@ -366,6 +367,7 @@ void EntryTableView::didCancelButtonTapped()
 
 void EntryTableView::didSelectCategory(const std::string& name, std::int64_t iconIdx)
 {
+    base::log("Category chosen: " + name);
     selectedCategory_ = name;
     selectedIconIdx_ = iconIdx;
     tableView_value_->reloadData();

@@ -1,6 +1,9 @@
 #include "entry/SelectAllCategoriesView.h"
 
+#include <algorithm>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "entry/CategoryAddButton.h"
 #include "entry/CategoryGrid.h"
@@ -121,7 +124,18 @@ const std::vector<CategoryGroupData>& SelectAllCategoriesView::activeGroups() co
 std::vector<FrequentCategory> SelectAllCategoriesView::recentCategories() const
 {
     auto count = std::min<std::size_t>(fcList_.size(), kRecentCount);
-    return { fcList_.begin(), fcList_.begin() + static_cast<std::ptrdiff_t>(count) };
+    std::vector<FrequentCategory> recent { fcList_.begin(), fcList_.begin() + static_cast<std::ptrdiff_t>(count) };
+    if (!filter_)
+        return recent;
+    // While searching, the recent ones follow the same rule as the groups below them.
+    std::vector<std::string> names;
+    for (const auto& record : recent)
+        names.push_back(record.name_);
+    const auto matching = CategorySearch::filterNames(names, searchBar_->text());
+    std::erase_if(recent, [&](const FrequentCategory& record) {
+        return std::find(matching.begin(), matching.end(), record.name_) == matching.end();
+    });
+    return recent;
 }
 
 bool SelectAllCategoriesView::isCollectionViewEmpty() const
@@ -171,7 +185,7 @@ int SelectAllCategoriesView::numberOfSectionsInCollectionView(ui::CollectionView
 int SelectAllCategoriesView::numberOfItemsInSection(ui::CollectionView&, int section)
 {
     if (section == 0)
-        return static_cast<int>(std::min<std::size_t>(fcList_.size(), kRecentCount));
+        return static_cast<int>(recentCategories().size());
     const auto& groups = activeGroups();
     if (section < 1 || section > static_cast<int>(groups.size()))
         return 0;
@@ -181,7 +195,8 @@ int SelectAllCategoriesView::numberOfItemsInSection(ui::CollectionView&, int sec
 std::pair<std::string, std::int64_t> SelectAllCategoriesView::categoryAt(const ui::IndexPath& indexPath) const
 {
     if (indexPath.section == 0) {
-        const auto& record = fcList_[static_cast<std::size_t>(indexPath.item())];
+        const auto recent = recentCategories();
+        const auto& record = recent.at(static_cast<std::size_t>(indexPath.item()));
         return { record.name_, record.iconIdx_ };
     }
     const auto& category = activeGroups()[static_cast<std::size_t>(indexPath.section - 1)]
@@ -206,6 +221,15 @@ std::shared_ptr<ui::CollectionReusableView> SelectAllCategoriesView::viewForSupp
         return CategoryGrid::header(view, indexPath, "Recent");
     return CategoryGrid::header(
         view, indexPath, activeGroups()[static_cast<std::size_t>(indexPath.section - 1)].category_);
+}
+
+std::optional<ui::Size> SelectAllCategoriesView::referenceSizeForHeaderInSection(ui::CollectionView& view, int section)
+{
+    // No recent categories (none used yet, or none that match the search): no "Recent" title
+    // above nothing.
+    if (section == 0 && recentCategories().empty())
+        return ui::Size { 0, 0 };
+    return CategorySearchGrid::referenceSizeForHeaderInSection(view, section);
 }
 
 void SelectAllCategoriesView::didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath)
@@ -233,12 +257,14 @@ void SelectAllCategoriesView::searchBarTextDidChange(ui::SearchBar&, const std::
     filter_ = true;
     searchArr_ = CategorySearch::filterGroups(categoryArray_, text);
     collectionView_->reloadData();
+    base::log("Category search: " + text);
 }
 
 // Buttons ------------------------------------------------------------------------------------
 
 void SelectAllCategoriesView::closeButtonTapped()
 {
+    base::log("Category popup closed");
     searchBar_->searchTextField().resignFirstResponder();
     closeInAnimation();
 }

@@ -54,6 +54,7 @@ public:
     const std::string& selectedSubCategory() const { return selectedSubCategory_; }
     std::int64_t selectedIconIdx() const { return selectedIconIdx_; }
     const std::vector<CategoryGroupData>& activeGroups() const;
+    // The most used categories shown under "Recent": while searching, only those that match.
     std::vector<FrequentCategory> recentCategories() const;
     ui::CollectionView& collectionView() const { return *collectionView_; }
     ui::SearchBar& searchBar() const { return *searchBar_; }
@@ -67,6 +68,7 @@ public:
     std::shared_ptr<ui::CollectionReusableView> viewForSupplementaryElementOfKind(
         ui::CollectionView& view, ui::CollectionElementKind kind, const ui::IndexPath& indexPath) override;
     void didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::optional<ui::Size> referenceSizeForHeaderInSection(ui::CollectionView& view, int section) override;
 
     // Search.
     void searchBarTextDidChange(ui::SearchBar& bar, const std::string& text) override;

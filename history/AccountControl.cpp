@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "store/AccountManager.h"
+#include "store/StorePreferences.h"
 
 namespace {
+
+// The category both legs of a transfer between the user's own accounts are booked under: money
+// moved, not spent.
+constexpr const char* kTransferCategory = "Account Transfer";
 
 using IconIndexes = std::map<std::string, std::int64_t, std::less<>>;
 
@@ -92,9 +98,16 @@ data::ValueRows AccountControl::expensesOfPeriod(const std::shared_ptr<AccountRe
     auto context = account ? account->context() : nullptr;
     if (!range || !context)
         return {};
+    // Like every other period window, a running period ends at now unless the user shows
+    // upcoming transactions; rows booked ahead are not spent yet. Transfers between the user's
+    // own accounts are money moved, not spent.
+    auto end = range->endDate;
+    if (!StorePreferences::canShowUpcomingTransactions())
+        end = std::min(end, base::Clock::now());
     data::FetchRequest request { "Expense" };
     request.setPredicate(data::Predicate::format(
-        "account = %@ and date >= %@ and date < %@", { account, range->startDate, range->endDate }));
+        "account = %@ and date >= %@ and date < %@ and (category == nil or category != %@)",
+        { account, range->startDate, end, kTransferCategory }));
     request.setPropertiesToFetch(std::move(columns));
     request.setPropertiesToGroupBy(std::move(groupBy));
     base::Status error;

@@ -15,9 +15,10 @@
 
 // The dashboard's questions: the accounts in the user's order, the range of a day, month or
 // financial year around a date, and one account's expenses of that range ranked by category
-// and by amount. Only expenses count (transfers out and negative opening balances included,
-// under their category names). Period kinds: 0 day, 1 month, 2 financial year. Made per use;
-// holds nothing. Any thread.
+// and by amount. Only expenses count (negative opening balances included, under their category
+// names); a transfer to another of the user's accounts is not spending and never counts. Period
+// kinds: 0 day, 1 month, 2 financial year; the lists of a running period end at now unless
+// upcoming transactions are shown. Made per use; holds nothing. Any thread.
 class AccountControl {
 public:
     std::vector<std::shared_ptr<AccountRecord>> getAccountList() const;

@@ -1,7 +1,6 @@
 #include "history/HistoryController.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <iterator>
 
@@ -21,11 +20,10 @@ namespace {
 
 enum Kind { Day = 0, Week = 1, Month = 2, Year = 3, All = 4 };
 
+// "0 items", "1 item", "2 items".
 std::string itemsText(std::size_t count)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld items", static_cast<long>(count));
-    return text;
+    return std::to_string(count) + (count == 1 ? " item" : " items");
 }
 
 base::Decimal sumOf(const std::vector<data::Value>& amounts)

@@ -1,7 +1,7 @@
 #include "recurring/RepeatType.h"
 
 RepeatType::RepeatType()
-    : repeatTypeArr_ { "None", "Daily", "Weekly", "Bi-Weekly", "Fortnightly", "Monthly", "Quarterly", "Bi-Monthly",
+    : repeatTypeArr_ { "None", "Daily", "Weekly", "Bi-Weekly", "Fortnightly", "Monthly", "Bi-Monthly", "Quarterly",
         "Yearly" }
 {
 }

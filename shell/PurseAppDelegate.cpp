@@ -440,6 +440,8 @@ void PurseAppDelegate::applicationWillResignActive(ui::Application&)
     client.updateView();
     if (auto status = client.persistAccount(); !status)
         base::log(status.message());
+    else
+        base::log("Widget data written");
 }
 
 void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)

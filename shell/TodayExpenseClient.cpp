@@ -1,5 +1,6 @@
 #include "shell/TodayExpenseClient.h"
 
+#include "accounts/AmountFormatter.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
@@ -63,9 +64,9 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
     HistoryControl history;
     std::vector<TodayExpenseData> records;
     for (const auto& account : accountListArr_) {
-        // The device's locale with the account's currency: the widget shows the device's habits.
-        base::NumberFormatter formatter(base::NumberStyle::Currency);
-        formatter.setCurrencyCode(account->text("currencyCode"));
+        // The app's own formatter for the account: the widget shows an amount as every screen of
+        // the app does ("$1,000.00", "100,00 €").
+        const auto formatter = AmountFormatter().getNumberFormatter(account);
 
         TodayExpenseData record;
         record.ad_.name_ = account->text("name");
@@ -73,7 +74,7 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
         // the current day): summing every row of the account again for each day shown cost a
         // full pass per account and day.
         auto balance = account->decimal("totalIncome") - account->decimal("totalExpense");
-        record.ad_.balance_ = formatter.stringFromNumber(balance);
+        record.ad_.balance_ = formatter->stringFromNumber(balance);
         record.ad_.isPositive_ = !(balance < base::Decimal());
 
         auto rows = history.getHistoryForDateRangewithStartDate(date, until, account);
@@ -81,11 +82,11 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
         expenseListArr_ = rows.expense;
         for (const auto& income : incomeListArr_) {
             record.dailyExpenseData_.push_back(DailyExpenseData { income->text("category"),
-                formatter.stringFromNumber(income->decimal("amount")), income->date("date"), false });
+                formatter->stringFromNumber(income->decimal("amount")), income->date("date"), false });
         }
         for (const auto& expense : expenseListArr_) {
             record.dailyExpenseData_.push_back(DailyExpenseData { expense->text("category"),
-                formatter.stringFromNumber(expense->decimal("amount")), expense->date("date"), true });
+                formatter->stringFromNumber(expense->decimal("amount")), expense->date("date"), true });
         }
         records.push_back(std::move(record));
     }

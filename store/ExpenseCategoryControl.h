@@ -56,8 +56,8 @@ public:
     [[nodiscard]] base::Status updateCategoryWithArray(const std::vector<ExpenseCategoryData>& groups) const;
 
     // Totals of the account's expenses per category name, largest first, one record per name,
-    // categories totalling 0 left out. Period by flag: 0 the date's whole day; 1 its week, 2 its
-    // month, 3 its financial year, each ending at now when still running; any other flag the
+    // categories totalling 0 left out. Period by flag: 0 the date's day, 1 its week, 2 its month,
+    // 3 its financial year, each ending at now when still running; any other flag the
     // date's day up to the date itself. The shorter forms take the financial year of now or of
     // the date.
     std::vector<TopReportRecord> getTopExpenseCategoryForAccount(const std::shared_ptr<AccountRecord>& account) const;

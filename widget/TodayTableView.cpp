@@ -71,6 +71,11 @@ TodayTableView::TodayTableView(const ui::Rect& frame, TodayDataClient client)
 void TodayTableView::reloadData()
 {
     tdcArr_ = client_.getAccountDetails();
+    // Newest first, as the app's own lists show them, so the five rows shown are the day's latest.
+    for (auto& record : tdcArr_) {
+        std::stable_sort(record.dailyExpenseData_.begin(), record.dailyExpenseData_.end(),
+            [](const DailyExpenseData& a, const DailyExpenseData& b) { return a.date_ > b.date_; });
+    }
     locked_ = client_.isAppLocked();
     base::log("Today Acc count " + std::to_string(tdcArr_.size()));
     reloadTableData();

@@ -12,10 +12,11 @@
 #include "widget/TodayExpenseData.h"
 
 // The Today widget's list: one section per account (its name and balance in the header) with up
-// to five of the day's transactions (time, a dot for income or expense, category, amount). It reads
-// the shared data when made and again on reloadData(). When nothing can be shown (no file, a
-// damaged file, no records for today) it says "No data"; while the app's passcode lock is on it
-// shows the accounts' names only, never a balance or a transaction. Main thread.
+// to five of the day's transactions, newest first (time, a dot for income or expense, category,
+// amount). It reads the shared data when made and again on reloadData(). When nothing can be
+// shown (no file, a damaged file, no records for today) it says "No data"; while the app's
+// passcode lock is on it shows the accounts' names only, never a balance or a transaction. Main
+// thread.
 class TodayTableView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr int kMaximumRows = 5;

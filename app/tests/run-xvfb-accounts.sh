@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Starts the app with the account pager on the Home tab in a real window on a private X server,
-# clicks the pager's account-list button, the Accounts screen's "Add Account" button, types a
-# name, clicks Done, and checks with sqlite3 that the store holds the new account, last in the
-# user's order, with its opening-balance row.
+# Starts tallibo in a real window on a private X server, clicks the account-list button at the
+# right of Home's bar, the Accounts screen's "Add Account" button, types a name, clicks Done, and
+# checks with sqlite3 that the store holds the new account, last in the user's order, with its
+# opening-balance row.
 #
-# usage: run-xvfb-accounts.sh <path to tallibo-accounts-flow>
+# usage: run-xvfb-accounts.sh <path to tallibo>
 set -euo pipefail
 
 binary=$1
@@ -15,13 +15,11 @@ xvfb_label="xvfb accounts"
 xvfb_run_privately 1 "$0" "$@"
 
 app_begin
-app_start
-xvfb_wait_for_line "$log" 'Account pager shown' 300 >/dev/null || fail "the account pager never showed"
-app_find_window
+app_open
 
-# The pager's account-list button at the right of the bar, the Accounts screen's round "Add
-# Account" button above the tab bar, and the popup's Done at the top right of its panel.
-app_click_until 340 42 'Accounts screen shown' "the account-list button never opened the Accounts screen"
+# Home's account-list button at the right of the bar, the Accounts screen's round "Add Account"
+# button above the tab bar, and the popup's Done at the top right of its panel.
+app_click_until 340 42 'Accounts screen shown' "Home's account-list button never opened the Accounts screen"
 app_click_until 187 568 'Add account popup shown' "the Add Account button never opened the popup"
 sleep 1
 app_type "Travel" 50
@@ -36,4 +34,4 @@ last=$(sqlite3 "$store" "SELECT name FROM AccountOrderRecord ORDER BY \"index\" 
 [ "$last" = "Travel" ] || fail "the last account of the order is [$last]"
 opening=$(sqlite3 "$store" "SELECT i.category || ':' || i.isOpeningBalance FROM Income i JOIN Account a ON i.account = a.rowid WHERE a.name = 'Travel'" 2>&1) \
     || fail "the opening balance could not be read: $opening"
-echo "xvfb accounts: the pager opened the Accounts screen and a new account Travel reached the store ($opening)"
+echo "xvfb accounts: Home opened the Accounts screen and a new account Travel reached the store ($opening)"

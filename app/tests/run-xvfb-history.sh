@@ -30,10 +30,29 @@ xvfb_wait_for_line "$log" '^.*History shown: ' 100 >/dev/null || fail "History n
 # The caption of the period opens the kinds; Day is the first row of the popup.
 app_click_until 187 88 'History kinds shown' "the period button did nothing"
 today=$(date +'%b %-d, %Y')
-app_click_until 187 242 "History shown: $today: income \\\$0\\.00 \\(0 items\\), expense \\\$12\\.50 \\(1 items\\), rows 1" \
+app_click_until 187 242 "History shown: $today: income \\\$0\\.00 \\(0 items\\), expense \\\$12\\.50 \\(1 item\\), rows 1" \
     "History did not show the expense under today ($today)"
 
-# 4. The row's delete button asks first; Ok deletes it.
+# 4. The search field is in sight between the totals and the rows: a click there takes the keys,
+# Cancel at its right empties it, and Ctrl+F reaches it again.
+app_click_until 150 227 'History search editing' "a click on the search field never reached it"
+app_type "Fo" 100
+xvfb_wait_for_line "$log" 'History search "Fo": rows 1' 50 >/dev/null || fail "the search for Fo did not find the row"
+app_click_until 345 227 'History search cancelled' "Cancel never ended the search"
+xvfb_wait_for_line "$log" "History shown: $today: .*rows 1" 50 >/dev/null || fail "the period did not come back after Cancel"
+searches=$(grep -c 'History search editing' "$log")
+xdotool key --window "$window" ctrl+f
+for _ in $(seq 30); do
+    [ "$(grep -c 'History search editing' "$log")" -gt "$searches" ] && break
+    sleep 0.1
+done
+[ "$(grep -c 'History search editing' "$log")" -gt "$searches" ] || fail "Ctrl+F did not reach the search field"
+app_type "x" 100
+xvfb_wait_for_line "$log" 'History search "x": rows 0' 50 >/dev/null || fail "after Cancel and Ctrl+F the field did not start empty"
+app_click_until 345 227 'History search cancelled' "Cancel never ended the second search"
+sleep 1
+
+# 5. The row's delete button asks first; Ok deletes it.
 app_click_until 341 318 'Asked: Do you want to delete the transaction' "the delete button did not ask for confirmation"
 sleep 0.5
 app_click_until 255 372 "History shown: $today: income \\\$0\\.00 \\(0 items\\), expense \\\$0\\.00 \\(0 items\\), rows 0" \

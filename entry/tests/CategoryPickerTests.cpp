@@ -80,7 +80,9 @@ TEST_F(CategoryPicker, ShowsTheMostUsedFirstThenEveryGroupAndMarksTheChoice)
     EXPECT_EQ(income->searchBar().placeholder(), "Search Income Categories");
 }
 
-TEST_F(CategoryPicker, RecentHoldsAtMostEightAndIsNeverFiltered)
+// The recent ones used to stay on show whatever was typed; a search now filters them like the
+// groups below.
+TEST_F(CategoryPicker, RecentHoldsAtMostEightAndFollowsTheSearch)
 {
     FrequentExpenseCategoryControl counters;
     for (int i = 0; i < 12; ++i) {
@@ -95,8 +97,13 @@ TEST_F(CategoryPicker, RecentHoldsAtMostEightAndIsNeverFiltered)
     EXPECT_EQ(picker->recentCategories().front().name_, "Cat10");
     EXPECT_EQ(picker->recentCategories().back().name_, "Cat17");
     search(*picker, "cat2");
-    EXPECT_EQ(picker->collectionView().numberOfItemsInSection(0), 8);
+    EXPECT_EQ(picker->collectionView().numberOfItemsInSection(0), 0) << "Cat20 and Cat21 are not among the recent";
     EXPECT_EQ(picker->collectionView().numberOfItemsInSection(1), 2); // Cat20, Cat21
+    search(*picker, "cat1");
+    EXPECT_EQ(picker->collectionView().numberOfItemsInSection(0), 8);
+    search(*picker, "cat15");
+    ASSERT_EQ(picker->collectionView().numberOfItemsInSection(0), 1);
+    EXPECT_EQ(picker->recentCategories().front().name_, "Cat15");
 }
 
 TEST_F(CategoryPicker, SearchIgnoresCaseAndAccentsAndAnEmptyTextShowsEverything)
@@ -110,10 +117,11 @@ TEST_F(CategoryPicker, SearchIgnoresCaseAndAccentsAndAnEmptyTextShowsEverything)
         const char* grid;
     };
     const Case cases[] = {
-        { "FOO", "Recent [Food, Fuel, Gifts] Daily [Food, Seafood]" },
-        { "cafe", "Recent [Food, Fuel, Gifts] Others [Café Noir]" },
-        { "CAFÉ", "Recent [Food, Fuel, Gifts] Others [Café Noir]" },
-        { "zzz", "Recent [Food, Fuel, Gifts]" },
+        { "FOO", "Recent [Food] Daily [Food, Seafood]" },
+        { "cafe", "Recent [] Others [Café Noir]" },
+        { "CAFÉ", "Recent [] Others [Café Noir]" },
+        { "f", "Recent [Food, Fuel, Gifts] Car [Fuel] Daily [Coffee, Food, Seafood] Others [Café Noir, Gifts]" },
+        { "zzz", "Recent []" },
         { "", everything.c_str() },
     };
     for (const auto& test : cases) {

@@ -92,10 +92,12 @@ std::shared_ptr<HistoryViewController> HistoryViewController::self()
 void HistoryViewController::loadView()
 {
     std::weak_ptr<HistoryViewController> weak = self();
-    setView(std::make_shared<history::detail::LayoutHostView>([weak] {
-        if (auto screen = weak.lock(); screen && screen->tableView_)
-            screen->layoutViews();
-    }));
+    setView(std::make_shared<history::detail::LayoutHostView>(
+        [weak] {
+            if (auto screen = weak.lock(); screen && screen->tableView_)
+                screen->layoutViews();
+        },
+        history::detail::LayoutHostView::TakesKeys::Yes));
 }
 
 void HistoryViewController::viewDidLoad()
@@ -194,27 +196,15 @@ void HistoryViewController::buildViews()
     loaderView_->setHidesWhenStopped(true);
 
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>> {
-             tableView_, navBarContainerView_, dateContainerView_, totalIncExpView_, loaderView_ })
+             tableView_, navBarContainerView_, dateContainerView_, totalIncExpView_, searchBar_, loaderView_ })
         root.addSubview(part);
     layoutViews();
 }
 
-double HistoryViewController::searchBarHeight() const
-{
-    return searchBar_->frame().size.height;
-}
-
 void HistoryViewController::sizeSearchBar()
 {
-    const double width = view()->bounds().size.width;
-    const auto size = searchBar_->sizeThatFits({ width, 0 });
-    searchBar_->setFrame({ 0, 0, width, size.height });
-    // Setting the header again would take the bar out of the window and end its editing; the
-    // rows are placed under its new height by a reload instead.
-    if (tableView_->tableHeaderView() != searchBar_)
-        tableView_->setTableHeaderView(searchBar_);
-    else
-        tableView_->reloadData();
+    // The scope bar came or went: the field and the rows under it move.
+    view()->setNeedsLayout();
 }
 
 void HistoryViewController::layoutViews()
@@ -244,10 +234,12 @@ void HistoryViewController::layoutViews()
     totalIncomeCountLabel_->setFrame({ 0, 50, half, 16 });
     totalExpenseCountLabel_->setFrame({ half, 50, half, 16 });
     y += kTotalsHeight + kMargin / 2;
+    // The search field stays above the rows, in sight without a drag, as a desktop user expects.
+    const double searchHeight = searchBar_->sizeThatFits({ width, 0 }).height;
+    searchBar_->setFrame({ 0, y, width, searchHeight });
+    y += searchHeight;
     tableView_->setFrame({ 0, y, width, std::max(0.0, bounds.size.height - y) });
     loaderView_->setFrame({ (width - 40) / 2, y + 40, 40, 40 });
-    if (searchBar_->frame().size.width != width)
-        sizeSearchBar();
 }
 
 void HistoryViewController::setColors()
@@ -284,13 +276,37 @@ void HistoryViewController::viewWillAppear(bool animated)
     accountNameLabel_->setText(selectedAccount_ ? selectedAccount_->text("name") : std::string());
     loadTableView();
     setNextButton();
-    // The rows are placed once the load arrives; the search bar is hidden above the first row then.
-    hidesSearchBarOnInstall_ = true;
+}
+
+void HistoryViewController::viewWillDisappear(bool animated)
+{
+    ui::ViewController::viewWillDisappear(animated);
+    // Another screen takes the keys: a hidden History must not answer Ctrl+F.
+    view()->resignFirstResponder();
+}
+
+bool HistoryViewController::keyDown(const ui::KeyEvent& event)
+{
+    if (event.key == ui::Key::Character && event.character == U'f' && event.control && !event.alt) {
+        focusSearchField();
+        return true;
+    }
+    return ui::ViewController::keyDown(event);
+}
+
+void HistoryViewController::focusSearchField()
+{
+    auto& field = searchBar_->searchTextField();
+    if (field.isFirstResponder() || field.becomeFirstResponder())
+        field.setSelectedRange({ 0, field.text().size() });
 }
 
 void HistoryViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
+    // Ctrl+F reaches the screen while no field is being edited.
+    if (auto* window = view()->window(); window && !window->firstResponder())
+        view()->becomeFirstResponder();
     auto& shortcuts = PurseAppShortcuts::instance();
     if (!shortcuts.appLaunchedWithShortcut())
         return;
@@ -355,13 +371,12 @@ void HistoryViewController::install(const HistoryListing& listing)
     totalIncomeCountLabel_->setText("(" + listing.header.totalIncomeCount_ + ")");
     totalExpenseCountLabel_->setText("(" + listing.header.totalExpenseCount_ + ")");
     tableView_->reloadData();
+    // A search on show follows what the period holds now (an edit, an addition, a deletion).
+    if (isSearchActive_)
+        updateSearchResults();
     base::log("History shown: " + listing.header.historyDate_ + ": income " + listing.header.totalIncomeAmount_ + " ("
         + listing.header.totalIncomeCount_ + "), expense " + listing.header.totalExpenseAmount_ + " ("
         + listing.header.totalExpenseCount_ + "), rows " + std::to_string(listing.rows.size()));
-    if (hidesSearchBarOnInstall_) {
-        hidesSearchBarOnInstall_ = false;
-        tableView_->setContentOffset({ 0, searchBarHeight() });
-    }
     std::weak_ptr<ui::ActivityIndicatorView> loader = loaderView_;
     base::Dispatch::after(0.1, [loader] {
         if (auto view = loader.lock())
@@ -447,11 +462,12 @@ std::shared_ptr<ui::TableViewCell> HistoryViewController::cellForRowAtIndexPath(
     auto cell = std::static_pointer_cast<HistorySwipeTableViewCell>(
         tableView.dequeueReusableCellWithIdentifier(HistorySwipeTableViewCell::kReuseIdentifier));
     const auto& row = listOnShow().at(std::size_t(indexPath.row));
-    // A left swipe past the first trigger deletes at once the row this cell shows.
+    // A left swipe past the first trigger asks, as every delete does, before the row this cell
+    // shows goes.
     std::weak_ptr<HistoryViewController> weak = self();
     transactionrows::configure(*cell, row, indexPath.row, colors_, selectedAmountFormatter_, self(), [weak, row] {
         if (auto screen = weak.lock())
-            screen->deleteRecordFromTableView(row);
+            screen->confirmDeletion(row);
     });
     return cell;
 }
@@ -527,10 +543,12 @@ void HistoryViewController::updateSearchResults()
             transactionSearchArr_.push_back(row);
     }
     tableView_->reloadData();
+    base::log("History search \"" + searchBar_->text() + "\": rows " + std::to_string(transactionSearchArr_.size()));
 }
 
 void HistoryViewController::searchBarTextDidBeginEditing(ui::SearchBar& bar)
 {
+    base::log("History search editing");
     isSearchActive_ = true;
     bar.setShowsScopeBar(true);
     sizeSearchBar();
@@ -560,9 +578,14 @@ void HistoryViewController::searchBarSelectedScopeButtonIndexDidChange(ui::Searc
 void HistoryViewController::searchBarCancelButtonClicked(ui::SearchBar& bar)
 {
     isSearchActive_ = false;
+    bar.setText("");
+    transactionSearchArr_.clear();
     bar.searchTextField().resignFirstResponder();
     // Editing may have ended before the cancel (a drag): hide the scope bar and cancel button now.
     searchBarTextDidEndEditing(bar);
-    tableView_->setContentOffset({ 0, searchBarHeight() }, true);
+    tableView_->setContentOffset({ 0, 0 }, true);
     loadTableView();
+    // The keys go back to the screen, so Ctrl+F finds the field again.
+    view()->becomeFirstResponder();
+    base::log("History search cancelled");
 }

@@ -31,7 +31,9 @@ class HistoryViewControllerDelegate;
 // calendar year or all time), newest first, under a header with the period's name, the income
 // and expense sums and counts, and the account's balance. The user steps between periods,
 // picks the kind of period, switches the account, searches the loaded period by category or
-// comment, opens a row (through the delegate) and deletes rows, always after a confirmation.
+// comment (the field always in sight above the rows; Ctrl+F goes to it, Cancel empties it, and
+// the results follow every reload), opens a row (through the delegate) and deletes rows, always
+// after a confirmation.
 //
 // Loads run on a background queue and are installed on the main queue; a load that a later one
 // overtook is dropped, and each load brings its rows and its header together. Rows on screen are
@@ -57,6 +59,10 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // Ctrl+F puts the keyboard in the search field, its text selected.
+    bool keyDown(const ui::KeyEvent& event) override;
+    void focusSearchField();
 
     // Reads the current period again (in the background) and shows it.
     void loadTableView();
@@ -141,10 +147,8 @@ private:
     void confirmDeletion(const HistoryRow& row);
     void setNextButton();
     void sizeSearchBar();
-    double searchBarHeight() const;
     std::weak_ptr<HistoryViewControllerDelegate> delegate_;
     std::uint64_t loadGeneration_ = 0; // the load whose answer may still be installed
     int loadsInFlight_ = 0;
-    bool hidesSearchBarOnInstall_ = false;
     base::NotificationCenter::Observation completionObservation_;
 };

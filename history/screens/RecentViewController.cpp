@@ -165,7 +165,9 @@ void RecentViewController::didSelectRowAtIndexPath(ui::TableView& tableView, con
 
 void RecentViewController::didUpdateCompleted()
 {
-    recentTableView_->reloadData();
+    // The rows are copies taken when the list was read: an edit shows only once they are read
+    // again.
+    fillTableDetails();
 }
 
 void RecentViewController::didDeleteTapped()

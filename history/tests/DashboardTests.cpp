@@ -4,6 +4,7 @@
 #include "history/DashboardAccountSettings.h"
 #include "history/HomeViewHelper.h"
 #include "platform/base/Defaults.h"
+#include "recurring/AutoTransactionController.h"
 #include "store/ExpenseCategoryControl.h"
 
 namespace {
@@ -32,14 +33,13 @@ TEST_F(Dashboard, TopCategoriesAndTopExpensesOfTheMonth)
     auto other = makeAccount("Bank");
     expense("10.50", at(2026, 1, 1, 0), "Food"); // the first instant counts
     expense("4.25", at(2026, 1, 9), "Food");
-    expense("12.00", at(2026, 1, 20), "Rent"); // the month, not capped at now
     expense("50", at(2026, 2, 1, 0), "Food"); // the next month's first instant does not
     expense("70", at(2026, 1, 5), "Food", other); // another account
     income("500", at(2026, 1, 5), "Food"); // incomes never count
     AccountControl control;
-    EXPECT_EQ(listed(control.getTopCategoryList(account, at(2026, 1, 15), 1)), "Food 14.75 #4; Rent 12 #0");
+    EXPECT_EQ(listed(control.getTopCategoryList(account, at(2026, 1, 15), 1)), "Food 14.75 #4");
     EXPECT_EQ(listed(control.getTopExpenseList(account, at(2026, 1, 15), 1)),
-        "Rent 12 #0 2026-01-20 00:00; Food 10.5 #4 2026-01-01 00:00; Food 4.25 #4 2026-01-09 00:00");
+        "Food 10.5 #4 2026-01-01 00:00; Food 4.25 #4 2026-01-09 00:00");
     EXPECT_EQ(listed(control.getTopCategoryList(account, at(2026, 1, 9, 18), 0)), "Food 4.25 #4");
     EXPECT_TRUE(control.getTopCategoryList(account, at(2026, 1, 9), 7).empty());
 }
@@ -77,6 +77,48 @@ TEST_F(Dashboard, ListsReadByTheDatabaseWithTheSameRanking)
         "Food 2.5 #1 2026-01-04 00:00; Food 2.5 #1 2026-01-02 00:00; Unlisted 1 #0 2026-01-06 00:00");
     EXPECT_EQ(after.fetches - before.fetches, 4u);
     EXPECT_EQ(after.objectsMade - before.objectsMade, 0u) << "no expense becomes an object";
+}
+
+// Home's top lists used to count rows booked ahead (a daily series showed 21 days of fares while
+// the balance and every report showed what was spent so far) and transfers to the user's other
+// accounts as spending. Now is Thursday 15 January 2026, 12:00.
+TEST_F(Dashboard, TopListsStopAtNowUnlessUpcomingIsShownAndLeaveTransfersOut)
+{
+    expense("5", at(2026, 1, 15, 8), "Fare");
+    expense("5", at(2026, 1, 15, 18), "Fare"); // later today
+    expense("5", at(2026, 1, 16, 8), "Fare"); // tomorrow
+    expense("12", at(2026, 1, 20), "Rent"); // later this month
+    expense("100", at(2026, 1, 10), "Account Transfer"); // moved to another account, not spent
+    expense("30", at(2026, 1, 14), "Food");
+    struct Case {
+        const char* what;
+        bool showUpcoming;
+        base::Date date;
+        int kind;
+        const char* categories;
+        const char* expenses;
+    };
+    const Case cases[] = {
+        { "today, upcoming hidden", false, at(2026, 1, 15, 12), 0, "Fare 5 #0", "Fare 5 #0 2026-01-15 08:00" },
+        { "the month, upcoming hidden", false, at(2026, 1, 15, 12), 1, "Food 30 #0; Fare 5 #0",
+            "Food 30 #0 2026-01-14 00:00; Fare 5 #0 2026-01-15 08:00" },
+        { "the year, upcoming hidden", false, at(2026, 1, 15, 12), 2, "Food 30 #0; Fare 5 #0",
+            "Food 30 #0 2026-01-14 00:00; Fare 5 #0 2026-01-15 08:00" },
+        { "a past day is whole", false, at(2026, 1, 14, 9), 0, "Food 30 #0", "Food 30 #0 2026-01-14 00:00" },
+        { "a day ahead, upcoming hidden", false, at(2026, 1, 16, 9), 0, "", "" },
+        { "today, upcoming shown", true, at(2026, 1, 15, 12), 0, "Fare 10 #0",
+            "Fare 5 #0 2026-01-15 18:00; Fare 5 #0 2026-01-15 08:00" },
+        { "the month, upcoming shown", true, at(2026, 1, 15, 12), 1, "Food 30 #0; Fare 15 #0; Rent 12 #0",
+            "Food 30 #0 2026-01-14 00:00; Rent 12 #0 2026-01-20 00:00; Fare 5 #0 2026-01-16 08:00; "
+            "Fare 5 #0 2026-01-15 18:00; Fare 5 #0 2026-01-15 08:00" },
+    };
+    AccountControl control;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoTransactionController::setShowUpcomingTransactions(c.showUpcoming);
+        EXPECT_EQ(listed(control.getTopCategoryList(account, c.date, c.kind)), c.categories);
+        EXPECT_EQ(listed(control.getTopExpenseList(account, c.date, c.kind)), c.expenses);
+    }
 }
 
 TEST(DashboardPeriods, RangesOfEachKind)

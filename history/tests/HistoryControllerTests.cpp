@@ -41,16 +41,16 @@ TEST_F(History, PeriodsWithTheirTotals)
         std::string expectedRows;
     };
     const Case cases[] = {
-        { "month", at(2026, 1, 20), 2, "January - 2026 | $1,000.00 1 items | $12.50 1 items",
+        { "month", at(2026, 1, 20), 2, "January - 2026 | $1,000.00 1 item | $12.50 1 item",
             "Income Salary 1000 2026-01-02 09:00; Expense Food 12.5 2026-01-01 00:00" },
-        { "week over New Year", at(2025, 12, 31, 15), 1, "28-Dec to 03-Jan, 2026 | $1,000.00 1 items | $23.75 3 items",
+        { "week over New Year", at(2025, 12, 31, 15), 1, "28-Dec to 03-Jan, 2026 | $1,000.00 1 item | $23.75 3 items",
             "Income Salary 1000 2026-01-02 09:00; Expense Food 12.5 2026-01-01 00:00; "
             "Expense Food 4.25 2025-12-31 23:59; Expense Food 7 2025-12-28 00:00" },
         { "year", at(2025, 6, 1), 3, "2025 | $0.00 0 items | $14.25 3 items",
             "Expense Food 4.25 2025-12-31 23:59; Expense Food 7 2025-12-28 00:00; Expense Food 3 2025-12-27 23:00" },
-        { "day", at(2026, 1, 2, 20), 0, "Jan 2, 2026 | $1,000.00 1 items | $0.00 0 items",
+        { "day", at(2026, 1, 2, 20), 0, "Jan 2, 2026 | $1,000.00 1 item | $0.00 0 items",
             "Income Salary 1000 2026-01-02 09:00" },
-        { "all", at(2020, 1, 1), 4, "All | $1,000.00 1 items | $125.75 5 items", "" },
+        { "all", at(2020, 1, 1), 4, "All | $1,000.00 1 item | $125.75 5 items", "" },
     };
     for (const auto& c : cases) {
         HistoryController controller;
@@ -375,7 +375,7 @@ TEST_F(History, ConcurrentListingsKeepTheirOwnHeaders)
         std::string header;
     };
     const std::vector<Case> cases = {
-        { 0, 1, "Jan 15, 2026 | $0.00 0 items | $8.00 1 items" },
+        { 0, 1, "Jan 15, 2026 | $0.00 0 items | $8.00 1 item" },
         { 2, 2, "January - 2026 | $0.00 0 items | $11.00 2 items" },
         { 4, 3, "All | $0.00 0 items | $13.00 3 items" },
     };

@@ -25,7 +25,6 @@ RecurringListCell::RecurringListCell(double rowHeight, double arrowTop)
 {
     double width = AppCentral::instance().appScreenWidth();
     messageLabel_ = label({ { 0, 0 }, { width, rowHeight } }, "Avenir-Book", 16, ui::TextAlignment::Center);
-    messageLabel_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
     arrow_ = std::make_shared<ui::ImageView>(ui::Rect { { width - kArrowFromRight, arrowTop }, kArrowSize });
     arrow_->setImage(ui::Image::named("rightArrow.png"));
     arrow_->setHighlightedImage(ui::Image::named("rightArrow.png"));
@@ -61,6 +60,12 @@ void RecurringListCell::showItemRow(ui::Label& expiredLabel, bool expired)
     messageLabel_->setText("");
     arrow_->setHidden(false);
     setSelectionStyle(ui::TableViewCellSelectionStyle::Default);
+}
+
+void RecurringListCell::layoutSubviews()
+{
+    ui::TableViewCell::layoutSubviews();
+    messageLabel_->setFrame(contentView().bounds());
 }
 
 void RecurringListCell::showMessageRow(const std::string& message, const std::string& identifier)

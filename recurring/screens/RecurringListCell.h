@@ -43,6 +43,10 @@ protected:
     // `identifier` names the row for accessibility.
     void showMessageRow(const std::string& message, const std::string& identifier);
 
+    // The message spans the row as the table draws it (an inset table's rows are narrower than
+    // the screen), so that it stays centred.
+    void layoutSubviews() override;
+
 private:
     std::vector<std::shared_ptr<ui::Label>> texts_;
     std::shared_ptr<ui::Label> messageLabel_;

@@ -18,10 +18,11 @@ std::string text(base::Date date)
     return VXDateTimeUtils().logStringFromDate(date).substr(0, 16);
 }
 
+// "Quarterly" used to come before "Bi-Monthly", out of the order of the steps around it.
 TEST(RepeatType, ListsTheNineTypesInDisplayOrder)
 {
-    std::vector<std::string> expected { "None", "Daily", "Weekly", "Bi-Weekly", "Fortnightly", "Monthly", "Quarterly",
-        "Bi-Monthly", "Yearly" };
+    std::vector<std::string> expected { "None", "Daily", "Weekly", "Bi-Weekly", "Fortnightly", "Monthly", "Bi-Monthly",
+        "Quarterly", "Yearly" };
     EXPECT_EQ(RepeatType().repeatTypeArr_, expected);
 }
 

@@ -48,6 +48,8 @@ TEST_F(ReportQueries, MonthRowsOfACategory)
         { "a month", false, at(2025, 5, 10), 2, "May, 2025 42 @2025-05-01 00:00" },
         { "a day from the date's own time", false, at(2025, 5, 20, 9), 0, "May, 2025 12 @2025-05-20 09:00" },
         { "a day that misses the row", false, at(2025, 5, 20, 11), 0, "" },
+        // Today's day stops at now, as the month does: the 100 booked for 13:00 is not counted.
+        { "today's day stops at now", false, at(2026, 1, 15, 8), 0, "January, 2026 8 @2026-01-15 08:00" },
         { "incomes of the category", true, at(2025, 6, 1), 3, "November, 2025 70 @2025-11-01 00:00" },
         { "a category without rows", true, at(2026, 1, 1), 2, "" },
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "platform/gfx/Bitmap.h"
 #include "reports/PieChartMainView.h"
+#include "reports/PieChartView.h"
 #include "reports/PieChartViewCtrl.h"
 #include "reports/ReportDescriptionView.h"
 #include "reports/ReportViewCtrl.h"
@@ -246,6 +249,52 @@ TEST_F(ReportsMenu, SnapshotsOfEveryReport)
         window->addSubview(popup);
         snapshot("reports_top_categories_popup_" + look);
         popup->removeFromSuperview();
+    }
+}
+
+// The category report's picture shows each slice in its colour where its arc lies (a snapshot used
+// to be checked at one background pixel only), in both themes.
+TEST_F(ReportsMenu, EachSliceIsDrawnInItsColourAtItsAngle)
+{
+    for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+        SCOPED_TRACE(theme);
+        AppThemeConfig::instance().setTheme(theme);
+        open();
+        tapMenuRow(0);
+        auto category = top<PieChartViewCtrl>();
+        ASSERT_TRUE(category);
+        category->timeLineSegmentAction(2);
+        driver.advance(2.5);
+        ASSERT_TRUE(category->pieChartMainViewObj_ && category->pieChartMainViewObj_->pieChartView());
+        auto& chart = *category->pieChartMainViewObj_->pieChartView()->pieChart;
+        ASSERT_FALSE(chart.isAnimatingSlices());
+        const auto picture = driver.render();
+        int checked = 0;
+        for (const auto& slice : chart.sliceLayers()) {
+            const double span = slice->endAngle - slice->startAngle;
+            if (span < 0.3)
+                continue; // too thin to find a pixel clear of its edges and label
+            // Off the bisector, where the label sits, and inside the wedge (a donut has a hole).
+            const double angle = slice->startAngle + 0.2 * span;
+            std::optional<ui::Point> inside;
+            for (double fraction : { 0.9, 0.8, 0.7, 0.6, 0.5 }) {
+                const ui::Point point { chart.pieCenter().x + chart.pieRadius() * fraction * std::cos(angle),
+                    chart.pieCenter().y + chart.pieRadius() * fraction * std::sin(angle) };
+                if (slice->path.contains(point)) {
+                    inside = point;
+                    break;
+                }
+            }
+            ASSERT_TRUE(inside) << "no point of the slice at its angle";
+            const auto pixel = picture.colorAt(chart.sliceView().convertPoint(*inside, nullptr));
+            EXPECT_NEAR(pixel.r, slice->fillColor.r, 0.03) << "slice " << checked;
+            EXPECT_NEAR(pixel.g, slice->fillColor.g, 0.03) << "slice " << checked;
+            EXPECT_NEAR(pixel.b, slice->fillColor.b, 0.03) << "slice " << checked;
+            ++checked;
+        }
+        EXPECT_GE(checked, 2) << "the month's chart has at least two large slices";
+        window->setHidden(true);
+        window.reset();
     }
 }
 

@@ -382,8 +382,9 @@ TEST_F(StartUpTest, TheDashboardsTopRowsOpenTheWholeList)
     waitForBackgroundWork();
     auto account = AccountManager().getDefaultAccount();
     ASSERT_TRUE(account);
-    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
-        base::Decimal::fromString("12.5").value(), "Food", base::Clock::now(), "None", "", nullptr, account));
+    // A minute ago: the top lists of a running period end at now.
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(base::Decimal::fromString("12.5").value(), "Food",
+        base::Clock::now().dateByAddingTimeInterval(-60), "None", "", nullptr, account));
     ASSERT_TRUE(StoreContext::get()->save().isOk());
     auto* home = dynamic_cast<ui::NavigationController*>(tabs().viewControllers().front().get());
     ASSERT_TRUE(home);

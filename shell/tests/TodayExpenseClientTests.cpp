@@ -7,6 +7,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/Locale.h"
 #include "platform/base/Paths.h"
 #include "settings/PasscodeStore.h"
 #include "shell/TodayExpenseClient.h"
@@ -57,10 +58,35 @@ TEST_F(TodayExpenseClientTest, WritesTenDaysWithOneRecordPerAccountInListOrder)
         "23/01/2026 24/01/2026 ");
 
     const auto& today = days.at("15/01/2026");
-    EXPECT_EQ(describe(today[0]), "Bank -€5.00 -");
+    EXPECT_EQ(describe(today[0]), "Bank -5,00\u00a0€ -");
     EXPECT_EQ(describe(today[1]), "Cash $80.50 + | I Salary $100.00 | E Coffee $12.50");
     EXPECT_FALSE(today[1].ad_.accountId_);
     EXPECT_EQ(describe(days.at("16/01/2026")[1]), "Cash $80.50 + | E Dinner $4.00 | E Snacks $3.00");
+}
+
+// The widget's amounts used to follow the device's locale ("1.000,00 $" on a German desktop,
+// "$ 1000.00" on a plain one) while every screen of the app shows an account's money in its
+// currency's own way; the widget now gets the app's texts.
+TEST_F(TodayExpenseClientTest, AmountsAreFormattedAsTheAppShowsThem)
+{
+    const auto deviceLocale = base::Locale::current();
+    base::Locale::setCurrent(base::Locale("de_DE"));
+    auto now = base::Clock::now();
+    auto cash = makeAccount("Cash");
+    auto euro = makeAccount("Bank", "EUR");
+    makeRow("Income", cash, "1000", "Salary", now.dateByAddingTimeInterval(-3600));
+    makeRow("Income", euro, "100", "Gift", now.dateByAddingTimeInterval(-3600));
+    ASSERT_TRUE(context->save());
+    ASSERT_TRUE(AccountManager().updateAccountBalance());
+    auto& client = TodayExpenseClient::sharedInstance();
+    client.updateView();
+    ASSERT_TRUE(client.persistAccount());
+    base::Locale::setCurrent(deviceLocale);
+
+    const auto today = TodayExpenseClient::readPersistedDays().at("15/01/2026");
+    ASSERT_EQ(today.size(), 2u);
+    EXPECT_EQ(describe(today[0]), "Bank 100,00\u00a0€ + | I Gift 100,00\u00a0€");
+    EXPECT_EQ(describe(today[1]), "Cash $1,000.00 + | I Salary $1,000.00");
 }
 
 TEST_F(TodayExpenseClientTest, NoAccountsGiveTenEmptyDaysAndAZeroBalanceIsPositive)

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
@@ -54,8 +55,10 @@ namespace {
             bounds = utils.getWeekStartDateAndEndDateForDate(date, capped);
             break;
         case 0: {
+            // The day ends at now while it runs, like the longer periods: rows booked for later
+            // today are not spent yet.
             auto start = utils.stripTimeFromDate(date);
-            return { start, utils.stripTimeFromDate(utils.addDays(1, start)) };
+            return { start, std::min(utils.stripTimeFromDate(utils.addDays(1, start)), base::Clock::now()) };
         }
         default:
             return { utils.stripTimeFromDate(date), date };

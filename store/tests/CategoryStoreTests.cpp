@@ -143,7 +143,12 @@ TEST_F(CategoryStore, TopListsGiveOneRecordPerNameOverTheChosenPeriod)
 
     ExpenseCategoryControl control;
     auto now = base::Clock::now();
-    EXPECT_EQ(describe(control.getTopExpenseCategoryForAccount(account, now, 0)), "Fuel 45 #9; Food 0.1 #4; ");
+    // Today's day used to run to midnight (Fuel 45) while every longer period stopped at now.
+    EXPECT_EQ(describe(control.getTopExpenseCategoryForAccount(account, now, 0)), "Fuel 40 #9; Food 0.1 #4; ");
+    EXPECT_EQ(describe(control.getTopExpenseCategoryForAccount(account, at(2026, 1, 14, 10), 0)), "Food 0.2 #4; ")
+        << "a past day runs to its midnight";
+    EXPECT_EQ(describe(control.getTopExpenseCategoryForAccount(account, at(2026, 1, 16, 10), 0)), "")
+        << "a day wholly ahead holds nothing yet";
     EXPECT_EQ(describe(control.getTopExpenseCategoryForAccount(account, now, 1)), "Fuel 40 #9; Food 0.3 #4; ");
     EXPECT_EQ(describe(control.getTopExpenseCategoryForAccount(account, now, 2)), "Fuel 43 #9; Food 0.3 #4; ");
     EXPECT_EQ(describe(control.getTopExpenseCategoryForAccount(account)), "Fuel 43 #9; Food 0.3 #4; ");

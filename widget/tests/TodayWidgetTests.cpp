@@ -150,10 +150,11 @@ TEST_F(TodayWidgetTest, ShowsEachAccountsBalanceAndTodaysRowsWithoutOverlap)
 
     EXPECT_TRUE(list().noDataLabel()->isHidden());
     EXPECT_EQ(shownHeaders(), "Cash=$80.50;Savings account with a long name=-€5.00;");
-    // 15:05 shows on the 12-hour clock; the long category and amount shrink or are cut, never overlap.
+    // Newest first (the file lists them oldest first); 15:05 shows on the 12-hour clock; the long
+    // category and amount shrink or are cut, never overlap.
     EXPECT_EQ(shownRows(),
-        "09:30|Salary|$100.00|income;03:05|Coffee|$12.50|expense;"
-        "06:45|Groceries and household supplies for the week|$1,234,567.89|expense;//");
+        "06:45|Groceries and household supplies for the week|$1,234,567.89|expense;"
+        "03:05|Coffee|$12.50|expense;09:30|Salary|$100.00|income;//");
     // Three rows and two headers of 30 points, and 20 more.
     EXPECT_DOUBLE_EQ(list().todayTableViewCtrlHeight(), 3 * 30 + 2 * 30 + 20);
 
@@ -169,6 +170,7 @@ TEST_F(TodayWidgetTest, ShowsEachAccountsBalanceAndTodaysRowsWithoutOverlap)
 
     for (int row = 0; row < 3; ++row) {
         auto cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        SCOPED_TRACE(row);
         ASSERT_TRUE(cell);
         auto& content = cell->contentView();
         auto time = content.viewWithTag(TodayTableView::kTimeTag)->frame();
@@ -193,18 +195,28 @@ TEST_F(TodayWidgetTest, ShowsEachAccountsBalanceAndTodaysRowsWithoutOverlap)
     ASSERT_TRUE(driver.snapshot("today-widget-dark.png"));
 }
 
-TEST_F(TodayWidgetTest, AnAccountWithSevenRowsShowsFive)
+// The rows used to show in the file's order (the app writes the incomes before the expenses), so
+// the five shown could leave out the day's latest ones.
+TEST_F(TodayWidgetTest, AnAccountWithSevenRowsShowsItsFiveNewest)
 {
     TodayExpenseData record;
     record.ad_.name_ = "Cash";
     record.ad_.balance_ = "$0.00";
-    for (int n = 0; n < 7; ++n)
-        record.dailyExpenseData_.push_back(
-            DailyExpenseData { "Row " + std::to_string(n), "$1.00", base::Clock::now(), n % 2 == 0 });
+    // Rows 0, 2, 4 and 6 are incomes, listed first as the app writes them; row n is n minutes old.
+    for (int n : { 0, 2, 4, 6, 1, 3, 5 })
+        record.dailyExpenseData_.push_back(DailyExpenseData {
+            "Row " + std::to_string(n), "$1.00", base::Clock::now().dateByAddingTimeInterval(-60.0 * n), n % 2 == 1 });
     writeSuite(suiteWithBlob(base::Value(base::Archive::archivedData(record))));
     show();
 
     EXPECT_EQ(list().tableView()->numberOfRowsInSection(0), 5);
+    std::string categories;
+    for (int row = 0; row < 5; ++row) {
+        auto cell = list().tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        ASSERT_TRUE(cell);
+        categories += text(cell->contentView().viewWithTag(TodayTableView::kCategoryTag)) + ";";
+    }
+    EXPECT_EQ(categories, "Row 0;Row 1;Row 2;Row 3;Row 4;");
     EXPECT_DOUBLE_EQ(list().todayTableViewCtrlHeight(), 5 * 30 + 30 + 20);
 }
 

@@ -57,12 +57,22 @@ for _ in $(seq 300); do
 done
 grep -q 'Tab shown: Home' "$log" || fail "the app's Home tab never showed"
 xvfb_find_window '^Tallibo$' >/dev/null || fail "xdotool could not find the app's window"
-# The app writes the suite when it loses the focus; the fixture goes back in once it has settled.
-sleep 1
-sed "s#@TODAY@#$today#" "$fixtures/today-suite.json" >"$suite"
 
+# The app writes the suite with its own data whenever it loses the focus, and the widget's window
+# takes the focus when it opens: the fixture goes in only once that write has landed (a fast
+# build used to write after the fixture, so the widget showed the app's one empty account). The
+# widget reads the file again within a second of a change.
+writes() { grep -c 'Widget data written' "$log" 2>/dev/null || true; }
+before=$(writes)
 "$widget" 2>"$widget_err" &
 pid=$!
+xvfb_wait_for_line "$widget_err" 'Today widget shown' 300 >/dev/null || fail "the widget never showed its window"
+for _ in $(seq 100); do
+    [ "$(writes)" -gt "$before" ] && break
+    sleep 0.1
+done
+[ "$(writes)" -gt "$before" ] || fail "the app never wrote the widget's data on losing the focus"
+sed "s#@TODAY@#$today#" "$fixtures/today-suite.json" >"$suite"
 # Two accounts, three rows of today: 3 × 30 + 2 × 30 points.
 xvfb_wait_for_line "$widget_err" 'K is 3, 150' 300 >/dev/null || fail "the widget never showed today's rows"
 grep -q 'Today Acc count 2' "$widget_err" || fail "the widget did not read both accounts"

@@ -7,13 +7,20 @@
 namespace history::detail {
 
 // A screen's root view that lays the screen's parts out again whenever its size changes: after
-// its own layout pass it runs `onLayout`, given by the screen in loadView(). Main thread only.
+// its own layout pass it runs `onLayout`, given by the screen in loadView(). Made with
+// TakesKeys::Yes it may become the first responder, so that the screen's keyboard shortcuts reach
+// its controller (the next responder) while no field is being edited. Main thread only.
 class LayoutHostView : public ui::View {
 public:
-    explicit LayoutHostView(std::function<void()> onLayout)
+    enum class TakesKeys { No, Yes };
+
+    explicit LayoutHostView(std::function<void()> onLayout, TakesKeys takesKeys = TakesKeys::No)
         : onLayout_(std::move(onLayout))
+        , takesKeys_(takesKeys)
     {
     }
+
+    bool canBecomeFirstResponder() const override { return takesKeys_ == TakesKeys::Yes && window(); }
 
 protected:
     void layoutSubviews() override
@@ -25,6 +32,7 @@ protected:
 
 private:
     std::function<void()> onLayout_;
+    const TakesKeys takesKeys_;
 };
 
 } // namespace history::detail

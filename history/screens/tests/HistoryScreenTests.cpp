@@ -76,7 +76,7 @@ protected:
         return pumpUntil(driver, [this] { return !screen->isLoading(); });
     }
 
-    // "January - 2026 | $1,000.00 (1 items) | $857.75 (3 items)"
+    // "January - 2026 | $1,000.00 (1 item) | $857.75 (3 items)"
     std::string headerText() const
     {
         return screen->historyDateLabel_->text() + " | " + screen->totalIncomeLabel_->text() + " "
@@ -139,13 +139,13 @@ TEST_F(HistoryScreen, EveryKindOfPeriodWithItsTotals)
         std::string rows;
     };
     const std::vector<Case> cases = {
-        { 0, "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 items)", "Food $12.50 Jan 15, 2026" },
+        { 0, "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 item)", "Food $12.50 Jan 15, 2026" },
         { 1, "11-Jan to 17-Jan, 2026 | $0.00 (0 items) | $57.75 (2 items)",
             "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026" },
-        { 2, "January - 2026 | $1,000.00 (1 items) | $857.75 (3 items)",
+        { 2, "January - 2026 | $1,000.00 (1 item) | $857.75 (3 items)",
             "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026; Rent $800.00 Jan 3, 2026; Salary $1,000.00 Jan 2, "
             "2026" },
-        { 3, "2026 | $1,000.00 (1 items) | $857.75 (3 items)",
+        { 3, "2026 | $1,000.00 (1 item) | $857.75 (3 items)",
             "Food $12.50 Jan 15, 2026; Travel $45.25 Jan 13, 2026; Rent $800.00 Jan 3, 2026; Salary $1,000.00 Jan 2, "
             "2026" },
         { 4, "All | $1,050.00 (2 items) | $877.75 (4 items)",
@@ -171,7 +171,7 @@ TEST_F(HistoryScreen, StepsThroughMonths)
         ASSERT_TRUE(status.isOk()) << status.message();
     }
     ASSERT_TRUE(settle());
-    EXPECT_EQ(headerText(), "December - 2025 | $0.00 (0 items) | $20.00 (1 items)");
+    EXPECT_EQ(headerText(), "December - 2025 | $0.00 (0 items) | $20.00 (1 item)");
     EXPECT_EQ(rowsText(), "Books $20.00 Dec 20, 2025");
     EXPECT_TRUE(screen->nextDateBtn_->isEnabled());
     EXPECT_EQ(text(FilterOptions::getHistoryFilterDate()), "2025-12-15 12:00") << "stepping stores the date";
@@ -180,7 +180,7 @@ TEST_F(HistoryScreen, StepsThroughMonths)
         ASSERT_TRUE(status.isOk()) << status.message();
     }
     ASSERT_TRUE(settle());
-    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 items) | $857.75 (3 items)");
+    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 item) | $857.75 (3 items)");
     EXPECT_FALSE(screen->nextDateBtn_->isEnabled());
 }
 
@@ -251,6 +251,59 @@ TEST_F(HistoryScreen, SearchesTheLoadedPeriodByScope)
     EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4);
 }
 
+// The search field used to sit above the first row, out of sight until the list was dragged
+// down, with no key to reach it, and Cancel left the old text in it. Now it is in sight, a click
+// or Ctrl+F puts the keyboard in it, and Cancel empties it.
+TEST_F(HistoryScreen, SearchFieldIsInSightCtrlFFocusesItAndCancelEmptiesIt)
+{
+    show();
+    auto& field = screen->searchBar_->searchTextField();
+    const auto fieldRect = field.convertRect(field.bounds(), nullptr);
+    const auto tableRect = screen->tableView_->convertRect(screen->tableView_->bounds(), nullptr);
+    EXPECT_LE(fieldRect.maxY(), tableRect.minY() + 0.5) << "the field sits above the rows";
+    EXPECT_FALSE(field.isFirstResponder());
+
+    driver.pressShortcut(U'f');
+    ASSERT_TRUE(field.isFirstResponder()) << "Ctrl+F did not reach the search field";
+    ASSERT_TRUE(driver.typeText("r").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(rowsText(), "Rent $800.00 Jan 3, 2026");
+
+    ASSERT_TRUE(driver.tap("Cancel").isOk());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen->searchBar_->text(), "") << "Cancel keeps the old text";
+    EXPECT_FALSE(screen->isSearchActive_);
+    EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4);
+
+    // Ctrl+F again, then a click where the field is drawn: both reach it.
+    driver.pressShortcut(U'f');
+    EXPECT_TRUE(field.isFirstResponder()) << "Ctrl+F after Cancel";
+    ASSERT_TRUE(field.resignFirstResponder());
+    driver.tapAt({ fieldRect.midX(), fieldRect.midY() });
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(field.isFirstResponder()) << "a click on the field as drawn missed it";
+}
+
+// A search on show used to keep the rows it had found before an edit: the edited amount, a new
+// match and a row moved out of the period did not show until the search was typed again.
+TEST_F(HistoryScreen, SearchResultsFollowEdits)
+{
+    show();
+    ASSERT_TRUE(screen->searchBar_->searchTextField().becomeFirstResponder());
+    ASSERT_TRUE(driver.typeText("r").isOk());
+    driver.pumpUntilIdle();
+    ASSERT_EQ(rowsText(), "Rent $800.00 Jan 3, 2026");
+    const auto rent = screen->transactionSearchArr_.at(0).object();
+    ASSERT_TRUE(rent);
+    rent->setValue("amount", dec("850"));
+    expense("9.90", at(2026, 1, 14, 9), "Rates");
+    ASSERT_TRUE(context->save().isOk());
+    screen->didUpdateCompleted();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(screen->isSearchActive_);
+    EXPECT_EQ(rowsText(), "Rates $9.90 Jan 14, 2026; Rent $850.00 Jan 3, 2026");
+}
+
 // The delete button asks first; the answer applies to the transaction asked about, even when a
 // reload moved another one to its row meanwhile (a row number used to be kept instead).
 TEST_F(HistoryScreen, DeleteAsksFirstAndDeletesTheRowAskedAbout)
@@ -286,7 +339,7 @@ TEST_F(HistoryScreen, DeleteAsksFirstAndDeletesTheRowAskedAbout)
     ASSERT_TRUE(settle());
     EXPECT_EQ(rowsText(),
         "Food $12.50 Jan 15, 2026; Coffee $3.00 Jan 14, 2026; Rent $800.00 Jan 3, 2026; Salary $1,000.00 Jan 2, 2026");
-    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 items) | $815.50 (3 items)");
+    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 item) | $815.50 (3 items)");
     EXPECT_EQ(account->decimal("totalExpense"), dec("835.50"));
 }
 
@@ -323,20 +376,42 @@ TEST_F(HistoryScreen, DeletedRowIsNeverShownOrTouchedAgain)
     EXPECT_EQ(account->decimal("totalExpense"), dec("77.75")) << "the amount left the total once";
 }
 
-TEST_F(HistoryScreen, LeftSwipeDeletesAtOnce)
+// A left swipe used to delete the row at once, without the question every other delete asks.
+// Now Cancel keeps the row (and closes the swiped card) and Ok deletes the row that was swiped.
+TEST_F(HistoryScreen, LeftSwipeAsksBeforeDeleting)
 {
     show();
-    auto cell = screen->tableView_->cellForRowAtIndexPath({ 0, 0 });
-    ASSERT_TRUE(cell);
-    const auto rect = cell->convertRect(cell->bounds(), nullptr);
-    const ui::Point from { rect.midX() + 60, rect.midY() }; // on the card, clear of the delete button
-    driver.drag(from, { from.x - rect.width() / 2, from.y });
-    driver.advance(1);
-    ASSERT_TRUE(waitForCount("Expense", 3));
-    EXPECT_FALSE(driver.find("Do you want to delete the transaction"));
+    auto swipeFirstRow = [&] {
+        auto cell = screen->tableView_->cellForRowAtIndexPath({ 0, 0 });
+        ASSERT_TRUE(cell);
+        const auto rect = cell->convertRect(cell->bounds(), nullptr);
+        const ui::Point from { rect.midX() + 60, rect.midY() }; // on the card, clear of the delete button
+        driver.drag(from, { from.x - rect.width() / 2, from.y });
+        driver.advance(1);
+    };
+    swipeFirstRow();
+    ASSERT_TRUE(driver.find("Do you want to delete the transaction")) << "the swipe deleted without asking";
+    EXPECT_EQ(countOf("Expense"), 4u);
+    {
+        auto status = driver.tap("Cancel");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
     driver.advance(0.6);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 items) | $845.25 (2 items)");
+    EXPECT_EQ(countOf("Expense"), 4u);
+    EXPECT_EQ(rowsText().substr(0, 24), "Food $12.50 Jan 15, 2026");
+
+    swipeFirstRow();
+    ASSERT_TRUE(driver.find("Do you want to delete the transaction"));
+    {
+        auto status = driver.tap("Ok");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    ASSERT_TRUE(waitForCount("Expense", 3));
+    driver.advance(0.6);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 item) | $845.25 (2 items)");
+    EXPECT_EQ(rowsText().substr(0, 26), "Travel $45.25 Jan 13, 2026");
 }
 
 // Holds its first load until told, so that a later load overtakes it.
@@ -364,11 +439,11 @@ TEST_F(HistoryScreen, AnOvertakenLoadIsDropped)
     ASSERT_TRUE(screen->isLoading());
     screen->didFilterTypeSelected(0);
     ASSERT_TRUE(pumpUntil(driver, [&] { return !screen->historyDateLabel_->text().empty(); }));
-    EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 items)");
+    EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 item)");
     held->release.set_value();
     ASSERT_TRUE(settle());
     EXPECT_EQ(held->calls.load(), 2);
-    EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 items)");
+    EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 item)");
     EXPECT_EQ(rowsText(), "Food $12.50 Jan 15, 2026");
 }
 

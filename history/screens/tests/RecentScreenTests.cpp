@@ -117,6 +117,29 @@ TEST_F(RecentScreens, TabletListShowsRowsOrSaysThereAreNone)
     EXPECT_EQ(screen->recentTableView_->numberOfRowsInSection(0), 1);
 }
 
+// The tablet's list used to redraw the copies it had read before the editor opened, so a saved
+// amount still showed the old one; it reads the snapshot again, as the phone's list does.
+TEST_F(RecentScreens, TabletListShowsAnEditOnceSaved)
+{
+    auto screen = std::make_shared<RecentViewController>();
+    screen->setRootViewCtrl_(frame);
+    show(screen);
+    ASSERT_TRUE(driver.find("$15.00"));
+    ASSERT_TRUE(driver.tapView(screen->recentTableView_->cellForRowAtIndexPath({ 0, 0 })).isOk());
+    ASSERT_TRUE(screen->selectedRow_);
+    // What the editor's save does: the row changes in the store and the snapshot is rebuilt.
+    auto edited = screen->selectedRow_->object();
+    ASSERT_TRUE(edited);
+    edited->setValue("amount", dec("99.99"));
+    ASSERT_TRUE(context->save().isOk());
+    RecentTransactionControl().refreshRecentQueueForAccount(account);
+    screen->didUpdateCompleted();
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(driver.find("$99.99")) << "the edited amount is shown";
+    EXPECT_FALSE(driver.find("$15.00")) << "the old amount is gone";
+    EXPECT_EQ(screen->listContent_.front().amount(), dec("99.99"));
+}
+
 // A tapped row of the tablet list goes to the opener with the transaction it shows; the editor's
 // delete then asks and deletes that row.
 TEST_F(RecentScreens, TabletRowOpensTheEditorThroughTheDelegate)

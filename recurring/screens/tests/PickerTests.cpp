@@ -101,8 +101,8 @@ const std::vector<PreviewCase>& previewCases()
 {
     static const std::vector<PreviewCase> cases {
         { "month end clamps", day(2026, 1, 31, 9), "Monthly", 5, "Next repeat date\n 28-Feb-2026, Saturday" },
-        { "before the 15th", day(2026, 3, 14, 9), "Bi-Monthly", 7, "Next repeat date\n 15-Mar-2026, Sunday" },
-        { "after the 15th", day(2026, 3, 20, 9), "Bi-Monthly", 7, "Next repeat date\n 1-Apr-2026, Wednesday" },
+        { "before the 15th", day(2026, 3, 14, 9), "Bi-Monthly", 6, "Next repeat date\n 15-Mar-2026, Sunday" },
+        { "after the 15th", day(2026, 3, 20, 9), "Bi-Monthly", 6, "Next repeat date\n 1-Apr-2026, Wednesday" },
         { "fifteen days", day(2026, 3, 1, 9), "Bi-Weekly", 3, "Next repeat date\n 16-Mar-2026, Monday" },
         { "leap day", day(2028, 2, 29, 9), "Yearly", 8, "Next repeat date\n 28-Feb-2029, Wednesday" },
         { "no repetition", day(2026, 3, 1, 9), "None", 0, "" },
