@@ -2,8 +2,7 @@
 # The window's chrome in a real window on a private X server, read from its pixels:
 # 1. Recent opens from Home and is left again by its Back, by Escape and by Alt+Left (its Back used
 #    to sit below the bar with no size, and a click there opened the row underneath);
-# 2. a theme change recolours the bar already on screen at once (a dark theme kept a light bar);
-# 3. scrolling the category report leaves the control above its chart untouched.
+# 2. a theme change recolours the bars already on screen at once (a dark theme kept a light bar).
 #
 # usage: run-xvfb-chrome.sh <path to tallibo>
 set -euo pipefail
@@ -68,5 +67,26 @@ open_recent "for Alt+Left"
 xdotool key alt+Left
 wait_for_bar "$home_bar" "Alt+Left did not leave Recent"
 
+# 2. A dark theme picked in Settings > App Themes recolours the bars already made: the Themes
+#    screen's own and Home's. Each bar is dark, with a title that stands out from it.
+dark_bar() {
+    dump
+    local r g b
+    read -r r g b <<<"$(region colour 0 0 375 64)"
+    [ $((2126 * r + 7152 * g + 722 * b)) -lt 800000 ] || {
+        "$pixels" "$work/window.xwd" png "${TMPDIR:-/tmp}/xvfb-chrome-failed.png" || true
+        fail "$1's bar is not dark after the theme change (its colour is $r $g $b)"
+    }
+    [ "$(region contrast 110 22 155 40)" -ge 100 ] || fail "$1's title does not stand out from its dark bar"
+}
+app_click 337 645 # Settings
+app_click 114 359 # App Themes
+app_click 187 119 # the selected theme, which opens the list
+app_click 115 176 # Tallibo Dark
+app_click 315 84  # Done
+dark_bar "Themes"
+app_click 37 645 # Home
+dark_bar "Home"
+
 app_stop "after the chrome checks"
-echo "xvfb chrome: Recent's Back, Escape and Alt+Left lead back to Home"
+echo "xvfb chrome: Recent's Back, Escape and Alt+Left lead back to Home; a dark theme recolours the bars on screen"
