@@ -41,4 +41,7 @@ void CustomThemes::setCustomThemes()
     cell.backgroundColor = bg.text_bg_color_;
 
     ui::Appearance::tableView().backgroundColor = ui::Color::clear();
+
+    // The bars, titles and controls already on screen follow the new theme at once.
+    ui::Appearance::didChange();
 }

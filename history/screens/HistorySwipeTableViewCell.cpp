@@ -31,6 +31,8 @@ constexpr double kLineGap = 4;
 constexpr double kAmountWidth = 130;
 constexpr double kDeleteSize = 36;
 constexpr double kMinimumCardHeight = 80;
+// A long comment shows its first lines in the list and all of it in the editor.
+constexpr int kCommentLines = 3;
 
 constexpr ui::Color kIncomeGreen = ui::Color::fromRGBA8(47, 195, 47);
 
@@ -65,7 +67,7 @@ HistorySwipeTableViewCell::HistorySwipeTableViewCell()
     , categorYLbl_(makeLabel("Avenir-Medium", 16))
     , amountLbl_(makeLabel("Avenir-Heavy", 16))
     , dateLbl_(makeLabel("Avenir-Book", 13))
-    , commentsLbl_(makeLabel("Avenir-Book", 14, 0))
+    , commentsLbl_(makeLabel("Avenir-Book", 14, kCommentLines))
     , deleteBtn_(std::make_shared<ui::Button>())
     , dateFormatter_(std::string())
     , historyCrl_(std::make_shared<HistoryController>())
@@ -86,7 +88,7 @@ HistorySwipeTableViewCell::HistorySwipeTableViewCell()
     amountLbl_->setTextAlignment(ui::TextAlignment::Right);
     amountLbl_->setAdjustsFontSizeToFitWidth(true);
     amountLbl_->setMinimumScaleFactor(0.6);
-    commentsLbl_->setLineBreakMode(ui::LineBreakMode::WordWrapping);
+    commentsLbl_->setLineBreakMode(ui::LineBreakMode::TruncatingTail);
     deleteBtn_->setImage(ui::Image::named("trash_grey"));
     deleteBtn_->setAccessibilityLabel(base::L("Delete"));
     deleteBtn_->addAction(

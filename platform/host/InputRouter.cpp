@@ -1,6 +1,7 @@
 #include "platform/host/InputRouter.h"
 
 #include "platform/ui/EventDispatcher.h"
+#include "platform/ui/NavigationController.h"
 
 namespace host {
 
@@ -35,7 +36,12 @@ namespace {
         if (ui::EventDispatcher::keyDown(event))
             return true;
         bool plainBackspace = event.key == ui::Key::Backspace && !event.control && !event.alt;
-        return plainBackspace && ui::EventDispatcher::deleteBackward();
+        if (plainBackspace)
+            return ui::EventDispatcher::deleteBackward();
+        // Escape and Alt+Left go back, as on the desktop, when nothing focused took them.
+        bool plainEscape = event.key == ui::Key::Escape && !event.control && !event.alt && !event.shift;
+        bool altLeft = event.key == ui::Key::Left && event.alt && !event.control && !event.shift;
+        return (plainEscape || altLeft) && ui::NavigationController::goBackInKeyWindow();
     }
 
 } // namespace

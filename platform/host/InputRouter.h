@@ -10,7 +10,8 @@ namespace host {
 //   (a move or up with no touch in progress is dropped);
 // - the wheel scrolls the innermost view under the pointer;
 // - keys go to the first responder's keyDown; Backspace that nobody handles as a key becomes
-//   deleteBackward(), so plain text views only need the text-input hooks;
+//   deleteBackward(), so plain text views only need the text-input hooks; Escape and Alt+Left that
+//   nobody handles go back (ui::NavigationController::goBackInKeyWindow);
 // - text goes to the first responder's insertText.
 // Main thread only.
 class InputRouter {

@@ -1,5 +1,8 @@
 #include "platform/ui/Appearance.h"
 
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
 namespace ui {
 
 namespace {
@@ -17,6 +20,20 @@ namespace {
     {
         static Defaults* kept = new Defaults; // never destroyed: controls may be made during exit
         return *kept;
+    }
+
+    unsigned& changes()
+    {
+        static unsigned count = 1; // controls start at 0: they take the defaults in a window once
+        return count;
+    }
+
+    void relayoutTree(View& view)
+    {
+        view.setNeedsLayout();
+        view.setNeedsDisplay();
+        for (const auto& subview : view.subviews())
+            relayoutTree(*subview);
     }
 
 } // namespace
@@ -44,6 +61,18 @@ TableViewAppearance& Appearance::tableView()
 TableViewCellAppearance& Appearance::tableViewCell()
 {
     return defaults().tableViewCell;
+}
+
+void Appearance::didChange()
+{
+    ++changes();
+    for (const auto& window : Screen::main().windows())
+        relayoutTree(*window);
+}
+
+unsigned Appearance::generation()
+{
+    return changes();
 }
 
 void Appearance::reset()

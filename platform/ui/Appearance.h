@@ -53,11 +53,13 @@ struct TableViewCellAppearance {
 };
 
 // App-wide defaults per class of control (the theme's colours and fonts). A control reads the
-// defaults of its class once, when it is made, and applies those that are set over its built-in
-// look; controls that exist already keep their look, so a screen that must follow a change
-// recolours its own views. Edit the defaults through the references:
+// defaults of its class when it is made and applies those that are set over its built-in look;
+// it takes them again when it first lays out in a window and after every didChange(), following
+// each default that changed wherever it still shows the old one (what code set on the control
+// itself stays). Edit the defaults through the references, then tell the controls on screen:
 //
 //   ui::Appearance::navigationBar().barTintColor = theme.textBackground;
+//   ui::Appearance::didChange();
 //
 // reset() forgets every default (tests). Main thread only.
 class Appearance {
@@ -68,6 +70,12 @@ public:
     static SegmentedControlAppearance& segmentedControl();
     static TableViewAppearance& tableView();
     static TableViewCellAppearance& tableViewCell();
+
+    // Tells the controls on screen that the defaults changed: every window lays out again, and
+    // each control takes the new defaults as it does.
+    static void didChange();
+    // Counts the changes; a control compares it with the count it last took the defaults at.
+    static unsigned generation();
 
     static void reset();
 };

@@ -151,9 +151,9 @@ void NavigationBar::rebuild()
 
 void NavigationBar::followAppearance()
 {
-    if (appearanceSettled_ || !window())
+    if (settledGeneration_ == Appearance::generation() || !window())
         return;
-    appearanceSettled_ = true;
+    settledGeneration_ = Appearance::generation();
     const auto& taken = takenAppearance_;
     const auto& now = Appearance::navigationBar();
     detail::followDefault(barTintColor_, taken.barTintColor, now.barTintColor);
@@ -177,6 +177,17 @@ void NavigationBar::followAppearance()
     setNeedsDisplay();
 }
 
+// An item that states no size of its own (a custom button whose look is all subviews) keeps the
+// size it was made with, so that it can be seen and tapped where it is drawn.
+Size NavigationBar::itemSize(const View& item) const
+{
+    Size size = item.sizeThatFits({ bounds().width(), kContentHeight });
+    if (size.width <= 0 || size.height <= 0)
+        size = item.bounds().size;
+    size.height = std::min(size.height, kContentHeight);
+    return size;
+}
+
 void NavigationBar::layoutSubviews()
 {
     followAppearance();
@@ -184,8 +195,7 @@ void NavigationBar::layoutSubviews()
         return;
     double top = bounds().height() - kContentHeight;
     auto place = [&](View& view, double x) {
-        Size size = view.sizeThatFits({ bounds().width(), kContentHeight });
-        size.height = std::min(size.height, kContentHeight);
+        Size size = itemSize(view);
         view.setFrame(Rect(x, top + (kContentHeight - size.height) / 2, size.width, size.height));
         return size.width;
     };
@@ -201,8 +211,7 @@ void NavigationBar::layoutSubviews()
 
     double right = bounds().width() - kEdgeMargin;
     for (auto& item : top_->rightBarButtonItems()) {
-        Size size = item->sizeThatFits({ bounds().width(), kContentHeight });
-        right -= place(*item, right - size.width) + kItemSpacing;
+        right -= place(*item, right - itemSize(*item).width) + kItemSpacing;
     }
 
     // The title is centred on the bar when it fits between the items, else in the room left.
@@ -225,7 +234,7 @@ void NavigationBar::draw(gfx::Context& context, const Rect&)
 
 void NavigationBar::didMoveToWindow()
 {
-    if (!appearanceSettled_ && window())
+    if (settledGeneration_ != Appearance::generation() && window())
         setNeedsLayout();
 }
 

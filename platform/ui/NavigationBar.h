@@ -57,11 +57,12 @@ protected:
 
 private:
     void rebuild();
+    Size itemSize(const View& item) const;
     Font titleFont() const;
     void followAppearance();
 
     NavigationBarAppearance takenAppearance_; // the defaults the bar was made with
-    bool appearanceSettled_ = false; // followAppearance has run in a window
+    unsigned settledGeneration_ = 0; // the Appearance::generation() last taken in a window; 0: none yet
     NavigationItem* top_ = nullptr;
     NavigationItem* previous_ = nullptr;
     std::function<void()> backAction_;

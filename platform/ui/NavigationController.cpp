@@ -4,8 +4,10 @@
 
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/detail/LayoutView.h"
 
 namespace ui {
@@ -14,6 +16,30 @@ namespace {
 
     constexpr double kSlideDuration = 0.35;
     constexpr double kParallax = 0.3; // how far the covered view moves, as a share of the width
+
+    // The control a bar item is, or wraps.
+    Control* controlOf(View& item)
+    {
+        if (auto* barItem = dynamic_cast<BarButtonItem*>(&item)) {
+            if (barItem->customView())
+                return dynamic_cast<Control*>(barItem->customView().get());
+        }
+        return dynamic_cast<Control*>(&item);
+    }
+
+    // The front-most navigation bar shown in `view`'s tree: later subviews lie over earlier ones.
+    NavigationBar* frontmostBar(View& view)
+    {
+        if (view.isHidden() || view.alpha() < 0.01 || !view.isUserInteractionEnabled())
+            return nullptr;
+        const auto& subviews = view.subviews();
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+            if (auto* bar = frontmostBar(**it))
+                return bar;
+        }
+        auto* bar = dynamic_cast<NavigationBar*>(&view);
+        return bar && bar->isShownOnScreen() ? bar : nullptr;
+    }
 
 } // namespace
 
@@ -30,6 +56,42 @@ std::shared_ptr<NavigationController> NavigationController::withRootViewControll
     if (root)
         navigation->setViewControllers({ std::move(root) }, false);
     return navigation;
+}
+
+bool NavigationController::goBack()
+{
+    auto self = sharedController();
+    if (stack_.size() > 1 && bar_->backButton()) {
+        popViewControllerAnimated(true);
+        return true;
+    }
+    bool presented = presentingViewController() != nullptr;
+    if (stack_.size() > 1 || presented) {
+        // The screen replaced the back button with its own: that control knows what leaving means.
+        const auto& left = stack_.back()->navigationItem().leftBarButtonItems();
+        if (auto* control = left.empty() ? nullptr : controlOf(*left.front()); control && control->isEnabled()) {
+            control->sendActionsForControlEvents(ControlEvents::TouchUpInside);
+            return true;
+        }
+    }
+    if (stack_.size() > 1) {
+        popViewControllerAnimated(true);
+        return true;
+    }
+    if (presented && !isModalInPresentation()) {
+        dismissViewController(true);
+        return true;
+    }
+    return false;
+}
+
+bool NavigationController::goBackInKeyWindow()
+{
+    Window* window = Screen::main().keyWindow();
+    NavigationBar* bar = window ? frontmostBar(*window) : nullptr;
+    auto* container = bar ? bar->superview() : nullptr;
+    auto* navigation = container ? dynamic_cast<NavigationController*>(container->owningController()) : nullptr;
+    return navigation && navigation->goBack();
 }
 
 NavigationBar& NavigationController::navigationBar()

@@ -37,6 +37,15 @@ public:
     std::vector<std::shared_ptr<ViewController>> popToViewController(const ViewController* controller, bool animated);
     std::vector<std::shared_ptr<ViewController>> popToRootViewController(bool animated);
 
+    // Goes back as the bar's own back control would: pops to the controller below, or, at the root
+    // of a presented stack, presses the left bar item (the screen's own Back or Close) or else
+    // dismisses the stack. Returns false when there is nowhere to go back to (the root of a stack
+    // that is not presented).
+    bool goBack();
+    // The keyboard's Back (Escape, Alt+Left): goBack() on the front-most navigation bar shown in the
+    // key window. Returns whether anything went back.
+    static bool goBackInKeyWindow();
+
     NavigationBar& navigationBar();
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated);

@@ -95,6 +95,8 @@ ScrollView::ScrollView(const Rect& frame)
     , verticalIndicator_(std::make_shared<Indicator>())
     , horizontalIndicator_(std::make_shared<Indicator>())
 {
+    // Content moves past the edges as it scrolls; only what lies within the bounds shows.
+    setClipsToBounds(true);
     pan_->addTarget([this](GestureRecognizer&) { handlePan(); });
     addGestureRecognizer(pan_);
     setIndicatorStyle(ScrollIndicatorStyle::Default);

@@ -40,6 +40,7 @@ enum class ScrollIndicatorStyle { Default, Black, White };
 // Dragging follows the finger; beyond the ends the content moves at half speed when bouncing is
 // on and stops at the end otherwise. On release it decelerates (or snaps to the nearest page when
 // paging) and springs back inside the limits. The wheel moves the content within the limits.
+// A scroll view clips its content to its bounds (setClipsToBounds(false) lets it run past them).
 // Main thread only.
 class ScrollView : public View {
 public:

@@ -242,9 +242,9 @@ void SegmentedControl::drawSegment(gfx::Context& context, int index) const
 void SegmentedControl::layoutSubviews()
 {
     // The defaults set after the control was made reach it when it first lays out in a window.
-    if (appearanceSettled_ || !window())
+    if (settledGeneration_ == Appearance::generation() || !window())
         return;
-    appearanceSettled_ = true;
+    settledGeneration_ = Appearance::generation();
     const auto& taken = takenAppearance_;
     const auto& now = Appearance::segmentedControl();
     auto tint = ownTintColor();
@@ -348,7 +348,7 @@ void SegmentedControl::cancelTracking()
 
 void SegmentedControl::didMoveToWindow()
 {
-    if (!appearanceSettled_ && window())
+    if (settledGeneration_ != Appearance::generation() && window())
         setNeedsLayout();
 }
 

@@ -89,7 +89,7 @@ private:
     void drawSegment(gfx::Context& context, int index) const;
 
     SegmentedControlAppearance takenAppearance_; // the defaults the control was made with
-    bool appearanceSettled_ = false; // the defaults were taken again in a window
+    unsigned settledGeneration_ = 0; // the Appearance::generation() last taken in a window; 0: none yet
     std::vector<Segment> segments_;
     int selectedIndex_ = kNoSegment;
     int pressedIndex_ = kNoSegment;

@@ -29,9 +29,9 @@ Switch::Switch(const Rect& frame)
 void Switch::layoutSubviews()
 {
     // The defaults set after the switch was made reach it when it first lays out in a window.
-    if (appearanceSettled_ || !window())
+    if (settledGeneration_ == Appearance::generation() || !window())
         return;
-    appearanceSettled_ = true;
+    settledGeneration_ = Appearance::generation();
     const auto& now = Appearance::switchControl();
     bool changed = detail::followDefault(onTintColor_, takenAppearance_.onTintColor, now.onTintColor, kSystemGreen);
     changed
@@ -143,7 +143,7 @@ void Switch::cancelTracking()
 
 void Switch::didMoveToWindow()
 {
-    if (!appearanceSettled_ && window())
+    if (settledGeneration_ != Appearance::generation() && window())
         setNeedsLayout();
 }
 

@@ -48,7 +48,7 @@ protected:
 
 private:
     SwitchAppearance takenAppearance_; // the defaults the switch was made with
-    bool appearanceSettled_ = false; // the defaults were taken again in a window
+    unsigned settledGeneration_ = 0; // the Appearance::generation() last taken in a window; 0: none yet
     bool on_ = false;
     Color onTintColor_;
     Color thumbTintColor_;

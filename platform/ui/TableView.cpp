@@ -826,9 +826,9 @@ void TableView::updateIndexBar()
 
 void TableView::followAppearance()
 {
-    if (appearanceSettled_ || !window())
+    if (settledGeneration_ == Appearance::generation() || !window())
         return;
-    appearanceSettled_ = true;
+    settledGeneration_ = Appearance::generation();
     const auto& now = Appearance::tableView();
     Color background = backgroundColor();
     Color ownBackground = style_ == TableViewStyle::Plain ? Color::white() : kGroupedBackground;
@@ -926,7 +926,7 @@ bool TableView::shouldBeginDragging(Point start, Point translation)
 
 void TableView::didMoveToWindow()
 {
-    if (!appearanceSettled_ && window())
+    if (settledGeneration_ != Appearance::generation() && window())
         setNeedsLayout();
 }
 

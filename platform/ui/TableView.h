@@ -246,7 +246,7 @@ private:
 
     const TableViewStyle style_;
     TableViewAppearance takenAppearance_; // the defaults the table was made with
-    bool appearanceSettled_ = false; // the defaults were taken again in a window
+    unsigned settledGeneration_ = 0; // the Appearance::generation() last taken in a window; 0: none yet
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
     double rowHeight_ = TableViewCell::kDefaultHeight;

@@ -296,9 +296,9 @@ Font TableViewCell::defaultDetailFont() const
 
 void TableViewCell::followAppearance()
 {
-    if (appearanceSettled_ || !window())
+    if (settledGeneration_ == Appearance::generation() || !window())
         return;
-    appearanceSettled_ = true;
+    settledGeneration_ = Appearance::generation();
     const auto& taken = takenAppearance_;
     const auto& now = Appearance::tableViewCell();
     Color background = backgroundColor();
@@ -442,7 +442,7 @@ void TableViewCell::layoutContent()
 
 void TableViewCell::didMoveToWindow()
 {
-    if (!appearanceSettled_ && window())
+    if (settledGeneration_ != Appearance::generation() && window())
         setNeedsLayout();
 }
 

@@ -104,7 +104,7 @@ private:
     void layoutContent();
 
     TableViewCellAppearance takenAppearance_; // the defaults the cell was made with
-    bool appearanceSettled_ = false; // followAppearance has run in a window
+    unsigned settledGeneration_ = 0; // the Appearance::generation() last taken in a window; 0: none yet
     const TableViewCellStyle style_;
     const std::string reuseIdentifier_;
     std::shared_ptr<View> contentView_;

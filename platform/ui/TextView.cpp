@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/gfx/Context.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -115,19 +116,39 @@ double TextView::measure(std::size_t start, std::size_t end) const
 }
 
 // Greedy word wrapping: each line takes as many words as fit (spaces after a word may hang past
-// the edge); a word longer than a whole line is broken between characters.
-std::vector<TextView::Line> TextView::layoutLines(double width) const
+// the edge); a word longer than a whole line is broken between characters. A line depends only on
+// the text from its start, which is what lets an edit lay out again from a line start.
+void TextView::wrapFrom(std::size_t start, double width, std::vector<Line>& lines, const Resume* resume) const
 {
     const std::string& all = text();
-    std::vector<Line> lines;
-    std::size_t paragraph = 0;
+    std::size_t oldIndex = 0;
+    // True once a line starting at `lineStart` (past the edit) has its twin in the old layout;
+    // the old lines from there are taken over, shifted by the change of length.
+    auto resumes = [&](std::size_t lineStart) {
+        if (!resume || lineStart < resume->editEnd)
+            return false;
+        const auto& old = *resume->old;
+        auto wanted = std::ptrdiff_t(lineStart) - resume->delta;
+        while (oldIndex < old.size() && std::ptrdiff_t(old[oldIndex].start) < wanted)
+            ++oldIndex;
+        if (oldIndex == old.size() || std::ptrdiff_t(old[oldIndex].start) != wanted)
+            return false;
+        for (std::size_t i = oldIndex; i < old.size(); ++i)
+            lines.push_back({ std::size_t(std::ptrdiff_t(old[i].start) + resume->delta),
+                std::size_t(std::ptrdiff_t(old[i].end) + resume->delta) });
+        return true;
+    };
     while (true) {
-        std::size_t breakAt = all.find('\n', paragraph);
+        std::size_t breakAt = all.find('\n', start);
         std::size_t end = breakAt == std::string::npos ? all.size() : breakAt;
-        std::size_t start = paragraph;
-        if (start == end)
+        if (start == end) {
+            if (resumes(start))
+                return;
             lines.push_back({ start, end });
+        }
         while (start < end) {
+            if (resumes(start))
+                return;
             std::size_t fits = start;
             while (fits < end) {
                 std::size_t word = fits;
@@ -150,9 +171,29 @@ std::vector<TextView::Line> TextView::layoutLines(double width) const
         }
         if (breakAt == std::string::npos)
             break;
-        paragraph = breakAt + 1;
+        start = breakAt + 1;
     }
+}
+
+std::vector<TextView::Line> TextView::layoutLines(double width) const
+{
+    std::vector<Line> lines;
+    wrapFrom(0, width, lines, nullptr);
     return lines;
+}
+
+// Lays out again from two lines before the edit (a shorter word may now fit on the line before,
+// which may in turn change the break of the one before that) until the old layout takes over.
+void TextView::relayoutAfterEdit()
+{
+    const PendingEdit edit = *pendingEdit_;
+    std::size_t edited = lineIndexFor(edit.range.location);
+    std::size_t first = edited >= 2 ? edited - 2 : 0;
+    std::vector<Line> old = std::move(lines_);
+    lines_.assign(old.begin(), old.begin() + std::ptrdiff_t(first));
+    Resume resume { &old, edit.range.location + edit.inserted,
+        std::ptrdiff_t(edit.inserted) - std::ptrdiff_t(edit.range.length) };
+    wrapFrom(old[first].start, linesWidth_, lines_, &resume);
 }
 
 const std::vector<TextView::Line>& TextView::lines() const
@@ -227,7 +268,8 @@ Size TextView::sizeThatFits(Size size) const
 {
     double width = size.width > 0 ? size.width : bounds().width();
     double wrap = std::max(1.0, width - textContainerInset_.left - textContainerInset_.right - 2 * kLinePadding);
-    double height = double(layoutLines(wrap).size()) * font_.lineHeight();
+    std::size_t count = wrap == textWidth() ? lines().size() : layoutLines(wrap).size();
+    double height = double(count) * font_.lineHeight();
     return { width, std::ceil(height + textContainerInset_.top + textContainerInset_.bottom) };
 }
 
@@ -325,16 +367,30 @@ void TextView::didResignFirstResponder()
 
 bool TextView::shouldChangeText(TextRange range, const std::string& replacement)
 {
+    pendingEdit_.reset();
     if (!editable_)
         return false;
     auto delegate = delegate_.lock();
-    return !delegate || delegate->textViewShouldChangeTextInRange(*this, range, replacement);
+    if (delegate && !delegate->textViewShouldChangeTextInRange(*this, range, replacement))
+        return false;
+    pendingEdit_ = PendingEdit { range, replacement.size(), text().size() };
+    return true;
 }
 
 void TextView::textDidChange()
 {
     auto self = shared_from_this();
-    textLayoutChanged();
+    auto edit = std::exchange(pendingEdit_, std::nullopt);
+    bool laidOut = linesWidth_ == textWidth() && !lines_.empty();
+    if (edit && laidOut && text().size() + edit->range.length == edit->oldSize + edit->inserted) {
+        pendingEdit_ = edit;
+        relayoutAfterEdit();
+        pendingEdit_.reset();
+        setNeedsLayout();
+        setNeedsDisplay();
+    } else {
+        textLayoutChanged();
+    }
     if (auto delegate = delegate_.lock())
         delegate->textViewDidChange(*this);
 }

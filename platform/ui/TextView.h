@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,16 @@ private:
     double textWidth() const; // the width lines wrap at
     double measure(std::size_t start, std::size_t end) const;
     std::vector<Line> layoutLines(double width) const;
+    // Greedy wrapping from `start` (the start of a line) to the end of the text, appending to
+    // `lines`. With `resume` it stops early once a line starts where the old layout `old` had one
+    // (shifted by the edit's length change) past the edited text, and takes the old lines from there.
+    struct Resume {
+        const std::vector<Line>* old = nullptr;
+        std::size_t editEnd = 0; // where the edited text ends, in the new text
+        std::ptrdiff_t delta = 0; // the change of the text's length
+    };
+    void wrapFrom(std::size_t start, double width, std::vector<Line>& lines, const Resume* resume) const;
+    void relayoutAfterEdit();
     std::size_t lineIndexFor(std::size_t index) const;
     double lineX(const Line& line) const;
     double xOfIndex(const Line& line, std::size_t index) const;
@@ -153,9 +165,17 @@ private:
     bool inputBegun_ = false; // the keyboard and the delegate were told editing began
     std::shared_ptr<TapGestureRecognizer> tap_;
 
-    // The line layout, made on demand for the width it was made at.
+    // The line layout, made on demand for the width it was made at. An edit lays out again only
+    // the lines from the one before the edit to where the old lines take over, so typing into a long
+    // text costs as much as into a short one.
     mutable std::vector<Line> lines_;
     mutable double linesWidth_ = -1;
+    struct PendingEdit {
+        TextRange range; // what the edit replaces, in the old text
+        std::size_t inserted = 0; // bytes put in its place
+        std::size_t oldSize = 0; // the old text's size
+    };
+    std::optional<PendingEdit> pendingEdit_; // between shouldChangeText and textDidChange
 };
 
 } // namespace ui

@@ -59,3 +59,30 @@ TEST_F(HistoryRowIcon, ARowShowsItsCategorysIconAndAGoneCategoryTheOthersIcon)
 }
 
 } // namespace
+
+namespace {
+
+// A row with a 2,000-character comment grew taller than the screen; it shows the comment's first
+// lines, and a short comment keeps the height it had.
+TEST_F(HistoryRowIcon, ALongCommentIsClippedToAFewLinesInTheRow)
+{
+    auto account = makeAccount("Cash", 1);
+    std::string longComment;
+    while (longComment.size() < 2000)
+        longComment += "a long comment about this expense ";
+    ExpenseControl expenses;
+    auto shortRow = expenses.addNewExpenseWithAmount(dec("5"), "Fuel", at(2026, 1, 10), "None", "Full tank", nullptr, account);
+    auto longRow = expenses.addNewExpenseWithAmount(dec("5"), "Fuel", at(2026, 1, 10), "None", longComment, nullptr, account);
+    ASSERT_TRUE(context->save().isOk());
+    auto heightOf = [](const std::shared_ptr<data::Object>& object) {
+        auto cell = std::make_shared<HistorySwipeTableViewCell>();
+        cell->updateExpenseView(HistoryRow::fromObject(object));
+        return cell->sizeThatFits({ 375, 0 }).height;
+    };
+    double shortHeight = heightOf(shortRow);
+    double longHeight = heightOf(longRow);
+    EXPECT_GT(longHeight, shortHeight);
+    EXPECT_LT(longHeight, shortHeight + 3 * 20) << "at most a few more lines of 14-point text";
+}
+
+} // namespace

@@ -188,3 +188,46 @@ TEST(Appearance, DefaultsSetBeforeTheFirstLayoutInAWindowReachControlsMadeEarlie
     EXPECT_EQ(describe(segments->selectedSegmentTintColor()), "102,102,102,255");
     EXPECT_EQ(describe(*shown), shownLook) << "a bar already shown keeps its look";
 }
+
+// A theme change left the bars and controls already on screen in the old theme's colours (a dark
+// theme kept a light bar with a light title) until the app started again.
+TEST(Appearance, ControlsOnScreenFollowAChangeOfTheDefaultsAtOnce)
+{
+    auto applyTheme = [](Color bar, Color title, Color cell, Color accent) {
+        Appearance::navigationBar().barTintColor = bar;
+        Appearance::navigationBar().titleTextAttributes = { title, Font::named("Avenir-Medium", 20) };
+        Appearance::tableViewCell().backgroundColor = cell;
+        Appearance::tableView().backgroundColor = cell;
+        Appearance::switchControl().onTintColor = accent;
+        Appearance::segmentedControl().selectedSegmentTintColor = accent;
+        Appearance::didChange();
+    };
+    applyTheme(Color::white(), Color::black(), Color::white(), Color::red());
+    auto window = ui::testing::showWindow();
+    auto bar = std::make_shared<NavigationBar>(Rect(0, 0, 320, 64));
+    auto ownTitle = std::make_shared<NavigationBar>(Rect(0, 0, 320, 64));
+    ownTitle->setTitleTextAttributes({ Color::blue(), std::nullopt });
+    auto cell = std::make_shared<TableViewCell>();
+    auto table = std::make_shared<TableView>(Rect(0, 0, 320, 200));
+    auto toggle = std::make_shared<Switch>();
+    auto segments = SegmentedControl::withTitles({ "A", "B" });
+    for (const auto& view : std::vector<std::shared_ptr<View>> { bar, ownTitle, cell, table, toggle, segments })
+        window->addSubview(view);
+    window->layoutIfNeeded();
+    EXPECT_EQ(describe(*bar), "bar 255,255,255,255 title 0,0,0,255/Avenir-Medium 20 translucent 1");
+
+    const Color dark = Color::fromRGBA8(0x22, 0x22, 0x22);
+    applyTheme(dark, Color::white(), dark, Color::green());
+    window->layoutIfNeeded();
+    EXPECT_EQ(describe(*bar), "bar 34,34,34,255 title 255,255,255,255/Avenir-Medium 20 translucent 1");
+    EXPECT_EQ(describe(*ownTitle), "bar 34,34,34,255 title 0,0,255,255/- translucent 1") << "its own title stays";
+    EXPECT_EQ(describe(*cell).substr(0, 24), "background 34,34,34,255 ");
+    EXPECT_EQ(describe(*table).substr(0, 24), "background 34,34,34,255 ");
+    EXPECT_EQ(describe(*toggle).substr(0, 15), "on 0,255,0,255 ");
+    EXPECT_EQ(describe(segments->selectedSegmentTintColor()), "0,255,0,255");
+
+    // And back again.
+    applyTheme(Color::white(), Color::black(), Color::white(), Color::red());
+    window->layoutIfNeeded();
+    EXPECT_EQ(describe(*bar), "bar 255,255,255,255 title 0,0,0,255/Avenir-Medium 20 translucent 1");
+}

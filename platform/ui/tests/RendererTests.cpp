@@ -9,6 +9,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
 
 using namespace ui;
 using namespace ui::testing;
@@ -283,4 +284,33 @@ TEST(Renderer, WindowsOnTheScreenInLevelOrderWithAnimationsShowing)
         });
     EXPECT_FALSE(window->needsRedraw());
     EXPECT_TRUE(bitmap.writePNG(base::testing::snapshotFolder() / "ui-renderer-screen.png").isOk());
+}
+
+// Scrolled content was drawn outside its scroll view: a grid scrolled in a popup covered the
+// popup's title, a chart scrolled over the control above it.
+TEST(Renderer, ScrollViewsClipTheirContentUnlessToldOtherwise)
+{
+    View root(Rect(0, 0, 100, 100));
+    auto title = std::make_shared<View>(Rect(0, 0, 100, 30)); // what sits above the scrolling area
+    title->setBackgroundColor(Color::green());
+    root.addSubview(title);
+    auto scroller = std::make_shared<ScrollView>(Rect(0, 30, 100, 40));
+    scroller->setContentSize({ 100, 200 });
+    root.addSubview(scroller);
+    auto cell = std::make_shared<View>(Rect(0, 0, 100, 200));
+    cell->setBackgroundColor(Color::blue());
+    scroller->addSubview(cell);
+    scroller->setContentOffset({ 0, 60 });
+
+    auto bitmap = render(root);
+    expectPixels(bitmap,
+        {
+            { "title above", { 50, 15 }, Color::green() },
+            { "content inside", { 50, 50 }, Color::blue() },
+            { "below the box", { 50, 85 }, kClear },
+        });
+
+    scroller->setClipsToBounds(false); // told otherwise: the content runs past the edges
+    bitmap = render(root);
+    expectPixels(bitmap, { { "below the box, unclipped", { 50, 85 }, Color::blue() } });
 }

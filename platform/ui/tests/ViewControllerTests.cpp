@@ -10,6 +10,7 @@
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -174,6 +175,70 @@ namespace {
         EXPECT_GE(left->frame().x(), customBack->frame().maxX()) << "left items follow the back item";
         tapView(*left);
         EXPECT_EQ(menuTaps, 1);
+    }
+
+    // A screen's own back button, a custom button drawn by its subviews, sat in the bar with no
+    // size: it showed below the bar and a tap there reached the list under it. The keyboard's Back
+    // (Escape) did nothing.
+    TEST(NavigationController, AScreensOwnBackIsTappableAndTheKeyboardGoesBackAsBackWould)
+    {
+        std::vector<std::string> log;
+        auto home = std::make_shared<LoggingController>("Home", log);
+        auto details = std::make_shared<LoggingController>("Details", log);
+        auto navigation = NavigationController::withRootViewController(home);
+        auto window = showRoot(navigation);
+        EXPECT_FALSE(NavigationController::goBackInKeyWindow()) << "the root of a shown stack has no way back";
+
+        navigation->pushViewController(details, false);
+        pump();
+        EXPECT_TRUE(NavigationController::goBackInKeyWindow());
+        pump();
+        EXPECT_EQ(navigation->topViewController(), home.get()) << "the keyboard pops a pushed screen";
+
+        // A presented stack whose screen brings its own Back: a button with no title, drawn by a subview.
+        int backs = 0;
+        auto recent = std::make_shared<LoggingController>("Recent", log);
+        auto back = std::make_shared<Button>(ButtonType::Custom, Rect(8, 0, 80, 50));
+        back->addSubview(std::make_shared<View>(Rect(12, 14, 22, 22)));
+        back->addAction(
+            [&](Control&) {
+                ++backs;
+                recent->dismissViewController(false);
+            },
+            ControlEvents::TouchUpInside);
+        recent->navigationItem().setLeftBarButtonItem(back);
+        auto modal = NavigationController::withRootViewController(recent);
+        modal->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+        home->presentViewController(modal, false);
+        pump();
+        auto& bar = modal->navigationBar();
+        EXPECT_EQ(back->frame().size, Size(80, NavigationBar::kContentHeight)) << "the button keeps its width";
+        EXPECT_GE(back->frame().minY(), bar.bounds().height() - NavigationBar::kContentHeight);
+        EXPECT_LE(back->frame().maxY(), bar.bounds().height()) << "the button lies within the bar";
+        tapView(*back);
+        EXPECT_EQ(backs, 1) << "a tap on the drawn Back reaches it";
+        EXPECT_EQ(home->presentedViewController(), nullptr);
+
+        home->presentViewController(modal, false);
+        pump();
+        EXPECT_TRUE(NavigationController::goBackInKeyWindow());
+        pump();
+        EXPECT_EQ(backs, 2) << "the keyboard presses the screen's own Back";
+        EXPECT_EQ(home->presentedViewController(), nullptr);
+
+        // Without a Back of its own, a presented stack's root is dismissed; one modal in presentation stays.
+        auto plain = NavigationController::withRootViewController(std::make_shared<LoggingController>("Plain", log));
+        home->presentViewController(plain, false);
+        pump();
+        EXPECT_TRUE(NavigationController::goBackInKeyWindow());
+        pump();
+        EXPECT_EQ(home->presentedViewController(), nullptr);
+        plain = NavigationController::withRootViewController(std::make_shared<LoggingController>("Held", log));
+        plain->setModalInPresentation(true);
+        home->presentViewController(plain, false);
+        pump();
+        EXPECT_FALSE(NavigationController::goBackInKeyWindow());
+        EXPECT_EQ(home->presentedViewController(), plain.get());
     }
 
     class VetoingDelegate : public TabBarControllerDelegate {

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Reads pixels of a window dump made by `xwd -silent -id WINDOW -out FILE` (TrueColor, 24 or 32
+bits a pixel, as Xvfb gives).
+
+usage:
+  xwd-pixels.py FILE at X Y             prints "R G B" of the pixel (X, Y)
+  xwd-pixels.py FILE digest X Y W H     prints a digest of the rectangle's pixels
+  xwd-pixels.py FILE contrast X Y W H   prints the largest luminance difference between the
+                                        rectangle's most common colour and any of its pixels (0-255)
+  xwd-pixels.py FILE colour X Y W H     prints "R G B" of the rectangle's most common colour
+  xwd-pixels.py FILE png OUT            writes the dump as a PNG picture to look at
+"""
+import collections
+import hashlib
+import struct
+import sys
+import zlib
+
+
+def load(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    header = struct.unpack(">25I", data[:100])
+    header_size, _version, _format, _depth, width, height = header[:6]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    red_mask, green_mask, blue_mask = header[14:17]
+    ncolors = header[19]
+    if bits_per_pixel not in (24, 32):
+        sys.exit(f"xwd-pixels: {bits_per_pixel} bits a pixel are not read")
+    start = header_size + ncolors * 12
+    # Xvfb reports 24 bits a pixel for its 24-bit depth but stores each pixel in four bytes.
+    step = 4 if bytes_per_line >= 4 * width else 3
+    order = "little" if byte_order == 0 else "big"
+
+    def shift(mask):
+        return (mask & -mask).bit_length() - 1
+
+    shifts = (shift(red_mask), shift(green_mask), shift(blue_mask))
+
+    def pixel(x, y):
+        if not (0 <= x < width and 0 <= y < height):
+            sys.exit(f"xwd-pixels: ({x}, {y}) is outside the {width} x {height} dump")
+        offset = start + y * bytes_per_line + x * step
+        value = int.from_bytes(data[offset : offset + step], order)
+        return tuple((value >> s) & 0xFF for s in shifts)
+
+    return width, height, pixel
+
+
+def write_png(path, width, height, pixel):
+    rows = b"".join(b"\x00" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(rows)))
+        f.write(chunk(b"IEND", b""))
+
+
+def luminance(rgb):
+    r, g, b = rgb
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def main():
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    width, height, pixel = load(sys.argv[1])
+    command = sys.argv[2]
+    if command == "png":
+        write_png(sys.argv[3], width, height, pixel)
+        return
+    numbers = [int(n) for n in sys.argv[3:]]
+    if command == "at":
+        print(*pixel(numbers[0], numbers[1]))
+        return
+    x, y, w, h = numbers
+    pixels = [pixel(px, py) for py in range(y, y + h) for px in range(x, x + w)]
+    if command == "digest":
+        print(hashlib.sha1(bytes(c for p in pixels for c in p)).hexdigest())
+    elif command == "contrast":
+        common = collections.Counter(pixels).most_common(1)[0][0]
+        print(round(max(abs(luminance(p) - luminance(common)) for p in pixels)))
+    elif command == "colour":
+        print(*collections.Counter(pixels).most_common(1)[0][0])
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
