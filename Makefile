@@ -5,7 +5,7 @@ TSAN_BUILD_DIR ?= build/tsan
 JOBS           ?= $(shell nproc)
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test test-tsan deps build build-test bench fuzz install-desktop clean
+.PHONY: run test test-tsan deps build build-test bench bench-app fuzz install-desktop clean
 
 deps:
 	@scripts/install-deps
@@ -32,6 +32,12 @@ test-tsan: deps
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/*/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# The start of the real app timed from outside on a private X server beside HomeBank (installed by
+# the script when missing) on the same data: BENCH_APP_ROWS stores, BENCH_APP_RUNS starts each.
+BENCH_APP_ROWS ?= 0 100000 200000
+bench-app: build
+	@bench/app/bench-app.sh $(BUILD_DIR) $(BENCH_APP_ROWS)
 
 # A short fuzz run of the readers of outside and typed text (JSON, predicate formats, the
 # calculator keypad's expressions), with clang and libFuzzer under the sanitizers; not part of
