@@ -22,23 +22,29 @@ base::Status TodayExpenseClient::persistAccount()
 {
     base::Value::Dictionary days;
     auto now = base::Clock::now();
+    const auto formatters = accountFormatters();
     for (int n = 0; n < kDayCount; ++n) {
         auto date = TodayExpenseData::addDays(n, now);
         // Today's entry holds what happened up to now; a later day's holds that whole day, so the
         // widget shows its later rows too once the day has come.
         auto until = n == 0 ? date : TodayExpenseData::stripTimeFromDate(TodayExpenseData::addDays(n + 1, now));
         base::Value::Array archives;
-        for (const auto& record : fillAccountDetailsForDate(date, until))
+        for (const auto& record : fillAccountDetailsForDate(date, until, formatters))
             archives.emplace_back(base::Archive::archivedData(record));
         days.insert_or_assign(TodayExpenseData::getDateStringForDate(TodayExpenseData::stripTimeFromDate(date)),
             base::Value(std::move(archives)));
     }
     auto& suite = base::Defaults::suite(kSuiteName);
-    suite.setObject(base::Value(std::move(days)), kTodayExpenseDictKey);
+    base::Value daysValue(std::move(days));
     // The widget shows no balances while the passcode lock is on.
-    suite.setBool(base::Defaults::standard().boolForKey(TodayDataClient::kAppPasscodeEnabledKey),
-        TodayDataClient::kAppPasscodeEnabledKey);
-    if (!suite.synchronize())
+    base::Value locked(base::Defaults::standard().boolForKey(TodayDataClient::kAppPasscodeEnabledKey));
+    if (!lastWriteFailed_ && suite.objectForKey(kTodayExpenseDictKey) == daysValue
+        && suite.objectForKey(TodayDataClient::kAppPasscodeEnabledKey) == locked)
+        return base::Status::ok();
+    suite.setObject(std::move(daysValue), kTodayExpenseDictKey);
+    suite.setObject(std::move(locked), TodayDataClient::kAppPasscodeEnabledKey);
+    lastWriteFailed_ = !suite.synchronize();
+    if (lastWriteFailed_)
         return base::Status::error(std::string("The widget's data could not be written to ") + suite.file().string());
     return base::Status::ok();
 }
@@ -50,12 +56,29 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
 
 std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base::Date date, base::Date until)
 {
-    HistoryControl history;
-    std::vector<TodayExpenseData> records;
+    return fillAccountDetailsForDate(date, until, accountFormatters());
+}
+
+std::vector<std::shared_ptr<base::NumberFormatter>> TodayExpenseClient::accountFormatters() const
+{
+    std::vector<std::shared_ptr<base::NumberFormatter>> formatters;
     for (const auto& account : accountListArr_) {
         // The device's locale with the account's currency: the widget shows the device's habits.
-        base::NumberFormatter formatter(base::NumberStyle::Currency);
-        formatter.setCurrencyCode(account->text("currencyCode"));
+        auto formatter = std::make_shared<base::NumberFormatter>(base::NumberStyle::Currency);
+        formatter->setCurrencyCode(account->text("currencyCode"));
+        formatters.push_back(std::move(formatter));
+    }
+    return formatters;
+}
+
+std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(
+    base::Date date, base::Date until, const std::vector<std::shared_ptr<base::NumberFormatter>>& formatters)
+{
+    HistoryControl history;
+    std::vector<TodayExpenseData> records;
+    for (std::size_t i = 0; i < accountListArr_.size() && i < formatters.size(); ++i) {
+        const auto& account = accountListArr_[i];
+        const auto& formatter = *formatters[i];
 
         TodayExpenseData record;
         record.ad_.name_ = account->text("name");

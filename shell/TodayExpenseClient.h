@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Date.h"
+#include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
 #include "widget/TodayDataClient.h"
 #include "widget/TodayExpenseData.h"
@@ -27,7 +28,8 @@ public:
 
     // Reads the account list afresh.
     void updateView();
-    // Builds the ten days and writes them; answers whether the suite file was written.
+    // Builds the ten days and writes them, unless the suite file holds them already (losing the
+    // focus again on an unchanged store writes nothing); answers whether the file holds them.
     [[nodiscard]] base::Status persistAccount();
     // One record per account for the day of `date`, with that day's rows dated before `date`.
     std::vector<TodayExpenseData> fillAccountDetailsForDate(base::Date date);
@@ -46,4 +48,11 @@ public:
 
 private:
     TodayExpenseClient() = default;
+
+    // One currency formatter per account of accountListArr_, in its order.
+    std::vector<std::shared_ptr<base::NumberFormatter>> accountFormatters() const;
+    std::vector<TodayExpenseData> fillAccountDetailsForDate(
+        base::Date date, base::Date until, const std::vector<std::shared_ptr<base::NumberFormatter>>& formatters);
+
+    bool lastWriteFailed_ = false; // the file may lack what the suite holds: write it next time
 };

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
 #include "platform/base/Archive.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
@@ -122,6 +127,45 @@ TEST_F(TodayExpenseClientTest, WritesThePasscodeLockFlagForTheWidget)
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].ad_.name_, "Cash");
     }
+}
+
+// Each loss of the focus used to write the widget's file again, also when nothing it shows had
+// changed; it is written only when the data changed, or was removed.
+TEST_F(TodayExpenseClientTest, AnUnchangedStoreLeavesTheFileAsItIsAndAChangeRewritesIt)
+{
+    auto cash = makeAccount("Cash");
+    ASSERT_TRUE(context->save());
+    auto& client = TodayExpenseClient::sharedInstance();
+    auto file = base::Defaults::suite(TodayExpenseClient::kSuiteName).file();
+    auto identity = [&file] {
+        struct stat info { };
+        return ::stat(file.c_str(), &info) == 0
+            ? std::to_string(info.st_ino) + ":" + std::to_string(info.st_mtim.tv_nsec)
+            : std::string("missing");
+    };
+    client.updateView();
+    ASSERT_TRUE(client.persistAccount());
+    auto written = identity();
+    ASSERT_NE(written, "missing");
+
+    client.updateView();
+    ASSERT_TRUE(client.persistAccount());
+    EXPECT_EQ(identity(), written) << "nothing changed, nothing written";
+
+    makeRow("Expense", cash, "2.5", "Tea", base::Clock::now().dateByAddingTimeInterval(-60));
+    ASSERT_TRUE(context->save());
+    ASSERT_TRUE(AccountManager().updateAccountBalance());
+    client.updateView();
+    ASSERT_TRUE(client.persistAccount());
+    EXPECT_NE(identity(), written);
+    auto today = TodayExpenseClient::readPersistedDays().at(client.getCurrentDateString());
+    ASSERT_EQ(today.size(), 1u);
+    EXPECT_EQ(describe(today[0]), "Cash -$2.50 - | E Tea $2.50");
+
+    std::filesystem::remove(file);
+    client.updateView();
+    ASSERT_TRUE(client.persistAccount());
+    EXPECT_NE(identity(), "missing") << "a removed file is written again";
 }
 
 } // namespace
