@@ -5,7 +5,7 @@ TSAN_BUILD_DIR ?= build/tsan
 JOBS           ?= $(shell nproc)
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test test-tsan test-release-windows deps build build-test bench fuzz install-desktop clean
+.PHONY: run test test-tsan test-release-windows deps build build-test bench bench-app fuzz install-desktop clean
 
 deps:
 	@scripts/install-deps
@@ -18,7 +18,10 @@ build-test: deps
 	@cmake -S . -B $(TEST_BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTALLIBO_SANITIZE=ON -DTALLIBO_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 
+# The app is registered with the desktop first (as install-desktop does), so that a backup opened
+# in the file manager starts it.
 run: build
+	@scripts/install-desktop $(BUILD_DIR)/app/tallibo
 	@$(BUILD_DIR)/app/tallibo $(ARGS)
 
 # Every test with AddressSanitizer and UBSan, then the real-window tests once more on the release
@@ -42,6 +45,12 @@ test-tsan: deps
 bench: build
 	@for b in $(BUILD_DIR)/bench/*/*_bench; do [ -x "$$b" ] && "$$b"; done
 
+# The start of the real app timed from outside on a private X server beside HomeBank (installed by
+# the script when missing) on the same data: BENCH_APP_ROWS stores, BENCH_APP_RUNS starts each.
+BENCH_APP_ROWS ?= 0 100000 200000
+bench-app: build
+	@bench/app/bench-app.sh $(BUILD_DIR) $(BENCH_APP_ROWS)
+
 # A short fuzz run of the readers of outside and typed text (JSON, predicate formats, the
 # calculator keypad's expressions), with clang and libFuzzer under the sanitizers; not part of
 # `make test`. FUZZ_SECONDS per fuzzer. Inputs that crash are left in build/fuzz as crash-* files;
@@ -57,19 +66,11 @@ fuzz: deps
 			-print_final_stats=1 corpus/$$f $(CURDIR)/bench/fuzz/seeds/$$f) || exit 1; \
 	done
 
-# Installs the launcher entry (with its quick actions), the backup file type and the tallibo://
-# link handler for the current user.
-DESKTOP_DIR ?= $(HOME)/.local/share/applications
-MIME_DIR    ?= $(HOME)/.local/share/mime
-install-desktop:
-	@mkdir -p $(DESKTOP_DIR) $(MIME_DIR)/packages
-	@install -m 0644 resources/desktop/tallibo.desktop $(DESKTOP_DIR)/tallibo.desktop
-	@install -m 0644 resources/desktop/tallibo-mime.xml $(MIME_DIR)/packages/tallibo.xml
-	@if command -v update-mime-database >/dev/null 2>&1; then update-mime-database $(MIME_DIR); fi
-	@if command -v update-desktop-database >/dev/null 2>&1; then update-desktop-database $(DESKTOP_DIR); fi
-	@if command -v xdg-mime >/dev/null 2>&1; then \
-		xdg-mime default tallibo.desktop application/tallibobackup x-scheme-handler/tallibo; fi
-	@echo "Installed tallibo.desktop into $(DESKTOP_DIR) and the backup file type into $(MIME_DIR)"
+# Registers the launcher entry (with its quick actions), the backup file type and the tallibo://
+# link handler for the current user, starting this build's app (DESKTOP_DIR and MIME_DIR override
+# where they go).
+install-desktop: build
+	@scripts/install-desktop $(BUILD_DIR)/app/tallibo
 
 clean:
 	rm -rf build

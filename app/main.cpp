@@ -19,5 +19,6 @@ int main(int argc, char** argv)
     // A store that cannot be opened is reported in the window; its OK ends the program.
     options.windowOpened = [delegate](host::Window& window) { delegate->setQuitHandler([&window] { window.quit(); }); };
     options.exitStatus = [delegate] { return delegate->hasFatalStoreError() ? 1 : 0; };
+    options.firstScreenFonts = PurseAppDelegate::firstScreenFonts();
     return host::AppRunner::run(argc, argv, delegate, options);
 }

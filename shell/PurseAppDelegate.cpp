@@ -30,6 +30,8 @@
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageTable.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -118,10 +120,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
         showStoreFailure(stack_.openError().message());
         return true;
     }
-    RestoreBackedUpData::instance().removeLeftoverWorkFolders();
     checkVersion();
-    AppNotifier().setNotifiers();
-    services::LocalNotificationCenter::current().startDelivering();
     solveKeyboardLagProblem();
     setScreenMetrics();
     colourWindow();
@@ -130,7 +129,6 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     RestoreBackupProcess::instance().setRootViewCtrl_(rootViewCtrl_);
     installBackupScreens();
     setDashboardDateDefaults();
-    clearPieChartState();
     setCustomThemes();
     makeSyncBanner();
     initializeAccountOrder();
@@ -138,11 +136,54 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
         base::log("The opening balances of earlier accounts could not be marked: " + status.message());
     warnIfHomeIsReadOnly();
     tellOfResetSettings();
+    lockApp();
+    // What the first screen does not show waits until it is drawn.
+    std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
+    afterFirstFrame([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->finishLaunchingAfterFirstFrame();
+    });
+    return takeShortcutItem(options);
+}
+
+std::vector<gfx::FontDescription> PurseAppDelegate::firstScreenFonts()
+{
+    using gfx::FontWeight;
+    std::vector<gfx::FontDescription> fonts;
+    // The navigation and tab bars, the balance card, the month panel.
+    for (const auto& font : { ui::Font::systemFontOfSize(17, FontWeight::Semibold), ui::Font::systemFontOfSize(17),
+             ui::Font::systemFontOfSize(10, FontWeight::Medium), ui::Font::named("Avenir-Medium", 20),
+             ui::Font::named("Avenir-Medium", 15), ui::Font::named("HelveticaNeue-Light", 50),
+             ui::Font::named("Avenir-Medium", 17), ui::Font::named("Avenir-Medium", 14),
+             ui::Font::named("Avenir-Book", 16) })
+        fonts.push_back(font.description());
+    // The icons of the bars and of the add button.
+    for (double size : { 24, 25, 28 })
+        fonts.push_back({ std::string(ui::kIconFontFamily), FontWeight::Regular, size, false });
+    return fonts;
+}
+
+// The launch's steps that nothing on the first screen waits for: leftovers of an interrupted
+// restore, the reminders, the pie chart's saved state, the rating prompt's count, the automatic
+// backup and the newsletter.
+void PurseAppDelegate::finishLaunchingAfterFirstFrame()
+{
+    if (storeFailed_)
+        return;
+    RestoreBackedUpData::instance().removeLeftoverWorkFolders();
+    AppNotifier().setNotifiers();
+    services::LocalNotificationCenter::current().startDelivering();
+    clearPieChartState();
     Appirater::appLaunched(true);
     startAutomaticBackup();
     refreshNewsletter();
-    lockApp();
-    return takeShortcutItem(options);
+}
+
+// The main queue runs the work queued during a turn in the next turn, and the window draws at
+// the end of each turn: work queued from work queued now runs once the first frame is drawn.
+void PurseAppDelegate::afterFirstFrame(std::function<void()> work)
+{
+    base::Dispatch::main().async([work = std::move(work)]() mutable { base::Dispatch::main().async(std::move(work)); });
 }
 
 void PurseAppDelegate::installCrashHandler()

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/FontDescription.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "shell/PurseAppStoreStack.h"
 
@@ -24,10 +25,10 @@ class SyncIndicatorView;
 //
 // The launch runs its steps in this order, each a function of its own: crash handler, newsletter
 // key, install date, store, version check, keyboard warm-up, screen metrics, window colour, root
-// controller, registry, dashboard date filters, pie-chart state, themed appearance, sync banner,
-// account order, word of a home that cannot be written and of reset settings, the rating prompt's
-// launch count, the automatic backup, passcode lock, quick actions. (The reminder notifications and
-// the newsletter state join at their places in that order once their subsystems exist.) A store
+// controller, registry, dashboard date filters, themed appearance, sync banner, account order,
+// word of a home that cannot be written and of reset settings, passcode lock, quick actions. Once
+// the first frame is drawn: leftovers of a restore, the reminder notifications, the pie-chart
+// state, the rating prompt's launch count, the automatic backup and the newsletter state. A store
 // that cannot be opened stops the launch after the store step: the window shows an alert saying
 // so, the file is left as it is, and OK asks the host to quit (setQuitHandler). Main thread; made
 // with std::make_shared.
@@ -70,6 +71,10 @@ public:
     // Whether the launch stopped because the store could not be opened.
     bool hasFatalStoreError() const { return storeFailed_; }
 
+    // The fonts the first frame (the Home tab) sets its text in, at their sizes, for loading ahead
+    // while the window opens.
+    static std::vector<gfx::FontDescription> firstScreenFonts();
+
     // Whether the category seeding or upgrade of a new version still runs in the background.
     bool isCategoryWorkRunning() const { return categoryWorkRunning_->load(); }
 
@@ -80,6 +85,8 @@ public:
 
 private:
     // The launch's steps, in their order.
+    void finishLaunchingAfterFirstFrame();
+    static void afterFirstFrame(std::function<void()> work);
     static void installCrashHandler();
     static void refreshNewsletter();
     static void keepInstallDate();

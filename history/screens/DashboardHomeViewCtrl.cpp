@@ -256,7 +256,10 @@ void DashboardHomeViewCtrl::viewWillAppear(bool animated)
 void DashboardHomeViewCtrl::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
-    reloadAccount(true);
+    // The first time the screen shows, the balance is shown as it is; on a return it counts from
+    // what the card showed to what it is now.
+    reloadAccount(hasAppeared_);
+    hasAppeared_ = true;
 }
 
 void DashboardHomeViewCtrl::loadDashboardView()

@@ -98,6 +98,7 @@ public:
     HomeViewHelper hvHelper_;
     std::vector<std::shared_ptr<AccountRecord>> accountViewList_;
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
+    bool hasAppeared_ = false; // the balance counts only on a return, never in the first frame
     std::weak_ptr<RecentTransactionViewControllerDelegate> recentDelegate_;
 
 private:

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/Log.h"
+#include "platform/gfx/FontWarmUp.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/host/SingleInstance.h"
 #include "platform/host/Window.h"
@@ -46,11 +47,18 @@ int AppRunner::run(
     }
     if (role == SingleInstance::Role::HandedOver)
         return 0;
+    // The fonts load while the window opens; this thread takes them over before it sets any text
+    // (or waits for the loading on the way out, when the window does not open).
+    gfx::FontWarmUp::start(options.firstScreenFonts);
+    struct TakeOverFonts {
+        ~TakeOverFonts() { gfx::FontWarmUp::adopt(); }
+    } takeOverFonts;
     removeInboxLeftovers();
 
     Window::Options windowOptions;
     windowOptions.title = options.title;
     windowOptions.device = Window::deviceFromArguments(argc, argv);
+    windowOptions.visibility = Window::Visibility::WithFirstFrame;
     auto opened = Window::open(windowOptions, window);
     if (opened && !window->isOnDisplay())
         opened = base::Status::error("There is no display to show the window on (SDL video driver \""
@@ -60,6 +68,7 @@ int AppRunner::run(
         std::fprintf(stderr, "tallibo: %s\n", opened.message().c_str());
         return 1;
     }
+    gfx::FontWarmUp::adopt();
     connect(*window);
     if (options.windowOpened)
         options.windowOpened(*window);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/FontDescription.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 
@@ -33,6 +34,9 @@ public:
         std::function<void(Window&)> windowOpened;
         // The process's exit status once the window has closed; 0 when not set.
         std::function<int()> exitStatus;
+        // The fonts of the first screen, loaded on a thread of their own while the window opens
+        // (gfx::FontWarmUp), so that the first frame does not wait for them.
+        std::vector<gfx::FontDescription> firstScreenFonts;
     };
 
     // Returns the process's exit status.

@@ -69,7 +69,8 @@ base::Status Window::open(const Options& options, std::unique_ptr<Window>& windo
         screen.setDevice(*device);
     }
     std::unique_ptr<Window> made(new Window);
-    auto visibility = options.visibility == Visibility::Hidden ? detail::Visibility::Hidden : detail::Visibility::Shown;
+    auto visibility = options.visibility == Visibility::Shown ? detail::Visibility::Shown : detail::Visibility::Hidden;
+    made->showWithFirstFrame_ = options.visibility == Visibility::WithFirstFrame;
     if (auto status = detail::SdlDisplay::open(options.title, screen.bounds().size, visibility, made->display_);
         !status)
         return status;
@@ -135,6 +136,11 @@ gfx::Size Window::windowSize() const
 std::uint32_t Window::windowId() const
 {
     return display_->windowId();
+}
+
+bool Window::isShown() const
+{
+    return display_->isShown();
 }
 
 void Window::run()
@@ -233,7 +239,12 @@ void Window::handleWindowEvent(WindowEvent event)
         call(onCloseRequested);
         break;
     case WindowEvent::Exposed:
-        mustRedraw_ = true;
+        // The desktop lost the window's pixels: the last frame goes back at once, before the rest
+        // of the turn's work.
+        if (frame_ && !mustRedraw_ && !minimized_)
+            presentFrame();
+        else
+            mustRedraw_ = true;
         break;
     case WindowEvent::Resized:
         if (display_->refreshSize())
@@ -247,9 +258,15 @@ void Window::handleWindowEvent(WindowEvent event)
         call(isHidden() ? onHidden : onShown);
 }
 
+void Window::presentFrame()
+{
+    display_->present({ reinterpret_cast<const unsigned char*>(frame_->row(0)), frame_->pixelWidth(),
+        frame_->pixelHeight(), frame_->stride() });
+}
+
 void Window::redrawIfNeeded()
 {
-    if (minimized_ || !mustRedraw_)
+    if (minimized_ || (!mustRedraw_ && frame_))
         return;
     if (!frame_)
         frame_ = std::make_unique<gfx::Bitmap>(display_->pixelWidth(), display_->pixelHeight(), display_->scale());
@@ -258,10 +275,15 @@ void Window::redrawIfNeeded()
         gfx::Context context(*frame_);
         ui::Renderer::drawScreen(context);
     }
-    display_->present({ reinterpret_cast<const unsigned char*>(frame_->row(0)), frame_->pixelWidth(),
-        frame_->pixelHeight(), frame_->stride() });
+    presentFrame();
     mustRedraw_ = false;
     ++framesPresented_;
+    if (showWithFirstFrame_) {
+        // Shown now that there is something to show; the desktop's first exposure presents this
+        // frame again, without drawing it anew.
+        showWithFirstFrame_ = false;
+        display_->show();
+    }
 }
 
 void Window::updateTextInput()

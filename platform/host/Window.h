@@ -36,7 +36,9 @@ namespace detail {
 // One Window per process. Main thread only.
 class Window {
 public:
-    enum class Visibility { Shown, Hidden };
+    // WithFirstFrame keeps the window off the desktop until its first frame is drawn, so that
+    // the first thing the user sees of it is content and never an empty window.
+    enum class Visibility { Shown, Hidden, WithFirstFrame };
 
     struct Options {
         std::string title = "Tallibo";
@@ -97,6 +99,8 @@ public:
     std::uint32_t windowId() const;
     // How many frames have been drawn and shown so far.
     int framesPresented() const { return framesPresented_; }
+    // Whether the window is on the desktop (shown, minimised or not).
+    bool isShown() const;
 
     // The colour shown at `point` (in points) in the last frame, read back from the window's
     // renderer; nothing outside the window or when the renderer cannot read.
@@ -111,6 +115,8 @@ private:
     void handle(const SDL_Event& event);
     void handleWindowEvent(WindowEvent event);
     void redrawIfNeeded();
+    // Shows frame_ (drawn already) in the window again.
+    void presentFrame();
     void updateTextInput();
     // Milliseconds until the run loop's next deadline; -1 to sleep until an event comes.
     int millisecondsToWait() const;
@@ -126,6 +132,7 @@ private:
     bool unmapped_ = false;
     bool obscured_ = false;
     bool mustRedraw_ = true; // the whole frame, also when no window is dirty (first frame, resize)
+    bool showWithFirstFrame_ = false;
     bool textInputActive_ = false;
     int framesPresented_ = 0;
     int timesRaised_ = 0;

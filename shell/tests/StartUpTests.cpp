@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -35,9 +36,11 @@
 #include "platform/base/Defaults.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Paths.h"
+#include "platform/gfx/FontWarmUp.h"
 #include "platform/host/Driver.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
@@ -1040,6 +1043,65 @@ TEST_F(StartUpTest, UtilitiesOpensTheEmailExportAndCloudSync)
 
     open("Row Cloud Sync");
     EXPECT_TRUE(driver->find("DropBox Sync")) << driver->dumpTree();
+}
+
+// The Home balance used to count up from 0.00 for half a second after every launch, so the first
+// frames of the app showed "0.00" and not the balance.
+TEST_F(StartUpTest, TheFirstFrameShowsTheBalanceWithoutCountingUpToIt)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(base::Decimal::fromString("1234.5").value(), "Food",
+        base::Clock::now(), "None", "", nullptr, AccountManager().getDefaultAccount()));
+    ASSERT_TRUE(ExpenseControl().saveContext(delegate->managedObjectContext()));
+    shutDown();
+
+    AppSettingManager::setAnimationStatus(true);
+    ui::Animator::setInstant(false);
+    struct InstantAgain {
+        ~InstantAgain() { ui::Animator::setInstant(true); }
+    } instantAgain;
+    launch("iPhone 6");
+    auto balance = root().amountFormatter_->stringFromNumber(base::Decimal::fromString("-1234.5").value());
+    EXPECT_TRUE(driver->find(balance)) << balance << " is not shown:\n" << driver->dumpTree();
+    EXPECT_FALSE(driver->find("0.00")) << "the balance counts up from nothing";
+
+    // Coming back to Home after the balance changed still counts to the new balance.
+    ASSERT_TRUE(driver->tap("History"));
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        base::Decimal(10), "Food", base::Clock::now(), "None", "", nullptr, AccountManager().getDefaultAccount()));
+    ASSERT_TRUE(ExpenseControl().saveContext(delegate->managedObjectContext()));
+    driver->tapAt({ ui::Screen::main().bounds().size.width / 10, ui::Screen::main().bounds().size.height - 22 });
+    ASSERT_TRUE(driver->pumpUntilIdle());
+    ASSERT_EQ(tabs().selectedIndex(), 0u);
+    auto after = root().amountFormatter_->stringFromNumber(base::Decimal::fromString("-1244.5").value());
+    EXPECT_FALSE(driver->find(after)) << "shown at once on a return";
+    driver->advance(1);
+    EXPECT_TRUE(driver->find(after)) << after << " is not shown:\n" << driver->dumpTree();
+}
+
+// The fonts loaded ahead while the window opens are those the first frame sets its text in; any
+// other is looked up while the user waits for the balance.
+TEST_F(StartUpTest, EveryFontOfTheFirstFrameIsLoadedAhead)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    shutDown();
+
+    gfx::FontWarmUp::noteFontsLaidOut(true);
+    launch("iPhone 6");
+    (void)driver->render();
+    auto used = gfx::FontWarmUp::fontsLaidOut();
+    gfx::FontWarmUp::noteFontsLaidOut(false);
+    ASSERT_FALSE(used.empty());
+    auto ahead = PurseAppDelegate::firstScreenFonts();
+    std::string missing;
+    for (const auto& font : used) {
+        if (std::find(ahead.begin(), ahead.end(), font) == ahead.end())
+            missing += font.family + " " + std::to_string(int(font.weight)) + " " + std::to_string(font.size)
+                + (font.italic ? " italic" : "") + "; ";
+    }
+    EXPECT_EQ(missing, "");
 }
 
 } // namespace

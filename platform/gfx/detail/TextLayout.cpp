@@ -13,23 +13,20 @@ namespace {
     // Steps of the search for the largest font scale that fits; 8 halvings resolve it to well under 1 %.
     constexpr int kShrinkSearchSteps = 8;
 
-    // One pango context per thread (pango's font maps are per thread). Text is set at 72 units per inch, so font
-    // sizes are in our points, with unhinted metrics and unrounded glyph positions: the layout of a text is then
-    // the same at every scale and on every surface.
+    // Whether this thread noted its fonts, and which it noted.
+    thread_local bool noting = false;
+    thread_local std::vector<FontDescription> noted;
+
+    // The font map the calling thread's context is made on, when one was handed to it.
+    thread_local PangoFontMap* adopted = nullptr;
+    thread_local bool contextMade = false;
+
+    // One pango context per thread (pango's font maps are per thread), made on first use.
     PangoContext* sharedContext()
     {
         thread_local PangoContext* context = [] {
-            PangoFontMap* fontMap = pango_cairo_font_map_get_default();
-            PangoContext* created = pango_font_map_create_context(fontMap);
-            pango_cairo_context_set_resolution(created, 72);
-            cairo_font_options_t* options = cairo_font_options_create();
-            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-            cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-            pango_cairo_context_set_font_options(created, options);
-            cairo_font_options_destroy(options);
-            pango_context_set_round_glyph_positions(created, FALSE);
-            return created;
+            contextMade = true;
+            return newLayoutContext(adopted ? adopted : pango_cairo_font_map_get_default());
         }();
         return context;
     }
@@ -44,8 +41,17 @@ namespace {
         return std::isfinite(maxSize.width) && maxSize.width > 0 && maxSize.width < 1e6;
     }
 
+    void note(const FontDescription& font)
+    {
+        constexpr std::size_t kMostNoted = 256;
+        if (noted.size() < kMostNoted && std::find(noted.begin(), noted.end(), font) == noted.end())
+            noted.push_back(font);
+    }
+
     PangoLayout* newLayout(std::string_view text, const TextStyle& style, double fontScale, Size maxSize)
     {
+        if (noting)
+            note(style.font.withSize(style.font.size * fontScale));
         PangoLayout* layout = pango_layout_new(sharedContext());
         pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
         PangoFontDescription* font = makePangoFont(style.font.withSize(style.font.size * fontScale));
@@ -152,6 +158,45 @@ namespace {
     }
 
 } // namespace
+
+PangoContext* newLayoutContext(PangoFontMap* fontMap)
+{
+    // Text is set at 72 units per inch, so font sizes are in our points, with unhinted metrics
+    // and unrounded glyph positions: the layout of a text is then the same at every scale and on
+    // every surface.
+    PangoContext* created = pango_font_map_create_context(fontMap);
+    pango_cairo_context_set_resolution(created, 72);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(created, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(created, FALSE);
+    return created;
+}
+
+bool adoptFontMap(PangoFontMap* fontMap)
+{
+    if (contextMade || adopted) {
+        g_object_unref(fontMap);
+        return false;
+    }
+    adopted = fontMap; // kept for the thread's life, as its context is
+    return true;
+}
+
+void noteFontsLaidOut(bool on)
+{
+    noting = on;
+    if (on)
+        noted.clear();
+}
+
+const std::vector<FontDescription>& fontsLaidOut()
+{
+    return noted;
+}
 
 PangoFontDescription* makePangoFont(const FontDescription& font)
 {

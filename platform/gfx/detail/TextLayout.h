@@ -4,11 +4,14 @@
 // For gfx only.
 
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/Text.h"
 
 struct _PangoLayout;
 struct _PangoFontDescription;
+struct _PangoContext;
+struct _PangoFontMap;
 
 namespace gfx::detail {
 
@@ -31,5 +34,19 @@ private:
 
 // A new pango font description for `font`; the caller frees it with pango_font_description_free.
 _PangoFontDescription* makePangoFont(const FontDescription& font);
+
+// A new pango context on `fontMap` set up as every layout's (72 units per inch, unhinted metrics,
+// unrounded positions); the caller unrefs it. Fonts loaded through it serve every such context
+// on the same font map.
+_PangoContext* newLayoutContext(_PangoFontMap* fontMap);
+
+// Makes `fontMap` (a pango cairo font map whose reference passes to this call) the font map of
+// the calling thread's text layout. False, releasing `fontMap`, when text was laid out on this
+// thread already.
+bool adoptFontMap(_PangoFontMap* fontMap);
+
+// While on, the calling thread notes each distinct font its text is laid out in (for tests).
+void noteFontsLaidOut(bool on);
+const std::vector<FontDescription>& fontsLaidOut();
 
 } // namespace gfx::detail

@@ -211,6 +211,16 @@ void SdlDisplay::raise()
     SDL_RaiseWindow(window_);
 }
 
+void SdlDisplay::show()
+{
+    SDL_ShowWindow(window_);
+}
+
+bool SdlDisplay::isShown() const
+{
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+}
+
 void SdlDisplay::startTextInput()
 {
     SDL_StartTextInput();

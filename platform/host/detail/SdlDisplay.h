@@ -61,6 +61,9 @@ public:
 
     // Restores the window when minimised and brings it in front of the others with the input focus.
     void raise();
+    // Puts the window on the desktop (it was opened hidden); whether it is there.
+    void show();
+    bool isShown() const;
 
     void startTextInput();
     void stopTextInput();

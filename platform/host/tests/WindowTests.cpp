@@ -446,3 +446,27 @@ TEST(HostWindowFit, ATabletLargerThanTheDisplayIsScaledDownAndStaysUsable)
     int framesBefore = window->framesPresented();
     EXPECT_GE(framesBefore, 2) << "the resize was drawn";
 }
+
+// The app's window used to go on the desktop as soon as it was made, and stayed empty there until
+// the launch had drawn its first screen.
+TEST_F(HostWindowTest, AWindowShownWithItsFirstFrameStaysOffTheDesktopUntilThatFrameIsDrawn)
+{
+    window.reset();
+    host::Window::Options options;
+    options.visibility = host::Window::Visibility::WithFirstFrame;
+    auto status = host::Window::open(options, window);
+    ASSERT_TRUE(status) << status.message();
+    EXPECT_FALSE(window->isShown());
+
+    content->setBackgroundColor(kBefore);
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_TRUE(window->isShown());
+    EXPECT_EQ(window->framesPresented(), 1);
+    EXPECT_EQ(window->colorShownAt({ 20, 20 }), kBefore);
+
+    // The desktop's exposure of the window shows the same frame again, without drawing it anew.
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    ASSERT_TRUE(window->processPendingEvents());
+    EXPECT_EQ(window->framesPresented(), 1);
+    EXPECT_EQ(window->colorShownAt({ 20, 20 }), kBefore);
+}
