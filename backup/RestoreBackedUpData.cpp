@@ -56,7 +56,8 @@ base::Status withoutHomeFolder(const base::Status& status)
 // A new folder of mode 0700 under Documents/"Unzipped", or an empty path.
 std::filesystem::path makePrivateFolder(base::Status& error)
 {
-    const auto parent = base::Paths::ensurePrivateFolder(base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder);
+    const auto parent
+        = base::Paths::ensurePrivateFolder(base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder);
     std::string pattern = (parent / "work-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         error = base::Status::error("cannot make a work folder under " + parent.filename().string());

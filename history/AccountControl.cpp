@@ -105,9 +105,9 @@ data::ValueRows AccountControl::expensesOfPeriod(const std::shared_ptr<AccountRe
     if (!StorePreferences::canShowUpcomingTransactions())
         end = std::min(end, base::Clock::now());
     data::FetchRequest request { "Expense" };
-    request.setPredicate(data::Predicate::format(
-        "account = %@ and date >= %@ and date < %@ and (category == nil or category != %@)",
-        { account, range->startDate, end, kTransferCategory }));
+    request.setPredicate(
+        data::Predicate::format("account = %@ and date >= %@ and date < %@ and (category == nil or category != %@)",
+            { account, range->startDate, end, kTransferCategory }));
     request.setPropertiesToFetch(std::move(columns));
     request.setPropertiesToGroupBy(std::move(groupBy));
     base::Status error;

@@ -155,9 +155,10 @@ HistoryListing HistoryController::listingFrom(const HistoryTable& table, const s
             const auto* amount = rows.at(row, HistoryTable::Amount).decimal();
             const auto* when = rows.at(row, HistoryTable::Date).date();
             sums[kind] = sums[kind] + (amount ? *amount : base::Decimal::zero());
-            kinds[kind].push_back(HistoryRow::fromValues(kind == 0 ? HistoryRow::Kind::Income : HistoryRow::Kind::Expense,
-                key ? *key : 0, text(HistoryTable::Identity), context, text(HistoryTable::Category),
-                amount ? *amount : base::Decimal(), when ? *when : base::Date(), text(HistoryTable::Comments)));
+            kinds[kind].push_back(
+                HistoryRow::fromValues(kind == 0 ? HistoryRow::Kind::Income : HistoryRow::Kind::Expense, key ? *key : 0,
+                    text(HistoryTable::Identity), context, text(HistoryTable::Category),
+                    amount ? *amount : base::Decimal(), when ? *when : base::Date(), text(HistoryTable::Comments)));
         }
     }
     setHeader(table.datestring.value_or(""), kinds[0].size(), kinds[1].size(), sums[0], sums[1]);
@@ -165,9 +166,8 @@ HistoryListing HistoryController::listingFrom(const HistoryTable& table, const s
     listing.rows.reserve(kinds[0].size() + kinds[1].size());
     std::merge(std::make_move_iterator(kinds[0].begin()), std::make_move_iterator(kinds[0].end()),
         std::make_move_iterator(kinds[1].begin()), std::make_move_iterator(kinds[1].end()),
-        std::back_inserter(listing.rows), [](const HistoryRow& left, const HistoryRow& right) {
-            return left.date() > right.date();
-        });
+        std::back_inserter(listing.rows),
+        [](const HistoryRow& left, const HistoryRow& right) { return left.date() > right.date(); });
     return listing;
 }
 

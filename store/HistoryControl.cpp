@@ -82,8 +82,8 @@ data::ValueRows tableWhere(
         return {};
     data::FetchRequest request { std::string(kind.entity) };
     request.setPredicate(predicate);
-    request.setPropertiesToFetch({ data::FetchProperty::rowKey("key"), RowStamps::kIdentityKey, "amount", "category",
-        "date", "comments" });
+    request.setPropertiesToFetch(
+        { data::FetchProperty::rowKey("key"), RowStamps::kIdentityKey, "amount", "category", "date", "comments" });
     request.setSortDescriptors(kNewestFirst);
     base::Status error;
     auto rows = context->executeValueRowsFetchEx(request, error);
@@ -336,7 +336,8 @@ std::vector<std::shared_ptr<Expense>> HistoryControl::getExpenseByCategoryForDat
     return categoryRange(kExpenseKind, startDate, endDate, category, account);
 }
 
-HistoryTable HistoryControl::getHistoryTableForYear(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryTable HistoryControl::getHistoryTableForYear(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
     return tableOfPeriod(VXDateTimeUtils().getYearStartEndForDate(date, capUnlessUpcoming()), account);
 }
@@ -347,7 +348,8 @@ HistoryTable HistoryControl::getHistoryTableForMonth(
     return tableOfPeriod(VXDateTimeUtils().getMonthStartEndForDate(date, capUnlessUpcoming()), account);
 }
 
-HistoryTable HistoryControl::getHistoryTableForWeek(base::Date date, const std::shared_ptr<AccountRecord>& account) const
+HistoryTable HistoryControl::getHistoryTableForWeek(
+    base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
     return tableOfPeriod(VXDateTimeUtils().getWeekStartDateAndEndDateForDate(date, capUnlessUpcoming()), account);
 }

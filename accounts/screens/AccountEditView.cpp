@@ -265,8 +265,8 @@ void AccountEditView::didEvaluateText(const std::string& text, bool evaluated)
 {
     if (evaluated)
         return;
-    refusalLabel_->setText(CalcExpression::refusalMessage(
-        CalcExpression::refusalOf(text).value_or(CalcExpression::Refusal::Unreadable)));
+    refusalLabel_->setText(
+        CalcExpression::refusalMessage(CalcExpression::refusalOf(text).value_or(CalcExpression::Refusal::Unreadable)));
 }
 
 bool AccountEditView::isPositiveNumber(const std::string& text)

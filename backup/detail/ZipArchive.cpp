@@ -263,8 +263,7 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
     for (int result = unzGoToFirstFile(zip.file); result != UNZ_END_OF_LIST_OF_FILE;
          result = unzGoToNextFile(zip.file)) {
         unz_file_info64 info {};
-        if (result != UNZ_OK
-            || unzGetCurrentFileInfo64(zip.file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (result != UNZ_OK || unzGetCurrentFileInfo64(zip.file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return fail("its directory is damaged");
         declared += std::min<std::uint64_t>(info.uncompressed_size, limits.maxTotalSize + 1);
         if (declared > limits.maxTotalSize)
@@ -291,8 +290,8 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
         if (std::filesystem::symlink_status(folder / name, code).type() != std::filesystem::file_type::not_found)
             return fail("the file " + name + " is already there");
         written.push_back(name);
-        if (auto status = extractCurrent(
-                zip.file, folder / name, name, limits.maxMemberSize, limits.maxTotalSize, unpacked);
+        if (auto status
+            = extractCurrent(zip.file, folder / name, name, limits.maxMemberSize, limits.maxTotalSize, unpacked);
             !status)
             return fail(status.message());
     }

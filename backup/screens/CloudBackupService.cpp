@@ -72,7 +72,8 @@ std::optional<std::string> knownFolderId(CloudBackupService::Completion& complet
 std::filesystem::path writeDownload(const std::string& bytes)
 {
     std::error_code code;
-    const auto folder = base::Paths::ensurePrivateFolder(base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder);
+    const auto folder
+        = base::Paths::ensurePrivateFolder(base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder);
     std::string name = (folder / "download-XXXXXX.tbk").string();
     const int fd = ::mkstemps(name.data(), 4);
     if (fd < 0)

@@ -80,8 +80,7 @@ void LoginController::signIn(Completion completion)
     signingIn_ = true;
     const int serial = ++signInSerial_;
     services::SignInClient::shared().signIn("",
-        [this, generation = generation_, serial, completion = std::move(completion)](
-            services::SignInOutcome outcome) {
+        [this, generation = generation_, serial, completion = std::move(completion)](services::SignInOutcome outcome) {
             if (generation != generation_)
                 return;
             if (serial != signInSerial_) {

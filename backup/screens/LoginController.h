@@ -20,12 +20,11 @@ class ViewController;
 // Every request is answered exactly once, on the main queue: true when an account is signed in
 // afterwards, false otherwise. Without a sign-in client id the interactive sign-in says what is
 // missing and where to set it, and answers false. A new interactive sign-in takes the place of
-// one still waiting for the browser, which is answered false. A silent sign-in that finds no earlier sign-in shows, five seconds
-// later, SignInWarningView inviting the user to sign in (at most five times until a sign-in
-// succeeds, counted in "kCanShowNotSigningWarning"); that request is answered when the warning
-// ends: with the result of the sign-in the user chose there, or false when it was closed. Only
-// the error's plain words and whether an earlier sign-in is stored go to the log; never a token
-// or an e-mail address.
+// one still waiting for the browser, which is answered false. A silent sign-in that finds no earlier sign-in shows,
+// five seconds later, SignInWarningView inviting the user to sign in (at most five times until a sign-in succeeds,
+// counted in "kCanShowNotSigningWarning"); that request is answered when the warning ends: with the result of the
+// sign-in the user chose there, or false when it was closed. Only the error's plain words and whether an earlier
+// sign-in is stored go to the log; never a token or an e-mail address.
 //
 // One shared instance. Main thread.
 class LoginController {

@@ -53,7 +53,8 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
         error = base::Status::error("the opened file cannot be read");
         return {};
     }
-    const auto folder = base::Paths::ensurePrivateFolder(base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder);
+    const auto folder
+        = base::Paths::ensurePrivateFolder(base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder);
     std::string name = (folder / "opened-XXXXXX.tbk").string();
     const int fd = ::mkstemps(name.data(), 4);
     if (fd < 0) {

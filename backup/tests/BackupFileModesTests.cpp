@@ -56,8 +56,8 @@ private:
 // way and after it.
 TEST_F(BackupFileModesTest, BackupAndRestoreWriteNothingOthersCanRead)
 {
-    transaction(*context, "Expense", account(*context, "Home", "H"), "12.50", "Food",
-        base::testing::kTestEpoch - 3600, "1");
+    transaction(
+        *context, "Expense", account(*context, "Home", "H"), "12.50", "Food", base::testing::kTestEpoch - 3600, "1");
     ASSERT_TRUE(context->save().isOk());
 
     base::Status error;

@@ -151,9 +151,8 @@ TEST_F(RestoreCheckTest, DatesOutsideTheYears1900To2200AreRefused)
     auto home = account(*context, "Home", "H");
     transaction(*context, "Expense", home, "3", "Tea", kNow - kDay, "tea");
     ASSERT_TRUE(context->save().isOk());
-    const auto expense = [](data::Context& in) {
-        transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "odd");
-    };
+    const auto expense
+        = [](data::Context& in) { transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "odd"); };
     const auto rent = [](data::Context& in) {
         auto row = in.insertNewObject("RecurringTransactions");
         row->setValue("amount", backuptest::dec("800"));
@@ -175,9 +174,9 @@ TEST_F(RestoreCheckTest, DatesOutsideTheYears1900To2200AreRefused)
             "(stamp \"odd\") is dated outside the years 1900 to 2200 (creationDate)" },
         { "expense dated 2201-01-02", expense, "UPDATE Expense SET date = 7289740800",
             "(stamp \"odd\") is dated outside" },
-        { "income dated in the year 40000", [](data::Context& in) {
-             transaction(in, "Income", account(in, "Trip", "T"), "5", "Pay", kNow, "far");
-         }, "UPDATE Income SET date = 1.2e12", "a row of Income (stamp \"far\") is dated outside" },
+        { "income dated in the year 40000",
+            [](data::Context& in) { transaction(in, "Income", account(in, "Trip", "T"), "5", "Pay", kNow, "far"); },
+            "UPDATE Income SET date = 1.2e12", "a row of Income (stamp \"far\") is dated outside" },
         { "template starting at +Infinity", rent, "UPDATE RecurringTransactions SET startDate = 9e999",
             "a row of RecurringTransactions (stamp \"rent\") is dated outside the years 1900 to 2200 (startDate)" },
         { "account created at -Infinity", [](data::Context& in) { account(in, "Trip", "T"); },
@@ -193,7 +192,8 @@ TEST_F(RestoreCheckTest, DatesOutsideTheYears1900To2200AreRefused)
             continue;
         }
         EXPECT_FALSE(status.isOk()) << c.name;
-        EXPECT_NE(status.message().find("the backup is damaged"), std::string::npos) << c.name << ": " << status.message();
+        EXPECT_NE(status.message().find("the backup is damaged"), std::string::npos)
+            << c.name << ": " << status.message();
         EXPECT_NE(status.message().find(c.reason), std::string::npos) << c.name << ": " << status.message();
         EXPECT_EQ(dump(*context), before) << c.name;
     }

@@ -218,10 +218,8 @@ TEST_F(AddScreenTest, ADateFarFromTodayIsAskedAboutBeforeSaving)
     };
     // Today is 14 March 2026.
     const Case cases[] = {
-        { storetest::at(2035, 1, 1, 9), true },
-        { storetest::at(2027, 3, 16, 9), true },
-        { storetest::at(2025, 3, 12, 9), true },
-        { storetest::at(2027, 3, 13, 9), false }, // within a year ahead
+        { storetest::at(2035, 1, 1, 9), true }, { storetest::at(2027, 3, 16, 9), true },
+        { storetest::at(2025, 3, 12, 9), true }, { storetest::at(2027, 3, 13, 9), false }, // within a year ahead
         { storetest::at(2025, 3, 15, 9), false }, // within a year back
     };
     for (const auto& c : cases) {

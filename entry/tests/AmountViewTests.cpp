@@ -159,18 +159,14 @@ TEST_F(AmountViewTest, RefusalsSayWhyNextToTheAmount)
         bool stays;
     };
     const Case cases[] = {
-        { "c:1 c:0 c:/ c:0 PopupDone", byZero, true },
-        { "k:10/0 k:<enter>", byZero, true },
-        { "c:5 c:/ c:0 c:=", byZero, true },
-        { "k:999999999999*999999999999 c:=", tooLarge, true },
+        { "c:1 c:0 c:/ c:0 PopupDone", byZero, true }, { "k:10/0 k:<enter>", byZero, true },
+        { "c:5 c:/ c:0 c:=", byZero, true }, { "k:999999999999*999999999999 c:=", tooLarge, true },
         { "k:999999999999*999999999999 PopupDone", tooLarge, true },
         { "k:5-5 c:=", notAbove, true }, // Done became Close: now it says why
-        { "k:5-8 c:=", notAbove, true },
-        { "k:5-8 PopupDone", notAbove, true },
+        { "k:5-8 c:=", notAbove, true }, { "k:5-8 PopupDone", notAbove, true },
         { "c:5 c:- c:sign", notAbove, true }, // a minus in front is said at once
         { "c:1 c:0 c:/ c:0 PopupDone c:backspace", "", true }, // the next key clears it
-        { "k:5-8 c:= d:4", "", true },
-        { "c:1 c:0 c:/ c:4 c:=", "", true }, // 2.5: nothing to say
+        { "k:5-8 c:= d:4", "", true }, { "c:1 c:0 c:/ c:4 c:=", "", true }, // 2.5: nothing to say
         { "c:0 c:.", "", true }, // on the way to 0.5
     };
     for (const auto& c : cases) {

@@ -91,20 +91,14 @@ TEST(CalcExpression, NamesWhyASumIsRefused)
         std::optional<Refusal> refusal;
     };
     const Case cases[] = {
-        { "10/0", Refusal::DivisionByZero },
-        { "5/0.00", Refusal::DivisionByZero },
+        { "10/0", Refusal::DivisionByZero }, { "5/0.00", Refusal::DivisionByZero },
         { "1+2/0*3", Refusal::DivisionByZero }, // inside a longer sum
-        { "0/0", Refusal::DivisionByZero },
-        { "9999999999999", Refusal::TooLarge },
+        { "0/0", Refusal::DivisionByZero }, { "9999999999999", Refusal::TooLarge },
         { "999999999999.995", Refusal::TooLarge }, // by rounding
         { "999999999999*999999999999", Refusal::TooLarge },
         { "99999999999999999999*99999999999999999999", Refusal::TooLarge }, // past the decimal's range
-        { "1.5.2", Refusal::Unreadable },
-        { "1+*2", Refusal::Unreadable },
-        { "", Refusal::Unreadable },
-        { "abc", Refusal::Unreadable },
-        { "10/4", std::nullopt },
-        { "0", std::nullopt },
+        { "1.5.2", Refusal::Unreadable }, { "1+*2", Refusal::Unreadable }, { "", Refusal::Unreadable },
+        { "abc", Refusal::Unreadable }, { "10/4", std::nullopt }, { "0", std::nullopt },
         { "5-5", std::nullopt }, // zero is a value; whether it may be saved is the form's question
     };
     for (const auto& c : cases)

@@ -222,8 +222,11 @@ void Window::handleWindowEvent(WindowEvent event)
         unmapped_ = true;
         break;
     case WindowEvent::Shown:
+        // Back from being unmapped: draw afresh. A window first shown with its first frame already
+        // shows what is current.
+        if (unmapped_)
+            mustRedraw_ = true;
         unmapped_ = false;
-        mustRedraw_ = true;
         break;
     case WindowEvent::Obscured:
         obscured_ = true;

@@ -94,8 +94,7 @@ namespace {
         curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
         // A redirect to plain http would send the request, and its bearer token, in the clear.
         curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(
-            handle, CURLOPT_FOLLOWLOCATION, request.redirects == HttpRedirects::ToHttpsOnly ? 1L : 0L);
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, request.redirects == HttpRedirects::ToHttpsOnly ? 1L : 0L);
         curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -101,8 +101,7 @@ namespace {
         // it has booked one.
         bool spent() const
         {
-            return budget_ <= 0
-                || (budget_ < kOccurrencesPerSave && std::chrono::steady_clock::now() >= deadline_);
+            return budget_ <= 0 || (budget_ < kOccurrencesPerSave && std::chrono::steady_clock::now() >= deadline_);
         }
 
         int budget_ = kOccurrencesPerSave;

@@ -89,12 +89,12 @@ protected:
     {
         EXPECT_TRUE(driver.tapId("transfer.back").isOk());
         driver.advance(1);
-        for (const char* message : { "Please select two different accounts",
-                 "Negative Balance is not allowed during transfer", "The end date cannot be before the start date.",
-                 "The transfer could not be saved.", "Please select the accounts to transfer between.",
-                 "Please enter the amount to transfer.",
-                 "Please enter the amount received, in the currency of the account it goes to.",
-                 "A repeating transfer needs two accounts of the same currency." }) {
+        for (const char* message :
+            { "Please select two different accounts", "Negative Balance is not allowed during transfer",
+                "The end date cannot be before the start date.", "The transfer could not be saved.",
+                "Please select the accounts to transfer between.", "Please enter the amount to transfer.",
+                "Please enter the amount received, in the currency of the account it goes to.",
+                "A repeating transfer needs two accounts of the same currency." }) {
             if (driver.find(message)) {
                 EXPECT_TRUE(driver.tap("Ok").isOk());
                 driver.advance(1);

@@ -265,7 +265,8 @@ TEST_F(AccountsScreen, SwipesSetTheDefaultAndTheDefaultCannotBeDeleted)
     ASSERT_TRUE(driver.swipeView(table.cellForRowAtIndexPath({ 0, 0 }), ui::SwipeDirection::Left).isOk());
     driver.pumpUntilIdle();
     // The question names the account it deletes (it used to say only "All of your transactions").
-    ASSERT_TRUE(driver.find("The account \"Home\" and all of its transactions will be deleted. Do you want to proceed?"));
+    ASSERT_TRUE(
+        driver.find("The account \"Home\" and all of its transactions will be deleted. Do you want to proceed?"));
     ASSERT_TRUE(driver.tap("OK").isOk());
     driver.pumpUntilIdle();
     EXPECT_EQ(order(), "Bank 1");

@@ -407,9 +407,8 @@ TEST_F(AccountsMore, TheAccountTheAppUsesAsDefaultCannotBeDeleted)
 TEST_F(AccountsMore, ResetAsksThenEmptiesTheAccountAndRefreshesItsRecentList)
 {
     std::vector<std::string> refreshed;
-    StoreEvents::setRecentQueueRefresher([&](const std::shared_ptr<AccountRecord>& account) {
-        refreshed.push_back(account->text("name"));
-    });
+    StoreEvents::setRecentQueueRefresher(
+        [&](const std::shared_ptr<AccountRecord>& account) { refreshed.push_back(account->text("name")); });
     showAccounts();
     const auto& accounts = screen->accountSummaryTableView_()->accountList_();
     const auto cash = std::find(accounts.begin(), accounts.end(), account("Cash"));

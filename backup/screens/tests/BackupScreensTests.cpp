@@ -111,8 +111,8 @@ std::string attachmentReadByPython(const std::filesystem::path& file, const std:
                              "sys.stdout.buffer.write(parts[0].get_payload(decode=True) if len(parts) == 1 "
                              "else b'<none>')\n";
     const auto output = base::Paths::home() / "attachment.out";
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' '" + name
-        + "' > '" + output.string() + "'";
+    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' '" + name + "' > '"
+        + output.string() + "'";
     if (std::system(command.c_str()) != 0)
         return "<none>";
     return backuptest::readBytes(output);

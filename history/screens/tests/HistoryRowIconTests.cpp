@@ -71,8 +71,10 @@ TEST_F(HistoryRowIcon, ALongCommentIsClippedToAFewLinesInTheRow)
     while (longComment.size() < 2000)
         longComment += "a long comment about this expense ";
     ExpenseControl expenses;
-    auto shortRow = expenses.addNewExpenseWithAmount(dec("5"), "Fuel", at(2026, 1, 10), "None", "Full tank", nullptr, account);
-    auto longRow = expenses.addNewExpenseWithAmount(dec("5"), "Fuel", at(2026, 1, 10), "None", longComment, nullptr, account);
+    auto shortRow
+        = expenses.addNewExpenseWithAmount(dec("5"), "Fuel", at(2026, 1, 10), "None", "Full tank", nullptr, account);
+    auto longRow
+        = expenses.addNewExpenseWithAmount(dec("5"), "Fuel", at(2026, 1, 10), "None", longComment, nullptr, account);
     ASSERT_TRUE(context->save().isOk());
     auto heightOf = [](const std::shared_ptr<data::Object>& object) {
         auto cell = std::make_shared<HistorySwipeTableViewCell>();

@@ -15,8 +15,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::size
     if (file.outcome == base::BoundedFile::Outcome::Read)
         return std::move(file.contents);
     if (file.outcome != base::BoundedFile::Outcome::Absent)
-        base::Log::line("The file " + path.filename().string() + " " + base::BoundedFile::describe(file.outcome, maxBytes)
-            + "; it is not used");
+        base::Log::line("The file " + path.filename().string() + " "
+            + base::BoundedFile::describe(file.outcome, maxBytes) + "; it is not used");
     return std::nullopt;
 }
 

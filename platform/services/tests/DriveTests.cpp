@@ -202,8 +202,8 @@ TEST(HttpClient, RefusesSchemesOtherThanHttp)
 TEST_F(Drive, RedirectsLeadOnlyToHttpsAndTokenRequestsFollowNone)
 {
     const std::string landing = cloud.address() + "/landing";
-    const std::string tlsLanding = "https://127.0.0.1:" + cloud.address().substr(cloud.address().rfind(':') + 1)
-        + "/landing";
+    const std::string tlsLanding
+        = "https://127.0.0.1:" + cloud.address().substr(cloud.address().rfind(':') + 1) + "/landing";
     auto moved = [&](const std::string& to) { return cloud.address() + "/moved?to=" + urlEncode(to); };
     enum class Outcome { Landed, Refused, TriedTls, Answered302 };
     struct Case {
@@ -235,10 +235,12 @@ TEST_F(Drive, RedirectsLeadOnlyToHttpsAndTokenRequestsFollowNone)
         case Outcome::Landed:
             break;
         case Outcome::Refused: // the redirect was not taken: the answer is the 302 itself or a refusal
-            EXPECT_EQ(result.status.message().find("SSL"), std::string::npos) << c.name << ": " << result.status.message();
+            EXPECT_EQ(result.status.message().find("SSL"), std::string::npos)
+                << c.name << ": " << result.status.message();
             break;
         case Outcome::TriedTls: // followed over TLS, which the plain test server cannot speak
-            EXPECT_NE(result.status.message().find("SSL"), std::string::npos) << c.name << ": " << result.status.message();
+            EXPECT_NE(result.status.message().find("SSL"), std::string::npos)
+                << c.name << ": " << result.status.message();
             break;
         case Outcome::Answered302:
             EXPECT_EQ(result.response.statusCode, 302) << c.name;

@@ -198,6 +198,7 @@ void Cloud::installAccountRoutes()
         {
             std::lock_guard lock(mutex_);
             authorization_ = parameters;
+            authorizations_.push_back(parameters);
         }
         auto state = forgesState_ ? std::string("forged-state") : parameters["state"];
         auto query = deniesAccess_ ? "error=access_denied" : std::string("code=") + kCode;
@@ -217,9 +218,17 @@ void Cloud::installAccountRoutes()
         nlohmann::json answer { { "token_type", "Bearer" }, { "expires_in", 3600 } };
         auto grant = request.get_param_value("grant_type");
         if (grant == "authorization_code") {
+            // A code belongs to the authorization it answered: two sign-ins under way at once each
+            // exchange their own.
+            const auto redirect = request.get_param_value("redirect_uri");
+            const auto challenge = challengeOf(request.get_param_value("code_verifier"));
             bool verified = request.get_param_value("code") == kCode
-                && request.get_param_value("redirect_uri") == authorization_["redirect_uri"]
-                && challengeOf(request.get_param_value("code_verifier")) == authorization_["code_challenge"];
+                && std::any_of(authorizations_.begin(), authorizations_.end(), [&](const auto& authorization) {
+                       auto uri = authorization.find("redirect_uri");
+                       auto asked = authorization.find("code_challenge");
+                       return uri != authorization.end() && uri->second == redirect && asked != authorization.end()
+                           && asked->second == challenge;
+                   });
             if (!verified)
                 return refuse("invalid_grant");
             auto refresh = "refresh-token-" + std::to_string(refreshTokens_.size() + 1) + "-never-logged";

@@ -90,6 +90,7 @@ private:
     // Guarded by mutex_.
     mutable std::mutex mutex_;
     std::map<std::string, std::string> authorization_; // parameters of the last authorization request
+    std::vector<std::map<std::string, std::string>> authorizations_; // of every authorization request
     std::vector<std::string> accessTokens_;
     std::vector<std::string> refreshTokens_;
     std::vector<std::string> revoked_;

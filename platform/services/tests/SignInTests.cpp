@@ -238,8 +238,8 @@ TEST_F(SignIn, StoredSignInPastItsBoundIsNotRead)
     EXPECT_EQ(cloud.tokenRequests(), 0);
 
     // The same record within the bound is a sign-in to restore.
-    ASSERT_TRUE(base::AtomicFile::write(SignInClient::tokenFile(),
-        R"({"refresh_token": "stored-token", "email": "ana@example.com", "name": "Ana"})"));
+    ASSERT_TRUE(base::AtomicFile::write(
+        SignInClient::tokenFile(), R"({"refresh_token": "stored-token", "email": "ana@example.com", "name": "Ana"})"));
     EXPECT_TRUE(client.hasPreviousSignIn());
 }
 

@@ -69,8 +69,8 @@ TEST(TextView, LinesAfterEachEditMatchAFreshLayout)
     Editing editing;
     auto& view = *editing.view;
     std::mt19937 random(7);
-    const std::vector<std::string> pieces { "a", "word", " ", "  ", "\n", "\n\n", "longerwordthatwillnotfitonalineofitsown",
-        "é", "two words" };
+    const std::vector<std::string> pieces { "a", "word", " ", "  ", "\n", "\n\n",
+        "longerwordthatwillnotfitonalineofitsown", "é", "two words" };
     for (int step = 0; step < 400; ++step) {
         const std::size_t size = view.text().size();
         std::size_t at = size == 0 ? 0 : random() % (size + 1);
@@ -98,7 +98,6 @@ TEST(TextView, AKeyInALongTextCostsAboutWhatItCostsInAShortOne)
     Editing shortText;
     shortText.view->insertText("A short comment ");
     shortText.view->layoutIfNeeded();
-    double shortKey = medianKeySeconds(*shortText.view, 60);
 
     Editing longText;
     std::string words;
@@ -107,7 +106,14 @@ TEST(TextView, AKeyInALongTextCostsAboutWhatItCostsInAShortOne)
     longText.view->insertText(words);
     longText.view->layoutIfNeeded();
     ASSERT_GT(longText.view->lines().size(), 50u);
-    double longKey = medianKeySeconds(*longText.view, 60);
+
+    // Timed in turns, the best turn of each: a busy machine slows a turn, not the cost of a key.
+    double shortKey = 1e9;
+    double longKey = 1e9;
+    for (int turn = 0; turn < 5; ++turn) {
+        shortKey = std::min(shortKey, medianKeySeconds(*shortText.view, 15));
+        longKey = std::min(longKey, medianKeySeconds(*longText.view, 15));
+    }
 
     std::cout << "median per key: short text " << shortKey * 1000 << " ms, 2,000 characters " << longKey * 1000
               << " ms\n";

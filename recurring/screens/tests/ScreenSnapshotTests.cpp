@@ -120,7 +120,8 @@ protected:
         ASSERT_TRUE(driver.pumpUntilIdle());
         tap("Recurring Account Transfer");
         snap("recurring-transfers-" + suffix + ".png");
-        if (auto transfer = std::dynamic_pointer_cast<RecurringTransferCell>(driver.findId("Transfer Home Bank $100.00"))) {
+        if (auto transfer
+            = std::dynamic_pointer_cast<RecurringTransferCell>(driver.findId("Transfer Home Bank $100.00"))) {
             auto& label = transfer->amountLabel();
             auto ink = inkIn(label.convertRect(label.bounds(), nullptr), transfer->backgroundColor());
             EXPECT_GT(ink.count, 30) << "no transfer amount drawn";
