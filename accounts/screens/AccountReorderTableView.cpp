@@ -123,6 +123,7 @@ void AccountReorderTableView::longPressGestureRecognized(ui::GestureRecognizer& 
         scrollDisplayLink_->addToRunLoop();
         sourceIndexPath_ = indexPath;
         createSnapshotForCellAtIndexPath(*indexPath, point);
+        base::log("Account drag began");
         break;
     }
     case ui::GestureRecognizerState::Changed:
@@ -136,6 +137,8 @@ void AccountReorderTableView::longPressGestureRecognized(ui::GestureRecognizer& 
         }
         scrollRate_ = 0;
         deleteSnapshotForRowAtIndexPath(sourceIndexPath_);
+        if (sourceIndexPath_)
+            base::log("Account drag ended");
         sourceIndexPath_.reset();
         break;
     }

@@ -225,6 +225,7 @@ void AccountSummaryViewController::showReorderTableView()
     reorder_->loadAccountOrder();
     addAccountButtonView_->setHidden(true);
     crossFade(summary_, reorder_);
+    base::log("Account reorder list shown");
 }
 
 void AccountSummaryViewController::showSummaryTableView()
@@ -235,6 +236,7 @@ void AccountSummaryViewController::showSummaryTableView()
     summary_->loadAccount();
     addAccountButtonView_->setHidden(false);
     crossFade(reorder_, summary_);
+    base::log("Account cards shown");
 }
 
 void AccountSummaryViewController::crossFade(const std::shared_ptr<ui::View>& from, const std::shared_ptr<ui::View>& to)
@@ -269,8 +271,10 @@ void AccountSummaryViewController::addAccountButtonTapped()
 
 void AccountSummaryViewController::backButtonTapped()
 {
-    if (auto* navigation = navigationController())
+    if (auto* navigation = navigationController()) {
         navigation->popViewControllerAnimated(true);
+        base::log("Accounts screen closed");
+    }
 }
 
 void AccountSummaryViewController::didAccountUpdated()

@@ -7,6 +7,7 @@
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -78,6 +79,7 @@ void ReorderingTipView::closeButtonTapped()
 {
     AccountSettingsManager::setShowReorderTip("NO");
     closeInAnimation();
+    base::log("Reordering tip closed");
 }
 
 void ReorderingTipView::openInAnimation()
