@@ -5,13 +5,21 @@ TSAN_BUILD_DIR ?= build/tsan
 JOBS           ?= $(shell nproc)
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test test-tsan test-release-windows deps build build-test bench bench-app fuzz install-desktop clean
+.PHONY: run test test-tsan test-release-windows deps configure build build-all build-test bench bench-app fuzz install-desktop clean
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# What `make run` starts: the app and the Today widget, nothing else (tests and benchmarks are built
+# by `make test` and `make bench`).
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallibo tallibo-today
+
+# Everything of the release build, benchmarks included.
+build-all: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build-test: deps
@@ -34,21 +42,21 @@ test: build-test
 
 # The real-window tests (named "<area>.Xvfb<...>") on the release build: only the programs they
 # drive are built there.
-test-release-windows: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+test-release-windows: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target window_test_programs
 	@cd $(BUILD_DIR) && ctest --output-on-failure -R '\.Xvfb' $(CTEST_ARGS)
 
 test-tsan: deps
 	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)
 
-bench: build
+bench: build-all
 	@for b in $(BUILD_DIR)/bench/*/*_bench; do [ -x "$$b" ] && "$$b"; done
 
 # The start of the real app timed from outside on a private X server beside HomeBank (installed by
 # the script when missing) on the same data: BENCH_APP_ROWS stores, BENCH_APP_RUNS starts each.
 BENCH_APP_ROWS ?= 0 100000 200000
-bench-app: build
+bench-app: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallibo app-start-probe app-bench-seed
 	@bench/app/bench-app.sh $(BUILD_DIR) $(BENCH_APP_ROWS)
 
 # A short fuzz run of the readers of outside and typed text (JSON, predicate formats, the

@@ -112,6 +112,11 @@ void PurseAppModel::addEntities(data::Model& model)
         .toOne("fromAccount", "Account")
         .toOne("toAccount", "Account");
 
+    // One row: the day the accounts' cached totals count up to (rows dated before it), saved with
+    // the totals, so that a start after a clean close carries them from there instead of summing
+    // every row again.
+    model.addEntity("BalanceDay").attribute("countsRowsBefore", AttributeType::Date);
+
     // A claim exists only inside the write transaction of a recurring save and is never
     // committed: inserting it takes the store's write lock, and its relationship to the template
     // reads the template's stored values back under that lock.

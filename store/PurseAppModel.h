@@ -21,8 +21,8 @@ using RecurringTransactions = data::Object;
 using RecurringAccountTransfer = data::Object;
 
 // The data model "PurseApp": accounts, incomes and expenses, the category tables and their use
-// counters, the account order, the user-details row, the two recurring template entities and the
-// recurring saves' claims (never committed).
+// counters, the account order, the user-details row, the two recurring template entities, the
+// recurring saves' claims (never committed) and the day the cached totals count up to.
 // Built once and shared read-only; any thread.
 class PurseAppModel {
 public:
@@ -31,7 +31,8 @@ public:
     // 3: the RecurringClaim entity, whose table stays empty.
     // 4: incomes and expenses gain an index over (account, date) for the period queries.
     // 5: incomes and expenses gain isOpeningBalance (0 on every older row).
-    static constexpr int kVersion = 5;
+    // 6: the BalanceDay entity, one row: the day the cached account totals count up to.
+    static constexpr int kVersion = 6;
 
     // The shared, finished model.
     static std::shared_ptr<const data::Model> model();

@@ -90,6 +90,45 @@ namespace {
         }
     }
 
+    // The boundary saved in the file with the totals, when the file is trusted to hold the totals
+    // that go with it: it was closed cleanly since (a file that was not is checked on open, and
+    // its totals are summed afresh once).
+    std::optional<base::Date> savedBoundary(const std::shared_ptr<data::Context>& context)
+    {
+        if (!context->store() || context->store()->wasCheckedOnOpen())
+            return std::nullopt;
+        auto row = fetchFirst(context, "BalanceDay", std::nullopt);
+        if (!row)
+            return std::nullopt;
+        auto value = row->valueForKey("countsRowsBefore");
+        if (const auto* date = value.date())
+            return *date;
+        return std::nullopt;
+    }
+
+    // Sets `boundary` in the file's one row for it, to be saved with the totals.
+    void saveBoundary(const std::shared_ptr<data::Context>& context, base::Date boundary)
+    {
+        auto rows = fetchObjects(context, "BalanceDay", std::nullopt);
+        if (rows.empty())
+            rows.push_back(context->insertNewObject("BalanceDay"));
+        rows.front()->setValue("countsRowsBefore", boundary);
+        for (std::size_t extra = 1; extra < rows.size(); ++extra)
+            context->deleteObject(rows[extra]);
+    }
+
+    // The remembered boundary of `context`, or the one saved in its file (which counts as summed).
+    std::optional<Boundary> knownBoundary(const std::shared_ptr<data::Context>& context)
+    {
+        if (auto known = rememberedFor(*context))
+            return known;
+        if (auto saved = savedBoundary(context)) {
+            remember(context, *saved, true);
+            return rememberedFor(*context);
+        }
+        return std::nullopt;
+    }
+
     void sumAfresh(const std::shared_ptr<data::Context>& context, base::Date to)
     {
         for (const auto& account : fetchObjects(context, "Account", std::nullopt, {})) {
@@ -113,11 +152,15 @@ base::Date BalanceDay::boundary(const data::Context& context)
 {
     if (auto remembered = rememberedFor(context))
         return remembered->boundary;
+    auto owner = std::const_pointer_cast<data::Context>(context.weak_from_this().lock());
+    if (!owner)
+        return startOfTomorrow();
+    if (auto known = knownBoundary(owner))
+        return known->boundary;
     // The first row counted in this context fixes the boundary, so that a deletion after
     // midnight judges the row by the same day as its insert did.
     auto boundary = startOfTomorrow();
-    if (auto owner = context.weak_from_this().lock())
-        remember(owner, boundary, false);
+    remember(owner, boundary, false);
     return boundary;
 }
 
@@ -128,7 +171,7 @@ base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& con
     base::Status status;
     context->performAndWait([&] {
         auto to = startOfTomorrow();
-        auto from = rememberedFor(*context);
+        auto from = knownBoundary(context);
         if (from && from->summed && from->boundary == to)
             return;
         if (context->hasChanges())
@@ -137,6 +180,7 @@ base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& con
             carry(context, from->boundary, to);
         else
             sumAfresh(context, to);
+        saveBoundary(context, to);
         status = saveOrRollBack(context);
         if (status.isOk())
             remember(context, to, true);
@@ -152,6 +196,7 @@ base::Status BalanceDay::recompute(const std::shared_ptr<data::Context>& context
     context->performAndWait([&] {
         auto to = startOfTomorrow();
         sumAfresh(context, to);
+        saveBoundary(context, to);
         status = saveOrRollBack(context);
         if (status.isOk())
             remember(context, to, true);

@@ -14,9 +14,12 @@ namespace store::detail {
 // boundary, whatever the clock says meanwhile, so a deletion takes off exactly what the total
 // holds. When the day changes, bringUpToDate() adds the rows that fell due since (rows booked
 // ahead by the recurring engine among them) and moves the boundary to the new tomorrow; the
-// first time for a context it sums every account afresh. The boundary is kept in memory, per
-// context, and moves only once the totals that go with it are saved; before the first bring-up,
-// the first row counted in a context fixes it. Any thread.
+// first time for a context it sums every account afresh, unless the file holds the boundary its
+// totals were saved with and was closed cleanly since: then they are carried from there, so a
+// start costs the rows of the days between, not every row. The boundary is kept in memory, per
+// context, and saved in the file with the totals; it moves only once the totals that go with it
+// are saved. Before the first bring-up, the saved boundary, else the first row counted in a
+// context, fixes it. Any thread.
 class BalanceDay {
 public:
     // The boundary of the context's cached totals. Before they are first brought up to date it is

@@ -51,6 +51,29 @@ protected:
             + ExpenseControl().getExpenseTotalForAccount(account).toString();
     }
 
+    enum class Close { Cleanly, No };
+
+    // A new context on the same file, as at the next start: after the store was closed as on quit,
+    // or with it still open, as after a crash (the file is then checked on open).
+    void reopen(Close close)
+    {
+        StoreContext::set(nullptr);
+        auto store = context->store();
+        account.reset();
+        if (close == Close::Cleanly) {
+            context->performAndWait([&] { ASSERT_TRUE(store->close().isOk()); });
+        }
+        context.reset();
+        base::Status error;
+        auto reopened = data::Store::open(store->path(), modelWithPoison(), error);
+        store.reset();
+        ASSERT_TRUE(reopened) << error.message();
+        EXPECT_EQ(reopened->wasCheckedOnOpen(), close == Close::No);
+        context = data::Context::make(reopened);
+        StoreContext::set(context);
+        account = AccountManager().getAccountList().front();
+    }
+
     std::shared_ptr<AccountRecord> account;
 };
 
@@ -127,19 +150,29 @@ TEST_F(BalanceDays, StartSumsTheTotalsAfresh)
     account->setValue("totalExpense", dec("-1"));
     ASSERT_TRUE(context->save().isOk());
     base::Clock::set(at(2026, 1, 16, 9));
-    // A new context on the same file, as at the next start.
-    StoreContext::set(nullptr);
-    auto store = context->store();
-    account.reset();
-    context.reset();
-    base::Status error;
-    auto reopened = data::Store::open(store->path(), modelWithPoison(), error);
-    store.reset();
-    ASSERT_TRUE(reopened) << error.message();
-    context = data::Context::make(reopened);
-    StoreContext::set(context);
-    account = AccountManager().getAccountList().front();
+    reopen(Close::No);
     EXPECT_EQ(balances(), "income 20 of 20, expense 6 of 6");
+}
+
+// Each start used to sum every row of every account again, a cost that grew with the store. A file
+// closed cleanly keeps the day its totals count up to, and the next start carries them from there
+// (the totals below were changed behind the store's back, so a full sum would show). A file that
+// was not closed cleanly has its totals summed afresh.
+TEST_F(BalanceDays, StartCarriesTheTotalsOfACleanlyClosedFileAndSumsAnyOther)
+{
+    base::Clock::set(at(2026, 1, 15, 9));
+    addRow("Income", "20", at(2026, 1, 15, 8));
+    addRow("Expense", "6", at(2026, 1, 16, 8)); // falls due the next day
+    EXPECT_EQ(balances(), "income 20 of 20, expense 0 of 0");
+    account->setValue("totalIncome", dec("999"));
+    ASSERT_TRUE(context->save().isOk());
+
+    base::Clock::set(at(2026, 1, 16, 9));
+    reopen(Close::Cleanly);
+    EXPECT_EQ(balances(), "income 999 of 20, expense 6 of 6") << "after a clean close";
+
+    reopen(Close::No);
+    EXPECT_EQ(balances(), "income 20 of 20, expense 6 of 6") << "after a start that did not close";
 }
 
 } // namespace
