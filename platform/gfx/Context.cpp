@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/detail/Blur.h"
+#include "platform/gfx/detail/ShadowMaskCache.h"
 #include "platform/gfx/detail/TextLayout.h"
 
 namespace gfx {
@@ -128,6 +131,47 @@ namespace {
         cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
         cairo_restore(cr);
         return Rect(x1, y1, x2 - x1, y2 - y1);
+    }
+
+    template <typename Value> void appendBytes(std::string& key, const Value& value)
+    {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+
+    void appendPath(std::string& key, const Path& path)
+    {
+        appendBytes(key, path.elements().size());
+        for (const Path::Element& e : path.elements()) {
+            appendBytes(key, e.verb);
+            int count = e.verb == Path::Verb::Close ? 0
+                : e.verb == Path::Verb::QuadTo      ? 2
+                : e.verb == Path::Verb::CubicTo     ? 3
+                                                    : 1;
+            for (int i = 0; i < count; ++i) {
+                appendBytes(key, e.points[i].x);
+                appendBytes(key, e.points[i].y);
+            }
+        }
+    }
+
+    // A drawing for drawWithShadow that can also tell its shape apart by bytes: `appendKey` appends
+    // everything the drawing could paint in its own coordinates (its shape and alpha), so that the
+    // shadow's blurred mask can be kept. A plain drawing function has no key and its mask is made anew.
+    template <typename KeyFunction, typename DrawFunction> struct KeyedDrawing {
+        KeyFunction appendKey;
+        DrawFunction draw;
+        void operator()(cairo_t* cr) { draw(cr); }
+    };
+    template <typename KeyFunction, typename DrawFunction>
+    KeyedDrawing<KeyFunction, DrawFunction> keyed(KeyFunction&& appendKey, DrawFunction&& draw)
+    {
+        return { std::forward<KeyFunction>(appendKey), std::forward<DrawFunction>(draw) };
+    }
+
+    template <typename DrawFunction> void appendShapeKey(DrawFunction& draw, std::string& key)
+    {
+        if constexpr (requires { draw.appendKey(key); })
+            draw.appendKey(key);
     }
 
     bool isImageRectUsable(const Bitmap& image, const Rect& rect)
@@ -265,20 +309,38 @@ template <typename DrawFunction> void Context::drawShadow(const Rect& userBounds
     if (landing.isEmpty())
         return;
 
-    // 2. Draw the shape's coverage into an alpha mask of that area and blur it.
+    // 2. The shape's coverage in an alpha mask of that area, blurred; kept for the next time the same shape is
+    //    drawn at the same place relative to the mask's pixels (the key holds all that decides them).
     int width = static_cast<int>(landing.width()), height = static_cast<int>(landing.height());
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-    cairo_t* maskContext = cairo_create(mask);
-    cairo_translate(maskContext, dx - landing.x(), dy - landing.y());
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cairo_, &matrix);
-    cairo_transform(maskContext, &matrix);
-    draw(maskContext);
-    cairo_destroy(maskContext);
-    cairo_surface_flush(mask);
-    detail::boxBlurReusing(
-        cairo_image_surface_get_data(mask), width, height, cairo_image_surface_get_stride(mask), radius);
-    cairo_surface_mark_dirty(mask);
+    cairo_matrix_t toMask;
+    cairo_get_matrix(cairo_, &toMask);
+    toMask.x0 += dx - landing.x();
+    toMask.y0 += dy - landing.y();
+    std::string key;
+    appendShapeKey(draw, key);
+    if (!key.empty()) {
+        appendBytes(key, toMask);
+        appendBytes(key, width);
+        appendBytes(key, height);
+        appendBytes(key, radius);
+    }
+    cairo_surface_t* mask = key.empty() ? nullptr : detail::findShadowMask(key);
+    if (mask) {
+        cairo_surface_reference(mask);
+    } else {
+        mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        cairo_t* maskContext = cairo_create(mask);
+        // The mask's pixels follow from the shape and this matrix alone, so equal keys give equal masks.
+        cairo_set_matrix(maskContext, &toMask);
+        draw(maskContext);
+        cairo_destroy(maskContext);
+        cairo_surface_flush(mask);
+        detail::boxBlurReusing(
+            cairo_image_surface_get_data(mask), width, height, cairo_image_surface_get_stride(mask), radius);
+        cairo_surface_mark_dirty(mask);
+        if (!key.empty())
+            detail::keepShadowMask(std::move(key), mask);
+    }
 
     // 3. Paint the shadow colour through the mask, in device space (the clip still applies).
     cairo_save(cairo_);
@@ -309,12 +371,18 @@ void Context::clearRect(const Rect& rect)
 void Context::fillPath(const Path& path, Color color, FillRule rule)
 {
     double alpha = states_.back().alpha;
-    drawWithShadow(path.boundingBox(), [&](cairo_t* cr) {
+    auto key = [&](std::string& bytes) {
+        bytes += 'f';
+        appendPath(bytes, path);
+        appendBytes(bytes, rule);
+        appendBytes(bytes, color.a * alpha);
+    };
+    drawWithShadow(path.boundingBox(), keyed(key, [&](cairo_t* cr) {
         appendPath(cr, path);
         cairo_set_fill_rule(cr, toCairo(rule));
         setColor(cr, color, alpha);
         cairo_fill(cr);
-    });
+    }));
 }
 
 void Context::strokePath(const Path& path, Color color, const StrokeStyle& style)
@@ -324,12 +392,25 @@ void Context::strokePath(const Path& path, Color color, const StrokeStyle& style
     double alpha = states_.back().alpha;
     // Miter joins may reach out up to miterLimit half-widths from the outline.
     double reach = style.lineWidth / 2 * std::max({ 1.0, style.miterLimit, 1.5 });
-    drawWithShadow(path.boundingBox().insetBy(-reach, -reach), [&](cairo_t* cr) {
+    auto key = [&](std::string& bytes) {
+        bytes += 's';
+        appendPath(bytes, path);
+        appendBytes(bytes, style.lineWidth);
+        appendBytes(bytes, style.cap);
+        appendBytes(bytes, style.join);
+        appendBytes(bytes, style.miterLimit);
+        appendBytes(bytes, style.dashPhase);
+        appendBytes(bytes, style.dashes.size());
+        for (double dash : style.dashes)
+            appendBytes(bytes, dash);
+        appendBytes(bytes, color.a * alpha);
+    };
+    drawWithShadow(path.boundingBox().insetBy(-reach, -reach), keyed(key, [&](cairo_t* cr) {
         appendPath(cr, path);
         applyStroke(cr, style);
         setColor(cr, color, alpha);
         cairo_stroke(cr);
-    });
+    }));
 }
 
 void Context::strokeRect(const Rect& rect, Color color, const StrokeStyle& style)
@@ -369,7 +450,18 @@ void Context::fillPath(const Path& path, const Gradient& gradient, Point start, 
     if (gradient.stops.empty())
         return;
     double alpha = states_.back().alpha;
-    drawWithShadow(path.boundingBox(), [&](cairo_t* cr) {
+    auto key = [&](std::string& bytes) {
+        bytes += 'g';
+        appendPath(bytes, path);
+        appendBytes(bytes, start);
+        appendBytes(bytes, end);
+        appendBytes(bytes, alpha);
+        for (const Gradient::Stop& stop : gradient.stops) {
+            appendBytes(bytes, stop.location);
+            appendBytes(bytes, stop.color.a);
+        }
+    };
+    drawWithShadow(path.boundingBox(), keyed(key, [&](cairo_t* cr) {
         cairo_pattern_t* pattern
             = makeGradientPattern(cairo_pattern_create_linear(start.x, start.y, end.x, end.y), gradient, alpha);
         appendPath(cr, path);
@@ -377,17 +469,36 @@ void Context::fillPath(const Path& path, const Gradient& gradient, Point start, 
         cairo_set_source(cr, pattern);
         cairo_fill(cr);
         cairo_pattern_destroy(pattern);
-    });
+    }));
 }
 
 TextMetrics Context::drawText(std::string_view text, const Rect& rect, const TextStyle& style)
 {
-    detail::TextLayout layout(text, style, rect.size);
+    auto shared = detail::sharedLayout(text, style, rect.size);
+    const detail::TextLayout& layout = *shared;
     if (text.empty() || style.color.a <= 0)
         return layout.metrics();
     double alpha = states_.back().alpha;
     Rect bounds(rect.origin, { std::max(rect.width(), layout.metrics().size.width), layout.metrics().size.height });
-    drawWithShadow(bounds, [&](cairo_t* cr) {
+    auto key = [&](std::string& bytes) {
+        bytes += 't';
+        appendBytes(bytes, text.size());
+        bytes.append(text);
+        appendBytes(bytes, style.font.family.size());
+        bytes.append(style.font.family);
+        appendBytes(bytes, style.font.size);
+        appendBytes(bytes, style.font.weight);
+        appendBytes(bytes, style.font.italic);
+        appendBytes(bytes, style.alignment);
+        appendBytes(bytes, style.wrapping);
+        appendBytes(bytes, style.truncation);
+        appendBytes(bytes, style.maximumLines);
+        appendBytes(bytes, style.lineSpacing);
+        appendBytes(bytes, style.minimumScaleFactor);
+        appendBytes(bytes, rect);
+        appendBytes(bytes, style.color.a * alpha);
+    };
+    drawWithShadow(bounds, keyed(key, [&](cairo_t* cr) {
         setColor(cr, style.color, alpha);
         PangoLayoutIter* iter = pango_layout_get_iter(layout.layout());
         int index = 0;
@@ -401,7 +512,7 @@ TextMetrics Context::drawText(std::string_view text, const Rect& rect, const Tex
             pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
         } while (pango_layout_iter_next_line(iter));
         pango_layout_iter_free(iter);
-    });
+    }));
     return layout.metrics();
 }
 

@@ -8,7 +8,7 @@ namespace gfx {
 
 TextMetrics measureText(std::string_view text, const TextStyle& style, Size maxSize)
 {
-    return detail::TextLayout(text, style, maxSize).metrics();
+    return detail::sharedLayout(text, style, maxSize)->metrics();
 }
 
 Rect inkBounds(std::string_view text, const TextStyle& style)

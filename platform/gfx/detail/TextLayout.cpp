@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <list>
 #include <string>
+#include <unordered_map>
 
 namespace gfx::detail {
 namespace {
@@ -255,6 +258,81 @@ TextLayout::~TextLayout()
 {
     if (layout_)
         g_object_unref(layout_);
+}
+
+namespace {
+
+    constexpr std::size_t kKeptLayouts = 1024;
+
+    // The layouts made last on this thread, by key, newest first.
+    struct LayoutCache {
+        using Entry = std::pair<std::string, std::shared_ptr<const TextLayout>>;
+        std::list<Entry> recent;
+        std::unordered_map<std::string_view, std::list<Entry>::iterator> byKey; // views into recent's keys
+        std::size_t reused = 0;
+    };
+
+    LayoutCache& layoutCache()
+    {
+        thread_local LayoutCache cache;
+        return cache;
+    }
+
+    template <typename Value> void appendBytes(std::string& key, const Value& value)
+    {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+
+    // Everything of a layout request that decides where the glyphs go, as bytes.
+    std::string layoutKey(std::string_view text, const TextStyle& style, Size maxSize)
+    {
+        std::string key;
+        key.reserve(text.size() + style.font.family.size() + 96);
+        appendBytes(key, text.size());
+        key.append(text);
+        appendBytes(key, style.font.family.size());
+        key.append(style.font.family);
+        appendBytes(key, style.font.size);
+        appendBytes(key, static_cast<int>(style.font.weight));
+        appendBytes(key, style.font.italic);
+        appendBytes(key, style.alignment);
+        appendBytes(key, style.wrapping);
+        appendBytes(key, style.truncation);
+        appendBytes(key, style.maximumLines);
+        appendBytes(key, style.lineSpacing);
+        appendBytes(key, style.minimumScaleFactor);
+        appendBytes(key, maxSize.width);
+        appendBytes(key, maxSize.height);
+        return key;
+    }
+
+} // namespace
+
+std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const TextStyle& style, Size maxSize)
+{
+    // While fonts are being noted every request lays its text out, so that each font it uses is seen.
+    if (noting)
+        return std::make_shared<const TextLayout>(text, style, maxSize);
+    auto& cache = layoutCache();
+    std::string key = layoutKey(text, style, maxSize);
+    if (auto found = cache.byKey.find(key); found != cache.byKey.end()) {
+        cache.recent.splice(cache.recent.begin(), cache.recent, found->second);
+        ++cache.reused;
+        return found->second->second;
+    }
+    auto layout = std::make_shared<const TextLayout>(text, style, maxSize);
+    cache.recent.emplace_front(std::move(key), layout);
+    cache.byKey.emplace(cache.recent.front().first, cache.recent.begin());
+    if (cache.recent.size() > kKeptLayouts) {
+        cache.byKey.erase(cache.recent.back().first);
+        cache.recent.pop_back();
+    }
+    return layout;
+}
+
+std::size_t reusedLayoutCount()
+{
+    return layoutCache().reused;
 }
 
 } // namespace gfx::detail

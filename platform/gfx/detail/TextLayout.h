@@ -3,6 +3,8 @@
 // Text layout shared by gfx::measureText and gfx::Context::drawText, so that what is measured is what is drawn.
 // For gfx only.
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,13 @@ private:
     _PangoLayout* layout_ = nullptr;
     TextMetrics metrics_;
 };
+
+// The layout of `text` by `style` in `maxSize`, shared with every later call on this thread for the same text,
+// style (its colour aside: colour does not move text) and size while it stays among the recently used ones. A
+// label drawn frame after frame is laid out once, until its text, font or width changes.
+std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const TextStyle& style, Size maxSize);
+// How many layouts on this thread were taken from an earlier one (tests).
+std::size_t reusedLayoutCount();
 
 // A new pango font description for `font`; the caller frees it with pango_font_description_free.
 _PangoFontDescription* makePangoFont(const FontDescription& font);

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Text.h"
+#include "platform/gfx/detail/ShadowMaskCache.h"
+#include "platform/gfx/detail/TextLayout.h"
+
+// The blurred masks of shadows and the layouts of text are kept and reused. What is drawn with them must be what
+// would have been drawn without: each picture below is compared, byte for byte, with the same picture drawn on a
+// fresh thread, whose caches are empty.
+
+namespace {
+
+using gfx::Bitmap;
+using gfx::Color;
+using gfx::Context;
+using gfx::Path;
+using gfx::Rect;
+
+using Drawing = std::function<void(Context&)>;
+
+std::vector<unsigned char> bytesOf(const Bitmap& bitmap)
+{
+    std::vector<unsigned char> bytes;
+    for (int y = 0; y < bitmap.pixelHeight(); ++y) {
+        auto* row = reinterpret_cast<const unsigned char*>(bitmap.row(y));
+        bytes.insert(bytes.end(), row, row + bitmap.pixelWidth() * 4);
+    }
+    return bytes;
+}
+
+std::vector<unsigned char> draw(const Drawing& drawing, double scale = 2)
+{
+    Bitmap bitmap(int(160 * scale), int(120 * scale), scale);
+    bitmap.fill(Color::white());
+    {
+        Context context(bitmap);
+        drawing(context);
+    }
+    return bytesOf(bitmap);
+}
+
+// The picture as a thread that has drawn nothing before draws it.
+std::vector<unsigned char> drawAfresh(const Drawing& drawing, double scale = 2)
+{
+    std::vector<unsigned char> bytes;
+    std::thread([&] { bytes = draw(drawing, scale); }).join();
+    return bytes;
+}
+
+gfx::TextStyle textStyle(double size = 15)
+{
+    gfx::TextStyle style;
+    style.font.family = "Lato";
+    style.font.size = size;
+    style.maximumLines = 2;
+    return style;
+}
+
+// A card with a soft shadow, a stroked ring, a gradient pill and a line of text with a shadow: each kind of
+// shape that keeps its shadow mask.
+Drawing card(double x, double y, double width, double alpha, double blur, std::string text)
+{
+    return [=](Context& context) {
+        Context::SavedState saved(context);
+        context.setAlpha(alpha);
+        context.setShadow({ Color::black(), { 0, 2 }, blur, 0.4 });
+        context.fillPath(Path::roundedRect(Rect(x, y, width, 30), 6), Color::white());
+        gfx::StrokeStyle ring;
+        ring.lineWidth = 3;
+        context.strokePath(Path::oval(Rect(x + 4, y + 40, 20, 20)), Color::blue(), ring);
+        context.fillPath(Path::roundedRect(Rect(x + 30, y + 40, 40, 14), 7),
+            gfx::Gradient::between(Color::red(), Color::green().withAlpha(0.3)), { x + 30, y }, { x + 70, y });
+        context.drawText(text, Rect(x + 6, y + 6, width - 12, 24), textStyle());
+    };
+}
+
+} // namespace
+
+TEST(DrawingCache, ShadowsDrawnAgainTakeTheirMaskAndDrawTheSame)
+{
+    auto first = card(30, 20, 80, 1, 6, "Groceries");
+    EXPECT_EQ(draw(first), drawAfresh(first));
+    auto reusedBefore = gfx::detail::reusedShadowMaskCount();
+    EXPECT_EQ(draw(first), drawAfresh(first));
+    EXPECT_EQ(gfx::detail::reusedShadowMaskCount(), reusedBefore + 4) << "each of the four shadows is kept";
+
+    // Moved by whole pixels the masks are the same; moved by a fraction, sized, faded, blurred more or
+    // lettered otherwise they are not, and each is drawn as a fresh thread draws it.
+    auto moved = [&](Context& context) {
+        context.translate(20, 10.5);
+        first(context);
+    };
+    reusedBefore = gfx::detail::reusedShadowMaskCount();
+    EXPECT_EQ(draw(moved), drawAfresh(moved));
+    EXPECT_EQ(gfx::detail::reusedShadowMaskCount(), reusedBefore + 4);
+    for (const auto& changed : { card(30.25, 20, 80, 1, 6, "Groceries"), card(30, 20, 90, 1, 6, "Groceries"),
+             card(30, 20, 80, 0.5, 6, "Groceries"), card(30, 20, 80, 1, 9, "Groceries"),
+             card(30, 20, 80, 1, 6, "Groceries!") })
+        EXPECT_EQ(draw(changed), drawAfresh(changed));
+    // The same card at another scale.
+    EXPECT_EQ(draw(first, 1), drawAfresh(first, 1));
+}
+
+TEST(DrawingCache, ShadowsCutByAClipKeepTheMaskOfThatCut)
+{
+    auto clipped = [](double clipTop) {
+        return [=](Context& context) {
+            context.clipToRect(Rect(0, clipTop, 120, 90));
+            card(30, 20, 80, 1, 6, "Rent")(context);
+        };
+    };
+    for (double top : { 0.0, 12.0, 14.0, 12.0, 0.0 })
+        EXPECT_EQ(draw(clipped(top)), drawAfresh(clipped(top))) << "clip from " << top;
+}
+
+TEST(DrawingCache, TextIsLaidOutOnceUntilItsTextFontOrWidthChanges)
+{
+    auto style = textStyle();
+    auto metrics = gfx::measureText("Groceries and more", style, { 60, 1e6 });
+    auto reusedBefore = gfx::detail::reusedLayoutCount();
+    EXPECT_EQ(gfx::measureText("Groceries and more", style, { 60, 1e6 }), metrics);
+    style.color = Color::red(); // colour does not move text
+    EXPECT_EQ(gfx::measureText("Groceries and more", style, { 60, 1e6 }), metrics);
+    EXPECT_EQ(gfx::detail::reusedLayoutCount(), reusedBefore + 2);
+
+    // Another text, font, width or line limit is laid out again, and measures as a fresh thread measures it.
+    auto wider = style, bigger = style, oneLine = style;
+    bigger.font.size = 19;
+    oneLine.maximumLines = 1;
+    struct Case {
+        const char* text;
+        gfx::TextStyle style;
+        gfx::Size box;
+    };
+    for (const auto& [text, caseStyle, box] :
+        { Case { "Groceries and more!", style, { 60, 1e6 } }, Case { "Groceries and more", bigger, { 60, 1e6 } },
+            Case { "Groceries and more", wider, { 90, 1e6 } }, Case { "Groceries and more", oneLine, { 60, 1e6 } } }) {
+        reusedBefore = gfx::detail::reusedLayoutCount();
+        auto measured = gfx::measureText(text, caseStyle, box);
+        EXPECT_EQ(gfx::detail::reusedLayoutCount(), reusedBefore) << text;
+        gfx::TextMetrics fresh;
+        std::thread([&] { fresh = gfx::measureText(text, caseStyle, box); }).join();
+        EXPECT_EQ(measured, fresh) << text;
+    }
+    EXPECT_NE(gfx::measureText("Groceries and more", oneLine, { 60, 1e6 }).lineCount, metrics.lineCount);
+
+    // Drawing lays out as measuring does, in any colour, and draws what a fresh thread draws.
+    auto text = [](Color color) {
+        return [=](Context& context) {
+            auto style = textStyle();
+            style.color = color;
+            context.drawText("Groceries and more", Rect(5, 5, 60, 60), style);
+        };
+    };
+    EXPECT_EQ(draw(text(Color::red())), drawAfresh(text(Color::red())));
+    reusedBefore = gfx::detail::reusedLayoutCount();
+    EXPECT_EQ(draw(text(Color::blue())), drawAfresh(text(Color::blue())));
+    EXPECT_EQ(draw(text(Color::red())), drawAfresh(text(Color::red())));
+    EXPECT_EQ(gfx::detail::reusedLayoutCount(), reusedBefore + 2);
+}
