@@ -88,6 +88,25 @@ std::optional<base::Date> PieChartUserDefaults::getPieChartSelectedYearDate() co
     return base::Defaults::standard().dateForKey(kYearDateKey);
 }
 
+void PieChartUserDefaults::saveChoices(const std::string& incomeExpense, int tab, base::Date dayDate,
+    base::Date weekDate, base::Date monthDate, base::Date yearDate)
+{
+    incomeExpense_ = incomeExpense;
+    selectedTab_ = tab;
+    selectedDayDate_ = dayDate;
+    selectedWeekDate_ = weekDate;
+    selectedMonthDate_ = monthDate;
+    selectedYearDate_ = yearDate;
+    auto& defaults = base::Defaults::standard();
+    defaults.setObject(incomeExpense, kIncomeExpenseKey);
+    defaults.setObject(std::int64_t(tab), kSelectedTabKey);
+    defaults.setObject(dayDate, kDayDateKey);
+    defaults.setObject(weekDate, kWeekDateKey);
+    defaults.setObject(monthDate, kMonthDateKey);
+    defaults.setObject(yearDate, kYearDateKey);
+    defaults.synchronize();
+}
+
 void PieChartUserDefaults::setPieChartDateString(const std::string& dateString)
 {
     dateString_ = dateString;

@@ -26,6 +26,10 @@ public:
     std::optional<base::Date> getPieChartSelectedMonthDate() const;
     void setPieChartSelectedYearDate(base::Date date);
     std::optional<base::Date> getPieChartSelectedYearDate() const;
+    // The choices of a report being left, all at once: the same keys as the six setters above,
+    // written to the settings file together in one rewrite rather than one rewrite each.
+    void saveChoices(const std::string& incomeExpense, int tab, base::Date dayDate, base::Date weekDate,
+        base::Date monthDate, base::Date yearDate);
     void setPieChartDateString(const std::string& dateString);
     std::optional<std::string> getPieChartDateString() const;
     void setPiechartDoubleTapped(bool doubleTapped);

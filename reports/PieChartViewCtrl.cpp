@@ -166,13 +166,10 @@ void PieChartViewCtrl::viewWillDisappear(bool animated)
 {
     ui::ViewController::viewWillDisappear(animated);
     // Written here, on the main thread, from the values the screen holds now.
+    // One rewrite of the settings file for them all: Back waits for it.
     PieChartUserDefaults saved;
-    saved.setPieChartIncomeExpense(incomeExpense_);
-    saved.setPieChartSelectedTab(currentSelectedTimeLine_ + 1);
-    saved.setPieChartSelectedDayDate(selectedDate_);
-    saved.setPieChartSelectedWeekDate(selectedWeekDate_);
-    saved.setPieChartSelectedMonthDate(selectedMonthDate_);
-    saved.setPieChartSelectedYearDate(selectedYearDate_);
+    saved.saveChoices(incomeExpense_, currentSelectedTimeLine_ + 1, selectedDate_, selectedWeekDate_,
+        selectedMonthDate_, selectedYearDate_);
 }
 
 void PieChartViewCtrl::backButtonTapped()
