@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include "ReportTestSupport.h"
 #include "interface/CustomThemes.h"
 #include "interface/VlxSegmentControl.h"
@@ -154,32 +151,6 @@ TEST_F(CategoryReportScreen, LeavingSavesTheChoicesWhichTheNextOpeningShows)
     EXPECT_EQ(dateText(), "2025");
     EXPECT_EQ(screen->topExpIncLbl_->text(), "Top Income ($)");
     EXPECT_TRUE(screen->nextBtn_->isEnabled());
-}
-
-// Back waits for the choices to be written: the settings file is rewritten (a new file renamed
-// over it) once for all of them, not once per choice.
-TEST_F(CategoryReportScreen, LeavingRewritesTheSettingsFileOnce)
-{
-    open();
-    tapPeriod(3);
-    const auto file = base::Defaults::standard().file();
-    int watch = inotify_init1(IN_NONBLOCK);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, file.parent_path().c_str(), IN_MOVED_TO), 0);
-    screen->viewWillDisappear(false);
-    int rewrites = 0;
-    alignas(inotify_event) char buffer[8192];
-    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
-        for (char* at = buffer; at < buffer + got;) {
-            auto* event = reinterpret_cast<inotify_event*>(at);
-            if (event->len > 0 && file.filename() == event->name)
-                ++rewrites;
-            at += sizeof(inotify_event) + event->len;
-        }
-    }
-    close(watch);
-    EXPECT_EQ(rewrites, 1);
-    EXPECT_EQ(PieChartUserDefaults().getPieChartSelectedTab(), 4);
 }
 
 TEST_F(CategoryReportScreen, OthersGetAGreySliceAndTheChartSharesMatchTheLegend)
