@@ -31,10 +31,10 @@ namespace {
         return std::nullopt;
     }
 
-    // A date column's seconds. A number is taken as it is, and so is a text that is wholly one;
-    // anything else (a word such as "yesterday", "NaN", bytes) is damage and gives NaN, a date
-    // that is no date, which readers of outside files refuse. SQLite would read it as 0, the
-    // first of January 1970, a real-looking date that periods and totals would count.
+    // A date column's seconds. A number is taken as it is, and so is a value that is wholly one
+    // as text; anything else (a word such as "yesterday", "NaN", bytes) is damage and gives NaN,
+    // a date that is no date, which readers of outside files refuse. SQLite would read it as 0,
+    // the first of January 1970, a real-looking date that periods and totals would count.
     double secondsOf(const Statement& statement, int column)
     {
         if (statement.holdsNumber(column))
