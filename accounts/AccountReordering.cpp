@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "platform/base/Log.h"
 #include "store/AccountManager.h"
@@ -20,21 +21,36 @@ double secondsOf(const std::string& modifiedDate)
     return std::strtod(modifiedDate.c_str(), nullptr);
 }
 
-// Every record by position, then older writes first, then as stored.
-RowList orderedRows(const std::shared_ptr<data::Context>& context)
+// Every record by position, then older writes first, then as stored; nothing when the records
+// could not be read (logged). A change that writes stops then: read as "no records", it would
+// number or insert them again beside the ones there.
+std::optional<RowList> readOrderedRows(const std::shared_ptr<data::Context>& context)
 {
     data::FetchRequest request { kEntity };
     request.setSortDescriptors({ { "index", true } });
     base::Status error;
     auto rows = context->executeFetchEx(request, error);
-    if (!error.isOk())
+    if (!error.isOk()) {
         base::log("Fetch of the account order failed: " + error.message());
+        return std::nullopt;
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& left, const auto& right) {
         if (left->integer("index") != right->integer("index"))
             return left->integer("index") < right->integer("index");
         return secondsOf(left->text("modifiedDate")) < secondsOf(right->text("modifiedDate"));
     });
     return rows;
+}
+
+// The records for reading only: none when they could not be read.
+RowList orderedRows(const std::shared_ptr<data::Context>& context)
+{
+    return readOrderedRows(context).value_or(RowList());
+}
+
+base::Status unreadableOrder()
+{
+    return base::Status::error("The account order could not be read");
 }
 
 AccountOrderData recordOf(const data::Object& row)
@@ -127,7 +143,10 @@ base::Status AccountReordering::setAccountOrderForAllAccounts() const
 {
     auto accounts = AccountManager().getAccountList();
     return changeAndSave([&](const std::shared_ptr<data::Context>& context) {
-        auto rows = orderedRows(context);
+        auto read = readOrderedRows(context);
+        if (!read)
+            return unreadableOrder();
+        const auto& rows = *read;
         std::int64_t last = rows.empty() ? 0 : rows.back()->integer("index");
         for (const auto& account : accounts) {
             auto accountId = account->text("accountId");
@@ -144,9 +163,11 @@ base::Status AccountReordering::setAccountOrderForAllAccounts() const
 base::Status AccountReordering::appendAccount(const std::string& accountId, const std::string& name) const
 {
     return changeAndSave([&](const std::shared_ptr<data::Context>& context) {
-        auto rows = orderedRows(context);
-        renumber(rows);
-        insertRecord(context, accountId, name, static_cast<std::int64_t>(rows.size()) + 1);
+        auto rows = readOrderedRows(context);
+        if (!rows)
+            return unreadableOrder();
+        renumber(*rows);
+        insertRecord(context, accountId, name, static_cast<std::int64_t>(rows->size()) + 1);
         return base::Status::ok();
     });
 }
@@ -183,7 +204,10 @@ base::Status AccountReordering::updateArr(const std::vector<AccountOrderData>& r
 base::Status AccountReordering::remove(const std::string& accountId) const
 {
     return changeAndSave([&](const std::shared_ptr<data::Context>& context) {
-        auto rows = orderedRows(context);
+        auto read = readOrderedRows(context);
+        if (!read)
+            return unreadableOrder();
+        auto& rows = *read;
         auto found = std::find_if(
             rows.begin(), rows.end(), [&](const auto& row) { return row->text("accountId") == accountId; });
         if (found == rows.end())
@@ -223,7 +247,10 @@ std::optional<std::vector<AccountOrderData>> AccountReordering::getAll() const
 base::Status AccountReordering::moveAccountIndex(int from, int to) const
 {
     return changeAndSave([&](const std::shared_ptr<data::Context>& context) {
-        auto rows = orderedRows(context);
+        auto read = readOrderedRows(context);
+        if (!read)
+            return unreadableOrder();
+        auto& rows = *read;
         auto count = static_cast<int>(rows.size());
         if (from < 1 || to < 1 || from > count || to > count)
             return base::Status::error(
@@ -240,7 +267,10 @@ std::vector<AccountOrderData> AccountReordering::renameAccountIndexes(int start)
 {
     std::vector<AccountOrderData> renumbered;
     auto status = changeAndSave([&](const std::shared_ptr<data::Context>& context) {
-        auto rows = orderedRows(context);
+        auto read = readOrderedRows(context);
+        if (!read)
+            return unreadableOrder();
+        const auto& rows = *read;
         auto now = RowStamps::modifiedTimeNow();
         for (std::size_t place = static_cast<std::size_t>(std::max(start, 0)); place < rows.size(); ++place) {
             rows[place]->setValue("index", static_cast<std::int64_t>(place + 1));
@@ -281,7 +311,10 @@ std::vector<AccountOrderData> AccountReordering::getDuplicateAccountOrder() cons
 base::Status AccountReordering::deleteDuplicateAccountOrder() const
 {
     return changeAndSave([&](const std::shared_ptr<data::Context>& context) {
-        auto rows = orderedRows(context);
+        auto read = readOrderedRows(context);
+        if (!read)
+            return unreadableOrder();
+        auto& rows = *read;
         auto surplus = surplusRows(rows);
         for (const auto& row : surplus)
             context->deleteObject(row);

@@ -4,6 +4,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/Log.h"
 #include "recurring/AccountTransferControl.h"
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringIncomeControl.h"
@@ -47,7 +48,15 @@ base::Status AutoTransactionController::deleteRecurrTransaction(
             request.setPredicate(data::Predicate::format(
                 "account = %@ AND date > %@ AND recurring = %@", { account, base::Clock::now(), recurring }));
             base::Status error;
-            for (const auto& row : context->executeFetchEx(request, error)) {
+            auto rows = context->executeFetchEx(request, error);
+            // Without its rows the template must stay: deleting it alone would leave them booked
+            // after now with nothing to take them away.
+            if (!error.isOk()) {
+                base::log("The rows of a recurring template could not be read; it was not deleted: " + error.message());
+                status = base::Status::error("The rows of the template could not be read: " + error.message());
+                return;
+            }
+            for (const auto& row : rows) {
                 if (row->entityName() == "Income")
                     IncomeControl().deleteIncome(row);
                 else

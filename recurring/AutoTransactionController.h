@@ -37,7 +37,8 @@ public:
 
     // Deletes a repeating income or expense template: unless it is expired, first its generated
     // rows dated after now (each taken off the cached totals by the store's rule), then the
-    // template with its calendar event; all in one save.
+    // template with its calendar event; all in one save. When those rows cannot be read nothing
+    // is deleted and the status says so.
     [[nodiscard]] base::Status deleteRecurrTransaction(const std::shared_ptr<RecurringTransactions>& recurring) const;
 
     // The account's rows dated up to now, incomes and expenses merged, newest first, at most

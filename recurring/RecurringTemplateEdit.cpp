@@ -2,8 +2,10 @@
 
 #include <cassert>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
 #include "recurring/RecurringSeries.h"
@@ -29,30 +31,42 @@ recurring::detail::RecurringGenerator generatorFor(const RecurringTransactions& 
     return recurring::detail::RecurringGenerator(isIncome(recurring) ? Kind::Income : Kind::Expense);
 }
 
-// The template's generated rows dated after `date` (at or after it with Bound::Including).
+// The template's generated rows dated after `date` (at or after it with Bound::Including);
+// nothing when they could not be read, which is logged.
 enum class Bound { Excluding, Including };
-std::vector<std::shared_ptr<data::Object>> rowsFrom(
+std::optional<std::vector<std::shared_ptr<data::Object>>> rowsFrom(
     const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, Bound bound)
 {
     auto account = recurring->object("account");
     auto context = recurring->context();
     if (!account || !context)
-        return {};
+        return std::vector<std::shared_ptr<data::Object>>();
     data::FetchRequest request { isIncome(*recurring) ? "Income" : "Expense" };
     request.setPredicate(
         data::Predicate::format(bound == Bound::Including ? "account = %@ AND date >= %@ AND recurring = %@"
                                                           : "account = %@ AND date > %@ AND recurring = %@",
             { account, date, recurring }));
     base::Status error;
-    return context->executeFetchEx(request, error);
+    auto rows = context->executeFetchEx(request, error);
+    if (!error.isOk()) {
+        base::log("The rows of a repeating transaction could not be read: " + error.message());
+        return std::nullopt;
+    }
+    return rows;
 }
 
-// Each deletion takes the row off the cached total by the store's one rule.
-void deleteRows(const RecurringTransactions& recurring, const std::vector<std::shared_ptr<data::Object>>& rows)
+// Deletes the template's rows that rowsFrom() gives, each taken off the cached total by the
+// store's one rule. False, deleting nothing, when they could not be read: the edit must not book
+// them again beside themselves.
+bool deleteRows(const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, Bound bound)
 {
-    auto generator = generatorFor(recurring);
-    for (const auto& row : rows)
+    auto rows = rowsFrom(recurring, date, bound);
+    if (!rows)
+        return false;
+    auto generator = generatorFor(*recurring);
+    for (const auto& row : *rows)
         generator.deleteRow(row);
+    return true;
 }
 
 bool addRow(const std::shared_ptr<RecurringTransactions>& recurring, base::Date date)
@@ -98,12 +112,14 @@ bool bookDue(const std::shared_ptr<RecurringTransactions>& recurring, base::Date
 }
 
 // Takes the rows after now away and moves lastReccurDate back to the series' last occurrence at
-// or before now (to now when the series starts later), so that bookDue books them again.
-void unbookAfterNow(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now)
+// or before now (to now when the series starts later), so that bookDue books them again. False,
+// changing nothing, when the rows could not be read.
+bool unbookAfterNow(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now)
 {
-    deleteRows(*recurring, rowsFrom(recurring, now, Bound::Excluding));
+    if (!deleteRows(recurring, now, Bound::Excluding))
+        return false;
     if (!(recurring->date("lastReccurDate") > now))
-        return;
+        return true;
     auto series = recurring::detail::seriesOf(*recurring, "lastReccurDate");
     base::Date kept = now;
     if (series) {
@@ -112,6 +128,7 @@ void unbookAfterNow(const std::shared_ptr<RecurringTransactions>& recurring, bas
             kept = series->occurrence(next.index - 1);
     }
     recurring->setValue("lastReccurDate", kept);
+    return true;
 }
 
 // Runs `change` on the template under its context's lock, with no recurring pass running, and
@@ -139,8 +156,7 @@ base::Status RecurringTemplateEdit::updateValues(
         RecurringTransactionsControl().updateEventForRecurringTrans(recurring);
         if (recurring->integer("expired") != 0)
             return true;
-        unbookAfterNow(recurring, now);
-        return bookDue(recurring, now);
+        return unbookAfterNow(recurring, now) && bookDue(recurring, now);
     });
 }
 
@@ -167,7 +183,8 @@ base::Status RecurringTemplateEdit::changeRepeatType(
         // The next occurrence the user expects stays where it was; the new repetition runs from it.
         auto old = recurring::detail::seriesOf(*recurring, "lastReccurDate");
         base::Date anchor = old ? old->firstAfter(now).date : now;
-        deleteRows(*recurring, rowsFrom(recurring, now, Bound::Excluding));
+        if (!deleteRows(recurring, now, Bound::Excluding))
+            return false;
         recurring->setValue("recurringType", repeatType);
         if (RecurringSeries::make(anchor, repeatType))
             recurring->setValue("startDate", anchor);
@@ -188,7 +205,8 @@ base::Status RecurringTemplateEdit::changeEndDate(
         } else {
             recurring->setValue("endDate", *endDate);
             auto cut = recurring::detail::startOfNextDay(*endDate);
-            deleteRows(*recurring, rowsFrom(recurring, cut, Bound::Including));
+            if (!deleteRows(recurring, cut, Bound::Including))
+                return false;
             // The last booked date moves back to the series' last occurrence before the cut.
             auto series = recurring::detail::seriesOf(*recurring, "lastReccurDate");
             if (series && !(recurring->date("lastReccurDate") < cut)) {

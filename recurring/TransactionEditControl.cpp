@@ -15,6 +15,7 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/RecurringTemplateStore.h"
+#include "store/RowStamps.h"
 #include "store/ReminderOffsets.h"
 #include "store/StoreEvents.h"
 #include "store/VlxEventKit.h"
@@ -168,21 +169,26 @@ void updateTemplateEvent(const std::string& identifier, const TemplateEvent& val
         base::log("The reminder of an edited repeating transaction could not be moved");
 }
 
-// Deletes the template's generated rows dated at or after `date`, except `keep`, each with its
-// reminder and its share of the cached total.
-void deleteRowsFrom(
-    const std::shared_ptr<data::Object>& recurring, base::Date date, const std::shared_ptr<data::Object>& keep)
+// Deletes the template's generated rows that `predicate` picks, except `keep`, each with its
+// reminder and its share of the cached total. A failed read deletes nothing and says why: the
+// caller must not go on as if the template had no such rows.
+base::Status deleteRowsWhere(const std::shared_ptr<data::Object>& recurring, const std::string& predicate,
+    base::Date date, const std::shared_ptr<data::Object>& keep)
 {
     auto context = recurring->context();
     auto account = recurring->object("account");
     if (!context || !account)
-        return;
+        return base::Status();
     bool isIncome = recurring->text("transactionType") == "Income";
     data::FetchRequest request { isIncome ? "Income" : "Expense" };
-    request.setPredicate(
-        data::Predicate::format("account = %@ AND date >= %@ AND recurring = %@", { account, date, recurring }));
+    request.setPredicate(data::Predicate::format(predicate, { account, date, recurring }));
     base::Status error;
-    for (const auto& generated : context->executeFetchEx(request, error)) {
+    auto rows = context->executeFetchEx(request, error);
+    if (!error.isOk()) {
+        base::log("The rows of a repeating transaction could not be read for an edit: " + error.message());
+        return base::Status::error("The rows of the repeating transaction could not be read: " + error.message());
+    }
+    for (const auto& generated : rows) {
         if (generated == keep)
             continue;
         if (isIncome)
@@ -190,52 +196,48 @@ void deleteRowsFrom(
         else
             ExpenseControl().deleteExpense(generated);
     }
+    return base::Status();
+}
+
+// Deletes the template's generated rows dated at or after `date`, except `keep`.
+base::Status deleteRowsFrom(
+    const std::shared_ptr<data::Object>& recurring, base::Date date, const std::shared_ptr<data::Object>& keep)
+{
+    return deleteRowsWhere(recurring, "account = %@ AND date >= %@ AND recurring = %@", date, keep);
 }
 
 // A new end of the template's repetition: the rows after the end's day go with their reminders,
 // and the template counts as booked up to its last occurrence before that day's end, so the
 // engine books nothing past it. The expired mark goes; the engine sets it again when the end has
 // passed, and a later end (or none) lets it book on.
-void changeEnd(const std::shared_ptr<data::Object>& recurring, std::optional<base::Date> endDate,
+base::Status changeEnd(const std::shared_ptr<data::Object>& recurring, std::optional<base::Date> endDate,
     const std::shared_ptr<data::Object>& keep)
 {
     if (recurring::detail::endDateOf(*recurring) == endDate)
-        return;
+        return base::Status();
     recurring->setValue("endDate", endDate ? data::Value(*endDate) : data::Value());
     recurring->setValue("expired", 0);
     if (!endDate)
-        return;
+        return base::Status();
     auto cut = recurring::detail::startOfNextDay(*endDate);
-    deleteRowsFrom(recurring, cut, keep);
+    if (auto status = deleteRowsFrom(recurring, cut, keep); !status.isOk())
+        return status;
     if (recurring->date("lastReccurDate") < cut)
-        return;
+        return base::Status();
     auto series = recurring::detail::seriesOf(*recurring, "lastReccurDate");
     if (!series)
-        return;
+        return base::Status();
     auto next = series->firstAfter(cut.dateByAddingTimeInterval(-0.001));
     recurring->setValue("lastReccurDate", next.index > 0 ? series->occurrence(next.index - 1) : series->anchor());
+    return base::Status();
 }
 
 // Deletes the template's rows dated after now, except `keep`, as its removal does.
-void purgeFutureRows(const std::shared_ptr<data::Object>& recurring, const std::shared_ptr<data::Object>& keep)
+base::Status purgeFutureRows(const std::shared_ptr<data::Object>& recurring, const std::shared_ptr<data::Object>& keep)
 {
-    auto context = recurring->context();
-    auto account = recurring->object("account");
-    if (!context || !account || recurring->integer("expired") != 0)
-        return;
-    bool isIncome = recurring->text("transactionType") == "Income";
-    data::FetchRequest request { isIncome ? "Income" : "Expense" };
-    request.setPredicate(data::Predicate::format(
-        "account = %@ AND date > %@ AND recurring = %@", { account, base::Clock::now(), recurring }));
-    base::Status error;
-    for (const auto& generated : context->executeFetchEx(request, error)) {
-        if (generated == keep)
-            continue;
-        if (isIncome)
-            IncomeControl().deleteIncome(generated);
-        else
-            ExpenseControl().deleteExpense(generated);
-    }
+    if (recurring->integer("expired") != 0)
+        return base::Status();
+    return deleteRowsWhere(recurring, "account = %@ AND date > %@ AND recurring = %@", base::Clock::now(), keep);
 }
 
 // The latest date the template's rows up to `now` hold, other than `edited`'s: those rows stay
@@ -270,6 +272,24 @@ base::Date bookedUpTo(base::Date start, const std::string& recurringType, std::o
     // The earliest occurrence at or after the cut; the one before it is the last one covered.
     auto next = series->firstAfter(cut.dateByAddingTimeInterval(-0.001));
     return next.index > 0 ? series->occurrence(next.index - 1) : start;
+}
+
+// Gives the series the edited repetition from the edited row on: the template keeps its identity
+// (which backups carry and restores match on), takes the edited values and account, is anchored
+// at the row's date and counts as booked up to `lastBooked`.
+void reanchor(const std::shared_ptr<data::Object>& recurring, const TransactionEdit& edit,
+    const std::shared_ptr<data::Object>& account, base::Date lastBooked)
+{
+    recurring->setValue("account", account);
+    recurring->setValue("amount", edit.amount);
+    recurring->setValue("category", edit.category);
+    recurring->setValue("comments", edit.comments);
+    recurring->setValue("startDate", edit.date);
+    recurring->setValue("recurringType", edit.recurringType);
+    recurring->setValue("endDate", edit.endDate ? data::Value(*edit.endDate) : data::Value());
+    recurring->setValue("lastReccurDate", lastBooked);
+    recurring->setValue("expired", 0);
+    recurring->setValue("modifiedTime", RowStamps::modifiedTimeNow());
 }
 
 } // namespace
@@ -330,19 +350,31 @@ base::Status TransactionEditControl::applyEdit(
         row->setValue("date", edit.date);
         row->setValue("comments", edit.comments);
 
-        // 2. The repetition: a new repeat type replaces the template by one made from the
-        // edited values, with the reminder; an unchanged one keeps it and takes the new end.
+        // 2. The repetition. A series keeps its template, and so its identity, through every
+        // edit: a new repeat type re-anchors it at the row's date with the edited values, as the
+        // recurring screen re-anchors it; "None" ends it and the row stands alone; an unchanged
+        // repeat type keeps the template and takes the new end.
         std::shared_ptr<data::Object> recurring = oldTemplate;
+        bool reanchored = false;
+        auto fail = [&](base::Status why) {
+            context->rollback();
+            status = std::move(why);
+        };
         if (edit.recurringType != oldType) {
-            // The old series' rows up to now stay as they were: the new one starts after them.
+            // The old rule's rows up to now stay as they were: the new one starts after them.
             const auto oldLast = oldTemplate ? lastKeptDate(oldTemplate, row, base::Clock::now()) : std::nullopt;
             if (oldTemplate) {
-                purgeFutureRows(oldTemplate, row);
+                if (auto purged = purgeFutureRows(oldTemplate, row); !purged.isOk())
+                    return fail(purged);
+            }
+            if (oldTemplate && isRepeat) {
+                reanchor(oldTemplate, edit, account, bookedUpTo(edit.date, edit.recurringType, oldLast));
+                reanchored = true;
+            } else if (oldTemplate) {
                 calendar.removeAfterSave(oldTemplate->text("notification"), services::EventSpan::FutureEvents);
                 context->deleteObject(oldTemplate);
-            }
-            recurring = nullptr;
-            if (isRepeat) {
+                recurring = nullptr;
+            } else if (isRepeat) {
                 RecurringTemplateStore::TemplateValues values;
                 values.transactionType = isIncome ? "Income" : "Expense";
                 values.amount = edit.amount;
@@ -352,27 +384,28 @@ base::Status TransactionEditControl::applyEdit(
                 values.endDate = edit.endDate;
                 values.notification = edit.notification;
                 values.comments = edit.comments;
-                values.lastRecurrDate = bookedUpTo(edit.date, edit.recurringType, oldLast);
+                values.lastRecurrDate = edit.date;
                 recurring = RecurringTemplateStore::addRecurringTransaction(values, account);
-                if (!recurring) {
-                    status = base::Status::error("The repeating template could not be made");
-                    return;
-                }
+                if (!recurring)
+                    return fail(base::Status::error("The repeating template could not be made"));
                 calendar.made(recurring->text("notification"), services::EventSpan::FutureEvents);
+            }
+            if (recurring) {
                 // The template's event carries the reminder from now on.
                 calendar.removeAfterSave(ownEvent, services::EventSpan::ThisEvent);
                 row->setValue("notification", "None");
             }
             row->setValue("recurring", recurring ? data::Value(recurring) : data::Value());
         } else if (recurring) {
-            changeEnd(recurring, edit.endDate, row);
+            if (auto ended = changeEnd(recurring, edit.endDate, row); !ended.isOk())
+                return fail(ended);
         }
 
         // 3. The reminder: in the row's own event while it has one or no template, else in the
         // template's. A new template above already carries the edited reminder.
         const bool newTemplate = recurring && recurring != oldTemplate;
         if (!newTemplate) {
-            const bool onRow = !recurring || hasEvent(ownEvent);
+            const bool onRow = !recurring || (!reanchored && hasEvent(ownEvent));
             auto& holder = onRow ? row : recurring;
             const std::string identifier = holder->text("notification");
             if (edit.notification == "None") {

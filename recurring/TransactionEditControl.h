@@ -22,16 +22,21 @@ struct TransactionEdit {
 };
 
 // Applies an edit of one stored income or expense to the store in one save: the row's values,
-// its account, its repetition (a changed repeat type replaces the row's template by one made
-// from the edited values, "None" leaves the row without one), the repeat end (the template's rows
-// after the end's day go with their reminders, and the template's event rule ends there), and the
-// reminder (its calendar event made, moved or removed; a template's event shows the template's
-// category and comments, never those of the one occurrence edited). The replaced template's generated rows dated
-// after now are removed with it, except the row being edited; its rows up to now stay, and the
-// new template counts as booked up to the end of the day of the last of them, so the new series
-// books no day, and no stretch of days, the old one has booked already. When the save fails nothing of
-// the edit stays, neither in the store nor in the calendar. After a successful save the
-// accounts' recent queues are rebuilt and every account's cached totals recomputed.
+// its account, its repetition, the repeat end (the template's rows after the end's day go with
+// their reminders, and the template's event rule ends there), and the reminder (its calendar
+// event made, moved or removed; a template's event shows the template's category and comments,
+// never those of the one occurrence edited).
+//
+// A series keeps its template through every edit, so that its identity (which backups carry and
+// a restore matches on) stays: a changed repeat type re-anchors the row's template at the row's
+// date with the edited values, as the recurring screen re-anchors it; "None" removes the template
+// and leaves the row on its own; a row without one gets a new template. The template's generated
+// rows dated after now are removed, except the row being edited; its rows up to now stay, and the
+// re-anchored series counts as booked up to the end of the day of the last of them, so it books
+// no day, and no stretch of days, the old rule has booked already. A failed read of the rows to
+// remove stops the edit. When the save fails nothing of the edit stays, neither in the store nor
+// in the calendar. After a successful save the accounts' recent queues are rebuilt and every
+// account's cached totals recomputed.
 //
 // The reminder of a row lives in its own calendar event while it has no template, and in the
 // template's repeating event while it has one. Made per use; holds nothing; main thread or any
@@ -47,6 +52,7 @@ public:
     static std::optional<base::Date> endDateOf(const std::shared_ptr<data::Object>& row);
 
     // Applies the edit (see above). Refuses, changing nothing, an amount not above zero, a
-    // repeat end before the date, a row that is gone, and a failed save.
+    // repeat end before the date, a row that is gone, a failed read of the template's rows and
+    // a failed save.
     [[nodiscard]] base::Status applyEdit(const std::shared_ptr<data::Object>& row, const TransactionEdit& edit) const;
 };

@@ -1,5 +1,6 @@
 #include "backup/detail/BackupCheck.h"
 
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,16 +51,21 @@ namespace {
         return seconds >= kEarliestDate && seconds < kLatestDate; // false for NaN too
     }
 
-    std::string insaneDate(const std::string& row, const std::string& column)
+    // A date stored as something other than a number (a text such as "yesterday") reads as NaN.
+    std::string insaneDate(const std::string& row, const std::string& column, const data::Value& value)
     {
+        if (std::isnan(value.date()->timeIntervalSince1970()))
+            return row + " holds a date that is not a number (" + column + ")";
         return row + " is dated outside the years 1900 to 2200 (" + column + ")";
     }
 
     base::Status checkDates(const data::Entity& entity, const data::Object& row)
     {
         for (const auto& attribute : entity.attributes()) {
-            if (attribute.type == data::AttributeType::Date && !isSaneDate(row.valueForKey(attribute.name)))
-                return base::Status::error(insaneDate(describe(row), attribute.name));
+            if (attribute.type != data::AttributeType::Date)
+                continue;
+            if (auto value = row.valueForKey(attribute.name); !isSaneDate(value))
+                return base::Status::error(insaneDate(describe(row), attribute.name, value));
         }
         return {};
     }
@@ -154,7 +160,7 @@ base::Status TransactionRowsCheck::check(const data::ValueRows& rows)
         };
         for (const auto& [column, name] : dates) {
             if (column >= 0 && !isSaneDate(rows.at(row, std::size_t(column))))
-                return base::Status::error(insaneDate(describeRow(), *name));
+                return base::Status::error(insaneDate(describeRow(), *name, rows.at(row, std::size_t(column))));
         }
         const auto* key = rows.at(row, std::size_t(account)).integer();
         const auto owner = key ? accountNames_.find(*key) : accountNames_.end();

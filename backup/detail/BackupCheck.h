@@ -33,7 +33,7 @@ std::string oversizedText(std::string_view table, std::string_view column, std::
 // Checks all the rows of one table of a backup store other than the incomes and expenses (see
 // TransactionRowsCheck), and says what is wrong with them:
 // - every text field holds at most kMaxTextSize bytes;
-// - every date falls in the years 1900 to 2200;
+// - every date is a number (not a text such as "yesterday") and falls in the years 1900 to 2200;
 // - no two accounts share an accountId;
 // - every repeating template has its account, every transfer template both of its accounts, and
 //   an amount.

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "backup/detail/BackupCheck.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/Log.h"
+#include "recurring/RecurringSeries.h"
 #include "store/AccountManager.h"
 #include "store/RowStamps.h"
 
@@ -194,7 +196,13 @@ namespace {
             data::FetchRequest request { "Account" };
             request.setPredicate(data::Predicate::format("name ==[c] %@", { name }));
             base::Status error;
-            for (const auto& account : live_.executeFetchEx(request, error)) {
+            auto accounts = live_.executeFetchEx(request, error);
+            // A failed read fails the merge (note); the name is answered as free so that the
+            // search for a free one ends there.
+            note(error);
+            if (!error.isOk())
+                return false;
+            for (const auto& account : accounts) {
                 if (account != self)
                     return true;
             }
@@ -486,6 +494,7 @@ namespace {
             if (!rowCount || !unnamedCount)
                 return base::Status::error("cannot read the backup's " + std::string(entity) + ": " + error.message());
             const bool backupHasUnnamed = *unnamedCount > 0;
+            seriesDays_.clear();
 
             std::unordered_set<std::string> identities;
             if (auto status = readLiveRows(entity, kind, identities); !status)
@@ -560,11 +569,14 @@ namespace {
                         continue;
                     }
                     const auto* templateKey = at(recurring).integer();
-                    // An occurrence of a series the live store holds is the live series' to book:
-                    // an edit there replaces its rows after now by rows of new identities, and
-                    // the backup's old ones would come back beside them.
-                    if (templateKey && heldSeries_.count(*templateKey))
-                        continue;
+                    // An occurrence of a series the live store holds comes in only where the live
+                    // series will not book it itself (see comesBack).
+                    if (templateKey && heldSeries_.count(*templateKey)) {
+                        const auto& series = templates_.at(*templateKey);
+                        if (!comesBack(entity, series, at(date).date()))
+                            continue;
+                        daysHeld(entity, series).insert(dayOf(*at(date).date()));
+                    }
                     const auto liveAccount = accounts_.at(accountKey);
                     ObjectPtr liveTemplate;
                     if (templateKey) {
@@ -598,6 +610,65 @@ namespace {
                   });
             note(status);
             return error_;
+        }
+
+        // The local day of a date, as a number that orders as the days do.
+        std::int64_t dayOf(base::Date date) const
+        {
+            const auto day = calendar_.components(date);
+            return std::int64_t(day.year) * 10000 + day.month * 100 + day.day;
+        }
+
+        // The days on which the live store holds rows of `entity` of the live series, read once
+        // per series and kept up to date as rows of it come in.
+        std::unordered_set<std::int64_t>& daysHeld(const char* entity, const ObjectPtr& series)
+        {
+            auto [found, isNew] = seriesDays_.try_emplace(series.get());
+            if (!isNew)
+                return found->second;
+            data::FetchRequest request { entity };
+            request.setPredicate(data::Predicate::format("recurring = %@", { series }));
+            request.setPropertiesToFetch({ "date" });
+            base::Status error;
+            auto rows = live_.executeValueRowsFetchEx(request, error);
+            note(error);
+            for (std::size_t row = 0; row < rows.size(); ++row) {
+                if (const auto* date = rows.at(row, 0).date())
+                    found->second.insert(dayOf(*date));
+            }
+            return found->second;
+        }
+
+        // Whether a backup occurrence of a series the live store holds, which the live store
+        // lacks by identity, comes in. An occurrence is its series and its day; the live series
+        // books its own dates. So it comes in only on a day the live series holds no row, and
+        // only where the live series will not book it: dated before its anchor (the rule it had
+        // before its last re-anchoring edit), or one of the occurrences of its rule that it has
+        // booked already (up to its last booked date, within its end) and that was deleted since.
+        // An occurrence the live series booked again under a new identity (an edited amount), or
+        // no longer books (a new end, a new repetition), or will book later stays out.
+        bool comesBack(const char* entity, const ObjectPtr& series, const base::Date* date)
+        {
+            if (!date)
+                return false;
+            const auto& days = daysHeld(entity, series);
+            if (!error_ || days.count(dayOf(*date)))
+                return false;
+            const base::Date lastBooked = series->date("lastReccurDate");
+            const base::Date anchor
+                = series->valueForKey("startDate").isNull() ? lastBooked : series->date("startDate");
+            if (*date < anchor)
+                return true;
+            if (*date > lastBooked)
+                return false;
+            if (!series->valueForKey("endDate").isNull() && dayOf(*date) > dayOf(series->date("endDate")))
+                return false;
+            auto rule = RecurringSeries::make(anchor, series->text("recurringType"));
+            if (!rule)
+                return false;
+            // Its own occurrence, to within the second a stored date may differ by.
+            const auto own = rule->firstAfter(date->dateByAddingTimeInterval(-1)).date;
+            return std::abs(own.timeIntervalSinceDate(*date)) < 1;
         }
 
         // The identities the live rows of the entity have, and what each live account's rows of
@@ -771,7 +842,9 @@ namespace {
         std::unordered_map<Key, ObjectPtr> accounts_; // backup account key -> live account
         std::unordered_map<Key, std::string> backupAccountIds_; // backup account key -> its accountId
         std::unordered_map<Key, ObjectPtr> templates_; // backup template key -> live template
-        std::unordered_set<Key> heldSeries_; // backup templates that are a live one: their rows stay out
+        std::unordered_set<Key> heldSeries_; // backup templates that are a live one (see comesBack)
+        std::unordered_map<const data::Object*, std::unordered_set<std::int64_t>> seriesDays_; // see daysHeld
+        const base::Calendar calendar_;
         std::unordered_map<std::string, std::string> renamedIds_; // accountId -> its new name
         std::unordered_map<const data::Object*, ObjectPtr> gainedRows_; // the live accounts that gained rows
         // What all the rows of each live account add up to, whatever their dates, with those that

@@ -26,10 +26,15 @@ using RenamedAccount = RestoreBackedUpData::RenamedAccount;
 //   which has none, is the live row of the same account or accounts, insert stamp, amount, date or
 //   start date, and category. The others are added, linked to their account and template, with
 //   their identity (a new one when they have none);
-// - a repeating income or expense the live store holds is the live store's series: the backup's
-//   occurrences of it stay out and the live template's booking date stays, so restoring one's own
-//   backup after an edit (which books the rows after now again, under new identities) adds no row
-//   to the series; the occurrences the backup's copy booked ahead are booked by the live one;
+// - a repeating income or expense the live store holds is the live store's series, and the live
+//   template's values and booking date stay. An occurrence is its series and its day, and the
+//   live series books its own dates: a backup occurrence the live store lacks comes in only on a
+//   day the live series holds no row, dated before the live series' anchor (under the rule it had
+//   before its last re-anchoring edit) or on an occurrence of its rule it has booked already. So
+//   an occurrence deleted after the backup comes back, while restoring one's own backup after an
+//   edit (which books the rows after now again under new identities, or ends or re-anchors the
+//   series) adds no row beside the series' own; what the backup's copy booked ahead is booked by
+//   the live one;
 // - where a transfer template is in both stores, the later booking date stays, so that the legs
 //   one copy already booked (rows of their own, matched by identity) are not booked again;
 // - the cached totals of every account that gained rows are counted again by the store's rule

@@ -79,6 +79,26 @@ TEST_F(RestoreCheckTest, DamagedBackupsAreRefusedWithTheirReason)
         { "income without amount",
             [](data::Context& in) { transaction(in, "Income", account(in, "Trip", "T"), "5", "Gift", kNow, "odd"); },
             "UPDATE Income SET amount = NULL", "a row of Income (stamp \"odd\") has no amount" },
+        // A date that is not a number used to be read as 1 January 1970 and counted in the
+        // account's total.
+        { "expense dated by a word",
+            [](data::Context& in) { transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "word"); },
+            "UPDATE Expense SET date = char(121, 101, 115, 116, 101, 114, 100, 97, 121)", // 'yesterday'
+            "a row of Expense (stamp \"word\") holds a date that is not a number (date)" },
+        { "income dated NaN",
+            [](data::Context& in) { transaction(in, "Income", account(in, "Trip", "T"), "5", "Gift", kNow, "nan"); },
+            "UPDATE Income SET date = char(78, 97, 78)", // 'NaN'
+            "a row of Income (stamp \"nan\") holds a date that is not a number (date)" },
+        { "template starting on a word",
+            [](data::Context& in) {
+                auto rent = in.insertNewObject("RecurringTransactions");
+                rent->setValue("amount", backuptest::dec("800"));
+                rent->setValue("unixTimeStamp", "t1");
+                rent->setValue("startDate", base::Date(kNow));
+                rent->setValue("account", account(in, "Trip", "T"));
+            },
+            "UPDATE RecurringTransactions SET startDate = char(115, 111, 111, 110)", // 'soon'
+            "a row of RecurringTransactions (stamp \"t1\") holds a date that is not a number (startDate)" },
         { "template without account",
             [](data::Context& in) {
                 auto rent = in.insertNewObject("RecurringTransactions");

@@ -215,9 +215,10 @@ TEST_F(EditFormTest, CloseLeavesTheRowAndItsTemplateUntouched)
     EXPECT_FALSE(context->hasChanges());
 }
 
-// Done applies every change together: the row's values, a new template made from the edited
-// values (not the row's old ones), the old template's later rows removed but never the row
-// being edited, and the reminder moved to the new template's event.
+// Done applies every change together: the row's values, its template re-anchored at the row's
+// date with the edited values (not the row's old ones) and the new repetition, the template's
+// later rows removed but never the row being edited, and the reminder in the template's event.
+// The template stays the same one, so that the series keeps its identity.
 TEST_F(EditFormTest, DoneAppliesEveryChangeTogether)
 {
     // The row edited is itself a later occurrence of its template.
@@ -240,11 +241,12 @@ TEST_F(EditFormTest, DoneAppliesEveryChangeTogether)
     EXPECT_EQ(row->text("category"), "Travel");
     EXPECT_EQ(row->date("date"), newDate);
     EXPECT_EQ(row->text("comments"), "changed");
-    EXPECT_TRUE(other->isDeleted()) << "the old template's later rows go with it";
+    EXPECT_TRUE(other->isDeleted()) << "the old rule's later rows go";
     EXPECT_FALSE(first->isDeleted()) << "its past rows stay";
-    EXPECT_TRUE(recurring->isDeleted());
+    EXPECT_FALSE(recurring->isDeleted());
     auto replacement = row->object("recurring");
     ASSERT_TRUE(replacement);
+    EXPECT_EQ(replacement, recurring) << "the series keeps its template";
     EXPECT_EQ(replacement->text("recurringType"), "Weekly");
     EXPECT_EQ(replacement->decimal("amount"), base::Decimal(15));
     EXPECT_EQ(replacement->text("category"), "Travel");
@@ -252,17 +254,17 @@ TEST_F(EditFormTest, DoneAppliesEveryChangeTogether)
     EXPECT_EQ(replacement->date("endDate"), inDays(100));
     EXPECT_EQ(replacement->text("comments"), "changed");
     EXPECT_FALSE(context->hasChanges());
-    // The old template's event is gone; the new one carries the edited reminder.
-    auto newEvent = replacement->text("notification");
-    ASSERT_NE(newEvent, "None");
-    bool oldFound = false;
+    // The template's event carries the edited reminder, from the new start.
+    EXPECT_EQ(replacement->text("notification"), oldEvent);
+    bool found = false;
     for (const auto& event : calendar->events()) {
-        oldFound = oldFound || event.identifier == oldEvent;
-        if (event.identifier == newEvent) {
-            EXPECT_EQ(event.alarmOffset.value_or(0), -3600);
-        }
+        if (event.identifier != oldEvent)
+            continue;
+        found = true;
+        EXPECT_EQ(event.alarmOffset.value_or(0), -3600);
+        EXPECT_EQ(event.startDate, newDate);
     }
-    EXPECT_FALSE(oldFound);
+    EXPECT_TRUE(found);
     EXPECT_EQ(TransactionEditControl::reminderTextOf(row), "1 hour before");
 }
 

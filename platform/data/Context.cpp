@@ -562,10 +562,20 @@ void Context::markUpdated(Object& object)
 
 // MARK: Fetching
 
+void Context::failFetchesOfForTesting(std::string entityName)
+{
+    std::lock_guard lock(mutex_);
+    failFetchesOf_ = std::move(entityName);
+}
+
 std::vector<std::shared_ptr<Object>> Context::executeFetchEx(const FetchRequest& request, base::Status& error)
 {
     std::lock_guard lock(mutex_);
     error = base::Status::ok();
+    if (!failFetchesOf_.empty() && request.entityName() == failFetchesOf_) {
+        error = base::Status::error("fetch of " + failFetchesOf_ + " failed: the test made it fail");
+        return {};
+    }
     detail::Query query;
     if (auto status = detail::buildObjectQuery(*model_, request, query); !status) {
         error = status;

@@ -119,6 +119,10 @@ public:
 
     bool hasChanges() const;
 
+    // For tests of what callers do when a read fails: from now on every executeFetchEx() of the
+    // entity fails as a store that cannot be read would, until called again with "".
+    void failFetchesOfForTesting(std::string entityName);
+
     // What this context has read so far: the fetches, counts and sums it ran (one statement each)
     // and the objects it made from rows. For tests that hold a reader to the statements and
     // objects it needs.
@@ -198,6 +202,7 @@ private:
     bool inTransaction_ = false;
     ReadCounts readCounts_;
     base::Status writeError_; // a write that failed since the last save or rollback
+    std::string failFetchesOf_; // see failFetchesOfForTesting()
 
     // Guarded by queueMutex_: the work of perform(), run in order on worker_.
     std::mutex queueMutex_;

@@ -138,20 +138,22 @@ bool RecurringGenerator::addRow(const std::shared_ptr<RecurringTransactions>& re
         != nullptr;
 }
 
-std::vector<std::shared_ptr<data::Object>> RecurringGenerator::rowsAfter(
-    const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const
+std::optional<std::vector<std::shared_ptr<data::Object>>> RecurringGenerator::rowsAfter(
+    const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, base::Status& error) const
 {
     auto account = recurring->object("account");
     auto context = recurring->context();
     if (!account || !context)
-        return {};
+        return std::vector<std::shared_ptr<data::Object>>();
     data::FetchRequest request { std::string(entity()) };
     request.setPredicate(
         data::Predicate::format("account = %@ AND date > %@ AND recurring = %@", { account, date, recurring }));
-    base::Status error;
     auto rows = context->executeFetchEx(request, error);
-    if (!error.isOk())
+    if (!error.isOk()) {
         base::log("Fetch of the generated " + std::string(entity()) + " rows failed: " + error.message());
+        error = base::Status::error("The generated rows could not be read: " + error.message());
+        return std::nullopt;
+    }
     return rows;
 }
 
@@ -173,7 +175,10 @@ base::Status RecurringGenerator::deleteForRecurring(
         return base::Status::error("The template has no context");
     base::Status status;
     context->performAndWait([&] {
-        for (const auto& row : rowsAfter(recurring, date)) {
+        auto rows = rowsAfter(recurring, date, status);
+        if (!rows)
+            return;
+        for (const auto& row : *rows) {
             if (kind_ == Kind::Income)
                 base::log("    <|> Delete income from result array date "
                     + VXDateTimeUtils().logStringFromDate(row->date("date")));
@@ -199,7 +204,12 @@ base::Status RecurringGenerator::purgeAfter(
                 return;
             if (!(recurring->date("lastReccurDate") > cut))
                 return;
-            for (const auto& row : rowsAfter(recurring, cut))
+            // The series restarts before `cut` only once its rows after it are gone: moved back
+            // over rows still there, it would book them again beside themselves.
+            auto rows = rowsAfter(recurring, cut, status);
+            if (!rows)
+                return;
+            for (const auto& row : *rows)
                 deleteRow(row);
             recurring->setValue("lastReccurDate", restartDate(*recurring, cut, restart));
             status = saveOrRollBack(context, "the purge of generated rows");

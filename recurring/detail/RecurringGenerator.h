@@ -38,13 +38,15 @@ public:
         const std::vector<std::shared_ptr<RecurringTransactions>>& templates, std::optional<base::Date> tillDate) const;
 
     // Deletes the template's generated rows dated after `date` (rows at `date` stay), each with
-    // its reminder and its share of the cached total, and saves.
+    // its reminder and its share of the cached total, and saves. When the rows cannot be read
+    // nothing is deleted or saved, and the status says so.
     [[nodiscard]] base::Status deleteForRecurring(
         const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;
 
     // For each active template booked beyond `cut`: deletes its rows dated after `cut` and moves
     // its lastReccurDate back to 00:00 of `cut`'s day, or to its occurrence that day at or before
-    // `cut`, which stays booked; in one save per template.
+    // `cut`, which stays booked; in one save per template. A template whose rows cannot be read
+    // stays as it is and stops the purge with the reason.
     [[nodiscard]] base::Status purgeAfter(
         const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date cut) const;
 
@@ -63,8 +65,10 @@ private:
     // How one template is caught up in this pass.
     CatchUpSteps stepsFor(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now, base::Date yearEnd,
         std::optional<base::Date> tillDate) const;
-    std::vector<std::shared_ptr<data::Object>> rowsAfter(
-        const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;
+    // The template's generated rows dated after `date`; nothing, with `error` set, when they
+    // could not be read.
+    std::optional<std::vector<std::shared_ptr<data::Object>>> rowsAfter(
+        const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, base::Status& error) const;
     std::string_view entity() const { return kind_ == Kind::Income ? "Income" : "Expense"; }
 
     const Kind kind_;

@@ -8,6 +8,7 @@
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
+#include "store/RowStamps.h"
 #include "store/VlxEventKit.h"
 
 namespace {
@@ -244,6 +245,45 @@ TransactionEdit editOf(const std::shared_ptr<data::Object>& row, const char* rec
     edit.endDate = TransactionEditControl::endDateOf(row);
     edit.notification = TransactionEditControl::reminderTextOf(row);
     return edit;
+}
+
+// Changing a row's repetition in the edit popup used to delete its template and make a new one:
+// the series lost its identity, so restoring a backup made before brought the old series back
+// whole beside the new one. The template stays, re-anchored at the row's date with the new
+// repetition (as the recurring screen re-anchors it), and its reminder event follows it.
+TEST_F(TemplateEdit, PopupRepetitionReanchorsTheSameTemplate)
+{
+    base::Clock::set(at(2026, 1, 10, 9));
+    auto monthly = booked("Expense", "Monthly", at(2026, 1, 10, 9), std::nullopt, "1 day before");
+    base::Clock::set(at(2026, 3, 14, 12));
+    (void)AccountManager().getAccountList();
+    const std::string identity = monthly->text(RowStamps::kIdentityKey);
+    const std::string event = monthly->text("notification");
+    ASSERT_NE(event, "None");
+    auto march = ExpenseControl().getExpenseFromContext(
+        context, data::Predicate::format("recurring = %@ AND date = %@", { monthly, at(2026, 3, 10, 9) }), {});
+    ASSERT_EQ(march.size(), 1u);
+
+    ASSERT_TRUE(TransactionEditControl().applyEdit(march.front(), editOf(march.front(), "Weekly")).isOk());
+    EXPECT_FALSE(monthly->isDeleted());
+    EXPECT_EQ(march.front()->object("recurring"), monthly);
+    EXPECT_EQ(monthly->text(RowStamps::kIdentityKey), identity);
+    EXPECT_EQ(monthly->text("recurringType"), "Weekly");
+    EXPECT_EQ(monthly->date("startDate"), at(2026, 3, 10, 9));
+    EXPECT_EQ(countOf("RecurringTransactions"), 1u);
+    EXPECT_EQ(monthly->text("notification"), event);
+    auto stored = VlxEventKit::sharedManager()->getEventWithIdentifier(event);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->startDate, at(2026, 3, 10, 9));
+    EXPECT_EQ(stored->alarmOffset, -86400.0);
+
+    // 10 January and 10 February of the old rule, then every week from 10 March to 29 December.
+    ASSERT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
+    auto dates = bookedDates(monthly);
+    ASSERT_EQ(dates.size(), 45u) << joined(dates);
+    EXPECT_EQ(text(dates[2]), "2026-03-10 09:00");
+    EXPECT_EQ(text(dates.back()), "2026-12-29 09:00");
+    expectTotalsTrue("weekly");
 }
 
 // Shortening the repetition's end in the edit popup used to set only the template's end: a

@@ -1,6 +1,9 @@
 #include "platform/data/detail/Coercion.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 #include "platform/data/detail/Connection.h"
 
@@ -26,6 +29,22 @@ namespace {
         if (auto* decimal = value.decimal())
             return decimal->toDouble();
         return std::nullopt;
+    }
+
+    // A date column's seconds. A number is taken as it is, and so is a value that is wholly one
+    // as text; anything else (a word such as "yesterday", "NaN", bytes) is damage and gives NaN,
+    // a date that is no date, which readers of outside files refuse. SQLite would read it as 0,
+    // the first of January 1970, a real-looking date that periods and totals would count.
+    double secondsOf(const Statement& statement, int column)
+    {
+        if (statement.holdsNumber(column))
+            return statement.real(column);
+        const std::string_view text = statement.text(column);
+        double seconds = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (error == std::errc() && end == text.data() + text.size() && std::isfinite(seconds))
+            return seconds;
+        return std::numeric_limits<double>::quiet_NaN();
     }
 
 } // namespace
@@ -163,7 +182,7 @@ Value readColumn(const Statement& statement, int column, AttributeType type)
             return Value(*decimal);
         return Value();
     case AttributeType::Date:
-        return Value(base::Date(statement.real(column)));
+        return Value(base::Date(secondsOf(statement, column)));
     case AttributeType::Boolean:
         return Value(statement.integer(column) != 0);
     case AttributeType::Double:

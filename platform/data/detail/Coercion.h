@@ -25,7 +25,8 @@ std::optional<Value> toComparable(const Value& value, AttributeType type);
 // A number (integer, double, boolean or decimal) as a decimal; std::nullopt for other values.
 std::optional<base::Decimal> decimalOf(const Value& value);
 
-// Reads one column written in the attribute's storage form.
+// Reads one column written in the attribute's storage form. A date column holding something
+// that is not a number (a text such as "yesterday") reads as a date of NaN seconds, never as 1970.
 Value readColumn(const Statement& statement, int column, AttributeType type);
 
 } // namespace data::detail

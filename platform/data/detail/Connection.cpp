@@ -198,6 +198,11 @@ bool Statement::isNull(int column) const
 {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
+bool Statement::holdsNumber(int column) const
+{
+    const int type = sqlite3_column_type(statement_, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
 std::int64_t Statement::integer(int column) const
 {
     return sqlite3_column_int64(statement_, column);

@@ -39,6 +39,8 @@ public:
 
     int columnCount() const;
     bool isNull(int column) const;
+    // Whether the column's value is stored as a number (an integer or a real), not as text or bytes.
+    bool holdsNumber(int column) const;
     std::int64_t integer(int column) const;
     double real(int column) const;
     std::string_view text(int column) const;

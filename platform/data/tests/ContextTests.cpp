@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <future>
 
@@ -746,6 +748,51 @@ TEST_F(Context, OneObjectPerRowAndRelationshipsFollowTheirInverse)
     moved->setValue("account", nullptr);
     EXPECT_EQ(moved->object("account"), nullptr);
     EXPECT_EQ(render(work->objects("expense")), "Food 7");
+}
+
+// A date column holding something that is not a number (a text such as "yesterday" or "NaN",
+// bytes) used to read as 0 seconds, the first of January 1970, a date that periods and totals
+// count. It reads as NaN, which readers of outside files refuse; numbers read as they are.
+TEST_F(Context, DatesThatAreNoNumberReadAsNaNNever1970)
+{
+    auto account = addAccount("Home");
+    for (const char* category : { "a", "b", "c", "d", "e" })
+        addExpense(account, "1", category, day(0));
+    ASSERT_TRUE(context->save().isOk());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    const char* damage = "UPDATE Expense SET date = 'yesterday' WHERE category = 'a';"
+                         "UPDATE Expense SET date = 'NaN' WHERE category = 'b';"
+                         "UPDATE Expense SET date = x'00ff' WHERE category = 'c';"
+                         "UPDATE Expense SET date = 1768478400.5 WHERE category = 'd';"
+                         "UPDATE Expense SET date = 42 WHERE category = 'e';";
+    EXPECT_EQ(sqlite3_exec(other, damage, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    open();
+
+    auto seconds = [](const Value& value) {
+        if (!value.date())
+            return std::string("none");
+        const double number = value.date()->timeIntervalSince1970();
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", number);
+        return std::isnan(number) ? std::string("NaN") : std::string(text);
+    };
+    FetchRequest request { "Expense" };
+    request.setSortDescriptors({ { "category", true } });
+    std::string objects;
+    for (const auto& row : fetch(request))
+        objects += row->text("category") + "=" + seconds(row->valueForKey("date")) + " ";
+    EXPECT_EQ(objects, "a=NaN b=NaN c=NaN d=1768478400.5 e=42 ");
+    // Rows read as values, as a restore reads a backup's, the same.
+    request.setPropertiesToFetch({ "category", "date" });
+    base::Status error;
+    auto rows = context->executeValueRowsFetchEx(request, error);
+    ASSERT_TRUE(error.isOk()) << error.message();
+    std::string values;
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        values += *rows.at(row, 0).text() + "=" + seconds(rows.at(row, 1)) + " ";
+    EXPECT_EQ(values, objects);
 }
 
 TEST_F(Context, DeletedObjectsAreMarkedAndNotReturned)
