@@ -64,12 +64,20 @@ menu_row() {
     sleep 2
 }
 
-# Clicks the tablet's point ($1, $2) once and lets a push finish.
-click() {
-    local x y
+# The pane's bar title, as a digest of its pixels.
+title() { region digest $((pane_left + 120)) 20 270 44; }
+
+# Clicks the row at the tablet's point ($1, $2) once and waits for the screen it pushes: the
+# pane's title changes; fails with $3.
+push() {
+    local x y before
+    dump
+    before=$(title)
     read -r x y <<<"$(at "$1" "$2")"
     xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
-    sleep 2
+    pushed() { [ "$(title)" != "$before" ]; }
+    wait_until pushed 5 || fail_with_picture "$3"
+    sleep 1
 }
 
 # Waits up to $2 seconds for the shell test $1 to pass on fresh dumps of the window.
@@ -114,10 +122,10 @@ wait_until margin_is_background 5 || fail_with_picture "the Reports menu draws p
 reports_row() { [ "$(region colour $((pane_right - 30)) $((bar_bottom + 40)) 8 8)" != "$background" ]; }
 wait_until reports_row 5 || fail_with_picture "the Reports menu does not reach across the pane"
 menu_row 4
-click 500 $((bar_bottom + 40))
+push 500 $((bar_bottom + 60)) "Security's first row did not open Automatic Backup Service"
 wait_until margin_is_background 5 || fail_with_picture "Automatic Backup Service draws past the pane's right edge"
 menu_row 5
-click 500 $((bar_bottom + 180))
+push 500 $((bar_bottom + 238)) "Utilities' row did not open Backup / Restore"
 wait_until margin_is_background 5 || fail_with_picture "Backup / Restore draws past the pane's right edge"
 
 app_stop "after the pane's screens"
