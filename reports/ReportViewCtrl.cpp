@@ -22,7 +22,6 @@
 #include "platform/ui/Window.h"
 #include "reports/PieChartViewCtrl.h"
 #include "reports/ReportChrome.h"
-#include "reports/ReportLayout.h"
 #include "reports/TimeLineReportViewCtrl.h"
 #include "reports/TopExpenseViewCtrl.h"
 #include "reports/TopIncomeViewCtrl.h"
@@ -76,10 +75,8 @@ void ReportViewCtrl::viewDidLoad()
     });
     navigationItem().setTitleView(viewTitle_value_);
 
-    // 3. The menu.
-    const double width = reportContentWidth(*view());
-    tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, 0 }, { width, view()->bounds().size.height } }, ui::TableViewStyle::InsetGrouped);
+    // 3. The menu, filling the screen and following its size (a pane of the tablet as well).
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::InsetGrouped);
     tableView_->setAccessibilityIdentifier("reports.menu");
     tableView_->layer().setShadowColor(ui::Color::black());
     tableView_->layer().setShadowRadius(3);
@@ -119,7 +116,7 @@ void ReportViewCtrl::viewWillAppear(bool animated)
 void ReportViewCtrl::viewDidAppear(bool animated)
 {
     if (tableView_)
-        tableView_->setFrame({ { 0, 0 }, { reportContentWidth(*view()), std::floor(view()->bounds().size.height) } });
+        tableView_->setFrame({ { 0, 0 }, { view()->bounds().size.width, std::floor(view()->bounds().size.height) } });
     ui::ViewController::viewDidAppear(animated);
     auto account = reports::detail::defaultAccount(rootViewCtrl_);
     base::Log::line("Reports menu shown: " + (account ? account->text("name") : std::string()));

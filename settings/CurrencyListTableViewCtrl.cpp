@@ -93,11 +93,12 @@ void CurrencyListTableViewCtrl::viewDidLoad()
     filter_ = false;
 
     auto self = std::static_pointer_cast<CurrencyListTableViewCtrl>(sharedController());
-    double width = AppCentral::instance().appScreenWidth();
+    double width = view()->bounds().size.width;
     tableView_ = std::make_shared<ui::TableView>(
         ui::Rect { { 0, 0 }, { width, std::floor(view()->bounds().size.height - 64) } },
         ui::TableViewStyle::InsetGrouped);
     SettingsScreenStyle::styleTable(*tableView_);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
 
@@ -129,9 +130,14 @@ void CurrencyListTableViewCtrl::viewWillAppear(bool)
         view()->addSubview(indexView_);
     }
     updateView();
-    tableView_->setFrame(ui::Rect { { 0, kTableTop },
-        { double(AppCentral::instance().appScreenWidth()),
-            view()->bounds().size.height - Constants::bottomPadding() } });
+    // The list fills the screen below its top; its last currency scrolls clear of a tab bar the
+    // screen lies under.
+    const auto bounds = view()->bounds();
+    tableView_->setFrame(
+        ui::Rect { { 0, kTableTop }, { bounds.size.width, std::max(0.0, bounds.size.height - kTableTop) } });
+    auto insets = tableView_->contentInset();
+    insets.bottom = Constants::bottomCoveredIn(*this);
+    tableView_->setContentInset(insets);
     tableView_->reloadData();
     // The search field starts hidden above the first row.
     if (!appeared_ && !currentList().empty())

@@ -26,8 +26,19 @@ void SettingsScreenStyle::styleTable(ui::TableView& table)
     table.setSeparatorColor(theme->bg_color_set_.non_text_bg_color_);
 }
 
+bool SettingsScreenStyle::hasScreenBehind(const ui::ViewController& screen)
+{
+    auto* navigation = screen.navigationController();
+    if (!navigation || navigation->viewControllers().empty())
+        return true;
+    bool root = navigation->viewControllers().front().get() == &screen;
+    return !root || navigation->parentViewController() == nullptr;
+}
+
 void SettingsScreenStyle::addBackButton(ui::ViewController& screen, double x, std::function<void()> action)
 {
+    if (!hasScreenBehind(screen))
+        return;
     auto back = std::make_shared<VXBackButton>(ui::Rect { { x, 0 }, { 80, 50 } }, base::L("Back"));
     back->setAccessibilityIdentifier("BackButton");
     back->addAction([action = std::move(action)](ui::Control&) { action(); }, ui::ControlEvents::TouchUpInside);

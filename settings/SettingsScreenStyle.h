@@ -21,7 +21,12 @@ public:
     // Gives `table` the shared table look (shadow, clear background, separators).
     static void styleTable(ui::TableView& table);
     // Puts a "Back" VXBackButton at (x, 0, 80, 50) as the left bar item of `screen`; a tap runs `action`.
+    // Nothing is added where nothing lies behind the screen (see hasScreenBehind).
     static void addBackButton(ui::ViewController& screen, double x, std::function<void()> action);
+    // Whether going back from `screen` leads somewhere: false at the root of a navigation stack
+    // that is shown in a container (a pane of the tablet's split view), true for a pushed screen
+    // and for the root of a presented stack (Back closes it) or of none.
+    static bool hasScreenBehind(const ui::ViewController& screen);
     // Pops `screen` off its navigation controller, animated, when it is not the stack's root.
     static void popScreen(ui::ViewController& screen);
     // The named image as a template image (nullptr when there is no such image).

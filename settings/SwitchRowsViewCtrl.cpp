@@ -9,6 +9,7 @@
 #include "platform/ui/View.h"
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/Constants.h"
 #include "interface/VXShadowTableViewCell.h"
 #include "settings/SettingsScreenStyle.h"
 
@@ -40,6 +41,16 @@ void SwitchRowsViewCtrl::viewDidLoad()
 void SwitchRowsViewCtrl::viewWillAppear(bool)
 {
     updateView();
+}
+
+void SwitchRowsViewCtrl::viewDidAppear(bool)
+{
+    // The last row scrolls clear of a tab bar the screen lies under.
+    if (tableView_) {
+        auto insets = tableView_->contentInset();
+        insets.bottom = Constants::bottomCoveredIn(*this);
+        tableView_->setContentInset(insets);
+    }
 }
 
 void SwitchRowsViewCtrl::updateView()

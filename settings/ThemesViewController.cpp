@@ -118,6 +118,7 @@ void ThemesViewController::viewDidLoad()
     previews_->setContentSize({ width, y });
     view()->bringSubviewToFront(themesButton_.get());
 
+    // Made (and coloured) always; on the bar only where there is a screen to go back to.
     backButton_ = std::make_shared<VXBackButton>(ui::Rect { { 8, 0 }, { 80, 50 } }, base::L("Back"));
     backButton_->setAccessibilityIdentifier("BackButton");
     backButton_->addAction(
@@ -126,7 +127,8 @@ void ThemesViewController::viewDidLoad()
                 self->backButtonTapped();
         },
         ui::ControlEvents::TouchUpInside);
-    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(backButton_));
+    if (SettingsScreenStyle::hasScreenBehind(*this))
+        navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(backButton_));
     setColors();
 }
 

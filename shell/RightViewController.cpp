@@ -2,6 +2,7 @@
 
 #include "platform/ui/Animator.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewLoading.h"
 
 namespace {
 
@@ -34,15 +35,19 @@ void RightViewController::showScreen(const std::shared_ptr<ui::ViewController>& 
     double width = bounds.size.width;
     double height = bounds.size.height;
     addChildViewController(screen);
-    auto& screenView = screen->view();
+    auto& screenView = ui::loadViewInFrame(*screen, ui::Rect { {}, bounds.size });
     screenView->setFrame(ui::Rect { { width, 0 }, { width, height } });
     screenView->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view()->addSubview(screenView);
     screen->didMoveToParentViewController(this);
     // The screen hears that it appears, as a tab's screen does, so that what it (and a navigation
-    // controller's pushed screens) build on appearing is built.
-    screen->beginAppearanceTransition(true, true);
-    screen->endAppearanceTransition();
+    // controller's pushed screens) build on appearing is built. Before the pane itself shows (the
+    // first screen, chosen while the split view loads) the pane passes its own appearance on, once
+    // the window shows and the app's start-up has run.
+    if (isAppearingOrVisible()) {
+        screen->beginAppearanceTransition(true, true);
+        screen->endAppearanceTransition();
+    }
 
     std::weak_ptr<ui::View> moving = screenView;
     ui::Animator::animateWithDurationUsingSpring(

@@ -1,5 +1,7 @@
 #include "history/screens/RecentTransactionViewController.h"
 
+#include <algorithm>
+
 #include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
 #include "history/RecentTransList.h"
@@ -11,7 +13,17 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/NavigationItem.h"
+
+namespace {
+
+// The message of an empty list: across the top of the list, clear of the sides.
+constexpr double kEmptyInset = 20;
+constexpr double kEmptyTop = 40;
+constexpr double kEmptyHeight = 50;
+
+} // namespace
 
 RecentTransactionViewController::RecentTransactionViewController()
 {
@@ -53,6 +65,24 @@ void RecentTransactionViewController::viewDidLoad()
     tableView_->setDelegate(weak);
     tableView_->setAccessibilityIdentifier("recent.table");
     view()->addSubview(tableView_);
+
+    const auto bounds = view()->bounds();
+    emptyLabel_ = std::make_shared<ui::Label>(
+        ui::Rect { kEmptyInset, kEmptyTop, std::max(0.0, bounds.size.width - 2 * kEmptyInset), kEmptyHeight });
+    emptyLabel_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+    emptyLabel_->setFont(ui::Font::named("Avenir-Medium", 16));
+    emptyLabel_->setTextAlignment(ui::TextAlignment::Center);
+    emptyLabel_->setNumberOfLines(2);
+    emptyLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
+    emptyLabel_->setText(base::L("No Recent Transactions available"));
+    emptyLabel_->setHidden(true);
+    view()->addSubview(emptyLabel_);
+}
+
+void RecentTransactionViewController::showEmptyMessageIfNeeded()
+{
+    if (emptyLabel_)
+        emptyLabel_->setHidden(!transactionsArr_.empty());
 }
 
 void RecentTransactionViewController::viewWillAppear(bool animated)
@@ -76,6 +106,7 @@ void RecentTransactionViewController::loadTableView()
             transactionsArr_ = historyRowsFrom(queue->getAll());
     }
     tableView_->reloadData();
+    showEmptyMessageIfNeeded();
 }
 
 void RecentTransactionViewController::backButtonTapped()
@@ -140,5 +171,6 @@ void RecentTransactionViewController::deleteRecordFromTableView(const HistoryRow
     historyCrl_->deleteRow(row);
     if (const auto index = transactionrows::removeRow(transactionsArr_, row))
         transactionrows::deleteTableRow(*tableView_, *index);
+    showEmptyMessageIfNeeded();
     transactionrows::loadAgainAfterDeletion(self());
 }

@@ -7,6 +7,7 @@
 #include "history/HistoryRow.h"
 #include "history/screens/HistoryViewControllerObserver.h"
 #include "platform/base/NumberFormatter.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "store/PurseAppModel.h"
@@ -72,9 +73,11 @@ public:
     std::optional<HistoryRow> selectedRow_; // the row opened last, for the editor's delete
     std::array<ui::Color, 4> colors_;
     std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<ui::Label> emptyLabel_; // says so when the account has no recent transaction
 
 private:
     std::shared_ptr<RecentTransactionViewController> self();
+    void showEmptyMessageIfNeeded();
     void confirmDeletion(const HistoryRow& row);
     std::weak_ptr<RecentTransactionViewControllerDelegate> delegate_;
 };

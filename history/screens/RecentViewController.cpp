@@ -21,6 +21,10 @@ namespace {
 constexpr const char* kCellIdentifier = "cellID";
 constexpr ui::Color kIncomeStripe = ui::Color::fromRGBA8(61, 197, 61);
 constexpr ui::Color kExpenseStripe = ui::Color::fromRGBA8(255, 128, 128);
+// From the row's right edge: the amount's right edge, and the chevron's.
+constexpr double kAmountRightGap = 31;
+constexpr double kAmountWidth = 137;
+constexpr double kArrowRightGap = 13;
 
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, const char* font, double size,
     ui::TextAlignment alignment, ui::Color color)
@@ -100,18 +104,21 @@ std::optional<double> RecentViewController::heightForRowAtIndexPath(ui::TableVie
 }
 
 std::shared_ptr<ui::TableViewCell> RecentViewController::cellForRowAtIndexPath(
-    ui::TableView& tableView, const ui::IndexPath& indexPath)
+    ui::TableView&, const ui::IndexPath& indexPath)
 {
     const auto theme = AppThemeConfig::instance().getTheme();
     const auto& fg = theme->fg_color_set_;
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
     cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     auto& content = cell->contentView();
-    const double width = tableView.bounds().size.width;
+    // Placed in the content view's own width and kept to its edges as the table sizes the row, so
+    // the row fits a table of any width (a narrow pane of the tablet as well as the phone).
+    const double width = content.bounds().size.width;
     if (listContent_.empty()) {
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
         auto label = addLabel(
             content, { 0, 0, width, kRowHeight }, "Avenir-Medium", 16, ui::TextAlignment::Center, fg.text_font_color_);
+        label->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
         label->setText(base::L("No Recent Transactions available"));
         return cell;
     }
@@ -127,13 +134,16 @@ std::shared_ptr<ui::TableViewCell> RecentViewController::cellForRowAtIndexPath(
         ->setText(row.category());
     auto root = rootViewCtrl_.lock();
     auto formatter = root ? root->amountFormatter() : nullptr;
-    addLabel(
-        content, { width - 200, 5, 137, 29 }, "HelveticaNeue", 16, ui::TextAlignment::Right, fg.detail_text_font_color_)
-        ->setText(formatter ? formatter->stringFromNumber(row.amount()) : row.amount().toString());
+    auto amount = addLabel(content, { width - kAmountRightGap - kAmountWidth, 5, kAmountWidth, 29 }, "HelveticaNeue",
+        16, ui::TextAlignment::Right, fg.detail_text_font_color_);
+    amount->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
+    amount->setAccessibilityIdentifier("recent.amount");
+    amount->setText(formatter ? formatter->stringFromNumber(row.amount()) : row.amount().toString());
     addLabel(content, { 25, 53, 200, 20 }, "Verdana", 12, ui::TextAlignment::Left, fg.detail_text_font_color_)
         ->setText(row.comments());
     auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));
-    arrow->setFrame({ width - 53, 14, 8, 14 });
+    arrow->setFrame({ width - kArrowRightGap - 8, 14, 8, 14 });
+    arrow->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
     arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
     content.addSubview(arrow);
     return cell;

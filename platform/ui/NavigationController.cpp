@@ -7,6 +7,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewLoading.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/detail/LayoutView.h"
 
@@ -113,7 +114,7 @@ void NavigationController::loadView()
             self->popViewControllerAnimated(true);
     });
     if (auto* top = topViewController())
-        container->insertSubviewBelow(top->view(), bar_.get());
+        container->insertSubviewBelow(loadViewInFrame(*top, contentFrameFor(*top)), bar_.get());
     updateBar();
 }
 
@@ -134,7 +135,8 @@ Rect NavigationController::contentFrameFor(const ViewController& controller) con
     Rect bounds = viewIfLoaded()->bounds();
     if (barHidden_)
         return bounds;
-    double barBottom = bar_->frame().maxY();
+    // The bar's bottom as the layout pass places it, also before the first pass.
+    double barBottom = NavigationBar::heightForTopInset(viewIfLoaded()->safeAreaInsets().top);
     if (bar_->isTranslucent() && contains(controller.edgesForExtendedLayout(), RectEdge::Top))
         return bounds;
     return Rect(0, barBottom, bounds.width(), std::max(0.0, bounds.height() - barBottom));
@@ -260,7 +262,7 @@ void NavigationController::showTop(std::shared_ptr<ViewController> from,
     if (showing && from)
         from->beginAppearanceTransition(false, animated);
     if (to) {
-        auto& toView = to->view();
+        auto& toView = loadViewInFrame(*to, contentFrameFor(*to));
         container_->insertSubviewBelow(toView, bar_.get());
         toView->setFrame(contentFrameFor(*to));
         if (showing)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewLoading.h"
 #include "platform/ui/detail/LayoutView.h"
 
 namespace ui {
@@ -24,10 +25,10 @@ void SplitViewController::loadView()
     container->setBackgroundColor(Color::lightGray()); // shows as the divider between the columns
     container->setLayoutHandler([this](View& view) { layoutContent(view); });
     setView(container);
-    for (auto* controller : { primary_.get(), detail_.get() }) {
-        if (controller)
-            container->addSubview(controller->view());
-    }
+    if (primary_)
+        container->addSubview(loadViewInFrame(*primary_, primaryFrame(container->bounds())));
+    if (detail_)
+        container->addSubview(loadViewInFrame(*detail_, detailFrame(container->bounds())));
 }
 
 std::vector<std::shared_ptr<ViewController>> SplitViewController::viewControllers() const
@@ -67,7 +68,9 @@ void SplitViewController::replace(std::shared_ptr<ViewController>& slot, std::sh
     if (controller) {
         addChildViewController(controller);
         if (isViewLoaded()) {
-            viewIfLoaded()->addSubview(controller->view());
+            const Rect bounds = viewIfLoaded()->bounds();
+            viewIfLoaded()->addSubview(
+                loadViewInFrame(*controller, &slot == &primary_ ? primaryFrame(bounds) : detailFrame(bounds)));
             viewIfLoaded()->setNeedsLayout();
             if (showing)
                 controller->beginAppearanceTransition(true, false);
@@ -100,15 +103,24 @@ double SplitViewController::primaryColumnWidth() const
     return std::min(maximumPrimaryWidth_, std::floor(width * kPrimaryShare));
 }
 
+Rect SplitViewController::primaryFrame(const Rect& bounds) const
+{
+    return Rect(0, 0, primaryColumnWidth(), bounds.height());
+}
+
+Rect SplitViewController::detailFrame(const Rect& bounds) const
+{
+    double detailX = primary_ ? primaryColumnWidth() + kDividerWidth : 0;
+    return Rect(detailX, 0, std::max(0.0, bounds.width() - detailX), bounds.height());
+}
+
 void SplitViewController::layoutContent(View& container)
 {
     Rect bounds = container.bounds();
-    double primaryWidth = primaryColumnWidth();
     if (primary_ && primary_->isViewLoaded())
-        primary_->viewIfLoaded()->setFrame(Rect(0, 0, primaryWidth, bounds.height()));
-    double detailX = primary_ ? primaryWidth + kDividerWidth : 0;
+        primary_->viewIfLoaded()->setFrame(primaryFrame(bounds));
     if (detail_ && detail_->isViewLoaded())
-        detail_->viewIfLoaded()->setFrame(Rect(detailX, 0, std::max(0.0, bounds.width() - detailX), bounds.height()));
+        detail_->viewIfLoaded()->setFrame(detailFrame(bounds));
 }
 
 } // namespace ui

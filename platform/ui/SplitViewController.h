@@ -38,6 +38,8 @@ public:
 
 private:
     void layoutContent(View& container);
+    Rect primaryFrame(const Rect& bounds) const;
+    Rect detailFrame(const Rect& bounds) const;
     void replace(std::shared_ptr<ViewController>& slot, std::shared_ptr<ViewController> controller);
 
     std::shared_ptr<ViewController> primary_;

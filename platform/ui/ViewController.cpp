@@ -1,6 +1,8 @@
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewLoading.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -70,6 +73,10 @@ namespace {
         std::function<void()> tappedOutside_;
     };
 
+    // The controllers whose views load now inside loadViewInFrame, with their frames; a container's
+    // view loads those of its children while it loads, so this may hold several.
+    std::vector<std::pair<const ViewController*, Rect>> loadingFrames;
+
     Rect belowWindow(const Rect& frame, const Window& window)
     {
         return Rect(frame.x(), window.bounds().height(), frame.width(), frame.height());
@@ -101,8 +108,13 @@ void ViewController::setView(std::shared_ptr<View> view)
     if (view_)
         view_->setOwningController({});
     view_ = std::move(view);
-    if (view_)
-        view_->setOwningController(weak_from_this());
+    if (!view_)
+        return;
+    view_->setOwningController(weak_from_this());
+    for (const auto& [controller, frame] : loadingFrames) {
+        if (controller == this)
+            view_->setFrame(frame);
+    }
 }
 
 void ViewController::loadView()
@@ -380,6 +392,17 @@ void ViewController::dismissPresented(bool animated, Completion completion)
     Rect target = belowWindow(moving->frame(), *window);
     Animator::animateWithDuration(
         kPresentationDuration, [moving, target] { moving->setFrame(target); }, [finish](bool) { finish(); });
+}
+
+const std::shared_ptr<View>& loadViewInFrame(ViewController& controller, const Rect& frame)
+{
+    if (controller.isViewLoaded())
+        return controller.view();
+    loadingFrames.emplace_back(&controller, frame);
+    struct Done {
+        ~Done() { loadingFrames.pop_back(); }
+    } done;
+    return controller.view();
 }
 
 // ---- Root of a window ----

@@ -99,6 +99,29 @@ TEST_F(RecentScreens, PhoneListFollowsEachChangeAndDeletesAfterAsking)
     EXPECT_EQ(phoneRows(*screen).substr(0, 29), "Food $15.00; Salary $100.00; ");
 }
 
+// The phone's Recent sheet of an account without transactions used to be blank; it says there are
+// none, and the message goes once there is a row.
+TEST_F(RecentScreens, PhoneSheetSaysWhenThereAreNone)
+{
+    auto other = makeAccount("Bank", 0);
+    frame->account = other;
+    auto screen = std::make_shared<RecentTransactionViewController>();
+    screen->setRootViewCtrl_(frame);
+    show(screen);
+    ASSERT_TRUE(screen->transactionsArr_.empty());
+    auto message = driver.find("No Recent Transactions available");
+    ASSERT_TRUE(message && !message->isHidden()) << "the empty sheet says so";
+    const auto shown = message->convertRect(message->bounds(), nullptr);
+    EXPECT_TRUE(window->bounds().contains(shown)) << "the message lies in the window";
+    ASSERT_TRUE(driver.snapshot("recent_phone_empty_light.png").isOk());
+
+    frame->account = account;
+    screen->loadTableView();
+    driver.pumpUntilIdle();
+    EXPECT_EQ(screen->transactionsArr_.size(), 10u);
+    EXPECT_TRUE(message->isHidden()) << "the message goes with the first row";
+}
+
 TEST_F(RecentScreens, TabletListShowsRowsOrSaysThereAreNone)
 {
     auto screen = std::make_shared<RecentViewController>();

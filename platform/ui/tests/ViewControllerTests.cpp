@@ -590,5 +590,50 @@ namespace {
         EXPECT_EQ(menu->viewIfLoaded()->frame().width(), std::floor(window->bounds().width() * 0.4));
     }
 
+    // What a screen builds in viewDidLoad from its bounds fits where its container shows it: the
+    // view has its column's (and, in a navigation controller, the room below the bar's) size
+    // before viewDidLoad, for the first screens as for one pushed or shown later.
+    TEST(SplitViewController, ChildViewsHaveTheirPlacesSizeWhenTheyLoad)
+    {
+        Screen::main().setDevice(*Screen::deviceNamed("iPad"));
+        class Sizing : public ViewController {
+        public:
+            explicit Sizing(std::vector<std::string>& log, std::string name)
+                : log_(log)
+                , name_(std::move(name))
+            {
+            }
+            void viewDidLoad() override
+            {
+                const auto size = view()->bounds().size;
+                log_.push_back(name_ + " " + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+            }
+
+        private:
+            std::vector<std::string>& log_;
+            std::string name_;
+        };
+        std::vector<std::string> log;
+        auto menu = std::make_shared<Sizing>(log, "menu");
+        auto first = std::make_shared<Sizing>(log, "first");
+        auto split = std::make_shared<SplitViewController>();
+        split->setMaximumPrimaryColumnWidth(256);
+        split->setViewControllers({ menu, NavigationController::withRootViewController(first) });
+        auto window = showRoot(split);
+        const int height = int(window->bounds().height());
+        const int pane = int(window->bounds().width() - 256.5);
+        auto pushed = std::make_shared<Sizing>(log, "pushed");
+        dynamic_cast<NavigationController*>(split->detailViewController())->pushViewController(pushed, false);
+        pump();
+        auto later = std::make_shared<Sizing>(log, "later");
+        split->showDetailViewController(NavigationController::withRootViewController(later));
+        pump();
+        const auto size = [](int width, int tall) { return std::to_string(width) + "x" + std::to_string(tall); };
+        // The bar is translucent: the screens run under it and take the pane's whole height.
+        EXPECT_EQ(join(log),
+            "menu " + size(256, height) + " first " + size(pane, height) + " pushed " + size(pane, height) + " later "
+                + size(pane, height));
+    }
+
 } // namespace
 } // namespace ui
