@@ -215,6 +215,13 @@ void showMessage(const std::string& message)
     alert->show();
 }
 
+void showFailure(const std::string& what, const base::Status& status)
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(what, status.message(), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}
+
 std::string endDateWarningMessage()
 {
     return base::L("Select an end date greater than start date");

@@ -7,6 +7,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
+#include "platform/base/Status.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "store/PurseAppModel.h"
@@ -84,6 +85,8 @@ std::shared_ptr<ui::Button> makeBottomControl(const std::string& title, const st
 
 // Shows a one-button alert with an empty title.
 void showMessage(const std::string& message);
+// Shows a one-button alert titled `what` (what failed) that gives the store's reason.
+void showFailure(const std::string& what, const base::Status& status);
 // The "Warning" alert of a repeat end before the start date.
 std::string endDateWarningMessage();
 void showEndDateWarning();

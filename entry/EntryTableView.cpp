@@ -468,7 +468,7 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
     record.comments_ = comments_;
     record.expired_ = false;
 
-    bool saved = false;
+    base::Status saved;
     IncomeExpDBInterface facade;
     if (isExpense_) {
         ExpenseData expense;
@@ -484,6 +484,6 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
         base::log(std::string("Save Income: ") + (saved ? "True" : "False"));
     }
     if (!saved)
-        entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
-    return saved;
+        entryform::showFailure(base::L("The transaction could not be saved. Please try again."), saved);
+    return saved.isOk();
 }

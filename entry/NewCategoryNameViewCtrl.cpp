@@ -81,10 +81,10 @@ void NewCategoryNameViewCtrl::saveNewCategory()
     }
     // The name reaches the store before anyone hears of it, so the list that ticks it finds it.
     IncomeExpDBInterface store;
-    bool stored = isExpense_ ? store.saveNewExpenseCategory(name, 0) : store.saveNewIncomeCategory(name, 0);
+    auto stored = isExpense_ ? store.saveNewExpenseCategory(name, 0) : store.saveNewIncomeCategory(name, 0);
     if (!stored) {
-        base::log("New category " + name + " could not be stored");
-        entryform::showMessage(base::L("The category could not be saved. Please try again."));
+        base::log("New category " + name + " could not be stored: " + stored.message());
+        entryform::showFailure(base::L("The category could not be saved. Please try again."), stored);
         return;
     }
     auto keep = shared_from_this();

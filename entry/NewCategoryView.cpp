@@ -67,11 +67,11 @@ bool NewCategoryView::saveCategory()
         return false;
     }
     IncomeExpDBInterface store;
-    bool stored
+    auto stored
         = isExpense_ ? store.saveNewExpenseCategory(name, iconIdx_) : store.saveNewIncomeCategory(name, iconIdx_);
     if (!stored) {
-        base::log("New category " + name + " could not be stored");
-        entryform::showMessage(base::L("The category could not be saved. Please try again."));
+        base::log("New category " + name + " could not be stored: " + stored.message());
+        entryform::showFailure(base::L("The category could not be saved. Please try again."), stored);
         return false;
     }
     categoryName_ = name;

@@ -57,13 +57,16 @@ base::Date startOfToday()
 }
 
 // Deletes `row` with `Control` on the global queue, saves, refreshes the account's recent
-// transactions and then calls `done` (on that queue). A row without a context is left alone.
+// transactions and then calls `done` (on that queue) with the save's result: when the save
+// failed, the delete was rolled back and the row is still stored. A row without a context, or
+// deleted since the request, is left alone.
 template <typename Control>
 void deleteInBackground(const std::shared_ptr<data::Object>& row,
-    void (Control::*remove)(const std::shared_ptr<data::Object>&) const, std::function<void()> done)
+    void (Control::*remove)(const std::shared_ptr<data::Object>&) const, HistoryController::DeleteDone done)
 {
     base::Dispatch::global().async([row, remove, done = std::move(done)] {
         auto context = row ? row->context() : nullptr;
+        base::Status saved;
         if (context) {
             auto account = row->object("account");
             context->performAndWait([&] {
@@ -73,12 +76,12 @@ void deleteInBackground(const std::shared_ptr<data::Object>& row,
                     return;
                 Control control;
                 (control.*remove)(row);
-                (void)control.saveContext(context);
+                saved = control.saveContext(context);
             });
             RecentTransactionControl().refreshRecentQueueForAccount(account);
         }
         if (done)
-            done();
+            done(saved);
     });
 }
 
@@ -316,17 +319,17 @@ bool HistoryController::updateaHistoryForYear(base::Date date) const
     return utils.resetMonthDayForDate(utils.addYears(1, date)) <= startOfToday();
 }
 
-void HistoryController::deleteIncome(const std::shared_ptr<Income>& row, std::function<void()> done) const
+void HistoryController::deleteIncome(const std::shared_ptr<Income>& row, HistoryController::DeleteDone done) const
 {
     deleteInBackground(row, &IncomeControl::deleteIncome, std::move(done));
 }
 
-void HistoryController::deleteExpense(const std::shared_ptr<Expense>& row, std::function<void()> done) const
+void HistoryController::deleteExpense(const std::shared_ptr<Expense>& row, HistoryController::DeleteDone done) const
 {
     deleteInBackground(row, &ExpenseControl::deleteExpense, std::move(done));
 }
 
-void HistoryController::deleteRow(const HistoryRow& row, std::function<void()> done) const
+void HistoryController::deleteRow(const HistoryRow& row, HistoryController::DeleteDone done) const
 {
     if (row.isIncome())
         deleteIncome(row.object(), std::move(done));

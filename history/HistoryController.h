@@ -10,6 +10,7 @@
 #include "history/HistoryRow.h"
 #include "platform/base/Date.h"
 #include "platform/base/NumberFormatter.h"
+#include "platform/base/Status.h"
 #include "store/HistoryControl.h"
 #include "store/PurseAppModel.h"
 
@@ -65,13 +66,16 @@ public:
     bool updateHistoryForMonth(base::Date date) const;
     bool updateaHistoryForYear(base::Date date) const;
 
+    // Called on the background queue once a deletion has finished, with the save's result. When
+    // the save failed, the deletion was rolled back: the row is still stored.
+    using DeleteDone = std::function<void(const base::Status&)>;
     // Delete the row (with its reminder and its share of the cached total) and save, on a
     // background queue; return at once. `done`, when given, runs on that queue afterwards.
-    void deleteIncome(const std::shared_ptr<Income>& row, std::function<void()> done = nullptr) const;
-    void deleteExpense(const std::shared_ptr<Expense>& row, std::function<void()> done = nullptr) const;
+    void deleteIncome(const std::shared_ptr<Income>& row, DeleteDone done = nullptr) const;
+    void deleteExpense(const std::shared_ptr<Expense>& row, DeleteDone done = nullptr) const;
     // Deletes the row the record names, by its identity, as deleteIncome or deleteExpense. A row
     // already deleted is left alone (its amount is not taken from the total twice).
-    void deleteRow(const HistoryRow& row, std::function<void()> done = nullptr) const;
+    void deleteRow(const HistoryRow& row, DeleteDone done = nullptr) const;
 
     std::shared_ptr<IncomeCategory> getIncomeCategoryFor(const std::string& name) const;
     std::shared_ptr<ExpenseCategory> getExpenseCategoryFor(const std::string& name) const;

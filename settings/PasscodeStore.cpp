@@ -54,9 +54,13 @@ std::optional<std::string> hashOf(std::string_view digits)
     return text;
 }
 
-// What the file holds. `readable` is false when it exists but could not be read whole.
+std::atomic<bool> openFails { false };
+
+// What the file holds. `readable` is false when it exists but could not be read whole, and when
+// it is missing though the lock was on (`missing`).
 struct Stored {
     bool readable = true;
+    bool missing = false;
     bool enabled = false;
     std::optional<std::string> hash;
 };
@@ -78,45 +82,48 @@ void logProblemOnce(const std::string& problem)
     base::log("The passcode file " + PasscodeStore::file().string() + " " + problem + "; the lock stays on");
 }
 
-// The file's text, at most kLargestFile bytes; nothing when it is absent. `unreadable` turns true
-// when a file that exists could not be read or is larger than that.
-std::optional<std::string> readText(const std::filesystem::path& path, bool& unreadable)
+// How a read of a file ended: with its text, with no file there (a link to nowhere included), or
+// with a file that is there but could not be read whole (not a regular file, too large, refused).
+enum class ReadResult { Read, Absent, Unreadable };
+
+struct ReadText {
+    ReadResult result = ReadResult::Absent;
+    std::string text; // when Read: at most kLargestFile bytes
+};
+
+ReadText readText(const std::filesystem::path& path)
 {
-    unreadable = false;
     std::error_code error;
     auto status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found)
-        return std::nullopt;
+        return {};
+    if (error || status.type() != std::filesystem::file_type::regular || openFails)
+        return { ReadResult::Unreadable, {} };
     std::ifstream in(path, std::ios::binary);
-    if (error || !in) {
-        unreadable = true;
-        return std::string();
-    }
+    if (!in)
+        return { ReadResult::Unreadable, {} };
     std::string text(kLargestFile + 1, '\0');
     in.read(text.data(), std::streamsize(text.size()));
-    if (in.bad() || std::uintmax_t(in.gcount()) > kLargestFile) {
-        unreadable = true;
-        return std::string();
-    }
+    if (in.bad() || std::uintmax_t(in.gcount()) > kLargestFile)
+        return { ReadResult::Unreadable, {} };
     text.resize(std::size_t(in.gcount()));
-    return text;
+    return { ReadResult::Read, std::move(text) };
 }
 
 // The file read and checked; nothing when there is no file. fileMutex() held.
 std::optional<Stored> readFile()
 {
-    bool unreadable = false;
-    auto text = readText(PasscodeStore::file(), unreadable);
-    if (!text)
+    auto read = readText(PasscodeStore::file());
+    if (read.result == ReadResult::Absent)
         return std::nullopt;
     Stored stored;
     stored.readable = false;
-    if (unreadable) {
+    if (read.result == ReadResult::Unreadable) {
         logProblemOnce("cannot be read or is too large");
         return stored;
     }
     std::string problem;
-    auto root = base::Value::fromJSON(*text, kLimits, &problem);
+    auto root = base::Value::fromJSON(read.text, kLimits, &problem);
     const auto* values = root ? root->dictionary() : nullptr;
     if (!values) {
         logProblemOnce("cannot be read (" + (problem.empty() ? std::string("no dictionary") : problem) + ")");
@@ -141,6 +148,28 @@ std::optional<Stored> readFile()
     return stored;
 }
 
+// Whether the settings record that the lock is on, kept in the file.
+bool lockRecordedOn()
+{
+    return base::Defaults::standard().boolForKey(PasscodeStore::kLockInFileKey);
+}
+
+// Keeps the settings' record in step with the file: present while the file says the lock is on,
+// so that losing the file cannot turn the lock off. A file that cannot be read drops the record,
+// so that removing that file, as the lock screen then says, turns the lock off. fileMutex() held.
+void recordLockOn(bool on)
+{
+    auto& defaults = base::Defaults::standard();
+    if (lockRecordedOn() == on)
+        return;
+    if (on)
+        defaults.setBool(true, PasscodeStore::kLockInFileKey);
+    else
+        defaults.removeObjectForKey(PasscodeStore::kLockInFileKey);
+    if (!defaults.synchronize())
+        base::log("The settings file could not be written after recording whether the passcode lock is on");
+}
+
 // Writes `stored` whole; false (logged) when that failed, the file then as it was. fileMutex() held.
 bool writeFile(const Stored& stored)
 {
@@ -153,6 +182,7 @@ bool writeFile(const Stored& stored)
         base::log("The passcode file could not be written: " + status.message());
         return false;
     }
+    recordLockOn(stateOf(stored) == PasscodeStore::LockState::On);
     return true;
 }
 
@@ -167,10 +197,10 @@ struct Salvaged {
 Salvaged salvageFromText(const std::filesystem::path& path)
 {
     Salvaged salvaged;
-    bool unreadable = false;
-    auto text = readText(path, unreadable);
-    if (!text || unreadable)
+    auto read = readText(path);
+    if (read.result != ReadResult::Read)
         return salvaged;
+    const auto* text = &read.text;
     static const std::regex hashPattern(R"re("kAppPasscodeHash"\s*:\s*"([^"\\]+)")re");
     static const std::regex flagPattern(R"re("kAppPasscodeEnabled"\s*:\s*(true|false))re");
     std::smatch match;
@@ -227,12 +257,21 @@ Stored migrateFromStandardDefaults()
     return stored;
 }
 
-// The stored state, moved from the standard defaults first when there is no file yet.
-// fileMutex() held.
+// The stored state, moved from the standard defaults first when there is no file yet. A file
+// that is gone while the settings say the lock is on leaves the lock on. fileMutex() held.
 Stored load()
 {
-    if (auto stored = readFile())
+    if (auto stored = readFile()) {
+        recordLockOn(stateOf(*stored) == PasscodeStore::LockState::On);
         return *stored;
+    }
+    if (lockRecordedOn()) {
+        logProblemOnce("is missing though the lock was on");
+        Stored missing;
+        missing.readable = false;
+        missing.missing = true;
+        return missing;
+    }
     return migrateFromStandardDefaults();
 }
 
@@ -247,6 +286,15 @@ PasscodeStore::LockState PasscodeStore::lockState()
 {
     std::lock_guard lock(fileMutex());
     return stateOf(load());
+}
+
+PasscodeStore::FileProblem PasscodeStore::fileProblem()
+{
+    std::lock_guard lock(fileMutex());
+    auto stored = load();
+    if (stored.missing)
+        return FileProblem::Missing;
+    return stateOf(stored) == LockState::Unknown ? FileProblem::Unreadable : FileProblem::None;
 }
 
 bool PasscodeStore::hasPasscode()
@@ -302,6 +350,11 @@ bool PasscodeStore::setEnabled(bool enabled)
         return true;
     stored.enabled = enabled;
     return writeFile(stored);
+}
+
+void PasscodeStore::failOpeningForTesting(bool fail)
+{
+    openFails = fail;
 }
 
 void PasscodeStore::useFastHashingForTesting(bool fast)

@@ -17,7 +17,12 @@
 //
 // The lock's state is unknown when the file cannot be read whole (damaged, too large, of the wrong
 // shape) or says the lock is on without a passcode to check: the lock then stays on and asks for a
-// passcode rather than showing anything. Such a file is left as it is.
+// passcode rather than showing anything. Such a file is left as it is; removing it turns the lock
+// off (whoever can remove it can read the app's data anyway).
+//
+// While the file says the lock is on, the standard defaults record so under "kPasscodeLockInFile".
+// A file that is then gone (or a link to nowhere) is not taken for one never written: the state
+// is unknown and stays so until the file is put back, or the record is removed from the settings.
 //
 // Any thread: the file is read afresh on each call, one call at a time. matches() hashes outside
 // that lock and takes as long as one slow hash; keep it off the main thread.
@@ -27,6 +32,8 @@ public:
     static constexpr std::string_view kEnabledKey = "kAppPasscodeEnabled";
     // Where older versions kept the digits in clear; removed whenever the passcode moves or changes.
     static constexpr std::string_view kPlainKey = "kAppPasscode";
+    // In the standard defaults: true while the file says the lock is on.
+    static constexpr std::string_view kLockInFileKey = "kPasscodeLockInFile";
 
     enum class LockState {
         Off, // no lock
@@ -38,6 +45,11 @@ public:
     static std::filesystem::path file();
 
     static LockState lockState();
+
+    // Why the state is unknown, for the lock screen to tell: the file went missing while the lock
+    // was on, or it cannot be read (see above). None when the state is known.
+    enum class FileProblem { None, Missing, Unreadable };
+    static FileProblem fileProblem();
     // Whether a passcode is stored (readable).
     static bool hasPasscode();
     // Stores the hash of `digits` in place of any earlier passcode and writes the file. False, with
@@ -55,4 +67,7 @@ public:
     // Makes hashing cheap (tests, which hash many times); verification reads the cost from each
     // stored hash, so hashes made either way are checked alike.
     static void useFastHashingForTesting(bool fast);
+    // Makes every read of a file that is there fail, as for a file without read permission (tests,
+    // which may run as an administrator whom permissions do not stop).
+    static void failOpeningForTesting(bool fail);
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include <sodium.h>
 
+#include "platform/base/Defaults.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -25,6 +27,7 @@ constexpr double kPanelWidth = 320;
 constexpr double kPanelHeight = 240;
 constexpr double kBoxSize = 60;
 constexpr double kBoxTop = 60;
+constexpr double kMessageHeight = 40;
 constexpr double kBoxLefts[] = { 25, 95, 165, 235 };
 // The message colour is a fixed slate that reads on every theme's background.
 constexpr ui::Color kMessageColor { 0.298, 0.331, 0.424, 1 };
@@ -43,6 +46,37 @@ void wipe(std::string& text)
     if (!text.empty())
         sodium_memzero(text.data(), text.size());
     text.clear();
+}
+
+std::string filled(std::string format, const std::vector<std::string>& values)
+{
+    std::size_t at = 0;
+    for (const auto& value : values) {
+        at = format.find("%@", at);
+        if (at == std::string::npos)
+            break;
+        format.replace(at, 2, value);
+        at += value.size();
+    }
+    return format;
+}
+
+// What the lock screen says when the passcode file keeps it from checking any entry: which file,
+// and how to get in.
+std::string textFor(PasscodeStore::FileProblem problem)
+{
+    auto file = PasscodeStore::file().string();
+    switch (problem) {
+    case PasscodeStore::FileProblem::None:
+        break;
+    case PasscodeStore::FileProblem::Missing:
+        return filled(base::L("The passcode file %@ is missing. Put it back to unlock, or remove "
+                              "\"kPasscodeLockInFile\" from %@ to turn the lock off."),
+            { file, base::Defaults::standard().file().string() });
+    case PasscodeStore::FileProblem::Unreadable:
+        return filled(base::L("The passcode file %@ cannot be read. Remove that file to turn the lock off."), { file });
+    }
+    return "";
 }
 
 std::string titleFor(const std::string& type)
@@ -114,10 +148,11 @@ void VlxPasscodeViewCtrl::viewDidLoad()
     titleLabel_->setText(titleFor(passViewType_));
     passwordMainView_->addSubview(titleLabel_);
 
-    messageLabel_ = std::make_shared<ui::Label>(ui::Rect { { 25, 130 }, { 270, 40 } });
+    messageLabel_ = std::make_shared<ui::Label>(ui::Rect { { 25, 130 }, { 270, kMessageHeight } });
     messageLabel_->setTag(kMessageTag);
     messageLabel_->setFont(ui::Font::named("Avenir-Book", 16));
     messageLabel_->setNumberOfLines(0);
+    messageLabel_->setLineBreakMode(ui::LineBreakMode::WordWrapping);
     messageLabel_->setTextAlignment(ui::TextAlignment::Center);
     messageLabel_->setTextColor(kMessageColor);
     messageLabel_->setShadowColor(ui::Color::white());
@@ -144,6 +179,8 @@ void VlxPasscodeViewCtrl::viewDidLoad()
         },
         ui::ControlEvents::EditingChanged);
     view()->addSubview(hiddenTextField_);
+    if (passViewType_ == kPasscodeViewTypeLogin)
+        showFileProblem(PasscodeStore::fileProblem());
 }
 
 void VlxPasscodeViewCtrl::viewWillAppear(bool)
@@ -209,14 +246,33 @@ void VlxPasscodeViewCtrl::clearEntry()
 void VlxPasscodeViewCtrl::showInvalidPasswordMsg()
 {
     clearEntry();
-    messageLabel_->setText(base::L("Invalid Password. Try Again!"));
+    setMessage(base::L("Invalid Password. Try Again!"));
+}
+
+void VlxPasscodeViewCtrl::showFileProblem(PasscodeStore::FileProblem problem)
+{
+    if (problem == PasscodeStore::FileProblem::None)
+        return;
+    clearEntry();
+    setMessage(textFor(problem));
+    base::log(std::string("Passcode file problem shown: ")
+        + (problem == PasscodeStore::FileProblem::Missing ? "missing" : "unreadable"));
+}
+
+// The label grows downwards to hold a long message; a short one keeps the height it was made with.
+void VlxPasscodeViewCtrl::setMessage(const std::string& text)
+{
+    messageLabel_->setText(text);
+    auto frame = messageLabel_->frame();
+    frame.size.height = std::max(kMessageHeight, messageLabel_->sizeThatFits({ frame.size.width, 0 }).height);
+    messageLabel_->setFrame(frame);
 }
 
 void VlxPasscodeViewCtrl::setPasscodeNotMatchErr()
 {
     loadViewIfNeeded();
     clearEntry();
-    messageLabel_->setText(base::L("Passcodes did not match. Try Again!"));
+    setMessage(base::L("Passcodes did not match. Try Again!"));
 }
 
 void VlxPasscodeViewCtrl::cancelPasswordView()
@@ -261,7 +317,7 @@ void VlxPasscodeViewCtrl::showNextPage()
         bool stored = PasscodeStore::setPasscode(enteredPassCode_) && PasscodeStore::setEnabled(true);
         clearEntry();
         if (!stored) {
-            messageLabel_->setText(base::L("The passcode could not be saved. Try Again!"));
+            setMessage(base::L("The passcode could not be saved. Try Again!"));
             return;
         }
         base::log("Passcode set");
@@ -286,7 +342,7 @@ void VlxPasscodeViewCtrl::showNextPage()
         bool stored = PasscodeStore::setEnabled(!PasscodeStore::isEnabled());
         clearEntry();
         if (!stored) {
-            messageLabel_->setText(base::L("The change could not be saved. Try Again!"));
+            setMessage(base::L("The change could not be saved. Try Again!"));
             return;
         }
         close();
@@ -301,7 +357,7 @@ int VlxPasscodeViewCtrl::checksInFlight()
 void VlxPasscodeViewCtrl::checkEntry()
 {
     checking_ = true;
-    messageLabel_->setText(base::L("Checking…"));
+    setMessage(base::L("Checking…"));
     checkingIndicator_->startAnimating();
     ++checksRunning;
     std::weak_ptr<VlxPasscodeViewCtrl> weak = std::static_pointer_cast<VlxPasscodeViewCtrl>(sharedController());
@@ -310,22 +366,29 @@ void VlxPasscodeViewCtrl::checkEntry()
     base::Dispatch::global().async([weak, digits = enteredPassCode_]() mutable {
         bool matched = PasscodeStore::matches(digits);
         wipe(digits);
-        base::Dispatch::main().async([weak, matched] {
+        // An entry that could not be checked is not called wrong.
+        auto problem = matched ? PasscodeStore::FileProblem::None : PasscodeStore::fileProblem();
+        base::Dispatch::main().async([weak, matched, problem] {
             --checksRunning;
             auto self = weak.lock();
             if (!self)
                 return; // the step was taken away meanwhile
             self->checking_ = false;
             self->checkingIndicator_->stopAnimating();
-            self->messageLabel_->setText("");
-            self->entryChecked(matched);
+            self->setMessage("");
+            self->entryChecked(matched, problem);
         });
     });
 }
 
-void VlxPasscodeViewCtrl::entryChecked(bool matched)
+void VlxPasscodeViewCtrl::entryChecked(bool matched, PasscodeStore::FileProblem problem)
 {
     const auto& type = passViewType_;
+    if (!matched && problem != PasscodeStore::FileProblem::None) {
+        base::log("Passcode not checked");
+        showFileProblem(problem);
+        return;
+    }
     if (!matched) {
         if (type == kPasscodeViewTypeLogin)
             base::log("Passcode refused");

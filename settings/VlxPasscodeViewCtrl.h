@@ -5,6 +5,7 @@
 
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "settings/PasscodeStore.h"
 #include "settings/VlxPasscodeViewCtrlDelegate.h"
 
 namespace ui {
@@ -21,7 +22,9 @@ class View;
 //   unlock                Login (tells the delegate)
 // Only digits are taken from the keyboard. Typed digits live only in this step (and are handed
 // to the next step) and are wiped when the step closes; they are never logged. Wrong entries can
-// be retried without limit. An entry is checked against the stored passcode (one slow hash) on a
+// be retried without limit. When the passcode file keeps any entry from being checked (missing
+// or unreadable, see PasscodeStore), the unlock step says so, names the file and how to get in,
+// instead of calling entries wrong. An entry is checked against the stored passcode (one slow hash) on a
 // background thread: meanwhile the step shows that it is checking and takes no keys, and the
 // window stays responsive. Main thread; made with std::make_shared, then setPassViewType_()
 // before the view loads.
@@ -79,7 +82,9 @@ private:
     // Starts the check of the entry; entryChecked() follows on the main thread, unless the step
     // is gone by then.
     void checkEntry();
-    void entryChecked(bool matched);
+    void entryChecked(bool matched, PasscodeStore::FileProblem problem);
+    void showFileProblem(PasscodeStore::FileProblem problem);
+    void setMessage(const std::string& text);
     void pushNext(const char* type);
     void clearEntry();
     void close();

@@ -47,63 +47,94 @@ std::shared_ptr<RecurringTransactions> templateFromRecord(const TransactionData&
     return RecurringTemplateStore::addRecurringTransaction(values, record.accounts_);
 }
 
-bool saveTransaction(CategoryKind kind, const TransactionData& record)
+base::Status noContext()
 {
-    if (!record.amount_ || record.amount_->isZero() || !record.accounts_)
-        return false;
+    return base::Status::error("The store has no context");
+}
+
+// Why a row of the kind could not be inserted (the insert logged the details).
+base::Status notInserted(CategoryKind kind)
+{
+    return base::Status::error(std::string("The ") + (kind == CategoryKind::Income ? "income" : "expense")
+        + " could not be added to the store");
+}
+
+base::Status notInsertedTemplate()
+{
+    return base::Status::error("The repeating transaction could not be added to the store");
+}
+
+base::Status saveTransaction(CategoryKind kind, const TransactionData& record)
+{
+    if (!record.amount_ || record.amount_->isZero())
+        return base::Status::error("The amount is missing or 0");
+    if (!record.accounts_)
+        return base::Status::error("The transaction has no account");
     auto context = StoreContext::get();
     if (!context)
-        return false;
-    bool saved = false;
+        return noContext();
+    base::Status saved;
     bool booked = false;
     context->performAndWait([&] {
         // A row or template that could not be inserted fails the whole change; the unit then
         // undoes the rest.
         UnitOfWork unit(context);
         std::shared_ptr<RecurringTransactions> recurring;
-        if (record.isRecurring_ && !(recurring = templateFromRecord(record)))
+        if (record.isRecurring_ && !(recurring = templateFromRecord(record))) {
+            saved = notInsertedTemplate();
             return;
+        }
         if (!isOffCycleBiMonthly(record.recurringType_, record.date_)) {
             if (!store::detail::TransactionRows(kindOf(kind))
                      .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_,
-                         recurring, record.accounts_, std::nullopt))
+                         recurring, record.accounts_, std::nullopt)) {
+                saved = notInserted(kind);
                 return;
+            }
             store::detail::FrequentTable(kind).raiseCount(record.category_);
             booked = true;
         }
-        saved = unit.commit().isOk();
+        saved = unit.commit();
     });
     if (saved && booked)
         StoreEvents::refreshRecentQueueForAccount(record.accounts_);
     return saved;
 }
 
-bool addTransaction(
+base::Status addTransaction(
     CategoryKind kind, const TransactionData& record, const std::shared_ptr<RecurringTransactions>& recurring)
 {
+    if (!record.amount_)
+        return base::Status::error("The amount is missing");
+    if (!record.accounts_)
+        return base::Status::error("The transaction has no account");
     auto context = StoreContext::get();
-    if (!context || !record.amount_ || !record.accounts_)
-        return false;
-    bool saved = false;
+    if (!context)
+        return noContext();
+    base::Status saved;
     context->performAndWait([&] {
         UnitOfWork unit(context);
         if (!store::detail::TransactionRows(kindOf(kind))
                  .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_, recurring,
-                     record.accounts_, std::nullopt))
+                     record.accounts_, std::nullopt)) {
+            saved = notInserted(kind);
             return;
+        }
         store::detail::FrequentTable(kind).raiseCount(record.category_);
-        saved = unit.commit().isOk();
+        saved = unit.commit();
     });
     return saved;
 }
 
-bool updateTransaction(const std::shared_ptr<data::Object>& row)
+base::Status updateTransaction(const std::shared_ptr<data::Object>& row)
 {
     auto context = row ? row->context() : nullptr;
-    if (!context || !store::detail::saveOrRollBack(context).isOk())
-        return false;
+    if (!context)
+        return base::Status::error("The transaction is not in the store");
+    if (auto saved = store::detail::saveOrRollBack(context); !saved)
+        return saved;
     StoreEvents::refreshRecentQueueForAccount(row->object("account"));
-    return AccountManager().updateAccountBalance().isOk();
+    return AccountManager().updateAccountBalance();
 }
 
 std::shared_ptr<RecurringTransactions> templateFromRow(const char* transactionType,
@@ -128,7 +159,7 @@ std::shared_ptr<RecurringTransactions> templateFromRow(const char* transactionTy
     return RecurringTemplateStore::addRecurringTransaction(values, row->object("account"));
 }
 
-// Books one leg inside the caller's unit of work; false when the account is unknown.
+// Books one leg inside the caller's unit of work; false when the account is unknown or the insert failed.
 bool addLeg(CategoryKind kind, const std::shared_ptr<AccountRecord>& account, const base::Decimal& amount,
     const std::string& category, base::Date date, const std::string& notification, const std::string& comments)
 {
@@ -162,52 +193,52 @@ TransactionData recordFromRow(const std::shared_ptr<data::Object>& row, Transact
     return record;
 }
 
-bool saveNewCategory(CategoryKind kind, const std::string& name, std::int64_t iconIdx)
+base::Status saveNewCategory(CategoryKind kind, const std::string& name, std::int64_t iconIdx)
 {
     SubCategoryData record;
     record.name_ = name;
     record.iconIdx_ = iconIdx;
     record.isDelete_ = 0;
-    return store::detail::CategoryTable(kind).add(record, "Others").isOk();
+    return store::detail::CategoryTable(kind).add(record, "Others");
 }
 
 } // namespace
 
-bool IncomeExpDBInterface::saveExpense(const ExpenseData& record) const
+base::Status IncomeExpDBInterface::saveExpense(const ExpenseData& record) const
 {
     return saveTransaction(CategoryKind::Expense, record);
 }
 
-bool IncomeExpDBInterface::saveIncome(const IncomeData& record) const
+base::Status IncomeExpDBInterface::saveIncome(const IncomeData& record) const
 {
     return saveTransaction(CategoryKind::Income, record);
 }
 
-bool IncomeExpDBInterface::addExpense(
+base::Status IncomeExpDBInterface::addExpense(
     const ExpenseData& record, const std::shared_ptr<RecurringTransactions>& recurring) const
 {
     return addTransaction(CategoryKind::Expense, record, recurring);
 }
 
-bool IncomeExpDBInterface::addIncome(
+base::Status IncomeExpDBInterface::addIncome(
     const IncomeData& record, const std::shared_ptr<RecurringTransactions>& recurring) const
 {
     return addTransaction(CategoryKind::Income, record, recurring);
 }
 
-bool IncomeExpDBInterface::updateExpense(const std::shared_ptr<Expense>& row) const
+base::Status IncomeExpDBInterface::updateExpense(const std::shared_ptr<Expense>& row) const
 {
     return updateTransaction(row);
 }
 
-bool IncomeExpDBInterface::updateIncome(const std::shared_ptr<Income>& row) const
+base::Status IncomeExpDBInterface::updateIncome(const std::shared_ptr<Income>& row) const
 {
     return updateTransaction(row);
 }
 
-bool IncomeExpDBInterface::updateAccountBalances() const
+base::Status IncomeExpDBInterface::updateAccountBalances() const
 {
-    return AccountManager().updateAccountBalance().isOk();
+    return AccountManager().updateAccountBalance();
 }
 
 std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addExpenseRecurring(const ExpenseData& record) const
@@ -232,7 +263,7 @@ std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringIncome(
     return templateFromRow("Income", row, recurringType, notification);
 }
 
-bool IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountRecord>& from,
+base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountRecord>& from,
     const std::shared_ptr<AccountRecord>& to, const base::Decimal& amount, const std::string& category,
     base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
     const std::string& notification, const std::string& comments) const
@@ -247,41 +278,49 @@ bool IncomeExpDBInterface::isCrossCurrencyTransfer(
     return from && to && from->text("currencyCode") != to->text("currencyCode");
 }
 
-bool IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountRecord>& from,
+base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountRecord>& from,
     const std::shared_ptr<AccountRecord>& to, const base::Decimal& amount, const base::Decimal& receivedAmount,
     const std::string& category, base::Date startDate, const std::string& recurringType,
     std::optional<base::Date> endDate, const std::string& notification, const std::string& comments) const
 {
+    if (!from || !to)
+        return base::Status::error("An account of the transfer is missing");
     auto context = StoreContext::get();
-    if (!context || !from || !to)
-        return false;
+    if (!context)
+        return noContext();
     if (receivedAmount.isZero() || receivedAmount.isNegative())
-        return false;
+        return base::Status::error("The amount received is not above 0");
     // One currency moves one number; two currencies move two numbers, which a template of one
     // amount cannot repeat.
     const bool crossCurrency = isCrossCurrencyTransfer(from, to);
     if (!crossCurrency && receivedAmount != amount)
-        return false;
+        return base::Status::error("Between accounts of one currency the amount received must be the amount sent");
     if (crossCurrency && recurringType != "None")
-        return false;
-    bool saved = false;
+        return base::Status::error("A repeating transfer needs two accounts of the same currency");
+    base::Status saved;
     bool booked = false;
     context->performAndWait([&] {
         UnitOfWork unit(context);
         if (recurringType != "None"
             && !addRecurringAccountTransfer(
-                from, to, amount, startDate, recurringType, endDate, notification, comments, false, startDate))
+                from, to, amount, startDate, recurringType, endDate, notification, comments, false, startDate)) {
+            saved = notInsertedTemplate();
             return;
+        }
         if (!isOffCycleBiMonthly(recurringType, startDate)) {
             // One transfer, one reminder: the template's for a repetition, else the debit leg's.
             const auto debitReminder = recurringType != "None" ? std::string("None") : notification;
-            if (!addLeg(CategoryKind::Expense, from, amount, category, startDate, debitReminder, comments))
+            if (!addLeg(CategoryKind::Expense, from, amount, category, startDate, debitReminder, comments)) {
+                saved = notInserted(CategoryKind::Expense);
                 return;
-            if (!addLeg(CategoryKind::Income, to, receivedAmount, category, startDate, "None", comments))
+            }
+            if (!addLeg(CategoryKind::Income, to, receivedAmount, category, startDate, "None", comments)) {
+                saved = notInserted(CategoryKind::Income);
                 return;
+            }
             booked = true;
         }
-        saved = unit.commit().isOk();
+        saved = unit.commit();
     });
     if (saved && booked) {
         StoreEvents::refreshRecentQueueForAccount(from);
@@ -290,9 +329,10 @@ bool IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountReco
     return saved;
 }
 
-bool IncomeExpDBInterface::bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,
-    const base::Decimal& amount, const std::string& category, base::Date startDate, const std::string& recurringType,
-    std::optional<base::Date> endDate, const std::string& notification, const std::string& comments) const
+base::Status IncomeExpDBInterface::bookAccountTransfer(const std::string& fromAccountName,
+    const std::string& toAccountName, const base::Decimal& amount, const std::string& category, base::Date startDate,
+    const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    const std::string& comments) const
 {
     AccountManager accounts;
     return bookAccountTransfer(accounts.getAccountForAccountName(fromAccountName),
@@ -344,12 +384,12 @@ bool IncomeExpDBInterface::isIncomeCategoryExist(const std::string& name) const
     return store::detail::CategoryTable(CategoryKind::Income).exists(name, StoreContext::get());
 }
 
-bool IncomeExpDBInterface::saveNewExpenseCategory(const std::string& name, std::int64_t iconIdx) const
+base::Status IncomeExpDBInterface::saveNewExpenseCategory(const std::string& name, std::int64_t iconIdx) const
 {
     return saveNewCategory(CategoryKind::Expense, name, iconIdx);
 }
 
-bool IncomeExpDBInterface::saveNewIncomeCategory(const std::string& name, std::int64_t iconIdx) const
+base::Status IncomeExpDBInterface::saveNewIncomeCategory(const std::string& name, std::int64_t iconIdx) const
 {
     return saveNewCategory(CategoryKind::Income, name, iconIdx);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
+#include "platform/base/Status.h"
 #include "store/ExpenseData.h"
 #include "store/PurseAppModel.h"
 
@@ -15,32 +16,33 @@
 // templates; the transfer permission; and new user categories in the group "Others".
 //
 // Each operation that writes is one unit of work on the app context: it is saved whole, or, when
-// the save fails, rolled back with the calendar events it made removed, and the answer says so.
+// the save fails, rolled back with the calendar events it made removed, and the answer says so
+// and why (its message is fit to show the user).
 // Made per use; holds nothing; any thread.
 class IncomeExpDBInterface {
 public:
-    // Saves a new expense. Answers false, storing nothing, when the amount is missing or 0, the
+    // Saves a new expense. Answers an error, storing nothing, when the amount is missing or 0, the
     // record has no account, or the save failed. A repeating record gets its template first; a
     // "Bi-Monthly" one dated on a day other than the 1st or the 15th stores only the template
     // (the recurring engine books its occurrences). Otherwise the row is inserted (with the
     // template, or with its own reminder event when one-off), the category's use counter is
     // raised, everything is saved together and the account's recent queue refreshed.
-    [[nodiscard]] bool saveExpense(const ExpenseData& record) const;
-    [[nodiscard]] bool saveIncome(const IncomeData& record) const;
+    [[nodiscard]] base::Status saveExpense(const ExpenseData& record) const;
+    [[nodiscard]] base::Status saveIncome(const IncomeData& record) const;
 
     // Inserts the record's row with the given template (or none), raises the category's use
     // counter and saves, as one unit. The Bi-Monthly rule and the template are the caller's.
-    [[nodiscard]] bool addExpense(
+    [[nodiscard]] base::Status addExpense(
         const ExpenseData& record, const std::shared_ptr<RecurringTransactions>& recurring) const;
-    [[nodiscard]] bool addIncome(
+    [[nodiscard]] base::Status addIncome(
         const IncomeData& record, const std::shared_ptr<RecurringTransactions>& recurring) const;
 
     // Saves an edited row, refreshes its account's recent queue and recomputes the cached totals
-    // of every account. Answers whether both saves succeeded.
-    [[nodiscard]] bool updateExpense(const std::shared_ptr<Expense>& row) const;
-    [[nodiscard]] bool updateIncome(const std::shared_ptr<Income>& row) const;
+    // of every account. Answers the first of the two saves that failed.
+    [[nodiscard]] base::Status updateExpense(const std::shared_ptr<Expense>& row) const;
+    [[nodiscard]] base::Status updateIncome(const std::shared_ptr<Income>& row) const;
     // Recomputes every account's cached totals and saves.
-    [[nodiscard]] bool updateAccountBalances() const;
+    [[nodiscard]] base::Status updateAccountBalances() const;
 
     // The repeating template of a record (inserted, not saved).
     std::shared_ptr<RecurringTransactions> addExpenseRecurring(const ExpenseData& record) const;
@@ -59,18 +61,18 @@ public:
     // together or not at all; the legs are never saved on their own. A "Bi-Monthly" transfer
     // dated on a day other than the 1st or the 15th stores only its template. A reminder other
     // than "None" makes one calendar event: the template's for a repeating transfer, else the
-    // debit leg's. Answers false, booking nothing, when an account is missing or the save failed.
-    [[nodiscard]] bool bookAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount,
+    // debit leg's. Answers an error, booking nothing, when an account is missing or the save failed.
+    [[nodiscard]] base::Status bookAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount,
         const std::shared_ptr<AccountRecord>& toAccount, const base::Decimal& amount, const std::string& category,
         base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
         const std::string& notification, const std::string& comments) const;
     // The same between accounts of different currencies: `amount` leaves the source in its
     // currency and `receivedAmount` arrives in the target's, each leg in its own account's
-    // currency. Between accounts of one currency the two amounts must be equal. Answers false,
+    // currency. Between accounts of one currency the two amounts must be equal. Answers an error,
     // booking nothing, also when `receivedAmount` is 0 or less, when the amounts differ between
     // accounts of one currency, and for a repeating transfer between two currencies (a template
     // carries one amount, which cannot be right on both sides).
-    [[nodiscard]] bool bookAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount,
+    [[nodiscard]] base::Status bookAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount,
         const std::shared_ptr<AccountRecord>& toAccount, const base::Decimal& amount,
         const base::Decimal& receivedAmount, const std::string& category, base::Date startDate,
         const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
@@ -81,7 +83,7 @@ public:
         const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount);
     // The same between the first accounts of these names. Names need not be unique: code that
     // holds the accounts books with the accounts.
-    [[nodiscard]] bool bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,
+    [[nodiscard]] base::Status bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,
         const base::Decimal& amount, const std::string& category, base::Date startDate,
         const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
         const std::string& comments) const;
@@ -106,8 +108,8 @@ public:
     bool isExpenseCategoryExist(const std::string& name) const;
     bool isIncomeCategoryExist(const std::string& name) const;
     // Stores a category in the group "Others" (isDelete 0) and saves.
-    [[nodiscard]] bool saveNewExpenseCategory(const std::string& name, std::int64_t iconIdx) const;
-    [[nodiscard]] bool saveNewIncomeCategory(const std::string& name, std::int64_t iconIdx) const;
+    [[nodiscard]] base::Status saveNewExpenseCategory(const std::string& name, std::int64_t iconIdx) const;
+    [[nodiscard]] base::Status saveNewIncomeCategory(const std::string& name, std::int64_t iconIdx) const;
 
     // A stored row read back into a record.
     ExpenseData getExpense(const std::shared_ptr<Expense>& row) const;

@@ -400,6 +400,13 @@ void AccountTransferView::showMessage(const std::string& message) const
     alert->show();
 }
 
+void AccountTransferView::showFailure(const std::string& what, const base::Status& status) const
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(what, status.message(), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    alert->show();
+}
+
 void AccountTransferView::doneButtonTapped()
 {
     if (closing_)
@@ -439,10 +446,12 @@ void AccountTransferView::doneButtonTapped()
         showMessage(base::L("Negative Balance is not allowed during transfer"));
         return;
     }
-    if (!store.bookAccountTransfer(fromAccount_, toAccount_, amount_, crossCurrency ? receivedAmount_ : amount_,
-            kTransferCategory, date_, recurring_, endDate, notification_, comments_)) {
-        base::log("AccountTransferView -> the transfer was not saved");
-        showMessage(base::L("The transfer could not be saved."));
+    auto booked
+        = store.bookAccountTransfer(fromAccount_, toAccount_, amount_, crossCurrency ? receivedAmount_ : amount_,
+            kTransferCategory, date_, recurring_, endDate, notification_, comments_);
+    if (!booked) {
+        base::log("AccountTransferView -> the transfer was not saved: " + booked.message());
+        showFailure(base::L("The transfer could not be saved."), booked);
         return;
     }
     base::log("Account transfer booked");

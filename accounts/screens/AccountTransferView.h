@@ -10,6 +10,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
+#include "platform/base/Status.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "store/PurseAppModel.h"
@@ -102,6 +103,8 @@ private:
     void openInAnimation();
     void closeInAnimation();
     void showMessage(const std::string& message) const;
+    // An alert titled `what` (what failed) that gives the store's reason.
+    void showFailure(const std::string& what, const base::Status& status) const;
     void chooseFromList(const std::string& title, const std::vector<std::string>& options,
         void (AccountTransferView::*chosen)(const std::string&));
 

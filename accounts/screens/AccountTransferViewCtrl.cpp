@@ -389,6 +389,13 @@ void AccountTransferViewCtrl::showMessage(const std::string& message)
     presentViewController(alert, true);
 }
 
+void AccountTransferViewCtrl::showFailure(const std::string& what, const base::Status& status)
+{
+    auto alert = ui::AlertController::alertControllerWithTitle(what, status.message(), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    presentViewController(alert, true);
+}
+
 void AccountTransferViewCtrl::showMissingInput(const std::string& message)
 {
     std::weak_ptr<AccountTransferViewCtrl> weak = self();
@@ -444,11 +451,12 @@ void AccountTransferViewCtrl::commitTransfer()
         showMessage(base::L("Negative Balance is not allowed during transfer"));
         return;
     }
-    if (!store.bookAccountTransfer(fromAccount_, toAccount_, transferAmount_,
-            crossCurrency ? receivedAmount_ : transferAmount_, kTransferCategory, transferStartDate_,
-            isTransferRepeat_ ? transferRepeatType_ : "None", endDate, selectedNotification_, commentString_)) {
-        base::log("AccountTransferViewCtrl -> the transfer was not saved");
-        showMessage(base::L("The transfer could not be saved."));
+    auto booked = store.bookAccountTransfer(fromAccount_, toAccount_, transferAmount_,
+        crossCurrency ? receivedAmount_ : transferAmount_, kTransferCategory, transferStartDate_,
+        isTransferRepeat_ ? transferRepeatType_ : "None", endDate, selectedNotification_, commentString_);
+    if (!booked) {
+        base::log("AccountTransferViewCtrl -> the transfer was not saved: " + booked.message());
+        showFailure(base::L("The transfer could not be saved."), booked);
         return;
     }
     base::log("Account transfer booked");

@@ -14,6 +14,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
+#include "platform/base/Status.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "store/PurseAppModel.h"
@@ -109,6 +110,8 @@ private:
     void refreshFormatter();
     void refreshAmountTexts();
     void showMessage(const std::string& message);
+    // An alert titled `what` (what failed) that gives the store's reason.
+    void showFailure(const std::string& what, const base::Status& status);
     void showMissingInput(const std::string& message);
     void showSelectAccount(const std::string& side);
     void push(const std::shared_ptr<ui::ViewController>& editor);

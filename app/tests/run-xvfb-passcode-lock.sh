@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The passcode lock in a real window: a passcode set on the Passcode Lock screen is asked for at
 # the next start; a wrong code is refused and the right one unlocks. The passcode's own file holds
-# it only as a slow hash, and the settings file not at all.
+# it only as a slow hash, and the settings file not at all. A deleted or unreadable passcode file
+# keeps the lock on and the lock screen says so; removing the unreadable one turns the lock off.
 #
 # usage: run-xvfb-passcode-lock.sh <path to tallibo>
 set -euo pipefail
@@ -60,4 +61,54 @@ grep -q 'Lock lifted' "$log" && fail "a wrong passcode lifted the lock"
 type_code "$passcode" 'Lock lifted'
 grep -q "$passcode" "$log" && fail "the log holds the passcode"
 app_stop
-echo "xvfb passcode lock: the passcode set in the settings locked the next start; a wrong code was refused, the right one unlocked"
+cp "$passcode_file" "$work/passcode.kept"
+
+# Starts the app, waits for the unlock step, checks that it tells the passcode file's problem ($1:
+# missing or unreadable), and that the right passcode, which cannot be checked, does not unlock.
+locked_with_problem() {
+    local problem=$1
+    : >"$log"
+    app_start
+    xvfb_wait_for_line "$log" 'Passcode step shown: kPasscodeViewTypeLogin' 300 >/dev/null \
+        || fail "the lock did not show at the start ($problem passcode file)"
+    grep -q "Passcode file problem shown: $problem\$" "$log" || fail "the lock screen did not tell the $problem file"
+    app_find_window
+    type_code "$passcode" "Passcode file problem shown: $problem\$"
+    grep -q 'Passcode not checked' "$log" || fail "the passcode was checked against a $problem file"
+    grep -q 'Lock lifted' "$log" && fail "a $problem passcode file lifted the lock"
+    app_stop
+}
+
+# 3. The passcode file deleted, then replaced by a link to nowhere: the lock stays on, says the
+# file is missing, and writes no file in its place. Put back, it lets the passcode in again.
+rm "$passcode_file"
+locked_with_problem missing
+[ -e "$passcode_file" ] && fail "a new passcode file was written for a deleted one"
+ln -s "$work/home/Preferences/nowhere.json" "$passcode_file"
+locked_with_problem missing
+[ -L "$passcode_file" ] || fail "the link to nowhere was replaced"
+rm "$passcode_file"
+cp "$work/passcode.kept" "$passcode_file"
+: >"$log"
+app_start
+xvfb_wait_for_line "$log" 'Passcode step shown: kPasscodeViewTypeLogin' 300 >/dev/null \
+    || fail "the lock did not show with the passcode file put back"
+app_find_window
+type_code "$passcode" 'Lock lifted'
+app_stop
+
+# 4. A passcode file that cannot be read (a folder in its place: reading it fails even for an
+# administrator): the lock stays on and says so. Removed, as the lock screen says, the lock is off
+# and the app takes clicks.
+rm "$passcode_file"
+mkdir "$passcode_file"
+locked_with_problem unreadable
+rmdir "$passcode_file"
+: >"$log"
+app_open
+app_click_until 337 645 'Tab shown: Settings' "the app stayed locked after the unreadable passcode file was removed"
+grep -q 'Lock cover shown' "$log" && fail "the lock showed after the unreadable passcode file was removed"
+app_stop
+grep -q '"kAppPasscodeEnabled": *false' "$passcode_file" || fail "the new passcode file does not say the lock is off"
+echo "xvfb passcode lock: the passcode set in the settings locked the next start; a wrong code was refused, the right one unlocked;" \
+    "a deleted, linked-away or unreadable passcode file kept the lock on and was named; removing the unreadable one turned the lock off"

@@ -256,8 +256,8 @@ TEST_F(AddScreenTest, ADateFarFromTodayIsAskedAboutBeforeSaving)
     }
 }
 
-// A save the store refuses is told to the user; the screen stays open with the typed values and
-// the delegate hears nothing.
+// A save the store refuses is told to the user, with the store's reason (once only "could not be
+// saved"); the screen stays open with the typed values and the delegate hears nothing.
 TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
 {
     open();
@@ -267,6 +267,7 @@ TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
     ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
     ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_TRUE(driver.find(base::L("The transaction could not be saved. Please try again.")));
+    EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the reason is shown";
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(completion->calls, 0);
     EXPECT_EQ(screen->amount_(), base::Decimal(40));

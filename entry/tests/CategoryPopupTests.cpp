@@ -100,6 +100,7 @@ TEST_F(CategoryPopups, NewCategoryTellsOfAFailedSaveAndStoresNothing)
     host->driver.pressKey(ui::Key::Return);
     host->driver.advance(1);
     EXPECT_TRUE(host->driver.find("The category could not be saved. Please try again."));
+    EXPECT_TRUE(host->driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the reason is shown";
     ASSERT_TRUE(host->driver.tap("Ok").isOk());
     host->driver.advance(1);
     EXPECT_TRUE(entrytest::PopupHost::isShown(popup));

@@ -55,12 +55,12 @@ protected:
             ExpenseData expense;
             static_cast<TransactionData&>(expense) = record;
             expense.transactionType_ = "Expense";
-            ok = IncomeExpDBInterface().saveExpense(expense);
+            ok = IncomeExpDBInterface().saveExpense(expense).isOk();
         } else {
             IncomeData income;
             static_cast<TransactionData&>(income) = record;
             income.transactionType_ = "Income";
-            ok = IncomeExpDBInterface().saveIncome(income);
+            ok = IncomeExpDBInterface().saveIncome(income).isOk();
         }
         EXPECT_TRUE(ok);
         auto all = rows(isExpense ? "Expense" : "Income");

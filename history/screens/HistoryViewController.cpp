@@ -517,7 +517,7 @@ void HistoryViewController::deleteRecordFromTableView(const HistoryRow& row)
         loadTableView();
         return;
     }
-    historyCrl_->deleteRow(row);
+    transactionrows::deleteFromStore(self(), row, &HistoryViewController::loadTableView);
     const bool searching = isSearchActive_;
     const auto shownIndex = transactionrows::removeRow(searching ? transactionSearchArr_ : transactionsArr_, row);
     // The other list must not keep the row either, or it would come back when search ends.

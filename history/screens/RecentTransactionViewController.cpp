@@ -168,7 +168,7 @@ void RecentTransactionViewController::deleteRecordFromTableView(const HistoryRow
         loadTableView();
         return;
     }
-    historyCrl_->deleteRow(row);
+    transactionrows::deleteFromStore(self(), row, &RecentTransactionViewController::loadTableView);
     if (const auto index = transactionrows::removeRow(transactionsArr_, row))
         transactionrows::deleteTableRow(*tableView_, *index);
     showEmptyMessageIfNeeded();

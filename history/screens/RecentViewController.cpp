@@ -189,7 +189,7 @@ void RecentViewController::didDeleteTapped()
 void RecentViewController::deleteRecordFromTableView(const HistoryRow& row)
 {
     if (!row.isGone())
-        HistoryController().deleteRow(row);
+        transactionrows::deleteFromStore(self(), row, &RecentViewController::fillTableDetails);
     std::erase_if(listContent_, [&](const HistoryRow& each) { return each.isSameRow(row); });
     recentTableView_->reloadData();
 }

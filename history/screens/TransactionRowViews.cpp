@@ -91,6 +91,15 @@ void askToDelete(std::function<void()> confirmed, std::function<void()> cancelle
     base::log("Asked: " + message);
 }
 
+void tellDeletionFailed(const std::string& reason)
+{
+    const auto title = base::L("The transaction could not be deleted.");
+    auto alert = ui::AlertController::alertControllerWithTitle(title, reason, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
+    alert->show();
+    base::log("Told: " + title + " " + reason);
+}
+
 std::optional<int> removeRow(std::vector<HistoryRow>& rows, const HistoryRow& row)
 {
     auto found = std::find_if(rows.begin(), rows.end(), [&](const HistoryRow& each) { return each.isSameRow(row); });

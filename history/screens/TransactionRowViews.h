@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "history/HistoryController.h"
 #include "history/HistoryRow.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NumberFormatter.h"
+#include "platform/base/Status.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/TableView.h"
 
@@ -20,8 +22,8 @@ class HistorySwipeTableViewCell;
 class HistoryViewControllerObserver;
 
 // What History and the recent lists share about their transaction rows: the icon tiles' colours,
-// the row set-up with its left swipe, the view behind a swiped row, the delete question and
-// taking a deleted row off the screen. Main thread.
+// the row set-up with its left swipe, the view behind a swiped row, the delete question, the
+// deletion itself and taking a deleted row off the screen. Main thread.
 namespace transactionrows {
 
 inline constexpr double kEstimatedRowHeight = 140;
@@ -60,6 +62,27 @@ void askToDelete(
             if (auto owner = weak.lock())
                 ((*owner).*table)->reloadData();
         });
+}
+
+// Says that a deletion failed, with the store's reason, in a one-button alert.
+void tellDeletionFailed(const std::string& reason);
+
+// Has the store delete `row` in the background. When its save fails, the deletion is rolled back:
+// the alert says why and `screen` loads its list again (`reload`), which shows the row again. Only
+// the alert once the screen is gone.
+template <typename Screen>
+void deleteFromStore(const std::shared_ptr<Screen>& screen, const HistoryRow& row, void (Screen::*reload)())
+{
+    std::weak_ptr<Screen> weak = screen;
+    HistoryController().deleteRow(row, [weak, reload](const base::Status& status) {
+        if (status.isOk())
+            return;
+        base::Dispatch::main().async([weak, reload, reason = status.message()] {
+            tellDeletionFailed(reason);
+            if (auto owner = weak.lock())
+                ((*owner).*reload)();
+        });
+    });
 }
 
 // Removes the row with the same identity as `row` from `rows`; answers where it was, if it was there.

@@ -209,22 +209,30 @@ TEST_F(History, DayRuleBooksRecurringItemsPastTheYearEnd)
 
 // Starts a background deletion with `start`, handing it the callback that says it is done, and
 // waits for that callback (up to 20 s). Answers whether it came in time.
-[[nodiscard]] bool finishes(const std::function<void(std::function<void()>)>& start)
+// `result`, when given, receives what the callback was told.
+[[nodiscard]] bool finishes(
+    const std::function<void(HistoryController::DeleteDone)>& start, base::Status* result = nullptr)
 {
     struct Completion {
         std::mutex mutex;
         std::condition_variable done;
         bool finished = false;
+        base::Status status;
     };
     // Shared with the callback, which may still come after a wait that gave up.
     auto completion = std::make_shared<Completion>();
-    start([completion] {
+    start([completion](const base::Status& status) {
         std::lock_guard lock(completion->mutex);
         completion->finished = true;
+        completion->status = status;
         completion->done.notify_one();
     });
     std::unique_lock lock(completion->mutex);
-    return completion->done.wait_for(lock, std::chrono::seconds(20), [&] { return completion->finished; });
+    if (!completion->done.wait_for(lock, std::chrono::seconds(20), [&] { return completion->finished; }))
+        return false;
+    if (result)
+        *result = completion->status;
+    return true;
 }
 
 TEST_F(History, BackgroundDeletionKeepsBalancesTrue)
@@ -232,16 +240,55 @@ TEST_F(History, BackgroundDeletionKeepsBalancesTrue)
     auto row = expense("8", at(2026, 1, 15, 18)); // later today: counted in the balance
     expense("2", at(2026, 1, 3));
     ASSERT_EQ(account->decimal("totalExpense"), dec("10"));
-    ASSERT_TRUE(finishes([&](std::function<void()> done) { HistoryController().deleteExpense(row, std::move(done)); }));
+    ASSERT_TRUE(
+        finishes([&](HistoryController::DeleteDone done) { HistoryController().deleteExpense(row, std::move(done)); }));
     EXPECT_EQ(account->decimal("totalExpense"), dec("2"));
     EXPECT_EQ(countOf("Expense"), 1u);
     EXPECT_FALSE(context->hasChanges());
 }
 
+// Used to go wrong: the background deletion called back the same whether its save had worked or
+// not, so the screen took the row away though the store had rolled its deletion back. The callback
+// now hears the save's failure, with its reason, and the row and the balance are as they were.
+TEST_F(History, AFailedBackgroundDeletionSaysSoAndKeepsTheRow)
+{
+    auto row = expense("8", at(2026, 1, 3));
+    expense("2", at(2026, 1, 4));
+    const struct {
+        const char* name;
+        std::function<void(HistoryController::DeleteDone)> start;
+    } deletions[] = {
+        { "deleteExpense", [&](HistoryController::DeleteDone done) { HistoryController().deleteExpense(row, done); } },
+        { "deleteRow",
+            [&](HistoryController::DeleteDone done) {
+                HistoryController().deleteRow(HistoryRow::fromObject(row), done);
+            } },
+    };
+    for (const auto& deletion : deletions) {
+        SCOPED_TRACE(deletion.name);
+        poisonNextSave();
+        base::Status status;
+        ASSERT_TRUE(finishes(deletion.start, &status));
+        EXPECT_FALSE(status.isOk());
+        EXPECT_NE(status.message().find("Poison.mustBeSet"), std::string::npos) << status.message();
+        EXPECT_FALSE(row->isDeleted());
+        EXPECT_EQ(countOf("Expense"), 2u);
+        EXPECT_EQ(account->decimal("totalExpense"), dec("10"));
+        EXPECT_FALSE(context->hasChanges());
+    }
+    // With the store healthy again the same deletion goes through and says so.
+    base::Status status = base::Status::error("not called");
+    ASSERT_TRUE(
+        finishes([&](HistoryController::DeleteDone done) { HistoryController().deleteExpense(row, done); }, &status));
+    EXPECT_TRUE(status.isOk()) << status.message();
+    EXPECT_EQ(countOf("Expense"), 1u);
+}
+
 // Waits (up to 20 s) for a background deletion to finish.
 void deleteAndWait(const HistoryRow& row)
 {
-    ASSERT_TRUE(finishes([&](std::function<void()> done) { HistoryController().deleteRow(row, std::move(done)); }));
+    ASSERT_TRUE(
+        finishes([&](HistoryController::DeleteDone done) { HistoryController().deleteRow(row, std::move(done)); }));
 }
 
 // What a listing shows, row by row: kind, category, amount, date and comments.

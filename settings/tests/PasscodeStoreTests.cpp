@@ -1,10 +1,11 @@
-// Where the passcode and the lock's flag are kept: a damaged settings file, an old settings file
-// or a damaged file of the passcode's own never takes the lock away, and a failed write never
-// reads as done.
+// Where the passcode and the lock's flag are kept: a damaged settings file, an old settings file,
+// a damaged, unreadable or lost file of the passcode's own never takes the lock away, and a
+// failed write never reads as done.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -77,6 +78,7 @@ protected:
     void TearDown() override
     {
         base::AtomicFile::setBeforeRenameForTesting({});
+        PasscodeStore::failOpeningForTesting(false);
         Passcode::instance().reset();
         PasscodeStore::useFastHashingForTesting(false);
         setenv("TALLIBO_HOME", base::testing::testHome().c_str(), 1);
@@ -271,5 +273,166 @@ TEST_F(PasscodeStoreTest, AFailedWriteKeepsTheOldPasscodeAndSaysSo)
         EXPECT_EQ(fileText(PasscodeStore::file()), before);
         EXPECT_TRUE(PasscodeStore::matches("2468"));
         EXPECT_EQ(describe(PasscodeStore::lockState()), "on");
+    }
+}
+
+namespace {
+
+// What the lock screen says now, "" without one.
+std::string lockMessage()
+{
+    auto* screen = Passcode::instance().passcodeScreen();
+    return screen ? screen->messageText() : "";
+}
+
+bool says(const std::string& message, const std::string& part)
+{
+    return message.find(part) != std::string::npos;
+}
+
+} // namespace
+
+// Used to go wrong: deleting the passcode file, or putting a link to nowhere in its place, was
+// read as "never set": the app started unlocked and wrote a new file with the lock off. Once the
+// lock is on, a missing file keeps it on and the lock screen says which file is missing and how
+// to get in; putting the file back lets the passcode in again, and removing the settings' record
+// turns the lock off.
+TEST_F(PasscodeStoreTest, AMissingPasscodeFileKeepsTheLockOn)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> lose;
+    };
+    const Case cases[] = {
+        { "deleted", [](const std::filesystem::path& file) { std::filesystem::remove(file); } },
+        { "a link to nowhere",
+            [](const std::filesystem::path& file) {
+                std::filesystem::remove(file);
+                std::filesystem::create_symlink(file.parent_path() / "gone.json", file);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome(c.name);
+        ASSERT_TRUE(PasscodeStore::setPasscode("4827"));
+        ASSERT_TRUE(PasscodeStore::setEnabled(true));
+        const auto file = PasscodeStore::file();
+        const auto kept = fileText(file);
+        c.lose(file);
+
+        EXPECT_EQ(describe(PasscodeStore::lockState()), "unknown");
+        EXPECT_EQ(PasscodeStore::fileProblem(), PasscodeStore::FileProblem::Missing);
+        EXPECT_FALSE(PasscodeStore::matches("4827"));
+        EXPECT_FALSE(PasscodeStore::setEnabled(false));
+        EXPECT_FALSE(std::filesystem::exists(file)) << "no new file was written in its place";
+        EXPECT_EQ(lockDecision(), "login");
+        auto message = lockMessage();
+        EXPECT_TRUE(says(message, file.string())) << message;
+        EXPECT_TRUE(says(message, "is missing")) << message;
+        EXPECT_TRUE(says(message, base::Defaults::standard().file().string())) << message;
+        // The passcode cannot be checked; the screen does not call it wrong.
+        ASSERT_TRUE(driver.typeText("4827").isOk());
+        ASSERT_TRUE(waitForPasscodeChecks(driver));
+        EXPECT_TRUE(Passcode::instance().isLocked());
+        EXPECT_EQ(lockMessage(), message);
+
+        // The file put back: the passcode opens the lock again.
+        std::filesystem::remove(file);
+        replaceFile(file, kept);
+        EXPECT_EQ(describe(PasscodeStore::lockState()), "on");
+        EXPECT_EQ(lockDecision(), "login");
+        EXPECT_EQ(lockMessage(), "");
+        ASSERT_TRUE(driver.typeText("4827").isOk());
+        ASSERT_TRUE(waitForPasscodeChecks(driver));
+        EXPECT_FALSE(Passcode::instance().isLocked());
+
+        // Lost again, and the settings' record removed as the lock screen says: the lock is off.
+        c.lose(file);
+        auto& defaults = base::Defaults::standard();
+        defaults.removeObjectForKey(PasscodeStore::kLockInFileKey);
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_EQ(describe(PasscodeStore::lockState()), "off");
+        EXPECT_EQ(lockDecision(), "unlocked");
+    }
+}
+
+// Which losses keep the lock on: only those of a file that said the lock was on, whichever
+// version wrote it. A file with the lock off, lost, leaves the lock off as it was.
+TEST_F(PasscodeStoreTest, OnlyALostFileWithTheLockOnKeepsTheLock)
+{
+    struct Case {
+        const char* name;
+        std::string file; // what the passcode file held before it was lost; %H is a hash of "1357"
+        const char* state; // once it is gone
+    };
+    const Case cases[] = {
+        { "lock on", R"({"kAppPasscodeEnabled": true, "kAppPasscodeHash": "%H"})", "unknown" },
+        { "lock turned off", R"({"kAppPasscodeEnabled": false, "kAppPasscodeHash": "%H"})", "off" },
+        { "never set", R"({"kAppPasscodeEnabled": false})", "off" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome(c.name);
+        // Written as by a version that kept no record in the settings: the first read makes it.
+        std::filesystem::create_directories(PasscodeStore::file().parent_path());
+        replaceFile(PasscodeStore::file(), replaced(c.file, hash));
+        (void)PasscodeStore::lockState();
+        std::filesystem::remove(PasscodeStore::file());
+        EXPECT_EQ(describe(PasscodeStore::lockState()), c.state);
+        EXPECT_EQ(lockDecision(), std::string(c.state) == "off" ? "unlocked" : "login");
+    }
+}
+
+// Used to go wrong: with a passcode file that could not be read, the right passcode was answered
+// "Invalid Password. Try Again!" for ever, and why was only in the log. The lock screen now says
+// that the file cannot be read, names it and says that removing it turns the lock off, which it
+// does.
+TEST_F(PasscodeStoreTest, AnUnreadablePasscodeFileIsNamedOnTheLockScreen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> spoil;
+        std::function<void(const std::filesystem::path&)> remove;
+    };
+    auto removeFile = [](const std::filesystem::path& file) { std::filesystem::remove(file); };
+    const Case cases[] = {
+        // Refused to open, as for a file without read permission.
+        { "refused", [](const std::filesystem::path&) { PasscodeStore::failOpeningForTesting(true); },
+            [](const std::filesystem::path& file) {
+                PasscodeStore::failOpeningForTesting(false);
+                std::filesystem::remove(file);
+            } },
+        { "a folder in its place",
+            [](const std::filesystem::path& file) {
+                std::filesystem::remove(file);
+                std::filesystem::create_directory(file);
+            },
+            removeFile },
+        { "cut short", [](const std::filesystem::path& file) { replaceFile(file, R"({"kAppPasscodeEnabled": tr)"); },
+            removeFile },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome(c.name);
+        ASSERT_TRUE(PasscodeStore::setPasscode("4827"));
+        ASSERT_TRUE(PasscodeStore::setEnabled(true));
+        const auto file = PasscodeStore::file();
+        c.spoil(file);
+
+        EXPECT_EQ(PasscodeStore::fileProblem(), PasscodeStore::FileProblem::Unreadable);
+        EXPECT_EQ(lockDecision(), "login");
+        const auto message = lockMessage();
+        EXPECT_TRUE(says(message, file.string())) << message;
+        EXPECT_TRUE(says(message, "cannot be read")) << message;
+        EXPECT_TRUE(says(message, "Remove that file to turn the lock off")) << message;
+        ASSERT_TRUE(driver.typeText("4827").isOk());
+        ASSERT_TRUE(waitForPasscodeChecks(driver));
+        EXPECT_TRUE(Passcode::instance().isLocked());
+        EXPECT_EQ(lockMessage(), message) << "not called a wrong passcode";
+
+        // Doing what it says turns the lock off.
+        c.remove(file);
+        EXPECT_EQ(describe(PasscodeStore::lockState()), "off");
+        EXPECT_EQ(lockDecision(), "unlocked");
     }
 }

@@ -81,7 +81,8 @@ protected:
     static void forgetPasscode()
     {
         std::filesystem::remove(PasscodeStore::file());
-        for (auto key : { PasscodeStore::kHashKey, PasscodeStore::kEnabledKey, PasscodeStore::kPlainKey })
+        for (auto key : { PasscodeStore::kHashKey, PasscodeStore::kEnabledKey, PasscodeStore::kPlainKey,
+                 PasscodeStore::kLockInFileKey })
             base::Defaults::standard().removeObjectForKey(key);
         ASSERT_TRUE(base::Defaults::standard().synchronize());
     }

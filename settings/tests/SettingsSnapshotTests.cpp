@@ -16,6 +16,7 @@
 #include "interface/ThemeConstants.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -103,6 +104,42 @@ TEST_F(SettingsSnapshotTest, PasscodeScreens)
     ASSERT_TRUE(driver.typeText("9").isOk());
     ASSERT_TRUE(tablet.snapshot("settings-lock-tablet.png").isOk());
     Passcode::instance().reset();
+    PasscodeStore::useFastHashingForTesting(false);
+}
+
+// The lock screen telling a missing passcode file (phone, light and dark) and an unreadable one
+// (tablet): the long message with its paths wraps below the boxes.
+TEST_F(SettingsSnapshotTest, LockScreenTellingThePasscodeFilesProblem)
+{
+    PasscodeStore::useFastHashingForTesting(true);
+    ASSERT_TRUE(PasscodeStore::setPasscode("1234"));
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    auto kept = PasscodeStore::file();
+    kept += ".kept";
+    std::filesystem::rename(PasscodeStore::file(), kept);
+    for (const char* theme : { "Tallibo Light", "Emerald Dark" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        CustomThemes::setCustomThemes();
+        Passcode::instance().reset();
+        show(std::make_shared<ui::ViewController>());
+        Passcode::instance().setWindow_(window);
+        Passcode::instance().validateApplicationPasscodeSettings();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        ASSERT_TRUE(
+            driver.snapshot(std::string("settings-lock-file-missing-") + (theme[8] == 'L' ? "light" : "dark") + ".png")
+                .isOk());
+    }
+    std::filesystem::create_directory(PasscodeStore::file());
+    Passcode::instance().reset();
+    host::Driver tablet("iPad");
+    show(std::make_shared<ui::ViewController>());
+    Passcode::instance().setWindow_(window);
+    Passcode::instance().validateApplicationPasscodeSettings();
+    ASSERT_TRUE(tablet.pumpUntilIdle());
+    ASSERT_TRUE(tablet.snapshot("settings-lock-file-unreadable-tablet.png").isOk());
+    Passcode::instance().reset();
+    std::filesystem::remove(PasscodeStore::file());
+    std::filesystem::rename(kept, PasscodeStore::file());
     PasscodeStore::useFastHashingForTesting(false);
 }
 

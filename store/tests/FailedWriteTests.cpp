@@ -56,7 +56,7 @@ struct Insert {
 TEST_F(FailedWrites, InsertsWhileAnotherConnectionHoldsTheWriteLock)
 {
     const Insert inserts[] = {
-        { "an expense", [&] { return IncomeExpDBInterface().saveExpense(expense("12.50")); } },
+        { "an expense", [&] { return IncomeExpDBInterface().saveExpense(expense("12.50")).isOk(); } },
         { "an account",
             [&] { return AccountManager().addAccountWithName("Trip", at(2026, 1, 1), "EUR", 0) != nullptr; } },
         { "a category",
@@ -117,6 +117,84 @@ TEST_F(FailedWrites, SavesOnAFullDisk)
     EXPECT_TRUE(IncomeExpDBInterface().saveExpense(expense("3")));
     EXPECT_EQ(countOf("Expense"), static_cast<std::size_t>(saved) + 1);
     EXPECT_EQ(account->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(account));
+}
+
+// Used to go wrong: every write of the facade answered a bare false, so the screens could only
+// say "could not be saved" with no reason. Each write now answers why: the store's own words for
+// a failed save, and the rule that refused what it was given.
+TEST_F(FailedWrites, EachWriteOfTheFacadeSaysWhy)
+{
+    auto other = makeAccount("Bank");
+    auto row
+        = ExpenseControl().addNewExpenseWithAmount(dec("4"), "Food", at(2026, 1, 10, 12), "None", "", nullptr, account);
+    ASSERT_TRUE(context->save().isOk());
+    IncomeExpDBInterface facade;
+    struct Write {
+        const char* name;
+        std::function<base::Status()> run;
+    };
+    const Write saves[] = {
+        { "saveExpense", [&] { return facade.saveExpense(expense("12.50")); } },
+        { "saveIncome",
+            [&] {
+                IncomeData income;
+                static_cast<TransactionData&>(income) = expense("30");
+                income.category_ = "Salary";
+                return facade.saveIncome(income);
+            } },
+        { "addExpense", [&] { return facade.addExpense(expense("3"), nullptr); } },
+        { "updateExpense",
+            [&] {
+                row->setValue("amount", dec("5"));
+                return facade.updateExpense(row);
+            } },
+        { "updateAccountBalances", [&] { return facade.updateAccountBalances(); } },
+        { "bookAccountTransfer",
+            [&] {
+                return facade.bookAccountTransfer(
+                    account, other, dec("5"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", "");
+            } },
+        { "saveNewExpenseCategory", [&] { return facade.saveNewExpenseCategory("Books", 0); } },
+    };
+    for (const auto& write : saves) {
+        SCOPED_TRACE(write.name);
+        const auto before = state();
+        poisonNextSave();
+        auto status = write.run();
+        EXPECT_FALSE(status.isOk());
+        EXPECT_EQ(status.message(), "cannot save: Poison.mustBeSet is required but not set");
+        EXPECT_FALSE(context->hasChanges());
+        EXPECT_EQ(state(), before);
+    }
+
+    auto noAccount = expense("12.50");
+    noAccount.accounts_ = nullptr;
+    const struct {
+        const char* name;
+        std::function<base::Status()> run;
+        const char* reason;
+    } refusals[] = {
+        { "amount 0", [&] { return facade.saveExpense(expense("0")); }, "The amount is missing or 0" },
+        { "no account", [&] { return facade.saveExpense(noAccount); }, "The transaction has no account" },
+        { "transfer to no account",
+            [&] {
+                return facade.bookAccountTransfer(
+                    account, nullptr, dec("5"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", "");
+            },
+            "An account of the transfer is missing" },
+        { "one currency, two amounts",
+            [&] {
+                return facade.bookAccountTransfer(account, other, dec("5"), dec("6"), "Account Transfer",
+                    at(2026, 1, 14), "None", std::nullopt, "None", "");
+            },
+            "Between accounts of one currency the amount received must be the amount sent" },
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        const auto before = state();
+        EXPECT_EQ(refusal.run().message(), refusal.reason);
+        EXPECT_EQ(state(), before);
+    }
 }
 
 } // namespace

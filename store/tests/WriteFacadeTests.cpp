@@ -341,8 +341,10 @@ TEST_F(Transfers, AcrossCurrenciesEachLegInItsOwnCurrency)
         { "a repetition across currencies", euros, "10", "9", "Monthly", false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(facade.bookAccountTransfer(account, c.to, dec(c.amount), dec(c.received), "Account Transfer",
-                      at(2026, 1, 14), c.recurringType, std::nullopt, "None", ""),
+        EXPECT_EQ(facade
+                      .bookAccountTransfer(account, c.to, dec(c.amount), dec(c.received), "Account Transfer",
+                          at(2026, 1, 14), c.recurringType, std::nullopt, "None", "")
+                      .isOk(),
             c.booked)
             << c.what;
     EXPECT_EQ(legs(context),

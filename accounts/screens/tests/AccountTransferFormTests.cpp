@@ -156,6 +156,25 @@ TEST_F(TransferForm, RefusalsKeepTheFormWithTheirMessage)
     EXPECT_EQ(balance("Cash"), "20");
 }
 
+// A transfer the store failed to save used to be told without a reason. The alert now gives the
+// store's, and the form stays with nothing booked.
+TEST_F(TransferForm, AFailedSaveIsToldWithItsReason)
+{
+    pick("From", "Cash");
+    pick("To", "Card");
+    typeAmount("5");
+    poisonNextSave();
+    EXPECT_TRUE(driver.tapId("transfer.back").isOk());
+    driver.advance(1);
+    EXPECT_TRUE(driver.find("The transfer could not be saved."));
+    EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the reason is shown";
+    EXPECT_TRUE(driver.tap("Ok").isOk());
+    driver.advance(1);
+    EXPECT_TRUE(formShown());
+    EXPECT_EQ(rows("Expense") + rows("Income"), 0u);
+    EXPECT_EQ(balance("Cash"), "20");
+}
+
 TEST_F(TransferForm, AForeverRepetitionBooksBothLegsAndATemplateWithoutEnd)
 {
     pick("From", "Cash");

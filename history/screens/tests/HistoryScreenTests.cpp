@@ -343,6 +343,36 @@ TEST_F(HistoryScreen, DeleteAsksFirstAndDeletesTheRowAskedAbout)
     EXPECT_EQ(account->decimal("totalExpense"), dec("835.50"));
 }
 
+// Used to go wrong: a deletion whose save failed took the row off the list all the same, though
+// the store had rolled it back, and nobody was told. The screen now says so, with the reason,
+// and shows the row again.
+TEST_F(HistoryScreen, AFailedDeletionIsToldAndTheRowComesBack)
+{
+    show();
+    const auto before = rowsText();
+    ASSERT_EQ(before.substr(0, 41), "Food $12.50 Jan 15, 2026; Travel $45.25 J");
+    poisonNextSave();
+    {
+        auto status = driver.tapTag(HistorySwipeTableViewCell::kDeleteTagOffset + 1);
+        ASSERT_TRUE(status.isOk()) << status.message();
+    } // Travel
+    {
+        auto status = driver.tap("Ok");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    ASSERT_TRUE(pumpUntil(driver, [&] { return driver.find("The transaction could not be deleted.") != nullptr; }))
+        << "the failure was not told";
+    EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << driver.dumpTree();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(rowsText(), before);
+    EXPECT_EQ(countOf("Expense"), 4u);
+    EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 item) | $857.75 (3 items)");
+    {
+        auto status = driver.tap("Ok");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+}
+
 // A row deleted while searching leaves both lists at once, and asking to delete it again (a stale
 // swipe or a second answer) changes nothing: the copy knows its row is gone.
 TEST_F(HistoryScreen, DeletedRowIsNeverShownOrTouchedAgain)

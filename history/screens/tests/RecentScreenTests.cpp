@@ -194,4 +194,26 @@ TEST_F(RecentScreens, TabletRowOpensTheEditorThroughTheDelegate)
     EXPECT_EQ(countOf("Expense"), 13);
 }
 
+// Used to go wrong: the tablet list dropped a row whose deletion the store had rolled back, and
+// said nothing. It now tells the failure with its reason and shows the row again.
+TEST_F(RecentScreens, TabletListTellsAFailedDeletionAndKeepsTheRow)
+{
+    auto screen = std::make_shared<RecentViewController>();
+    screen->setRootViewCtrl_(frame);
+    show(screen);
+    ASSERT_TRUE(driver.tapView(screen->recentTableView_->cellForRowAtIndexPath({ 0, 1 })).isOk());
+    ASSERT_EQ(screen->listContent_.at(1).category(), "Salary");
+    poisonNextSave();
+    screen->didDeleteTapped();
+    driver.advance(1);
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+    ASSERT_TRUE(pumpUntil(driver, [&] { return driver.find("The transaction could not be deleted.") != nullptr; }))
+        << "the failure was not told";
+    EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set"));
+    EXPECT_EQ(countOf("Income"), 1u);
+    ASSERT_EQ(screen->listContent_.size(), 10u) << "the row is back";
+    EXPECT_EQ(screen->listContent_.at(1).category(), "Salary");
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+}
+
 } // namespace
