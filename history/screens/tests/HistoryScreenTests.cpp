@@ -12,6 +12,7 @@
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/tests/TextContrastCheck.h"
 #include "recurring/AutoTransactionController.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -486,6 +487,31 @@ TEST_F(HistoryScreen, SnapshotsInLightAndDarkThemes)
         ASSERT_TRUE(driver.snapshot(file + "_filter.png").isOk());
         ASSERT_TRUE(driver.tapId("historyFilter.0").isOk());
         ASSERT_TRUE(settle());
+    }
+}
+
+// Every text of History reads at 4.5:1 against what is drawn behind it, in every theme: the
+// rows' category titles were dimmed to 3.8:1, upcoming rows were light grey on white, the income
+// total green on white, and typed search text black on a dark field.
+TEST_F(HistoryScreen, EveryTextReadsInEveryTheme)
+{
+    AutoTransactionController::setShowUpcomingTransactions(true);
+    expense("9", at(2026, 1, 15, 12, 1), "Cinema"); // one minute ahead
+    for (const char* theme : { "Tallibo Dark", "Tangerine Dark", "Tangerine High Contrast", "Emerald Dark",
+             "Emerald High Contrast", "Aqua Dark", "Aqua High Contrast", "Fuchsia Dark", "Fuchsia High Contrast",
+             "Tallibo Light", "Purple Light", "Purplest" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        show();
+        driver.advance(0.2);
+        interfacetest::TextContrastCheck rows(*screen->view());
+        EXPECT_EQ(rows.faults(), "") << theme;
+        EXPECT_GE(rows.measured().size(), 20u) << theme;
+        screen->searchBar_->setText("Food");
+        driver.pumpUntilIdle();
+        EXPECT_EQ(interfacetest::TextContrastCheck(*screen->view()).faults(), "") << theme << ", searching";
+        if (std::string(theme) == "Tallibo Dark" || std::string(theme) == "Tallibo Light") {
+            EXPECT_TRUE(driver.snapshot(std::string("history_contrast_") + theme + ".png").isOk());
+        }
     }
 }
 
