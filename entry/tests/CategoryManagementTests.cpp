@@ -416,8 +416,9 @@ TEST_P(CategoryScreenPictures, EveryTextReadsInEveryTheme)
         screen->searchBar()->setText("Foo");
         host->driver.pumpUntilIdle();
         EXPECT_EQ(interfacetest::TextContrastCheck(*screen->view()).faults(), "") << theme << ", searching";
-        if (std::string(theme) == "Tangerine Dark")
+        if (std::string(theme) == "Tangerine Dark") {
             ASSERT_TRUE(host->driver.snapshot(std::string("categories-contrast-") + device + ".png").isOk());
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/TextContrast.h"
 #include "interface/tests/TextContrastCheck.h"
 #include "recurring/AutoTransactionController.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -463,13 +464,24 @@ TEST_F(HistoryScreen, RowsInTheFutureAreGreyAndIncomesGreen)
     auto today = cellAt(1);
     auto salary = cellAt(4);
     ASSERT_TRUE(upcoming && today && salary);
+    // Upcoming rows are grey, incomes green, the category dimmed: each only as light as still reads
+    // on the card (light grey, the green and the dimmed category used to fall below 4.5:1 on white).
+    const auto card = AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_;
+    auto readsOnCard = [&](ui::Color color) { return contrastRatio(composited(color, card), card) >= 4.5; };
     for (const auto& label :
-        { upcoming->categorYLbl_, upcoming->amountLbl_, upcoming->dateLbl_, upcoming->commentsLbl_ })
-        EXPECT_EQ(label->textColor(), ui::Color::lightGray());
-    EXPECT_EQ(today->categorYLbl_->textColor(), colors.detail_text_font_color_);
-    EXPECT_EQ(today->amountLbl_->textColor(), colors.text_font_color_);
+        { upcoming->categorYLbl_, upcoming->amountLbl_, upcoming->dateLbl_, upcoming->commentsLbl_ }) {
+        const auto color = label->textColor();
+        EXPECT_TRUE(color.r == color.g && color.g == color.b) << "grey";
+        EXPECT_TRUE(readsOnCard(color));
+    }
+    EXPECT_EQ(
+        today->categorYLbl_->textColor(), readableTextColor(card, colors.detail_text_font_color_.withAlpha(0.65)));
+    EXPECT_TRUE(readsOnCard(today->categorYLbl_->textColor()));
+    EXPECT_EQ(today->amountLbl_->textColor(), colors.text_font_color_.withAlpha(0.74));
     EXPECT_EQ(today->commentsLbl_->text(), "lunch with Anna");
-    EXPECT_EQ(salary->amountLbl_->textColor(), ui::Color::fromRGBA8(47, 195, 47));
+    EXPECT_EQ(salary->amountLbl_->textColor(), readableTextColor(card, ui::Color::fromRGBA8(47, 195, 47, 189)));
+    EXPECT_GT(salary->amountLbl_->textColor().g, 2 * salary->amountLbl_->textColor().r) << "green";
+    EXPECT_TRUE(readsOnCard(salary->amountLbl_->textColor()));
     EXPECT_EQ(salary->tag(), 4);
 }
 
