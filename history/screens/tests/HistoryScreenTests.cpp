@@ -479,7 +479,8 @@ TEST_F(HistoryScreen, RowsInTheFutureAreGreyAndIncomesGreen)
     EXPECT_TRUE(readsOnCard(today->categorYLbl_->textColor()));
     EXPECT_EQ(today->amountLbl_->textColor(), colors.text_font_color_.withAlpha(0.74));
     EXPECT_EQ(today->commentsLbl_->text(), "lunch with Anna");
-    EXPECT_EQ(salary->amountLbl_->textColor(), readableTextColor(card, ui::Color::fromRGBA8(47, 195, 47, 189)));
+    EXPECT_EQ(
+        salary->amountLbl_->textColor(), readableTextColor(card, ui::Color::fromRGBA8(47, 195, 47).withAlpha(0.74)));
     EXPECT_GT(salary->amountLbl_->textColor().g, 2 * salary->amountLbl_->textColor().r) << "green";
     EXPECT_TRUE(readsOnCard(salary->amountLbl_->textColor()));
     EXPECT_EQ(salary->tag(), 4);
