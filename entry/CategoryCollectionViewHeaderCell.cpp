@@ -1,6 +1,8 @@
 #include "entry/CategoryCollectionViewHeaderCell.h"
 
+#include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
+#include "interface/TextContrast.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
@@ -9,7 +11,9 @@ CategoryCollectionViewHeaderCell::CategoryCollectionViewHeaderCell()
 {
     setBackgroundColor(ui::Color::clear());
     label_->setFont(ui::Font::named("Avenir-Heavy", 17));
-    label_->setTextColor(colorWithHexString("666666").value_or(ui::Color::gray()));
+    // The grid's grey, lightened on dark themes' cards so that it reads there.
+    label_->setTextColor(readableTextColor(AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_,
+        colorWithHexString("666666").value_or(ui::Color::gray())));
     addSubview(label_);
 }
 

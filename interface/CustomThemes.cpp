@@ -4,6 +4,15 @@
 #include "platform/ui/Font.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
+#include "interface/TextContrast.h"
+
+namespace {
+
+// A destructive action's red, darker on light cards and lighter on dark ones so that it reads on both.
+const ui::Color kDarkDestructive = ui::Color::fromRGBA8(200, 0, 20);
+const ui::Color kLightDestructive = ui::Color::fromRGBA8(255, 110, 100);
+
+} // namespace
 
 void CustomThemes::setCustomThemes()
 {
@@ -25,9 +34,24 @@ void CustomThemes::setCustomThemes()
 
     // The text background is too light a selection on dark themes; a mid grey keeps the titles readable.
     auto& segments = ui::Appearance::segmentedControl();
-    segments.selectedSegmentTintColor = config.isDarkThemeSelected() ? hexColor("666666") : bg.text_bg_color_;
+    const auto selectedTint = config.isDarkThemeSelected() ? hexColor("666666") : bg.text_bg_color_;
+    segments.selectedSegmentTintColor = selectedTint;
     segments.normalTitleTextAttributes = { fg.text_font_color_, ui::Font::named("Avenir-Book", 17) };
-    segments.selectedTitleTextAttributes = { fg.theme_font_color_, ui::Font::named("Avenir-Medium", 17) };
+    segments.selectedTitleTextAttributes
+        = { readableTextColor(selectedTint, fg.theme_font_color_), ui::Font::named("Avenir-Medium", 17) };
+
+    // The platform's own light controls (search fields, alerts, action sheets) in the theme's colours.
+    auto& search = ui::Appearance::searchBar();
+    // Light themes keep the platform's grey field, which stands out from a light bar.
+    search.searchFieldBackgroundColor = config.isDarkThemeSelected() ? std::optional(bg.popup_bg_color_) : std::nullopt;
+    search.textColor = fg.text_font_color_;
+    search.placeholderColor = fg.detail_text_font_color_;
+    auto& alert = ui::Appearance::alert();
+    alert.backgroundColor = bg.popup_bg_color_;
+    alert.textColor = fg.text_font_color_;
+    alert.tintColor = readableTextColor(bg.popup_bg_color_, fg.theme_font_color_);
+    alert.destructiveColor = readableTextColor(
+        bg.popup_bg_color_, relativeLuminance(bg.popup_bg_color_) > 0.5 ? kDarkDestructive : kLightDestructive);
 
     ui::Appearance::barButtonItem().normalTitleTextAttributes
         = { fg.text_font_color_, ui::Font::named("Avenir-Book", 15) };

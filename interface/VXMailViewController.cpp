@@ -71,6 +71,8 @@ void VXMailViewController::viewDidLoad()
     double width = view()->bounds().size.width - 2 * kMargin;
     toField_ = std::make_shared<ui::TextField>(ui::Rect { { kMargin, kMargin }, { width, kRowHeight } });
     toField_->setPlaceholder(base::L("To"));
+    toField_->setTextColor(theme->fg_color_set_.text_font_color_);
+    toField_->setPlaceholderColor(theme->fg_color_set_.detail_text_font_color_);
     toField_->setText(joinAddresses(composer_.toRecipients()));
     toField_->setAccessibilityIdentifier("MailTo");
     view()->addSubview(toField_);

@@ -8,6 +8,7 @@
 #include "entry/VXDeciBoardView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -39,6 +40,23 @@ constexpr double kPadHeight = 260;
 const std::vector<std::string> kNotifications { "None", "5 minutes before", "10 minutes before", "15 minutes before",
     "30 minutes before", "1 hour before", "2 hours before", "4 hours before", "1 day before", "2 days before",
     "1 week before" };
+
+// The amount icon of the currency `formatter` writes: the dollar sign wherever the amount shows one,
+// the currency's own sign where the icon font has it, else a neutral note.
+const char* amountIconName(const std::shared_ptr<base::NumberFormatter>& formatter)
+{
+    if (!formatter || formatter->stringFromNumber(base::Decimal()).find('$') != std::string::npos)
+        return "ie_amount.png";
+    static const std::pair<const char*, const char*> kSigns[]
+        = { { "EUR", "ie_amount_euro" }, { "GBP", "ie_amount_pound" }, { "JPY", "ie_amount_yen" },
+              { "CNY", "ie_amount_yuan" }, { "INR", "ie_amount_rupee" }, { "RUB", "ie_amount_ruble" },
+              { "TRY", "ie_amount_lira" }, { "CHF", "ie_amount_franc" } };
+    const auto code = formatter->currencyCode();
+    for (const auto& [currency, icon] : kSigns)
+        if (code == currency)
+            return icon;
+    return "ie_amount_other";
+}
 
 } // namespace
 
@@ -200,6 +218,18 @@ std::string AccountTransferView::rowValue(int row) const
     return {};
 }
 
+std::string AccountTransferView::rowIconName(int row) const
+{
+    static const char* const kIcons[] = { "ie_account.png", "ie_account.png", "ie_amount.png", "ie_amount.png",
+        "ie_date.png", "ie_recurring.png", "ie_recurring_until.png", "ie_notification.png", "ie_notes.png" };
+    const auto shown = rowAt(row);
+    if (shown == Row::Amount)
+        return amountIconName(numFormatter_);
+    if (shown == Row::Received)
+        return amountIconName(receivedFormatter_);
+    return kIcons[int(shown)];
+}
+
 int AccountTransferView::numberOfRowsInSection(ui::TableView&, int)
 {
     return int(visibleRows().size());
@@ -213,8 +243,6 @@ std::optional<double> AccountTransferView::heightForRowAtIndexPath(ui::TableView
 std::shared_ptr<ui::TableViewCell> AccountTransferView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    static const char* const kIcons[] = { "ie_account.png", "ie_account.png", "ie_amount.png", "ie_amount.png",
-        "ie_date.png", "ie_recurring.png", "ie_recurring_until.png", "ie_notification.png", "ie_notes.png" };
     const auto current = theme();
     auto cell = tableView.dequeueReusableCellWithIdentifier("cellIdentifier");
     if (!cell) {
@@ -223,15 +251,20 @@ std::shared_ptr<ui::TableViewCell> AccountTransferView::cellForRowAtIndexPath(
         cell->detailTextLabel().setFont(ui::Font::named("Avenir-Medium", 16));
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     }
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
-    cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
-    cell->textLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
-    cell->detailTextLabel().setTextColor(current->fg_color_set_.detail_text_font_color_);
-    cell->detailTextLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
     const auto row = rowAt(indexPath.row);
+    // The row the keypad types into stands out in the selection colour while the keypad is up.
+    const bool typedInto = amountDecimalPad_ && selectedRow_ == row;
+    const auto background
+        = typedInto ? current->common_color_set_.selection_color_ : current->bg_color_set_.text_bg_color_;
+    cell->setBackgroundColor(background);
+    cell->textLabel().setTextColor(readableTextColor(background, current->fg_color_set_.text_font_color_));
+    cell->textLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
+    cell->detailTextLabel().setTextColor(readableTextColor(background,
+        typedInto ? current->fg_color_set_.text_font_color_ : current->fg_color_set_.detail_text_font_color_));
+    cell->detailTextLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
     cell->textLabel().setText(base::L(rowTitles()[std::size_t(indexPath.row)]));
     cell->detailTextLabel().setText(rowValue(indexPath.row));
-    if (auto image = ui::Image::named(kIcons[int(row)]))
+    if (auto image = ui::Image::named(rowIconName(indexPath.row)))
         cell->imageView().setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
     cell->imageView().setTintColor(current->fg_color_set_.theme_font_color_);
     return cell;
@@ -264,6 +297,7 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
         popupView_->addSubview(amountDecimalPad_);
         becomeFirstResponder();
         setNeedsLayout();
+        tableView.reloadData();
         break;
     case Row::Date:
     case Row::RecurringUntil: {
@@ -324,6 +358,7 @@ void AccountTransferView::closeDecimalPad()
     resignFirstResponder();
     amountDecimalPad_->removeFromSuperview();
     amountDecimalPad_.reset();
+    tableView_value_->reloadData();
 }
 
 void AccountTransferView::insertText(const std::string& text)

@@ -65,6 +65,8 @@ public:
     std::vector<std::string> rowTitles() const;
     // The value a row shows now.
     std::string rowValue(int row) const;
+    // The image name of the row's icon: the amount rows show the sign of their own currency.
+    std::string rowIconName(int row) const;
     const std::shared_ptr<ui::TableView>& tableView_() const { return tableView_value_; }
     VXDeciBoardView* amountDecimalPad() const { return amountDecimalPad_.get(); }
 

@@ -152,9 +152,6 @@ void CloudBackupViewController::setThemes()
     signOutBarBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
     segmentCtrl_->setTintColor(theme->fg_color_set_.theme_font_color_);
     ensureiOS12Style(*segmentCtrl_);
-    // The chosen segment's title on the accent fill, in the colour of the cards.
-    segmentCtrl_->setTitleTextAttributes(
-        { theme->bg_color_set_.text_bg_color_, ui::Font::systemFontOfSize(13) }, ui::ControlState::Selected);
     signInTitleView_->setTextColor(theme->fg_color_set_.text_font_color_);
     signInTextView_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
     signInBtnView_->setBackgroundColor(theme->fg_color_set_.theme_font_color_);

@@ -57,12 +57,14 @@ ImportExportBackupViewController::ImportExportBackupViewController()
 
 std::string ImportExportBackupViewController::emailBody()
 {
-    return base::L(
-        "To restore the transactions in this backup file: \n\n 1. Save the attached backup file (Tallibo.tbk) on "
-        "your computer.\n\n 2. Open it with Tallibo Expense Tracker: double-click it in your file manager, or run "
-        "\"tallibo --open\" with the file.\n\n 3. Answer Yes when Tallibo asks whether to restore it.\n\n 4. "
-        "Restoring merges the backup into the data already in the app: the accounts, transactions and categories "
-        "the app does not have yet are added, nothing is added twice, and nothing is deleted.");
+    return fill(
+        base::L(
+            "To restore the transactions in this backup file: \n\n 1. Save the attached backup file (%@) on "
+            "your computer.\n\n 2. Open it with Tallibo Expense Tracker: double-click it in your file manager, or run "
+            "\"tallibo --open\" with the file.\n\n 3. Answer Yes when Tallibo asks whether to restore it.\n\n 4. "
+            "Restoring merges the backup into the data already in the app: the accounts, transactions and categories "
+            "the app does not have yet are added, nothing is added twice, and nothing is deleted."),
+        kAttachmentName);
 }
 
 std::string ImportExportBackupViewController::subjectForDate(base::Date now)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "backup/RestoreBackedUpData.h"
 #include "platform/base/Date.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -17,8 +18,8 @@ class VlxButton;
 
 // "Backup / Restore": the e-mail backup. A large "Email Backup" button builds the backup archive
 // (RestoreBackedUpData, the same file as every backup) and opens the mail composer with it attached
-// as "Tallibo.tbk"; two texts below explain the backup and how opening the attachment restores it.
-// The archive is built away from the main thread behind the loader; a backup that could not be
+// under the archive's own file name, which its text names too; two texts below explain the backup and how opening the
+// attachment restores it. The archive is built away from the main thread behind the loader; a backup that could not be
 // built is said so and nothing is composed. Without a mail account it says so and does nothing.
 // Main thread; made with std::make_shared and pushed.
 class ImportExportBackupViewController : public ui::ViewController,
@@ -26,7 +27,7 @@ class ImportExportBackupViewController : public ui::ViewController,
                                          public ui::TableViewDelegate,
                                          public VXMailViewControllerDelegate {
 public:
-    static constexpr const char* kAttachmentName = "Tallibo.tbk";
+    static constexpr const char* kAttachmentName = RestoreBackedUpData::kArchiveName;
     static constexpr const char* kBackupButtonId = "ImportExportBackup.emailBackup";
 
     ImportExportBackupViewController();

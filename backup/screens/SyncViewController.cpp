@@ -146,6 +146,7 @@ std::shared_ptr<ui::TableViewCell> SyncViewController::cellForRowAtIndexPath(ui:
     button->layer().setBorderWidth(1);
     button->layer().setBorderColor(theme->fg_color_set_.theme_font_color_);
     button->layer().setCornerRadius(35 / 2.0);
+    button->setTitle(base::L("Link"));
     button->setAccessibilityIdentifier("SyncViewController.dropbox");
     std::weak_ptr<SyncViewController> weak = std::static_pointer_cast<SyncViewController>(sharedController());
     button->addAction(

@@ -10,6 +10,8 @@
 #include "entry/SelectAllCategoriesView.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/tests/TextContrastCheck.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
@@ -287,6 +289,42 @@ TEST_F(CategoryManagement, TheAddButtonFoldsWhileTheGridIsScrolledDown)
     EXPECT_EQ(screen->addButton()->currentWidth(), CategoryAddButton::kWideWidth);
 }
 
+// After a new category was saved the grid scrolled to it, the button lost its title but kept its
+// width and covered the new cell: whatever it shows, its frame has the width that goes with it,
+// at its right edge.
+TEST_F(CategoryManagement, TheAddButtonsFrameFollowsItsTitleAfterASave)
+{
+    for (int i = 0; i < 40; ++i)
+        addCategory("ExpenseCategory", "Item" + std::to_string(10 + i), "Group" + std::to_string(i / 8), 1);
+    ASSERT_TRUE(context->save().isOk());
+    openScreen();
+    auto button = screen->addButton();
+    const double rightEdge = button->frame().maxX();
+    auto frameText = [&] {
+        return button->text() + " " + std::to_string(int(button->frame().size.width)) + " at "
+            + std::to_string(int(button->frame().maxX()));
+    };
+    const auto wide = "New Category " + std::to_string(int(CategoryAddButton::kWideWidth)) + " at "
+        + std::to_string(int(rightEdge));
+    const auto narrow
+        = " " + std::to_string(int(CategoryAddButton::kNarrowWidth)) + " at " + std::to_string(int(rightEdge));
+    EXPECT_EQ(frameText(), wide);
+    // The grid moves by itself (as it does to show a saved category), with no layout of the screen.
+    screen->collectionView()->setContentOffset({ 0, 300 });
+    host->driver.advance(0.5);
+    EXPECT_EQ(frameText(), narrow);
+    ASSERT_TRUE(host->driver.tapId("CategoryAddButton").isOk());
+    host->driver.advance(1);
+    ASSERT_TRUE(host->driver.typeText("Zebra").isOk());
+    host->driver.pressKey(ui::Key::Return);
+    settle();
+    ASSERT_TRUE(ExpenseCategoryControl().get("Zebra"));
+    EXPECT_EQ(frameText(), button->text().empty() ? narrow : wide);
+    screen->collectionView()->setContentOffset({ 0, 0 });
+    host->driver.advance(0.5);
+    EXPECT_EQ(frameText(), wide);
+}
+
 } // namespace
 
 namespace {
@@ -347,6 +385,41 @@ TEST_P(CategoryScreenPictures, ScreenPopupsAndPickerInTheTheme)
     ASSERT_TRUE(host->driver.tapId("FrequentSlot.2").isOk());
     host->driver.advance(1);
     ASSERT_TRUE(host->driver.snapshot("categories-frequent-" + suffix).isOk());
+}
+
+// The selected kind's title sat in the accent on an accent fill (1:1) in every theme: each text of
+// the screen, the segments and the search field with typed text among them, reads at 4.5:1.
+TEST_P(CategoryScreenPictures, EveryTextReadsInEveryTheme)
+{
+    auto [unused, device] = GetParam();
+    (void)unused;
+    seedCategories();
+    for (const char* theme : { "Tallibo Dark", "Tangerine Dark", "Tangerine High Contrast", "Emerald Dark",
+             "Emerald High Contrast", "Aqua Dark", "Aqua High Contrast", "Fuchsia Dark", "Fuchsia High Contrast",
+             "Tallibo Light", "Purple Light", "Purplest" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        CustomThemes::setCustomThemes();
+        auto screen = std::make_shared<CategoryViewController>();
+        auto navigation = ui::NavigationController::withRootViewController(std::make_shared<ui::ViewController>());
+        auto tabs = std::make_shared<ui::TabBarController>();
+        tabs->setViewControllers({ navigation });
+        ui::setRootViewController(*host->window, tabs);
+        navigation->pushViewController(screen, false);
+        ASSERT_TRUE(pumpUntil([&] { return screen->isViewLoaded() && !screen->isLoading(); }));
+        host->driver.advance(1);
+        interfacetest::TextContrastCheck shown(*screen->view());
+        EXPECT_EQ(shown.faults(), "") << theme << " on " << device;
+        const auto& measured = shown.measured();
+        EXPECT_TRUE(std::any_of(measured.begin(), measured.end(), [](auto& line) {
+            return line.starts_with("'Expense'");
+        })) << "the segments were measured";
+        screen->searchBar()->setText("Foo");
+        host->driver.pumpUntilIdle();
+        EXPECT_EQ(interfacetest::TextContrastCheck(*screen->view()).faults(), "") << theme << ", searching";
+        if (std::string(theme) == "Tangerine Dark") {
+            ASSERT_TRUE(host->driver.snapshot(std::string("categories-contrast-") + device + ".png").isOk());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CategoryScreenPictures,

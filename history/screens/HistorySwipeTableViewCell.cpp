@@ -6,6 +6,7 @@
 #include "history/HistoryController.h"
 #include "history/screens/HistoryViewControllerObserver.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "interface/ExpenseCategoryIconContainer.h"
 #include "interface/IncomeCategoryIconContainer.h"
 #include "platform/base/Clock.h"
@@ -129,19 +130,21 @@ void HistorySwipeTableViewCell::fill(const HistoryRow& row, ui::Color presentAmo
     commentsLbl_->setText(row.comments());
     deleteBtn_->setAlpha(0.7);
     categoryImgView_->setAlpha(0.85);
+    // Each text at a colour that reads on the row's card: the grey of upcoming rows and the
+    // dimmed category and amount as dark (or light) as they need to be.
+    const auto card = theme->bg_color_set_.text_bg_color_;
+    categorYLbl_->setAlpha(1);
+    amountLbl_->setAlpha(1);
     if (row.date() > base::Clock::now()) {
         // An upcoming row: every text in light grey.
         for (const auto& label : { categorYLbl_, dateLbl_, amountLbl_, commentsLbl_ })
-            label->setTextColor(ui::Color::lightGray());
-        categorYLbl_->setAlpha(1);
-        amountLbl_->setAlpha(1);
+            label->setTextColor(readableTextColor(card, ui::Color::lightGray()));
     } else {
-        categorYLbl_->setAlpha(0.65);
-        amountLbl_->setAlpha(0.74);
-        categorYLbl_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
+        categorYLbl_->setTextColor(
+            readableTextColor(card, theme->fg_color_set_.detail_text_font_color_.withAlpha(0.65)));
         commentsLbl_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
         dateLbl_->setTextColor(theme->fg_color_set_.text_font_color_);
-        amountLbl_->setTextColor(presentAmountColor);
+        amountLbl_->setTextColor(readableTextColor(card, presentAmountColor.withAlpha(0.74)));
     }
     setNeedsLayout();
 }

@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "interface/Constants.h"
 #include "interface/PurseAppShortcuts.h"
 #include "platform/base/Dispatch.h"
@@ -163,7 +164,6 @@ void HistoryViewController::buildViews()
     expenseLabel_ = makeLabel("Avenir-Medium", 14, ui::TextAlignment::Center);
     expenseLabel_->setText(base::L("Expense"));
     totalIncomeLabel_ = makeLabel("Avenir-Heavy", 17, ui::TextAlignment::Center);
-    totalIncomeLabel_->setTextColor(kIncomeGreen);
     totalExpenseLabel_ = makeLabel("Avenir-Heavy", 17, ui::TextAlignment::Center);
     totalIncomeCountLabel_ = makeLabel("Avenir-Book", 12, ui::TextAlignment::Center);
     totalExpenseCountLabel_ = makeLabel("Avenir-Book", 12, ui::TextAlignment::Center);
@@ -171,7 +171,6 @@ void HistoryViewController::buildViews()
         label->setAdjustsFontSizeToFitWidth(true);
         label->setMinimumScaleFactor(0.5);
     }
-    accountBalanceLabel_->setTextColor(kBalanceGrey);
     for (const auto& part : { incomeLabel_, expenseLabel_, totalIncomeLabel_, totalExpenseLabel_,
              totalIncomeCountLabel_, totalExpenseCountLabel_ })
         totalIncExpView_->addSubview(part);
@@ -255,6 +254,9 @@ void HistoryViewController::setColors()
     for (const auto& label : { accountNameLabel_, incomeLabel_, expenseLabel_, totalExpenseLabel_ })
         label->setTextColor(foreground.text_font_color_);
     historyDateLabel_->setTextColor(foreground.theme_font_color_);
+    // The fixed green and grey, as dark (or light) as they need to be to read on the bars.
+    totalIncomeLabel_->setTextColor(readableTextColor(background.text_bg_color_, kIncomeGreen));
+    accountBalanceLabel_->setTextColor(readableTextColor(background.text_bg_color_, kBalanceGrey));
     for (const auto& button : { accSelectionBtn_, prevDateBtn_, nextDateBtn_ })
         button->setTintColor(foreground.theme_font_color_);
     searchBar_->setTintColor(foreground.theme_font_color_);

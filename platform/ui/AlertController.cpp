@@ -6,6 +6,7 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Text.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -43,6 +44,7 @@ namespace {
             style_.maximumLines = 0;
             setUserInteractionEnabled(false);
         }
+        void setTextColor(Color color) { style_.color = color; }
         std::string accessibilityLabel() const override { return text_; }
         Size sizeThatFits(Size size) const override
         {
@@ -114,10 +116,11 @@ void AlertController::viewDidAppear(bool animated)
 
 void AlertController::loadView()
 {
+    const auto& appearance = ui::Appearance::alert();
     auto backdrop = std::make_shared<detail::LayoutView>(Screen::main().bounds());
     backdrop->setBackgroundColor(kBackdropColor);
     auto card = std::make_shared<View>();
-    card->setBackgroundColor(kCardColor);
+    card->setBackgroundColor(appearance.backgroundColor.value_or(kCardColor));
     card->layer().setCornerRadius(kCornerRadius);
     card->setClipsToBounds(true);
     backdrop->addSubview(card);
@@ -125,6 +128,10 @@ void AlertController::loadView()
     auto titleBlock
         = std::make_shared<TextBlock>(title(), Font::systemFontOfSize(kTitleFontSize, gfx::FontWeight::Semibold));
     auto messageBlock = std::make_shared<TextBlock>(message_, Font::systemFontOfSize(kMessageFontSize));
+    if (appearance.textColor) {
+        titleBlock->setTextColor(*appearance.textColor);
+        messageBlock->setTextColor(*appearance.textColor);
+    }
     card->addSubview(titleBlock);
     card->addSubview(messageBlock);
     for (auto& field : textFields_)
@@ -137,7 +144,9 @@ void AlertController::loadView()
         auto button = std::make_shared<detail::TitleButton>(action->title(),
             Font::systemFontOfSize(kTitleFontSize, bold ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular));
         if (action->style() == AlertActionStyle::Destructive)
-            button->setTitleColor(kDestructiveColor);
+            button->setTitleColor(appearance.destructiveColor.value_or(kDestructiveColor));
+        else if (appearance.tintColor)
+            button->setTitleColor(appearance.tintColor);
         button->setEnabled(action->isEnabled());
         button->addAction(
             [weakSelf, action](Control&) {

@@ -21,7 +21,8 @@ enum class AlertControllerStyle { Alert, ActionSheet };
 //
 // show() presents it from a window of its own, one level above the topmost window, so that it
 // lies over every screen, popup and modal and needs no presenting controller; the window lives
-// until the alert has gone. It can also be presented like any controller.
+// until the alert has gone. It can also be presented like any controller. The card, its texts and
+// its buttons take their colours from Appearance::alert() where it sets them, when the alert loads.
 // Main thread only; always made with std::make_shared.
 class AlertController : public ViewController {
 public:

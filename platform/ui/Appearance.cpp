@@ -12,6 +12,8 @@ namespace {
         BarButtonItemAppearance barButtonItem;
         SwitchAppearance switchControl;
         SegmentedControlAppearance segmentedControl;
+        SearchBarAppearance searchBar;
+        AlertAppearance alert;
         TableViewAppearance tableView;
         TableViewCellAppearance tableViewCell;
     };
@@ -53,6 +55,14 @@ SwitchAppearance& Appearance::switchControl()
 SegmentedControlAppearance& Appearance::segmentedControl()
 {
     return defaults().segmentedControl;
+}
+SearchBarAppearance& Appearance::searchBar()
+{
+    return defaults().searchBar;
+}
+AlertAppearance& Appearance::alert()
+{
+    return defaults().alert;
 }
 TableViewAppearance& Appearance::tableView()
 {

@@ -38,6 +38,20 @@ struct SegmentedControlAppearance {
     TitleTextAttributes selectedTitleTextAttributes;
 };
 
+struct SearchBarAppearance {
+    std::optional<Color> searchFieldBackgroundColor; // the rounded field's fill
+    std::optional<Color> textColor; // what is typed
+    std::optional<Color> placeholderColor;
+};
+
+// Alerts and action sheets alike.
+struct AlertAppearance {
+    std::optional<Color> backgroundColor; // the card
+    std::optional<Color> textColor; // the title and the message
+    std::optional<Color> tintColor; // the buttons' titles (but a destructive one's)
+    std::optional<Color> destructiveColor; // a destructive button's title
+};
+
 struct TableViewAppearance {
     std::optional<Color> backgroundColor;
     std::optional<Color> separatorColor;
@@ -68,6 +82,8 @@ public:
     static BarButtonItemAppearance& barButtonItem();
     static SwitchAppearance& switchControl();
     static SegmentedControlAppearance& segmentedControl();
+    static SearchBarAppearance& searchBar();
+    static AlertAppearance& alert();
     static TableViewAppearance& tableView();
     static TableViewCellAppearance& tableViewCell();
 

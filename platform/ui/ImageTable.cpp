@@ -28,6 +28,16 @@ namespace {
         GlyphImageEntry { "report_tab", 0xe6c4, 25 }, // pie_chart
         GlyphImageEntry { "settings_tab", 0xe8b8, 25 }, // settings
         GlyphImageEntry { "ie_amount", 0xe227, 24 }, // attach_money
+        // The amount rows of other currencies: their own sign, or a neutral note where the font has none.
+        GlyphImageEntry { "ie_amount_euro", 0xea15, 24 }, // euro
+        GlyphImageEntry { "ie_amount_pound", 0xeaf1, 24 }, // currency_pound
+        GlyphImageEntry { "ie_amount_yen", 0xeafb, 24 }, // currency_yen
+        GlyphImageEntry { "ie_amount_yuan", 0xeaf9, 24 }, // currency_yuan
+        GlyphImageEntry { "ie_amount_rupee", 0xeaf7, 24 }, // currency_rupee
+        GlyphImageEntry { "ie_amount_ruble", 0xeaec, 24 }, // currency_ruble
+        GlyphImageEntry { "ie_amount_lira", 0xeaef, 24 }, // currency_lira
+        GlyphImageEntry { "ie_amount_franc", 0xeafa, 24 }, // currency_franc
+        GlyphImageEntry { "ie_amount_other", 0xef63, 24 }, // payments
         GlyphImageEntry { "ie_account", 0xe850, 24 }, // account_balance_wallet
         GlyphImageEntry { "ie_category", 0xe574, 24 }, // category
         GlyphImageEntry { "ie_date", 0xe878, 24 }, // event

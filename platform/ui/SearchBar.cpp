@@ -1,6 +1,7 @@
 #include "platform/ui/SearchBar.h"
 
 #include "platform/gfx/Context.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Label.h"
@@ -175,6 +176,12 @@ Rect SearchBar::fieldRect() const
 
 void SearchBar::layoutSubviews()
 {
+    // The field's colours follow the app's defaults, taken again after every Appearance change.
+    const auto& appearance = Appearance::searchBar();
+    if (appearance.textColor)
+        field_->setTextColor(*appearance.textColor);
+    if (appearance.placeholderColor)
+        field_->setPlaceholderColor(appearance.placeholderColor);
     Rect field = fieldRect();
     double iconSpace = kMargin + kIconSide + 6;
     field_->setFrame(Rect(field.x() + iconSpace, field.y(), field.width() - iconSpace - 4, field.height()));
@@ -193,8 +200,12 @@ void SearchBar::draw(gfx::Context& context, const Rect&)
     Rect b = bounds();
     context.fillRect(b, barTintColor_.value_or(kBarColor));
     Rect field = fieldRect();
-    chrome::drawButtonBackground(context, field, Color::white(), kFieldRadius);
-    chrome::drawButtonBackground(context, field, chrome::kFieldFillColor, kFieldRadius);
+    if (auto fill = Appearance::searchBar().searchFieldBackgroundColor) {
+        chrome::drawButtonBackground(context, field, *fill, kFieldRadius);
+    } else {
+        chrome::drawButtonBackground(context, field, Color::white(), kFieldRadius);
+        chrome::drawButtonBackground(context, field, chrome::kFieldFillColor, kFieldRadius);
+    }
     chrome::drawMagnifier(
         context, Rect(field.x() + kMargin, field.midY() - kIconSide / 2, kIconSide, kIconSide), Color::gray());
     if (field_->isEditing())

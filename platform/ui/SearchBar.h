@@ -40,6 +40,7 @@ public:
 // A search field with a magnifier and a clear button, an optional Cancel button on its right and
 // an optional scope bar below. 56 points high, 44 more with the scope bar. Editing goes through
 // the inner text field (searchTextField(): make it first responder to start a search).
+// The field's fill, text and placeholder colours follow Appearance::searchBar() where it sets them.
 // Main thread only.
 class SearchBar : public View {
 public:

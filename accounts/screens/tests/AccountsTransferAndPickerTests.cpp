@@ -16,10 +16,13 @@
 #include "accounts/screens/SelectAccountViewCtrl.h"
 #include "accounts/screens/TransferDateView.h"
 #include "entry/VXDeciBoardView.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Defaults.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
@@ -268,6 +271,43 @@ TEST_F(AccountsMore, TheTransferKeypadTakesKeyboardDigits)
     EXPECT_FALSE(transfer->amountDecimalPad());
     (void)driver.typeText("9");
     EXPECT_EQ(transfer->amount_, dec("12.7"));
+}
+
+// The keypad did not show which row it typed into, and "Amount Received" showed a dollar sign
+// for euros: the row typed into stands out in the selection colour (and reads there) while the
+// keypad is up, and each amount row shows the sign of its own account's currency.
+TEST_F(AccountsMore, TheKeypadMarksItsRowAndAmountIconsFollowTheCurrency)
+{
+    showAccounts();
+    auto transfer = openTransfer();
+    pick(*transfer, "From", "Cash");
+    pick(*transfer, "To", "Bank");
+    ASSERT_EQ(transfer->rowTitles()[3], "Amount Received");
+    EXPECT_EQ(transfer->rowIconName(2), "ie_amount.png") << "dollars";
+    EXPECT_EQ(transfer->rowIconName(3), "ie_amount_euro") << "euros";
+    ASSERT_TRUE(ui::Image::named(transfer->rowIconName(3))) << "the icon font has the sign";
+
+    const auto theme = AppThemeConfig::instance().getTheme();
+    const auto cards = theme->bg_color_set_.text_bg_color_;
+    const auto marked = theme->common_color_set_.selection_color_;
+    ASSERT_NE(cards, marked);
+    auto background = [&](int row) {
+        auto cell = transfer->tableView_()->cellForRowAtIndexPath({ 0, row });
+        return cell ? cell->backgroundColor().hexString() : std::string("(no cell)");
+    };
+    EXPECT_EQ(background(3), cards.hexString());
+    tapRow(*transfer, "Amount Received");
+    ASSERT_TRUE(transfer->amountDecimalPad());
+    EXPECT_EQ(background(3), marked.hexString()) << "the row typed into";
+    EXPECT_EQ(background(2), cards.hexString());
+    auto cell = transfer->tableView_()->cellForRowAtIndexPath({ 0, 3 });
+    EXPECT_GE(contrastRatio(cell->detailTextLabel().textColor(), marked), kMinimumTextContrast);
+    tapRow(*transfer, "Amount");
+    EXPECT_EQ(background(2), marked.hexString()) << "the keypad moved to Amount";
+    EXPECT_EQ(background(3), cards.hexString());
+    tapRow(*transfer, "Date");
+    EXPECT_FALSE(transfer->amountDecimalPad());
+    EXPECT_EQ(background(2), cards.hexString()) << "no mark once the keypad is gone";
 }
 
 TEST_F(AccountsMore, TheRecurringUntilRowComesAndGoesWithTheRepetition)

@@ -58,8 +58,9 @@ protected:
     std::shared_ptr<ui::NavigationController> navigation;
 };
 
-// The e-mail backup: the composer opens with the archive attached as "Tallibo.tbk" under the
-// subject of the moment, and the message leaves with it.
+// The e-mail backup: the composer opens with the archive attached under its own file name
+// "TalliboBackup.tbk" (it was "Tallibo.tbk", a name no file has) and the subject of the moment, its
+// text names the attachment by that name, and the message leaves with it.
 TEST_F(BackupScreensTest, EmailBackupAttachesTheArchive)
 {
     account(*context, "Trip", "trip-id");
@@ -81,7 +82,9 @@ TEST_F(BackupScreensTest, EmailBackupAttachesTheArchive)
     const auto& message = mail->composer();
     EXPECT_EQ(message.subject(), ImportExportBackupViewController::subjectForDate(base::Clock::now()));
     ASSERT_EQ(message.attachments().size(), 1u);
-    EXPECT_EQ(message.attachments()[0].fileName, "Tallibo.tbk");
+    EXPECT_EQ(message.attachments()[0].fileName, "TalliboBackup.tbk");
+    EXPECT_EQ(message.attachments()[0].fileName, RestoreBackedUpData::kArchiveName);
+    EXPECT_NE(ImportExportBackupViewController::emailBody().find("file (TalliboBackup.tbk)"), std::string::npos);
     EXPECT_EQ(message.attachments()[0].mimeType, "application/tallibobackup");
     // The attachment is the app's backup archive: its members in their order, the store first.
     auto archive = base::Paths::home() / "attached.tbk";
@@ -156,7 +159,7 @@ TEST_F(BackupScreensTest, EmailBackupWithoutMailSetUpKeepsTheMessageInTheOutbox)
         messages.push_back(entry.path());
     ASSERT_EQ(messages.size(), 1u) << "one message, and nothing else, in the outbox";
     EXPECT_EQ(messages[0].extension(), ".eml");
-    EXPECT_EQ(attachmentReadByPython(messages[0], "Tallibo.tbk"), attached);
+    EXPECT_EQ(attachmentReadByPython(messages[0], "TalliboBackup.tbk"), attached);
     EXPECT_TRUE(driver.find("Message Saved"));
     EXPECT_TRUE(driver.snapshot("email-backup-kept-in-outbox.png").isOk());
     EXPECT_NE(driver.dumpTree().find(messages[0].filename().string()), std::string::npos) << "the alert names the file";

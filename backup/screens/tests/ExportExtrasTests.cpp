@@ -6,6 +6,7 @@
 #include "backup/screens/GreenBorderTableViewCell.h"
 #include "backup/screens/ReportContainerView.h"
 #include "backup/screens/SyncViewController.h"
+#include "platform/ui/Button.h"
 #include "interface/LoaderView.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Image.h"
@@ -100,6 +101,10 @@ TEST_F(ExportScreenTest, CloudSyncScreenShowsItsRowAndChangesNothing)
     EXPECT_EQ(screen->title(), "Cloud Sync");
     EXPECT_TRUE(driver.find("CLOUD SYNC")) << driver.dumpTree();
     EXPECT_TRUE(driver.find("DropBox Sync"));
+    // The round button said nothing: it carries a title.
+    auto link = std::dynamic_pointer_cast<ui::Button>(driver.findId("SyncViewController.dropbox"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->currentTitle(), "Link");
     ASSERT_TRUE(screen->loaderView());
     EXPECT_TRUE(screen->loaderView()->isHidden());
 

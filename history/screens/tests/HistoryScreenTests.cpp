@@ -12,6 +12,8 @@
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/TextContrast.h"
+#include "interface/tests/TextContrastCheck.h"
 #include "recurring/AutoTransactionController.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -492,13 +494,25 @@ TEST_F(HistoryScreen, RowsInTheFutureAreGreyAndIncomesGreen)
     auto today = cellAt(1);
     auto salary = cellAt(4);
     ASSERT_TRUE(upcoming && today && salary);
+    // Upcoming rows are grey, incomes green, the category dimmed: each only as light as still reads
+    // on the card (light grey, the green and the dimmed category used to fall below 4.5:1 on white).
+    const auto card = AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_;
+    auto readsOnCard = [&](ui::Color color) { return contrastRatio(composited(color, card), card) >= 4.5; };
     for (const auto& label :
-        { upcoming->categorYLbl_, upcoming->amountLbl_, upcoming->dateLbl_, upcoming->commentsLbl_ })
-        EXPECT_EQ(label->textColor(), ui::Color::lightGray());
-    EXPECT_EQ(today->categorYLbl_->textColor(), colors.detail_text_font_color_);
-    EXPECT_EQ(today->amountLbl_->textColor(), colors.text_font_color_);
+        { upcoming->categorYLbl_, upcoming->amountLbl_, upcoming->dateLbl_, upcoming->commentsLbl_ }) {
+        const auto color = label->textColor();
+        EXPECT_TRUE(color.r == color.g && color.g == color.b) << "grey";
+        EXPECT_TRUE(readsOnCard(color));
+    }
+    EXPECT_EQ(
+        today->categorYLbl_->textColor(), readableTextColor(card, colors.detail_text_font_color_.withAlpha(0.65)));
+    EXPECT_TRUE(readsOnCard(today->categorYLbl_->textColor()));
+    EXPECT_EQ(today->amountLbl_->textColor(), colors.text_font_color_.withAlpha(0.74));
     EXPECT_EQ(today->commentsLbl_->text(), "lunch with Anna");
-    EXPECT_EQ(salary->amountLbl_->textColor(), ui::Color::fromRGBA8(47, 195, 47));
+    EXPECT_EQ(
+        salary->amountLbl_->textColor(), readableTextColor(card, ui::Color::fromRGBA8(47, 195, 47).withAlpha(0.74)));
+    EXPECT_GT(salary->amountLbl_->textColor().g, 2 * salary->amountLbl_->textColor().r) << "green";
+    EXPECT_TRUE(readsOnCard(salary->amountLbl_->textColor()));
     EXPECT_EQ(salary->tag(), 4);
 }
 
@@ -516,6 +530,31 @@ TEST_F(HistoryScreen, SnapshotsInLightAndDarkThemes)
         ASSERT_TRUE(driver.snapshot(file + "_filter.png").isOk());
         ASSERT_TRUE(driver.tapId("historyFilter.0").isOk());
         ASSERT_TRUE(settle());
+    }
+}
+
+// Every text of History reads at 4.5:1 against what is drawn behind it, in every theme: the
+// rows' category titles were dimmed to 3.8:1, upcoming rows were light grey on white, the income
+// total green on white, and typed search text black on a dark field.
+TEST_F(HistoryScreen, EveryTextReadsInEveryTheme)
+{
+    AutoTransactionController::setShowUpcomingTransactions(true);
+    expense("9", at(2026, 1, 15, 12, 1), "Cinema"); // one minute ahead
+    for (const char* theme : { "Tallibo Dark", "Tangerine Dark", "Tangerine High Contrast", "Emerald Dark",
+             "Emerald High Contrast", "Aqua Dark", "Aqua High Contrast", "Fuchsia Dark", "Fuchsia High Contrast",
+             "Tallibo Light", "Purple Light", "Purplest" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        show();
+        driver.advance(0.2);
+        interfacetest::TextContrastCheck rows(*screen->view());
+        EXPECT_EQ(rows.faults(), "") << theme;
+        EXPECT_GE(rows.measured().size(), 20u) << theme;
+        screen->searchBar_->setText("Food");
+        driver.pumpUntilIdle();
+        EXPECT_EQ(interfacetest::TextContrastCheck(*screen->view()).faults(), "") << theme << ", searching";
+        if (std::string(theme) == "Tallibo Dark" || std::string(theme) == "Tallibo Light") {
+            EXPECT_TRUE(driver.snapshot(std::string("history_contrast_") + theme + ".png").isOk());
+        }
     }
 }
 

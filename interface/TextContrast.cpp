@@ -1,0 +1,53 @@
+#include "interface/TextContrast.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double linearChannel(double value)
+{
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+} // namespace
+
+double relativeLuminance(ui::Color color)
+{
+    return 0.2126 * linearChannel(color.r) + 0.7152 * linearChannel(color.g) + 0.0722 * linearChannel(color.b);
+}
+
+double contrastRatio(ui::Color first, ui::Color second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+ui::Color composited(ui::Color text, ui::Color background)
+{
+    const double alpha = std::clamp(text.a, 0.0, 1.0);
+    auto mix = [alpha](double over, double under) { return over * alpha + under * (1 - alpha); };
+    return { mix(text.r, background.r), mix(text.g, background.g), mix(text.b, background.b), 1 };
+}
+
+ui::Color readableTextColor(ui::Color background, ui::Color preferred)
+{
+    const auto seen = composited(preferred, background);
+    if (contrastRatio(seen, background) >= kMinimumTextContrast)
+        return preferred;
+    // Towards whichever end reads better on the background, in small steps, so the colour keeps
+    // as much of its hue as it can (a green stays a green, only darker).
+    const auto end = contrastRatio(ui::Color::black(), background) >= contrastRatio(ui::Color::white(), background)
+        ? ui::Color::black()
+        : ui::Color::white();
+    constexpr int kSteps = 20;
+    for (int step = 1; step < kSteps; ++step) {
+        const double share = double(step) / kSteps;
+        const ui::Color mixed { seen.r + (end.r - seen.r) * share, seen.g + (end.g - seen.g) * share,
+            seen.b + (end.b - seen.b) * share, 1 };
+        if (contrastRatio(mixed, background) >= kMinimumTextContrast)
+            return mixed;
+    }
+    return end;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+
+// How readable text is on a background, by the relative luminance of sRGB colours (the measure
+// accessibility guidelines use), and the one place that picks a text colour for a background the
+// theme does not pair with text (an accent fill, a mid grey). Any thread.
+
+// The contrast readable body text needs against what is behind it.
+inline constexpr double kMinimumTextContrast = 4.5;
+
+// The relative luminance of an opaque colour, 0 (black) to 1 (white); alpha is ignored.
+double relativeLuminance(ui::Color color);
+
+// (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white.
+double contrastRatio(ui::Color first, ui::Color second);
+
+// `text` laid over `background` with its alpha: the colour a reader sees.
+ui::Color composited(ui::Color text, ui::Color background);
+
+// `preferred` when it reads at kMinimumTextContrast on `background`; else `preferred` (as seen over
+// the background, opaque) mixed towards black or white, whichever reads better there, just far
+// enough to read: the same hue, darker on a light background and lighter on a dark one.
+ui::Color readableTextColor(ui::Color background, ui::Color preferred);

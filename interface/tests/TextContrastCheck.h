@@ -1,0 +1,191 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "interface/TextContrast.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace interfacetest {
+
+// Measures every text shown in a view tree against what is drawn behind it, from a picture of the
+// whole screen at twice the point size:
+//
+// - a label, and each segment of a segmented control: its text colour (with its alpha and its
+//   views' alphas) against the commonest colour of its area other than the text colour itself;
+// - the texts controls draw themselves in colours of their own (a text field's text or
+//   placeholder, an alert's title, message and buttons, which are views without subviews
+//   that answer an accessibility label): the pixel that differs most from the commonest colour of
+//   the area, against that colour. Invisible text leaves no such pixel and reads as 1:1.
+//
+// Answers one line per text below kMinimumTextContrast, "'Text' 2.31:1", empty when all read.
+// Main thread.
+class TextContrastCheck {
+public:
+    explicit TextContrastCheck(ui::View& root)
+        : picture_(gfx::Bitmap::withPointSize(ui::Screen::main().bounds().size, kScale))
+    {
+        picture_.fill(ui::Color::black());
+        gfx::Context context(picture_);
+        ui::Renderer::drawScreen(context);
+        visit(root, root.alpha());
+    }
+
+    std::string faults() const
+    {
+        std::string text;
+        for (const auto& line : faults_)
+            text += line + "\n";
+        return text;
+    }
+    // Every text measured, with its ratio (to look at when a screen shows less than expected).
+    const std::vector<std::string>& measured() const { return measured_; }
+
+private:
+    static constexpr double kScale = 2;
+
+    void visit(ui::View& view, double alpha)
+    {
+        if (view.isHidden() || alpha < 0.01)
+            return;
+        if (auto* label = dynamic_cast<ui::Label*>(&view)) {
+            if (!label->text().empty())
+                measureLabel(*label, alpha);
+        } else if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
+            const auto& shown = field->text().empty() ? field->placeholder() : field->text();
+            if (!shown.empty())
+                measureDrawn(shown, view, field->textRect());
+        } else if (auto* segments = dynamic_cast<ui::SegmentedControl*>(&view)) {
+            for (int index = 0; index < segments->numberOfSegments(); ++index) {
+                auto title = segments->titleForSegmentAtIndex(index);
+                if (title.empty())
+                    continue;
+                // Inside the pill or the segment, clear of the outline and the dividers.
+                const bool selected = index == segments->selectedSegmentIndex();
+                auto area = selected ? segments->pillRect(index) : segments->segmentRect(index);
+                auto attributes
+                    = segments->titleTextAttributes(selected ? ui::ControlState::Selected : ui::ControlState::Normal);
+                measureText(title, view, area.insetBy(3, 3), attributes.color.value_or(view.tintColor()), alpha);
+            }
+            return;
+        } else if (view.subviews().empty() && !dynamic_cast<ui::ImageView*>(&view)
+            && !view.accessibilityLabel().empty()) {
+            measureDrawn(view.accessibilityLabel(), view, view.bounds());
+        }
+        for (const auto& subview : view.subviews())
+            visit(*subview, alpha * subview->alpha());
+    }
+
+    // The pixels of `area` (in `view`'s bounds) that are on screen, clipped by the clipping views above.
+    std::vector<gfx::Color> pixelsOf(ui::View& view, ui::Rect area) const
+    {
+        auto* window = view.window();
+        if (!window)
+            return {};
+        auto onScreen = view.convertRect(area, nullptr);
+        for (auto* above = view.superview(); above; above = above->superview())
+            if (above->clipsToBounds())
+                onScreen = onScreen.intersection(above->convertRect(above->bounds(), nullptr));
+        onScreen = onScreen.offsetBy(window->frame().origin.x, window->frame().origin.y);
+        onScreen = onScreen.intersection(ui::Screen::main().bounds());
+        std::vector<gfx::Color> pixels;
+        if (onScreen.isEmpty())
+            return pixels;
+        const int left = int(std::ceil(onScreen.x() * kScale));
+        const int top = int(std::ceil(onScreen.y() * kScale));
+        const int right = std::min(picture_.pixelWidth(), int(onScreen.maxX() * kScale));
+        const int bottom = std::min(picture_.pixelHeight(), int(onScreen.maxY() * kScale));
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                pixels.push_back(picture_.pixel(x, y));
+        return pixels;
+    }
+
+    static int key(gfx::Color color)
+    {
+        auto byte = [](double value) { return int(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
+        return byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b);
+    }
+
+    static gfx::Color colorOf(int key) { return gfx::Color::fromRGBA8(key >> 16 & 0xFF, key >> 8 & 0xFF, key & 0xFF); }
+
+    static bool near(gfx::Color a, gfx::Color b)
+    {
+        return std::abs(a.r - b.r) < 0.04 && std::abs(a.g - b.g) < 0.04 && std::abs(a.b - b.b) < 0.04;
+    }
+
+    // The commonest colour of `pixels`, leaving out those near `unless` while enough others remain.
+    static gfx::Color background(const std::vector<gfx::Color>& pixels, const gfx::Color* unless = nullptr)
+    {
+        std::map<int, int> counts;
+        int kept = 0;
+        for (const auto& pixel : pixels)
+            if (!unless || !near(pixel, *unless))
+                ++counts[key(pixel)], ++kept;
+        if (kept < int(pixels.size()) / 10) {
+            counts.clear();
+            for (const auto& pixel : pixels)
+                ++counts[key(pixel)];
+        }
+        auto most = std::max_element(
+            counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        return colorOf(most->first);
+    }
+
+    void measureLabel(ui::Label& label, double alpha)
+    {
+        measureText(label.text(), label, label.bounds(), label.textColor(), alpha);
+    }
+
+    // A text of a known colour in `area` of `view`.
+    void measureText(const std::string& text, ui::View& view, ui::Rect area, gfx::Color color, double alpha)
+    {
+        auto pixels = pixelsOf(view, area);
+        if (pixels.empty())
+            return;
+        color.a *= alpha;
+        const auto behind = background(pixels, &color);
+        record(text, contrastRatio(composited(color, behind), behind));
+    }
+
+    void measureDrawn(const std::string& text, ui::View& view, ui::Rect area)
+    {
+        auto pixels = pixelsOf(view, area);
+        if (pixels.empty())
+            return;
+        const auto behind = background(pixels);
+        double best = 1;
+        for (const auto& pixel : pixels)
+            best = std::max(best, contrastRatio(pixel, behind));
+        record(text, best);
+    }
+
+    void record(const std::string& text, double ratio)
+    {
+        char figure[32];
+        std::snprintf(figure, sizeof figure, " %.2f:1", ratio);
+        auto line = "'" + text + "'" + figure;
+        measured_.push_back(line);
+        if (ratio < kMinimumTextContrast)
+            faults_.push_back(line);
+    }
+
+    gfx::Bitmap picture_;
+    std::vector<std::string> measured_;
+    std::vector<std::string> faults_;
+};
+
+} // namespace interfacetest

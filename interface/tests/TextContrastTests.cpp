@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/SegmentedControlCommon.h"
+#include "interface/TextContrast.h"
+#include "interface/VXMailViewController.h"
+#include "interface/tests/TextContrastCheck.h"
+#include "platform/host/Driver.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// Every theme of the shipped table.
+const char* const kThemes[] = { "Tallibo Dark", "Tangerine Dark", "Tangerine High Contrast", "Emerald Dark",
+    "Emerald High Contrast", "Aqua Dark", "Aqua High Contrast", "Fuchsia Dark", "Fuchsia High Contrast",
+    "Tallibo Light", "Purple Light", "Purplest" };
+
+void useTheme(const char* name)
+{
+    AppThemeConfig::instance().setTheme(name);
+    CustomThemes::setCustomThemes();
+}
+
+TEST(TextContrast, RatiosFollowRelativeLuminance)
+{
+    EXPECT_NEAR(contrastRatio(ui::Color::black(), ui::Color::white()), 21, 1e-9);
+    EXPECT_NEAR(contrastRatio(ui::Color::white(), ui::Color::white()), 1, 1e-9);
+    // #767676 is the lightest grey that reads at 4.5:1 on white.
+    EXPECT_NEAR(contrastRatio(ui::Color::fromRGBA8(0x76, 0x76, 0x76), ui::Color::white()), 4.54, 0.01);
+    // A colour that does not read is mixed towards black or white just far enough, keeping its hue;
+    // a readable one stays as it is.
+    const auto green = ui::Color::fromRGBA8(47, 195, 47);
+    const auto onWhite = readableTextColor(ui::Color::white(), green);
+    EXPECT_GE(contrastRatio(onWhite, ui::Color::white()), 4.5);
+    EXPECT_LT(contrastRatio(onWhite, ui::Color::white()), 5.5) << "no darker than it needs";
+    EXPECT_GT(onWhite.g, 2 * onWhite.r) << "still green";
+    const auto orange = ui::Color::fromRGBA8(0xF5, 0xA6, 0x23);
+    EXPECT_GE(contrastRatio(readableTextColor(orange, orange), orange), 4.5);
+    const auto grey = ui::Color::fromRGBA8(0x66, 0x66, 0x66);
+    EXPECT_GT(relativeLuminance(readableTextColor(grey, orange)), relativeLuminance(orange)) << "lighter on grey";
+    EXPECT_EQ(readableTextColor(ui::Color::white(), ui::Color::fromRGBA8(0x1A, 0x1A, 0x1A)).hexString(), "#1A1A1A");
+}
+
+// The platform's own controls as the app shows them: a segmented control styled like the
+// categories' (its selected title sat on its own accent fill, 1:1), a search bar with typed text,
+// the mail composer with its recipient and with its "To" placeholder, an alert and an action
+// sheet. Each text must read at 4.5:1 against what is drawn behind it, in every theme.
+class ThemedControls : public ::testing::Test {
+protected:
+    host::Driver driver { "iPhone 6", 1 };
+
+    std::string check(ui::View& root)
+    {
+        interfacetest::TextContrastCheck check(root);
+        EXPECT_FALSE(check.measured().empty()) << "no text was measured";
+        return check.faults();
+    }
+
+    std::shared_ptr<ui::ViewController> showRoot()
+    {
+        auto current = AppThemeConfig::instance().getTheme();
+        auto root = std::make_shared<ui::ViewController>();
+        window = std::make_shared<ui::Window>();
+        ui::setRootViewController(*window, root);
+        window->makeKeyAndVisible();
+        root->view()->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
+        driver.pumpUntilIdle();
+        return root;
+    }
+
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(ThemedControls, SegmentsAndSearchBarsReadInEveryTheme)
+{
+    for (const char* theme : kThemes) {
+        useTheme(theme);
+        auto root = showRoot();
+        const auto current = AppThemeConfig::instance().getTheme();
+        auto segments = ui::SegmentedControl::withTitles({ "Expense", "Income" });
+        segments->setFrame({ { 10, 20 }, { 300, 32 } });
+        segments->setSelectedSegmentIndex(0);
+        segments->setTintColor(current->fg_color_set_.theme_font_color_);
+        ensureiOS12Style(*segments);
+        root->view()->addSubview(segments);
+        auto searching = std::make_shared<ui::SearchBar>(ui::Rect { { 0, 70 }, { 320, ui::SearchBar::kBarHeight } });
+        searching->setBarTintColor(current->bg_color_set_.text_bg_color_);
+        searching->setText("Groceries");
+        root->view()->addSubview(searching);
+        auto empty = std::make_shared<ui::SearchBar>(ui::Rect { { 0, 140 }, { 320, ui::SearchBar::kBarHeight } });
+        empty->setBarTintColor(current->bg_color_set_.non_text_bg_color_);
+        empty->setPlaceholder("Search");
+        root->view()->addSubview(empty);
+        driver.pumpUntilIdle();
+        EXPECT_EQ(check(*root->view()), "") << theme;
+        if (std::string(theme) == "Tallibo Dark") {
+            EXPECT_TRUE(driver.snapshot("contrast_segments_search_dark.png").isOk());
+        }
+    }
+}
+
+TEST_F(ThemedControls, MailComposerReadsInEveryTheme)
+{
+    for (const char* theme : kThemes) {
+        for (const bool withRecipient : { true, false }) {
+            useTheme(theme);
+            auto root = showRoot();
+            auto mail
+                = std::make_shared<VXMailViewController>("Tallibo Backup", "Your backup is attached.", "Email Backup",
+                    withRecipient ? std::vector<std::string> { "me@example.org" } : std::vector<std::string> {});
+            root->presentViewController(ui::NavigationController::withRootViewController(mail), false);
+            driver.pumpUntilIdle();
+            EXPECT_EQ(check(*mail->view()), "") << theme << (withRecipient ? ", with a recipient" : ", empty");
+            if (std::string(theme) == "Tallibo Dark" && !withRecipient) {
+                EXPECT_TRUE(driver.snapshot("contrast_mail_dark.png").isOk());
+            }
+            root->dismissViewController(false);
+            driver.pumpUntilIdle();
+        }
+    }
+}
+
+TEST_F(ThemedControls, AlertsAndActionSheetsReadInEveryTheme)
+{
+    for (const char* theme : kThemes) {
+        for (const auto style : { ui::AlertControllerStyle::Alert, ui::AlertControllerStyle::ActionSheet }) {
+            useTheme(theme);
+            showRoot();
+            const bool sheet = style == ui::AlertControllerStyle::ActionSheet;
+            auto alert = ui::AlertController::alertControllerWithTitle(
+                sheet ? "Recurring" : "Delete Transaction", sheet ? "" : "This cannot be undone.", style);
+            alert->addAction(ui::AlertAction::actionWithTitle("Monthly", ui::AlertActionStyle::Default));
+            alert->addAction(ui::AlertAction::actionWithTitle("Delete", ui::AlertActionStyle::Destructive));
+            alert->addAction(ui::AlertAction::actionWithTitle("Cancel", ui::AlertActionStyle::Cancel));
+            alert->show(false);
+            driver.pumpUntilIdle();
+            // The title, the message (for the alert) and three buttons.
+            interfacetest::TextContrastCheck measured(*alert->view());
+            EXPECT_EQ(measured.measured().size(), sheet ? 4u : 5u) << theme;
+            EXPECT_EQ(measured.faults(), "") << theme << (sheet ? ", action sheet" : ", alert");
+            if (std::string(theme) == "Tallibo Dark" && sheet) {
+                EXPECT_TRUE(driver.snapshot("contrast_action_sheet_dark.png").isOk());
+            }
+            ASSERT_TRUE(driver.tap("Cancel").isOk()) << theme;
+            driver.pumpUntilIdle();
+        }
+    }
+}
+
+} // namespace
