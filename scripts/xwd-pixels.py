@@ -8,9 +8,6 @@ usage:
   xwd-pixels.py FILE contrast X Y W H   prints the largest luminance difference between the
                                         rectangle's most common colour and any of its pixels (0-255)
   xwd-pixels.py FILE colour X Y W H     prints "R G B" of the rectangle's most common colour
-  xwd-pixels.py FILE ratio X Y W H      prints the contrast ratio (relative luminance, as "4.50")
-                                        between the rectangle's most common colour and the pixel
-                                        that stands out most from it: text against its background
   xwd-pixels.py FILE png OUT            writes the dump as a PNG picture to look at
 """
 import collections
@@ -68,20 +65,6 @@ def luminance(rgb):
     return 0.2126 * r + 0.7152 * g + 0.0722 * b
 
 
-def relative_luminance(rgb):
-    def linear(channel):
-        value = channel / 255
-        return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
-
-    r, g, b = (linear(c) for c in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast_ratio(first, second):
-    a, b = relative_luminance(first), relative_luminance(second)
-    return (max(a, b) + 0.05) / (min(a, b) + 0.05)
-
-
 def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__)
@@ -101,9 +84,6 @@ def main():
     elif command == "contrast":
         common = collections.Counter(pixels).most_common(1)[0][0]
         print(round(max(abs(luminance(p) - luminance(common)) for p in pixels)))
-    elif command == "ratio":
-        common = collections.Counter(pixels).most_common(1)[0][0]
-        print(f"{max(contrast_ratio(p, common) for p in set(pixels)):.2f}")
     elif command == "colour":
         print(*collections.Counter(pixels).most_common(1)[0][0])
     else:
