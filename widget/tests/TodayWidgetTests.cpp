@@ -374,11 +374,13 @@ TEST_F(TodayWidgetTest, SaysTheAppIsLockedInsteadOfNoData)
         show();
         auto& label = *list().noDataLabel();
         EXPECT_EQ(label.isHidden(), c.message == nullptr);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(label.text(), c.message);
+        }
         EXPECT_EQ(list().tableView()->isHidden(), list().isLocked()) << "no list under the lock message";
-        if (std::string(c.what).starts_with("the app's locked file"))
+        if (std::string(c.what).starts_with("the app's locked file")) {
             ASSERT_TRUE(driver.snapshot("today-widget-locked-message.png"));
+        }
         resetScreen();
     }
 }
