@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/ui/TableViewCell.h"
 #include "recurring/TransactionEditControl.h"
+#include "store/TransferLegs.h"
 
 namespace {
 
@@ -105,6 +106,13 @@ bool EditTransactionTableView::update()
     }
     if (isRepeat() && !isForever() && recurringUntil() && *recurringUntil() < date()) {
         entryform::showEndDateWarning();
+        return false;
+    }
+    // Both sides of a transfer carry its amount and its time: changing one side alone would make
+    // money appear or vanish. The user is told which account holds the other side.
+    if (auto twin = TransferLegs::twinBlockingEdit(row_, amount_(), date())) {
+        auto other = twin->object("account");
+        entryform::showMessage(entryform::transferSideRefusedMessage(other ? other->text("name") : std::string()));
         return false;
     }
     TransactionEdit edit;

@@ -161,6 +161,12 @@ std::string amountRefusedMessage()
     return base::L("Please enter an amount greater than 0.");
 }
 
+std::string transferSideRefusedMessage(const std::string& otherAccount)
+{
+    return base::L("This transaction is one side of a transfer with") + " " + otherAccount + ". "
+        + base::L("To change its amount or date, delete the transfer and make it again.");
+}
+
 bool hasCategory(const std::string& category)
 {
     return category.find_first_not_of(" \t\n") != std::string::npos;

@@ -67,6 +67,10 @@ double keyWindowBottomMargin();
 // The message shown when Done meets an amount that is not above zero.
 std::string amountRefusedMessage();
 
+// The message shown when Done would change the amount or the date of one side of a transfer
+// only; `otherAccount` names the account of the other side.
+std::string transferSideRefusedMessage(const std::string& otherAccount);
+
 // Is a category chosen: a name that is not empty or blank. With every category deleted there is
 // none to choose, and a transaction is not stored without one.
 bool hasCategory(const std::string& category);

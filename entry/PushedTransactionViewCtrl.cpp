@@ -29,6 +29,7 @@
 #include "store/IncomeCategoryControl.h"
 #include "store/IncomeControl.h"
 #include "store/StoreContext.h"
+#include "store/TransferLegs.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/VlxEventKit.h"
 
@@ -452,6 +453,12 @@ bool PushedTransactionViewCtrl::saveEdit()
         entryform::showMessage(entryform::amountRefusedMessage());
         return false;
     }
+    // Both sides of a transfer carry its amount and its time; one side alone cannot change them.
+    if (auto twin = TransferLegs::twinBlockingEdit(row_, amount_, date_)) {
+        auto other = twin->object("account");
+        entryform::showMessage(entryform::transferSideRefusedMessage(other ? other->text("name") : std::string()));
+        return false;
+    }
     TransactionEdit edit;
     edit.account = selectedAccount_value_;
     edit.amount = amount_;
@@ -476,26 +483,22 @@ void PushedTransactionViewCtrl::deleteTransaction()
 {
     if (!isEditing())
         return;
-    auto alert = ui::AlertController::alertControllerWithTitle(isExpense_ ? "" : base::L("Alert"),
-        base::L("Are you sure, you want to delete?"), ui::AlertControllerStyle::Alert);
+    // One side of a transfer never goes alone: the money would leave one account and arrive nowhere.
+    auto otherAccount = TransferLegs::twinAccountOf(row_);
+    auto message = otherAccount ? base::L("This transaction is one side of a transfer with") + " "
+            + otherAccount->text("name") + ". " + base::L("Do you want to delete both sides?")
+                                : base::L("Are you sure, you want to delete?");
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        isExpense_ ? "" : base::L("Alert"), message, ui::AlertControllerStyle::Alert);
     std::weak_ptr<PushedTransactionViewCtrl> weak = self();
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
+    alert->addAction(ui::AlertAction::actionWithTitle(otherAccount ? base::L("Delete Both Sides") : base::L("Ok"),
+        otherAccount ? ui::AlertActionStyle::Destructive : ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
             auto screen = weak.lock();
             if (!screen || screen->row_->isDeleted())
                 return;
             auto account = screen->row_->object("account");
-            auto context = screen->row_->context();
-            base::Status status;
-            if (context) {
-                context->performAndWait([&] {
-                    if (screen->isExpense_)
-                        ExpenseControl().deleteExpense(screen->row_);
-                    else
-                        IncomeControl().deleteIncome(screen->row_);
-                    status = ExpenseControl().saveContext(context);
-                });
-            }
+            // A transfer's other side goes in the same save.
+            auto status = TransferLegs::deleteWithTwin(screen->row_);
             if (!status.isOk()) {
                 entryform::showMessage(base::L("The transaction could not be deleted. Please try again."));
                 return;

@@ -9,11 +9,13 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/Log.h"
 #include "recurring/AutoTransactionController.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/IncomeControl.h"
+#include "store/TransferLegs.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -331,6 +333,10 @@ void HistoryController::deleteExpense(const std::shared_ptr<Expense>& row, Histo
 
 void HistoryController::deleteRow(const HistoryRow& row, HistoryController::DeleteDone done) const
 {
+    if (isTransferLeg(row)) {
+        deleteTransfer(row, std::move(done));
+        return;
+    }
     if (row.isIncome())
         deleteIncome(row.object(), std::move(done));
     else
@@ -345,4 +351,26 @@ std::shared_ptr<IncomeCategory> HistoryController::getIncomeCategoryFor(const st
 std::shared_ptr<ExpenseCategory> HistoryController::getExpenseCategoryFor(const std::string& name) const
 {
     return ExpenseCategoryControl().get(name);
+}
+
+std::shared_ptr<AccountRecord> HistoryController::transferTwinAccount(const HistoryRow& row) const
+{
+    return TransferLegs::twinAccountOf(row.object());
+}
+
+bool HistoryController::isTransferLeg(const HistoryRow& row) const
+{
+    return TransferLegs::twinOf(row.object()) != nullptr;
+}
+
+void HistoryController::deleteTransfer(const HistoryRow& row, HistoryController::DeleteDone done) const
+{
+    base::Dispatch::global().async([row = row.object(), done = std::move(done)] {
+        // Both sides go in one save, or neither does: one side alone would leave the money nowhere.
+        auto status = TransferLegs::deleteWithTwin(row);
+        if (!status.isOk())
+            base::log("The transfer was not deleted: " + status.message());
+        if (done)
+            done(status);
+    });
 }

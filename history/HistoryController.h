@@ -75,12 +75,18 @@ public:
     void deleteExpense(const std::shared_ptr<Expense>& row, DeleteDone done = nullptr) const;
     // Deletes the row the record names, by its identity, as deleteIncome or deleteExpense. A row
     // already deleted is left alone (its amount is not taken from the total twice).
+    // One side of a transfer between the user's accounts goes with its other side, in one save
+    // (TransferLegs).
     void deleteRow(const HistoryRow& row, DeleteDone done = nullptr) const;
+    // The account of the other side when the row is one side of a transfer; nothing otherwise.
+    std::shared_ptr<AccountRecord> transferTwinAccount(const HistoryRow& row) const;
 
     std::shared_ptr<IncomeCategory> getIncomeCategoryFor(const std::string& name) const;
     std::shared_ptr<ExpenseCategory> getExpenseCategoryFor(const std::string& name) const;
 
 private:
+    bool isTransferLeg(const HistoryRow& row) const;
+    void deleteTransfer(const HistoryRow& row, DeleteDone done) const;
     // The listing of a period's tables of the context, with its header (also left in headerData_).
     HistoryListing listingFrom(const HistoryTable& table, const std::shared_ptr<data::Context>& context);
     void setHeader(const std::string& caption, std::size_t incomeCount, std::size_t expenseCount,

@@ -104,6 +104,12 @@ AutoTransactionController::getRecurringTansactionsForAccount(const std::shared_p
     return RecurringTransactionsControl().getAllRecurringTransForAccount(account);
 }
 
+std::optional<std::vector<std::shared_ptr<RecurringTransactions>>>
+AutoTransactionController::getRecurringTansactions() const
+{
+    return RecurringTransactionsControl().getAllRecurringTrans(StoreContext::get());
+}
+
 std::vector<std::shared_ptr<RecurringAccountTransfer>> AutoTransactionController::getRecurringAccTransferForAccount(
     const std::shared_ptr<AccountRecord>& account) const
 {

@@ -53,6 +53,8 @@ public:
     // The lists of the recurring screens.
     std::optional<std::vector<std::shared_ptr<RecurringTransactions>>> getRecurringTansactionsForAccount(
         const std::shared_ptr<AccountRecord>& account) const;
+    // The repeating incomes and expenses of every account of the store, newest start first.
+    std::optional<std::vector<std::shared_ptr<RecurringTransactions>>> getRecurringTansactions() const;
     std::vector<std::shared_ptr<RecurringAccountTransfer>> getRecurringAccTransferForAccount(
         const std::shared_ptr<AccountRecord>& account) const;
 

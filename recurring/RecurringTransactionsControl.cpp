@@ -79,8 +79,23 @@ std::optional<TemplateList> RecurringTransactionsControl::getAllRecurringTransFo
     auto context = account ? account->context() : nullptr;
     if (!context)
         return std::nullopt;
+    return fetchTemplates(context, data::Predicate::format("account = %@", { account }));
+}
+
+std::optional<TemplateList> RecurringTransactionsControl::getAllRecurringTrans(
+    const std::shared_ptr<data::Context>& context) const
+{
+    if (!context)
+        return std::nullopt;
+    return fetchTemplates(context, std::nullopt);
+}
+
+std::optional<TemplateList> RecurringTransactionsControl::fetchTemplates(
+    const std::shared_ptr<data::Context>& context, std::optional<data::Predicate> predicate) const
+{
     data::FetchRequest request { "RecurringTransactions" };
-    request.setPredicate(data::Predicate::format("account = %@", { account }));
+    if (predicate)
+        request.setPredicate(std::move(*predicate));
     request.setSortDescriptors({ { "startDate", false } });
     base::Status error;
     auto rows = context->executeFetchEx(request, error);

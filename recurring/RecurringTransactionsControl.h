@@ -10,6 +10,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/data/Context.h"
+#include "platform/data/Predicate.h"
 #include "platform/services/EventStore.h"
 #include "recurring/RecurringPassGate.h"
 #include "store/PurseAppModel.h"
@@ -30,6 +31,10 @@ public:
     // Every template of the account, newest start first, by a fetch; nothing when it fails.
     std::optional<std::vector<std::shared_ptr<RecurringTransactions>>> getAllRecurringTransForAccount(
         const std::shared_ptr<AccountRecord>& account) const;
+    // Every template of every account of the context, newest start first, by a fetch; nothing
+    // when it fails.
+    std::optional<std::vector<std::shared_ptr<RecurringTransactions>>> getAllRecurringTrans(
+        const std::shared_ptr<data::Context>& context) const;
 
     // The single-account pass: books the due occurrences of the account's income templates,
     // then of its expense templates, and saves them. Returns at once with AlreadyRunning while
@@ -71,4 +76,8 @@ public:
     // The first template whose unixTimeStamp equals the text, or nothing.
     std::shared_ptr<RecurringTransactions> getRecurringTrans(
         const std::string& unixTimeStamp, const std::shared_ptr<data::Context>& context) const;
+
+private:
+    std::optional<std::vector<std::shared_ptr<RecurringTransactions>>> fetchTemplates(
+        const std::shared_ptr<data::Context>& context, std::optional<data::Predicate> predicate) const;
 };

@@ -18,6 +18,7 @@
 #include "store/RowStamps.h"
 #include "store/ReminderOffsets.h"
 #include "store/StoreEvents.h"
+#include "store/TransferLegs.h"
 #include "store/VlxEventKit.h"
 
 namespace {
@@ -331,6 +332,12 @@ base::Status TransactionEditControl::applyEdit(
     bool isRepeat = edit.recurringType != "None";
     if (isRepeat && edit.endDate && *edit.endDate < edit.date)
         return base::Status::error("The end date lies before the start date");
+    // A transfer's amount and time are those of both its sides; one side alone cannot change them.
+    if (auto twin = TransferLegs::twinBlockingEdit(row, edit.amount, edit.date)) {
+        auto other = twin->object("account");
+        return base::Status::error(
+            "The transaction is one side of a transfer with " + (other ? other->text("name") : std::string()));
+    }
 
     CalendarPlan calendar;
     std::vector<std::shared_ptr<AccountRecord>> accounts;

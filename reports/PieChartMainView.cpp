@@ -22,8 +22,6 @@ constexpr double kLegendExtra = 80; // room for the section headers and the inse
 constexpr double kOthersHeaderHeight = 30;
 constexpr double kNoHeight = 0.001;
 const char* const kCellIdentifier = "kCell";
-// The "Others" group: a mid grey that reads on light and dark cards and backgrounds alike.
-const ui::Color kOthersGrey = ui::Color::withWhite(0.62);
 
 using reports::detail::theme;
 
@@ -79,13 +77,7 @@ void PieChartMainView::setPiechart()
     // The chart: the slices in the legend's colours, and the rest of the total as one grey slice.
     pieChartView_ = PieChartView::make({ { 0, 0 }, { width, kChartHeight } });
     pieChartView_->setAccessibilityIdentifier("pieChart.chart");
-    pieChartView_->slices = data_.values_;
-    for (std::size_t i = 0; i < data_.values_.size(); ++i)
-        pieChartView_->sliceColors.push_back(legendColorArr_[i % legendColorArr_.size()]);
-    if (!data_.otherCategory_.empty()) {
-        pieChartView_->slices.push_back(data_.othersShare());
-        pieChartView_->sliceColors.push_back(kOthersGrey);
-    }
+    pieChartView_->setSlices(data_.values_, legendColorArr_, data_.otherCategory_.empty() ? 0 : data_.othersShare());
     scrollView_value_->addSubview(pieChartView_);
     pieChartView_->reloadData();
 
@@ -152,7 +144,7 @@ std::shared_ptr<ui::TableViewCell> PieChartMainView::cellForRowAtIndexPath(
     const auto& names = others ? data_.otherCategory_ : data_.category_;
     const auto& amounts = others ? data_.otherRealValues_ : data_.realValues_;
     if (dot)
-        dot->setBackgroundColor(others ? kOthersGrey : legendColorArr_[row % legendColorArr_.size()]);
+        dot->setBackgroundColor(others ? PieChartView::kOthersColor : legendColorArr_[row % legendColorArr_.size()]);
     if (name)
         name->setText(row < names.size() ? names[row] : "");
     if (amount) {

@@ -102,6 +102,19 @@ void PieChartView::showRingCircle()
         1.0, 0, 1.0, 1.0, ui::AnimationOptions::CurveLinear, [ring] { ring->setAlpha(1); });
 }
 
+void PieChartView::setSlices(
+    std::vector<double> shown, const std::vector<ui::Color>& colors, double others, ui::Color othersColor)
+{
+    sliceColors.clear();
+    for (std::size_t i = 0; i < shown.size() && !colors.empty(); ++i)
+        sliceColors.push_back(colors[i % colors.size()]);
+    slices = std::move(shown);
+    if (others > 0) {
+        slices.push_back(others);
+        sliceColors.push_back(othersColor);
+    }
+}
+
 std::size_t PieChartView::numberOfSlicesInPieChart(VlxPieChart&)
 {
     return slices.size();

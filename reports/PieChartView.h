@@ -29,6 +29,14 @@ public:
     void reloadData();
     void showRingCircle();
 
+    // The usual colour of the "Others" slice: a mid grey that reads on light and dark cards alike.
+    static constexpr ui::Color kOthersColor = ui::Color::withWhite(0.62);
+    // Sets `slices` to `shown`, each in its colour of `colors` (used in turn), followed, when
+    // `others` is above 0, by one slice of `others` in `othersColor`: the rest of the total that
+    // no slice of its own shows. Every share the chart labels is then one of the whole total.
+    void setSlices(std::vector<double> shown, const std::vector<ui::Color>& colors, double others,
+        ui::Color othersColor = kOthersColor);
+
     std::size_t numberOfSlicesInPieChart(VlxPieChart& pieChart) override;
     double pieChartValueForSliceAtIndex(VlxPieChart& pieChart, std::size_t index) override;
     std::optional<ui::Color> pieChartColorForSliceAtIndex(VlxPieChart& pieChart, std::size_t index) override;

@@ -26,6 +26,8 @@ constexpr double kChartGap = 15; // the labels above the donut stay clear of the
 constexpr double kOtherHeaderHeight = 50;
 constexpr double kOpenScale = 0.4;
 const char* const kCellIdentifier = "kCellIdentifier";
+// The markers of the rows past the top ones, and the slice they make together.
+constexpr ui::Color kOtherRowColor = ui::Color::withWhite(0.9);
 
 std::shared_ptr<AppTheme> theme()
 {
@@ -155,18 +157,34 @@ void TopExpenseCategoriesView::loadView(const std::vector<HomeViewData>& rows)
     top_.clear();
     others_.clear();
     std::vector<double> slices;
+    base::Decimal rest; // what the rows past the top ones add up to
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i < kTopRows) {
             top_.push_back(rows[i]);
             slices.push_back(rows[i].amount_.toDouble());
         } else {
             others_.push_back(rows[i]);
+            rest = rest + rows[i].amount_;
         }
     }
-    pieChartView_value_->sliceColors = sliceColors_;
-    pieChartView_value_->slices = std::move(slices);
+    // The rest is one grey slice, so that each share is one of all the period's spending.
+    pieChartView_value_->setSlices(std::move(slices), sliceColors_, rest.toDouble(), kOtherRowColor);
     pieChartView_value_->reloadData();
     tableView_value_->reloadData();
+    logSlices();
+}
+
+void TopExpenseCategoriesView::logSlices() const
+{
+    // "Top list shown: Rent 86.0%, Food 2.0%, Others 1.5%": the labels the chart draws, for the
+    // real-window tests. A slice too thin for its label shows none.
+    std::string line = "Top list shown:";
+    const auto& layers = pieChartView_value_->pieChart->sliceLayers();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const auto name = i < top_.size() ? top_[i].categoryName_ : std::string("Others");
+        line += (i == 0 ? " " : ", ") + name + " " + layers[i]->label.text;
+    }
+    base::log(line);
 }
 
 int TopExpenseCategoriesView::numberOfSectionsInTableView(ui::TableView&)
@@ -227,7 +245,7 @@ std::shared_ptr<ui::TableViewCell> TopExpenseCategoriesView::cellForRowAtIndexPa
         cell->sliceView_().setBackgroundColor(sliceColors_[std::size_t(indexPath.row) % sliceColors_.size()]);
     } else {
         cell->subTitle_().setText("");
-        cell->sliceView_().setBackgroundColor(ui::Color::withWhite(0.9));
+        cell->sliceView_().setBackgroundColor(kOtherRowColor);
     }
     cell->setNeedsLayout();
     return cell;

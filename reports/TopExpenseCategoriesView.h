@@ -67,6 +67,7 @@ protected:
     void layoutSubviews() override;
 
 private:
+    void logSlices() const;
     void setup();
     void setColors();
 

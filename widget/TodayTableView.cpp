@@ -89,7 +89,10 @@ void TodayTableView::reloadTableData()
     setBackgroundColor(isDark() ? ui::Color::withWhite(0.12) : ui::Color::rgb(242 / 255.0, 242 / 255.0, 247 / 255.0));
     noDataLbl_->setTextColor(isDark() ? ui::Color::withWhite(0.9) : ui::Color::black());
     noDataLbl_->setFrame(ui::Rect { { 0, 10 }, { bounds().size.width, 30 } });
-    noDataLbl_->setHidden(!tdcArr_.empty());
+    // While the app is locked the file holds no figures or names: the widget says why it shows none.
+    noDataLbl_->setText(locked_ ? base::L("Tallibo is locked") : base::L("No data"));
+    noDataLbl_->setHidden(!locked_ && !tdcArr_.empty());
+    tableView_->setHidden(locked_);
     tableView_->reloadData();
 }
 
@@ -119,7 +122,9 @@ double TodayTableView::todayTableViewCtrlHeight()
 
 std::string TodayTableView::dateFormatter(base::Date date)
 {
-    base::DateFormatter formatter("hh:mm");
+    // The locale's own clock: "14:23" where the day has 24 hours, "2:23 PM" where it has two halves.
+    base::DateFormatter formatter;
+    formatter.setTimeStyle(base::DateStyle::Short);
     auto text = formatter.stringFromDate(date);
     base::log("Date String = " + text);
     return text;

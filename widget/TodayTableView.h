@@ -15,7 +15,8 @@
 // to five of the day's transactions, newest first (time, a dot for income or expense, category,
 // amount). It reads the shared data when made and again on reloadData(). When nothing can be
 // shown (no file, a damaged file, no records for today) it says "No data"; while the app's
-// passcode lock is on it shows the accounts' names only, never a balance or a transaction. Main
+// passcode lock is on it says "Tallibo is locked" in place of the list, never showing a balance
+// or a transaction. Times follow the locale's clock (24-hour or 12-hour with its marker). Main
 // thread.
 class TodayTableView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
@@ -36,7 +37,7 @@ public:
     void reloadTableData();
     // The rows' and headers' height (tableheight_) plus 20.
     double todayTableViewCtrlHeight();
-    // The time of `date` as "hh:mm" (12-hour clock, no marker).
+    // The time of `date` in the current locale's short time format ("14:23", "2:23 PM").
     static std::string dateFormatter(base::Date date);
 
     const std::vector<TodayExpenseData>& records() const { return tdcArr_; }

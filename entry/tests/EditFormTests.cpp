@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "recurring/TransactionEditControl.h"
+#include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
@@ -378,6 +380,60 @@ TEST_F(EditFormTest, DoneRefusesAnAmountThatIsNotAboveZero)
         popup->cancelButtonTapped();
         ASSERT_TRUE(driver.pumpUntilIdle());
     }
+}
+
+// A leg of a transfer opened as a plain income: a new amount or date used to change that side
+// only, so money appeared or vanished, and the form never said where the other side was. The edit
+// is refused with the other account named; what does not touch the transfer's amount or time saves.
+TEST_F(EditFormTest, OneSideOfATransferKeepsItsAmountAndDate)
+{
+    auto checking = AccountManager().addAccountWithName("Checking", base::Clock::now(), "USD", 0);
+    ASSERT_TRUE(checking);
+    const auto when = inDays(-1);
+    ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
+        checking, home, base::Decimal(10), "Account Transfer", when, "None", std::nullopt, "None", ""));
+    auto leg = rows("Income").front();
+    ASSERT_EQ(leg->text("category"), "Account Transfer");
+    const std::string refused = "This transaction is one side of a transfer with Checking. To change its amount or "
+                                "date, delete the transfer and make it again.";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "a new amount", [&] { form().didAmountEntered(base::Decimal(12)); } },
+        { "a new date", [&] { pickDate(Row::Date, inDays(-2)); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(leg);
+        c.change();
+        ASSERT_TRUE(driver.tapId("EditIncomeExpenseDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_TRUE(driver.find(refused));
+        EXPECT_TRUE(isShown());
+        EXPECT_EQ(leg->decimal("amount"), base::Decimal(10));
+        EXPECT_EQ(leg->date("date"), when);
+        ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+        popup->cancelButtonTapped();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+    // The store refuses it too, whoever asks.
+    TransactionEdit edit;
+    edit.amount = base::Decimal(12);
+    edit.category = "Account Transfer";
+    edit.date = when;
+    EXPECT_FALSE(TransactionEditControl().applyEdit(leg, edit).isOk());
+    EXPECT_EQ(leg->decimal("amount"), base::Decimal(10));
+
+    // Comments are the leg's own.
+    open(leg);
+    form().didCommentsEntered("rent share");
+    ASSERT_TRUE(driver.tapId("EditIncomeExpenseDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_FALSE(isShown());
+    EXPECT_EQ(leg->text("comments"), "rent share");
+    EXPECT_EQ(leg->decimal("amount"), base::Decimal(10));
 }
 
 // Another account in the header offers Done and moves the row there on Done; Delete is passed

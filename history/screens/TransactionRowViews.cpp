@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "history/HistoryController.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Log.h"
@@ -72,13 +73,26 @@ void configure(HistorySwipeTableViewCell& cell, const HistoryRow& row, int index
         });
 }
 
-void askToDelete(std::function<void()> confirmed, std::function<void()> cancelled)
+std::optional<std::string> transferOtherAccountName(const HistoryRow& row)
 {
-    const auto message = base::L("Do you want to delete the transaction");
+    auto account = HistoryController().transferTwinAccount(row);
+    if (!account)
+        return std::nullopt;
+    return account->text("name");
+}
+
+void askToDelete(
+    std::function<void()> confirmed, std::function<void()> cancelled, const std::optional<std::string>& otherAccount)
+{
+    // One side of a transfer never goes alone: the money would leave one account and arrive nowhere.
+    const auto message = otherAccount ? base::L("This transaction is one side of a transfer with") + " " + *otherAccount
+            + ". " + base::L("Do you want to delete both sides?")
+                                      : base::L("Do you want to delete the transaction");
     auto alert
         = ui::AlertController::alertControllerWithTitle(base::L("Alert"), message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("Ok"), ui::AlertActionStyle::Default, [confirmed = std::move(confirmed)](ui::AlertAction&) {
+    alert->addAction(ui::AlertAction::actionWithTitle(otherAccount ? base::L("Delete Both Sides") : base::L("Ok"),
+        otherAccount ? ui::AlertActionStyle::Destructive : ui::AlertActionStyle::Default,
+        [confirmed = std::move(confirmed)](ui::AlertAction&) {
             if (confirmed)
                 confirmed();
         }));

@@ -42,12 +42,18 @@ void configure(HistorySwipeTableViewCell& cell, const HistoryRow& row, int index
     const std::array<ui::Color, 4>& colors, const std::shared_ptr<base::NumberFormatter>& formatter,
     std::weak_ptr<HistoryViewControllerObserver> observer, std::function<void()> swiped);
 
-// Asks "Do you want to delete the transaction"; Ok runs `confirmed`, Cancel `cancelled`.
-void askToDelete(std::function<void()> confirmed, std::function<void()> cancelled);
+// Asks "Do you want to delete the transaction"; Ok runs `confirmed`, Cancel `cancelled`. For one
+// side of a transfer (`otherAccount`: the name of the account of its other side) it says so and
+// asks whether to delete both sides; "Delete Both Sides" runs `confirmed`.
+void askToDelete(std::function<void()> confirmed, std::function<void()> cancelled,
+    const std::optional<std::string>& otherAccount = std::nullopt);
 
-// Asks as above about `row`: Ok has `screen` delete it (its deleteRecordFromTableView), Cancel
-// reloads the screen's `table`, which closes a swiped row. Neither does anything once the screen
-// is gone.
+// The name of the account of the row's other side when the row is one side of a transfer.
+std::optional<std::string> transferOtherAccountName(const HistoryRow& row);
+
+// Asks as above about `row`: the answer that deletes has `screen` delete it (its
+// deleteRecordFromTableView, which deletes a transfer's both sides), Cancel reloads the screen's
+// `table`, which closes a swiped row. Neither does anything once the screen is gone.
 template <typename Screen>
 void askToDelete(
     const std::shared_ptr<Screen>& screen, const HistoryRow& row, std::shared_ptr<ui::TableView> Screen::*table)
@@ -61,7 +67,8 @@ void askToDelete(
         [weak, table] {
             if (auto owner = weak.lock())
                 ((*owner).*table)->reloadData();
-        });
+        },
+        transferOtherAccountName(row));
 }
 
 // Says that a deletion failed, with the store's reason, in a one-button alert.

@@ -38,7 +38,7 @@ void RecurringTransCell::showItem(const Item& item)
     auto text = theme->fg_color_set_.text_font_color_;
     auto detail = theme->fg_color_set_.detail_text_font_color_;
     dateLabel_->setText(item.date);
-    categoryLabel_->setText(item.category);
+    categoryLabel_->setText(item.account.empty() ? item.category : item.category + " · " + item.account);
     commentsLabel_->setText(item.comments);
     amountLabel_->setText(item.amount);
     dateLabel_->setTextColor(item.expired ? kGreyedOut : text);

@@ -10,7 +10,8 @@ class ImageView;
 class Label;
 }
 
-// A row of the recurring lists. It shows either one repeating item (its date, its title line, its
+// A row of the recurring lists. It shows either one repeating item (its date, its title line (the
+// category and, when given, its account), its
 // comments, its amount on the right, "Expired" under the amount for an ended item, greyed, and the
 // arrow) or a list's message alone; each show call sets every part, so a reused cell never keeps
 // what its last row showed. Frames are laid out for a content width W (AppCentral). Main thread;
@@ -21,6 +22,7 @@ public:
     struct Item {
         std::string date;
         std::string category;
+        std::string account; // the name of the item's account, shown after the category
         std::string comments;
         std::string amount;
         std::string icon; // image name; empty: none

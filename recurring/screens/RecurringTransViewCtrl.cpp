@@ -1,5 +1,6 @@
 #include "recurring/screens/RecurringTransViewCtrl.h"
 
+#include "accounts/AmountFormatter.h"
 #include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/DeviceInfo.h"
@@ -36,17 +37,15 @@ void RecurringTransViewCtrl::updateView()
 {
     incomes_.clear();
     expenses_.clear();
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
-    if (account) {
-        auto all = AutoTransactionController().getRecurringTansactionsForAccount(account);
-        for (const auto& recurring : all.value_or(std::vector<std::shared_ptr<RecurringTransactions>> {})) {
-            auto type = recurring->text("transactionType");
-            if (type == "Income")
-                incomes_.push_back(recurring);
-            else if (type == "Expense")
-                expenses_.push_back(recurring);
-        }
+    // Every account's repetitions, each row naming its account: a bill of another account than
+    // the default one is as much a repetition of the user's as any other.
+    auto all = AutoTransactionController().getRecurringTansactions();
+    for (const auto& recurring : all.value_or(std::vector<std::shared_ptr<RecurringTransactions>> {})) {
+        auto type = recurring->text("transactionType");
+        if (type == "Income")
+            incomes_.push_back(recurring);
+        else if (type == "Expense")
+            expenses_.push_back(recurring);
     }
     tableView_->reloadData();
     base::log("Recurring list shown: " + std::to_string(incomes_.size()) + " incomes, "
@@ -104,7 +103,11 @@ std::shared_ptr<ui::TableViewCell> RecurringTransViewCtrl::cellForRowAtIndexPath
     item.date = RecurringScreenStyle::mediumDate(recurring->date("startDate"));
     item.category = recurring->text("category");
     item.comments = recurring->text("comments");
-    item.amount = amountText(*recurring);
+    auto account = recurring->object("account");
+    item.account = account ? account->text("name") : std::string();
+    // In the template's own account's currency, which need not be the default account's.
+    auto formatter = account ? AmountFormatter().getNumberFormatter(account) : nullptr;
+    item.amount = formatter ? formatter->stringFromNumber(recurring->decimal("amount")) : amountText(*recurring);
     item.icon = recurring->text("transactionType") == "Income" ? "incomehistory.png" : "expensehistory.png";
     item.expired = recurring->integer("expired") != 0;
     cell->showItem(item);

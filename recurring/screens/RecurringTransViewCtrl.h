@@ -6,10 +6,10 @@
 #include "recurring/screens/RecurringListViewCtrl.h"
 #include "store/PurseAppModel.h"
 
-// "Recurring Income & Expense": the repeating incomes and expenses of the frame's default
-// account, in two sections ("Recurring Incomes", "Recurring Expenses"), each newest start first;
-// an empty section shows its message row. Ended templates stay listed, greyed, with "Expired".
-// Tapping a template opens its editor: pushed on a phone, presented as a page sheet in its own
+// "Recurring Income & Expense": the repeating incomes and expenses of every account, each row
+// naming its account and showing its amount in that account's currency, in two sections ("Recurring Incomes",
+// "Recurring Expenses"), each newest start first; an empty section shows its message row. Ended templates stay listed,
+// greyed, with "Expired". Tapping a template opens its editor: pushed on a phone, presented as a page sheet in its own
 // navigation controller on a tablet. The list changes nothing itself and reloads each time it
 // appears. Main thread; made with std::make_shared, given setRootViewCtrl_ and pushed.
 class RecurringTransViewCtrl : public RecurringListViewCtrl {

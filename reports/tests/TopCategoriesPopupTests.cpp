@@ -55,8 +55,12 @@ TEST_F(TopCategoriesPopup, EightSlicesAndTheRestUnderOthers)
     auto popup = open(true, 11);
     EXPECT_EQ(popup->navTitleLabel_()->text(), "Top Categories");
     EXPECT_EQ(popup->headerDateLabel_()->text(), "January - 2026");
-    EXPECT_EQ(popup->pieChartView_()->slices.size(), 8u);
+    // Eight slices of their own and one of the three rows past them (92 + 91 + 90), in the
+    // colour of their markers.
+    ASSERT_EQ(popup->pieChartView_()->slices.size(), 9u);
     EXPECT_EQ(popup->pieChartView_()->slices.front(), 100);
+    EXPECT_EQ(popup->pieChartView_()->slices.back(), 273);
+    EXPECT_EQ(popup->pieChartView_()->sliceColors.back(), ui::Color::withWhite(0.9));
     auto& table = *popup->tableView_();
     ASSERT_EQ(table.numberOfSections(), 2);
     EXPECT_EQ(table.numberOfRowsInSection(0), 8);
@@ -74,6 +78,39 @@ TEST_F(TopCategoriesPopup, EightSlicesAndTheRestUnderOthers)
     EXPECT_EQ(other->textLabel_().text(), "Row 11");
     EXPECT_EQ(other->sliceView_().backgroundColor(), ui::Color::withWhite(0.9));
     EXPECT_TRUE(driver.find("OTHER EXPENSE CATEGORIES"));
+}
+
+// The chart used to divide by the eight largest categories only: a category that is 86.0 % of
+// the period's spending was labelled 87.3 %. Each label is now its share of all the spending.
+TEST_F(TopCategoriesPopup, SharesAreOfAllTheSpendingOfThePeriod)
+{
+    CustomThemes::setCustomThemes();
+    host = std::make_shared<ui::View>();
+    window = driver.showInWindow(host);
+    auto popup = TopExpenseCategoriesView::make(host->bounds(), true, at(2026, 1, 15, 12), 1);
+    popup->setAmountFormatter(frame->amountFormatter());
+    // Rent, seven small categories and two smaller ones past the eighth: 1720 of 2000 is 86.0 %.
+    std::vector<HomeViewData> list;
+    const char* amounts[] = { "1720", "40", "40", "40", "40", "30", "30", "30", "15", "15" };
+    for (std::size_t i = 0; i < std::size(amounts); ++i) {
+        HomeViewData row;
+        row.categoryName_ = i == 0 ? "Rent" : "Category " + std::to_string(i);
+        row.amount_ = base::Decimal::fromString(amounts[i]).value();
+        list.push_back(row);
+    }
+    popup->loadView(list);
+    host->addSubview(popup);
+    driver.pumpUntilIdle();
+    const auto& layers = popup->pieChartView_()->pieChart->sliceLayers();
+    ASSERT_EQ(layers.size(), 9u);
+    EXPECT_EQ(layers[0]->label.text, "86.0%");
+    EXPECT_NEAR(layers[1]->percentage, 0.02, 1e-6);
+    EXPECT_NEAR(layers[8]->percentage, 0.015, 1e-6) << "the two past the eighth, together";
+    double total = 0;
+    for (const auto& layer : layers)
+        total += layer->percentage;
+    EXPECT_NEAR(total, 1.0, 1e-6);
+    ASSERT_TRUE(driver.snapshot("top-categories-shares.png"));
 }
 
 TEST_F(TopCategoriesPopup, SingleExpensesShowTheirDatesAndClosingRemovesThePopup)

@@ -8,6 +8,7 @@
 
 #include "platform/base/Archive.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Locale.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -145,16 +146,18 @@ protected:
 
 TEST_F(TodayWidgetTest, ShowsEachAccountsBalanceAndTodaysRowsWithoutOverlap)
 {
+    // A user whose clock has 24 hours.
+    base::Locale::setCurrent(base::Locale("en_GB"));
     writeSuite(fixture("today-suite.json"));
     show();
 
     EXPECT_TRUE(list().noDataLabel()->isHidden());
     EXPECT_EQ(shownHeaders(), "Cash=$80.50;Savings account with a long name=-€5.00;");
-    // Newest first (the file lists them oldest first); 15:05 shows on the 12-hour clock; the long
-    // category and amount shrink or are cut, never overlap.
+    // Newest first (the file lists them oldest first); the afternoon reads as the afternoon; the
+    // long category and amount shrink or are cut, never overlap.
     EXPECT_EQ(shownRows(),
-        "06:45|Groceries and household supplies for the week|$1,234,567.89|expense;"
-        "03:05|Coffee|$12.50|expense;09:30|Salary|$100.00|income;//");
+        "18:45|Groceries and household supplies for the week|$1,234,567.89|expense;"
+        "15:05|Coffee|$12.50|expense;09:30|Salary|$100.00|income;//");
     // Three rows and two headers of 30 points, and 20 more.
     EXPECT_DOUBLE_EQ(list().todayTableViewCtrlHeight(), 3 * 30 + 2 * 30 + 20);
 
@@ -310,6 +313,73 @@ TEST_F(TodayWidgetTest, NoBalancesWhileTheAppIsLocked)
         }
         if (c.locked && std::string(c.what) == "lock on") {
             ASSERT_TRUE(driver.snapshot("today-widget-locked.png"));
+        }
+        resetScreen();
+    }
+}
+
+// Times used to be written "hh:mm" whatever the user's clock: 14:23 read "02:23", a night time.
+// They follow the locale's own clock.
+TEST_F(TodayWidgetTest, TimesFollowTheLocalesClock)
+{
+    const auto afternoon = base::Date::fromTimeIntervalSince1970(1768487000); // 2026-01-15 14:23:20 UTC
+    const auto morning = base::Date::fromTimeIntervalSince1970(1768459380); // 2026-01-15 06:43 UTC
+    struct Case {
+        const char* locale;
+        const char* afternoon;
+        const char* morning;
+    };
+    // The 12-hour clocks carry their marker; ICU may put a narrow space before it, so only the
+    // parts around it are compared.
+    const Case cases[] = {
+        { "en_GB", "14:23", "06:43" },
+        { "de_DE", "14:23", "06:43" },
+        { "fr_FR", "14:23", "06:43" },
+        { "en_US", "2:23|PM", "6:43|AM" },
+    };
+    for (const auto& c : cases) {
+        base::Locale::setCurrent(base::Locale(c.locale));
+        for (auto [date, expected] : { std::pair { afternoon, c.afternoon }, std::pair { morning, c.morning } }) {
+            auto shown = TodayTableView::dateFormatter(date);
+            std::string want = expected;
+            auto bar = want.find('|');
+            if (bar == std::string::npos) {
+                EXPECT_EQ(shown, want) << c.locale;
+                continue;
+            }
+            EXPECT_EQ(shown.rfind(want.substr(0, bar), 0), 0u) << c.locale << ": " << shown;
+            EXPECT_NE(shown.find(want.substr(bar + 1)), std::string::npos) << c.locale << ": " << shown;
+        }
+    }
+}
+
+// While the lock is on the app writes only the locked flag: the widget said "No data", as if the
+// user had spent nothing. It says the app is locked.
+TEST_F(TodayWidgetTest, SaysTheAppIsLockedInsteadOfNoData)
+{
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* message; // nothing: the label is hidden
+    };
+    const Case cases[] = {
+        { "the app's locked file: the flag alone", R"({"kAppPasscodeEnabled": true})", "Tallibo is locked" },
+        { "an older locked file with names", fixture("today-suite-locked.json"), "Tallibo is locked" },
+        { "unlocked, nothing today", R"({"kAppPasscodeEnabled": false})", "No data" },
+        { "unlocked with rows", fixture("today-suite.json"), nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSuite(c.contents);
+        show();
+        auto& label = *list().noDataLabel();
+        EXPECT_EQ(label.isHidden(), c.message == nullptr);
+        if (c.message) {
+            EXPECT_EQ(label.text(), c.message);
+        }
+        EXPECT_EQ(list().tableView()->isHidden(), list().isLocked()) << "no list under the lock message";
+        if (std::string(c.what).starts_with("the app's locked file")) {
+            ASSERT_TRUE(driver.snapshot("today-widget-locked-message.png"));
         }
         resetScreen();
     }

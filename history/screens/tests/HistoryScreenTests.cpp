@@ -15,6 +15,9 @@
 #include "interface/TextContrast.h"
 #include "interface/tests/TextContrastCheck.h"
 #include "recurring/AutoTransactionController.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/IncomeExpDBInterface.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -373,6 +376,54 @@ TEST_F(HistoryScreen, AFailedDeletionIsToldAndTheRowComesBack)
         auto status = driver.tap("Ok");
         ASSERT_TRUE(status.isOk()) << status.message();
     }
+}
+
+// Deleting the Cash side of a transfer from History used to leave the other account's side behind:
+// the money left Cash and arrived nowhere. The question names the other account, and the answer
+// deletes both sides, together.
+TEST_F(HistoryScreen, DeletingOneSideOfATransferAsksAndDeletesBothSides)
+{
+    auto checking = makeAccount("Checking");
+    checking->setValue("currencyCode", "USD");
+    ASSERT_TRUE(context->save().isOk());
+    ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
+        checking, account, dec("10"), "Account Transfer", at(2026, 1, 15, 11), "None", std::nullopt, "None", ""));
+    const auto before = account->decimal("totalIncome");
+    show();
+    ASSERT_EQ(rowsText().substr(0, 36), "Account Transfer $10.00 Jan 15, 2026");
+
+    {
+        auto status = driver.tapTag(HistorySwipeTableViewCell::kDeleteTagOffset + 0);
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    ASSERT_TRUE(
+        driver.find("This transaction is one side of a transfer with Checking. Do you want to delete both sides?"));
+    ASSERT_TRUE(driver.snapshot("history-transfer-delete-question.png"));
+    {
+        auto status = driver.tap("Cancel");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    EXPECT_EQ(countOf("Income"), 3u);
+    EXPECT_EQ(countOf("Expense"), 5u);
+
+    {
+        auto status = driver.tapTag(HistorySwipeTableViewCell::kDeleteTagOffset + 0);
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    {
+        auto status = driver.tap("Delete Both Sides");
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+    ASSERT_TRUE(waitForCount("Expense", 4));
+    EXPECT_EQ(countOf("Income"), 2u);
+    driver.advance(0.6);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(rowsText().substr(0, 25), "Food $12.50 Jan 15, 2026;");
+    EXPECT_EQ(account->decimal("totalIncome"), before - dec("10"));
+    EXPECT_EQ(checking->decimal("totalExpense"), dec("0"));
+    EXPECT_EQ(checking->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(checking));
+    EXPECT_EQ(account->decimal("totalIncome"), IncomeControl().getIncomeTotalForAccount(account));
+    EXPECT_FALSE(context->hasChanges());
 }
 
 // A row deleted while searching leaves both lists at once, and asking to delete it again (a stale

@@ -169,14 +169,20 @@ TEST_F(RecurringFlow, EditorsRefuseAmountsThatAreNotAboveZero)
     EXPECT_TRUE(editor()->isUpdated());
 }
 
-TEST_F(RecurringFlow, ListShowsOnlyTheDefaultAccountsTemplatesNewestFirstAndEndedOnesGreyed)
+// The list used to show the default account's templates only: a monthly bill of another account
+// read "No Recurring Expense available". Every account's templates are listed, each row naming
+// its account and showing its amount in that account's currency.
+TEST_F(RecurringFlow, ListShowsEveryAccountsTemplatesNewestFirstAndEndedOnesGreyed)
 {
     auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "USD", 0);
     ASSERT_TRUE(bank);
+    auto euros = AccountManager().addAccountWithName("Euros", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(euros);
     makeBooked(home, "Income", "Salary", "900", "Monthly", at(2026, 1, 20, 9));
     makeBooked(home, "Income", "Bonus", "30", "Yearly", at(2026, 1, 21, 9));
     auto ended = makeBooked(home, "Expense", "Gym", "20", "Weekly", at(2026, 1, 5, 9), "None", at(2026, 1, 15));
-    makeBooked(bank, "Expense", "Other account", "5", "Daily", at(2026, 1, 20, 9));
+    makeBooked(bank, "Expense", "Phone", "5", "Monthly", at(2026, 1, 19, 9));
+    makeBooked(euros, "Expense", "Rent", "700", "Monthly", at(2026, 1, 1, 9));
     ASSERT_EQ(ended->integer("expired"), 1);
     showMenu();
     tap("Recurring Income & Expense");
@@ -187,7 +193,16 @@ TEST_F(RecurringFlow, ListShowsOnlyTheDefaultAccountsTemplatesNewestFirstAndEnde
         shown += recurring->text("category") + " ";
     for (const auto& recurring : list->recurrExpenseArr_())
         shown += recurring->text("category") + " ";
-    EXPECT_EQ(shown, "Bonus Salary Gym ");
+    EXPECT_EQ(shown, "Bonus Salary Phone Gym Rent ");
+    auto* phone = dynamic_cast<RecurringTransCell*>(driver.findId("Recurring Phone $5.00").get());
+    ASSERT_TRUE(phone);
+    EXPECT_EQ(phone->categoryLabel().text(), "Phone · Bank");
+    // The euro account's bill in euros, as that account's own amounts show.
+    auto* rent = dynamic_cast<RecurringTransCell*>(driver.findId("Recurring Rent 700,00\u00a0€").get());
+    ASSERT_TRUE(rent) << driver.dumpTree();
+    EXPECT_EQ(rent->categoryLabel().text(), "Rent · Euros");
+    EXPECT_FALSE(driver.find("No Recurring Expense available"));
+    ASSERT_TRUE(driver.snapshot("recurring-list-every-account.png"));
     auto* row = dynamic_cast<RecurringTransCell*>(driver.findId("Recurring Gym $20.00").get());
     ASSERT_TRUE(row);
     EXPECT_EQ(row->expiredLabel().text(), "Expired");

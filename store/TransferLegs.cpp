@@ -1,0 +1,106 @@
+#include "store/TransferLegs.h"
+
+#include "platform/data/Context.h"
+#include "platform/data/Predicate.h"
+#include "store/ExpenseControl.h"
+#include "store/IncomeControl.h"
+#include "store/StoreEvents.h"
+#include "store/detail/Fetch.h"
+#include "store/detail/UnitOfWork.h"
+
+namespace {
+
+bool isIncome(const data::Object& row)
+{
+    return row.entityName() == "Income";
+}
+
+// Deletes an income or an expense, unsaved, by the control of its kind.
+void removeRow(const std::shared_ptr<data::Object>& row)
+{
+    if (isIncome(*row))
+        IncomeControl().deleteIncome(row);
+    else
+        ExpenseControl().deleteExpense(row);
+}
+
+} // namespace
+
+std::shared_ptr<data::Object> TransferLegs::twinOf(const std::shared_ptr<data::Object>& row)
+{
+    auto context = row ? row->context() : nullptr;
+    if (!context)
+        return nullptr;
+    std::shared_ptr<data::Object> twin;
+    context->performAndWait([&] {
+        if (row->isDeleted() || row->text("category") != kTransferCategory)
+            return;
+        auto account = row->object("account");
+        if (!account)
+            return;
+        const auto amount = row->decimal("amount");
+        const auto currency = account->text("currencyCode");
+        // The other side is the opposite kind: an expense's twin is an income and the other way round.
+        auto candidates = store::detail::fetchObjects(context, isIncome(*row) ? "Expense" : "Income",
+            data::Predicate::format("category == %@ AND date == %@ AND account != %@",
+                { std::string(kTransferCategory), row->date("date"), account }));
+        for (const auto& candidate : candidates) {
+            auto other = candidate->object("account");
+            if (!other || candidate->isDeleted())
+                continue;
+            const bool sameCurrency = other->text("currencyCode") == currency;
+            if (!sameCurrency || candidate->decimal("amount") == amount) {
+                twin = candidate;
+                return;
+            }
+        }
+    });
+    return twin;
+}
+
+std::shared_ptr<AccountRecord> TransferLegs::twinAccountOf(const std::shared_ptr<data::Object>& row)
+{
+    auto twin = twinOf(row);
+    return twin ? twin->object("account") : nullptr;
+}
+
+base::Status TransferLegs::deleteWithTwin(const std::shared_ptr<data::Object>& row)
+{
+    auto context = row ? row->context() : nullptr;
+    if (!context)
+        return base::Status::error("The row has no store");
+    std::shared_ptr<AccountRecord> accounts[2];
+    bool deleted = false;
+    auto status = store::detail::performAndSave(context, [&] {
+        // A row deleted since it was asked about stays deleted; deleting it again would take its
+        // amount from the account's total a second time.
+        if (row->isDeleted())
+            return;
+        auto twin = twinOf(row);
+        accounts[0] = row->object("account");
+        removeRow(row);
+        if (twin) {
+            accounts[1] = twin->object("account");
+            removeRow(twin);
+        }
+        deleted = true;
+    });
+    if (status.isOk() && deleted) {
+        for (const auto& account : accounts) {
+            if (account)
+                StoreEvents::refreshRecentQueueForAccount(account);
+        }
+    }
+    return status;
+}
+
+std::shared_ptr<data::Object> TransferLegs::twinBlockingEdit(
+    const std::shared_ptr<data::Object>& row, const base::Decimal& amount, base::Date date)
+{
+    auto twin = twinOf(row);
+    if (!twin)
+        return nullptr;
+    if (row->decimal("amount") == amount && row->date("date") == date)
+        return nullptr;
+    return twin;
+}
