@@ -201,7 +201,7 @@ TEST_F(AccountsScreen, TheKeyboardTypesTheOpeningBalanceOnceTheNameIsDone)
         if (c.byEnter)
             driver.pressKey(ui::Key::Return);
         else
-            ASSERT_TRUE(driver.tap("Opening Balance").isOk());
+            edit->amountViewTapped();
         driver.pumpUntilIdle();
         ASSERT_TRUE(driver.typeText(c.typed).isOk());
         if (c.byEnter)

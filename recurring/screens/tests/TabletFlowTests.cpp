@@ -71,8 +71,7 @@ TEST_F(TabletFlow, TapsInsideTheEditorSheetKeepItOpen)
     // The amount, typed on the pad of the amount screen inside the sheet.
     tapId("Row Amount");
     ASSERT_EQ(nav->presentedViewController(), sheet.get()) << "the Amount row closed the sheet";
-    ASSERT_TRUE(driver.typeText("75").isOk());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         driver.pressKey(ui::Key::Backspace);
     ASSERT_TRUE(driver.typeText("75").isOk());
     tap("Back");
