@@ -189,6 +189,11 @@ void AmountView::didEvaluateText(const std::string& text, bool evaluated)
         showRefusal(entryform::amountRefusedMessage());
 }
 
+void AmountView::didTapDoneKey(const std::string&)
+{
+    doneButtonTapped();
+}
+
 void AmountView::didAmountEntered(const base::Decimal& amount)
 {
     amount_ = amount;

@@ -17,7 +17,8 @@ class VXDeciBoardView;
 // account's currency, the calculator keypad and the decimal keypad, in the shared popup frame.
 // The two keypads follow each other, so the amount is always what was typed last, on either of
 // them or on the physical keyboard (which drives the calculator). Done evaluates a pending sum
-// ("100+50") and reports the amount. A sum that cannot be evaluated ("10/0", a result too large)
+// ("100+50") and reports the amount; the calculator's own Done key evaluates a pending sum on the
+// first press and then acts as the bar's Done. A sum that cannot be evaluated ("10/0", a result too large)
 // and an amount that is not above 0 keep the popup open with their text, and the reason shows on
 // the amount tile, beside the calculator line; "=" on such a sum shows its reason too. The next
 // key clears it. Close, the title bar's close button and Escape report nothing but
@@ -41,8 +42,10 @@ public:
     void didTextUpdated(const std::string& text) override;
     // From the decimal keypad, after every key it takes.
     void didAmountEntered(const base::Decimal& amount) override;
-    // From the calculator keypad, after "=".
+    // From the calculator keypad, after "=" (or its Done on a pending sum).
     void didEvaluateText(const std::string& text, bool evaluated) override;
+    // From the calculator keypad's own Done with the sum evaluated: the same as the bar's Done.
+    void didTapDoneKey(const std::string& text) override;
 
     void setColors();
 

@@ -1,7 +1,10 @@
 #include "entry/CategorySearchGrid.h"
 
+#include <algorithm>
+
 #include "entry/CategoryAddButton.h"
 #include "entry/CategoryGrid.h"
+#include "interface/NoResultsLabel.h"
 #include "platform/ui/TextField.h"
 
 void CategorySearchGrid::makeSearchGrid(
@@ -20,6 +23,10 @@ void CategorySearchGrid::makeSearchGrid(
     collectionView_->layer().setCornerRadius(10);
     CategoryGrid::registerCells(*collectionView_);
     parent.addSubview(collectionView_);
+
+    noResultsLabel_ = std::make_shared<NoResultsLabel>();
+    noResultsLabel_->setHidden(true);
+    parent.addSubview(noResultsLabel_);
 
     addButton_ = std::make_shared<CategoryAddButton>(std::move(addTapped));
     parent.addSubview(addButton_);
@@ -70,6 +77,14 @@ void CategorySearchGrid::searchBarCancelButtonClicked(ui::SearchBar& bar)
     filter_ = false;
     bar.searchTextField().resignFirstResponder();
     collectionView_->reloadData();
+    showNoResults(false);
+}
+
+void CategorySearchGrid::showNoResults(bool nothingFound)
+{
+    noResultsLabel_->setHidden(!nothingFound);
+    const auto grid = collectionView_->frame();
+    noResultsLabel_->setFrame({ grid.origin, { grid.size.width, std::min(grid.size.height, kNoResultsHeight) } });
 }
 
 void CategorySearchGrid::searchBarSearchButtonClicked(ui::SearchBar& bar)

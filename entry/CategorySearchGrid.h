@@ -9,12 +9,14 @@
 #include "platform/ui/SearchBar.h"
 
 class CategoryAddButton;
+class NoResultsLabel;
 
 // The part of the category grids with a search field (the category screen, the category picker)
 // that is alike in both: the search field, the grid and the floating add button, the grid's flow
 // layout as CategoryGrid draws it (no spacing between items, no footers), the add button floating
 // along as the grid scrolls, and the search field's keyboard (put away when the grid is dragged or
-// Search is pressed; Cancel also ends the filter). The owner makes the views with makeSearchGrid,
+// Search is pressed; Cancel also ends the filter), and "No results" at the top of the grid's area
+// while a search finds nothing. The owner makes the views with makeSearchGrid,
 // lays them out, fills the grid, and makes itself the grid's data source and delegate and the
 // field's delegate. Main thread.
 class CategorySearchGrid : public ui::CollectionViewDataSource,
@@ -39,10 +41,15 @@ protected:
     // accessibility identifiers are "<identifier>.search" and "<identifier>.grid".
     void makeSearchGrid(
         ui::View& parent, const std::string& identifier, double lineSpacing, std::function<void()> addTapped);
+    // Shows "No results" over the top of the grid while `nothingFound`, else hides it; the owner
+    // calls it after each search and each layout of the grid.
+    void showNoResults(bool nothingFound);
+    static constexpr double kNoResultsHeight = 88; // the band at the grid's top that says so
 
     std::shared_ptr<ui::SearchBar> searchBar_;
     std::shared_ptr<ui::CollectionView> collectionView_;
     std::shared_ptr<CategoryAddButton> addButton_;
+    std::shared_ptr<NoResultsLabel> noResultsLabel_; // over the grid, beneath the add button
     bool filter_ = false; // the grid shows the search's matches
     double lineSpacing_ = 0;
 };

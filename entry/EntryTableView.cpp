@@ -98,6 +98,7 @@ void EntryTableView::setDefaultValues()
         if (auto root = rootViewCtrl_.lock())
             numFormatter_ = root->amountFormatter();
     }
+    hasChanges_ = false;
     selectedCategory_ = getDefaultCategory();
     date_ = now;
     recurring_ = getDefaultRepeatType();
@@ -345,6 +346,12 @@ void EntryTableView::showCommentsView(ui::TableView&, const ui::IndexPath& index
     window->addSubview(popup);
 }
 
+void EntryTableView::noteChange()
+{
+    hasChanges_ = true;
+    didChangeValue();
+}
+
 void EntryTableView::tellHasAmount()
 {
     if (auto delegate = delegate_.lock())
@@ -357,7 +364,7 @@ void EntryTableView::didAmountEntered(const base::Decimal& amount)
     tableView_value_->reloadData();
     base::log("Amount row shows: " + detailText(Row::Amount));
     tellHasAmount();
-    didChangeValue();
+    noteChange();
 }
 
 void EntryTableView::didCancelButtonTapped()
@@ -371,7 +378,7 @@ void EntryTableView::didSelectCategory(const std::string& name, std::int64_t ico
     selectedCategory_ = name;
     selectedIconIdx_ = iconIdx;
     tableView_value_->reloadData();
-    didChangeValue();
+    noteChange();
 }
 
 void EntryTableView::didAllCategoryButtonTapped()
@@ -398,7 +405,7 @@ void EntryTableView::didDateSelected(base::Date date, bool isForever)
             recurring_until_ = date;
     }
     tableView_value_->reloadData();
-    didChangeValue();
+    noteChange();
 }
 
 void EntryTableView::didSelectRecurringType(const std::string& recurringType)
@@ -407,21 +414,21 @@ void EntryTableView::didSelectRecurringType(const std::string& recurringType)
     isRepeat_ = recurringType != "None";
     base::log("Repeat type chosen: " + recurringType);
     tableView_value_->reloadData();
-    didChangeValue();
+    noteChange();
 }
 
 void EntryTableView::didSelectNotification(const std::string& notification)
 {
     notification_ = notification;
     tableView_value_->reloadData();
-    didChangeValue();
+    noteChange();
 }
 
 void EntryTableView::didCommentsEntered(const std::string& comments)
 {
     comments_ = comments;
     tableView_value_->reloadData();
-    didChangeValue();
+    noteChange();
 }
 
 bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed)

@@ -122,6 +122,9 @@ public:
     std::optional<base::Date> recurringUntil() const { return recurring_until_; }
     const std::string& notification() const { return notification_; }
     const std::string& comments() const { return comments_; }
+    // Whether the user gave the form anything since its defaults: an amount, or an answer of a
+    // row's popup.
+    bool hasChanges() const { return hasChanges_ || !amount_value_.isZero(); }
     // The date popup opened last (Date or Recurring Until row).
     const std::shared_ptr<VXDateSelectionView>& dateSelectionView_() const { return dateSelectionView_value_; }
     // The detail text a row shows (empty for a row not shown).
@@ -149,6 +152,8 @@ private:
     void askAboutFarDate(std::function<void()> confirmed);
     std::shared_ptr<EntryTableView> self();
     void tellHasAmount();
+    // After an answer that changed a value: remembers it, then didChangeValue().
+    void noteChange();
     void openRow(Row row, int index);
     // Opens the date popup of the Date or the Recurring Until row at `index` on `date`.
     void openDatePopup(Row row, int index, base::Date date);
@@ -165,6 +170,7 @@ private:
     bool isRepeat_ = false;
     bool isForever_ = true;
     bool farDateConfirmed_ = false; // the user said Save to the date now in the form
+    bool hasChanges_ = false; // a popup's answer changed a value since the defaults
     std::optional<Row> selectedIndex_; // the row of the date popup opened last
     std::shared_ptr<VXDateSelectionView> dateSelectionView_value_;
     base::Decimal amount_value_;

@@ -6,6 +6,7 @@
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -20,6 +21,7 @@ constexpr double kMargin = 10;
 constexpr double kBottomBarHeight = 64;
 constexpr double kControlWidth = 160;
 constexpr double kControlHeight = 44;
+constexpr double kCancelWidth = 90; // the title bar's Cancel, at its left
 // On a tablet the card keeps a phone's reading width.
 constexpr double kMaximumCardWidth = 540;
 
@@ -40,6 +42,12 @@ void IncExpTransactionViewController::viewDidLoad()
     navLbl_->setTextAlignment(ui::TextAlignment::Center);
     navLbl_->setAccessibilityIdentifier("IncExpTransactionTitle");
     navView_->addSubview(navLbl_);
+    cancelBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    cancelBtn_->setTitle(base::L("Cancel"));
+    cancelBtn_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
+    cancelBtn_->setAccessibilityIdentifier("IncExpTransactionDiscard");
+    cancelBtn_->addAction([this](ui::Control&) { discardTransaction(); }, ui::ControlEvents::TouchUpInside);
+    navView_->addSubview(cancelBtn_);
     headerView_ = std::make_shared<HeaderView>();
     view()->addSubview(headerView_);
     view()->addSubview(forms_.expense());
@@ -75,6 +83,7 @@ void IncExpTransactionViewController::layoutScreen()
     navView_->setAutoresizingMask(Mask::FlexibleWidth);
     navLbl_->setFrame({ { 0, top }, { bounds.size.width, kBarHeight } });
     navLbl_->setAutoresizingMask(Mask::FlexibleWidth);
+    cancelBtn_->setFrame({ { kMargin, top }, { kCancelWidth, kBarHeight } });
     double headerTop = top + kBarHeight + kMargin;
     headerView_->setFrame({ { x, headerTop }, { width, HeaderView::preferredHeight() } });
     headerView_->setAutoresizingMask(Mask::FlexibleLeftMargin | Mask::FlexibleRightMargin);
@@ -116,6 +125,7 @@ void IncExpTransactionViewController::setColors()
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     navView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     navLbl_->setTextColor(theme->fg_color_set_.text_font_color_);
+    cancelBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
     bottomCtrlView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
 }
 
@@ -123,12 +133,14 @@ void IncExpTransactionViewController::enableSaveBtn()
 {
     doneView_->setHidden(false);
     closeView_->setHidden(true);
+    cancelBtn_->setHidden(false); // Close gave way to Done: the way out stays in sight
 }
 
 void IncExpTransactionViewController::disableSaveBtn()
 {
     doneView_->setHidden(true);
     closeView_->setHidden(false);
+    cancelBtn_->setHidden(true);
 }
 
 bool IncExpTransactionViewController::isSaveEnabled() const
@@ -185,7 +197,39 @@ void IncExpTransactionViewController::doneButtonTapped()
 
 void IncExpTransactionViewController::cancelButtonTapped()
 {
-    dismissViewController(true);
+    discardTransaction();
+}
+
+bool IncExpTransactionViewController::hasChanges() const
+{
+    return forms_.expense()->hasChanges() || forms_.income()->hasChanges();
+}
+
+void IncExpTransactionViewController::discardTransaction()
+{
+    if (!hasChanges()) {
+        base::log("Add screen closed");
+        dismissViewController(true);
+        return;
+    }
+    std::weak_ptr<ui::ViewController> weak = sharedController();
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        base::L("Discard this transaction?"), "", ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("Discard"), ui::AlertActionStyle::Destructive, [weak](ui::AlertAction&) {
+            if (auto screen = weak.lock()) {
+                base::log("Add screen discarded");
+                screen->dismissViewController(true);
+            }
+        }));
+    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Keep Editing"), ui::AlertActionStyle::Cancel));
+    alert->show();
+    base::log("Asked to discard the add screen");
+}
+
+void IncExpTransactionViewController::goBackByKeyboard()
+{
+    discardTransaction();
 }
 
 std::string IncExpTransactionViewController::amountText() const

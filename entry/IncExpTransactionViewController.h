@@ -7,6 +7,7 @@
 #include "entry/IncomeExpenseForms.h"
 #include "entry/IncomeExpenseViewCtrlDelegate.h"
 #include "platform/base/Decimal.h"
+#include "platform/ui/KeyboardWayBack.h"
 #include "platform/ui/ViewController.h"
 #include "store/PurseAppModel.h"
 
@@ -20,15 +21,17 @@ class AmountView;
 
 // The add-transaction screen, presented full screen by the app's frame: the header (account and
 // the income/expense switch) over the expense form and the income form, exactly one of them
-// shown, and a bottom bar that offers Close, or Done once the amount is above zero. It starts with the last used
-// spending type and the default account. Done lets the shown form save into the chosen account; a save that is refused
-// or fails keeps the screen open with everything as typed; a saved one tells the transaction delegate once and then
-// closes the screen. Only the amount crosses over when the switch flips. Main thread; made with std::make_shared, the
-// two setters, then presented.
+// shown, and a bottom bar that offers Close, or Done once the amount is above zero; while Done shows, the title bar
+// offers Cancel. It starts with the last used spending type and the default account. Done lets the shown form save into
+// the chosen account; a save that is refused or fails keeps the screen open with everything as typed; a saved one tells
+// the transaction delegate once and then closes the screen. Close, Cancel and the keyboard's Back (Escape) leave
+// without saving, after asking when the user gave either form anything. Only the amount crosses over when the switch
+// flips. Main thread; made with std::make_shared, the two setters, then presented.
 class IncExpTransactionViewController : public ui::ViewController,
                                         public HeaderViewDelegate,
                                         public ExpenseTableViewDelegate,
-                                        public IncomeTableViewDelegate {
+                                        public IncomeTableViewDelegate,
+                                        public ui::KeyboardWayBack {
 public:
     IncExpTransactionViewController();
 
@@ -49,7 +52,16 @@ public:
     bool isSaveEnabled() const;
 
     void doneButtonTapped();
+    // Close and Cancel: discardTransaction().
     void cancelButtonTapped();
+    // Leaves without saving; first asks "Discard this transaction?" (Discard, Keep Editing) when
+    // either form has changes.
+    void discardTransaction();
+    // Whether either form holds anything the user gave it.
+    bool hasChanges() const;
+
+    // Escape and Alt+Left: the screen has no navigation bar; they discard as Cancel does.
+    void goBackByKeyboard() override;
 
     void didSpendingTypeChanged(const std::string& spendingType) override;
     void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override;
@@ -80,6 +92,7 @@ private:
 
     std::shared_ptr<ui::View> navView_;
     std::shared_ptr<ui::Label> navLbl_;
+    std::shared_ptr<ui::Button> cancelBtn_; // in the title bar, while Done shows
     std::shared_ptr<HeaderView> headerView_;
     std::shared_ptr<ui::View> bottomCtrlView_;
     std::shared_ptr<ui::Button> doneView_;

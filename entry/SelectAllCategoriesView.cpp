@@ -9,6 +9,7 @@
 #include "entry/CategoryGrid.h"
 #include "entry/NewCategoryView.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/NoResultsLabel.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -65,6 +66,7 @@ void SelectAllCategoriesView::setColors()
     collectionView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     CategoryGrid::styleSearchBar(*searchBar_);
     addButton_->setColors();
+    noResultsLabel_->setColors();
 }
 
 double SelectAllCategoriesView::contentHeight(double) const
@@ -85,6 +87,12 @@ void SelectAllCategoriesView::layoutContent(const ui::Rect& content)
     addButton_->setFrame({ { x + width - kAddButtonMargin - buttonWidth,
                                y + gridHeight - kAddButtonMargin - CategoryAddButton::kHeight },
         { buttonWidth, CategoryAddButton::kHeight } });
+    showNoResults(isSearchEmpty());
+}
+
+bool SelectAllCategoriesView::isSearchEmpty() const
+{
+    return filter_ && searchArr_.empty() && recentCategories().empty();
 }
 
 // Loading ------------------------------------------------------------------------------------
@@ -110,6 +118,7 @@ void SelectAllCategoriesView::install(CategoryLists lists)
     if (filter_)
         searchArr_ = CategorySearch::filterGroups(categoryArray_, searchBar_->text());
     collectionView_->reloadData();
+    showNoResults(isSearchEmpty());
     // The lists may arrive before the popup's first layout: the grid needs its size to scroll.
     layoutIfNeeded();
     collectionView_->layoutIfNeeded();
@@ -257,6 +266,7 @@ void SelectAllCategoriesView::searchBarTextDidChange(ui::SearchBar&, const std::
     filter_ = true;
     searchArr_ = CategorySearch::filterGroups(categoryArray_, text);
     collectionView_->reloadData();
+    showNoResults(isSearchEmpty());
     base::log("Category search: " + text);
 }
 

@@ -56,6 +56,8 @@ public:
     const std::vector<CategoryGroupData>& activeGroups() const;
     // The most used categories shown under "Recent": while searching, only those that match.
     std::vector<FrequentCategory> recentCategories() const;
+    // Whether a search is on and matched nothing ("No results" shows).
+    bool isSearchEmpty() const;
     ui::CollectionView& collectionView() const { return *collectionView_; }
     ui::SearchBar& searchBar() const { return *searchBar_; }
     const CategoryAddButton& addButton() const { return *addButton_; }

@@ -185,8 +185,16 @@ void VXCalcButtonView::perform(const KeySpec& key)
     case KeyKind::Point:
         appendDecimalPoint();
         break;
-    case KeyKind::Equals:
-    case KeyKind::Done: {
+    case KeyKind::Done:
+        // A text that is already one amount, which "=" would leave as it is, has nothing left to
+        // evaluate: Done hands it over.
+        if (isEvaluated()) {
+            if (auto delegate = delegate_.lock())
+                delegate->didTapDoneKey(currentText_);
+            break;
+        }
+        [[fallthrough]];
+    case KeyKind::Equals: {
         const bool evaluated = calculateResult();
         if (auto delegate = delegate_.lock())
             delegate->didEvaluateText(currentText_, evaluated);
@@ -295,6 +303,13 @@ bool VXCalcButtonView::calculateResult()
     currentText_ = CalcExpression::text(*value);
     tell();
     return true;
+}
+
+bool VXCalcButtonView::isEvaluated() const
+{
+    auto plain = CalcExpression::readAmount(currentText_);
+    auto value = CalcExpression::evaluate(currentText_);
+    return plain && value && *plain == *value;
 }
 
 bool VXCalcButtonView::typeText(std::string_view text)

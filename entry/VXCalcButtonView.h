@@ -15,7 +15,8 @@ struct KeyEvent;
 }
 
 // The calculator keypad: the user types an amount as a small sum (digits, a point per number,
-// + - × ÷, a sign key, backspace, "C", and "=" or "Done" to evaluate). It keeps the text typed so
+// + - × ÷, a sign key, backspace, "C", "=" to evaluate, and "Done", which evaluates a pending sum and
+// otherwise hands the amount to the delegate to finish with). It keeps the text typed so
 // far in canonical form ("." as the point, no grouping) and tells its delegate the whole text
 // after every key; evaluation goes through CalcExpression, never a general evaluator.
 //
@@ -49,6 +50,9 @@ public:
     // Evaluates the text and replaces it with the result ("15", "0.33"), then tells the delegate.
     // A text CalcExpression cannot read stays as it is, nobody is told, and the answer is false.
     bool calculateResult();
+    // Whether the text is one amount that calculateResult() would not change ("12", "12.";
+    // not "10+5", nor "2.675", which rounds).
+    bool isEvaluated() const;
 
     // The physical keyboard: each character of `text` that is a key (digits, "." and the current
     // locale's decimal separator, + - * /, "=") acts as that key and flashes it. False when no

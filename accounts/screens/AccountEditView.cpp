@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
 #include "store/AccountManager.h"
 #include "store/StringUtils.h"
 #include "store/VXCurrencyList.h"
@@ -277,13 +278,29 @@ bool AccountEditView::isPositiveNumber(const std::string& text)
 
 void AccountEditView::amountViewTapped()
 {
-    accountNameTxtField_->resignFirstResponder();
+    // The popup takes the keyboard from the name field, for the keypad.
+    if (!becomeFirstResponder())
+        accountNameTxtField_->resignFirstResponder();
 }
 
 bool AccountEditView::textFieldShouldReturn(ui::TextField& field)
 {
-    field.resignFirstResponder();
+    if (!becomeFirstResponder())
+        field.resignFirstResponder();
     return false;
+}
+
+void AccountEditView::insertText(const std::string& text)
+{
+    if (!closing_)
+        calcView_->typeText(text);
+}
+
+bool AccountEditView::keyDown(const ui::KeyEvent& event)
+{
+    if (!closing_ && calcView_->handleKey(event))
+        return true;
+    return ui::View::keyDown(event);
 }
 
 void AccountEditView::doneButtonTapped()

@@ -48,6 +48,12 @@ public:
 
     bool textFieldShouldReturn(ui::TextField& field) override;
 
+    // The physical keyboard, once the name field has let go of it (Enter in the field, or a tap on
+    // the opening balance): typed digits, operators and Backspace work the keypad.
+    bool canBecomeFirstResponder() const override { return !closing_; }
+    void insertText(const std::string& text) override;
+    bool keyDown(const ui::KeyEvent& event) override;
+
     // What the popup shows and holds, for its tests.
     ui::TextField& accountNameTxtField() const { return *accountNameTxtField_; }
     ui::Label& amountLabel() const { return *amountLabel_; }

@@ -40,6 +40,11 @@ private:
 
 class AddScreenTest : public entrytest::EntryFormTest {
 protected:
+    explicit AddScreenTest(const char* device = "iPhone 6")
+        : EntryFormTest(device)
+    {
+    }
+
     // Presents a fresh add screen over a plain root, as the app's frame does.
     void open()
     {
@@ -75,11 +80,97 @@ protected:
         ASSERT_TRUE(driver.pumpUntilIdle());
     }
 
+    // The ways out without saving, on either layout: Escape, and Close or Cancel (whichever the
+    // screen shows). The screen asks first when something was typed, and Keep Editing keeps it all.
+    void checkLeavingWithoutSaving()
+    {
+        const char* const question = "Discard this transaction?";
+        auto shown = [this](const char* id) {
+            auto control = driver.findId(id);
+            return control && !control->isHidden();
+        };
+        struct Case {
+            const char* name;
+            const char* amount; // typed on the keypad; nothing: left at 0
+            bool chooseCategory;
+            bool byEscape; // else the control shown: Cancel with an amount, Close without
+            bool asks;
+        };
+        const Case cases[] = {
+            { "untouched, Escape", nullptr, false, true, false },
+            { "untouched, Close", nullptr, false, false, false },
+            { "amount, Escape", "12.50", false, true, true },
+            { "amount, Cancel", "12.50", false, false, true },
+            { "category only, Close", nullptr, true, false, true },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            open();
+            if (c.amount) {
+                tapRow(Row::Amount);
+                typeAmountOnKeypad(c.amount);
+            }
+            if (c.chooseCategory) {
+                pickers->nextCategory = "Rent";
+                tapRow(Row::Category);
+                pickers->nextCategory.reset();
+            }
+            // Close gives way to Done once there is an amount; Cancel then stays in sight.
+            EXPECT_EQ(shown("IncExpTransactionDone"), c.amount != nullptr);
+            EXPECT_EQ(shown("IncExpTransactionDiscard"), c.amount != nullptr);
+            EXPECT_EQ(shown("IncExpTransactionCancel"), c.amount == nullptr);
+            const char* control = c.amount ? "IncExpTransactionDiscard" : "IncExpTransactionCancel";
+            auto leave = [&] {
+                if (c.byEscape)
+                    driver.pressKey(ui::Key::Escape);
+                else
+                    ASSERT_TRUE(driver.tapId(control).isOk());
+                ASSERT_TRUE(driver.pumpUntilIdle());
+            };
+            leave();
+            EXPECT_EQ(static_cast<bool>(driver.find(question)), c.asks);
+            if (c.asks) {
+                EXPECT_TRUE(isOpen()) << "nothing goes before the answer";
+                ASSERT_TRUE(driver.tap("Keep Editing").isOk());
+                ASSERT_TRUE(driver.pumpUntilIdle());
+                EXPECT_TRUE(isOpen());
+                EXPECT_EQ(screen->amountText(), c.amount ? "$12.50" : "$0.00");
+                leave();
+                ASSERT_TRUE(driver.tap("Discard").isOk());
+                ASSERT_TRUE(driver.pumpUntilIdle());
+            }
+            EXPECT_FALSE(isOpen());
+            EXPECT_EQ(completion->calls, 0);
+            EXPECT_TRUE(rows("Expense").empty());
+        }
+    }
+
     std::shared_ptr<ui::ViewController> root;
     std::shared_ptr<IncExpTransactionViewController> screen;
     std::shared_ptr<Completion> completion;
     ui::ViewController* presentedAtCompletion = nullptr;
 };
+
+class AddScreenOnTabletTest : public AddScreenTest {
+protected:
+    AddScreenOnTabletTest()
+        : AddScreenTest("iPad")
+    {
+    }
+};
+
+// Once an amount was typed the screen could not be left without saving: Close turned into Done,
+// Done refused 0, and Escape found no navigation bar on this screen (it went to the screens
+// behind, or nowhere). A user who changed their mind had to save an unwanted expense.
+TEST_F(AddScreenTest, LeavesWithoutSavingByEscapeCloseOrCancelAskingWhenSomethingWasTyped)
+{
+    checkLeavingWithoutSaving();
+}
+
+TEST_F(AddScreenOnTabletTest, LeavesWithoutSavingByEscapeCloseOrCancelAskingWhenSomethingWasTyped)
+{
+    checkLeavingWithoutSaving();
+}
 
 TEST_F(AddScreenTest, OpensOnTheLastUsedSpendingTypeWithTheDefaults)
 {
@@ -170,7 +261,7 @@ TEST_F(AddScreenTest, DoneRefusesAnAmountThatIsNotAboveZero)
         EXPECT_EQ(screen->amount_(), base::Decimal::fromString(amount).value());
         EXPECT_EQ(rows("Expense").size(), 0u);
         ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
-        screen->cancelButtonTapped();
+        screen->dismissViewController(false); // without the question an amount of -5 brings
         ASSERT_TRUE(driver.pumpUntilIdle());
     }
 }

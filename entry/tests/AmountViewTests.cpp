@@ -119,7 +119,14 @@ TEST_F(AmountViewTest, DoneReportsWhatWasTypedLastAndCancelReportsNothing)
         { "0", "d:4 d:2 c:+ c:8 PopupDone", "entered 50", false }, // the calculator went on from 42
         { "0", "c:9 c:= d:point d:5 PopupDone", "entered 9.5", false },
         { "12.5", "c:5 PopupDone", "entered 12.55", false },
-        { "7.25", "c:Done PopupDone", "entered 7.25", false }, // the keypad's own Done closes nothing
+        // The keypad's own Done used to act as "=" only and close nothing. With the sum evaluated it
+        // is the bar's Done; on a pending sum it first shows the result.
+        { "7.25", "c:Done", "entered 7.25", false },
+        { "0", "c:1 c:0 c:+ c:5 c:Done", "", true },
+        { "0", "c:1 c:0 c:+ c:5 c:Done c:Done", "entered 15", false },
+        { "0", "c:4 c:= c:Done", "entered 4", false },
+        { "0", "c:Done", "", true }, // nothing typed: 0 is refused, as by the bar's Done
+        { "0", "c:5 c:- c:sign c:Done", "", true },
         { "0", "c:2 c:. c:6 c:7 c:5 PopupDone", "entered 2.68", false },
         { "0", "c:1 c:0 c:/ c:0 PopupDone", "", true }, // a sum that cannot be evaluated stays
         { "0", "c:1 c:0 c:/ c:0 PopupDone c:backspace c:5 PopupDone", "entered 2", false },

@@ -134,6 +134,36 @@ TEST_F(CategoryPicker, SearchIgnoresCaseAndAccentsAndAnEmptyTextShowsEverything)
     EXPECT_EQ(shown(*picker), everything);
 }
 
+// A search that found nothing left a blank grid, as if the picker were still loading or broken.
+// "No results" shows over the grid exactly while a search matches nothing, recent ones included.
+TEST_F(CategoryPicker, ASearchThatFindsNothingSaysNoResults)
+{
+    seedCategories();
+    auto picker = open("");
+    auto shownNoResults = [&] {
+        auto label = host->driver.findId("NoResults");
+        return label && !label->isHidden() && label->window();
+    };
+    EXPECT_FALSE(shownNoResults()) << "no search yet";
+    struct Case {
+        const char* text;
+        bool nothingFound;
+    };
+    const Case cases[] = { { "zzz", true }, { "cafe", false }, { "qq", true }, { "", false }, { "fuel", false } };
+    for (const auto& test : cases) {
+        search(*picker, test.text);
+        EXPECT_EQ(shownNoResults(), test.nothingFound) << test.text;
+    }
+    search(*picker, "zzz");
+    ASSERT_TRUE(shownNoResults());
+    auto label = host->driver.findId("NoResults");
+    auto area = label->convertRect(label->bounds(), nullptr);
+    auto grid = picker->collectionView().convertRect(picker->collectionView().bounds(), nullptr);
+    EXPECT_TRUE(grid.contains(area)) << "the words lie over the grid";
+    picker->searchBarCancelButtonClicked(picker->searchBar());
+    EXPECT_FALSE(shownNoResults()) << "Cancel ends the search";
+}
+
 TEST_F(CategoryPicker, ATapTellsAtOnceAndClosesHalfASecondLater)
 {
     seedCategories();

@@ -104,6 +104,33 @@ TEST_F(EntryPopupsTest, DatePopupReportsTheDateAndTheForeverChoice)
     EXPECT_EQ(joined(recorder->heard), "14-Mar-2026 09:30;14-Mar-2026 09:30 forever;14-Mar-2026 18:05");
 }
 
+// The mouse wheel turned no wheel of the date popup: its picker has several wheels, and which one
+// lay under the pointer was not known, so the wheel's notches went nowhere. The wheel under the
+// pointer turns one row a notch, and the popup shows the new date.
+TEST_F(EntryPopupsTest, TheMouseWheelTurnsTheDateWheelUnderThePointer)
+{
+    auto popup = openDate(false);
+    auto& picker = popup->datePicker_().pickerView();
+    ASSERT_GT(picker.numberOfComponents(), 1);
+    for (int component = 0; component < picker.numberOfComponents(); ++component) {
+        std::vector<int> before;
+        for (int each = 0; each < picker.numberOfComponents(); ++each)
+            before.push_back(picker.selectedRowInComponent(each));
+        const auto shown = popup->dateText();
+        auto point = picker.convertPoint(picker.componentRect(component).center(), nullptr);
+        host.driver.scrollAt(point, 0, 40);
+        host.driver.pumpUntilIdle();
+        for (int each = 0; each < picker.numberOfComponents(); ++each)
+            EXPECT_EQ(picker.selectedRowInComponent(each), before[each] + (each == component ? 1 : 0))
+                << "wheel " << each << " after a notch over wheel " << component;
+        EXPECT_NE(popup->dateText(), shown) << "wheel " << component;
+        // And back up, a notch the other way.
+        host.driver.scrollAt(point, 0, -40);
+        host.driver.pumpUntilIdle();
+        EXPECT_EQ(picker.selectedRowInComponent(component), before[component]) << component;
+    }
+}
+
 TEST_F(EntryPopupsTest, DatePickerFollowsTheTheme)
 {
     AppThemeConfig::instance().setTheme("Tallibo Dark");

@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/NoResultsLabel.h"
 #include "interface/TextContrast.h"
 #include "interface/Constants.h"
 #include "interface/PurseAppShortcuts.h"
@@ -190,6 +191,9 @@ void HistoryViewController::buildViews()
     tableView_->setDataSource(weak);
     tableView_->setDelegate(weak);
     tableView_->setAccessibilityIdentifier("history.table");
+    noResultsLabel_ = std::make_shared<NoResultsLabel>();
+    noResultsLabel_->setHidden(true);
+    tableView_->setBackgroundView(noResultsLabel_);
 
     loaderView_ = std::make_shared<ui::ActivityIndicatorView>();
     loaderView_->setHidesWhenStopped(true);
@@ -249,6 +253,7 @@ void HistoryViewController::setColors()
     const auto& foreground = theme->fg_color_set_;
     view()->setBackgroundColor(background.non_text_bg_color_);
     tableView_->setBackgroundColor(background.non_text_bg_color_);
+    noResultsLabel_->setColors();
     for (const auto& bar : { navBarContainerView_, dateContainerView_, totalIncExpView_ })
         bar->setBackgroundColor(background.text_bg_color_);
     for (const auto& label : { accountNameLabel_, incomeLabel_, expenseLabel_, totalExpenseLabel_ })
@@ -545,6 +550,7 @@ void HistoryViewController::updateSearchResults()
             transactionSearchArr_.push_back(row);
     }
     tableView_->reloadData();
+    noResultsLabel_->setHidden(!transactionSearchArr_.empty() || searchBar_->text().empty());
     base::log("History search \"" + searchBar_->text() + "\": rows " + std::to_string(transactionSearchArr_.size()));
 }
 
@@ -582,6 +588,7 @@ void HistoryViewController::searchBarCancelButtonClicked(ui::SearchBar& bar)
     isSearchActive_ = false;
     bar.setText("");
     transactionSearchArr_.clear();
+    noResultsLabel_->setHidden(true);
     bar.searchTextField().resignFirstResponder();
     // Editing may have ended before the cancel (a drag): hide the scope bar and cancel button now.
     searchBarTextDidEndEditing(bar);

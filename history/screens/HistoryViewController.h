@@ -23,6 +23,7 @@ class Button;
 class Label;
 }
 class AppFrame;
+class NoResultsLabel;
 class AmountFormatter;
 class HistoryController;
 class HistoryViewControllerDelegate;
@@ -131,6 +132,7 @@ public:
     std::shared_ptr<ui::Label> totalExpenseCountLabel_;
     std::shared_ptr<ui::ActivityIndicatorView> loaderView_;
     std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<NoResultsLabel> noResultsLabel_; // the table's background: a search found nothing
     std::shared_ptr<ui::SearchBar> searchBar_;
 
 protected:

@@ -25,6 +25,7 @@ namespace {
         base::Date lastTapTime;
         Point lastTapLocation; // screen coordinates
         int lastTapCount = 0;
+        std::optional<Point> wheelLocation; // window coordinates, while a wheel event is delivered
     };
 
     // Never destroyed, like the animator's state: windows may outlive static destruction order.
@@ -233,7 +234,15 @@ bool EventDispatcher::scrollWheel(Point point, double dx, double dy)
     if (!hit)
         return false;
     auto keep = hit->sharedView();
-    return hit->scrollWheel(dx, dy);
+    state().wheelLocation = windowPoint(*window, point);
+    const bool handled = hit->scrollWheel(dx, dy);
+    state().wheelLocation.reset();
+    return handled;
+}
+
+std::optional<Point> EventDispatcher::wheelLocationInWindow()
+{
+    return state().wheelLocation;
 }
 
 namespace {

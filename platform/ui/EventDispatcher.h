@@ -34,6 +34,9 @@ public:
 
     // Returns whether some responder handled it.
     static bool scrollWheel(Point point, double dx, double dy);
+    // While scrollWheel delivers an event: where the pointer is, in the coordinates of the window
+    // under it (for a view that scrolls only the part under the pointer). Nothing otherwise.
+    static std::optional<Point> wheelLocationInWindow();
     static bool keyDown(const KeyEvent& event);
     // False when there is no first responder.
     static bool insertText(const std::string& text);

@@ -5,6 +5,7 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/ui/Chrome.h"
+#include "platform/ui/EventDispatcher.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Touch.h"
 
@@ -316,11 +317,13 @@ void PickerView::touchesCancelled(const TouchSet&)
 
 bool PickerView::scrollWheel(double, double dy)
 {
-    // The wheel under the pointer is not known here; the first wheel with rows turns when there
-    // is only one, otherwise the event goes on up.
-    if (numberOfComponents() != 1 || dy == 0)
+    // The wheel under the pointer turns a row at a time; with one wheel, that one.
+    int component = numberOfComponents() == 1 ? 0 : -1;
+    if (auto location = EventDispatcher::wheelLocationInWindow(); location && component < 0)
+        component = componentAtX(convertPointFromView(*location, nullptr).x);
+    if (component < 0 || component >= numberOfComponents() || wheels_[component].rows == 0 || dy == 0)
         return View::scrollWheel(0, dy);
-    settle(0, wheels_[0].selected + (dy > 0 ? 1 : -1), true);
+    settle(component, wheels_[component].selected + (dy > 0 ? 1 : -1), true);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewLoading.h"
 #include "platform/ui/Window.h"
@@ -33,7 +34,9 @@ namespace {
     }
 
     // The dimmed backdrop behind a card on a tablet: it centres the card, takes the touches around
-    // it and asks for a dismissal when tapped outside the card.
+    // it and asks for a dismissal when tapped outside the card. A touch inside the card that no view
+    // of the card consumed travels up the responder chain to here as well; only a touch that began
+    // on the backdrop itself and ended outside the card dismisses.
     class SheetBackdrop : public View {
     public:
         SheetBackdrop(const Rect& frame, std::shared_ptr<View> card, Size cardSize, std::function<void()> tappedOutside)
@@ -49,9 +52,15 @@ namespace {
             addSubview(card_);
         }
 
-        void touchesEnded(const TouchSet&) override
+        void touchesEnded(const TouchSet& touches) override
         {
-            if (tappedOutside_)
+            if (!tappedOutside_)
+                return;
+            for (const auto& touch : touches) {
+                if (touch->view() != this || card_->frame().contains(touch->locationInView(this)))
+                    return;
+            }
+            if (!touches.empty())
                 tappedOutside_();
         }
         void touchesBegan(const TouchSet&) override { }

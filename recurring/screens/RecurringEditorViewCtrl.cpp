@@ -1,6 +1,7 @@
 #include "recurring/screens/RecurringEditorViewCtrl.h"
 
 #include "entry/AmountViewCtrl.h"
+#include "entry/CalcExpression.h"
 #include "entry/CommentViewCtrl.h"
 #include "entry/NotificationViewCtrl.h"
 #include "interface/AppFrame.h"
@@ -108,6 +109,13 @@ void RecurringEditorViewCtrl::finish(const base::Status& status)
 
 void RecurringEditorViewCtrl::amountDidEntered(const std::string& text)
 {
+    // The amount screen hands over whatever it holds on Back. A field emptied (the pad's empty
+    // field reads 0) or left unreadable is the way out, and keeps the amount the item has.
+    auto typed = CalcExpression::readAmount(text);
+    if (!typed || typed->isZero()) {
+        RecurringEditSupport::returnTo(*this);
+        return;
+    }
     auto amount = RecurringEditSupport::positiveAmount(text);
     if (!amount) {
         RecurringEditSupport::showInvalidAmount();

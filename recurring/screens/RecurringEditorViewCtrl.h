@@ -23,7 +23,8 @@ class AppFrame;
 // The screen "Edit" of one repeating item, as both recurring editors show it: a table of the
 // item's field rows over a Delete row. This base loads the screen, fills and opens the rows every
 // repeating item has (Amount, Date, Recurring, Recurring Until while it repeats, Notification,
-// Comments), refuses an amount that is not a number greater than 0, brings each answer back to
+// Comments), refuses a negative amount, keeps the item's amount for an emptied one (0) or one it
+// cannot read, brings each answer back to
 // the screen (or says why it was not saved) and asks before deleting. A subclass says where those
 // rows stand among its own, fills and opens the rest, and stores each answer its own way. Amounts
 // show through a copy of the frame's formatter. Main thread; the subclass is made with

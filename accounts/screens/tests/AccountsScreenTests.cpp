@@ -177,6 +177,44 @@ TEST_F(AccountsScreen, AnUnreadableOpeningBalanceIsRefusedWithItsReason)
     EXPECT_EQ(rowsOf("Bank"), "Income Initial Balance 2.5 marked; totals 2.5/0");
 }
 
+// Digits typed on the keyboard never reached the opening balance: the name field kept them, or
+// nobody took them. Once the field lets go (Enter in it, or a tap on the balance row) the keys work
+// the keypad: digits, the point, operators and Backspace.
+TEST_F(AccountsScreen, TheKeyboardTypesTheOpeningBalanceOnceTheNameIsDone)
+{
+    showAccounts();
+    struct Case {
+        const char* name;
+        bool byEnter; // Enter in the name field; else a tap on the balance row
+        const char* typed;
+        const char* rows;
+    };
+    const Case cases[] = {
+        { "Bank", true, "150.56", "Income Initial Balance 150.5 marked; totals 150.5/0" },
+        { "Wallet", false, "42-2", "Income Initial Balance 40 marked; totals 40/0" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+        auto edit = popup<AccountEditView>();
+        ASSERT_TRUE(edit);
+        ASSERT_TRUE(driver.typeText(c.name).isOk());
+        if (c.byEnter)
+            driver.pressKey(ui::Key::Return);
+        else
+            edit->amountViewTapped();
+        driver.pumpUntilIdle();
+        ASSERT_TRUE(driver.typeText(c.typed).isOk());
+        if (c.byEnter)
+            driver.pressKey(ui::Key::Backspace);
+        driver.pumpUntilIdle();
+        EXPECT_EQ(edit->accountNameTxtField().text(), c.name);
+        ASSERT_TRUE(driver.tapId("AccountEditView.done").isOk());
+        driver.pumpUntilIdle();
+        EXPECT_FALSE(popup<AccountEditView>()) << c.name;
+        EXPECT_EQ(rowsOf(c.name), c.rows);
+    }
+}
+
 TEST_F(AccountsScreen, EditingRenamesAndTurnsAnExpenseBalanceIntoAnIncomeBalance)
 {
     showAccounts();

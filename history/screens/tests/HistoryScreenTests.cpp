@@ -256,6 +256,39 @@ TEST_F(HistoryScreen, SearchesTheLoadedPeriodByScope)
     EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4);
 }
 
+// A search that found nothing showed a blank area under the field. "No results" shows there while
+// a typed search finds nothing, and goes with a match or with Cancel.
+TEST_F(HistoryScreen, ASearchThatFindsNothingSaysNoResults)
+{
+    show();
+    auto noResults = [this] {
+        auto label = driver.findId("NoResults");
+        return label && !label->isHidden() && label->window();
+    };
+    ASSERT_TRUE(screen->searchBar_->searchTextField().becomeFirstResponder());
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(noResults()) << "an empty search lists everything";
+    struct Step {
+        const char* typed; // replaces the field's text
+        bool nothingFound;
+    };
+    for (const auto& step : { Step { "zzz", true }, Step { "r", false }, Step { "rzz", true } }) {
+        screen->searchBar_->setText("");
+        ASSERT_TRUE(driver.typeText(step.typed).isOk());
+        driver.pumpUntilIdle();
+        EXPECT_EQ(rowsText().empty(), step.nothingFound) << step.typed;
+        EXPECT_EQ(noResults(), step.nothingFound) << step.typed;
+    }
+    auto label = driver.findId("NoResults");
+    ASSERT_TRUE(label);
+    auto area = label->convertRect(label->bounds(), nullptr);
+    auto table = screen->tableView_->convertRect(screen->tableView_->bounds(), nullptr);
+    EXPECT_TRUE(table.contains(area.center())) << "the words show where the rows would be";
+    ASSERT_TRUE(driver.tap("Cancel").isOk());
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(noResults());
+}
+
 // The search field used to sit above the first row, out of sight until the list was dragged
 // down, with no key to reach it, and Cancel left the old text in it. Now it is in sight, a click
 // or Ctrl+F puts the keyboard in it, and Cancel empties it.

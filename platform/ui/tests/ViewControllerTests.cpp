@@ -11,6 +11,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardWayBack.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -241,6 +242,43 @@ namespace {
         EXPECT_EQ(home->presentedViewController(), plain.get());
     }
 
+    // A screen with a way back of its own but no bar, presented over a stack with a pushed screen.
+    class FormWithItsOwnCancel : public LoggingController, public KeyboardWayBack {
+    public:
+        using LoggingController::LoggingController;
+        void goBackByKeyboard() override { ++cancels; }
+        int cancels = 0;
+    };
+
+    // A form presented without a navigation bar had no way back by keyboard: Escape found the bar
+    // of the stack behind it and popped a screen there, out of sight, leaving the form up.
+    TEST(NavigationController, TheKeyboardGoesBackOnAFrontScreenWithItsOwnWayBack)
+    {
+        std::vector<std::string> log;
+        auto home = std::make_shared<LoggingController>("Home", log);
+        auto details = std::make_shared<LoggingController>("Details", log);
+        auto navigation = NavigationController::withRootViewController(home);
+        auto window = showRoot(navigation);
+        navigation->pushViewController(details, false);
+        pump();
+        for (auto style : { ModalPresentationStyle::FullScreen, ModalPresentationStyle::OverFullScreen }) {
+            auto form = std::make_shared<FormWithItsOwnCancel>("Form", log);
+            form->setModalPresentationStyle(style);
+            form->setModalInPresentation(true);
+            details->presentViewController(form, false);
+            pump();
+            EXPECT_TRUE(NavigationController::goBackInKeyWindow());
+            pump();
+            EXPECT_EQ(form->cancels, 1);
+            EXPECT_EQ(navigation->topViewController(), details.get()) << "the stack behind stays as it was";
+            form->dismissViewController(false);
+            pump();
+        }
+        EXPECT_TRUE(NavigationController::goBackInKeyWindow()) << "with the form gone the stack goes back";
+        pump();
+        EXPECT_EQ(navigation->topViewController(), home.get());
+    }
+
     class VetoingDelegate : public TabBarControllerDelegate {
     public:
         bool tabBarControllerShouldSelectViewController(TabBarController& tabs, ViewController& controller) override
@@ -412,6 +450,48 @@ namespace {
             testing::tapAt({ 5, 5 });
             pump();
             EXPECT_EQ(root->presentedViewController() != nullptr, modal) << (modal ? "modal" : "not modal");
+            root->dismissViewController(false);
+            pump();
+        }
+    }
+
+    // A touch inside a card that no view of the card took used to reach the backdrop through the
+    // responder chain and dismiss the card: a tap on a card's blank space closed it. Only a touch
+    // that begins and ends on the backdrop, outside the card, dismisses.
+    TEST(ViewController, CardStaysForTouchesThatBeginOrEndInsideIt)
+    {
+        Screen::main().setDevice(*Screen::deviceNamed("iPad"));
+        std::vector<std::string> log;
+        auto root = std::make_shared<LoggingController>("Root", log);
+        auto window = showRoot(root);
+        struct Case {
+            const char* name;
+            bool beginsInside;
+            bool endsInside;
+            bool dismisses;
+        };
+        const Case cases[] = {
+            { "tap on the card's blank space", true, true, false },
+            { "drag from the card out onto the backdrop", true, false, false },
+            { "drag from the backdrop into the card", false, true, false },
+            { "tap on the backdrop", false, false, true },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto sheet = std::make_shared<LoggingController>("Sheet", log);
+            sheet->setModalPresentationStyle(ModalPresentationStyle::PageSheet);
+            root->presentViewController(sheet, false);
+            pump();
+            Rect card = sheet->viewIfLoaded()->convertRect(sheet->viewIfLoaded()->bounds(), nullptr);
+            ASSERT_NE(card, window->bounds());
+            const Point inside = card.center();
+            const Point outside { card.midX(), card.minY() / 2 };
+            ASSERT_FALSE(card.contains(outside));
+            testing::touchAt(TouchPhase::Began, c.beginsInside ? inside : outside);
+            testing::touchAt(TouchPhase::Moved, c.endsInside ? inside : outside);
+            testing::touchAt(TouchPhase::Ended, c.endsInside ? inside : outside);
+            pump();
+            EXPECT_EQ(root->presentedViewController() == nullptr, c.dismisses);
             root->dismissViewController(false);
             pump();
         }

@@ -183,6 +183,31 @@ TEST_F(RecurringPickersTest, RepeatTypePopupReportsOnlyThroughDone)
     EXPECT_EQ(recorder->heard.size(), heard) << "closing reports nothing";
 }
 
+// The mouse wheel over the repeat popup's wheel turns it a row a notch, as a drag would.
+TEST_F(RecurringPickersTest, TheMouseWheelTurnsTheRepeatWheel)
+{
+    start();
+    auto popup = SelectRecurringTypeView::create(window->bounds(), {}, "None", day(2026, 1, 31, 9));
+    popup->setDelegate_(recorder);
+    window->addSubview(popup);
+    driver->pumpUntilIdle();
+    auto& picker = popup->pickerView();
+    auto point = picker.convertPoint(picker.bounds().center(), nullptr);
+    for (int notch = 1; notch <= 2; ++notch) {
+        driver->scrollAt(point, 0, 40);
+        driver->pumpUntilIdle();
+        EXPECT_EQ(picker.selectedRowInComponent(0), notch);
+    }
+    EXPECT_EQ(popup->repeatLbl().text(), picker.titleForRow(2, 0));
+    driver->scrollAt(point, 0, -40);
+    driver->pumpUntilIdle();
+    EXPECT_EQ(picker.selectedRowInComponent(0), 1);
+    ASSERT_TRUE(driver->tapId("PopupDone").isOk());
+    driver->advance(1);
+    ASSERT_FALSE(recorder->heard.empty());
+    EXPECT_EQ(recorder->heard.back(), "popup " + picker.titleForRow(1, 0));
+}
+
 TEST_F(RecurringPickersTest, EndDateScreenRefusesADateBeforeTheStart)
 {
     start();

@@ -155,13 +155,31 @@ TEST_F(RecurringFlow, EditorsRefuseAmountsThatAreNotAboveZero)
     auto row = deleteRow->convertRect(deleteRow->bounds(), nullptr);
     EXPECT_NEAR(label.origin.x + label.size.width / 2, row.origin.x + row.size.width / 2, 1);
     EXPECT_LT(row.size.width, window->bounds().size.width);
-    for (const char* typed : { "0", "0.", "0.00", "-5", "", ".", "1e3", "nan", "inf", "12,5" }) {
+    for (const char* typed : { "-5", "-0.01" }) {
         editor()->amountDidEntered(typed);
         driver.pumpUntilIdle();
         EXPECT_TRUE(driver.find("Enter an amount greater than 0")) << typed;
         tap("Ok");
         EXPECT_EQ(recurring->decimal("amount"), dec("50")) << typed;
     }
+    // An emptied field (the pad's reads 0) or an unreadable one used to give the same alert and
+    // stay on the amount screen with the old amount gone, so Back had no way out but a new amount.
+    // It comes back to the editor with the old amount, unasked.
+    for (const char* typed : { "0", "0.", "0.00", "", ".", "-", "1e3", "nan", "inf", "12,5" }) {
+        editor()->amountDidEntered(typed);
+        driver.pumpUntilIdle();
+        EXPECT_FALSE(driver.find("Enter an amount greater than 0")) << typed;
+        EXPECT_EQ(recurring->decimal("amount"), dec("50")) << typed;
+    }
+    // The same on the screen itself: the pad's Backspace empties the field, and Back keeps 50.
+    tapId("Row Amount");
+    for (const char* key : { "-1", "-1", "-1" })
+        tapId(std::string("VxDecimalPadView.") + key);
+    tap("Back");
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(driver.find("Enter an amount greater than 0"));
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->value(RecurringTransEditViewCtrl::Amount), "$50.00");
     EXPECT_EQ(rows(recurring), before);
     EXPECT_FALSE(editor()->isUpdated());
     editor()->amountDidEntered("12.");

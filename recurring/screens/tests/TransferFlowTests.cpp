@@ -97,7 +97,11 @@ TEST_F(TransferFlow, EditsAreSavedAtOnceAndDeleteTakesTheEvent)
     editor()->amountDidEntered("250");
     EXPECT_EQ(transfer->decimal("amount"), dec("250"));
     EXPECT_FALSE(context->hasChanges());
+    // An emptied amount (0) keeps the old one without the alert; a negative one is refused.
     editor()->amountDidEntered("0");
+    driver.pumpUntilIdle();
+    EXPECT_EQ(transfer->decimal("amount"), dec("250"));
+    editor()->amountDidEntered("-5");
     driver.pumpUntilIdle();
     tap("Ok");
     EXPECT_EQ(transfer->decimal("amount"), dec("250"));
