@@ -1,7 +1,6 @@
 #include "settings/PasscodeStore.h"
 
 #include <atomic>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -10,6 +9,7 @@
 #include <sodium.h>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/BoundedFile.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -82,24 +82,11 @@ void logProblemOnce(const std::string& problem)
 // when a file that exists could not be read or is larger than that.
 std::optional<std::string> readText(const std::filesystem::path& path, bool& unreadable)
 {
-    unreadable = false;
-    std::error_code error;
-    auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
+    auto file = base::BoundedFile::read(path, kLargestFile);
+    unreadable = file.outcome != base::BoundedFile::Outcome::Read;
+    if (file.outcome == base::BoundedFile::Outcome::Absent)
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in) {
-        unreadable = true;
-        return std::string();
-    }
-    std::string text(kLargestFile + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    if (in.bad() || std::uintmax_t(in.gcount()) > kLargestFile) {
-        unreadable = true;
-        return std::string();
-    }
-    text.resize(std::size_t(in.gcount()));
-    return text;
+    return std::move(file.contents);
 }
 
 // The file read and checked; nothing when there is no file. fileMutex() held.
