@@ -1,6 +1,7 @@
 #include "platform/base/testing/HostileFiles.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +40,17 @@ namespace {
                 found.push_back(entry.path());
         }
         return found;
+    }
+
+    // Whether a thread of this program waits in the open of a pipe for a writer to come.
+    bool aThreadWaitsForAPipe()
+    {
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+            if (textOf(task.path() / "wchan") == "wait_for_partner")
+                return true;
+        }
+        return false;
     }
 
 } // namespace
@@ -144,12 +156,10 @@ std::string HostileFile::check(bool mayBeReplaced) const
     return removed ? "it was removed" : "it was written over";
 }
 
-StartWatch::StartWatch(
-    std::string what, std::filesystem::path folder, std::size_t maxGrowth, std::chrono::milliseconds patience)
+StartWatch::StartWatch(std::string what, std::filesystem::path folder, std::size_t maxGrowth)
     : what_(std::move(what))
     , folder_(std::move(folder))
     , maxGrowth_(maxGrowth)
-    , patience_(patience)
     , baseline_(residentBytes())
     , thread_([this] { watch(); })
 {
@@ -181,7 +191,6 @@ std::size_t StartWatch::residentBytes()
 
 void StartWatch::watch()
 {
-    const auto start = std::chrono::steady_clock::now();
     while (!stopping_) {
         auto now = residentBytes();
         auto growth = now > baseline_ ? now - baseline_ : 0;
@@ -193,7 +202,8 @@ void StartWatch::watch()
             std::fflush(stderr);
             std::_Exit(3);
         }
-        if (std::chrono::steady_clock::now() - start > patience_) {
+        if (aThreadWaitsForAPipe()) {
+            unblocked_ = true;
             std::error_code error;
             for (auto it = std::filesystem::recursive_directory_iterator(folder_, error);
                  !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
@@ -202,10 +212,8 @@ void StartWatch::watch()
                 // Opening for both never blocks; a reader blocked in open() goes on, and reads
                 // an end of file once this closes.
                 int fd = ::open(it->path().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    unblocked_ = true;
+                if (fd >= 0)
                     ::close(fd);
-                }
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -54,14 +53,14 @@ private:
     const std::string contents_;
 };
 
-// Watches code that meets hostile files in the user's folders. After `patience` it opens every
-// pipe under `folder` once in a while, which lets an open blocked on one return, and remembers
-// that it had to; when the program's memory grows past `maxGrowth` bytes it ends the program with
-// a message naming `what` (the growth would otherwise end only when the system kills it).
+// Watches code that meets hostile files in the user's folders. When a thread of the program
+// waits in the open of a pipe (the kernel's "wait_for_partner"), it opens every pipe under
+// `folder`, which lets that open return, and remembers that it had to; when the program's memory
+// grows past `maxGrowth` bytes it ends the program with a message naming `what` (the growth would
+// otherwise end only when the system kills it).
 class StartWatch {
 public:
-    StartWatch(std::string what, std::filesystem::path folder, std::size_t maxGrowth,
-        std::chrono::milliseconds patience = std::chrono::seconds(10));
+    StartWatch(std::string what, std::filesystem::path folder, std::size_t maxGrowth);
     ~StartWatch();
     StartWatch(const StartWatch&) = delete;
     StartWatch& operator=(const StartWatch&) = delete;
@@ -79,7 +78,6 @@ private:
     const std::string what_;
     const std::filesystem::path folder_;
     const std::size_t maxGrowth_;
-    const std::chrono::milliseconds patience_;
     const std::size_t baseline_;
     std::atomic<bool> stopping_ { false };
     std::atomic<bool> unblocked_ { false };

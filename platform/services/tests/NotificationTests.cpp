@@ -108,7 +108,8 @@ TEST_F(Shown, PendingListPastItsBoundIsNotRead)
     // The list that was refused is kept beside it, as it was.
     auto aside = LocalNotificationCenter::storeFile();
     aside += ".corrupt-20260115-120000";
-    EXPECT_EQ(detail::readFile(aside, 2 * detail::kMaxNotificationsFile), "[" + entry + padding + "]");
+    EXPECT_TRUE(detail::readFile(aside, 2 * detail::kMaxNotificationsFile) == "[" + entry + padding + "]")
+        << "the refused list is kept as it was";
 }
 
 // A list of 16 MiB took the app to 392 MB, parsed whole. The list holds a handful of reminders
