@@ -1,7 +1,6 @@
 #include "settings/PasscodeStore.h"
 
 #include <atomic>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -10,6 +9,7 @@
 #include <sodium.h>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/BoundedFile.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -93,21 +93,17 @@ struct ReadText {
 
 ReadText readText(const std::filesystem::path& path)
 {
-    std::error_code error;
-    auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
+    if (openFails)
+        return { ReadResult::Unreadable, {} };
+    auto file = base::BoundedFile::read(path, kLargestFile);
+    switch (file.outcome) {
+    case base::BoundedFile::Outcome::Read:
+        return { ReadResult::Read, std::move(file.contents) };
+    case base::BoundedFile::Outcome::Absent:
         return {};
-    if (error || status.type() != std::filesystem::file_type::regular || openFails)
+    default:
         return { ReadResult::Unreadable, {} };
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return { ReadResult::Unreadable, {} };
-    std::string text(kLargestFile + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    if (in.bad() || std::uintmax_t(in.gcount()) > kLargestFile)
-        return { ReadResult::Unreadable, {} };
-    text.resize(std::size_t(in.gcount()));
-    return { ReadResult::Read, std::move(text) };
+    }
 }
 
 // The file read and checked; nothing when there is no file. fileMutex() held.

@@ -1,9 +1,7 @@
 #include "widget/TodayDataClient.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/base/Archive.h"
+#include "platform/base/BoundedFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -24,24 +22,17 @@ void TodayDataClient::loadDictionary()
     locked_ = false;
     damaged_ = false;
 
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file_, error))
+    auto file = base::BoundedFile::read(file_, kLargestFile);
+    if (file.outcome == base::BoundedFile::Outcome::Absent)
         return; // the app has not written anything yet
-    auto size = std::filesystem::file_size(file_, error);
-    if (error || size > kLargestFile) {
-        base::log("The widget's data file is too large or unreadable: " + file_.string());
-        damaged_ = true;
-        return;
-    }
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
+    if (file.outcome != base::BoundedFile::Outcome::Read) {
+        base::log(
+            "The widget's data file " + file_.string() + " " + base::BoundedFile::describe(file.outcome, kLargestFile));
         damaged_ = true;
         return;
     }
     std::string problem;
-    auto root = base::Value::fromJSON(text.str(), base::JSONLimits { kLargestFile, 64 }, &problem);
+    auto root = base::Value::fromJSON(file.contents, base::JSONLimits { kLargestFile, 64 }, &problem);
     const auto* values = root ? root->dictionary() : nullptr;
     if (!values) {
         base::log("The widget's data file cannot be read: " + (problem.empty() ? "no dictionary" : problem));

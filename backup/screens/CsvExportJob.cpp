@@ -1,10 +1,16 @@
 #include "backup/screens/CsvExportJob.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "backup/ReportControl.h"
+#include "platform/base/BoundedFile.h"
 #include "platform/base/Dispatch.h"
+
+namespace {
+
+// Far above any export (a hundred bytes a row): the bound only keeps a file put in the export's
+// place from taking all memory.
+constexpr std::size_t kLargestExport = 256 * 1024 * 1024;
+
+} // namespace
 
 base::Status CsvExportJob::runAndWait(const std::vector<std::shared_ptr<AccountRecord>>& accounts,
     const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate,
@@ -15,13 +21,12 @@ base::Status CsvExportJob::runAndWait(const std::vector<std::shared_ptr<AccountR
     auto status = control.generateCSVForAccount(accounts, period, transactionType, startDate, endDate);
     if (!status)
         return status;
-    std::ifstream in(control.applicationDocumentsDirectory() / ReportControl::kFileName, std::ios::binary);
-    if (in.is_open())
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        data.clear();
-        return base::Status::error("the written export could not be read back");
-    }
+    // A link put in the export's place could hand any file of the user's to the mail: not followed.
+    auto file = base::BoundedFile::read(control.applicationDocumentsDirectory() / ReportControl::kFileName,
+        kLargestExport, base::BoundedFile::Links::Refuse);
+    if (file.outcome != base::BoundedFile::Outcome::Read)
+        return base::Status::error("the written export " + base::BoundedFile::describe(file.outcome, kLargestExport));
+    data = std::move(file.contents);
     return status;
 }
 

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 
 #include "accounts/AccountReordering.h"
 #include "backup/screens/RestoreProgressView.h"
+#include "platform/base/BoundedFile.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -44,12 +44,14 @@ bool endsWithBackupExtension(std::string_view name)
 std::filesystem::path privateCopy(const std::filesystem::path& file, base::Status& error)
 {
     std::error_code code;
-    if (!std::filesystem::is_regular_file(file, code)) {
+    // Checked on the opened file itself, which nothing can swap for a pipe or a device afterwards.
+    auto source = base::BoundedFile::open(file);
+    if (source.outcome() == base::BoundedFile::Outcome::NotRegular
+        || source.outcome() == base::BoundedFile::Outcome::Absent) {
         error = base::Status::error("the opened file is not a readable file");
         return {};
     }
-    std::ifstream source(file, std::ios::binary);
-    if (!source) {
+    if (source.outcome() != base::BoundedFile::Outcome::Read) {
         error = base::Status::error("the opened file cannot be read");
         return {};
     }
@@ -63,10 +65,17 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
     }
     std::uintmax_t copied = 0;
     bool written = true;
+    bool finished = false;
     std::vector<char> buffer(256 * 1024);
-    while (written && source) {
-        source.read(buffer.data(), std::streamsize(buffer.size()));
-        auto got = std::size_t(source.gcount());
+    while (written && !finished) {
+        auto read = ::read(source.descriptor(), buffer.data(), buffer.size());
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0) {
+            finished = read == 0;
+            break;
+        }
+        auto got = std::size_t(read);
         copied += got;
         if (copied > RestoreBackupProcess::kLargestBackup)
             break;
@@ -78,7 +87,7 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
             done += written ? std::size_t(wrote) : 0;
         }
     }
-    bool complete = written && source.eof() && !source.bad() && copied <= RestoreBackupProcess::kLargestBackup;
+    bool complete = written && finished && copied <= RestoreBackupProcess::kLargestBackup;
     if (::close(fd) != 0)
         complete = false;
     if (!complete) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/BoundedFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -374,55 +375,35 @@ bool Defaults::synchronizeLocked()
 
 void Defaults::refreshIfChanged() const
 {
-    // The stamp comes from the open file itself, so it always describes the bytes read below:
-    // writers replace the file by renaming, they never change it in place.
-    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-    FileStamp stamp;
+    // A cheap look first: most reads find the file as it was. The stamp kept is the opened file's
+    // own, so it always describes the bytes read: writers replace the file by renaming, they
+    // never change it in place.
     struct stat info { };
-    if (fd >= 0 && ::fstat(fd, &info) == 0)
+    FileStamp stamp;
+    if (::stat(file_.c_str(), &info) == 0)
         stamp = { true, info.st_dev, info.st_ino, info.st_size,
             std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
-    if (stamp == stamp_) {
-        if (fd >= 0)
-            ::close(fd);
+    if (stamp == stamp_)
         return;
-    }
 
-    if (stamp.exists && std::uint64_t(stamp.size) > limits_.maxBytes) {
-        ::close(fd);
-        setAside("it is larger than " + std::to_string(limits_.maxBytes) + " bytes", stamp);
-        return;
-    }
-
-    std::string contents;
-    bool readFailed = false;
-    if (fd >= 0) {
-        char buffer[8192];
-        for (;;) {
-            ssize_t count = ::read(fd, buffer, sizeof buffer);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0)
-                readFailed = true;
-            if (count <= 0)
-                break;
-            contents.append(buffer, static_cast<std::size_t>(count));
-        }
-        ::close(fd);
-    }
-    if (readFailed) {
-        log("Could not read the settings " + file_.string() + "; keeping the values already loaded");
-        return; // stamp_ unchanged: try again on the next read
-    }
-
-    if (!stamp.exists) {
-        stamp_ = stamp;
+    auto file = BoundedFile::read(file_, limits_.maxBytes);
+    if (file.outcome == BoundedFile::Outcome::Absent) {
+        stamp_ = {};
         values_.clear();
         applyPending();
         return;
     }
+    if (file.outcome != BoundedFile::Outcome::Read) {
+        // A file that is there but cannot be taken (a folder, a pipe, a link to a device, one too
+        // large or one the system will not let us read) is damage like any other: it is set aside
+        // whole, never written over.
+        setAside("it " + BoundedFile::describe(file.outcome, limits_.maxBytes), stamp);
+        return;
+    }
+    stamp = { true, file.stamp.device, file.stamp.inode, file.stamp.size, file.stamp.modifiedNanoseconds };
+
     std::string problem;
-    auto parsed = Value::dictionaryFromJSON(contents, limits_, &problem);
+    auto parsed = Value::dictionaryFromJSON(file.contents, limits_, &problem);
     if (!parsed) {
         setAside(problem, stamp);
         return;

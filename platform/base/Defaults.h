@@ -30,7 +30,8 @@ namespace base {
 // "<file>.corrupt-<yyyyMMdd-HHmmss>" (with "-2", "-3" ... when that name is taken), the problem
 // is logged and kept in loadStatus(), hadUnreadableValues() turns true, and the next
 // synchronize() writes a fresh file (keeping whatever this object already knew). A file larger
-// than its limits allow, or holding no dictionary at all, is set aside whole the same way.
+// than its limits allow, holding no dictionary at all, or one that is there but cannot be read
+// (no permission, a folder, a pipe, a link to a device) is set aside whole the same way.
 //
 // Missing keys answer false, 0, 0.0 or nullopt. The scalar getters convert as settings stores
 // usually do: a text "YES", "true" or "1" reads as the bool true, "12" as the integer 12; a

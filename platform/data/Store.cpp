@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -16,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/BoundedFile.h"
 #include "platform/data/detail/Connection.h"
 
 namespace data {
@@ -205,6 +205,9 @@ namespace {
         return ok;
     }
 
+    // A marker holds one line of numbers (fileIdentity); anything longer is not one of ours.
+    constexpr std::size_t kLargestMarker = 255;
+
     std::filesystem::path closedMarker(const std::filesystem::path& path)
     {
         return path.string() + "-closed";
@@ -237,11 +240,10 @@ namespace {
         FileState files;
         files.logHasData = sizeOf(path.string() + "-wal") > 0;
         const auto marker = closedMarker(path);
-        std::string recorded;
-        if (sizeOf(marker) < 256) {
-            std::ifstream in(marker, std::ios::binary);
-            recorded.assign(std::istreambuf_iterator<char>(in), {});
-        }
+        // Anything but a short regular file (a folder, a pipe, a link to a device) records nothing,
+        // and the store gets the full check.
+        auto file = base::BoundedFile::read(marker, kLargestMarker);
+        const std::string recorded = file.outcome == base::BoundedFile::Outcome::Read ? file.contents : "";
         std::error_code code;
         std::filesystem::remove(marker, code); // from here on, a crash is an unclean shutdown
         files.needsCheck = recorded.empty() || recorded != fileIdentity(path) || files.logHasData;

@@ -5,12 +5,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/base/BoundedFile.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Value.h"
@@ -165,21 +165,21 @@ std::optional<std::string> importIntoInbox(const std::filesystem::path& file)
         base::log("Not opening \"" + file.string() + "\": " + why);
         return std::nullopt;
     };
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    // Checked on the opened file itself, which nothing can swap for a pipe or a device afterwards.
+    auto source = base::BoundedFile::open(file);
+    if (source.outcome() == base::BoundedFile::Outcome::NotRegular
+        || source.outcome() == base::BoundedFile::Outcome::Absent)
         return refuse("it is not a readable file");
+    std::error_code error;
     auto extension = file.extension().string();
     std::transform(
         extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (extension != kBackupExtension)
         return refuse("only backup files (" + std::string(kBackupExtension) + ") can be opened");
-    auto size = std::filesystem::file_size(file, error);
-    if (error || size > kLargestOpenedFile)
-        return refuse("it is larger than a backup can be");
-
-    std::ifstream source(file, std::ios::binary);
-    if (!source)
+    if (source.outcome() != base::BoundedFile::Outcome::Read)
         return refuse("it cannot be read");
+    if (std::uintmax_t(source.stamp().size) > kLargestOpenedFile)
+        return refuse("it is larger than a backup can be");
     auto inbox = base::Paths::inbox();
     auto stem = file.stem().string();
     auto target = inbox / file.filename();
@@ -192,22 +192,28 @@ std::optional<std::string> importIntoInbox(const std::filesystem::path& file)
     // Copied with a bound of its own: the file may grow while it is read.
     std::uintmax_t copied = 0;
     bool written = true;
+    bool finished = false;
     char buffer[64 * 1024];
-    while (written && source) {
-        source.read(buffer, sizeof buffer);
-        auto got = std::size_t(source.gcount());
-        copied += got;
+    while (written && !finished) {
+        auto got = ::read(source.descriptor(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            finished = got == 0;
+            break;
+        }
+        copied += std::size_t(got);
         if (copied > kLargestOpenedFile)
             break;
-        for (std::size_t done = 0; written && done < got;) {
-            auto wrote = ::write(fd, buffer + done, got - done);
+        for (std::size_t done = 0; written && done < std::size_t(got);) {
+            auto wrote = ::write(fd, buffer + done, std::size_t(got) - done);
             if (wrote < 0 && errno == EINTR)
                 continue;
             written = wrote > 0;
             done += written ? std::size_t(wrote) : 0;
         }
     }
-    bool complete = written && source.eof() && !source.bad() && copied <= kLargestOpenedFile;
+    bool complete = written && finished && copied <= kLargestOpenedFile;
     if (::close(fd) != 0)
         complete = false;
     if (!complete) {

@@ -92,7 +92,7 @@ void LocalNotificationCenter::requestAuthorization(
 std::vector<NotificationRequest> LocalNotificationCenter::load() const
 {
     std::vector<NotificationRequest> requests;
-    auto text = detail::readFile(storeFile(), detail::kMaxListFile);
+    auto text = detail::readFile(storeFile(), detail::kMaxNotificationsFile, detail::Refused::SetAside);
     if (!text)
         return requests;
     auto json = nlohmann::json::parse(*text, nullptr, false);

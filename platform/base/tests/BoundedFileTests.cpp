@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Paths.h"
@@ -24,6 +26,8 @@ const char* nameOf(Outcome outcome)
         return "Read";
     case Outcome::Absent:
         return "Absent";
+    case Outcome::NotRegular:
+        return "NotRegular";
     case Outcome::TooLarge:
         return "TooLarge";
     case Outcome::Unreadable:
@@ -43,6 +47,9 @@ TEST(BoundedFile, ReadsWholeFilesWithinTheBoundOnly)
     write(home / "large", std::string(1 << 20, 'c'));
     ASSERT_EQ(::mkfifo((home / "pipe").c_str(), 0600), 0);
     std::filesystem::create_directories(home / "folder");
+    std::filesystem::create_symlink("/dev/zero", home / "zeros");
+    std::filesystem::create_symlink(home / "nowhere", home / "dangling");
+    std::filesystem::create_symlink(home / "at-bound", home / "link");
 
     struct Case {
         const char* name;
@@ -54,8 +61,11 @@ TEST(BoundedFile, ReadsWholeFilesWithinTheBoundOnly)
         { "at-bound", Outcome::Read, std::string(100, 'a') },
         { "past-bound", Outcome::TooLarge, "" },
         { "large", Outcome::TooLarge, "" },
-        { "pipe", Outcome::Unreadable, "" },
-        { "folder", Outcome::Unreadable, "" },
+        { "pipe", Outcome::NotRegular, "" },
+        { "folder", Outcome::NotRegular, "" },
+        { "zeros", Outcome::NotRegular, "" }, // a link to /dev/zero: endless, and says it is empty
+        { "dangling", Outcome::Absent, "" },
+        { "link", Outcome::Read, std::string(100, 'a') },
         { "absent", Outcome::Absent, "" },
     };
     for (const auto& c : cases) {
@@ -76,6 +86,49 @@ TEST(BoundedFile, FilesThatSayTheyAreEmptyAreStillBound)
     auto bound = base::BoundedFile::read("/proc/self/status", 16);
     EXPECT_STREQ(nameOf(bound.outcome), "TooLarge");
     EXPECT_TRUE(bound.contents.empty());
+}
+
+// Where a file read is handed on, a link in its place is refused, whatever it points to; the
+// streaming open checks the same way and gives the descriptor of the file it checked.
+TEST(BoundedFile, LinksAreRefusedWhereAskedAndCopiesGetTheCheckedFile)
+{
+    const auto home = base::Paths::home();
+    write(home / "secret", "the user's own");
+    std::filesystem::create_symlink(home / "secret", home / "export.csv");
+    std::filesystem::create_symlink("/dev/zero", home / "zeros");
+
+    using Links = base::BoundedFile::Links;
+    EXPECT_STREQ(nameOf(base::BoundedFile::read(home / "export.csv", 100, Links::Refuse).outcome), "NotRegular");
+    EXPECT_STREQ(nameOf(base::BoundedFile::read(home / "zeros", 100, Links::Refuse).outcome), "NotRegular");
+    EXPECT_EQ(base::BoundedFile::read(home / "secret", 100, Links::Refuse).contents, "the user's own");
+
+    auto opened = base::BoundedFile::open(home / "secret");
+    ASSERT_STREQ(nameOf(opened.outcome()), "Read");
+    char buffer[32] {};
+    ASSERT_EQ(::read(opened.descriptor(), buffer, sizeof buffer), 14);
+    EXPECT_EQ(std::string(buffer), "the user's own");
+    EXPECT_EQ(opened.stamp().size, 14);
+    auto zeros = base::BoundedFile::open(home / "zeros");
+    EXPECT_STREQ(nameOf(zeros.outcome()), "NotRegular");
+    EXPECT_EQ(zeros.descriptor(), -1);
+}
+
+// Tests run as root, for whom a mode of 000 stops no read: the seam makes the system refuse the
+// open instead, and such a file reads as Unreadable, never as Absent. Without root the mode alone
+// does it, and the same holds.
+TEST(BoundedFile, AFileTheSystemWillNotOpenIsUnreadableNotAbsent)
+{
+    const auto home = base::Paths::home();
+    write(home / "locked", "{}");
+    ::chmod((home / "locked").c_str(), 0);
+    base::BoundedFile::setOpenFailureForTesting(
+        [&](const std::filesystem::path& path) { return path == home / "locked" ? EACCES : 0; });
+    auto locked = base::BoundedFile::read(home / "locked", 100);
+    auto other = base::BoundedFile::read(home / "absent", 100);
+    base::BoundedFile::setOpenFailureForTesting({});
+    EXPECT_STREQ(nameOf(locked.outcome), "Unreadable");
+    EXPECT_STREQ(nameOf(other.outcome), "Absent");
+    EXPECT_EQ(base::BoundedFile::describe(Outcome::Unreadable, 100), "cannot be read");
 }
 
 } // namespace

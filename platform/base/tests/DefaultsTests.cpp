@@ -12,6 +12,7 @@
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+#include "platform/base/testing/HostileFiles.h"
 
 namespace {
 
@@ -269,6 +270,36 @@ TEST_F(DefaultsTest, CorruptFileIsSetAsideAndReported)
     EXPECT_NE(
         logText.find("could not be read (it is not valid JSON); it was moved to " + aside.string()), std::string::npos);
     EXPECT_NE(logText.find("could not be read (it holds a array, not a dictionary)"), std::string::npos);
+}
+
+// A settings file that is there but cannot be taken (a folder, a pipe, a link to /dev/zero, one
+// past the bound, one the user may not read) is set aside whole like a damaged one, and the next
+// save writes a fresh file beside it. An unreadable file used to read as absent and be written
+// over at the next save, losing every setting; a pipe hung the read, /dev/zero took memory without end.
+TEST_F(DefaultsTest, AFileThatCannotBeTakenIsSetAsideNeverWrittenOver)
+{
+    const std::string settings = R"({"kAppThemeName": "Dark", "currency": "EUR"})";
+    const std::string pastBound
+        = R"({"kAppThemeName": "Dark", "pad": ")" + std::string(Defaults::kDefaultLimits.maxBytes, 'x') + "\"}";
+    for (const auto& hostile : base::testing::kHostileCases) {
+        SCOPED_TRACE(hostile.name);
+        std::filesystem::remove_all(base::Paths::preferences());
+        base::testing::HostileFile file(
+            standardFile(), hostile.kind, hostile.kind == base::testing::HostileKind::TooLarge ? pastBound : settings);
+        base::testing::StartWatch watch(hostile.name, base::Paths::home(), 64 * 1024 * 1024);
+
+        Defaults defaults(standardFile());
+        const bool refused = hostile.kind != base::testing::HostileKind::DanglingLink; // a link to nothing is no file
+        EXPECT_EQ(defaults.hadUnreadableValues(), refused);
+        EXPECT_EQ(defaults.loadStatus().message().find("it was moved to") != std::string::npos, refused)
+            << defaults.loadStatus().message();
+        defaults.setObject(Value("Light"), "kAppThemeName");
+        EXPECT_TRUE(defaults.synchronize());
+
+        EXPECT_FALSE(watch.stop()) << "the read blocked on the pipe";
+        EXPECT_EQ(file.whatBecameOfIt(), "");
+        EXPECT_EQ(Defaults(standardFile()).stringForKey("kAppThemeName"), "Light") << "the fresh file was written";
+    }
 }
 
 // The settings file and the widget's shared file are read by one reader: each damaged value

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/testing/HostileFiles.h"
 #include "platform/data/tests/TestModel.h"
 
 namespace {
@@ -399,6 +400,28 @@ TEST_F(Store, TheWholeFileIsCheckedOnlyAfterAnUncleanShutdown)
     std::ofstream(path(), std::ios::binary | std::ios::in | std::ios::out).write("S", 1); // same byte, new times
     open();
     EXPECT_TRUE(store->wasCheckedOnOpen());
+}
+
+// A marker of a clean close that is no short file of ours (a folder, a pipe, a link to /dev/zero,
+// a dangling link, one too long, one that cannot be read) reads as an unclean close: the store
+// opens, checked whole. A folder there used to abort every start, a pipe to hang it and a link to
+// /dev/zero to take memory until the process was killed.
+TEST_F(Store, AMarkerThatIsNoShortFileReadsAsAnUncleanClose)
+{
+    const auto marker = std::filesystem::path(path().string() + "-closed");
+    for (const auto& hostile : base::testing::kHostileCases) {
+        SCOPED_TRACE(hostile.name);
+        context.reset();
+        store.reset();
+        std::filesystem::remove_all(marker);
+        base::testing::HostileFile file(marker, hostile.kind, std::string(300, '7'));
+        base::testing::StartWatch watch(hostile.name, base::testing::testHome(), 64 * 1024 * 1024);
+        open();
+        EXPECT_FALSE(watch.stop()) << "the open blocked on the pipe";
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->wasCheckedOnOpen());
+        EXPECT_EQ(file.whatBecameOfItUnlessReplaced(), "");
+    }
 }
 
 TEST_F(Store, StoreFilesAndCopiesAreTheUsersAloneWhateverTheUmask)

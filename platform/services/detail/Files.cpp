@@ -2,21 +2,56 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <ctime>
 
 #include "platform/base/BoundedFile.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/UUID.h"
 
 namespace services::detail {
 
-std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes)
+namespace {
+
+    // "<file>.corrupt-20260115-120000", with "-2", "-3" ... when that name is taken.
+    std::filesystem::path setAsideName(const std::filesystem::path& file)
+    {
+        auto time = static_cast<std::time_t>(std::floor(base::Clock::now().timeIntervalSince1970()));
+        std::tm parts {};
+        gmtime_r(&time, &parts);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+        auto aside = file;
+        aside += std::string(".corrupt-") + stamp;
+        std::error_code error;
+        for (int attempt = 2;
+             std::filesystem::symlink_status(aside, error).type() != std::filesystem::file_type::not_found; ++attempt) {
+            aside = file;
+            aside += std::string(".corrupt-") + stamp + "-" + std::to_string(attempt);
+        }
+        return aside;
+    }
+
+} // namespace
+
+std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes, Refused refused)
 {
     auto file = base::BoundedFile::read(path, maxBytes);
     if (file.outcome == base::BoundedFile::Outcome::Read)
         return std::move(file.contents);
-    if (file.outcome != base::BoundedFile::Outcome::Absent)
-        base::Log::line("The file " + path.filename().string() + " "
-            + base::BoundedFile::describe(file.outcome, maxBytes) + "; it is not used");
+    if (file.outcome == base::BoundedFile::Outcome::Absent)
+        return std::nullopt;
+    std::string problem = "The file " + path.filename().string() + " "
+        + base::BoundedFile::describe(file.outcome, maxBytes) + "; it is not used";
+    if (refused == Refused::SetAside) {
+        auto aside = setAsideName(path);
+        std::error_code error;
+        std::filesystem::rename(path, aside, error);
+        problem += error ? " and could not be moved aside (" + error.message() + ")"
+                         : " and was moved to " + aside.filename().string();
+    }
+    base::Log::line(problem);
     return std::nullopt;
 }
 

@@ -7,14 +7,23 @@
 
 namespace services::detail {
 
+// What readFile() does with a file that is there but refused. A service that writes the file
+// anew after such a read asks for SetAside: the refused file is renamed to
+// "<name>.corrupt-<yyyyMMdd-HHmmss>" first, so that the new one never replaces it unseen.
+enum class Refused { Keep, SetAside };
+
 // The whole content of `path`, or std::nullopt when it is absent, cannot be read or holds more
 // than `maxBytes` bytes (base::BoundedFile). A file that is there but refused is logged by name.
-std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes);
+std::optional<std::string> readFile(
+    const std::filesystem::path& path, std::size_t maxBytes, Refused refused = Refused::Keep);
 
 // Bounds of the files the services read: one-word answers ("granted"), small JSON records (a
-// sign-in), and lists that grow with the user's data (pending notifications, the calendar).
+// sign-in), the pending notifications (a handful of reminders and alarms; at about 200 bytes
+// each the bound holds thousands, and its JSON tree stays within a few tens of megabytes), and
+// the calendar, which grows with the user's data.
 inline constexpr std::size_t kMaxAnswerFile = 4 * 1024;
 inline constexpr std::size_t kMaxRecordFile = 64 * 1024;
+inline constexpr std::size_t kMaxNotificationsFile = 1024 * 1024;
 inline constexpr std::size_t kMaxListFile = 16 * 1024 * 1024;
 
 // A fresh random identifier (base::UUID) in the lower-case 8-4-4-4-12 form the services write.

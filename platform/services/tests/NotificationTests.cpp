@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/Paths.h"
+#include "platform/base/testing/HostileFiles.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/CalendarAlarmNotifier.h"
 #include "platform/services/IcsEventStore.h"
@@ -92,7 +95,7 @@ TEST_F(Shown, PendingListPastItsBoundIsNotRead)
     auto& center = LocalNotificationCenter::current();
     const std::string entry = R"({"identifier": "AppNotifier1", "title": "View", "body": "Rent", "fireDate": )"
         + std::to_string(base::testing::kTestEpoch + kDay) + "}";
-    const std::string padding(detail::kMaxListFile, ' ');
+    const std::string padding(detail::kMaxNotificationsFile, ' ');
     ASSERT_TRUE(base::AtomicFile::write(LocalNotificationCenter::storeFile(), "[" + entry + padding + "]"));
     EXPECT_EQ(pendingText(), "");
     ASSERT_TRUE(base::AtomicFile::write(LocalNotificationCenter::storeFile(), "[" + entry + "]"));
@@ -102,6 +105,46 @@ TEST_F(Shown, PendingListPastItsBoundIsNotRead)
     ASSERT_TRUE(center.add(reminder(2, 2)));
     EXPECT_EQ(pendingText(), "AppNotifier2@2 ");
     EXPECT_LT(std::filesystem::file_size(LocalNotificationCenter::storeFile()), 4096u);
+    // The list that was refused is kept beside it, as it was.
+    auto aside = LocalNotificationCenter::storeFile();
+    aside += ".corrupt-20260115-120000";
+    EXPECT_TRUE(detail::readFile(aside, 2 * detail::kMaxNotificationsFile) == "[" + entry + padding + "]")
+        << "the refused list is kept as it was";
+}
+
+// A list of 16 MiB took the app to 392 MB, parsed whole. The list holds a handful of reminders
+// and alarms: past its bound of 1 MiB it is not read at all, and a full list at the bound costs
+// a few tens of megabytes at most.
+TEST_F(Shown, PendingListsCostLittleMemoryAtAnySize)
+{
+    const std::string entry = R"({"identifier": "AppNotifier1", "title": "View", "body": "Add your expenses", )"
+                              R"("sound": "default", "fireDate": 1.0e10})";
+    auto listOf = [&](std::size_t bytes) {
+        std::string text = "[" + entry;
+        while (text.size() + entry.size() + 2 < bytes)
+            text += "," + entry;
+        return text + "]";
+    };
+    struct Case {
+        const char* what;
+        std::size_t bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        { "16 MiB", 16 * 1024 * 1024, false },
+        { "at the bound", detail::kMaxNotificationsFile, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto list = listOf(c.bytes);
+        ASSERT_TRUE(base::AtomicFile::write(LocalNotificationCenter::storeFile(), list));
+        base::testing::StartWatch watch(c.what, base::Paths::home(), 64 * 1024 * 1024);
+        auto pending = LocalNotificationCenter::current().pendingNotificationRequests();
+        EXPECT_FALSE(watch.stop());
+        const auto entries = (list.size() - 1) / (entry.size() + 1);
+        EXPECT_EQ(pending.size(), c.read ? entries : 0);
+        std::printf("a pending list of %s: memory grew by at most %zu MB\n", c.what, watch.largestGrowth() >> 20);
+    }
 }
 
 TEST_F(Shown, DueRequestsAreShownOnceThroughBothChannels)
