@@ -106,15 +106,31 @@ namespace {
         return std::nullopt;
     }
 
-    // Sets `boundary` in the file's one row for it, to be saved with the totals.
-    void saveBoundary(const std::shared_ptr<data::Context>& context, base::Date boundary)
+    // Sets `boundary` in the file's one row for it, to be saved with the totals. Fails when the
+    // row cannot be made (another connection holds the store's write lock).
+    base::Status setBoundary(const std::shared_ptr<data::Context>& context, base::Date boundary)
     {
         auto rows = fetchObjects(context, "BalanceDay", std::nullopt);
-        if (rows.empty())
-            rows.push_back(context->insertNewObject("BalanceDay"));
+        if (rows.empty()) {
+            base::Status error;
+            auto row = context->insertNewObject("BalanceDay", error);
+            if (!row)
+                return error;
+            rows.push_back(row);
+        }
         rows.front()->setValue("countsRowsBefore", boundary);
         for (std::size_t extra = 1; extra < rows.size(); ++extra)
             context->deleteObject(rows[extra]);
+        return {};
+    }
+
+    // Sets the boundary beside the totals and saves both; on failure nothing of them stays.
+    base::Status saveWithBoundary(const std::shared_ptr<data::Context>& context, base::Date boundary)
+    {
+        UnitOfWork unit(context);
+        if (auto status = setBoundary(context, boundary); !status)
+            return status;
+        return unit.commit();
     }
 
     // The remembered boundary of `context`, or the one saved in its file (which counts as summed).
@@ -180,8 +196,7 @@ base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& con
             carry(context, from->boundary, to);
         else
             sumAfresh(context, to);
-        saveBoundary(context, to);
-        status = saveOrRollBack(context);
+        status = saveWithBoundary(context, to);
         if (status.isOk())
             remember(context, to, true);
     });
@@ -196,8 +211,7 @@ base::Status BalanceDay::recompute(const std::shared_ptr<data::Context>& context
     context->performAndWait([&] {
         auto to = startOfTomorrow();
         sumAfresh(context, to);
-        saveBoundary(context, to);
-        status = saveOrRollBack(context);
+        status = saveWithBoundary(context, to);
         if (status.isOk())
             remember(context, to, true);
     });
