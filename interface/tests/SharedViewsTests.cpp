@@ -25,6 +25,7 @@
 #include "interface/SearchBarAttributes.h"
 #include "interface/SegmentedControlCommon.h"
 #include "interface/SlantedView.h"
+#include "interface/TextContrast.h"
 #include "interface/VXButton.h"
 #include "interface/VXLoaderFullView.h"
 #include "interface/VXMultiPartLabel.h"
@@ -225,8 +226,11 @@ TEST(SharedViews, FlatSegmentStyleUsesTheTint)
     ensureiOS12Style(*control);
     const auto tint = ui::Color::fromRGBA8(0, 150, 136);
     EXPECT_EQ(control->selectedSegmentTintColor(), tint);
+    // The other titles are in the tint as far as it reads on the control's card colour.
     const auto normal = control->titleTextAttributes(ui::ControlState::Normal);
-    EXPECT_EQ(normal.color, tint);
+    EXPECT_EQ(normal.color, readableTextColor(control->backgroundColor(), tint));
+    ASSERT_TRUE(normal.color);
+    EXPECT_GE(contrastRatio(*normal.color, control->backgroundColor()), kMinimumTextContrast);
     EXPECT_EQ(normal.font, ui::Font::systemFontOfSize(13));
     EXPECT_EQ(control->layer().borderWidth(), 1);
     EXPECT_EQ(control->layer().borderColor(), tint);

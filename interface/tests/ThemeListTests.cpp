@@ -9,6 +9,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/HexColor.h"
+#include "interface/TextContrast.h"
 #include "interface/ThemeConstants.h"
 
 namespace {
@@ -84,8 +85,9 @@ TEST(ThemeList, CustomThemesFollowTheCurrentTheme)
     EXPECT_EQ(bar.titleTextAttributes.color, dark->fg_color_set_.text_font_color_);
     EXPECT_EQ(bar.translucent, false);
     EXPECT_EQ(ui::Appearance::switchControl().onTintColor, dark->fg_color_set_.theme_font_color_);
-    EXPECT_EQ(
-        ui::Appearance::segmentedControl().selectedTitleTextAttributes.color, dark->fg_color_set_.theme_font_color_);
+    // The chosen segment's title is the theme's accent as far as it reads on the selection's grey.
+    EXPECT_EQ(ui::Appearance::segmentedControl().selectedTitleTextAttributes.color,
+        readableTextColor(hexColor("666666"), dark->fg_color_set_.theme_font_color_));
     EXPECT_EQ(ui::Appearance::barButtonItem().normalTitleTextAttributes.color, dark->fg_color_set_.text_font_color_);
     EXPECT_EQ(ui::Appearance::tableView().backgroundColor, ui::Color::clear());
     ui::Appearance::reset();
