@@ -64,7 +64,8 @@ xvfb_find_window '^Tallibo$' >/dev/null || fail "xdotool could not find the app'
 # widget reads the file again within a second of a change.
 writes() { grep -c 'Widget data written' "$log" 2>/dev/null || true; }
 before=$(writes)
-"$widget" 2>"$widget_err" &
+# In a 24-hour locale, the rows' times read as the clock does (18:45 used to show as 06:45).
+LC_ALL=en_GB.UTF-8 "$widget" 2>"$widget_err" &
 pid=$!
 xvfb_wait_for_line "$widget_err" 'Today widget shown' 300 >/dev/null || fail "the widget never showed its window"
 for _ in $(seq 100); do
@@ -76,7 +77,7 @@ sed "s#@TODAY@#$today#" "$fixtures/today-suite.json" >"$suite"
 # Two accounts, three rows of today: 3 × 30 + 2 × 30 points.
 xvfb_wait_for_line "$widget_err" 'K is 3, 150' 300 >/dev/null || fail "the widget never showed today's rows"
 grep -q 'Today Acc count 2' "$widget_err" || fail "the widget did not read both accounts"
-for time in 09:30 03:05 06:45; do
+for time in 09:30 15:05 18:45; do
     grep -q "Date String = $time" "$widget_err" || fail "the row at $time was not shown"
 done
 window=$(xvfb_find_window '^Tallibo Today$') || fail "xdotool could not find the widget's window"
