@@ -61,11 +61,7 @@ void CategoryAddButton::followScrollOffset(double offsetY)
     if (target == width_)
         return;
     width_ = target;
-    // The button keeps its right edge itself: an owner that lays out only on its own changes (a
-    // grid scrolled to a new cell after a save) would leave it at the old width.
-    ui::Animator::animateWithDuration(0.1, [this, target] {
-        const auto old = frame();
-        setFrame({ { old.maxX() - target, old.y() }, { target, old.height() } });
+    ui::Animator::animateWithDuration(0.1, [this] {
         if (auto* parent = superview())
             parent->setNeedsLayout();
         setNeedsLayout();

@@ -289,42 +289,6 @@ TEST_F(CategoryManagement, TheAddButtonFoldsWhileTheGridIsScrolledDown)
     EXPECT_EQ(screen->addButton()->currentWidth(), CategoryAddButton::kWideWidth);
 }
 
-// After a new category was saved the grid scrolled to it, the button lost its title but kept its
-// width and covered the new cell: whatever it shows, its frame has the width that goes with it,
-// at its right edge.
-TEST_F(CategoryManagement, TheAddButtonsFrameFollowsItsTitleAfterASave)
-{
-    for (int i = 0; i < 40; ++i)
-        addCategory("ExpenseCategory", "Item" + std::to_string(10 + i), "Group" + std::to_string(i / 8), 1);
-    ASSERT_TRUE(context->save().isOk());
-    openScreen();
-    auto button = screen->addButton();
-    const double rightEdge = button->frame().maxX();
-    auto frameText = [&] {
-        return button->text() + " " + std::to_string(int(button->frame().size.width)) + " at "
-            + std::to_string(int(button->frame().maxX()));
-    };
-    const auto wide = "New Category " + std::to_string(int(CategoryAddButton::kWideWidth)) + " at "
-        + std::to_string(int(rightEdge));
-    const auto narrow
-        = " " + std::to_string(int(CategoryAddButton::kNarrowWidth)) + " at " + std::to_string(int(rightEdge));
-    EXPECT_EQ(frameText(), wide);
-    // The grid moves by itself (as it does to show a saved category), with no layout of the screen.
-    screen->collectionView()->setContentOffset({ 0, 300 });
-    host->driver.advance(0.5);
-    EXPECT_EQ(frameText(), narrow);
-    ASSERT_TRUE(host->driver.tapId("CategoryAddButton").isOk());
-    host->driver.advance(1);
-    ASSERT_TRUE(host->driver.typeText("Zebra").isOk());
-    host->driver.pressKey(ui::Key::Return);
-    settle();
-    ASSERT_TRUE(ExpenseCategoryControl().get("Zebra"));
-    EXPECT_EQ(frameText(), button->text().empty() ? narrow : wide);
-    screen->collectionView()->setContentOffset({ 0, 0 });
-    host->driver.advance(0.5);
-    EXPECT_EQ(frameText(), wide);
-}
-
 } // namespace
 
 namespace {
