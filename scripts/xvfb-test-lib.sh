@@ -53,6 +53,12 @@ xvfb_begin() {
     # pointers). Leaks in our own code are the unit tests' job; here the exit status checks a
     # clean shutdown.
     export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    # A session bus that is not there, so that SDL's connection to it fails at once. With no address
+    # at all libdbus forks to launch a bus for the display; in a sanitizer build that child can
+    # stop for good on the sanitizer's allocator lock, held by the font loading thread at the fork
+    # (the start then never gets past opening the window: 2 of 64 starts under load). The app uses
+    # no session bus service of its own.
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 }
 
 xvfb_cleanup() {
