@@ -65,6 +65,9 @@ void CustomThemes::setCustomThemes()
     cell.backgroundColor = bg.text_bg_color_;
 
     ui::Appearance::tableView().backgroundColor = ui::Color::clear();
+    // Section titles the tables draw themselves stand on the screens' background.
+    ui::Appearance::tableView().sectionTitleColor
+        = readableTextColor(bg.non_text_bg_color_, fg.detail_text_font_color_);
 
     // The bars, titles and controls already on screen follow the new theme at once.
     ui::Appearance::didChange();

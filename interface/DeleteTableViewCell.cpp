@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 
 DeleteTableViewCell::DeleteTableViewCell(
     ui::TableViewCellStyle style, std::string reuseIdentifier, const ui::Rect& frame)
@@ -28,7 +29,8 @@ DeleteTableViewCell::DeleteTableViewCell(
 
     deleteLabel_ = std::make_shared<ui::Label>(ui::Rect { { (width - kLabelWidth) / 2, 0 }, { kLabelWidth, height } });
     deleteLabel_->setText(base::L("Delete"));
-    deleteLabel_->setTextColor(ui::Color::fromRGBA8(244, 24, 24));
+    deleteLabel_->setTextColor(
+        readableTextColor(theme->bg_color_set_.text_bg_color_, ui::Color::fromRGBA8(244, 24, 24)));
     deleteLabel_->setFont(ui::Font::named("Avenir-Book", 20));
     deleteLabel_->setTextAlignment(ui::TextAlignment::Center);
     deleteLabel_->layer().setCornerRadius(2);

@@ -10,6 +10,14 @@ double linearChannel(double value)
     return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
 }
 
+// The colour as the window draws it, in 8-bit channels: a colour that reads at 4.50:1 in exact
+// arithmetic can be drawn at 4.48:1.
+ui::Color drawn(ui::Color color)
+{
+    auto channel = [](double value) { return int(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
+    return ui::Color::fromRGBA8(channel(color.r), channel(color.g), channel(color.b));
+}
+
 } // namespace
 
 double relativeLuminance(ui::Color color)
@@ -34,7 +42,7 @@ ui::Color composited(ui::Color text, ui::Color background)
 ui::Color readableTextColor(ui::Color background, ui::Color preferred)
 {
     const auto seen = composited(preferred, background);
-    if (contrastRatio(seen, background) >= kMinimumTextContrast)
+    if (contrastRatio(drawn(seen), drawn(background)) >= kMinimumTextContrast)
         return preferred;
     // Towards whichever end reads better on the background, in small steps, so the colour keeps
     // as much of its hue as it can (a green stays a green, only darker).
@@ -44,9 +52,9 @@ ui::Color readableTextColor(ui::Color background, ui::Color preferred)
     constexpr int kSteps = 20;
     for (int step = 1; step < kSteps; ++step) {
         const double share = double(step) / kSteps;
-        const ui::Color mixed { seen.r + (end.r - seen.r) * share, seen.g + (end.g - seen.g) * share,
-            seen.b + (end.b - seen.b) * share, 1 };
-        if (contrastRatio(mixed, background) >= kMinimumTextContrast)
+        const auto mixed = drawn({ seen.r + (end.r - seen.r) * share, seen.g + (end.g - seen.g) * share,
+            seen.b + (end.b - seen.b) * share, 1 });
+        if (contrastRatio(mixed, drawn(background)) >= kMinimumTextContrast)
             return mixed;
     }
     return end;

@@ -8,6 +8,10 @@ usage:
   xwd-pixels.py FILE contrast X Y W H   prints the largest luminance difference between the
                                         rectangle's most common colour and any of its pixels (0-255)
   xwd-pixels.py FILE colour X Y W H     prints "R G B" of the rectangle's most common colour
+  xwd-pixels.py FILE text X Y W H       for a rectangle around one text: its contrast ratio, the
+                                        colour that stands out most from the most common colour
+                                        (the background) against it, times 100 and rounded down,
+                                        then "R,G,B" of the background and of the text
   xwd-pixels.py FILE png OUT            writes the dump as a PNG picture to look at
 """
 import collections
@@ -65,6 +69,20 @@ def luminance(rgb):
     return 0.2126 * r + 0.7152 * g + 0.0722 * b
 
 
+def relative_luminance(rgb):
+    def channel(value):
+        value /= 255
+        return value / 12.92 if value <= 0.03928 else ((value + 0.055) / 1.055) ** 2.4
+
+    r, g, b = (channel(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast_ratio(a, b):
+    lighter, darker = sorted((relative_luminance(a), relative_luminance(b)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
 def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__)
@@ -84,6 +102,10 @@ def main():
     elif command == "contrast":
         common = collections.Counter(pixels).most_common(1)[0][0]
         print(round(max(abs(luminance(p) - luminance(common)) for p in pixels)))
+    elif command == "text":
+        background = collections.Counter(pixels).most_common(1)[0][0]
+        text = max(pixels, key=lambda p: contrast_ratio(p, background))
+        print(int(contrast_ratio(text, background) * 100), ",".join(map(str, background)), ",".join(map(str, text)))
     elif command == "colour":
         print(*collections.Counter(pixels).most_common(1)[0][0])
     else:

@@ -10,6 +10,7 @@
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/Constants.h"
+#include "interface/TextContrast.h"
 #include "interface/VXShadowTableViewCell.h"
 #include "settings/SettingsScreenStyle.h"
 
@@ -91,7 +92,8 @@ std::optional<std::string> SwitchRowsViewCtrl::titleForFooterInSection(ui::Table
     return footer.empty() ? std::nullopt : std::optional(footer);
 }
 
-// Headers read as written (not upper-cased), in the heavy face, in the text colour half seen.
+// Headers read as written (not upper-cased), in the heavy face, in the text colour half seen (as far
+// as it still reads on the screen's background).
 void SwitchRowsViewCtrl::willDisplayHeaderView(ui::TableView&, ui::View& view, int section)
 {
     auto theme = AppThemeConfig::instance().getTheme();
@@ -101,8 +103,8 @@ void SwitchRowsViewCtrl::willDisplayHeaderView(ui::TableView&, ui::View& view, i
             continue;
         label->setFont(ui::Font::named("Avenir-Heavy", 16));
         label->setText(sections_.at(size_t(section)).header);
-        label->setTextColor(theme->fg_color_set_.text_font_color_);
-        label->setAlpha(0.54);
+        label->setTextColor(readableTextColor(
+            theme->bg_color_set_.non_text_bg_color_, theme->fg_color_set_.text_font_color_.withAlpha(0.54)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "settings/SettingsScreenStyle.h"
 
 namespace {
@@ -103,4 +104,5 @@ void ThemeTransactionView::setColors()
             row.accentValue ? theme->fg_color_set_.theme_font_color_ : theme->fg_color_set_.detail_text_font_color_);
     }
     deleteCard_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    deleteLabel_->setTextColor(readableTextColor(theme->bg_color_set_.text_bg_color_, ui::Color::red()));
 }

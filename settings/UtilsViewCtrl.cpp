@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "interface/VlxNavBarBottomLine.h"
 #include "settings/SettingsDestinations.h"
 #include "settings/SettingsScreenStyle.h"
@@ -131,7 +132,9 @@ std::shared_ptr<ui::View> UtilsViewCtrl::viewForHeaderInSection(ui::TableView&, 
     auto header = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kHeaderHeight } });
     auto label = std::make_shared<ui::Label>(ui::Rect { { 20, 8 }, { width, 20 } });
     label->setFont(ui::Font::named("Avenir-Heavy", 17));
-    label->setTextColor(theme->fg_color_set_.text_font_color_.withAlpha(0.54));
+    // A faded title, as faded as still reads on the screen's background.
+    label->setTextColor(readableTextColor(
+        theme->bg_color_set_.non_text_bg_color_, theme->fg_color_set_.text_font_color_.withAlpha(0.54)));
     static const char* const kHeaders[] = { "Transaction", "Email Backup", "Export" };
     label->setText(upper(base::L(kHeaders[std::min(section, 2)])));
     header->addSubview(label);

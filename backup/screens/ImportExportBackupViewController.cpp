@@ -19,6 +19,7 @@
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
+#include "interface/TextContrast.h"
 #include "interface/TextHeight.h"
 #include "interface/VXMailViewController.h"
 #include "interface/VlxButton.h"
@@ -199,7 +200,9 @@ std::shared_ptr<ui::View> ImportExportBackupViewController::viewForHeaderInSecti
     auto header = std::make_shared<ui::View>(ui::Rect { {}, { width, kHeaderHeight } });
     auto label = std::make_shared<ui::Label>(ui::Rect { { 15, 0 }, { width - 30, kHeaderHeight } });
     label->setFont(ui::Font::named(kTextFont, kTextSize));
-    label->setTextColor(theme->fg_color_set_.detail_text_font_color_.withAlpha(0.56));
+    // A faded title, as faded as still reads on the screen's background.
+    label->setTextColor(readableTextColor(
+        theme->bg_color_set_.non_text_bg_color_, theme->fg_color_set_.detail_text_font_color_.withAlpha(0.56)));
     label->setText(base::L(section == 0 ? "BACKUP" : "RESTORE"));
     header->addSubview(label);
     return header;

@@ -4,6 +4,7 @@
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/CountingLabel.h"
 #include "platform/ui/Font.h"
@@ -47,8 +48,9 @@ void AccountBalanceView::setup()
 
     const auto theme = AppThemeConfig::instance().getTheme();
     const auto caption = theme->theme_name_ == "Tallibo Dark" ? ui::Color::black() : ui::Color::white();
-    navTitleLabel_->setTextColor(caption);
-    navView_->setBackgroundColor(theme->fg_color_set_.theme_font_color_.withAlpha(0.65));
+    const auto band = theme->fg_color_set_.theme_font_color_.withAlpha(0.65);
+    navTitleLabel_->setTextColor(readableTextColor(composited(band, theme->bg_color_set_.text_bg_color_), caption));
+    navView_->setBackgroundColor(band);
     navView_->layer().setCornerRadius(kCornerRadius);
     navView_->layer().setMaskedCorners(ui::CornerMask::MinXMinY | ui::CornerMask::MaxXMinY);
     accountBalContainerView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
@@ -80,8 +82,8 @@ void AccountBalanceView::setAccountBalance(const std::shared_ptr<AccountRecord>&
     const auto balance = account->decimal("totalIncome") - account->decimal("totalExpense");
     const auto text = amountFormatter_->getNumberFormatter(account)->stringFromNumber(balance);
     const auto theme = AppThemeConfig::instance().getTheme();
-    accountBalanceLabel_->setTextColor(
-        balance.isNegative() ? hexColor(kNegativeBalanceHex) : theme->fg_color_set_.text_font_color_.withAlpha(0.9));
+    accountBalanceLabel_->setTextColor(readableTextColor(theme->bg_color_set_.text_bg_color_,
+        balance.isNegative() ? hexColor(kNegativeBalanceHex) : theme->fg_color_set_.text_font_color_.withAlpha(0.9)));
     if (animate && AppSettingManager::animationStatus()) {
         std::weak_ptr<ui::CountingLabel> weak = accountBalanceLabel_;
         accountBalanceLabel_->setFormat("%0.2f");

@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/DeleteTableViewCell.h"
+#include "interface/TextContrast.h"
 #include "interface/LoaderView.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/SyncIndicatorView.h"
@@ -126,7 +127,11 @@ TEST(SharedControls, DeleteCellCentresItsLabelAndDropsHairlines)
         ui::TableViewCellStyle::Default, "Delete", ui::Rect { { 0, 0 }, { 320, 50 } });
     EXPECT_EQ(frameText(cell->deleteLabel().frame()), "(20, 0, 280, 50)");
     EXPECT_EQ(cell->deleteLabel().text(), "Delete");
-    EXPECT_EQ(cell->deleteLabel().textColor(), ui::Color::fromRGBA8(244, 24, 24));
+    // The red of a destructive action, as far as it reads on the card (lighter on a dark theme).
+    const auto red = cell->deleteLabel().textColor();
+    EXPECT_EQ(red, readableTextColor(theme->bg_color_set_.text_bg_color_, ui::Color::fromRGBA8(244, 24, 24)));
+    EXPECT_GE(contrastRatio(red, theme->bg_color_set_.text_bg_color_), kMinimumTextContrast);
+    EXPECT_GT(red.r, red.g + 0.2) << "still red";
     EXPECT_EQ(cell->backgroundColor(), theme->bg_color_set_.non_text_bg_color_);
     EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::None);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,32 @@ TEST(TextContrast, RatiosFollowRelativeLuminance)
     const auto grey = ui::Color::fromRGBA8(0x66, 0x66, 0x66);
     EXPECT_GT(relativeLuminance(readableTextColor(grey, orange)), relativeLuminance(orange)) << "lighter on grey";
     EXPECT_EQ(readableTextColor(ui::Color::white(), ui::Color::fromRGBA8(0x1A, 0x1A, 0x1A)).hexString(), "#1A1A1A");
+}
+
+// The window draws a colour in 8-bit channels: a mixed colour rounded there still reads, on dark,
+// mid and light backgrounds, for faded greys and tints alike (a title at 4.50 in exact arithmetic
+// was drawn at 4.48:1).
+TEST(TextContrast, AMixedColourStillReadsOnceDrawnInEightBitChannels)
+{
+    auto drawn = [](ui::Color c) {
+        auto channel = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+        return ui::Color::fromRGBA8(channel(c.r), channel(c.g), channel(c.b));
+    };
+    std::string faults;
+    for (int background = 0; background <= 255; background += 5) {
+        for (const auto& preferred : { ui::Color::fromRGBA8(142, 142, 147), ui::Color::fromRGBA8(47, 195, 47),
+                 ui::Color::fromRGBA8(244, 24, 24), ui::Color::fromRGBA8(0x1A, 0x1A, 0x1A) }) {
+            for (double alpha : { 0.4, 0.56, 0.74, 1.0 }) {
+                for (const auto& behind : { ui::Color::fromRGBA8(background, background, background),
+                         ui::Color::fromRGBA8(background, background, std::min(255, background + 3)) }) {
+                    const auto shown = drawn(composited(readableTextColor(behind, preferred.withAlpha(alpha)), behind));
+                    if (contrastRatio(shown, behind) < kMinimumTextContrast)
+                        faults += shown.hexString() + " on " + behind.hexString() + "; ";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults, "");
 }
 
 // The platform's own controls as the app shows them: a segmented control styled like the

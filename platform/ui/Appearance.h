@@ -55,6 +55,7 @@ struct AlertAppearance {
 struct TableViewAppearance {
     std::optional<Color> backgroundColor;
     std::optional<Color> separatorColor;
+    std::optional<Color> sectionTitleColor; // the header and footer titles of a grouped table
 };
 
 struct TableViewCellAppearance {

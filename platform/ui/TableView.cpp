@@ -753,7 +753,7 @@ std::shared_ptr<View> TableView::makeSectionView(int section, bool header)
     }());
     label->setFont(
         Font::systemFontOfSize(plain ? 15 : 13, plain ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular));
-    label->setTextColor(plain ? Color::black() : kHeaderTitleColor);
+    label->setTextColor(plain ? Color::black() : Appearance::tableView().sectionTitleColor.value_or(kHeaderTitleColor));
     label->setNumberOfLines(plain ? 1 : 0);
     label->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     double inset = rowInsetX() + kTitleMargin;

@@ -9,6 +9,7 @@
 #include "history/screens/DashboardHomeViewCtrl.h"
 #include "history/screens/RecentViewController.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/tests/TextContrastCheck.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/host/ViewFinder.h"
@@ -82,7 +83,8 @@ protected:
 };
 
 // Every screen the side menu leads to, and the screens they push, is laid out in the pane's
-// width: nothing is drawn past its right edge. Snapshots of each, light and dark.
+// width: nothing is drawn past its right edge, and every text in the pane reads against what is
+// behind it. Snapshots of each, light and dark.
 TEST_F(TabletPaneTest, EveryScreenOfTheSideMenuFitsThePane)
 {
     struct Case {
@@ -126,6 +128,7 @@ TEST_F(TabletPaneTest, EveryScreenOfTheSideMenuFitsThePane)
                 driver->advance(1);
             }
             EXPECT_EQ(drawnPastThePane(), std::vector<std::string>()) << c.name << " (" << shade << ")";
+            EXPECT_EQ(interfacetest::TextContrastCheck(pane()).faults(), "") << c.name << " (" << shade << ")";
             ASSERT_TRUE(driver->snapshot("tablet-pane-" + std::string(c.name) + "-" + shade + ".png").isOk());
         }
         shutDown();

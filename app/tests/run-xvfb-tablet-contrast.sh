@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The texts of the tablet's side menu and of the screens it opens, read from the real window's
+# pixels in the light and in the dark theme: each text measured against what is drawn behind it
+# (the commonest colour around it) reads at 4.5:1 at least. The window is shown at its natural
+# size, so no text is blurred by scaling.
+#
+# usage: run-xvfb-tablet-contrast.sh <path to tallibo> <path to tallibo-seed-expense>
+set -euo pipefail
+
+binary=$1
+seed=$2
+pixels="$(dirname "${BASH_SOURCE[0]}")/../../scripts/xwd-pixels.py"
+
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
+xvfb_label="xvfb tablet contrast"
+# shellcheck disable=SC2034 # read by xvfb_run_privately
+xvfb_screen=1600x1200x24
+xvfb_run_privately 1 "$0" "$@"
+
+app_begin
+app_log_lines=40
+app_device="iPad"
+settings="$work/home/Preferences/standard.json"
+
+# The tablet's points: 768 × 1024; the side menu takes the left 256, the pane the rest.
+readonly bar_bottom=64
+
+tablet_start() {
+    app_start
+    xvfb_wait_for_line "$log" 'Fire DataSync' 300 >/dev/null || fail "the tablet never started"
+    app_find_window
+    sleep 2 # the first pane slides in
+}
+
+# The window's pixel of the tablet's point ($1, $2).
+at() {
+    echo "$(($1 * WIDTH / 768)) $(($2 * HEIGHT / 1024))"
+}
+
+dump() {
+    xwd -silent -id "$window" -out "$work/window.xwd" || fail "xwd could not dump the window"
+}
+
+# Prints what $pixels prints for the tablet's points ($2, $3) to ($2 + $4, $3 + $5), $1 the command.
+region() {
+    local x y w h
+    read -r x y <<<"$(at "$2" "$3")"
+    read -r w h <<<"$(at "$4" "$5")"
+    "$pixels" "$work/window.xwd" "$1" "$x" "$y" "$w" "$h"
+}
+
+# Clicks the side menu's row $1 (0 Accounts … 7 Recent) and lets the pane slide in.
+menu_row() {
+    local x y
+    read -r x y <<<"$(at 128 $((131 + 65 * $1)))"
+    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click row $1"
+    sleep 2
+}
+
+# Clicks the row at the tablet's point ($1, $2) once and waits until the pane's bar title changes;
+# fails with $3.
+push() {
+    local x y before
+    dump
+    before=$(region digest 377 20 270 44)
+    read -r x y <<<"$(at "$1" "$2")"
+    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
+    for _ in $(seq 20); do
+        sleep 0.25
+        dump
+        [ "$(region digest 377 20 270 44)" != "$before" ] && { sleep 1; return 0; }
+    done
+    fail "$3"
+}
+
+faults=""
+measured=0
+# Measures the texts of the screen on show, one "name x y w h" a line on standard input: each
+# rectangle holds one text and what is behind it.
+measure() {
+    local screen=$1 name x y w h ratio background text
+    sleep 0.5
+    dump
+    while read -r name x y w h; do
+        [ -n "$name" ] || continue
+        read -r ratio background text <<<"$(region text "$x" "$y" "$w" "$h")"
+        measured=$((measured + 1))
+        if [ "$ratio" -lt 450 ]; then
+            faults+="  $theme $screen '$name': $((ratio / 100)).$(printf %02d $((ratio % 100))):1 (text $text on $background)"$'\n'
+            "$pixels" "$work/window.xwd" png "${TMPDIR:-/tmp}/xvfb-tablet-contrast-$theme-$screen.png" || true
+        fi
+    done
+}
+
+use_theme() {
+    python3 - "$settings" "$1" <<'EOF'
+import json, sys
+path, name = sys.argv[1], sys.argv[2]
+with open(path) as f:
+    settings = json.load(f)
+settings["kAppThemeName"] = name
+with open(path, "w") as f:
+    json.dump(settings, f, indent=2)
+EOF
+}
+
+# A first start makes the store; an expense goes in while the app is closed, for History and Recent.
+tablet_start
+app_stop "after the first start"
+"$seed" 42.75 Groceries | grep -q '^seeded ' || fail "the helper could not add the expense"
+
+for theme in light dark; do
+    if [ "$theme" = light ]; then use_theme "Tallibo Light"; else use_theme "Tallibo Dark"; fi
+    tablet_start
+
+    menu_row 1
+    measure history <<EOF
+menu-Accounts 68 121 90 20
+category 337 266 110 20
+date 337 287 110 17
+amount 640 266 110 22
+expense-header 590 127 90 19
+search 291 217 70 22
+EOF
+    menu_row 7
+    measure recent <<EOF
+date 296 109 110 19
+category 296 131 90 19
+amount 620 107 100 21
+EOF
+    menu_row 2
+    measure themes <<EOF
+selected-theme 285 95 100 17
+top-categories 280 177 110 19
+EOF
+    menu_row 3
+    measure reports <<EOF
+category-reports 325 112 150 23
+timeline-reports 325 262 150 23
+selected-menu-row 68 316 100 20
+EOF
+    menu_row 4
+    measure security <<EOF
+automatic-backup 325 112 210 23
+passcode-lock 325 162 130 23
+EOF
+    push 500 $((bar_bottom + 60)) "Security's first row did not open Automatic Backup Service"
+    measure automatic-backup <<EOF
+heading 425 127 180 24
+description 286 186 452 15
+sign-in-button 434 286 156 22
+EOF
+    menu_row 5
+    measure utilities <<EOF
+section-header 275 85 140 21
+account-transfer 325 132 150 23
+EOF
+    push 500 $((bar_bottom + 238)) "Utilities' row did not open Backup / Restore"
+    measure backup-restore <<EOF
+email-backup 450 152 125 21
+section-header 270 190 80 18
+body 290 223 430 16
+EOF
+    menu_row 6
+    measure settings <<EOF
+account-settings 325 112 150 23
+categories 325 398 110 23
+EOF
+    app_stop "after the $theme theme's screens"
+done
+
+[ -z "$faults" ] || fail "texts under 4.5:1 (pictures in ${TMPDIR:-/tmp}/xvfb-tablet-contrast-*.png):"$'\n'"$faults"
+echo "xvfb tablet contrast: $measured texts of the side menu's screens read at 4.5:1 or more in the light and dark themes"
