@@ -61,11 +61,7 @@ void CategoryAddButton::followScrollOffset(double offsetY)
     if (target == width_)
         return;
     width_ = target;
-    ui::Animator::animateWithDuration(0.1, [this] {
-        if (auto* parent = superview())
-            parent->setNeedsLayout();
-        setNeedsLayout();
-    });
+    ui::Animator::animateWithDuration(0.1, [this] { setNeedsLayout(); });
 }
 
 void CategoryAddButton::layoutSubviews()

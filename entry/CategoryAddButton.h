@@ -22,7 +22,8 @@ public:
 
     explicit CategoryAddButton(std::function<void()> tapped);
 
-    // Follows the grid's vertical offset: above 0 narrow and without text, else wide with it.
+    // Follows the grid's vertical offset: above 0 narrow and without text, else wide with it. The
+    // owner sets the frame of the new width (currentWidth).
     void followScrollOffset(double offsetY);
     double currentWidth() const { return width_; }
     std::string text() const;

@@ -64,7 +64,12 @@ std::optional<ui::Size> CategorySearchGrid::referenceSizeForFooterInSection(ui::
 
 void CategorySearchGrid::scrollViewDidScroll(ui::ScrollView& scrollView)
 {
+    const double width = addButton_->currentWidth();
     addButton_->followScrollOffset(scrollView.contentOffset().y);
+    // The grid also scrolls without any layout of its owner (to a chosen or a new category), and
+    // the button's frame is the owner's to set.
+    if (addButton_->currentWidth() != width)
+        addButtonWidthChanged();
 }
 
 void CategorySearchGrid::scrollViewWillBeginDragging(ui::ScrollView&)

@@ -18,7 +18,8 @@ class NoResultsLabel;
 // Search is pressed; Cancel also ends the filter), and "No results" at the top of the grid's area
 // while a search finds nothing. The owner makes the views with makeSearchGrid,
 // lays them out, fills the grid, and makes itself the grid's data source and delegate and the
-// field's delegate. Main thread.
+// field's delegate. When a scroll folds or unfolds the add button, the owner is told through
+// addButtonWidthChanged and lays the button out again at its new width. Main thread.
 class CategorySearchGrid : public ui::CollectionViewDataSource,
                            public ui::CollectionViewDelegate,
                            public ui::SearchBarDelegate {
@@ -44,6 +45,9 @@ protected:
     // Shows "No results" over the top of the grid while `nothingFound`, else hides it; the owner
     // calls it after each search and each layout of the grid.
     void showNoResults(bool nothingFound);
+    // The add button took a new width (CategoryAddButton::currentWidth) as the grid scrolled; the
+    // owner lays it out again, keeping its right edge.
+    virtual void addButtonWidthChanged() = 0;
     static constexpr double kNoResultsHeight = 88; // the band at the grid's top that says so
 
     std::shared_ptr<ui::SearchBar> searchBar_;

@@ -113,6 +113,11 @@ void CategoryViewController::layoutScreen()
         { buttonWidth, CategoryAddButton::kHeight } });
 }
 
+void CategoryViewController::addButtonWidthChanged()
+{
+    contentView_->setNeedsLayout();
+}
+
 double CategoryViewController::coveredBottom() const
 {
     // The settings' stack runs under the tab bar; the grid and its button stop above it.

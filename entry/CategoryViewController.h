@@ -65,6 +65,9 @@ public:
     void didDeleteCategory() override { loadData(); }
     void didEnterCategory(const std::string& name, std::int64_t iconIdx) override;
 
+protected:
+    void addButtonWidthChanged() override;
+
 private:
     std::shared_ptr<CategoryViewController> self();
     void rebuildSearch();

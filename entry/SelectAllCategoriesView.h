@@ -85,6 +85,7 @@ protected:
     void cancelTapped() override { closeButtonTapped(); }
     double contentHeight(double width) const override;
     void layoutContent(const ui::Rect& content) override;
+    void addButtonWidthChanged() override { setNeedsLayout(); }
 
 private:
     void install(CategoryLists lists);

@@ -45,7 +45,9 @@ public:
     const std::shared_ptr<PieChartView>& pieChartView() const { return pieChartView_; }
     const std::shared_ptr<ui::Label>& noDataLbl_() const { return noDataLbl_value_; }
 
-    static constexpr double kChartHeight = 220;
+    // Tall enough for the ring's share labels: the ring's centre lies 120 below the chart's top
+    // and the labels' centres 110 further out, so a label straight below ends 236 down.
+    static constexpr double kChartHeight = 250;
     static constexpr double kRowHeight = 40;
 
 private:

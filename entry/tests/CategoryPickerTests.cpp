@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CategoryTestSupport.h"
+#include "entry/CategoryAddButton.h"
 #include "entry/CategoryCollectionViewCell.h"
 #include "entry/CategoryCollectionViewHeaderCell.h"
 #include "entry/NewCategoryView.h"
@@ -271,5 +272,84 @@ TEST_F(CategoryPicker, ANewCategoryIsStoredChosenAndListedWhileThePickerStaysOpe
     EXPECT_EQ(shown(*picker),
         "Recent [Food, Fuel, Gifts] Car [Fuel, Parking] Daily [Coffee, Food, Seafood] Others [Café Noir, Gifts, Tea*]");
 }
+
+// The picker as each device shows it.
+class CategoryPickerOnDevice : public CategoryPicker, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string_view device() const override { return GetParam(); }
+};
+
+// After a new category was saved the grid scrolled itself to it: the add button lost its title
+// but kept its wide frame and covered the grid. Whatever the button shows, its frame has the width
+// that goes with it at the same right edge, and a tap inside that frame opens the new-category
+// popup.
+TEST_P(CategoryPickerOnDevice, TheAddButtonsFrameFollowsItsTitleWhenTheGridScrollsItself)
+{
+    // Twelve groups of eight, so that the later ones and "Others", where a new category lands,
+    // lie far down; two recent ones at the top.
+    for (int i = 0; i < 96; ++i)
+        addCategory("ExpenseCategory", "Item" + std::to_string(100 + i), "Group" + std::to_string(10 + i / 8), 1);
+    ASSERT_TRUE(context->save().isOk());
+    for (const char* name : { "Item100", "Item101" })
+        ASSERT_TRUE(FrequentExpenseCategoryControl().updateCount(name).isOk());
+
+    std::shared_ptr<SelectAllCategoriesView> picker;
+    double rightEdge = 0;
+    auto buttonText = [&] {
+        const auto frame = picker->addButton().frame();
+        return "'" + picker->addButton().text() + "' " + std::to_string(int(frame.size.width)) + " wide, right edge at "
+            + std::to_string(int(frame.maxX()));
+    };
+    auto expected = [&](const char* title, double width) {
+        return "'" + std::string(title) + "' " + std::to_string(int(width)) + " wide, right edge at "
+            + std::to_string(int(rightEdge));
+    };
+    // A tap at the middle of the button as it stands opens the new-category popup.
+    auto tapOpensThePopup = [&] {
+        const auto& button = picker->addButton();
+        const auto frame = button.convertRect(button.bounds(), nullptr);
+        host->driver.tapAt({ frame.midX(), frame.midY() });
+        host->driver.advance(1);
+        return std::dynamic_pointer_cast<NewCategoryView>(host->window->subviews().back());
+    };
+
+    // 1. Opened on a category far down, the grid scrolls itself to it (the picker's second showing
+    //    in the add flow, after a first choice).
+    picker = open("Item190");
+    host->driver.advance(1);
+    ASSERT_GT(picker->collectionView().contentOffset().y, 0) << "the grid scrolled to the choice";
+    rightEdge = picker->addButton().frame().maxX();
+    EXPECT_EQ(buttonText(), expected("", CategoryAddButton::kNarrowWidth));
+    auto popup = tapOpensThePopup();
+    ASSERT_TRUE(popup) << "the folded button did not open the new-category popup";
+    popup->closeInAnimation();
+    host->driver.advance(1);
+    picker->removeFromSuperview();
+
+    // 2. Opened at the top, then a new category is saved and the grid scrolls itself to it.
+    picker = open("");
+    ASSERT_EQ(picker->collectionView().contentOffset().y, 0);
+    EXPECT_EQ(buttonText(), expected("New Category", CategoryAddButton::kWideWidth));
+    popup = tapOpensThePopup();
+    ASSERT_TRUE(popup) << "the button did not open the new-category popup";
+    ASSERT_TRUE(host->driver.typeText("Zebra").isOk());
+    tapId("PopupDone");
+    EXPECT_TRUE(pumpUntil([&] { return !picker->isLoading(); }));
+    host->driver.advance(1);
+    ASSERT_EQ(entrytest::joined(chooser->heard), "Zebra #1"); // the first icon
+    ASSERT_GT(picker->collectionView().contentOffset().y, 0) << "the grid scrolled to the new category";
+    EXPECT_EQ(buttonText(), expected("", CategoryAddButton::kNarrowWidth));
+    popup = tapOpensThePopup();
+    ASSERT_TRUE(popup) << "the folded button did not open the new-category popup";
+    popup->closeInAnimation();
+    host->driver.advance(1);
+
+    // 3. Back at the top the button unfolds in place.
+    picker->collectionView().setContentOffset({ 0, 0 });
+    host->driver.advance(1);
+    EXPECT_EQ(buttonText(), expected("New Category", CategoryAddButton::kWideWidth));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CategoryPickerOnDevice, ::testing::Values("iPhone 6", "iPad"));
 
 } // namespace

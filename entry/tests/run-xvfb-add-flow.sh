@@ -46,9 +46,11 @@ app_click_until 70 215 'Category chosen: Coffee' "a click on the found category 
 sleep 1 # the picker closes after a choice
 
 # The picker again: its floating "New Category" button makes a category, which is chosen at once.
+# The grid opens scrolled to Coffee, so the button is folded to the round "+" at the grid's bottom
+# right, 40 wide with its centre at x 309 (left of it lie the grid's cells).
 app_click_until 187 259 'Category popup opened' "the Category row never opened the picker again"
 sleep 1
-app_click_until 244 544 'New category popup opened' "the New Category button never opened its popup"
+app_click_until 309 544 'New category popup opened' "the New Category button never opened its popup"
 sleep 1
 app_type "Bike repair"
 xdotool key Return

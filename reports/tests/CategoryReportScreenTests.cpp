@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "ReportTestSupport.h"
 #include "interface/CustomThemes.h"
@@ -15,6 +17,8 @@
 #include "reports/PieChartUserDefaults.h"
 #include "reports/PieChartView.h"
 #include "reports/PieChartViewCtrl.h"
+#include "reports/SliceLayer.h"
+#include "reports/VlxPieChart.h"
 
 namespace {
 
@@ -179,5 +183,95 @@ TEST_F(CategoryReportScreen, OthersGetAGreySliceAndTheChartSharesMatchTheLegend)
     EXPECT_EQ(main->tableView()->frame().size.height, 10 * 40 + 80);
     EXPECT_EQ(main->tableView()->numberOfRowsInSection(1), 3);
 }
+
+} // namespace
+
+namespace {
+
+using namespace reporttest;
+
+class CategoryReportOnDevice : public CategoryReportScreen, public ::testing::WithParamInterface<const char*> {
+protected:
+    CategoryReportOnDevice()
+        : CategoryReportScreen(GetParam())
+    {
+    }
+};
+
+// The chart was 220 high while a label straight below the ring reaches about 238: the bottom
+// share was cut off at the chart's edge and lay under the legend. Every share label, wherever its
+// slice falls, lies inside the chart view and above the legend.
+TEST_P(CategoryReportOnDevice, TheShareLabelsStayInsideTheChartClearOfTheLegend)
+{
+    struct Case {
+        const char* name;
+        int day; // of January 2026, with no other expense (the fixture's fall on the 13th and 15th)
+        std::vector<const char*> amounts; // one category each
+        const char* labels; // the shares the chart labels, in slice order
+    };
+    const Case cases[] = {
+        // The first slice's middle lies straight below the centre, the second's straight above.
+        { "two halves", 14, { "50", "50" }, "50.0%;50.0%" },
+        // The second slice, a tenth, has its middle straight below the centre; two of the tens
+        // make the grey "Others".
+        { "a small slice at the bottom", 12, { "20", "10", "10", "10", "10", "10", "10", "10", "10" },
+            "20.0%;10.0%;10.0%;10.0%;10.0%;10.0%;10.0%;20.0%" },
+        // One slice all round: its label sits to the left of the ring.
+        { "one category", 11, { "10" }, "100.0%" },
+        // Seven slices and "Others": labels on every side, the narrowest too narrow for one.
+        { "ten categories", 10, { "50", "20", "10", "5", "5", "3", "3", "2", "1", "1" },
+            "50.0%;20.0%;10.0%;5.0%;5.0%" },
+    };
+    for (const auto& test : cases) {
+        for (std::size_t i = 0; i < test.amounts.size(); ++i) {
+            const auto name = std::string(test.name) + " " + std::to_string(i);
+            expenseCategory(name);
+            expense(test.amounts[i], at(2026, 1, test.day, 10), name.c_str());
+        }
+    }
+    open();
+    int shownDay = 15;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (; shownDay > test.day; --shownDay)
+            ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
+        ASSERT_EQ(dateText(), "Jan " + std::to_string(test.day) + ", 2026");
+        driver.advance(2); // the slices move into place
+        auto main = screen->pieChartMainViewObj_;
+        ASSERT_TRUE(main->pieChartView());
+        ASSERT_TRUE(main->tableView());
+        const auto& chartView = *main->pieChartView();
+        const auto& pie = *chartView.pieChart;
+        const auto chart = chartView.convertRect(chartView.bounds(), nullptr);
+        const auto legend = main->tableView()->convertRect(main->tableView()->bounds(), nullptr);
+        std::string labels;
+        std::string faults;
+        for (const auto& layer : pie.sliceLayers()) {
+            const auto& label = layer->label;
+            if (label.hidden || label.text.empty())
+                continue;
+            labels += (labels.empty() ? "" : ";") + label.text;
+            // Drawn centred on its position, in the slice view moved by the slice's offset.
+            const ui::Rect box { { layer->position.x + label.position.x - label.size.width / 2,
+                                     layer->position.y + label.position.y - label.size.height / 2 },
+                label.size };
+            const auto shown = pie.sliceView().convertRect(box, nullptr);
+            const bool inside = shown.minX() >= chart.minX() && shown.maxX() <= chart.maxX()
+                && shown.minY() >= chart.minY() && shown.maxY() <= chart.maxY();
+            if (!inside)
+                faults += " " + label.text + " from (" + std::to_string(int(shown.minX() - chart.minX())) + ", "
+                    + std::to_string(int(shown.minY() - chart.minY())) + ") to ("
+                    + std::to_string(int(shown.maxX() - chart.minX())) + ", "
+                    + std::to_string(int(shown.maxY() - chart.minY())) + ") outside the "
+                    + std::to_string(int(chart.size.width)) + "x" + std::to_string(int(chart.size.height)) + " chart;";
+            if (shown.maxY() > legend.minY())
+                faults += " " + label.text + " runs under the legend;";
+        }
+        EXPECT_EQ(labels, test.labels);
+        EXPECT_EQ(faults, "") << GetParam();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CategoryReportOnDevice, ::testing::Values("iPhone 6", "iPad"));
 
 } // namespace
