@@ -129,11 +129,26 @@ void FrequentTable::raiseCount(const std::string& name) const
     insert({ name, base::Clock::now(), 1, iconIdx });
 }
 
-void FrequentTable::rebuildWithoutDuplicates() const
+base::Status FrequentTable::rebuildWithoutDuplicates() const
 {
-    auto list = all();
+    // The counters are read once, to rebuild from and to delete: unread, they would be taken for
+    // none, and the starter list added beside them.
+    auto context = StoreContext::get();
+    base::Status error;
+    auto rows
+        = fetchObjects(context, entity_, std::nullopt, { { "count", false }, { "lastAccessedDate", false } }, error);
+    if (!error.isOk())
+        return base::Status::error("The frequent categories could not be read: " + error.message());
+    std::optional<std::vector<FrequentCategory>> list;
+    if (rows.empty()) {
+        list = starterList();
+    } else {
+        list.emplace();
+        for (const auto& row : rows)
+            list->push_back(frequentFromRow(*row));
+    }
     if (!list)
-        return;
+        return {};
     // The list is sorted by count, then last use, so the first record of a name is the one kept.
     std::unordered_set<FrequentCategory> seen;
     std::vector<FrequentCategory> distinct;
@@ -141,11 +156,11 @@ void FrequentTable::rebuildWithoutDuplicates() const
         if (seen.insert(record).second)
             distinct.push_back(record);
     }
-    auto context = StoreContext::get();
-    for (const auto& row : fetchObjects(context, entity_, std::nullopt))
+    for (const auto& row : rows)
         context->deleteObject(row);
     for (const auto& record : distinct)
         insert(record);
+    return {};
 }
 
 } // namespace store::detail

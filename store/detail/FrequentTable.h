@@ -34,7 +34,8 @@ public:
     // when the name has no category row). Does not save.
     void raiseCount(const std::string& name) const;
     // Rebuilds the table with one counter per name (the highest count wins), without saving.
-    void rebuildWithoutDuplicates() const;
+    // Changes nothing, and says why, when the counters cannot be read.
+    [[nodiscard]] base::Status rebuildWithoutDuplicates() const;
 
 private:
     const CategoryKind kind_;
