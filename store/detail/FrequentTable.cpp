@@ -114,19 +114,26 @@ std::optional<std::vector<FrequentCategory>> FrequentTable::all() const
     return starterList();
 }
 
-void FrequentTable::raiseCount(const std::string& name) const
+base::Status FrequentTable::raiseCount(const std::string& name) const
 {
-    if (auto record = get(name)) {
-        record->count_ += 1;
-        record->lastAccessedDate_ = base::Clock::now();
-        update(*record);
-        return;
+    // Unread, the counter would be taken for missing and a second one started beside it.
+    base::Status error;
+    auto row = fetchFirst(StoreContext::get(), entity_, data::Predicate::format("(name == %@)", { name }), error);
+    if (!error.isOk())
+        return base::Status::error("The use counter of " + name + " could not be read: " + error.message());
+    if (row) {
+        auto record = frequentFromRow(*row);
+        record.count_ += 1;
+        record.lastAccessedDate_ = base::Clock::now();
+        write(*row, record);
+        return {};
     }
     // A name without a category row (such as "Account Transfer") is counted under its own name.
     std::int64_t iconIdx = 0;
     if (auto category = CategoryTable(kind_).get(name))
         iconIdx = category->integer("iconIdx");
     insert({ name, base::Clock::now(), 1, iconIdx });
+    return {};
 }
 
 base::Status FrequentTable::rebuildWithoutDuplicates() const

@@ -6,6 +6,7 @@
 #include "store/DuplicateCategoryRemover.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
+#include "store/FrequentExpenseCategoryControl.h"
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/RecurringTemplateStore.h"
@@ -143,6 +144,17 @@ TEST_F(FailedRead, PathsThatDeleteOrSaveStopAndSaySoWhenTheirRowsCannotBeRead)
                 food.iconIdx_ = 4;
                 return ExpenseCategoryControl().updateCategoryWithArray({ { "Daily", { food } } });
             } },
+        { "expense saved", "FrequentExpenseCategoryRecord",
+            [](const World& w) {
+                ExpenseData expense;
+                expense.accounts_ = w.cash;
+                expense.amount_ = dec("9");
+                expense.category_ = w.food;
+                expense.date_ = at(2026, 3, 3);
+                return IncomeExpDBInterface().saveExpense(expense);
+            } },
+        { "use counted", "FrequentExpenseCategoryRecord",
+            [](const World& w) { return FrequentExpenseCategoryControl().updateCount(w.food); } },
         { "frequent counters rebuilt", "FrequentExpenseCategoryRecord",
             [](const World&) { return DuplicateCategoryRemover().removeFrequentCategoryDuplicates(); } },
         { "totals brought to a new day", "Account",
