@@ -50,12 +50,22 @@ base::Status AccountOpeningBalance::markEarlierOpeningBalances() const
         return base::Status::error("There is no store to mark the opening balances in");
     const auto unmarked
         = data::Predicate::format("category == %@ AND isOpeningBalance != 1", { std::string(kCategory) });
+    // Unread rows would stay unmarked for good: the flag below says the marking was done.
+    base::Status error;
     context->performAndWait([&] {
-        for (const auto& row : IncomeControl().getIncomeFromContext(context, unmarked, {}))
+        auto incomes = IncomeControl().getIncomeFromContext(context, unmarked, {}, error);
+        if (!error.isOk())
+            return;
+        auto expenses = ExpenseControl().getExpenseFromContext(context, unmarked, {}, error);
+        if (!error.isOk())
+            return;
+        for (const auto& row : incomes)
             row->setValue("isOpeningBalance", std::int64_t(1));
-        for (const auto& row : ExpenseControl().getExpenseFromContext(context, unmarked, {}))
+        for (const auto& row : expenses)
             row->setValue("isOpeningBalance", std::int64_t(1));
     });
+    if (!error.isOk())
+        return base::Status::error("The opening balances could not be read: " + error.message());
     auto status = IncomeControl().saveContext(context);
     if (status.isOk()) {
         defaults.setBool(true, kMarkedKey);
@@ -105,9 +115,15 @@ base::Status AccountOpeningBalance::updateBalance(
     auto context = account ? account->context() : nullptr;
     if (!context)
         return base::Status::error("No account for the opening balance");
+    // Unread, the balance would be taken for none: a second one added, the other kind's left.
+    base::Status error;
     context->performAndWait([&] {
-        auto incomes = IncomeControl().getIncomeFromContext(context, markedRowsOf(account), kNewestFirst);
-        auto expenses = ExpenseControl().getExpenseFromContext(context, markedRowsOf(account), kNewestFirst);
+        auto incomes = IncomeControl().getIncomeFromContext(context, markedRowsOf(account), kNewestFirst, error);
+        if (!error.isOk())
+            return;
+        auto expenses = ExpenseControl().getExpenseFromContext(context, markedRowsOf(account), kNewestFirst, error);
+        if (!error.isOk())
+            return;
         auto& same = isPositive ? incomes : expenses;
         auto& other = isPositive ? expenses : incomes;
         if (same.empty())
@@ -122,6 +138,8 @@ base::Status AccountOpeningBalance::updateBalance(
         }
         recomputeTotals(account);
     });
+    if (!error.isOk())
+        return base::Status::error("The opening balance could not be read: " + error.message());
     auto status = IncomeControl().saveContext(context);
     if (status.isOk())
         StoreEvents::refreshRecentQueueForAccount(account);

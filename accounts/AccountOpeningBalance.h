@@ -26,7 +26,8 @@ public:
         const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const;
 
     // Sets the opening balance: the newest marked row of the sign takes the amount (or a new
-    // one is added) and a marked row of the other sign is deleted; one save.
+    // one is added) and a marked row of the other sign is deleted; one save. Nothing changes
+    // when the marked rows cannot be read.
     // Requires: `amount` is not negative.
     [[nodiscard]] base::Status updateBalance(
         const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const;

@@ -161,11 +161,17 @@ base::Status AccountManager::setDefaultAccount(const std::shared_ptr<AccountReco
     if (!context)
         return base::Status::error("No account to make the default account");
     return store::detail::performAndSave(context, [&] {
-        for (const auto& other : fetchObjects(context, "Account", data::Predicate::format("isDefault != 0", {}))) {
+        // Unread, the other defaults would stay beside the new one.
+        base::Status error;
+        auto defaults = fetchObjects(context, "Account", data::Predicate::format("isDefault != 0", {}), {}, error);
+        if (!error.isOk())
+            return base::Status::error("The accounts could not be read: " + error.message());
+        for (const auto& other : defaults) {
             if (other != account)
                 other->setValue("isDefault", std::int64_t(0));
         }
         account->setValue("isDefault", std::int64_t(1));
+        return base::Status::ok();
     });
 }
 
@@ -194,18 +200,31 @@ base::Status AccountManager::renameAccount(const std::shared_ptr<AccountRecord>&
     return saveAccount(account);
 }
 
-void AccountManager::emptyAccount(const std::shared_ptr<AccountRecord>& account) const
+base::Status AccountManager::emptyAccount(const std::shared_ptr<AccountRecord>& account) const
 {
     auto context = account->context();
     auto byAccount = data::Predicate::format("account = %@", { account });
+    // Everything is read before anything goes: a list that cannot be read would be taken for an
+    // empty one, and its rows would outlive the reset or the account.
+    base::Status error;
+    auto incomes = fetchObjects(context, "Income", byAccount, {}, error);
+    std::vector<std::shared_ptr<data::Object>> expenses, templates, transfers;
+    if (error.isOk())
+        expenses = fetchObjects(context, "Expense", byAccount, {}, error);
+    if (error.isOk())
+        templates = fetchObjects(context, "RecurringTransactions", byAccount, {}, error);
+    if (error.isOk())
+        transfers = RecurringTemplateStore::recurringAccountTransfersForAccount(account, error);
+    if (!error.isOk())
+        return base::Status::error("The account's rows could not be read: " + error.message());
     account->setValue("creationDate", base::Clock::now());
-    for (const auto& income : fetchObjects(context, "Income", byAccount))
+    for (const auto& income : incomes)
         IncomeControl().deleteIncome(income);
-    for (const auto& expense : fetchObjects(context, "Expense", byAccount))
+    for (const auto& expense : expenses)
         ExpenseControl().deleteExpense(expense);
-    for (const auto& recurring : fetchObjects(context, "RecurringTransactions", byAccount))
+    for (const auto& recurring : templates)
         RecurringTemplateStore::deleteRecurringTransaction(recurring);
-    for (const auto& transfer : RecurringTemplateStore::recurringAccountTransfersForAccount(account)) {
+    for (const auto& transfer : transfers) {
         // The transfer's reminder is a one-off event of its own; it goes with the transfer.
         auto notification = transfer->text("notification");
         if (!notification.empty() && notification != "None") {
@@ -217,6 +236,7 @@ void AccountManager::emptyAccount(const std::shared_ptr<AccountRecord>& account)
     // With every row gone the totals are exactly zero, whatever the cache held before.
     account->setValue("totalIncome", base::Decimal());
     account->setValue("totalExpense", base::Decimal());
+    return base::Status::ok();
 }
 
 base::Status AccountManager::resetAccount(const std::shared_ptr<AccountRecord>& account) const
@@ -224,7 +244,7 @@ base::Status AccountManager::resetAccount(const std::shared_ptr<AccountRecord>& 
     auto context = account ? account->context() : nullptr;
     if (!context)
         return base::Status::error("No account to reset");
-    return store::detail::performAndSave(context, [&] { emptyAccount(account); });
+    return store::detail::performAndSave(context, [&] { return emptyAccount(account); });
 }
 
 base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>& account) const
@@ -233,8 +253,10 @@ base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>&
     if (!context)
         return base::Status::error("No account to delete");
     return store::detail::performAndSave(context, [&] {
-        emptyAccount(account);
+        if (auto status = emptyAccount(account); !status.isOk())
+            return status;
         context->deleteObject(account);
+        return base::Status::ok();
     });
 }
 

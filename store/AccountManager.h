@@ -67,7 +67,8 @@ public:
         const std::shared_ptr<AccountRecord>& account, const std::string& name) const;
     // Empties the account: creationDate now; every income and expense deleted with its reminder;
     // its repeating templates (with their events) and the transfer templates it gives or
-    // receives deleted; both cached totals 0. Saves, all or nothing.
+    // receives deleted; both cached totals 0. Saves, all or nothing: when any of those rows cannot
+    // be read, nothing is deleted and the status says so.
     [[nodiscard]] base::Status resetAccount(const std::shared_ptr<AccountRecord>& account) const;
     // Empties the account as resetAccount does, then deletes it; one save, all or nothing.
     [[nodiscard]] base::Status deleteAccount(const std::shared_ptr<AccountRecord>& account) const;
@@ -83,5 +84,7 @@ public:
     [[nodiscard]] base::Status bringAccountBalancesUpToDate() const;
 
 private:
-    void emptyAccount(const std::shared_ptr<AccountRecord>& account) const;
+    // Deletes the account's rows and templates, unsaved; stops before deleting anything when they
+    // cannot all be read.
+    [[nodiscard]] base::Status emptyAccount(const std::shared_ptr<AccountRecord>& account) const;
 };

@@ -40,8 +40,10 @@ base::Status rebuild(std::initializer_list<store::detail::CategoryKind> kinds)
     base::Status status;
     context->performAndWait([&] {
         store::detail::UnitOfWork unit(context);
-        for (auto kind : kinds)
-            store::detail::FrequentTable(kind).rebuildWithoutDuplicates();
+        for (auto kind : kinds) {
+            if (status = store::detail::FrequentTable(kind).rebuildWithoutDuplicates(); !status.isOk())
+                return;
+        }
         status = unit.commit();
     });
     return status;
@@ -49,14 +51,26 @@ base::Status rebuild(std::initializer_list<store::detail::CategoryKind> kinds)
 
 } // namespace
 
-void DuplicateCategoryRemover::remove(const std::shared_ptr<data::Context>& context) const
+base::Status DuplicateCategoryRemover::remove(const std::shared_ptr<data::Context>& context) const
 {
     if (!context)
-        return;
+        return base::Status::error("The store has no context");
+    base::Status status;
     context->performAndWait([&] {
-        for (const char* entity : { "ExpenseCategory", "IncomeCategory" }) {
-            auto duplicates = getDuplicateFrom(entity, "name", context);
-            if (!duplicates || duplicates->empty())
+        // Both tables are read before anything goes, so that a failed read stops the whole removal.
+        std::optional<std::vector<std::shared_ptr<data::Object>>> found[2];
+        const char* const entities[2] = { "ExpenseCategory", "IncomeCategory" };
+        for (int i = 0; i < 2; ++i) {
+            found[i] = getDuplicateFrom(entities[i], "name", context);
+            if (!found[i]) {
+                status = base::Status::error(std::string("The duplicates in ") + entities[i] + " could not be read");
+                return;
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            const char* entity = entities[i];
+            const auto& duplicates = found[i];
+            if (duplicates->empty())
                 continue;
             base::log(std::string("fetched ") + (entity[0] == 'E' ? "expense" : "income")
                 + " dupes count = " + std::to_string(duplicates->size()));
@@ -75,6 +89,7 @@ void DuplicateCategoryRemover::remove(const std::shared_ptr<data::Context>& cont
             }
         }
     });
+    return status;
 }
 
 std::optional<std::vector<std::shared_ptr<data::Object>>> DuplicateCategoryRemover::getDuplicateFrom(
@@ -104,8 +119,10 @@ std::optional<std::vector<std::shared_ptr<data::Object>>> DuplicateCategoryRemov
     rows.setPredicate(data::Predicate::format(field + " IN %@", { data::Value(std::move(repeated)) }));
     rows.setSortDescriptors({ { field, true } });
     auto found = context->executeFetchEx(rows, error);
-    if (!error.isOk())
+    if (!error.isOk()) {
+        base::log("Duplicate search in " + entity + " failed: " + error.message());
         return std::nullopt;
+    }
     return found;
 }
 

@@ -16,7 +16,8 @@ public:
     // Deletes every "ExpenseCategory", then "IncomeCategory", row whose name another row has,
     // keeping per name the row with the greatest unixTimeStamp compared as a number (a missing
     // or non-numeric stamp loses; of equal stamps the later fetched row stays). Does not save.
-    void remove(const std::shared_ptr<data::Context>& context) const;
+    // Deletes nothing, and says so, when either table cannot be read.
+    [[nodiscard]] base::Status remove(const std::shared_ptr<data::Context>& context) const;
 
     // The saved rows of the entity whose `field` value occurs more than once, sorted by the
     // field; nothing when the fetch fails.

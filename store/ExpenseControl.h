@@ -27,6 +27,11 @@ public:
     // when the fetch fails.
     std::vector<std::shared_ptr<Expense>> getExpenseFromContext(const std::shared_ptr<data::Context>& context,
         const data::Predicate& predicate, const std::vector<data::SortDescriptor>& sortDescriptors) const;
+    // The same with the reason for a failed fetch in `error` (ok on success), for a caller that
+    // changes or deletes the rows it reads and must stop when they cannot be read.
+    std::vector<std::shared_ptr<Expense>> getExpenseFromContext(const std::shared_ptr<data::Context>& context,
+        const data::Predicate& predicate, const std::vector<data::SortDescriptor>& sortDescriptors,
+        base::Status& error) const;
 
     // The sum of the account's rows of the category dated in [startDate, endDate); 0 for none.
     base::Decimal getExpenseTotalForCategory(std::string_view category, const std::shared_ptr<AccountRecord>& account,

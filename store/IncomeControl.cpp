@@ -16,6 +16,13 @@ std::vector<std::shared_ptr<Income>> IncomeControl::getIncomeFromContext(const s
     return kRows.fetch(context, predicate, sortDescriptors);
 }
 
+std::vector<std::shared_ptr<Income>> IncomeControl::getIncomeFromContext(const std::shared_ptr<data::Context>& context,
+    const data::Predicate& predicate, const std::vector<data::SortDescriptor>& sortDescriptors,
+    base::Status& error) const
+{
+    return kRows.fetch(context, predicate, sortDescriptors, error);
+}
+
 base::Decimal IncomeControl::getIncomeTotalForCategory(std::string_view category,
     const std::shared_ptr<AccountRecord>& account, base::Date startDate, base::Date endDate) const
 {

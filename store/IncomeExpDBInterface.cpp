@@ -91,7 +91,8 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record)
                 saved = notInserted(kind);
                 return;
             }
-            store::detail::FrequentTable(kind).raiseCount(record.category_);
+            if (saved = store::detail::FrequentTable(kind).raiseCount(record.category_); !saved)
+                return;
             booked = true;
         }
         saved = unit.commit();
@@ -120,7 +121,8 @@ base::Status addTransaction(
             saved = notInserted(kind);
             return;
         }
-        store::detail::FrequentTable(kind).raiseCount(record.category_);
+        if (saved = store::detail::FrequentTable(kind).raiseCount(record.category_); !saved)
+            return;
         saved = unit.commit();
     });
     return saved;

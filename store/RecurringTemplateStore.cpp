@@ -135,10 +135,19 @@ std::shared_ptr<RecurringAccountTransfer> RecurringTemplateStore::addRecurringAc
 std::vector<std::shared_ptr<RecurringAccountTransfer>> RecurringTemplateStore::recurringAccountTransfersForAccount(
     const std::shared_ptr<AccountRecord>& account)
 {
+    if (!account || !account->context())
+        return {};
+    base::Status error;
+    return recurringAccountTransfersForAccount(account, error);
+}
+
+std::vector<std::shared_ptr<RecurringAccountTransfer>> RecurringTemplateStore::recurringAccountTransfersForAccount(
+    const std::shared_ptr<AccountRecord>& account, base::Status& error)
+{
     auto context = account ? account->context() : nullptr;
     return store::detail::fetchObjects(context, "RecurringAccountTransfer",
-        data::Predicate::format("fromAccount = %@ OR toAccount = %@", { account, account }),
-        { { "startDate", false } });
+        data::Predicate::format("fromAccount = %@ OR toAccount = %@", { account, account }), { { "startDate", false } },
+        error);
 }
 
 void RecurringTemplateStore::deleteRecurringAccountTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer)

@@ -9,6 +9,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
+#include "platform/base/Status.h"
 #include "platform/services/EventStore.h"
 #include "store/PurseAppModel.h"
 
@@ -61,6 +62,9 @@ public:
     // The transfer templates the account gives or receives, newest start first.
     static std::vector<std::shared_ptr<RecurringAccountTransfer>> recurringAccountTransfersForAccount(
         const std::shared_ptr<AccountRecord>& account);
+    // The same with the reason for a failed fetch in `error` (ok on success).
+    static std::vector<std::shared_ptr<RecurringAccountTransfer>> recurringAccountTransfersForAccount(
+        const std::shared_ptr<AccountRecord>& account, base::Status& error);
 
     // Deletes the transfer template; its calendar event stays.
     static void deleteRecurringAccountTransfer(const std::shared_ptr<RecurringAccountTransfer>& transfer);

@@ -24,16 +24,16 @@ void removeRow(const std::shared_ptr<data::Object>& row)
         ExpenseControl().deleteExpense(row);
 }
 
-} // namespace
-
-std::shared_ptr<data::Object> TransferLegs::twinOf(const std::shared_ptr<data::Object>& row)
+// The other leg of a transfer row (see TransferLegs::twinOf); the reason a read failed in `error`.
+std::shared_ptr<data::Object> findTwin(const std::shared_ptr<data::Object>& row, base::Status& error)
 {
+    error = base::Status::ok();
     auto context = row ? row->context() : nullptr;
     if (!context)
         return nullptr;
     std::shared_ptr<data::Object> twin;
     context->performAndWait([&] {
-        if (row->isDeleted() || row->text("category") != kTransferCategory)
+        if (row->isDeleted() || row->text("category") != TransferLegs::kTransferCategory)
             return;
         auto account = row->object("account");
         if (!account)
@@ -43,7 +43,8 @@ std::shared_ptr<data::Object> TransferLegs::twinOf(const std::shared_ptr<data::O
         // The other side is the opposite kind: an expense's twin is an income and the other way round.
         auto candidates = store::detail::fetchObjects(context, isIncome(*row) ? "Expense" : "Income",
             data::Predicate::format("category == %@ AND date == %@ AND account != %@",
-                { std::string(kTransferCategory), row->date("date"), account }));
+                { std::string(TransferLegs::kTransferCategory), row->date("date"), account }),
+            {}, error);
         for (const auto& candidate : candidates) {
             auto other = candidate->object("account");
             if (!other || candidate->isDeleted())
@@ -56,6 +57,14 @@ std::shared_ptr<data::Object> TransferLegs::twinOf(const std::shared_ptr<data::O
         }
     });
     return twin;
+}
+
+} // namespace
+
+std::shared_ptr<data::Object> TransferLegs::twinOf(const std::shared_ptr<data::Object>& row)
+{
+    base::Status error;
+    return findTwin(row, error);
 }
 
 std::shared_ptr<AccountRecord> TransferLegs::twinAccountOf(const std::shared_ptr<data::Object>& row)
@@ -75,8 +84,12 @@ base::Status TransferLegs::deleteWithTwin(const std::shared_ptr<data::Object>& r
         // A row deleted since it was asked about stays deleted; deleting it again would take its
         // amount from the account's total a second time.
         if (row->isDeleted())
-            return;
-        auto twin = twinOf(row);
+            return base::Status::ok();
+        // Unread, the twin would be taken for none and outlive its leg.
+        base::Status error;
+        auto twin = findTwin(row, error);
+        if (!error.isOk())
+            return base::Status::error("The other leg of the transfer could not be read: " + error.message());
         accounts[0] = row->object("account");
         removeRow(row);
         if (twin) {
@@ -84,6 +97,7 @@ base::Status TransferLegs::deleteWithTwin(const std::shared_ptr<data::Object>& r
             removeRow(twin);
         }
         deleted = true;
+        return base::Status::ok();
     });
     if (status.isOk() && deleted) {
         for (const auto& account : accounts) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "accounts/AccountOpeningBalance.h"
+#include "platform/base/Defaults.h"
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
 #include "store/AccountManager.h"
@@ -99,6 +102,50 @@ TEST_F(OpeningBalance, EarlierOpeningBalancesAreMarkedOnceAndLaterUserRowsAreNot
     ASSERT_TRUE(context->save().isOk());
     ASSERT_TRUE(balance.markEarlierOpeningBalances().isOk());
     EXPECT_EQ(describe(cash), "Income Initial Balance 7; Expense Initial Balance 25 marked; totals 7/25");
+}
+
+// Both paths read the marked rows and then save: a failed read counted as none, so a second
+// opening balance was added beside the first (or the other sign's one stayed), and the one-time
+// marking saved its flag with rows left unmarked for good. They stop now, saving nothing.
+TEST_F(OpeningBalance, AFailedReadOfTheRowsSavesNothing)
+{
+    auto cash = makeAccount("Cash", 1);
+    auto bank = makeAccount("Bank");
+    AccountOpeningBalance balance;
+    ASSERT_TRUE(balance.saveInitialBal(cash, false, dec("20")).isOk());
+    // Rows of a store from before the mark.
+    ASSERT_TRUE(
+        IncomeControl().addNewIncomeWithAmount(dec("7"), "Initial Balance", at(2026, 1, 2), "None", "", nullptr, bank));
+    ASSERT_TRUE(ExpenseControl().addNewExpenseWithAmount(
+        dec("25"), "Initial Balance", at(2026, 1, 2), "None", "", nullptr, bank));
+    ASSERT_TRUE(context->save().isOk());
+
+    struct Case {
+        const char* name;
+        const char* unreadable;
+        std::function<base::Status()> run;
+    };
+    const Case cases[] = {
+        { "amount changed", "Expense", [&] { return balance.updateBalance(cash, false, dec("30")); } },
+        { "sign changed", "Expense", [&] { return balance.updateBalance(cash, true, dec("30")); } },
+        { "earlier balances marked", "Income", [&] { return balance.markEarlierOpeningBalances(); } },
+        { "earlier balances marked", "Expense", [&] { return balance.markEarlierOpeningBalances(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + c.unreadable + " unreadable");
+        // As on a first start: the marking has not run yet.
+        base::Defaults::standard().setBool(false, "kOpeningBalancesMarked");
+        const auto before = describe(cash) + " | " + describe(bank);
+        context->failFetchesOfForTesting(c.unreadable);
+        auto status = c.run();
+        context->failFetchesOfForTesting("");
+        EXPECT_FALSE(status.isOk());
+        EXPECT_FALSE(context->hasChanges());
+        EXPECT_EQ(describe(cash) + " | " + describe(bank), before);
+    }
+    // The failed marking did not count as done.
+    ASSERT_TRUE(balance.markEarlierOpeningBalances().isOk());
+    EXPECT_EQ(describe(bank), "Income Initial Balance 7 marked; Expense Initial Balance 25 marked; totals 7/25");
 }
 
 } // namespace

@@ -76,9 +76,24 @@ namespace {
 
     // Moves the totals from the boundary `from` to `to`: adds the rows that fell due, or takes off
     // those no longer due when the clock went back.
-    void carry(const std::shared_ptr<data::Context>& context, base::Date from, base::Date to)
+    // The accounts whose totals are set; a failed read fails the whole update, which would else
+    // save the new boundary over totals never moved to it.
+    base::Status readAccounts(
+        const std::shared_ptr<data::Context>& context, std::vector<std::shared_ptr<data::Object>>& accounts)
     {
-        for (const auto& account : fetchObjects(context, "Account", std::nullopt, {})) {
+        base::Status error;
+        accounts = fetchObjects(context, "Account", std::nullopt, {}, error);
+        if (!error.isOk())
+            return base::Status::error("The accounts could not be read: " + error.message());
+        return {};
+    }
+
+    base::Status carry(const std::shared_ptr<data::Context>& context, base::Date from, base::Date to)
+    {
+        std::vector<std::shared_ptr<data::Object>> accounts;
+        if (auto status = readAccounts(context, accounts); !status.isOk())
+            return status;
+        for (const auto& account : accounts) {
             for (const auto* kind : { &kIncomeKind, &kExpenseKind }) {
                 auto total = account->decimal(kind->totalKey);
                 if (from < to)
@@ -88,6 +103,7 @@ namespace {
                 account->setValue(kind->totalKey, total);
             }
         }
+        return {};
     }
 
     // The boundary saved in the file with the totals, when the file is trusted to hold the totals
@@ -110,7 +126,11 @@ namespace {
     // row cannot be made (another connection holds the store's write lock).
     base::Status setBoundary(const std::shared_ptr<data::Context>& context, base::Date boundary)
     {
-        auto rows = fetchObjects(context, "BalanceDay", std::nullopt);
+        // Unread, the row would be taken for missing and a second one made.
+        base::Status error;
+        auto rows = fetchObjects(context, "BalanceDay", std::nullopt, {}, error);
+        if (!error.isOk())
+            return base::Status::error("The balance day could not be read: " + error.message());
         if (rows.empty()) {
             base::Status error;
             auto row = context->insertNewObject("BalanceDay", error);
@@ -145,15 +165,19 @@ namespace {
         return std::nullopt;
     }
 
-    void sumAfresh(const std::shared_ptr<data::Context>& context, base::Date to)
+    base::Status sumAfresh(const std::shared_ptr<data::Context>& context, base::Date to)
     {
-        for (const auto& account : fetchObjects(context, "Account", std::nullopt, {})) {
+        std::vector<std::shared_ptr<data::Object>> accounts;
+        if (auto status = readAccounts(context, accounts); !status.isOk())
+            return status;
+        for (const auto& account : accounts) {
             for (const auto* kind : { &kIncomeKind, &kExpenseKind }) {
                 account->setValue(kind->totalKey,
                     TransactionRows(*kind).sumForAccount(
                         account, data::Predicate::format("date < %@ AND account = %@", { to, account })));
             }
         }
+        return {};
     }
 
 } // namespace
@@ -193,9 +217,11 @@ base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& con
         if (context->hasChanges())
             return;
         if (from && from->summed)
-            carry(context, from->boundary, to);
+            status = carry(context, from->boundary, to);
         else
-            sumAfresh(context, to);
+            status = sumAfresh(context, to);
+        if (!status.isOk())
+            return;
         status = saveWithBoundary(context, to);
         if (status.isOk())
             remember(context, to, true);
@@ -210,7 +236,8 @@ base::Status BalanceDay::recompute(const std::shared_ptr<data::Context>& context
     base::Status status;
     context->performAndWait([&] {
         auto to = startOfTomorrow();
-        sumAfresh(context, to);
+        if (status = sumAfresh(context, to); !status.isOk())
+            return;
         status = saveWithBoundary(context, to);
         if (status.isOk())
             remember(context, to, true);

@@ -205,11 +205,17 @@ base::Status CategoryTable::merge(const std::vector<CategoryGroupData>& groups) 
         return base::Status::error("The store has no context");
     base::Status status;
     context->performAndWait([&] {
-        UnitOfWork unit(context);
         // Names present before the merge are updated; all others are added, so a name given
-        // twice that the table lacks is added twice.
+        // twice that the table lacks is added twice. Unread, every name would be added again.
+        base::Status error;
+        auto present = fetchObjects(context, entity_, std::nullopt, {}, error);
+        if (!error.isOk()) {
+            status = base::Status::error("The categories could not be read: " + error.message());
+            return;
+        }
+        UnitOfWork unit(context);
         std::set<std::string, std::less<>> existing;
-        for (const auto& row : rows(context))
+        for (const auto& row : present)
             existing.insert(row->text("name"));
         for (const auto& group : groups) {
             for (auto record : group.subCategories_) {
@@ -296,32 +302,40 @@ namespace {
     }
 
     // The old name's counter follows the category; when the new name has a counter already (left
-    // by an older version of a deleted category), the two become one.
-    void moveCounter(const std::shared_ptr<data::Context>& context, CategoryKind kind, const std::string& oldName,
-        const std::string& newName, std::int64_t iconIdx)
+    // by an older version of a deleted category), the two become one. Changes nothing when the
+    // counters cannot be read.
+    base::Status moveCounter(const std::shared_ptr<data::Context>& context, CategoryKind kind,
+        const std::string& oldName, const std::string& newName, std::int64_t iconIdx)
     {
+        base::Status error;
         auto named = [&](const std::string& name) {
-            return fetchObjects(context, frequentEntityOf(kind), data::Predicate::format("name == %@", { name }), {});
+            return fetchObjects(
+                context, frequentEntityOf(kind), data::Predicate::format("name == %@", { name }), {}, error);
         };
         auto moving = named(oldName);
+        if (!error.isOk())
+            return error;
         auto staying = newName == oldName ? moving : named(newName);
+        if (!error.isOk())
+            return error;
         if (staying.empty()) {
             for (const auto& counter : moving) {
                 counter->setValue("name", newName);
                 counter->setValue("iconIdx", iconIdx);
             }
-            return;
+            return {};
         }
         auto& kept = staying.front();
         kept->setValue("iconIdx", iconIdx);
         if (newName == oldName)
-            return;
+            return {};
         for (const auto& counter : moving) {
             kept->setValue("count", kept->integer("count") + counter->integer("count"));
             if (kept->date("lastAccessedDate") < counter->date("lastAccessedDate"))
                 kept->setValue("lastAccessedDate", counter->date("lastAccessedDate"));
             context->deleteObject(counter);
         }
+        return {};
     }
 
 } // namespace
@@ -334,31 +348,49 @@ RenameOutcome CategoryTable::rename(
         return RenameOutcome::Failed;
     RenameOutcome outcome = RenameOutcome::Failed;
     context->performAndWait([&] {
-        auto row = get(oldName);
+        // Every read comes before the first change; a failed one fails the rename: a name taken
+        // would be given twice, and transactions or a counter left under the old name.
+        base::Status error;
+        auto row = fetchFirst(context, entity_, data::Predicate::format("name == %@", { oldName }), error);
+        if (!error.isOk())
+            return;
         if (!row) {
             outcome = RenameOutcome::NotFound;
             return;
         }
-        if (newName != oldName && get(newName)) {
-            outcome = RenameOutcome::NameTaken;
-            return;
+        if (newName != oldName) {
+            auto taken = fetchFirst(context, entity_, data::Predicate::format("name == %@", { newName }), error);
+            if (!error.isOk())
+                return;
+            if (taken) {
+                outcome = RenameOutcome::NameTaken;
+                return;
+            }
+        }
+        std::vector<ObjectPtr> renamedTransactions, templates;
+        if (transactions == RenameTransactions::Yes && newName != oldName) {
+            renamedTransactions = fetchObjects(context, transactionEntityOf(kind_), usesCategory(oldName), {}, error);
+            if (!error.isOk())
+                return;
+            templates = fetchObjects(context, "RecurringTransactions",
+                data::Predicate::format(
+                    "category == %@ and transactionType == %@", { oldName, std::string(transactionEntityOf(kind_)) }),
+                {}, error);
+            if (!error.isOk())
+                return;
         }
         UnitOfWork unit(context);
+        if (!moveCounter(context, kind_, oldName, newName, iconIdx).isOk())
+            return;
         auto now = RowStamps::modifiedTimeNow();
         row->setValue("name", newName);
         row->setValue("iconIdx", iconIdx);
         row->setValue("modifiedTime", now);
-        moveCounter(context, kind_, oldName, newName, iconIdx);
         if (transactions == RenameTransactions::Yes && newName != oldName) {
-            for (const auto& transaction :
-                fetchObjects(context, transactionEntityOf(kind_), usesCategory(oldName), {})) {
+            for (const auto& transaction : renamedTransactions) {
                 transaction->setValue("category", newName);
                 transaction->setValue("modifiedTime", now);
             }
-            auto templates = fetchObjects(context, "RecurringTransactions",
-                data::Predicate::format(
-                    "category == %@ and transactionType == %@", { oldName, std::string(transactionEntityOf(kind_)) }),
-                {});
             for (const auto& repeating : templates) {
                 repeating->setValue("category", newName);
                 repeating->setValue("modifiedTime", now);
@@ -373,11 +405,19 @@ base::Status CategoryTable::removeWithCounter(const std::string& name) const
 {
     return performAndSave(StoreContext::get(), [&] {
         auto context = StoreContext::get();
-        for (const auto& row : fetchObjects(context, entity_, data::Predicate::format("name == %@", { name }), {}))
+        const auto named = data::Predicate::format("name == %@", { name });
+        base::Status error;
+        auto rows = fetchObjects(context, entity_, named, {}, error);
+        if (!error.isOk())
+            return base::Status::error("The category " + name + " could not be read: " + error.message());
+        auto counters = fetchObjects(context, frequentEntityOf(kind_), named, {}, error);
+        if (!error.isOk())
+            return base::Status::error("The counter of " + name + " could not be read: " + error.message());
+        for (const auto& row : rows)
             context->deleteObject(row);
-        for (const auto& counter :
-            fetchObjects(context, frequentEntityOf(kind_), data::Predicate::format("name == %@", { name }), {}))
+        for (const auto& counter : counters)
             context->deleteObject(counter);
+        return base::Status::ok();
     });
 }
 

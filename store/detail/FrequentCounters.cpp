@@ -24,7 +24,7 @@ FrequentCounters::FrequentCounters(CategoryKind kind)
 
 base::Status FrequentCounters::updateCount(const std::string& name) const
 {
-    return performAndSave(StoreContext::get(), [&] { tableFor(kind_).raiseCount(name); });
+    return performAndSave(StoreContext::get(), [&] { return tableFor(kind_).raiseCount(name); });
 }
 
 base::Status FrequentCounters::insert(const FrequentCategory& record) const

@@ -114,26 +114,48 @@ std::optional<std::vector<FrequentCategory>> FrequentTable::all() const
     return starterList();
 }
 
-void FrequentTable::raiseCount(const std::string& name) const
+base::Status FrequentTable::raiseCount(const std::string& name) const
 {
-    if (auto record = get(name)) {
-        record->count_ += 1;
-        record->lastAccessedDate_ = base::Clock::now();
-        update(*record);
-        return;
+    // Unread, the counter would be taken for missing and a second one started beside it.
+    base::Status error;
+    auto row = fetchFirst(StoreContext::get(), entity_, data::Predicate::format("(name == %@)", { name }), error);
+    if (!error.isOk())
+        return base::Status::error("The use counter of " + name + " could not be read: " + error.message());
+    if (row) {
+        auto record = frequentFromRow(*row);
+        record.count_ += 1;
+        record.lastAccessedDate_ = base::Clock::now();
+        write(*row, record);
+        return {};
     }
     // A name without a category row (such as "Account Transfer") is counted under its own name.
     std::int64_t iconIdx = 0;
     if (auto category = CategoryTable(kind_).get(name))
         iconIdx = category->integer("iconIdx");
     insert({ name, base::Clock::now(), 1, iconIdx });
+    return {};
 }
 
-void FrequentTable::rebuildWithoutDuplicates() const
+base::Status FrequentTable::rebuildWithoutDuplicates() const
 {
-    auto list = all();
+    // The counters are read once, to rebuild from and to delete: unread, they would be taken for
+    // none, and the starter list added beside them.
+    auto context = StoreContext::get();
+    base::Status error;
+    auto rows
+        = fetchObjects(context, entity_, std::nullopt, { { "count", false }, { "lastAccessedDate", false } }, error);
+    if (!error.isOk())
+        return base::Status::error("The frequent categories could not be read: " + error.message());
+    std::optional<std::vector<FrequentCategory>> list;
+    if (rows.empty()) {
+        list = starterList();
+    } else {
+        list.emplace();
+        for (const auto& row : rows)
+            list->push_back(frequentFromRow(*row));
+    }
     if (!list)
-        return;
+        return {};
     // The list is sorted by count, then last use, so the first record of a name is the one kept.
     std::unordered_set<FrequentCategory> seen;
     std::vector<FrequentCategory> distinct;
@@ -141,11 +163,11 @@ void FrequentTable::rebuildWithoutDuplicates() const
         if (seen.insert(record).second)
             distinct.push_back(record);
     }
-    auto context = StoreContext::get();
-    for (const auto& row : fetchObjects(context, entity_, std::nullopt))
+    for (const auto& row : rows)
         context->deleteObject(row);
     for (const auto& record : distinct)
         insert(record);
+    return {};
 }
 
 } // namespace store::detail

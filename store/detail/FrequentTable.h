@@ -31,10 +31,12 @@ public:
     std::optional<std::vector<FrequentCategory>> starterList() const;
     std::optional<std::vector<FrequentCategory>> all() const;
     // Raises the name's counter (a new one starts at 1 with the category's icon, or icon 0
-    // when the name has no category row). Does not save.
-    void raiseCount(const std::string& name) const;
+    // when the name has no category row). Does not save. Changes nothing, and says why, when the
+    // counters cannot be read.
+    [[nodiscard]] base::Status raiseCount(const std::string& name) const;
     // Rebuilds the table with one counter per name (the highest count wins), without saving.
-    void rebuildWithoutDuplicates() const;
+    // Changes nothing, and says why, when the counters cannot be read.
+    [[nodiscard]] base::Status rebuildWithoutDuplicates() const;
 
 private:
     const CategoryKind kind_;

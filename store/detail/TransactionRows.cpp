@@ -40,10 +40,20 @@ std::vector<TransactionRows::ObjectPtr> TransactionRows::fetch(const std::shared
 {
     if (!context)
         return {};
+    base::Status error;
+    return fetch(context, predicate, sort, error);
+}
+
+std::vector<TransactionRows::ObjectPtr> TransactionRows::fetch(const std::shared_ptr<data::Context>& context,
+    const data::Predicate& predicate, const std::vector<data::SortDescriptor>& sort, base::Status& error) const
+{
+    if (!context) {
+        error = base::Status::error("No store to read " + std::string(kind_.entity) + " from");
+        return {};
+    }
     data::FetchRequest request { std::string(kind_.entity) };
     request.setPredicate(predicate);
     request.setSortDescriptors(sort);
-    base::Status error;
     auto rows = context->executeFetchEx(request, error);
     if (!error.isOk())
         base::log("Fetch of " + std::string(kind_.entity) + " failed: " + error.message());

@@ -40,6 +40,10 @@ public:
 
     std::vector<ObjectPtr> fetch(const std::shared_ptr<data::Context>& context, const data::Predicate& predicate,
         const std::vector<data::SortDescriptor>& sort) const;
+    // The same with the reason for a failed fetch in `error` (ok on success), for a path that
+    // changes or deletes what it reads.
+    std::vector<ObjectPtr> fetch(const std::shared_ptr<data::Context>& context, const data::Predicate& predicate,
+        const std::vector<data::SortDescriptor>& sort, base::Status& error) const;
 
     base::Decimal totalForCategory(
         std::string_view category, const ObjectPtr& account, base::Date start, base::Date end) const;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/base/Status.h"
@@ -42,7 +43,9 @@ std::shared_ptr<data::Object> insertAndSave(
     const std::shared_ptr<data::Context>& context, const std::string& entity, const data::Dictionary& values);
 
 // Runs a change inside the context's performAndWait and saves it as one unit (saveOrRollBack).
-// Answers an error, running nothing, when there is no context.
+// Answers an error, running nothing, when there is no context. A change that answers a
+// base::Status stops the unit when that is not ok: nothing is saved, every unsaved change of the
+// context is rolled back (as by UnitOfWork), and that status is answered.
 template <typename Change>
 [[nodiscard]] base::Status performAndSave(const std::shared_ptr<data::Context>& context, Change change)
 {
@@ -50,8 +53,17 @@ template <typename Change>
         return base::Status::error("The store has no context");
     base::Status status;
     context->performAndWait([&] {
-        change();
-        status = saveOrRollBack(context);
+        if constexpr (std::is_same_v<std::invoke_result_t<Change&>, base::Status>) {
+            UnitOfWork unit(context);
+            if (auto stopped = change(); !stopped.isOk()) {
+                status = stopped;
+                return;
+            }
+            status = unit.commit();
+        } else {
+            change();
+            status = saveOrRollBack(context);
+        }
     });
     return status;
 }

@@ -214,7 +214,7 @@ TEST_F(CategoryStore, DuplicateCategoryRowsKeepTheGreatestStampAsANumber)
         categoryRow("IncomeCategory", row.name, "G", 0, row.stamp);
     }
     ASSERT_TRUE(context->save().isOk());
-    DuplicateCategoryRemover().remove(context);
+    ASSERT_TRUE(DuplicateCategoryRemover().remove(context).isOk());
     ASSERT_TRUE(context->save().isOk());
     EXPECT_EQ(rowsOf("ExpenseCategory"), "Food:300 Fuel:100 Gifts:5 Rent:7 ");
     EXPECT_EQ(rowsOf("IncomeCategory"), "Food:300 Fuel:100 Gifts:5 Rent:7 ");
