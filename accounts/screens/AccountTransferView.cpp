@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/AmountFormatter.h"
+#include "accounts/TransferDraft.h"
 #include "accounts/screens/TransferDateView.h"
 #include "accounts/screens/detail/ScreenParts.h"
 #include "entry/VXDeciBoardView.h"
@@ -447,44 +448,21 @@ void AccountTransferView::doneButtonTapped()
     if (closing_)
         return;
     closeDecimalPad();
-    if (!fromAccount_ || !toAccount_) {
-        showMessage(base::L("Please select the accounts to transfer between."));
+    TransferDraft draft;
+    draft.fromAccount_ = fromAccount_;
+    draft.toAccount_ = toAccount_;
+    draft.amount_ = amount_;
+    draft.receivedAmount_ = receivedAmount_;
+    draft.date_ = date_;
+    draft.recurringType_ = recurring_;
+    draft.recurringUntil_ = isForever_ ? std::nullopt : recurring_until_;
+    draft.notification_ = notification_;
+    draft.comments_ = comments_;
+    if (auto checked = draft.validate(); !checked) {
+        showMessage(checked.message());
         return;
     }
-    if (fromAccount_ == toAccount_) {
-        showMessage(base::L("Please select two different accounts"));
-        return;
-    }
-    if (amount_.isZero() || amount_.isNegative()) {
-        showMessage(base::L("Please enter the amount to transfer."));
-        return;
-    }
-    const bool crossCurrency = isCrossCurrency();
-    if (crossCurrency && (receivedAmount_.isZero() || receivedAmount_.isNegative())) {
-        showMessage(base::L("Please enter the amount received, in the currency of the account it goes to."));
-        return;
-    }
-    if (crossCurrency && isTransferRepeat_) {
-        showMessage(base::L("A repeating transfer needs two accounts of the same currency."));
-        return;
-    }
-    std::optional<base::Date> endDate;
-    if (isTransferRepeat_ && !isForever_ && recurring_until_) {
-        if (*recurring_until_ < date_) {
-            showMessage(base::L("The end date cannot be before the start date."));
-            return;
-        }
-        endDate = recurring_until_;
-    }
-    IncomeExpDBInterface store;
-    if (!store.canAccountTransfer(fromAccount_, amount_)) {
-        showMessage(base::L("Negative Balance is not allowed during transfer"));
-        return;
-    }
-    auto booked
-        = store.bookAccountTransfer(fromAccount_, toAccount_, amount_, crossCurrency ? receivedAmount_ : amount_,
-            kTransferCategory, date_, recurring_, endDate, notification_, comments_);
-    if (!booked) {
+    if (auto booked = draft.save(); !booked) {
         base::log("AccountTransferView -> the transfer was not saved: " + booked.message());
         showFailure(base::L("The transfer could not be saved."), booked);
         return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/TransferDraft.h"
 #include "accounts/screens/SelectAccountView.h"
 #include "entry/VXDeciBoardViewDelegate.h"
 #include "platform/base/Date.h"
@@ -29,8 +30,10 @@ class VXDeciBoardView;
 // all in the category "Account Transfer", saved together or not at all. Between accounts of two
 // currencies a row "Amount Received" asks for what arrives, in the target's currency, and each
 // leg is booked in its own account's currency; such a transfer cannot repeat. The accounts are the
-// records chosen, never looked up by name. Missing or contradictory input, a balance the store's
-// transfer check refuses, and a failed save each keep the popup open with a message.
+// records chosen, never looked up by name. Missing or contradictory input (an account deleted
+// since it was chosen counts as missing), a balance the store's transfer check refuses, and a
+// failed save each keep the popup open with a message. The checks and the booking are the
+// TransferDraft's that Done fills, the same as the full-screen form's.
 // Main thread; made with make(), then added by the caller over the window.
 class AccountTransferView : public ui::View,
                             public ui::TableViewDataSource,
@@ -38,7 +41,7 @@ class AccountTransferView : public ui::View,
                             public SelectAccountViewDelegate,
                             public VXDeciBoardViewDelegate {
 public:
-    static constexpr const char* kTransferCategory = "Account Transfer";
+    static constexpr const char* kTransferCategory = TransferDraft::kTransferCategory;
 
     static std::shared_ptr<AccountTransferView> make(
         const ui::Rect& frame, std::weak_ptr<AppFrame> root, const ui::Rect& rectFrame);

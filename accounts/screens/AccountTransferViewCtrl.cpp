@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accounts/AmountFormatter.h"
+#include "accounts/TransferDraft.h"
 #include "accounts/screens/TransferDateView.h"
 #include "entry/AmountViewCtrl.h"
 #include "entry/CommentViewCtrl.h"
@@ -29,20 +30,6 @@
 #include "recurring/RepeatType.h"
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"
-
-namespace {
-
-// "12." and "12.5" as the amount screen hands them over; nothing for an empty or unreadable text.
-std::optional<base::Decimal> decimalOfTyped(std::string text)
-{
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    if (text.empty())
-        return std::nullopt;
-    return base::Decimal::fromString(text);
-}
-
-} // namespace
 
 AccountTransferViewCtrl::AccountTransferViewCtrl()
     : transferStartDate_(base::Clock::now())
@@ -311,7 +298,8 @@ void AccountTransferViewCtrl::toAccountDidSelected(const std::string& name)
 
 void AccountTransferViewCtrl::amountDidEntered(const std::string& amount)
 {
-    (editingReceived_ ? receivedAmount_ : transferAmount_) = decimalOfTyped(amount).value_or(base::Decimal());
+    (editingReceived_ ? receivedAmount_ : transferAmount_)
+        = TransferDraft::amountOfTyped(amount).value_or(base::Decimal());
     editingReceived_ = false;
     refreshAmountTexts();
     popToThis();
@@ -417,44 +405,24 @@ void AccountTransferViewCtrl::commitTransfer()
         close();
         return;
     }
-    if (!fromAccount_ || !toAccount_ || fromAccount_->isDeleted() || toAccount_->isDeleted()) {
-        showMissingInput(base::L("Please select the accounts to transfer between."));
+    TransferDraft draft;
+    draft.fromAccount_ = fromAccount_;
+    draft.toAccount_ = toAccount_;
+    draft.amount_ = transferAmount_;
+    draft.receivedAmount_ = receivedAmount_;
+    draft.date_ = transferStartDate_;
+    draft.recurringType_ = transferRepeatType_;
+    draft.recurringUntil_ = isTransferRepeatForever_ ? std::nullopt : transferEndDate_;
+    draft.notification_ = selectedNotification_;
+    draft.comments_ = commentString_;
+    if (auto checked = draft.validate(); !checked) {
+        if (draft.isMissingInput())
+            showMissingInput(checked.message());
+        else
+            showMessage(checked.message());
         return;
     }
-    if (fromAccount_ == toAccount_) {
-        showMessage(base::L("Please select two different accounts"));
-        return;
-    }
-    if (transferAmount_.isZero() || transferAmount_.isNegative()) {
-        showMissingInput(base::L("Please enter the amount to transfer."));
-        return;
-    }
-    const bool crossCurrency = isCrossCurrency();
-    if (crossCurrency && (receivedAmount_.isZero() || receivedAmount_.isNegative())) {
-        showMissingInput(base::L("Please enter the amount received, in the currency of the account it goes to."));
-        return;
-    }
-    if (crossCurrency && isTransferRepeat_) {
-        showMessage(base::L("A repeating transfer needs two accounts of the same currency."));
-        return;
-    }
-    std::optional<base::Date> endDate;
-    if (isTransferRepeat_ && !isTransferRepeatForever_ && transferEndDate_) {
-        if (*transferEndDate_ < transferStartDate_) {
-            showMessage(base::L("The end date cannot be before the start date."));
-            return;
-        }
-        endDate = transferEndDate_;
-    }
-    IncomeExpDBInterface store;
-    if (!store.canAccountTransfer(fromAccount_, transferAmount_)) {
-        showMessage(base::L("Negative Balance is not allowed during transfer"));
-        return;
-    }
-    auto booked = store.bookAccountTransfer(fromAccount_, toAccount_, transferAmount_,
-        crossCurrency ? receivedAmount_ : transferAmount_, kTransferCategory, transferStartDate_,
-        isTransferRepeat_ ? transferRepeatType_ : "None", endDate, selectedNotification_, commentString_);
-    if (!booked) {
+    if (auto booked = draft.save(); !booked) {
         base::log("AccountTransferViewCtrl -> the transfer was not saved: " + booked.message());
         showFailure(base::L("The transfer could not be saved."), booked);
         return;

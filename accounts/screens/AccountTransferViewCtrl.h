@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/TransferDraft.h"
 #include "accounts/screens/AccountPickerViewCtrl.h"
 #include "entry/AmountViewCtrlDelegate.h"
 #include "entry/CommentViewDelegate.h"
@@ -31,7 +32,8 @@ class AppFrame;
 // Received" asks for what arrives, in the target's currency; each leg is booked in its own
 // account's currency, and such a transfer cannot repeat. The account a picker opens on counts as
 // chosen. The accounts are held as the records picked; the template and both legs are saved
-// together through the store. Amounts are shown with a formatter of the screen's own in the
+// together through the store; the checks and the booking are the TransferDraft's that Back
+// fills, the same as the popup's. Amounts are shown with a formatter of the screen's own in the
 // source account's currency. Must sit in a navigation controller that is presented.
 // Main thread; made with std::make_shared, given the root controller before it loads.
 class AccountTransferViewCtrl : public ui::ViewController,
@@ -45,7 +47,7 @@ class AccountTransferViewCtrl : public ui::ViewController,
 public:
     static constexpr int kTableTag = 100;
     static constexpr double kRowHeight = 50;
-    static constexpr const char* kTransferCategory = "Account Transfer";
+    static constexpr const char* kTransferCategory = TransferDraft::kTransferCategory;
     enum Row { From, To, Amount, Received, Date, Recurring, RecurringUntil, Notification, Comments, RowCount };
 
     AccountTransferViewCtrl();

@@ -179,6 +179,33 @@ TEST_F(AccountsMore, TransferRefusalsKeepThePopupOpenWithTheirMessage)
     EXPECT_EQ(balances(), "Home 0, Bank 100, Cash 20, Card 0");
 }
 
+// The popup booked into an account deleted after it was picked, where the full-screen form
+// refused; it now refuses too, on either side, and books nothing.
+TEST_F(AccountsMore, ATransferWithADeletedAccountIsRefused)
+{
+    showAccounts();
+    const std::vector<std::string> messages { "Please select the accounts to transfer between.",
+        "Negative Balance is not allowed during transfer", "The transfer could not be saved." };
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* deleted;
+    };
+    for (const auto& c : { Case { "Cash", "Card", "Card" }, Case { "Cash", "Home", "Cash" } }) {
+        auto transfer = openTransfer();
+        pick(*transfer, "From", c.from);
+        pick(*transfer, "To", c.to);
+        typeAmount(*transfer, "5");
+        ASSERT_TRUE(AccountSummaryManager().deleteAccount(account(c.deleted)).isOk()) << c.deleted;
+        EXPECT_EQ(doneMessage(messages), messages[0]) << c.deleted << " deleted";
+        EXPECT_TRUE(topmost<AccountTransferView>(*window)) << c.deleted << " deleted";
+        EXPECT_EQ(transferRows("Expense") + transferRows("Income"), 0u) << c.deleted << " deleted";
+        transfer->cancelButtonTapped();
+        driver.pumpUntilIdle();
+    }
+    EXPECT_EQ(balances(), "Home 0, Bank 100");
+}
+
 TEST_F(AccountsMore, ATransferBooksBothLegsAndOneReminderAndFormatsInTheSourceCurrency)
 {
     showAccounts();

@@ -1,0 +1,85 @@
+#include "accounts/TransferDraft.h"
+
+#include "platform/base/Localization.h"
+#include "store/IncomeExpDBInterface.h"
+
+// What check() found: nothing wrong (an empty message), or the refusal with its message.
+struct TransferDraft::Check {
+    enum class Kind { Ok, MissingInput, Refused };
+    Kind kind = Kind::Ok;
+    std::string message;
+};
+
+namespace {
+
+bool isAboveZero(const std::optional<base::Decimal>& amount)
+{
+    return amount && !amount->isZero() && !amount->isNegative();
+}
+
+} // namespace
+
+std::optional<base::Decimal> TransferDraft::amountOfTyped(std::string text)
+{
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    if (text.empty())
+        return std::nullopt;
+    return base::Decimal::fromString(text);
+}
+
+std::string TransferDraft::recurringType() const
+{
+    return recurringType_.empty() ? std::string(kNoRepetition) : recurringType_;
+}
+
+bool TransferDraft::isCrossCurrency() const
+{
+    return IncomeExpDBInterface::isCrossCurrencyTransfer(fromAccount_, toAccount_);
+}
+
+TransferDraft::Check TransferDraft::check() const
+{
+    using Kind = Check::Kind;
+    // An account deleted since it was picked is no account to book into.
+    if (!fromAccount_ || !toAccount_ || fromAccount_->isDeleted() || toAccount_->isDeleted())
+        return { Kind::MissingInput, base::L("Please select the accounts to transfer between.") };
+    if (fromAccount_ == toAccount_)
+        return { Kind::Refused, base::L("Please select two different accounts") };
+    if (!isAboveZero(amount_))
+        return { Kind::MissingInput, base::L("Please enter the amount to transfer.") };
+    const bool crossCurrency = isCrossCurrency();
+    if (crossCurrency && !isAboveZero(receivedAmount_))
+        return { Kind::MissingInput,
+            base::L("Please enter the amount received, in the currency of the account it goes to.") };
+    if (crossCurrency && isRepeating())
+        return { Kind::Refused, base::L("A repeating transfer needs two accounts of the same currency.") };
+    if (isRepeating() && recurringUntil_ && *recurringUntil_ < date_)
+        return { Kind::Refused, base::L("The end date cannot be before the start date.") };
+    if (!IncomeExpDBInterface().canAccountTransfer(fromAccount_, *amount_))
+        return { Kind::Refused, base::L("Negative Balance is not allowed during transfer") };
+    return {};
+}
+
+base::Status TransferDraft::validate() const
+{
+    auto checked = check();
+    if (checked.kind == Check::Kind::Ok)
+        return base::Status::ok();
+    return base::Status::error(std::move(checked.message));
+}
+
+bool TransferDraft::isMissingInput() const
+{
+    return check().kind == Check::Kind::MissingInput;
+}
+
+base::Status TransferDraft::save() const
+{
+    if (auto checked = validate(); !checked)
+        return checked;
+    const bool repeating = isRepeating();
+    return IncomeExpDBInterface().bookAccountTransfer(fromAccount_, toAccount_, *amount_,
+        isCrossCurrency() ? *receivedAmount_ : *amount_, kTransferCategory, date_, recurringType(),
+        repeating ? recurringUntil_ : std::nullopt, notification_, comments_);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/Date.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/Status.h"
+#include "store/PurseAppModel.h"
+
+// One account transfer as a transfer screen has it when the user commits: the two accounts, the
+// amount sent and, between accounts of two currencies, the amount received in the target's
+// currency, the date, the repetition with its end, the reminder and the comment. Both transfer
+// screens (the full-screen form and the popup) fill one and leave every rule to it: validate()
+// says whether it can be booked, with the message the screens show, and save() books it through
+// the store as one unit. Plain values, made per commit; main thread (it reads the store's context).
+//
+//     TransferDraft draft;
+//     draft.fromAccount_ = from; draft.toAccount_ = to; draft.amount_ = amount; ...
+//     if (auto checked = draft.validate(); !checked) { show(checked.message()); return; }
+//     if (auto saved = draft.save(); !saved) { showFailure(saved); return; }
+struct TransferDraft {
+    static constexpr const char* kTransferCategory = "Account Transfer";
+    static constexpr const char* kNoRepetition = "None";
+
+    // "12." and "12.5" as an amount screen hands them over; nothing for an empty or unreadable text.
+    static std::optional<base::Decimal> amountOfTyped(std::string text);
+
+    std::shared_ptr<AccountRecord> fromAccount_;
+    std::shared_ptr<AccountRecord> toAccount_;
+    std::optional<base::Decimal> amount_; // nothing when not given or unreadable
+    // In the target account's currency; read only between accounts of two currencies.
+    std::optional<base::Decimal> receivedAmount_;
+    base::Date date_; // also the start of a repetition
+    std::string recurringType_ = kNoRepetition; // "None" (or empty) for no repetition, else "Daily" ... "Yearly"
+    std::optional<base::Date> recurringUntil_; // end of the repetition; nothing: forever. Read only while repeating
+    std::string notification_ = "None"; // reminder-offset text, or "None"
+    std::string comments_;
+
+    // The repetition as the store takes it: "None" for no repetition, also for an empty one.
+    std::string recurringType() const;
+    bool isRepeating() const { return recurringType() != kNoRepetition; }
+    // Do the two accounts keep their money in different currencies? False while one is missing.
+    bool isCrossCurrency() const;
+
+    // Ok when the transfer can be booked; else an error whose message is the one the screens
+    // show, checked in this order: an account missing or deleted, the same account twice, no
+    // amount above 0, between two currencies no amount received above 0 or a repetition, an end
+    // of the repetition before its start, and a balance the source account cannot give.
+    [[nodiscard]] base::Status validate() const;
+    // Does validate() refuse because input is missing (an account, the amount or the amount
+    // received), which a screen may offer to discard, rather than because the input contradicts?
+    bool isMissingInput() const;
+
+    // Books the transfer when validate() allows it: for a repetition its template, and the expense
+    // in the source and the income in the target, in the category "Account Transfer", saved
+    // together or not at all. Answers validate()'s refusal, or the store's reason when the save
+    // failed; nothing is booked then.
+    [[nodiscard]] base::Status save() const;
+
+private:
+    struct Check;
+    Check check() const;
+};
