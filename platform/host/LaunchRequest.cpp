@@ -88,7 +88,7 @@ LaunchRequest LaunchRequest::fromArguments(int argc, const char* const* argv)
             return openFile(argv[i + 1]);
         if (argument == "--shortcut" && hasValue)
             return { Kind::Shortcut, argv[i + 1] };
-        if (argument == "--device" || argument == "--report" || argument == "--title") {
+        if (argument == "--device" || argument == "--layout" || argument == "--report" || argument == "--title") {
             ++i; // an option of another reader and its value
             continue;
         }
