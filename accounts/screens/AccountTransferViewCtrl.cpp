@@ -340,7 +340,7 @@ void AccountTransferViewCtrl::recurringEndDateDidSelected(std::optional<base::Da
     updateView();
 }
 
-void AccountTransferViewCtrl::notificationDidSelected(const std::string& notification)
+void AccountTransferViewCtrl::didSelectNotification(const std::string& notification)
 {
     selectedNotification_ = notification;
     tableRowValue_[Notification] = notification;
