@@ -58,7 +58,7 @@ void DuplicateCategoryRemover::remove(const std::shared_ptr<data::Context>& cont
             auto duplicates = getDuplicateFrom(entity, "name", context);
             if (!duplicates || duplicates->empty())
                 continue;
-            base::log(std::string("fetched ") + (entity[0] == 'E' ? "expense" : "income")
+            base::trace(std::string("fetched ") + (entity[0] == 'E' ? "expense" : "income")
                 + " dupes count = " + std::to_string(duplicates->size()));
             std::shared_ptr<data::Object> survivor;
             for (const auto& row : *duplicates) {

@@ -65,7 +65,7 @@ void AccountTransferViewCtrl::viewDidLoad()
     accountName_ = accountListArray_.empty() ? std::string() : accountListArray_.front();
     repeatTypeArray_ = RepeatType().repeatTypeArr_;
     transferRepeatType_ = repeatTypeArray_.empty() ? "None" : repeatTypeArray_.front();
-    base::log(std::string("Transfer Category ") + kTransferCategory);
+    base::trace(std::string("Transfer Category ") + kTransferCategory);
     refreshFormatter();
     tableRowTitle_ = { "From", "To", "Amount", "Amount Received", "Date", "Recurring", "Recurring Until",
         "Notification", "Comments" };
@@ -459,7 +459,7 @@ void AccountTransferViewCtrl::commitTransfer()
         showFailure(base::L("The transfer could not be saved."), booked);
         return;
     }
-    base::log("Account transfer booked");
+    base::trace("Account transfer booked");
     ParentViewRefresher::refresh(presentingViewController());
     close();
 }

@@ -248,7 +248,7 @@ int removeInboxLeftovers()
             ++removed;
     }
     if (removed > 0)
-        base::log("Removed " + std::to_string(removed) + " file(s) a former run left in the Inbox");
+        base::trace("Removed " + std::to_string(removed) + " file(s) a former run left in the Inbox");
     return removed;
 }
 
