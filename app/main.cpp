@@ -1,4 +1,4 @@
-// The tallibo program: reads what this start asks for (--device NAME, --open FILE, a tallibo://
+// The tallibo program: reads what this start asks for (--layout phone|tablet, --open FILE, a tallibo://
 // link, --shortcut TYPE), hands it to a running instance when there is one, and otherwise opens
 // the app's window and runs PurseAppDelegate until the window closes (host::AppRunner).
 #include <memory>

@@ -148,7 +148,7 @@ void RestoreBackedUpData::removeLeftoverWorkFolders() const
     std::error_code code;
     const auto folder = applicationDocumentsDirectory() / kUnzippedFolder;
     if (std::filesystem::remove_all(folder, code) > 0 && !code)
-        base::log("Removed the work folders an earlier backup or restore left in " + folder.filename().string());
+        base::trace("Removed the work folders an earlier backup or restore left in " + folder.filename().string());
 }
 
 std::string RestoreBackedUpData::failureMessage()
@@ -267,7 +267,7 @@ base::Status mergeUnpacked(const UnpackedBackup& backup, std::vector<RestoreBack
     if (auto status = merger.merge(); !status)
         return status;
     for (const auto& account : merger.renamedAccounts())
-        base::log("Restore: the account \"" + account.name + "\" came in as \"" + account.newName + "\"");
+        base::trace("Restore: the account \"" + account.name + "\" came in as \"" + account.newName + "\"");
     if (renamed)
         *renamed = merger.renamedAccounts();
     return {};
@@ -291,7 +291,7 @@ base::Status RestoreBackedUpData::restore(
     else if (status = merge(*unpacked, renamed); !status)
         base::log("Restore failed: " + status.message());
     else
-        base::log("Restore successful");
+        base::trace("Restore successful");
     return status;
 }
 

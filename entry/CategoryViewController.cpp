@@ -93,7 +93,7 @@ void CategoryViewController::viewDidLoad()
 void CategoryViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
-    base::log("Categories screen shown");
+    base::trace("Categories screen shown");
 }
 
 void CategoryViewController::layoutScreen()
@@ -270,7 +270,7 @@ void CategoryViewController::didSelectItemAtIndexPath(ui::CollectionView& view, 
 
 void CategoryViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
 {
-    base::log(offsetText(scrollView.contentOffset().y));
+    base::trace(offsetText(scrollView.contentOffset().y));
     CategorySearchGrid::scrollViewDidScroll(scrollView);
 }
 

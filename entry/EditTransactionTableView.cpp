@@ -126,7 +126,7 @@ bool EditTransactionTableView::update()
         edit.endDate = recurringUntil();
     edit.notification = notification();
     auto status = TransactionEditControl().applyEdit(row_, edit);
-    base::log(std::string("Save: ") + (status.isOk() ? "True" : "False"));
+    base::trace(std::string("Save: ") + (status.isOk() ? "True" : "False"));
     if (!status.isOk()) {
         base::log("The edit was not saved: " + status.message());
         entryform::showMessage(base::L("The transaction could not be saved. Please try again."));

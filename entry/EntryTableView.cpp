@@ -266,7 +266,7 @@ std::shared_ptr<AmountView> EntryTableView::openAmountPopup()
     auto popup = AmountView::create(window->bounds(), amount_value_, formatter);
     popup->setAmountDelegate_(std::static_pointer_cast<AmountViewDelegate>(self()));
     window->addSubview(popup);
-    base::log("Amount popup opened");
+    base::trace("Amount popup opened");
     return popup;
 }
 
@@ -281,7 +281,7 @@ void EntryTableView::showCategoryView(ui::TableView&, const ui::IndexPath&)
             if (auto form = weak.lock())
                 form->didSelectCategory(name, iconIdx);
         });
-    base::log("Category popup opened");
+    base::trace("Category popup opened");
 }
 
 void EntryTableView::showDateView(ui::TableView&, const ui::IndexPath& indexPath)
@@ -308,7 +308,7 @@ void EntryTableView::showRecurringView(ui::TableView&, const ui::IndexPath& inde
     if (!window)
         return;
     std::weak_ptr<EntryTableView> weak = self();
-    base::log("Repeat popup opened");
+    base::trace("Repeat popup opened");
     EntryPickers::get().openRepeatTypePopup(
         *window, anchorFor(indexPath.row), recurring_, date_, [weak](const std::string& recurringType) {
             if (auto form = weak.lock())
@@ -362,7 +362,7 @@ void EntryTableView::didAmountEntered(const base::Decimal& amount)
 {
     amount_value_ = amount;
     tableView_value_->reloadData();
-    base::log("Amount row shows: " + detailText(Row::Amount));
+    base::trace("Amount row shows: " + detailText(Row::Amount));
     tellHasAmount();
     noteChange();
 }
@@ -374,7 +374,7 @@ void EntryTableView::didCancelButtonTapped()
 
 void EntryTableView::didSelectCategory(const std::string& name, std::int64_t iconIdx)
 {
-    base::log("Category chosen: " + name);
+    base::trace("Category chosen: " + name);
     selectedCategory_ = name;
     selectedIconIdx_ = iconIdx;
     tableView_value_->reloadData();
@@ -412,7 +412,7 @@ void EntryTableView::didSelectRecurringType(const std::string& recurringType)
 {
     recurring_ = recurringType;
     isRepeat_ = recurringType != "None";
-    base::log("Repeat type chosen: " + recurringType);
+    base::trace("Repeat type chosen: " + recurringType);
     tableView_value_->reloadData();
     noteChange();
 }
@@ -482,13 +482,13 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
         static_cast<TransactionData&>(expense) = record;
         expense.transactionType_ = "Expense";
         saved = facade.saveExpense(expense);
-        base::log(std::string("Save Expense: ") + (saved ? "True" : "False"));
+        base::trace(std::string("Save Expense: ") + (saved ? "True" : "False"));
     } else {
         IncomeData income;
         static_cast<TransactionData&>(income) = record;
         income.transactionType_ = "Income";
         saved = facade.saveIncome(income);
-        base::log(std::string("Save Income: ") + (saved ? "True" : "False"));
+        base::trace(std::string("Save Income: ") + (saved ? "True" : "False"));
     }
     if (!saved)
         entryform::showFailure(base::L("The transaction could not be saved. Please try again."), saved);

@@ -217,7 +217,7 @@ void FrequentCategoryView::iconButtonTapped(int tag)
         return;
     selectedIconView_->setHidden(false);
     enableSaveBtn();
-    base::log("Frequent Icon Idx " + std::to_string(index) + ", frame " + rectText(slotFrameInContent(index)));
+    base::trace("Frequent Icon Idx " + std::to_string(index) + ", frame " + rectText(slotFrameInContent(index)));
     const auto& record = fcList_[static_cast<std::size_t>(index)];
     selectedCategory_ = record.name_;
     selectedIconIdx_ = record.iconIdx_;

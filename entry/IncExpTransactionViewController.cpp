@@ -208,7 +208,7 @@ bool IncExpTransactionViewController::hasChanges() const
 void IncExpTransactionViewController::discardTransaction()
 {
     if (!hasChanges()) {
-        base::log("Add screen closed");
+        base::trace("Add screen closed");
         dismissViewController(true);
         return;
     }
@@ -218,13 +218,13 @@ void IncExpTransactionViewController::discardTransaction()
     alert->addAction(ui::AlertAction::actionWithTitle(
         base::L("Discard"), ui::AlertActionStyle::Destructive, [weak](ui::AlertAction&) {
             if (auto screen = weak.lock()) {
-                base::log("Add screen discarded");
+                base::trace("Add screen discarded");
                 screen->dismissViewController(true);
             }
         }));
     alert->addAction(ui::AlertAction::actionWithTitle(base::L("Keep Editing"), ui::AlertActionStyle::Cancel));
     alert->show();
-    base::log("Asked to discard the add screen");
+    base::trace("Asked to discard the add screen");
 }
 
 void IncExpTransactionViewController::goBackByKeyboard()
@@ -245,5 +245,5 @@ std::shared_ptr<AmountView> IncExpTransactionViewController::showAmountView()
 void IncExpTransactionViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
-    base::log("Add screen shown: " + title());
+    base::trace("Add screen shown: " + title());
 }

@@ -35,7 +35,7 @@ void NewCategoryView::didMoveToWindow()
     PopupFrameView::didMoveToWindow();
     // The name is typed at once.
     if (window() && !isClosing()) {
-        base::log("New category popup opened");
+        base::trace("New category popup opened");
         catTextField_->becomeFirstResponder();
     }
 }
@@ -43,7 +43,7 @@ void NewCategoryView::didMoveToWindow()
 int NewCategoryView::numberOfItemsInSection(ui::CollectionView& view, int section)
 {
     auto count = CategoryFormView::numberOfItemsInSection(view, section);
-    base::log("Icon Count " + std::to_string(count));
+    base::trace("Icon Count " + std::to_string(count));
     return count;
 }
 
@@ -75,7 +75,7 @@ bool NewCategoryView::saveCategory()
         return false;
     }
     categoryName_ = name;
-    base::log(std::string(isExpense_ ? "Expense" : "Income") + " category added to Others: " + name);
+    base::trace(std::string(isExpense_ ? "Expense" : "Income") + " category added to Others: " + name);
     return true;
 }
 

@@ -72,7 +72,7 @@ void NotificationViewCtrl::saveBtnPresed()
 {
     handOver([this] {
         if (auto delegate = delegate_.lock())
-            delegate->notificationDidSelected(selectedNotification_);
+            delegate->didSelectNotification(selectedNotification_);
     });
 }
 

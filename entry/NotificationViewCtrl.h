@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "entry/NotificationPickerSource.h"
-#include "entry/NotificatonViewDelegate.h"
+#include "entry/NotificationViewDelegate.h"
 #include "entry/PushedPickerViewCtrl.h"
 
 namespace ui {
@@ -27,7 +27,7 @@ public:
 
     void setSelectedNotification_(std::string text) { selectedNotification_ = std::move(text); }
     const std::string& selectedNotification_value() const { return selectedNotification_; }
-    void setDelegate_(std::weak_ptr<NotificatonViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate_(std::weak_ptr<NotificationViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -48,7 +48,7 @@ protected:
 private:
     void showSelection();
 
-    std::weak_ptr<NotificatonViewDelegate> delegate_;
+    std::weak_ptr<NotificationViewDelegate> delegate_;
     std::shared_ptr<ui::Label> bigLabel_;
     std::shared_ptr<ui::Label> noteLabel_;
     std::shared_ptr<ui::PickerView> picker_;

@@ -2,7 +2,8 @@
 
 #include <string>
 
-// Told by the reminder popup which reminder text the user chose on Done.
+// Told which reminder text the user chose: by the reminder popup on Done, by the pushed reminder
+// screen when the user goes back (the delegate then pops that screen).
 class NotificationViewDelegate {
 public:
     virtual ~NotificationViewDelegate() = default;

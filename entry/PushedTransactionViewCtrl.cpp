@@ -288,7 +288,7 @@ void PushedTransactionViewCtrl::showField(Rows row)
                 base::L("To get notifications, open the 'Settings' App, Privacy - Calendars - Tallibo and turn it ON"));
         auto screen = std::make_shared<NotificationViewCtrl>();
         screen->setSelectedNotification_(notification_);
-        screen->setDelegate_(std::static_pointer_cast<NotificatonViewDelegate>(me));
+        screen->setDelegate_(std::static_pointer_cast<NotificationViewDelegate>(me));
         navigation->pushViewController(screen, true);
         return;
     }
@@ -321,7 +321,7 @@ void PushedTransactionViewCtrl::dateDidSelected(base::Date date)
     popBack();
 }
 
-void PushedTransactionViewCtrl::notificationDidSelected(const std::string& notification)
+void PushedTransactionViewCtrl::didSelectNotification(const std::string& notification)
 {
     notification_ = notification;
     popBack();

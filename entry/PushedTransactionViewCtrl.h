@@ -7,7 +7,7 @@
 #include "entry/AmountViewCtrlDelegate.h"
 #include "entry/CommentViewDelegate.h"
 #include "entry/EntryFormRows.h"
-#include "entry/NotificatonViewDelegate.h"
+#include "entry/NotificationViewDelegate.h"
 #include "entry/SelectDateViewDelegate.h"
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
@@ -34,7 +34,7 @@ class PushedTransactionViewCtrl : public ui::ViewController,
                                   public ui::TableViewDelegate,
                                   public AmountViewCtrlDelegate,
                                   public SelectDateViewDelegate,
-                                  public NotificatonViewDelegate,
+                                  public NotificationViewDelegate,
                                   public CommentViewDelegate {
 public:
     // The rows of the transaction's values: the rows every transaction form shows.
@@ -55,7 +55,7 @@ public:
     // The pickers' answers.
     void amountDidEntered(const std::string& amount) override;
     void dateDidSelected(base::Date date) override;
-    void notificationDidSelected(const std::string& notification) override;
+    void didSelectNotification(const std::string& notification) override;
     void commentDidEntered(const std::string& comment) override;
     void categoryDidSelected(const std::string& category);
     void repeatTypeDidSelected(const std::string& recurringType);

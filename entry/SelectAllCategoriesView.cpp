@@ -163,11 +163,11 @@ void SelectAllCategoriesView::scrollToItem()
     // 1. Among the recent ones: the grid stays at its top.
     for (std::size_t i = 0; i < fcList_.size(); ++i) {
         if (fcList_[i].name_ == selectedSubCategory_) {
-            base::log("String found in FrequentCategory at index " + std::to_string(i) + ": " + selectedSubCategory_);
+            base::trace("String found in FrequentCategory at index " + std::to_string(i) + ": " + selectedSubCategory_);
             return;
         }
     }
-    base::log(isCollectionViewEmpty() ? "Empty" : "Has Items");
+    base::trace(isCollectionViewEmpty() ? "Empty" : "Has Items");
     // 2. Wherever the category is, in whichever group.
     const auto& groups = activeGroups();
     for (std::size_t section = 0; section < groups.size(); ++section) {
@@ -267,14 +267,14 @@ void SelectAllCategoriesView::searchBarTextDidChange(ui::SearchBar&, const std::
     searchArr_ = CategorySearch::filterGroups(categoryArray_, text);
     collectionView_->reloadData();
     showNoResults(isSearchEmpty());
-    base::log("Category search: " + text);
+    base::trace("Category search: " + text);
 }
 
 // Buttons ------------------------------------------------------------------------------------
 
 void SelectAllCategoriesView::closeButtonTapped()
 {
-    base::log("Category popup closed");
+    base::trace("Category popup closed");
     searchBar_->searchTextField().resignFirstResponder();
     closeInAnimation();
 }

@@ -4,7 +4,7 @@
 
 void ExpenseCategoryItem::show() const
 {
-    base::log("Category Name " + categoryName_);
-    base::log("Amount " + amount_.toString());
-    base::log("Icon Index " + (icon_idx_ ? std::to_string(*icon_idx_) : std::string("(null)")));
+    base::trace("Category Name " + categoryName_);
+    base::trace("Amount " + amount_.toString());
+    base::trace("Icon Index " + (icon_idx_ ? std::to_string(*icon_idx_) : std::string("(null)")));
 }

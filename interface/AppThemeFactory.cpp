@@ -80,7 +80,7 @@ std::optional<nlohmann::json> AppThemeFactory::JSONFromFile()
         base::log("Theme table theme_colors.json not found among the resources");
         return std::nullopt;
     }
-    base::log("Path " + path->string());
+    base::trace("Path " + path->string());
     std::ifstream file(*path, std::ios::binary);
     if (!file)
         return std::nullopt;

@@ -10,7 +10,7 @@ AudioPlayer::~AudioPlayer() = default;
 void AudioPlayer::playClickAudio()
 {
     play("click.wav");
-    base::log("Sound played");
+    base::trace("Sound played");
 }
 
 void AudioPlayer::playIncomeAmountPopUpAudio()

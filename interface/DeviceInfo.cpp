@@ -46,7 +46,7 @@ std::string DeviceInfo::getDeviceType()
         const auto& screen = ui::Screen::main();
         bool isPad = screen.userInterfaceIdiom() == ui::UserInterfaceIdiom::Pad;
         if (!isPad)
-            base::log("Screen scale " + std::to_string(screen.scale()));
+            base::trace("Screen scale " + std::to_string(screen.scale()));
         kept = deviceTypeFor(isPad, screen.bounds().size.height, screen.scale());
     }
     return *kept;

@@ -101,13 +101,13 @@ void VXMailViewController::sendTapped()
     // What happened, without the addresses or the user's folders that the outcome's text may name.
     switch (outcome.result) {
     case services::MailComposeResult::Sent:
-        base::log("Mail: the message was sent");
+        base::trace("Mail: the message was sent");
         break;
     case services::MailComposeResult::Saved:
-        base::log("Mail: the message was saved in the outbox as " + outcome.savedFile.filename().string());
+        base::trace("Mail: the message was saved in the outbox as " + outcome.savedFile.filename().string());
         break;
     case services::MailComposeResult::HandedOver:
-        base::log("Mail: the message was handed to the mail program");
+        base::trace("Mail: the message was handed to the mail program");
         break;
     default:
         base::log("Mail: the message was not sent");

@@ -39,7 +39,7 @@ void AppTimer::startSyncTimer()
     }
     // The first sync runs at once, before the first interval has passed.
     timer->fire();
-    base::log("Fire DataSync");
+    base::trace("Fire DataSync");
 }
 
 void AppTimer::resetForTesting()
@@ -57,7 +57,7 @@ void AppTimer::stopSyncTimer()
     if (syncTimer_)
         syncTimer_->invalidate();
     syncTimer_.reset();
-    base::log("Invalidate DataSync");
+    base::trace("Invalidate DataSync");
 }
 
 bool AppTimer::isRunning() const

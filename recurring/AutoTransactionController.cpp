@@ -9,6 +9,7 @@
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringIncomeControl.h"
 #include "recurring/RecurringTransactionsControl.h"
+#include "recurring/detail/RecurringGenerator.h"
 #include "recurring/detail/RecurringSave.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -42,25 +43,14 @@ base::Status AutoTransactionController::deleteRecurrTransaction(
     context->performAndWait([&] {
         if (recurring->isDeleted())
             return;
-        auto account = recurring->object("account");
-        if (recurring->integer("expired") == 0 && account) {
-            data::FetchRequest request { recurring->text("transactionType") == "Income" ? "Income" : "Expense" };
-            request.setPredicate(data::Predicate::format(
-                "account = %@ AND date > %@ AND recurring = %@", { account, base::Clock::now(), recurring }));
-            base::Status error;
-            auto rows = context->executeFetchEx(request, error);
-            // Without its rows the template must stay: deleting it alone would leave them booked
-            // after now with nothing to take them away.
-            if (!error.isOk()) {
-                base::log("The rows of a recurring template could not be read; it was not deleted: " + error.message());
-                status = base::Status::error("The rows of the template could not be read: " + error.message());
+        // Without its rows taken away the template must stay: deleting it alone would leave them
+        // booked after now with nothing to take them away.
+        if (recurring->integer("expired") == 0) {
+            using Generator = recurring::detail::RecurringGenerator;
+            status = Generator::of(*recurring).deleteRows(recurring, base::Clock::now());
+            if (!status.isOk()) {
+                base::log("A recurring template was not deleted: " + status.message());
                 return;
-            }
-            for (const auto& row : rows) {
-                if (row->entityName() == "Income")
-                    IncomeControl().deleteIncome(row);
-                else
-                    ExpenseControl().deleteExpense(row);
             }
         }
         RecurringTransactionsControl().deleteRecurrTransaction(recurring);

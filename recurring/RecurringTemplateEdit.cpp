@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "platform/data/FetchRequest.h"
-#include "platform/data/Predicate.h"
 #include "recurring/RecurringSeries.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "recurring/detail/CatchUp.h"
@@ -19,54 +17,15 @@ namespace {
 
 using recurring::detail::BookingWindow;
 
-bool isIncome(const RecurringTransactions& recurring)
-{
-    return recurring.text("transactionType") == "Income";
-}
+using Generator = recurring::detail::RecurringGenerator;
 
-// What books and deletes the template's rows.
-recurring::detail::RecurringGenerator generatorFor(const RecurringTransactions& recurring)
+// Takes the template's rows after `date` (or from it on) away, as every path does. False,
+// deleting nothing, when they could not be read: the edit must not book them again beside
+// themselves.
+bool deleteRows(const std::shared_ptr<RecurringTransactions>& recurring, base::Date date,
+    Generator::From from = Generator::From::After)
 {
-    using Kind = recurring::detail::RecurringGenerator::Kind;
-    return recurring::detail::RecurringGenerator(isIncome(recurring) ? Kind::Income : Kind::Expense);
-}
-
-// The template's generated rows dated after `date` (at or after it with Bound::Including);
-// nothing when they could not be read, which is logged.
-enum class Bound { Excluding, Including };
-std::optional<std::vector<std::shared_ptr<data::Object>>> rowsFrom(
-    const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, Bound bound)
-{
-    auto account = recurring->object("account");
-    auto context = recurring->context();
-    if (!account || !context)
-        return std::vector<std::shared_ptr<data::Object>>();
-    data::FetchRequest request { isIncome(*recurring) ? "Income" : "Expense" };
-    request.setPredicate(
-        data::Predicate::format(bound == Bound::Including ? "account = %@ AND date >= %@ AND recurring = %@"
-                                                          : "account = %@ AND date > %@ AND recurring = %@",
-            { account, date, recurring }));
-    base::Status error;
-    auto rows = context->executeFetchEx(request, error);
-    if (!error.isOk()) {
-        base::log("The rows of a repeating transaction could not be read: " + error.message());
-        return std::nullopt;
-    }
-    return rows;
-}
-
-// Deletes the template's rows that rowsFrom() gives, each taken off the cached total by the
-// store's one rule. False, deleting nothing, when they could not be read: the edit must not book
-// them again beside themselves.
-bool deleteRows(const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, Bound bound)
-{
-    auto rows = rowsFrom(recurring, date, bound);
-    if (!rows)
-        return false;
-    auto generator = generatorFor(*recurring);
-    for (const auto& row : *rows)
-        generator.deleteRow(row);
-    return true;
+    return Generator::of(*recurring).deleteRows(recurring, date, from).isOk();
 }
 
 bool addRow(const std::shared_ptr<RecurringTransactions>& recurring, base::Date date)
@@ -74,7 +33,7 @@ bool addRow(const std::shared_ptr<RecurringTransactions>& recurring, base::Date 
     auto account = recurring->object("account");
     if (!account)
         return false;
-    return generatorFor(*recurring).addRow(recurring, account, date);
+    return Generator::of(*recurring).addRow(recurring, account, date);
 }
 
 // What the recurring engine books for an active template: up to the end of the current financial
@@ -116,7 +75,7 @@ bool bookDue(const std::shared_ptr<RecurringTransactions>& recurring, base::Date
 // changing nothing, when the rows could not be read.
 bool unbookAfterNow(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now)
 {
-    if (!deleteRows(recurring, now, Bound::Excluding))
+    if (!deleteRows(recurring, now))
         return false;
     if (!(recurring->date("lastReccurDate") > now))
         return true;
@@ -183,7 +142,7 @@ base::Status RecurringTemplateEdit::changeRepeatType(
         // The next occurrence the user expects stays where it was; the new repetition runs from it.
         auto old = recurring::detail::seriesOf(*recurring, "lastReccurDate");
         base::Date anchor = old ? old->firstAfter(now).date : now;
-        if (!deleteRows(recurring, now, Bound::Excluding))
+        if (!deleteRows(recurring, now))
             return false;
         recurring->setValue("recurringType", repeatType);
         if (RecurringSeries::make(anchor, repeatType))
@@ -205,7 +164,7 @@ base::Status RecurringTemplateEdit::changeEndDate(
         } else {
             recurring->setValue("endDate", *endDate);
             auto cut = recurring::detail::startOfNextDay(*endDate);
-            if (!deleteRows(recurring, cut, Bound::Including))
+            if (!deleteRows(recurring, cut, Generator::From::AtOrAfter))
                 return false;
             // The last booked date moves back to the series' last occurrence before the cut.
             auto series = recurring::detail::seriesOf(*recurring, "lastReccurDate");

@@ -180,7 +180,7 @@ void RecurringTransactionsControl::updateEventForRecurringTrans(
         auto reminder = recurring->text("notification");
         if (reminder.empty() || reminder == "None")
             return;
-        base::log("    If notificationString is not equal to none");
+        base::trace("    If notificationString is not equal to none");
         auto eventKit = VlxEventKit::sharedManager();
         auto event = eventKit ? eventKit->getEventWithIdentifier(reminder) : std::nullopt;
         // The alarm's offset is carried over in seconds, as it is: a text in between would be
@@ -188,12 +188,12 @@ void RecurringTransactionsControl::updateEventForRecurringTrans(
         // missing alarm or event gives an alarm at the start.
         double alarmOffset = 0;
         if (event && event->alarmOffset) {
-            base::log("    If event alarms count greater than 0 removeAlarm");
+            base::trace("    If event alarms count greater than 0 removeAlarm");
             alarmOffset = *event->alarmOffset;
         }
-        base::log("    DeleteEventWithIdentifier " + recurring->text("notification") + ", deleteFutureEvents yes");
+        base::trace("    DeleteEventWithIdentifier " + recurring->text("notification") + ", deleteFutureEvents yes");
         deleteEventWithFuture(recurring->text("notification"));
-        base::log("    Update the event");
+        base::trace("    Update the event");
         recurring->setValue("notification", makeTemplateEvent(*recurring, alarmOffset));
     });
 }

@@ -2,7 +2,7 @@
 
 #include "recurring/RecurringSeries.h"
 
-base::Date RepeatTypeCalculator::getNextPossibleReccuringDateFor(base::Date date, std::string_view recurringType)
+base::Date RepeatTypeCalculator::getNextPossibleRecurringDateFor(base::Date date, std::string_view recurringType)
 {
     return getLastRecurringDate(date, recurringType).value_or(date);
 }

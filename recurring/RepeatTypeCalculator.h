@@ -14,7 +14,7 @@ class RepeatTypeCalculator {
 public:
     // The date one step after `date`; `date` itself for "None" and texts that are no repeat type.
     // For the pickers' preview of the next repeat date.
-    static base::Date getNextPossibleReccuringDateFor(base::Date date, std::string_view recurringType);
+    static base::Date getNextPossibleRecurringDateFor(base::Date date, std::string_view recurringType);
 
     // The same step for the generators: nothing for "None" and unknown texts, which ends a series.
     static std::optional<base::Date> getLastRecurringDate(base::Date date, std::string_view recurringType);

@@ -10,6 +10,7 @@
 #include "recurring/NotificationCalculator.h"
 #include "recurring/RecurringSeries.h"
 #include "recurring/detail/CatchUp.h"
+#include "recurring/detail/RecurringGenerator.h"
 #include "recurring/detail/RecurringSave.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -170,42 +171,7 @@ void updateTemplateEvent(const std::string& identifier, const TemplateEvent& val
         base::log("The reminder of an edited repeating transaction could not be moved");
 }
 
-// Deletes the template's generated rows that `predicate` picks, except `keep`, each with its
-// reminder and its share of the cached total. A failed read deletes nothing and says why: the
-// caller must not go on as if the template had no such rows.
-base::Status deleteRowsWhere(const std::shared_ptr<data::Object>& recurring, const std::string& predicate,
-    base::Date date, const std::shared_ptr<data::Object>& keep)
-{
-    auto context = recurring->context();
-    auto account = recurring->object("account");
-    if (!context || !account)
-        return base::Status();
-    bool isIncome = recurring->text("transactionType") == "Income";
-    data::FetchRequest request { isIncome ? "Income" : "Expense" };
-    request.setPredicate(data::Predicate::format(predicate, { account, date, recurring }));
-    base::Status error;
-    auto rows = context->executeFetchEx(request, error);
-    if (!error.isOk()) {
-        base::log("The rows of a repeating transaction could not be read for an edit: " + error.message());
-        return base::Status::error("The rows of the repeating transaction could not be read: " + error.message());
-    }
-    for (const auto& generated : rows) {
-        if (generated == keep)
-            continue;
-        if (isIncome)
-            IncomeControl().deleteIncome(generated);
-        else
-            ExpenseControl().deleteExpense(generated);
-    }
-    return base::Status();
-}
-
-// Deletes the template's generated rows dated at or after `date`, except `keep`.
-base::Status deleteRowsFrom(
-    const std::shared_ptr<data::Object>& recurring, base::Date date, const std::shared_ptr<data::Object>& keep)
-{
-    return deleteRowsWhere(recurring, "account = %@ AND date >= %@ AND recurring = %@", date, keep);
-}
+using Generator = recurring::detail::RecurringGenerator;
 
 // A new end of the template's repetition: the rows after the end's day go with their reminders,
 // and the template counts as booked up to its last occurrence before that day's end, so the
@@ -221,7 +187,8 @@ base::Status changeEnd(const std::shared_ptr<data::Object>& recurring, std::opti
     if (!endDate)
         return base::Status();
     auto cut = recurring::detail::startOfNextDay(*endDate);
-    if (auto status = deleteRowsFrom(recurring, cut, keep); !status.isOk())
+    if (auto status = Generator::of(*recurring).deleteRows(recurring, cut, Generator::From::AtOrAfter, keep);
+        !status.isOk())
         return status;
     if (recurring->date("lastReccurDate") < cut)
         return base::Status();
@@ -238,7 +205,7 @@ base::Status purgeFutureRows(const std::shared_ptr<data::Object>& recurring, con
 {
     if (recurring->integer("expired") != 0)
         return base::Status();
-    return deleteRowsWhere(recurring, "account = %@ AND date > %@ AND recurring = %@", base::Clock::now(), keep);
+    return Generator::of(*recurring).deleteRows(recurring, base::Clock::now(), Generator::From::After, keep);
 }
 
 // The latest date the template's rows up to `now` hold, other than `edited`'s: those rows stay

@@ -328,7 +328,7 @@ void PieChartViewCtrl::logShown(const PieChartData& data) const
     std::string line = "Category report shown: " + (dateLabel_ ? dateLabel_->text() : std::string()) + ":";
     for (std::size_t i = 0; i < data.category_.size(); ++i)
         line += (i ? ", " : " ") + data.category_[i] + " " + amountText(rootViewCtrl_, data.realValues_[i]);
-    base::Log::line(line);
+    base::trace(line);
 }
 
 std::string PieChartViewCtrl::getDateString(base::Date date, int segment) const

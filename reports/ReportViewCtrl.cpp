@@ -119,7 +119,7 @@ void ReportViewCtrl::viewDidAppear(bool animated)
         tableView_->setFrame({ { 0, 0 }, { view()->bounds().size.width, std::floor(view()->bounds().size.height) } });
     ui::ViewController::viewDidAppear(animated);
     auto account = reports::detail::defaultAccount(rootViewCtrl_);
-    base::Log::line("Reports menu shown: " + (account ? account->text("name") : std::string()));
+    base::trace("Reports menu shown: " + (account ? account->text("name") : std::string()));
 }
 
 void ReportViewCtrl::refreshTitle()

@@ -120,7 +120,7 @@ void TopExpenseCategoriesView::setup()
 
     setColors();
     if (auto period = AccountControl().getStartEndDate(selectedDate_, int(selectedFilterType_))) {
-        base::Log::line("Date String " + period->datestring);
+        base::trace("Date String " + period->datestring);
         headerDateLabel_value_->setText(period->datestring);
     }
     setNeedsLayout();
@@ -184,7 +184,7 @@ void TopExpenseCategoriesView::logSlices() const
         const auto name = i < top_.size() ? top_[i].categoryName_ : std::string("Others");
         line += (i == 0 ? " " : ", ") + name + " " + layers[i]->label.text;
     }
-    base::log(line);
+    base::trace(line);
 }
 
 int TopExpenseCategoriesView::numberOfSectionsInTableView(ui::TableView&)

@@ -59,6 +59,9 @@ xvfb_begin() {
     # (the start then never gets past opening the window: 2 of 64 starts under load). The app uses
     # no session bus service of its own.
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+    # The tests follow the app through its traces ("Account cards shown", "Lock lifted"), which the
+    # log holds only when asked.
+    export TALLIBO_LOG=trace
 }
 
 xvfb_cleanup() {

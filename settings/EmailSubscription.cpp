@@ -54,13 +54,13 @@ bool EmailSubscription::canShowEmailSubscriptionView()
     // Without a newsletter service nobody could be signed up: the offer is not made at all.
     if (!MailChimpController::isConfigured())
         return false;
-    base::log(std::string("isEmailRegistered: ") + truth(isEmailRegd_));
+    base::trace(std::string("isEmailRegistered: ") + truth(isEmailRegd_));
     if (isEmailRegd_ || isDontShowAgain_)
         return false;
-    base::log(std::string("isRemindLater: ") + truth(isRemindMeLater_));
+    base::trace(std::string("isRemindLater: ") + truth(isRemindMeLater_));
     if (isRemindMeLater_) {
         bool reminder = canShowReminder();
-        base::log(std::string("canShowReminder: ") + truth(reminder));
+        base::trace(std::string("canShowReminder: ") + truth(reminder));
         if (!reminder)
             return false;
     }
@@ -71,7 +71,7 @@ bool EmailSubscription::canShowEmailSubscriptionView()
 void EmailSubscription::showEmailRegn()
 {
     bool show = canShowEmailRegn();
-    base::log(std::string("canShowEmailRegn: ") + truth(show));
+    base::trace(std::string("canShowEmailRegn: ") + truth(show));
     if (!show)
         return;
     if (isRemindMeLater_)
@@ -82,7 +82,7 @@ void EmailSubscription::showEmailRegn()
 
 void EmailSubscription::showEmailPopup()
 {
-    base::log("Show Email Popup");
+    base::trace("Show Email Popup");
     if (auto& presenter = popupPresenter()) {
         presenter();
         return;
@@ -126,7 +126,7 @@ bool EmailSubscription::canShowEmailRegn()
     }
     auto now = base::Clock::now();
     int days = VXDateTimeUtils().getDaysBetween(usage->startDate_, now);
-    base::log("Days difference of UsageData " + std::to_string(days));
+    base::trace("Days difference of UsageData " + std::to_string(days));
     if (days > 6) {
         EmailSettingManager::initUsageData();
         return false;

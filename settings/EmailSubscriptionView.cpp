@@ -251,7 +251,7 @@ void EmailSubscriptionView::registerBtnTapped(ui::Control&)
     data.country_ = info.get_country_name_();
     MailChimpSettingManager::setMailChimpData(data);
     MailChimpController::instance().registerMailChimp(data, [](bool success, base::Status error) {
-        base::log(std::string("MailChimp Subscribed: ") + (success ? "True" : "False"));
+        base::trace(std::string("MailChimp Subscribed: ") + (success ? "True" : "False"));
         if (!error.isOk())
             base::log("MailChimp Err " + error.message());
         // Only an address the service took counts; otherwise the offer comes back later.

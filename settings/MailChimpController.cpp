@@ -103,7 +103,7 @@ void MailChimpController::update_last_seen_date()
     data->last_seen_date_ = CommonInfo().get_last_seen_date();
     MailChimpSettingManager::setMailChimpData(*data);
     registerMailChimp(*data, [](bool success, base::Status error) {
-        base::log(std::string("Last Seen Updated ") + (success ? "True" : "False") + ":");
+        base::trace(std::string("Last Seen Updated ") + (success ? "True" : "False") + ":");
         if (!error.isOk())
             base::log("Error " + error.message());
     });

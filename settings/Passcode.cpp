@@ -81,7 +81,7 @@ void Passcode::showBG()
 {
     ensureCover();
     if (coverWindow_->isHidden() || !coverWindow_->isKeyWindow())
-        base::log("Lock cover shown");
+        base::trace("Lock cover shown");
     coverWindow_->makeKeyAndVisible();
 }
 
@@ -191,7 +191,7 @@ void Passcode::touchId()
             if (!self)
                 return;
             if (success) {
-                base::log("Success");
+                base::trace("Success");
                 self->lift();
                 return;
             }
@@ -224,7 +224,7 @@ void Passcode::lift()
     passcodeNavCtrl_.reset();
     if (coverWindow_)
         freshCoverRoot();
-    base::log("Lock lifted");
+    base::trace("Lock lifted");
 }
 
 void Passcode::passcodeDidMatchedSuccessfully()

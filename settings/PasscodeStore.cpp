@@ -243,7 +243,7 @@ Stored migrateFromStandardDefaults()
     if (!writeFile(stored))
         return stored; // tried again at the next read; the standard defaults keep their keys
     if (stored.hash || stored.enabled)
-        base::log("The passcode moved to a file of its own");
+        base::trace("The passcode moved to a file of its own");
     for (auto key : { PasscodeStore::kHashKey, PasscodeStore::kEnabledKey, PasscodeStore::kPlainKey }) {
         if (defaults.objectForKey(key))
             defaults.removeObjectForKey(key);

@@ -191,7 +191,7 @@ void VlxPasscodeViewCtrl::viewWillAppear(bool)
 
 void VlxPasscodeViewCtrl::viewDidAppear(bool)
 {
-    base::log("Passcode step shown: " + passViewType_);
+    base::trace("Passcode step shown: " + passViewType_);
     ui::Animator::animateWithDurationUsingSpring(0.7, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
         [field = hiddenTextField_] { (void)field->becomeFirstResponder(); });
 }
@@ -255,7 +255,7 @@ void VlxPasscodeViewCtrl::showFileProblem(PasscodeStore::FileProblem problem)
         return;
     clearEntry();
     setMessage(textFor(problem));
-    base::log(std::string("Passcode file problem shown: ")
+    base::trace(std::string("Passcode file problem shown: ")
         + (problem == PasscodeStore::FileProblem::Missing ? "missing" : "unreadable"));
 }
 
@@ -320,7 +320,7 @@ void VlxPasscodeViewCtrl::showNextPage()
             setMessage(base::L("The passcode could not be saved. Try Again!"));
             return;
         }
-        base::log("Passcode set");
+        base::trace("Passcode set");
         close();
         if (auto delegate = delegate_.lock())
             delegate->passcodeDidSet();
@@ -385,13 +385,13 @@ void VlxPasscodeViewCtrl::entryChecked(bool matched, PasscodeStore::FileProblem 
 {
     const auto& type = passViewType_;
     if (!matched && problem != PasscodeStore::FileProblem::None) {
-        base::log("Passcode not checked");
+        base::trace("Passcode not checked");
         showFileProblem(problem);
         return;
     }
     if (!matched) {
         if (type == kPasscodeViewTypeLogin)
-            base::log("Passcode refused");
+            base::trace("Passcode refused");
         showInvalidPasswordMsg();
         return;
     }
@@ -399,7 +399,7 @@ void VlxPasscodeViewCtrl::entryChecked(bool matched, PasscodeStore::FileProblem 
         pushNext(type == kPasscodeViewTypeValidate ? kPasscodeViewTypeValidateRe : kPasscodeViewTypeChangeRe);
         return;
     }
-    base::log("Passcode accepted");
+    base::trace("Passcode accepted");
     clearEntry();
     close();
     if (auto delegate = delegate_.lock())

@@ -32,7 +32,7 @@ LeftViewController::LeftViewController() = default;
 
 LeftViewController::~LeftViewController()
 {
-    base::log("Dealloc");
+    base::trace("Dealloc");
 }
 
 void LeftViewController::viewDidLoad()

@@ -209,7 +209,7 @@ void PurseAppDelegate::keepInstallDate()
 std::shared_ptr<data::Context> PurseAppDelegate::openStore()
 {
     auto context = managedObjectContext();
-    base::log(std::string("AppDelegate before set Ctx ") + (context ? "ready" : "missing"));
+    base::trace(std::string("AppDelegate before set Ctx ") + (context ? "ready" : "missing"));
     if (!context)
         return nullptr;
     AppCentral::instance().setContext(context);
@@ -416,7 +416,7 @@ void PurseAppDelegate::freshInstallVersion(const std::string& version)
 {
     AppSettingManager::setPreviousAppVersion(version);
     AppSettingManager::setAppInstallDate(base::Clock::now());
-    base::log("FreshInstallVersion: Previous Version is " + AppSettingManager::getPreviousAppVersion().value_or(""));
+    base::trace("FreshInstallVersion: Previous Version is " + AppSettingManager::getPreviousAppVersion().value_or(""));
     FirstTimeAppInstall::setUsageDataArray();
     FirstTimeAppInstall::setFacebookAlertArray();
     categoryWorkRunning_->store(true);
@@ -437,7 +437,7 @@ void PurseAppDelegate::overInstallVersion(const std::string& version)
 {
     AppSettingManager::setPreviousAppVersion(version);
     AppSettingManager::setAppInstallDate(base::Clock::now());
-    base::log("overInstallVersion: Updated Version is " + AppSettingManager::getPreviousAppVersion().value_or(""));
+    base::trace("overInstallVersion: Updated Version is " + AppSettingManager::getPreviousAppVersion().value_or(""));
     FirstTimeAppInstall::setUsageDataArray();
     FirstTimeAppInstall::setFacebookAlertArray();
     categoryWorkRunning_->store(true);
@@ -482,7 +482,7 @@ void PurseAppDelegate::applicationWillResignActive(ui::Application&)
     if (auto status = client.persistAccount(); !status)
         base::log(status.message());
     else
-        base::log("Widget data written");
+        base::trace("Widget data written");
 }
 
 void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)
@@ -562,7 +562,7 @@ bool PurseAppDelegate::processURL(const std::string& url)
             "", RestoreBackupProcess::confirmationMessage(), ui::AlertControllerStyle::Alert);
         alert->addAction(
             ui::AlertAction::actionWithTitle("Yes", ui::AlertActionStyle::Default, [url, file](ui::AlertAction&) {
-                base::log("Restore confirmed");
+                base::trace("Restore confirmed");
                 // The restore reads a private copy of its own; the copy opened into the Inbox
                 // goes as soon as the restore ends.
                 bool started = RestoreBackupProcess::instance().restoreFromFile(
@@ -573,7 +573,7 @@ bool PurseAppDelegate::processURL(const std::string& url)
         // The copy opened into the Inbox is not kept once the question is answered, either way.
         alert->addAction(ui::AlertAction::actionWithTitle(
             base::L("No"), ui::AlertActionStyle::Cancel, [url](ui::AlertAction&) { host::removeInboxCopy(url); }));
-        base::log("Asked to restore an opened backup");
+        base::trace("Asked to restore an opened backup");
         alert->show();
     });
     return false;
@@ -586,7 +586,7 @@ void PurseAppDelegate::applicationPerformActionForShortcutItem(
     shortcuts.setAppShortcutType(item.type);
     shortcuts.setAppLaunchedWithShortcut(true);
     bool handled = shortcuts.handleShortCut(item, rootViewCtrl_);
-    base::log("Success " + std::to_string(handled ? 1 : 0));
+    base::trace("Success " + std::to_string(handled ? 1 : 0));
     if (completion)
         completion(handled);
 }

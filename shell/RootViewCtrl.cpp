@@ -187,16 +187,16 @@ void RootViewCtrl::tabBarCreation()
         tabBarController_->endAppearanceTransition();
     }
     auto frame = tabBarController_->tabBar().frame();
-    base::log("Tabbar frame {{" + std::to_string(frame.origin.x) + ", " + std::to_string(frame.origin.y) + "}, {"
+    base::trace("Tabbar frame {{" + std::to_string(frame.origin.x) + ", " + std::to_string(frame.origin.y) + "}, {"
         + std::to_string(frame.size.width) + ", " + std::to_string(frame.size.height) + "}}");
     if (auto* window = view()->window())
         window->makeKeyAndVisible();
-    base::log("Tab shown: " + tabBarController_->viewControllers().front()->tabBarItem().title());
+    base::trace("Tab shown: " + tabBarController_->viewControllers().front()->tabBarItem().title());
 }
 
 void RootViewCtrl::tabBarControllerDidSelectViewController(ui::TabBarController&, ui::ViewController& viewController)
 {
-    base::log("Tab shown: " + viewController.tabBarItem().title());
+    base::trace("Tab shown: " + viewController.tabBarItem().title());
 }
 
 bool RootViewCtrl::tabBarControllerShouldSelectViewController(ui::TabBarController&, ui::ViewController& viewController)

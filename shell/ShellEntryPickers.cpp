@@ -3,7 +3,7 @@
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/SelectAccountViewCtrl.h"
 #include "platform/ui/NavigationController.h"
-#include "recurring/screens/ReccuringEndDateViewCtrl.h"
+#include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"
 
@@ -33,7 +33,7 @@ private:
 // Hands a repeat-type or end-date answer to the form's callback.
 class RecurringAnswerRelay : public SelectRecurringTypeDelegate,
                              public SelectRepeatTypeDelegate,
-                             public ReccuringEndDateDelegate {
+                             public RecurringEndDateDelegate {
 public:
     explicit RecurringAnswerRelay(EntryPickerOpener::TextAnswer answer)
         : text_(std::move(answer))
@@ -111,12 +111,12 @@ void ShellEntryPickers::pushRepeatTypeList(
 void ShellEntryPickers::pushRecurringEndDate(
     ui::NavigationController& navigation, base::Date startDate, std::optional<base::Date> endDate, EndDateAnswer answer)
 {
-    auto screen = std::make_shared<ReccuringEndDateViewCtrl>();
+    auto screen = std::make_shared<RecurringEndDateViewCtrl>();
     auto relay = std::make_shared<RecurringAnswerRelay>(std::move(answer));
     screen->setStartDate_(startDate);
     if (endDate)
         screen->setSelectedDate_(*endDate);
-    screen->setDelegate_(std::static_pointer_cast<ReccuringEndDateDelegate>(relay));
+    screen->setDelegate_(std::static_pointer_cast<RecurringEndDateDelegate>(relay));
     EntryPickers::keepRelayWith(*screen->view(), relay);
     navigation.pushViewController(screen, true);
 }

@@ -39,7 +39,7 @@ template <typename Control> void fileGrouplessUnderOthers(const Control& control
         return;
     for (auto& data : *groups) {
         if (logGroups)
-            base::log("IcData " + data.category_ + ", Count " + std::to_string(data.subCategories_.size()));
+            base::trace("IcData " + data.category_ + ", Count " + std::to_string(data.subCategories_.size()));
         if (!data.category_.empty())
             continue;
         for (auto& sub : data.subCategories_) {

@@ -72,7 +72,7 @@ base::Status DuplicateCategoryRemover::remove(const std::shared_ptr<data::Contex
             const auto& duplicates = found[i];
             if (duplicates->empty())
                 continue;
-            base::log(std::string("fetched ") + (entity[0] == 'E' ? "expense" : "income")
+            base::trace(std::string("fetched ") + (entity[0] == 'E' ? "expense" : "income")
                 + " dupes count = " + std::to_string(duplicates->size()));
             std::shared_ptr<data::Object> survivor;
             for (const auto& row : *duplicates) {

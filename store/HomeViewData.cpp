@@ -5,8 +5,8 @@
 
 void HomeViewData::show() const
 {
-    base::log("Category Name " + categoryName_);
-    base::log("Amount " + amount_.toString());
-    base::log("Icon Index " + std::to_string(icon_idx_));
-    base::log("Date " + (date_ ? VXDateTimeUtils().stringFromDate(*date_) : std::string("(null)")));
+    base::trace("Category Name " + categoryName_);
+    base::trace("Amount " + amount_.toString());
+    base::trace("Icon Index " + std::to_string(icon_idx_));
+    base::trace("Date " + (date_ ? VXDateTimeUtils().stringFromDate(*date_) : std::string("(null)")));
 }

@@ -108,7 +108,7 @@ void IncomeCategoryControl::deleteIncomeCategory(const std::shared_ptr<IncomeCat
     auto context = row ? row->context() : nullptr;
     if (!context)
         return;
-    base::log("context= " + std::string(row->entityName()));
+    base::trace("context= " + std::string(row->entityName()));
     context->deleteObject(row);
 }
 

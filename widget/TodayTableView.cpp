@@ -65,7 +65,7 @@ TodayTableView::TodayTableView(const ui::Rect& frame, TodayDataClient client)
     noDataLbl_->setFrame(ui::Rect { { 0, 10 }, { width, 30 } });
     noDataLbl_->setHidden(true);
     addSubview(noDataLbl_);
-    base::log("Self width " + std::to_string(width));
+    base::trace("Self width " + std::to_string(width));
 }
 
 void TodayTableView::reloadData()
@@ -77,7 +77,7 @@ void TodayTableView::reloadData()
             [](const DailyExpenseData& a, const DailyExpenseData& b) { return a.date_ > b.date_; });
     }
     locked_ = client_.isAppLocked();
-    base::log("Today Acc count " + std::to_string(tdcArr_.size()));
+    base::trace("Today Acc count " + std::to_string(tdcArr_.size()));
     reloadTableData();
 }
 
@@ -116,7 +116,7 @@ double TodayTableView::todayTableViewCtrlHeight()
     for (int section = 0; section < int(tdcArr_.size()); ++section)
         rows += rowsInSection(section);
     tableheight_ = float(rows) * float(kRowHeight) + float(tdcArr_.size()) * float(kHeaderHeight);
-    base::log("K is " + std::to_string(rows) + ", " + std::to_string(tableheight_));
+    base::trace("K is " + std::to_string(rows) + ", " + std::to_string(tableheight_));
     return double(tableheight_ + 20.0f);
 }
 
@@ -126,7 +126,7 @@ std::string TodayTableView::dateFormatter(base::Date date)
     base::DateFormatter formatter;
     formatter.setTimeStyle(base::DateStyle::Short);
     auto text = formatter.stringFromDate(date);
-    base::log("Date String = " + text);
+    base::trace("Date String = " + text);
     return text;
 }
 

@@ -49,7 +49,7 @@ void TodayViewController::viewDidAppear(bool)
 void TodayViewController::launchApp(ui::GestureRecognizer&)
 {
     std::string url = kAppURL;
-    base::log("Url " + url);
+    base::trace("Url " + url);
     auto context = context_.lock();
     if (!context)
         return;

@@ -329,7 +329,7 @@ void AccountEditView::doneButtonTapped()
     const bool saved = isEdit_ ? updateAccount(name, amount) : saveNewAccount(name, amount);
     if (!saved)
         return;
-    base::log(isEdit_ ? "Account saved" : "Account added");
+    base::trace(isEdit_ ? "Account saved" : "Account added");
     closeInAnimation();
     if (auto delegate = accountDelegate_.lock())
         delegate->didAccountUpdated();

@@ -123,7 +123,7 @@ void AccountReorderTableView::longPressGestureRecognized(ui::GestureRecognizer& 
         scrollDisplayLink_->addToRunLoop();
         sourceIndexPath_ = indexPath;
         createSnapshotForCellAtIndexPath(*indexPath, point);
-        base::log("Account drag began");
+        base::trace("Account drag began");
         break;
     }
     case ui::GestureRecognizerState::Changed:
@@ -138,7 +138,7 @@ void AccountReorderTableView::longPressGestureRecognized(ui::GestureRecognizer& 
         scrollRate_ = 0;
         deleteSnapshotForRowAtIndexPath(sourceIndexPath_);
         if (sourceIndexPath_)
-            base::log("Account drag ended");
+            base::trace("Account drag ended");
         sourceIndexPath_.reset();
         break;
     }

@@ -102,7 +102,7 @@ void AccountSummaryViewController::viewDidLoad()
     navigationItem().setHidesBackButton(true);
     navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
     layoutContent();
-    base::log("Accounts screen shown");
+    base::trace("Accounts screen shown");
 }
 
 void AccountSummaryViewController::viewWillAppear(bool animated)
@@ -225,7 +225,7 @@ void AccountSummaryViewController::showReorderTableView()
     reorder_->loadAccountOrder();
     addAccountButtonView_->setHidden(true);
     crossFade(summary_, reorder_);
-    base::log("Account reorder list shown");
+    base::trace("Account reorder list shown");
 }
 
 void AccountSummaryViewController::showSummaryTableView()
@@ -236,7 +236,7 @@ void AccountSummaryViewController::showSummaryTableView()
     summary_->loadAccount();
     addAccountButtonView_->setHidden(false);
     crossFade(reorder_, summary_);
-    base::log("Account cards shown");
+    base::trace("Account cards shown");
 }
 
 void AccountSummaryViewController::crossFade(const std::shared_ptr<ui::View>& from, const std::shared_ptr<ui::View>& to)
@@ -266,14 +266,14 @@ void AccountSummaryViewController::addAccountButtonTapped()
     auto popup = AccountEditView::make({ { 0, 0 }, window->bounds().size }, nullptr, rootViewCtrl_);
     popup->setAccountDelegate_(std::static_pointer_cast<AccountSummaryViewController>(sharedController()));
     window->addSubview(popup);
-    base::log("Add account popup shown");
+    base::trace("Add account popup shown");
 }
 
 void AccountSummaryViewController::backButtonTapped()
 {
     if (auto* navigation = navigationController()) {
         navigation->popViewControllerAnimated(true);
-        base::log("Accounts screen closed");
+        base::trace("Accounts screen closed");
     }
 }
 

@@ -467,7 +467,7 @@ void AccountTransferView::doneButtonTapped()
         showFailure(base::L("The transfer could not be saved."), booked);
         return;
     }
-    base::log("Account transfer booked");
+    base::trace("Account transfer booked");
     closeInAnimation();
 }
 

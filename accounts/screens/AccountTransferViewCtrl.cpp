@@ -52,7 +52,7 @@ void AccountTransferViewCtrl::viewDidLoad()
     accountName_ = accountListArray_.empty() ? std::string() : accountListArray_.front();
     repeatTypeArray_ = RepeatType().repeatTypeArr_;
     transferRepeatType_ = repeatTypeArray_.empty() ? "None" : repeatTypeArray_.front();
-    base::log(std::string("Transfer Category ") + kTransferCategory);
+    base::trace(std::string("Transfer Category ") + kTransferCategory);
     refreshFormatter();
     tableRowTitle_ = { "From", "To", "Amount", "Amount Received", "Date", "Recurring", "Recurring Until",
         "Notification", "Comments" };
@@ -328,7 +328,7 @@ void AccountTransferViewCtrl::recurringEndDateDidSelected(std::optional<base::Da
     updateView();
 }
 
-void AccountTransferViewCtrl::notificationDidSelected(const std::string& notification)
+void AccountTransferViewCtrl::didSelectNotification(const std::string& notification)
 {
     selectedNotification_ = notification;
     tableRowValue_[Notification] = notification;
@@ -427,7 +427,7 @@ void AccountTransferViewCtrl::commitTransfer()
         showFailure(base::L("The transfer could not be saved."), booked);
         return;
     }
-    base::log("Account transfer booked");
+    base::trace("Account transfer booked");
     ParentViewRefresher::refresh(presentingViewController());
     close();
 }

@@ -10,7 +10,7 @@
 #include "accounts/screens/AccountPickerViewCtrl.h"
 #include "entry/AmountViewCtrlDelegate.h"
 #include "entry/CommentViewDelegate.h"
-#include "entry/NotificatonViewDelegate.h"
+#include "entry/NotificationViewDelegate.h"
 #include "entry/SelectDateViewDelegate.h"
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
@@ -42,7 +42,7 @@ class AccountTransferViewCtrl : public ui::ViewController,
                                 public SelectAccountPickerViewDelegate,
                                 public AmountViewCtrlDelegate,
                                 public SelectDateViewDelegate,
-                                public NotificatonViewDelegate,
+                                public NotificationViewDelegate,
                                 public CommentViewDelegate {
 public:
     static constexpr int kTableTag = 100;
@@ -73,7 +73,7 @@ public:
     void dateDidSelected(base::Date date) override;
     void repeatTypeDidSelected(const std::string& type);
     void recurringEndDateDidSelected(std::optional<base::Date> date);
-    void notificationDidSelected(const std::string& notification) override;
+    void didSelectNotification(const std::string& notification) override;
     void commentDidEntered(const std::string& comment) override;
 
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;

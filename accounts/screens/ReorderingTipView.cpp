@@ -79,7 +79,7 @@ void ReorderingTipView::closeButtonTapped()
 {
     AccountSettingsManager::setShowReorderTip("NO");
     closeInAnimation();
-    base::log("Reordering tip closed");
+    base::trace("Reordering tip closed");
 }
 
 void ReorderingTipView::openInAnimation()

@@ -278,7 +278,7 @@ namespace {
             byId.erase(seeded->text("accountId"));
             std::erase(liveAccounts_, seeded);
             live_.deleteObject(seeded);
-            base::log("Restore: the empty account \"Home\" made at the first start gives way to the backup's");
+            base::trace("Restore: the empty account \"Home\" made at the first start gives way to the backup's");
         }
 
         // 1. Accounts: one per accountId; the copy changed last gives the name and the currency.

@@ -153,7 +153,7 @@ void CloudBackupService::checkIfFolderExistWithCompletion(Completion completion)
                     return *a.createdTime < *b.createdTime;
                 });
             CloudBackupSettingManager::setFolderId(oldest->identifier);
-            base::log("Folder identifier found");
+            base::trace("Folder identifier found");
             if (completion)
                 completion(true);
         });
@@ -172,7 +172,7 @@ void CloudBackupService::createFolderWithCompletion(Completion completion)
                 return;
             }
             CloudBackupSettingManager::setFolderId(folder.value.identifier);
-            base::log("Backup folder made");
+            base::trace("Backup folder made");
             if (completion)
                 completion(true);
         });
@@ -196,7 +196,7 @@ void CloudBackupService::getFileListWithCompletion(Completion completion)
             }
             self.fileArray_ = std::move(files.value);
             sortNewestFirst(self.fileArray_);
-            base::log("Backups on the Drive: " + std::to_string(self.fileArray_.size()));
+            base::trace("Backups on the Drive: " + std::to_string(self.fileArray_.size()));
             self.findNewestFile();
             if (self.fileArray_.size() > kKeptBackups)
                 self.deleteOldFile();
@@ -289,7 +289,7 @@ void CloudBackupService::performAutoBackup(bool listingWorked, Completion comple
     int days = CloudBackupUtils::daysBetweenDate(latestBackupTime_, CloudBackupUtils::getCurrentDate());
     bool due = isAutomaticBackupDue(
         listingWorked, fileArray_.size(), backupDay, days, CloudBackupUtils::getNumberOfDaysPerMonth());
-    base::log("Automatic backup " + std::string(due ? "due" : "not due") + ": listing "
+    base::trace("Automatic backup " + std::string(due ? "due" : "not due") + ": listing "
         + (listingWorked ? "worked" : "failed") + ", " + std::to_string(fileArray_.size())
         + " on the Drive, backup day " + std::to_string(backupDay) + ", " + std::to_string(days)
         + " days since the newest");
@@ -300,7 +300,7 @@ void CloudBackupService::performAutoBackup(bool listingWorked, Completion comple
     }
     uploadFileToCloud([completion = std::move(completion)](bool uploaded) {
         if (uploaded)
-            base::log("Autobackup success");
+            base::trace("Autobackup success");
         if (completion)
             completion(uploaded);
     });
@@ -327,7 +327,7 @@ void CloudBackupService::downloadAndRestoreFile(const std::string& identifier, C
                 return { content.status, {} };
             if (content.value.size() > RestoreBackupProcess::kLargestBackup)
                 return { base::Status::error("the backup is larger than a backup can be"), {} };
-            base::log("Downloaded " + std::to_string(content.value.size()) + " bytes");
+            base::trace("Downloaded " + std::to_string(content.value.size()) + " bytes");
             auto path = writeDownload(content.value);
             if (path.empty())
                 return { base::Status::error("the download could not be written"), {} };

@@ -71,7 +71,7 @@ void ExportPeriodViewCtrl::didSelectDateRangeFrom(base::Date startDate, base::Da
 void ExportPeriodViewCtrl::didCancelDateRangeView()
 {
     // The range becomes the choice only once its dates are chosen; a cancel leaves the earlier one.
-    base::log("Cancel date range view");
+    base::trace("Cancel date range view");
 }
 
 void ExportPeriodViewCtrl::viewWillDisappear(bool)

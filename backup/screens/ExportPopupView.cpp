@@ -294,13 +294,13 @@ void ExportPopupView::generateCSV(std::function<void(const base::Status&, std::s
     loaderView_->showLoader();
 
     // The choices, never the names of accounts or people, go to the log.
-    base::log("Period " + (isCustomRange_ ? std::string("custom range") : selectedPeriod_));
-    base::log("Transaction type " + selectedTransactionType_);
+    base::trace("Period " + (isCustomRange_ ? std::string("custom range") : selectedPeriod_));
+    base::trace("Transaction type " + selectedTransactionType_);
     base::Date start = selectedStartDate_.value_or(base::Date::now());
     base::Date end = selectedEndDate_.value_or(base::Date::now());
     if (isCustomRange_) {
-        base::log("Start date " + mediumDate(start));
-        base::log("End date " + mediumDate(end));
+        base::trace("Start date " + mediumDate(start));
+        base::trace("End date " + mediumDate(end));
     }
     // A custom range reaches the export under a text that names no fixed period.
     std::string period = isCustomRange_ ? mediumDate(start) + " - " + mediumDate(end) : selectedPeriod_;

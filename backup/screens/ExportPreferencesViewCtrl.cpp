@@ -301,8 +301,8 @@ void ExportPreferencesViewCtrl::generateCSV(std::function<void(const base::Statu
     exporting_ = true;
     loaderView_->showLoader();
     // The choices, never the names of accounts or people, go to the log.
-    base::log("Period " + (isCustomRange_ ? std::string("custom range") : selectedPeriod_));
-    base::log("Transaction type " + selectedTransType_);
+    base::trace("Period " + (isCustomRange_ ? std::string("custom range") : selectedPeriod_));
+    base::trace("Transaction type " + selectedTransType_);
     base::Date start = startDate_.value_or(base::Date::now());
     base::Date end = endDate_.value_or(base::Date::now());
     std::weak_ptr<ui::ViewController> weak = sharedController();

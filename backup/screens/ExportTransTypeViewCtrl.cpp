@@ -29,7 +29,7 @@ bool ExportTransTypeViewCtrl::isRowTicked(int row) const
 void ExportTransTypeViewCtrl::didTapRow(int row)
 {
     selectedTransactionType_ = kRowText.at(std::size_t(row));
-    base::log("Selected Trans " + selectedTransactionType_);
+    base::trace("Selected Trans " + selectedTransactionType_);
     reloadData();
 }
 

@@ -69,7 +69,7 @@ void GDriveViewController::signIn()
             return;
         screen->signingIn_ = false;
         // Only that it worked is noted: the profile's name and address stay out of the log.
-        base::log(outcome.user ? "Drive sign-in done" : "Drive sign-in not done");
+        base::trace(outcome.user ? "Drive sign-in done" : "Drive sign-in not done");
         if (outcome.user)
             screen->signedIn();
     });

@@ -76,7 +76,7 @@ void LoginController::signIn(Completion completion)
     // A sign-in left waiting in the browser gives way: the client cancels it, and its request is
     // answered false when it ends.
     if (signingIn_)
-        base::log("LoginController - a new sign-in replaces the one waiting for the browser");
+        base::trace("LoginController - a new sign-in replaces the one waiting for the browser");
     signingIn_ = true;
     const int serial = ++signInSerial_;
     services::SignInClient::shared().signIn("",
@@ -97,7 +97,7 @@ void LoginController::signIn(Completion completion)
 
 void LoginController::signInSilentlyWithCompletion(Completion completion)
 {
-    base::log("Google Restore Previous SignIn");
+    base::trace("Google Restore Previous SignIn");
     services::SignInClient::shared().restorePreviousSignIn(
         [this, generation = generation_, completion = std::move(completion)](services::SignInOutcome outcome) mutable {
             if (generation != generation_)
@@ -125,8 +125,8 @@ void LoginController::signInSilentlyWithCompletion(Completion completion)
 
 std::shared_ptr<services::SignInUser> LoginController::handleSignIn(const services::SignInOutcome& outcome)
 {
-    base::log("LoginController - handleSignIn " + (outcome.error ? outcome.error->message : std::string("no error")));
-    base::log(std::string("Has AuthInKeychain: ")
+    base::trace("LoginController - handleSignIn " + (outcome.error ? outcome.error->message : std::string("no error")));
+    base::trace(std::string("Has AuthInKeychain: ")
         + (services::SignInClient::shared().hasPreviousSignIn() ? "True" : "False"));
     if (outcome.error && outcome.error->code == services::SignInErrorCode::NoPreviousSignIn)
         return nullptr;

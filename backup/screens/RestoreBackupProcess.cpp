@@ -113,10 +113,10 @@ void removeOwnFile(const std::filesystem::path& file)
 
 void showAlert(const std::string& message, bool worked)
 {
-    base::log(std::string("Restore alert: ") + (worked ? "success" : "failure"));
+    base::trace(std::string("Restore alert: ") + (worked ? "success" : "failure"));
     auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
     alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("OK"), ui::AlertActionStyle::Cancel, [](ui::AlertAction&) { base::log("Restore alert closed"); }));
+        base::L("OK"), ui::AlertActionStyle::Cancel, [](ui::AlertAction&) { base::trace("Restore alert closed"); }));
     alert->show();
 }
 
@@ -161,7 +161,7 @@ void RestoreBackupProcess::restore(const std::filesystem::path& file, Completion
         = ui::AlertController::alertControllerWithTitle("", confirmationMessage(), ui::AlertControllerStyle::Alert);
     alert->addAction(
         ui::AlertAction::actionWithTitle(base::L("Yes"), ui::AlertActionStyle::Default, [file, done](ui::AlertAction&) {
-            base::log("Restore confirmed");
+            base::trace("Restore confirmed");
             (void)RestoreBackupProcess::instance().restoreBackup(file, done);
         }));
     alert->addAction(
@@ -284,7 +284,7 @@ void RestoreBackupProcess::finish(
 void RestoreBackupProcess::logFrames()
 {
     if (frameIntervals_.empty()) {
-        base::log("Restore frames: none, the restore ended within a frame");
+        base::trace("Restore frames: none, the restore ended within a frame");
         return;
     }
     auto sorted = frameIntervals_;
@@ -293,5 +293,5 @@ void RestoreBackupProcess::logFrames()
     char line[160];
     std::snprintf(line, sizeof line, "Restore frames: %zu, median %.1f ms, 95th %.1f ms, longest %.1f ms",
         sorted.size(), at(0.5), at(0.95), sorted.back());
-    base::log(line);
+    base::trace(line);
 }

@@ -154,14 +154,14 @@ void RestoreView::updateRestoreList(const std::vector<services::DriveFile>& file
 
 void RestoreView::newFileRestoreBtnTapped()
 {
-    base::log("New File Restore Btn");
+    base::trace("New File Restore Btn");
     if (auto delegate = restoreDelegate_.lock(); delegate && !newFileId_.empty())
         delegate->didRestoreBtnTapped(newFileId_);
 }
 
 void RestoreView::oldFileRestoreBtnTapped()
 {
-    base::log("Old File Restore Btn");
+    base::trace("Old File Restore Btn");
     if (auto delegate = restoreDelegate_.lock(); delegate && !oldFileId_.empty())
         delegate->didRestoreBtnTapped(oldFileId_);
 }

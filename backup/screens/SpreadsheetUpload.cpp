@@ -24,7 +24,7 @@ void SpreadsheetUpload::upload(
             if (!result.status)
                 base::log("An error occurred: the spreadsheet could not be uploaded");
             else
-                base::log("File " + result.value.name);
+                base::trace("File " + result.value.name);
             finished(bool(result.status));
         });
 }

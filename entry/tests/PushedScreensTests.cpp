@@ -23,12 +23,9 @@
 
 namespace {
 
-struct Recorder : CommentViewDelegate, NotificatonViewDelegate, AmountViewCtrlDelegate, SelectDateViewDelegate {
+struct Recorder : CommentViewDelegate, NotificationViewDelegate, AmountViewCtrlDelegate, SelectDateViewDelegate {
     void commentDidEntered(const std::string& comment) override { heard.push_back("<" + comment + ">"); }
-    void notificationDidSelected(const std::string& notification) override
-    {
-        heard.push_back("[" + notification + "]");
-    }
+    void didSelectNotification(const std::string& notification) override { heard.push_back("[" + notification + "]"); }
     void amountDidEntered(const std::string& amount) override { heard.push_back(amount); }
     void dateDidSelected(base::Date date) override { heard.push_back(VXDateTimeUtils().stringFromDateWithTime(date)); }
     std::vector<std::string> heard;

@@ -361,8 +361,8 @@ void AccountViewCtrl::setDefaultAccount()
         amount->setText(text);
         amount->setTextColor(
             defaultAccBal_.isNegative() ? hexColor(kNegativeBalanceHex) : theme()->fg_color_set_.text_font_color_);
-        base::log("Account: " + account->text("name") + " " + text);
-        base::log("ToTalAmountLabel " + std::to_string(amount->tag()));
+        base::trace("Account: " + account->text("name") + " " + text);
+        base::trace("ToTalAmountLabel " + std::to_string(amount->tag()));
     }
 
     std::weak_ptr<NavBarTitleLabel> title = viewTitle_;
@@ -408,7 +408,7 @@ void AccountViewCtrl::fillTableDetails()
 void AccountViewCtrl::scrollViewDidScroll(ui::ScrollView& scrollView)
 {
     if (&scrollView != scrollView_.get()) {
-        base::log("Both are unequal");
+        base::trace("Both are unequal");
         return;
     }
     if (pageControlIsChangingPage_)

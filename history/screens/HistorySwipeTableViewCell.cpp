@@ -153,7 +153,7 @@ void HistorySwipeTableViewCell::deleteButtonTapped(ui::Control& sender)
 {
     char line[48];
     std::snprintf(line, sizeof line, "Delete Tag %ld", static_cast<long>(sender.tag()));
-    base::log(line);
+    base::trace(line);
     if (auto observer = observer_.lock())
         observer->didDeleteBtnTapped(sender.tag() - kDeleteTagOffset);
 }

@@ -381,7 +381,7 @@ void HistoryViewController::install(const HistoryListing& listing)
     // A search on show follows what the period holds now (an edit, an addition, a deletion).
     if (isSearchActive_)
         updateSearchResults();
-    base::log("History shown: " + listing.header.historyDate_ + ": income " + listing.header.totalIncomeAmount_ + " ("
+    base::trace("History shown: " + listing.header.historyDate_ + ": income " + listing.header.totalIncomeAmount_ + " ("
         + listing.header.totalIncomeCount_ + "), expense " + listing.header.totalExpenseAmount_ + " ("
         + listing.header.totalExpenseCount_ + "), rows " + std::to_string(listing.rows.size()));
     std::weak_ptr<ui::ActivityIndicatorView> loader = loaderView_;
@@ -427,7 +427,7 @@ void HistoryViewController::filterButtonTapped()
     auto popup = HistoryFilterView::create({ 0, 0, size.width, size.height }, FilterOptions::instance().type_());
     popup->setFilterDelegate_(self());
     host->addSubview(popup);
-    base::log("History kinds shown");
+    base::trace("History kinds shown");
 }
 
 void HistoryViewController::didFilterTypeSelected(int filterType)
@@ -551,12 +551,12 @@ void HistoryViewController::updateSearchResults()
     }
     tableView_->reloadData();
     noResultsLabel_->setHidden(!transactionSearchArr_.empty() || searchBar_->text().empty());
-    base::log("History search \"" + searchBar_->text() + "\": rows " + std::to_string(transactionSearchArr_.size()));
+    base::trace("History search \"" + searchBar_->text() + "\": rows " + std::to_string(transactionSearchArr_.size()));
 }
 
 void HistoryViewController::searchBarTextDidBeginEditing(ui::SearchBar& bar)
 {
-    base::log("History search editing");
+    base::trace("History search editing");
     isSearchActive_ = true;
     bar.setShowsScopeBar(true);
     sizeSearchBar();
@@ -596,5 +596,5 @@ void HistoryViewController::searchBarCancelButtonClicked(ui::SearchBar& bar)
     loadTableView();
     // The keys go back to the screen, so Ctrl+F finds the field again.
     view()->becomeFirstResponder();
-    base::log("History search cancelled");
+    base::trace("History search cancelled");
 }

@@ -102,7 +102,7 @@ void askToDelete(
                 cancelled();
         }));
     alert->show();
-    base::log("Asked: " + message);
+    base::trace("Asked: " + message);
 }
 
 void tellDeletionFailed(const std::string& reason)
@@ -111,7 +111,7 @@ void tellDeletionFailed(const std::string& reason)
     auto alert = ui::AlertController::alertControllerWithTitle(title, reason, ui::AlertControllerStyle::Alert);
     alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
     alert->show();
-    base::log("Told: " + title + " " + reason);
+    base::trace("Told: " + title + " " + reason);
 }
 
 std::optional<int> removeRow(std::vector<HistoryRow>& rows, const HistoryRow& row)

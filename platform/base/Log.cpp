@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <string>
@@ -26,6 +27,15 @@ namespace {
     }
 
     std::atomic<bool> gEchoes { true };
+
+    std::atomic<bool>& tracingFlag()
+    {
+        static std::atomic<bool> flag { [] {
+            const char* value = std::getenv("TALLIBO_LOG");
+            return value != nullptr && std::string_view(value) == "trace";
+        }() };
+        return flag;
+    }
 
     // "2026-01-15 12:00:00.000" in UTC.
     std::string timestamp()
@@ -71,6 +81,22 @@ void Log::line(std::string_view text)
     Paths::makePrivate(fd); // a log written by an older version may be readable by others
     writeAll(fd, line);
     ::close(fd);
+}
+
+void Log::trace(std::string_view text)
+{
+    if (tracing())
+        line(text);
+}
+
+bool Log::tracing()
+{
+    return tracingFlag().load();
+}
+
+void Log::setTracing(bool on)
+{
+    tracingFlag().store(on);
 }
 
 void Log::setEchoesToStandardError(bool echoes)

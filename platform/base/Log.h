@@ -9,10 +9,21 @@ namespace base {
 // file is opened in append mode for every line, so it follows the home folder when a test moves
 // it and two programs (the app and its widget) can share it. Any thread: lines never interleave.
 //
+// Two levels: warnings and errors (line(), log()) are always written; traces of what the user did
+// and what a screen showed (trace()) only when asked, by TALLIBO_LOG=trace in the environment at
+// the start or by setTracing().
+//
 // Never log secrets (passcodes, hashes, tokens).
 class Log {
 public:
+    // A warning or an error: always written.
     static void line(std::string_view text);
+    // A trace: written only while tracing is on.
+    static void trace(std::string_view text);
+
+    // Whether traces are written: TALLIBO_LOG=trace at the first call, until setTracing().
+    static bool tracing();
+    static void setTracing(bool on);
 
     // The file the next line goes to.
     static std::string_view fileName() { return "tallibo.log"; }
@@ -21,10 +32,16 @@ public:
     static void setEchoesToStandardError(bool echoes);
 };
 
-// Shorthand for Log::line.
+// Shorthand for Log::line: a warning or an error.
 inline void log(std::string_view text)
 {
     Log::line(text);
+}
+
+// Shorthand for Log::trace.
+inline void trace(std::string_view text)
+{
+    Log::trace(text);
 }
 
 } // namespace base

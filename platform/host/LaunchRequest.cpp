@@ -88,7 +88,7 @@ LaunchRequest LaunchRequest::fromArguments(int argc, const char* const* argv)
             return openFile(argv[i + 1]);
         if (argument == "--shortcut" && hasValue)
             return { Kind::Shortcut, argv[i + 1] };
-        if (argument == "--device" || argument == "--report" || argument == "--title") {
+        if (argument == "--device" || argument == "--layout" || argument == "--report" || argument == "--title") {
             ++i; // an option of another reader and its value
             continue;
         }
@@ -248,7 +248,7 @@ int removeInboxLeftovers()
             ++removed;
     }
     if (removed > 0)
-        base::log("Removed " + std::to_string(removed) + " file(s) a former run left in the Inbox");
+        base::trace("Removed " + std::to_string(removed) + " file(s) a former run left in the Inbox");
     return removed;
 }
 

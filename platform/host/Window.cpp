@@ -315,13 +315,27 @@ std::optional<gfx::Color> Window::colorShownAt(gfx::Point point)
 
 std::string Window::deviceFromArguments(int argc, const char* const* argv)
 {
-    constexpr std::string_view kOption = "--device";
-    for (int i = 1; i < argc; ++i) {
+    // The value of `--name value` or `--name=value` at argument i, if that argument is the option.
+    auto valueOf = [&](std::string_view name, int& i) -> std::optional<std::string> {
         std::string_view argument = argv[i];
-        if (argument == kOption && i + 1 < argc)
-            return argv[i + 1];
-        if (argument.size() > kOption.size() && argument.starts_with(kOption) && argument[kOption.size()] == '=')
-            return std::string(argument.substr(kOption.size() + 1));
+        if (argument == name && i + 1 < argc)
+            return std::string(argv[++i]);
+        if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=')
+            return std::string(argument.substr(name.size() + 1));
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--tablet")
+            return std::string(kTabletDevice);
+        if (auto layout = valueOf("--layout", i)) {
+            if (*layout == "tablet")
+                return std::string(kTabletDevice);
+            if (*layout == "phone")
+                return std::string(kPhoneDevice);
+            return {};
+        }
+        if (auto device = valueOf("--device", i))
+            return *device;
     }
     return {};
 }

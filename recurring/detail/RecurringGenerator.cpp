@@ -138,8 +138,13 @@ bool RecurringGenerator::addRow(const std::shared_ptr<RecurringTransactions>& re
         != nullptr;
 }
 
-std::optional<std::vector<std::shared_ptr<data::Object>>> RecurringGenerator::rowsAfter(
-    const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, base::Status& error) const
+RecurringGenerator RecurringGenerator::of(const RecurringTransactions& recurring)
+{
+    return RecurringGenerator(recurring.text("transactionType") == "Income" ? Kind::Income : Kind::Expense);
+}
+
+std::optional<std::vector<std::shared_ptr<data::Object>>> RecurringGenerator::rowsFrom(
+    const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, From from, base::Status& error) const
 {
     auto account = recurring->object("account");
     auto context = recurring->context();
@@ -147,7 +152,9 @@ std::optional<std::vector<std::shared_ptr<data::Object>>> RecurringGenerator::ro
         return std::vector<std::shared_ptr<data::Object>>();
     data::FetchRequest request { std::string(entity()) };
     request.setPredicate(
-        data::Predicate::format("account = %@ AND date > %@ AND recurring = %@", { account, date, recurring }));
+        data::Predicate::format(from == From::AtOrAfter ? "account = %@ AND date >= %@ AND recurring = %@"
+                                                        : "account = %@ AND date > %@ AND recurring = %@",
+            { account, date, recurring }));
     auto rows = context->executeFetchEx(request, error);
     if (!error.isOk()) {
         base::log("Fetch of the generated " + std::string(entity()) + " rows failed: " + error.message());
@@ -167,6 +174,20 @@ void RecurringGenerator::deleteRow(const std::shared_ptr<data::Object>& row) con
         ExpenseControl().deleteExpense(row);
 }
 
+base::Status RecurringGenerator::deleteRows(const std::shared_ptr<RecurringTransactions>& recurring, base::Date date,
+    From from, const std::shared_ptr<data::Object>& keep) const
+{
+    base::Status status;
+    auto rows = rowsFrom(recurring, date, from, status);
+    if (!rows)
+        return status;
+    for (const auto& row : *rows) {
+        if (row != keep)
+            deleteRow(row);
+    }
+    return base::Status::ok();
+}
+
 base::Status RecurringGenerator::deleteForRecurring(
     const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const
 {
@@ -175,16 +196,9 @@ base::Status RecurringGenerator::deleteForRecurring(
         return base::Status::error("The template has no context");
     base::Status status;
     context->performAndWait([&] {
-        auto rows = rowsAfter(recurring, date, status);
-        if (!rows)
-            return;
-        for (const auto& row : *rows) {
-            if (kind_ == Kind::Income)
-                base::log("    <|> Delete income from result array date "
-                    + VXDateTimeUtils().logStringFromDate(row->date("date")));
-            deleteRow(row);
-        }
-        status = saveOrRollBack(context, "the deletion of generated rows");
+        status = deleteRows(recurring, date);
+        if (status.isOk())
+            status = saveOrRollBack(context, "the deletion of generated rows");
     });
     return status;
 }
@@ -206,11 +220,9 @@ base::Status RecurringGenerator::purgeAfter(
                 return;
             // The series restarts before `cut` only once its rows after it are gone: moved back
             // over rows still there, it would book them again beside themselves.
-            auto rows = rowsAfter(recurring, cut, status);
-            if (!rows)
+            status = deleteRows(recurring, cut);
+            if (!status.isOk())
                 return;
-            for (const auto& row : *rows)
-                deleteRow(row);
             recurring->setValue("lastReccurDate", restartDate(*recurring, cut, restart));
             status = saveOrRollBack(context, "the purge of generated rows");
         });

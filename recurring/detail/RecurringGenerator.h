@@ -30,6 +30,9 @@ public:
     {
     }
 
+    // The generator of a template's rows: Income or Expense, by its transactionType.
+    static RecurringGenerator of(const RecurringTransactions& recurring);
+
     // Books every due occurrence of each template (the limit is the financial-year end, or
     // `tillDate` when given; see the .cpp). Without `tillDate`, a template booked past the
     // financial-year end (the setting moved it earlier) first loses its rows after that end, as
@@ -37,9 +40,18 @@ public:
     RecurringPassResult update(
         const std::vector<std::shared_ptr<RecurringTransactions>>& templates, std::optional<base::Date> tillDate) const;
 
-    // Deletes the template's generated rows dated after `date` (rows at `date` stay), each with
-    // its reminder and its share of the cached total, and saves. When the rows cannot be read
-    // nothing is deleted or saved, and the status says so.
+    // Which of a template's rows deleteRows() takes: those dated after the date, or from it on.
+    enum class From { After, AtOrAfter };
+
+    // The one way the app takes a template's generated rows away: deletes those dated after
+    // `date` (or at it and after, with From::AtOrAfter), all but `keep`, each with its reminder
+    // and its share of the cached total, without saving. When the rows cannot be read nothing is
+    // deleted and the status says so: the caller must not go on (delete the template, move its
+    // booked-up-to date) as if it had no rows.
+    [[nodiscard]] base::Status deleteRows(const std::shared_ptr<RecurringTransactions>& recurring, base::Date date,
+        From from = From::After, const std::shared_ptr<data::Object>& keep = nullptr) const;
+
+    // deleteRows() after `date`, then a save (rolled back when it fails).
     [[nodiscard]] base::Status deleteForRecurring(
         const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const;
 
@@ -65,10 +77,10 @@ private:
     // How one template is caught up in this pass.
     CatchUpSteps stepsFor(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now, base::Date yearEnd,
         std::optional<base::Date> tillDate) const;
-    // The template's generated rows dated after `date`; nothing, with `error` set, when they
-    // could not be read.
-    std::optional<std::vector<std::shared_ptr<data::Object>>> rowsAfter(
-        const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, base::Status& error) const;
+    // The template's generated rows dated after `date` (or from it on); nothing, with `error`
+    // set, when they could not be read.
+    std::optional<std::vector<std::shared_ptr<data::Object>>> rowsFrom(
+        const std::shared_ptr<RecurringTransactions>& recurring, base::Date date, From from, base::Status& error) const;
     std::string_view entity() const { return kind_ == Kind::Income ? "Income" : "Expense"; }
 
     const Kind kind_;

@@ -8,7 +8,7 @@ std::string nextRepeatDateText(base::Date startDate, std::string_view repeatType
 {
     if (!RepeatTypeCalculator::getLastRecurringDate(startDate, repeatType))
         return {};
-    auto next = RepeatTypeCalculator::getNextPossibleReccuringDateFor(startDate, repeatType);
+    auto next = RepeatTypeCalculator::getNextPossibleRecurringDateFor(startDate, repeatType);
     std::string date = base::DateFormatter("d-MMM-yyyy, EEEE").stringFromDate(next);
     std::string text = base::L("Next repeat date\n %@");
     if (auto at = text.find("%@"); at != std::string::npos)

@@ -34,7 +34,7 @@ void RecurringAccTransferViewCtrl::updateView()
     transfers_ = account ? AutoTransactionController().getRecurringAccTransferForAccount(account)
                          : std::vector<std::shared_ptr<RecurringAccountTransfer>> {};
     tableView_->reloadData();
-    base::log("Recurring transfers shown: " + std::to_string(transfers_.size()));
+    base::trace("Recurring transfers shown: " + std::to_string(transfers_.size()));
 }
 
 int RecurringAccTransferViewCtrl::numberOfRowsInSection(ui::TableView&, int)

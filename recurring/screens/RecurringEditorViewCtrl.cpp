@@ -9,7 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "recurring/NotificationCalculator.h"
-#include "recurring/screens/ReccuringEndDateViewCtrl.h"
+#include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"
 #include "store/VlxEventKit.h"
@@ -138,7 +138,7 @@ void RecurringEditorViewCtrl::recurringEndDateDidSelected(base::Date date, bool 
     finish(storeEndDate(isForever ? std::nullopt : std::optional<base::Date>(date)));
 }
 
-void RecurringEditorViewCtrl::notificationDidSelected(const std::string& notification)
+void RecurringEditorViewCtrl::didSelectNotification(const std::string& notification)
 {
     finish(storeNotification(notification));
 }
@@ -170,16 +170,16 @@ void RecurringEditorViewCtrl::open(int row)
         screen->setDelegate_(std::weak_ptr<SelectRepeatTypeDelegate>(self));
         push(screen);
     } else if (row == rows_.recurringUntil) {
-        auto screen = std::make_shared<ReccuringEndDateViewCtrl>();
+        auto screen = std::make_shared<RecurringEndDateViewCtrl>();
         screen->setStartDate_(edited.date("startDate"));
         if (!edited.valueForKey("endDate").isNull())
             screen->setSelectedDate_(edited.date("endDate"));
-        screen->setDelegate_(std::weak_ptr<ReccuringEndDateDelegate>(self));
+        screen->setDelegate_(std::weak_ptr<RecurringEndDateDelegate>(self));
         push(screen);
     } else if (row == rows_.notification) {
         auto screen = std::make_shared<NotificationViewCtrl>();
         screen->setSelectedNotification_(rowValue(rows_.notification));
-        screen->setDelegate_(std::weak_ptr<NotificatonViewDelegate>(self));
+        screen->setDelegate_(std::weak_ptr<NotificationViewDelegate>(self));
         push(screen);
     } else if (row == rows_.comments) {
         auto screen = std::make_shared<CommentViewCtrl>();

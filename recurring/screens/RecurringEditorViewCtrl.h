@@ -7,14 +7,14 @@
 
 #include "entry/AmountViewCtrlDelegate.h"
 #include "entry/CommentViewDelegate.h"
-#include "entry/NotificatonViewDelegate.h"
+#include "entry/NotificationViewDelegate.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "recurring/screens/RecurringEditSupport.h"
-#include "recurring/screens/ReccuringEndDateDelegate.h"
+#include "recurring/screens/RecurringEndDateDelegate.h"
 #include "recurring/screens/SelectRepeatTypeDelegate.h"
 #include "store/PurseAppModel.h"
 
@@ -34,8 +34,8 @@ class RecurringEditorViewCtrl : public ui::ViewController,
                                 public ui::TableViewDelegate,
                                 public AmountViewCtrlDelegate,
                                 public SelectRepeatTypeDelegate,
-                                public ReccuringEndDateDelegate,
-                                public NotificatonViewDelegate,
+                                public RecurringEndDateDelegate,
+                                public NotificationViewDelegate,
                                 public CommentViewDelegate {
 public:
     void setRootViewCtrl_(std::weak_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
@@ -54,7 +54,7 @@ public:
     // Choosing the stored repetition again changes nothing.
     void repeatTypeDidSelected(const std::string& repeatType) override;
     void recurringEndDateDidSelected(base::Date date, bool isForever) override;
-    void notificationDidSelected(const std::string& notification) override;
+    void didSelectNotification(const std::string& notification) override;
     void commentDidEntered(const std::string& comment) override;
 
     int numberOfSectionsInTableView(ui::TableView& tableView) override;

@@ -24,7 +24,7 @@ std::vector<std::string> RecurringTransEditViewCtrl::rowTitles() const
 void RecurringTransEditViewCtrl::showOwnRows(const data::Object& recurring)
 {
     setRowValue(Category, recurring.text("category"));
-    base::log("Recurring editor shown: " + value(Category) + " " + value(Amount));
+    base::trace("Recurring editor shown: " + value(Category) + " " + value(Amount));
 }
 
 RecurringEditSupport::Accent RecurringTransEditViewCtrl::accentOf(int row) const

@@ -32,7 +32,7 @@ void RecurringTransListViewCtrl::viewDidLoad()
     auto title = std::make_shared<NavBarTitleLabel>();
     title->setText(base::L("Recurring Transactions"));
     navigationItem().setTitleView(title);
-    base::log("Recurring Transactions menu shown");
+    base::trace("Recurring Transactions menu shown");
 }
 
 int RecurringTransListViewCtrl::numberOfRowsInSection(ui::TableView&, int)

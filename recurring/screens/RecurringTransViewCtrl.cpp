@@ -48,7 +48,7 @@ void RecurringTransViewCtrl::updateView()
             expenses_.push_back(recurring);
     }
     tableView_->reloadData();
-    base::log("Recurring list shown: " + std::to_string(incomes_.size()) + " incomes, "
+    base::trace("Recurring list shown: " + std::to_string(incomes_.size()) + " incomes, "
         + std::to_string(expenses_.size()) + " expenses");
 }
 

@@ -49,7 +49,7 @@ TEST(RepeatTypeCalculator, StepsOfEachType)
         auto next = RepeatTypeCalculator::getLastRecurringDate(c.from, c.type);
         ASSERT_TRUE(next) << c.type;
         EXPECT_EQ(text(*next), c.expected) << c.type << " from " << text(c.from);
-        EXPECT_EQ(RepeatTypeCalculator::getNextPossibleReccuringDateFor(c.from, c.type), *next) << c.type;
+        EXPECT_EQ(RepeatTypeCalculator::getNextPossibleRecurringDateFor(c.from, c.type), *next) << c.type;
     }
 }
 
@@ -71,7 +71,7 @@ TEST(RepeatTypeCalculator, NoneAndUnknownTypesEndTheSeries)
 {
     for (const char* type : { "None", "", "daily", "Every day", "Bi-monthly" }) {
         EXPECT_FALSE(RepeatTypeCalculator::getLastRecurringDate(at(2026, 3, 1, 9), type)) << type;
-        EXPECT_EQ(RepeatTypeCalculator::getNextPossibleReccuringDateFor(at(2026, 3, 1, 9), type), at(2026, 3, 1, 9))
+        EXPECT_EQ(RepeatTypeCalculator::getNextPossibleRecurringDateFor(at(2026, 3, 1, 9), type), at(2026, 3, 1, 9))
             << type;
     }
 }

@@ -103,7 +103,7 @@ std::optional<std::vector<CategoryGroupData>> CategoryTable::groups() const
         if (groups.empty() || groups.back().category_ != group)
             groups.push_back({ group, {} });
         if (kind_ == CategoryKind::Expense && row->valueForKey("isDelete").isNull())
-            base::log("subcat " + row->text("name") + ", (null)");
+            base::trace("subcat " + row->text("name") + ", (null)");
         groups.back().subCategories_.push_back(recordFromRow(*row));
     }
     return groups;

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     ui::setRootViewController(*uiWindow, controller);
     uiWindow->makeKeyAndVisible();
     window->onCloseRequested = [&window] { window->quit(); };
-    base::log("Today widget shown");
+    base::trace("Today widget shown");
     window->run();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Locale.h"
+#include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/base/TimeZone.h"
 
@@ -62,6 +63,8 @@ bool addPerTestSetUp(std::function<void()> setUp)
 void installTestEnvironment()
 {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironment);
+    // Tests read what the screens trace in the log, as the real-window tests do (TALLIBO_LOG=trace).
+    Log::setTracing(true);
 }
 
 std::filesystem::path testHome()

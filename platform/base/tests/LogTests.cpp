@@ -35,6 +35,22 @@ TEST(Log, LinesAreStampedWithTheClockAndAppendedToTheLogFile)
     EXPECT_EQ(lines[1], "2026-01-15 12:01:01.250 second line");
 }
 
+TEST(Log, TracesReachTheFileOnlyWhileTracingIsOn)
+{
+    base::Log::setEchoesToStandardError(false);
+    base::Log::setTracing(false);
+    base::trace("Account cards shown");
+    base::log("The account order could not be saved");
+    base::Log::setTracing(true);
+    base::trace("Lock lifted");
+    base::Log::setEchoesToStandardError(true);
+
+    auto lines = logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "2026-01-15 12:00:00.000 The account order could not be saved");
+    EXPECT_EQ(lines[1], "2026-01-15 12:00:00.000 Lock lifted");
+}
+
 TEST(Log, LinesFromManyThreadsNeverInterleave)
 {
     base::Log::setEchoesToStandardError(false);

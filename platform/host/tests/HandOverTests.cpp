@@ -135,6 +135,8 @@ namespace {
             { { "file:///tmp/a%20b.tbk" }, { Kind::OpenFile, "/tmp/a b.tbk" } },
             { { "/tmp/x.tbk" }, { Kind::OpenFile, "/tmp/x.tbk" } },
             { { "--device", "iPad", "tallibo://today" }, { Kind::OpenURL, "tallibo://today" } },
+            { { "--layout", "tablet" }, {} },
+            { { "--tablet", "--layout", "phone", "/tmp/x.tbk" }, { Kind::OpenFile, "/tmp/x.tbk" } },
             { { "--shortcut", "searchType" }, { Kind::Shortcut, "searchType" } },
             { { "http://example.org" }, {} },
         };

@@ -312,7 +312,7 @@ TEST_F(HostWindowTest, PasteboardGoesThroughTheDesktopClipboardWhileTheWindowIsO
     EXPECT_EQ(pasteboard.string(), "kept in the app") << "without a window the pasteboard keeps its own text";
 }
 
-TEST(HostWindowArguments, ReadsTheDeviceOption)
+TEST(HostWindowArguments, ReadsTheLayoutAndDeviceOptions)
 {
     struct Case {
         std::vector<const char*> arguments;
@@ -323,6 +323,11 @@ TEST(HostWindowArguments, ReadsTheDeviceOption)
         { { "tallibo", "--verbose", "--device", "iPad", "--other" }, "iPad" }, { { "tallibo" }, "" },
         { { "tallibo", "--device" }, "" }, // the name is missing
         { { "tallibo", "--devices", "iPad" }, "" }, // another option
+        { { "tallibo", "--layout", "tablet" }, "iPad" }, { { "tallibo", "--layout=phone" }, "iPhone 6" },
+        { { "tallibo", "--tablet" }, "iPad" }, { { "tallibo", "--verbose", "--tablet", "--other" }, "iPad" },
+        { { "tallibo", "--layout", "watch" }, "" }, // neither layout
+        { { "tallibo", "--layout" }, "" }, // the layout is missing
+        { { "tallibo", "--tablet", "--device", "iPhone 6" }, "iPad" }, // the first one wins
     };
     for (const auto& c : cases)
         EXPECT_EQ(host::Window::deviceFromArguments(int(c.arguments.size()), c.arguments.data()), c.device)

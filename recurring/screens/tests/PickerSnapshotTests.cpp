@@ -13,7 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "recurring/screens/ReccuringEndDateViewCtrl.h"
+#include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"
 #include "store/VXDateTimeUtils.h"
@@ -52,7 +52,7 @@ void snapPickers(const char* device, const std::string& suffix)
     driver.pumpUntilIdle();
     checkCorner("recurring-repeat-type-" + suffix + ".png");
 
-    auto endDate = std::make_shared<ReccuringEndDateViewCtrl>();
+    auto endDate = std::make_shared<RecurringEndDateViewCtrl>();
     endDate->setStartDate_(start);
     navigation->pushViewController(endDate, false);
     driver.pumpUntilIdle();

@@ -18,7 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "recurring/screens/ReccuringEndDateViewCtrl.h"
+#include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/RecurEndDateViewFactory.h"
 #include "recurring/screens/RepeatTypeViewFactory.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
@@ -34,7 +34,7 @@ base::Date day(int year, int month, int dayOfMonth, int hour = 0, int minute = 0
     return VXDateTimeUtils().dateWithYear(year, month, dayOfMonth, hour, minute, 0);
 }
 
-struct Recorder : SelectRepeatTypeDelegate, SelectRecurringTypeDelegate, ReccuringEndDateDelegate {
+struct Recorder : SelectRepeatTypeDelegate, SelectRecurringTypeDelegate, RecurringEndDateDelegate {
     void repeatTypeDidSelected(const std::string& type) override { heard.push_back(type); }
     void didSelectRecurringType(const std::string& type) override { heard.push_back("popup " + type); }
     void recurringEndDateDidSelected(base::Date date, bool isForever) override
@@ -229,7 +229,7 @@ TEST_F(RecurringPickersTest, EndDateScreenRefusesADateBeforeTheStart)
     };
     for (const auto& c : cases) {
         recorder->heard.clear();
-        auto screen = std::make_shared<ReccuringEndDateViewCtrl>();
+        auto screen = std::make_shared<RecurringEndDateViewCtrl>();
         if (c.start)
             screen->setStartDate_(*c.start);
         screen->setDelegate_(recorder);
@@ -261,7 +261,7 @@ TEST_F(RecurringPickersTest, EndDateScreenBackWithoutAChoiceKeepsTheEnd)
     for (const auto& end : handedIn) {
         SCOPED_TRACE(end ? "an end handed in" : "no end (Forever)");
         recorder->heard.clear();
-        auto screen = std::make_shared<ReccuringEndDateViewCtrl>();
+        auto screen = std::make_shared<RecurringEndDateViewCtrl>();
         screen->setStartDate_(day(2026, 3, 1, 9));
         if (end)
             screen->setSelectedDate_(*end);
@@ -277,7 +277,7 @@ TEST_F(RecurringPickersTest, EndDateScreenBackWithoutAChoiceKeepsTheEnd)
 TEST_F(RecurringPickersTest, EndDateScreenStartsOnNowAndFollowsThePicker)
 {
     start();
-    auto screen = std::make_shared<ReccuringEndDateViewCtrl>();
+    auto screen = std::make_shared<RecurringEndDateViewCtrl>();
     screen->setDelegate_(recorder);
     push(screen);
     EXPECT_EQ(screen->dateBtn_()->text(), "Mar 14, 2026");

@@ -5,7 +5,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/ui/ViewController.h"
-#include "recurring/screens/ReccuringEndDateDelegate.h"
+#include "recurring/screens/RecurringEndDateDelegate.h"
 
 namespace ui {
 class ActivityIndicatorView;
@@ -22,7 +22,7 @@ class Label;
 // any check. Without a date handed in the screen starts on now. Views are built once, when the view
 // loads. Main thread; made with std::make_shared, given setSelectedDate_ (optional), setStartDate_
 // (optional) and setDelegate_ before it is pushed.
-class ReccuringEndDateViewCtrl : public ui::ViewController {
+class RecurringEndDateViewCtrl : public ui::ViewController {
 public:
     static constexpr int kDayLabelTag = 800;
     static constexpr int kDatePickerTag = 201;
@@ -30,7 +30,7 @@ public:
     void setSelectedDate_(base::Date date) { selectedDate_ = date; }
     std::optional<base::Date> selectedDate() const { return selectedDate_; }
     void setStartDate_(base::Date date) { startDate_ = date; }
-    void setDelegate_(std::weak_ptr<ReccuringEndDateDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate_(std::weak_ptr<RecurringEndDateDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -54,7 +54,7 @@ private:
     std::optional<base::Date> selectedDate_;
     std::optional<base::Date> startDate_;
     bool dateChosen_ = false; // the user turned the picker
-    std::weak_ptr<ReccuringEndDateDelegate> delegate_;
+    std::weak_ptr<RecurringEndDateDelegate> delegate_;
     std::shared_ptr<ui::Label> dateLabel_;
     std::shared_ptr<ui::Label> dayLabel_;
     std::shared_ptr<ui::DatePicker> datePicker_;

@@ -1,4 +1,4 @@
-#include "recurring/screens/ReccuringEndDateViewCtrl.h"
+#include "recurring/screens/RecurringEndDateViewCtrl.h"
 
 #include "entry/EntryBackButton.h"
 #include "interface/AppDefs.h"
@@ -24,7 +24,7 @@ constexpr const char* kForeverGreen = "40a110";
 
 } // namespace
 
-void ReccuringEndDateViewCtrl::viewDidLoad()
+void RecurringEndDateViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     RecurEndDateViewFactory factory;
@@ -45,7 +45,7 @@ void ReccuringEndDateViewCtrl::viewDidLoad()
     dateLabel_->setTextAlignment(ui::TextAlignment::Center);
     dateLabel_->setBackgroundColor(ui::Color::clear());
     dateLabel_->setFont(ui::Font::named("HelveticaNeue-Light", 45));
-    dateLabel_->setAccessibilityIdentifier("ReccuringEndDateViewCtrl.date");
+    dateLabel_->setAccessibilityIdentifier("RecurringEndDateViewCtrl.date");
     box->addSubview(dateLabel_);
     dayLabel_ = factory.createDayLabel();
     dayLabel_->setFont(ui::Font::named("Avenir-Book", 20));
@@ -64,7 +64,7 @@ void ReccuringEndDateViewCtrl::viewDidLoad()
     datePicker_ = factory.createDatePicker();
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
     datePicker_->setTag(kDatePickerTag);
-    datePicker_->setAccessibilityIdentifier("ReccuringEndDateViewCtrl.picker");
+    datePicker_->setAccessibilityIdentifier("RecurringEndDateViewCtrl.picker");
     datePicker_->setOverrideUserInterfaceStyle(RecurringScreenStyle::pickerStyle());
     datePicker_->addAction([this](ui::Control&) { datePickerSelected(); }, ui::ControlEvents::ValueChanged);
     view()->addSubview(datePicker_);
@@ -85,26 +85,26 @@ void ReccuringEndDateViewCtrl::viewDidLoad()
     view()->addSubview(foreverButton_);
 }
 
-void ReccuringEndDateViewCtrl::viewWillAppear(bool animated)
+void RecurringEndDateViewCtrl::viewWillAppear(bool animated)
 {
     datePicker_->setDate(*selectedDate_);
     ui::ViewController::viewWillAppear(animated);
 }
 
-void ReccuringEndDateViewCtrl::showDate()
+void RecurringEndDateViewCtrl::showDate()
 {
     dateLabel_->setText(RecurringScreenStyle::mediumDate(*selectedDate_));
     dayLabel_->setText(base::DateFormatter("EEEE").stringFromDate(*selectedDate_));
 }
 
-void ReccuringEndDateViewCtrl::datePickerSelected()
+void RecurringEndDateViewCtrl::datePickerSelected()
 {
     selectedDate_ = datePicker_->date();
     dateChosen_ = true;
     showDate();
 }
 
-void ReccuringEndDateViewCtrl::saveSelectCategory()
+void RecurringEndDateViewCtrl::saveSelectCategory()
 {
     // The date shown until the user turns the picker is only where it starts (now, for a
     // repetition without end): leaving without a choice keeps the end as it was.
@@ -124,7 +124,7 @@ void ReccuringEndDateViewCtrl::saveSelectCategory()
         delegate->recurringEndDateDidSelected(*selectedDate_, false);
 }
 
-void ReccuringEndDateViewCtrl::didSelectedForever()
+void RecurringEndDateViewCtrl::didSelectedForever()
 {
     activityIndicator_->startAnimating();
     if (auto delegate = delegate_.lock())
