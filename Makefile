@@ -5,7 +5,7 @@ TSAN_BUILD_DIR ?= build/tsan
 JOBS           ?= $(shell nproc)
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test test-tsan test-release-windows deps configure build build-all build-test bench bench-app fuzz install-desktop clean
+.PHONY: run test test-tsan test-release-windows deps configure build build-all build-test bench bench-app bench-interaction fuzz install-desktop clean
 
 deps:
 	@scripts/install-deps
@@ -58,6 +58,14 @@ BENCH_APP_ROWS ?= 0 100000 200000
 bench-app: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallibo app-start-probe app-bench-seed
 	@bench/app/bench-app.sh $(BUILD_DIR) $(BENCH_APP_ROWS)
+
+# The app's answers to clicks on the phone layout, timed from outside on a private X server: the
+# first damage of the window, its settled frame and the app's CPU for each of a few actions, on a
+# store of BENCH_INTERACTION_ROWS transactions, BENCH_INTERACTION_RUNS runs each.
+BENCH_INTERACTION_ROWS ?= 1000
+bench-interaction: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallibo app-interaction-probe app-bench-seed
+	@bench/app/bench-interaction.sh $(BUILD_DIR) $(BENCH_INTERACTION_ROWS)
 
 # A short fuzz run of the readers of outside and typed text (JSON, predicate formats, the
 # calculator keypad's expressions), with clang and libFuzzer under the sanitizers; not part of
