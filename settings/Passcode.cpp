@@ -5,12 +5,12 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "interface/AppSettingManager.h"
+#include "interface/MessageAlert.h"
 #include "settings/PasscodeStore.h"
 #include "settings/VlxPasscodeViewCtrl.h"
 
@@ -155,18 +155,14 @@ void Passcode::showPasscodeNotSet()
     passcodeNavCtrl_.reset();
     auto root = freshCoverRoot();
     showBG();
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Alert"), base::L("App Passcode not set."), ui::AlertControllerStyle::Alert);
     std::weak_ptr<Passcode> weak = weak_from_this();
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->notSetAlertUp_ = false;
-            self->showStep(VlxPasscodeViewCtrl::kPasscodeViewTypeNew);
-        }));
-    root->presentViewController(alert, true);
+    MessageAlert::present(*root, base::L("Alert"), base::L("App Passcode not set."), [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->notSetAlertUp_ = false;
+        self->showStep(VlxPasscodeViewCtrl::kPasscodeViewTypeNew);
+    });
 }
 
 void Passcode::touchId()

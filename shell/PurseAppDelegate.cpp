@@ -39,6 +39,7 @@
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/MessageAlert.h"
 #include "reports/TopExpenseCategoriesView.h"
 #include "settings/Passcode.h"
 #include "settings/SettingsDestinations.h"
@@ -312,11 +313,8 @@ void PurseAppDelegate::warnIfHomeIsReadOnly()
     if (unwritable.empty())
         return;
     base::log("Changes cannot be saved; these folders cannot be written:" + unwritable);
-    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Changes Cannot Be Saved"),
-        base::L("Tallibo cannot write to its folders, so the changes you make will not be kept.") + unwritable,
-        ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default));
-    alert->show();
+    MessageAlert::show(base::L("Changes Cannot Be Saved"),
+        base::L("Tallibo cannot write to its folders, so the changes you make will not be kept.") + unwritable);
 }
 
 // Settings the standard defaults could not read were dropped (and the file set aside): the user
@@ -326,12 +324,9 @@ void PurseAppDelegate::tellOfResetSettings()
     if (!base::Defaults::standard().hadUnreadableValues())
         return;
     base::log("Some settings could not be read and were reset: " + base::Defaults::standard().loadStatus().message());
-    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Settings Reset"),
+    MessageAlert::show(base::L("Settings Reset"),
         base::L("Some of your settings could not be read and were reset to their defaults. Your data is not "
-                "affected."),
-        ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default));
-    alert->show();
+                "affected."));
 }
 
 // Parked empty beyond the window's right edge; its work starts once the launch has finished.
@@ -384,17 +379,13 @@ void PurseAppDelegate::showStoreFailure(const std::string& message)
     storeFailed_ = true;
     window->setBackgroundColor(ui::Color::black());
     window->makeKeyAndVisible();
-    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Error"),
-        base::L("Your data could not be opened. The data file was left as it is.") + "\n" + message,
-        ui::AlertControllerStyle::Alert);
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default, [weakSelf](ui::AlertAction&) {
+    MessageAlert::show(base::L("Error"),
+        base::L("Your data could not be opened. The data file was left as it is.") + "\n" + message, [weakSelf] {
             auto self = weakSelf.lock();
             if (self && self->quit_)
                 self->quit_();
-        }));
-    alert->show();
+        });
 }
 
 void PurseAppDelegate::updateVersion()
@@ -534,12 +525,9 @@ base::Status PurseAppDelegate::saveContext()
 {
     auto status = stack_.saveContext();
     if (!status && window) {
-        auto alert = ui::AlertController::alertControllerWithTitle(base::L("Error"),
+        MessageAlert::show(base::L("Error"),
             base::L("Your latest changes could not be saved. The data file keeps what was saved before.") + "\n"
-                + status.message(),
-            ui::AlertControllerStyle::Alert);
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default));
-        alert->show();
+                + status.message());
     }
     return status;
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/Window.h"
+#include "interface/MessageAlert.h"
 #include "recurring/RecurringPassGate.h"
 #include "interface/AppCentral.h"
 
@@ -114,10 +115,7 @@ void removeOwnFile(const std::filesystem::path& file)
 void showAlert(const std::string& message, bool worked)
 {
     base::log(std::string("Restore alert: ") + (worked ? "success" : "failure"));
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("OK"), ui::AlertActionStyle::Cancel, [](ui::AlertAction&) { base::log("Restore alert closed"); }));
-    alert->show();
+    MessageAlert::show("", message, [] { base::log("Restore alert closed"); });
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(OpenedBackupTest, YesRestoresTheBackupAndSaysSo)
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->decimal("totalExpense").toString(), "12.5");
     ASSERT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
-    ASSERT_TRUE(driver->tap("OK"));
+    ASSERT_TRUE(driver->tap("Ok"));
     EXPECT_FALSE(std::filesystem::exists(*host::pathFromFileURL(url))) << "the Inbox copy goes";
     EXPECT_TRUE(std::filesystem::exists(backup)) << "the user's own file stays";
     EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << "no work files are left";
@@ -133,7 +133,7 @@ TEST_F(OpenedBackupTest, RenamedAccountsAreNamedInTheAlert)
     auto expected = RestoreBackupProcess::successMessage() + "\n\n"
         + RestoreBackedUpData::renamedAccountsMessage({ { "Savings", "Savings (2)" } });
     EXPECT_TRUE(driver->find(expected)) << driver->dumpTree();
-    ASSERT_TRUE(driver->tap("OK"));
+    ASSERT_TRUE(driver->tap("Ok"));
 }
 
 // While a recurring pass runs the restore waits for it, behind its progress view; then it runs.
@@ -157,7 +157,7 @@ TEST_F(OpenedBackupTest, TheRestoreAndTheRecurringPassesDoNotOverlap)
     waitForRestore();
     EXPECT_FALSE(RestoreBackupProcess::instance().isRestoring());
     EXPECT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
-    ASSERT_TRUE(driver->tap("OK"));
+    ASSERT_TRUE(driver->tap("Ok"));
 }
 
 // Damaged or hostile files: the failure alert, and the store as it was.
@@ -180,7 +180,7 @@ TEST_F(OpenedBackupTest, AFileThatIsNoBackupChangesNothingAndSaysSo)
         waitForRestore();
         EXPECT_TRUE(driver->find(RestoreBackedUpData::failureMessage())) << name;
         EXPECT_FALSE(driver->find(RestoreBackupProcess::successMessage())) << name;
-        ASSERT_TRUE(driver->tap("OK")) << name;
+        ASSERT_TRUE(driver->tap("Ok")) << name;
         EXPECT_EQ(accountNames(), before) << name;
         EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << name;
     }
