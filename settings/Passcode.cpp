@@ -120,18 +120,37 @@ VlxPasscodeViewCtrl* Passcode::passcodeScreen() const
     return dynamic_cast<VlxPasscodeViewCtrl*>(passcodeNavCtrl_->topViewController());
 }
 
+void Passcode::lockFor(LockPolicy::Moment moment)
+{
+    show(LockPolicy::whatToShow(moment));
+}
+
 void Passcode::validateApplicationPasscodeSettings()
 {
-    // A lock whose state cannot be read stays on and asks.
-    if (PasscodeStore::lockState() != PasscodeStore::LockState::Off) {
+    show(LockPolicy::passcodeCheck(AppSettingManager::isTouchIDOn(), PasscodeStore::lockState()));
+}
+
+void Passcode::show(LockPolicy::Show what)
+{
+    switch (what) {
+    case LockPolicy::Show::Unchanged:
+        return;
+    case LockPolicy::Show::Nothing:
+        hideBG();
+        return;
+    case LockPolicy::Show::BiometricCover:
+        showBG();
+        return;
+    case LockPolicy::Show::Biometric:
+        touchId();
+        return;
+    case LockPolicy::Show::PasscodeScreen:
         showStep(VlxPasscodeViewCtrl::kPasscodeViewTypeLogin);
         return;
-    }
-    if (AppSettingManager::isTouchIDOn()) {
+    case LockPolicy::Show::PasscodeNotSet:
         showPasscodeNotSet();
         return;
     }
-    hideBG();
 }
 
 // Each call makes a new step in a new navigation controller; what showed in the cover goes.
@@ -206,12 +225,10 @@ void Passcode::touchId()
         });
 }
 
+// Biometrics could not unlock: the passcode side takes over, as with biometric unlock on.
 void Passcode::fallBack()
 {
-    if (PasscodeStore::lockState() != PasscodeStore::LockState::Off)
-        showStep(VlxPasscodeViewCtrl::kPasscodeViewTypeLogin);
-    else
-        showPasscodeNotSet();
+    show(LockPolicy::passcodeCheck(true, PasscodeStore::lockState()));
 }
 
 void Passcode::lift()

@@ -41,6 +41,7 @@
 #include "interface/CustomThemes.h"
 #include "interface/MessageAlert.h"
 #include "reports/TopExpenseCategoriesView.h"
+#include "settings/LockPolicy.h"
 #include "settings/Passcode.h"
 #include "settings/SettingsDestinations.h"
 #include "entry/CategoryViewController.h"
@@ -357,10 +358,7 @@ void PurseAppDelegate::installBackupScreens()
 void PurseAppDelegate::lockApp()
 {
     Passcode::instance().setWindow_(window);
-    if (AppSettingManager::isTouchIDOn())
-        Passcode::instance().touchId();
-    else
-        Passcode::instance().validateApplicationPasscodeSettings();
+    Passcode::instance().lockFor(LockPolicy::Moment::Launch);
 }
 
 bool PurseAppDelegate::takeShortcutItem(const ui::LaunchOptions& options)
@@ -480,10 +478,8 @@ void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)
 {
     // The lock is up before the app is seen again: the unlock step, or with biometric unlock the
     // cover alone (the finger is asked for on return).
-    if (!storeFailed_ && AppSettingManager::isTouchIDOn())
-        Passcode::instance().showBG();
-    else if (!storeFailed_)
-        Passcode::instance().validateApplicationPasscodeSettings();
+    if (!storeFailed_)
+        Passcode::instance().lockFor(LockPolicy::Moment::Leaving);
     // The main file alone then holds every saved row, should the session end here.
     if (!storeFailed_)
         (void)stack_.checkpointStore();
@@ -494,8 +490,7 @@ void PurseAppDelegate::applicationWillEnterForeground(ui::Application&)
     if (storeFailed_)
         return;
     Passcode::instance().setWindow_(window);
-    if (AppSettingManager::isTouchIDOn())
-        Passcode::instance().touchId();
+    Passcode::instance().lockFor(LockPolicy::Moment::Returning);
 }
 
 void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)
