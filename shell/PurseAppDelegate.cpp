@@ -29,7 +29,6 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/ServiceSettings.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageTable.h"
 #include "platform/ui/Screen.h"
@@ -541,23 +540,18 @@ bool PurseAppDelegate::processURL(const std::string& url)
         return false;
     // Asked only once the app is unlocked, so the question never waits unseen beneath the lock.
     Passcode::instance().whenUnlocked([url, file = *file] {
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            "", RestoreBackupProcess::confirmationMessage(), ui::AlertControllerStyle::Alert);
-        alert->addAction(
-            ui::AlertAction::actionWithTitle("Yes", ui::AlertActionStyle::Default, [url, file](ui::AlertAction&) {
-                base::log("Restore confirmed");
+        base::log("Asked to restore an opened backup");
+        RestoreBackupProcess::askToRestore(
+            [url, file] {
                 // The restore reads a private copy of its own; the copy opened into the Inbox
                 // goes as soon as the restore ends.
                 bool started = RestoreBackupProcess::instance().restoreFromFile(
                     file, [url](const base::Status&) { host::removeInboxCopy(url); });
                 if (!started)
                     host::removeInboxCopy(url);
-            }));
-        // The copy opened into the Inbox is not kept once the question is answered, either way.
-        alert->addAction(ui::AlertAction::actionWithTitle(
-            base::L("No"), ui::AlertActionStyle::Cancel, [url](ui::AlertAction&) { host::removeInboxCopy(url); }));
-        base::log("Asked to restore an opened backup");
-        alert->show();
+            },
+            // The copy opened into the Inbox is not kept once the question is answered, either way.
+            [url] { host::removeInboxCopy(url); });
     });
     return false;
 }

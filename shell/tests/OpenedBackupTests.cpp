@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -204,6 +205,45 @@ TEST_F(OpenedBackupTest, TheQuestionWaitsUntilTheAppIsUnlocked)
     ASSERT_FALSE(Passcode::instance().isLocked());
     EXPECT_TRUE(driver->find(kQuestion));
     ASSERT_TRUE(driver->tap("No"));
+}
+
+// The question reads in the user's language on both roads to a restore: a backup opened in the
+// app (whose "Yes" used to stay in English) and one downloaded from the Drive.
+TEST_F(OpenedBackupTest, TheQuestionIsTranslatedOnBothRoads)
+{
+    auto resources = base::Paths::home() / "resources";
+    std::filesystem::create_directories(resources);
+    for (const char* shared : { "images", "interfaces", "theme_colors.json", "sounds" })
+        std::filesystem::create_symlink(std::filesystem::path(TALLIBO_RESOURCES_DIR) / shared, resources / shared);
+    std::ofstream(resources / "Localizable.json") << R"({"Yes": "Ja", "No": "Nein"})";
+    setenv("TALLIBO_RESOURCES", resources.c_str(), 1);
+    struct Unset {
+        ~Unset() { unsetenv("TALLIBO_RESOURCES"); }
+    } unset;
+
+    auto backup = makeBackup("Translated.tbk");
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        { "opened in the app", [&] { open(backup); } },
+        { "downloaded",
+            [&] {
+                auto download = base::Paths::home() / "Downloaded.tbk";
+                std::filesystem::copy_file(backup, download, std::filesystem::copy_options::overwrite_existing);
+                RestoreBackupProcess::instance().restore(download);
+                driver->pumpUntilIdle();
+            } },
+    };
+    for (const auto& [name, ask] : roads) {
+        ask();
+        ASSERT_TRUE(driver->find(kQuestion)) << name;
+        EXPECT_FALSE(driver->find("Yes")) << name;
+        EXPECT_FALSE(driver->find("No")) << name;
+        ASSERT_TRUE(driver->find("Nein")) << name;
+        ASSERT_TRUE(driver->tap("Ja")) << name;
+        driver->pumpUntilIdle();
+        waitForRestore();
+        ASSERT_TRUE(driver->find(RestoreBackupProcess::successMessage())) << name;
+        ASSERT_TRUE(driver->tap("Ok")) << name;
+    }
 }
 
 // Work folders a killed restore left are gone after the next start.
