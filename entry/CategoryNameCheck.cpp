@@ -1,8 +1,7 @@
 #include "entry/CategoryNameCheck.h"
 
 #include "platform/base/Localization.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
+#include "interface/MessageAlert.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/StringUtils.h"
 
@@ -30,9 +29,7 @@ void showAlert(Verdict verdict)
         message = base::L("Category Already exists!.");
     else
         return;
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", message);
 }
 
 } // namespace CategoryNameCheck

@@ -7,7 +7,6 @@
 #include "interface/Constants.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "interface/MessageAlert.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace entryform {
@@ -216,16 +216,12 @@ std::shared_ptr<ui::Button> makeBottomControl(const std::string& title, const st
 
 void showMessage(const std::string& message)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", message);
 }
 
 void showFailure(const std::string& what, const base::Status& status)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(what, status.message(), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show(what, status.message());
 }
 
 std::string endDateWarningMessage()
@@ -235,10 +231,7 @@ std::string endDateWarningMessage()
 
 void showEndDateWarning()
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Warning"), endDateWarningMessage(), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show(base::L("Warning"), endDateWarningMessage());
 }
 
 } // namespace entryform

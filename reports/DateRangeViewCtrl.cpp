@@ -4,13 +4,13 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
+#include "interface/MessageAlert.h"
 #include "reports/detail/ReportScreenParts.h"
 #include "store/VXDateTimeUtils.h"
 
@@ -139,10 +139,7 @@ void DateRangeViewCtrl::endDatePickerSelected()
 void DateRangeViewCtrl::saveModalView()
 {
     if (startDate_ > endDate_) {
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            "", base::L("Select an End date greater than the Start date"), ui::AlertControllerStyle::Alert);
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-        alert->show();
+        MessageAlert::show("", base::L("Select an End date greater than the Start date"));
         return;
     }
     answered_ = true;

@@ -6,7 +6,6 @@
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -18,6 +17,7 @@
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/Constants.h"
+#include "interface/MessageAlert.h"
 #include "settings/SettingsScreenStyle.h"
 #include "store/AccountManager.h"
 
@@ -239,10 +239,7 @@ void CurrencyListTableViewCtrl::didSelectRowAtIndexPath(ui::TableView& table, co
     table.reloadData();
     if (!saved) {
         base::log("The account's currency could not be saved: " + saved.message());
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            "", base::L("The currency could not be saved. Please try again."), ui::AlertControllerStyle::Alert);
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-        presentViewController(alert, true);
+        MessageAlert::present(*this, "", base::L("The currency could not be saved. Please try again."));
         return;
     }
     if (auto* navigation = navigationController())

@@ -4,13 +4,13 @@
 
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "interface/Constants.h"
+#include "interface/MessageAlert.h"
 #include "settings/CommonInfo.h"
 #include "settings/DeviceModelInfo.h"
 #include "settings/EmailSettingManager.h"
@@ -23,6 +23,15 @@ namespace {
 constexpr double kSpringSeconds = 0.5;
 constexpr double kSpringVelocity = 0.5;
 constexpr int kUnderlineTag = 9001;
+
+// From the controller on top, or from a window of its own when the app shows none.
+void showMessage(std::string title, std::string message)
+{
+    if (auto* root = Constants::currentTopViewController())
+        MessageAlert::present(*root, std::move(title), std::move(message));
+    else
+        MessageAlert::show(std::move(title), std::move(message));
+}
 
 } // namespace
 
@@ -203,25 +212,13 @@ void EmailSubscriptionView::textFieldDidEndEditing(ui::TextField& field)
 
 void EmailSubscriptionView::warningAlert()
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Warning"), base::L("Only Alphabets are allowed in the text"), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default, {}));
-    if (auto* root = Constants::currentTopViewController())
-        root->presentViewController(alert, true);
-    else
-        alert->show();
+    showMessage(base::L("Warning"), base::L("Only Alphabets are allowed in the text"));
 }
 
 void EmailSubscriptionView::notConfiguredAlert()
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Newsletter"),
-        base::L("The newsletter service is not configured, so you cannot sign up from here."),
-        ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default, {}));
-    if (auto* root = Constants::currentTopViewController())
-        root->presentViewController(alert, true);
-    else
-        alert->show();
+    showMessage(
+        base::L("Newsletter"), base::L("The newsletter service is not configured, so you cannot sign up from here."));
 }
 
 void EmailSubscriptionView::registerBtnTapped(ui::Control&)

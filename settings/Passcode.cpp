@@ -5,12 +5,12 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "interface/AppSettingManager.h"
+#include "interface/MessageAlert.h"
 #include "settings/PasscodeStore.h"
 #include "settings/VlxPasscodeViewCtrl.h"
 
@@ -120,18 +120,37 @@ VlxPasscodeViewCtrl* Passcode::passcodeScreen() const
     return dynamic_cast<VlxPasscodeViewCtrl*>(passcodeNavCtrl_->topViewController());
 }
 
+void Passcode::lockFor(LockPolicy::Moment moment)
+{
+    show(LockPolicy::whatToShow(moment));
+}
+
 void Passcode::validateApplicationPasscodeSettings()
 {
-    // A lock whose state cannot be read stays on and asks.
-    if (PasscodeStore::lockState() != PasscodeStore::LockState::Off) {
+    show(LockPolicy::passcodeCheck(AppSettingManager::isTouchIDOn(), PasscodeStore::lockState()));
+}
+
+void Passcode::show(LockPolicy::Show what)
+{
+    switch (what) {
+    case LockPolicy::Show::Unchanged:
+        return;
+    case LockPolicy::Show::Nothing:
+        hideBG();
+        return;
+    case LockPolicy::Show::BiometricCover:
+        showBG();
+        return;
+    case LockPolicy::Show::Biometric:
+        touchId();
+        return;
+    case LockPolicy::Show::PasscodeScreen:
         showStep(VlxPasscodeViewCtrl::kPasscodeViewTypeLogin);
         return;
-    }
-    if (AppSettingManager::isTouchIDOn()) {
+    case LockPolicy::Show::PasscodeNotSet:
         showPasscodeNotSet();
         return;
     }
-    hideBG();
 }
 
 // Each call makes a new step in a new navigation controller; what showed in the cover goes.
@@ -155,18 +174,14 @@ void Passcode::showPasscodeNotSet()
     passcodeNavCtrl_.reset();
     auto root = freshCoverRoot();
     showBG();
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Alert"), base::L("App Passcode not set."), ui::AlertControllerStyle::Alert);
     std::weak_ptr<Passcode> weak = weak_from_this();
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->notSetAlertUp_ = false;
-            self->showStep(VlxPasscodeViewCtrl::kPasscodeViewTypeNew);
-        }));
-    root->presentViewController(alert, true);
+    MessageAlert::present(*root, base::L("Alert"), base::L("App Passcode not set."), [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->notSetAlertUp_ = false;
+        self->showStep(VlxPasscodeViewCtrl::kPasscodeViewTypeNew);
+    });
 }
 
 void Passcode::touchId()
@@ -210,12 +225,10 @@ void Passcode::touchId()
         });
 }
 
+// Biometrics could not unlock: the passcode side takes over, as with biometric unlock on.
 void Passcode::fallBack()
 {
-    if (PasscodeStore::lockState() != PasscodeStore::LockState::Off)
-        showStep(VlxPasscodeViewCtrl::kPasscodeViewTypeLogin);
-    else
-        showPasscodeNotSet();
+    show(LockPolicy::passcodeCheck(true, PasscodeStore::lockState()));
 }
 
 void Passcode::lift()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/services/LocalAuthentication.h"
+#include "settings/LockPolicy.h"
 #include "settings/VlxPasscodeViewCtrlDelegate.h"
 
 namespace ui {
@@ -21,9 +22,9 @@ class VlxPasscodeViewCtrl;
 // the app's contents; the passcode screen, when asked for, shows inside it. The lock is lifted by
 // the right passcode, by biometrics, or by setting a passcode when none is set.
 //
-// Which way is used follows the passcode flag (PasscodeStore) and the biometric preference
-// (AppSettingManager::isTouchIDOn). When biometrics cannot run (not available, not enrolled,
-// locked out, cancelled, or the user asks for the passcode), the passcode screen is shown when
+// Which way is used, and when, is LockPolicy's to say (from the passcode flag and the biometric
+// preference); lockFor carries it out at the app's launch, on leaving and on returning. When biometrics cannot run (not
+// available, not enrolled, locked out, cancelled, or the user asks for the passcode), the passcode screen is shown when
 // the passcode lock is on; when it is off, "App Passcode not set." is shown once and the
 // set-passcode flow follows, which lifts the lock when the new passcode is stored. A fresh
 // unlock step is made each time the lock shows. Main thread; one object for the process.
@@ -35,7 +36,9 @@ public:
     void setWindow_(const std::shared_ptr<ui::Window>& window);
     void showBG();
     void hideBG();
-    // Puts the unlock step up when the passcode lock is on (see the class comment otherwise).
+    // Puts up what LockPolicy says for `moment`.
+    void lockFor(LockPolicy::Moment moment);
+    // Puts the unlock step up when the passcode lock is on (LockPolicy::passcodeCheck otherwise).
     void validateApplicationPasscodeSettings();
     // Starts a biometric unlock behind the cover.
     void touchId();
@@ -60,6 +63,7 @@ private:
     Passcode() = default;
     void ensureCover();
     void fallBack();
+    void show(LockPolicy::Show what);
     void showStep(const char* type);
     void showPasscodeNotSet();
     void lift();

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/base/Localization.h"
-#include "platform/ui/AlertController.h"
+#include "interface/MessageAlert.h"
 
 namespace {
 
@@ -77,10 +77,7 @@ bool SettingsDestinations::openPopup(
 
 void SettingsDestinations::showUnavailable()
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        "", base::L("This screen is not available yet. Nothing was changed."), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", base::L("This screen is not available yet. Nothing was changed."));
 }
 
 void SettingsDestinations::reset()

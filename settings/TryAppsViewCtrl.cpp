@@ -6,8 +6,7 @@
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
+#include "interface/MessageAlert.h"
 #include "settings/SettingsScreenStyle.h"
 
 namespace {
@@ -76,8 +75,5 @@ void TryAppsViewCtrl::webViewDidFailNavigation(ui::WebView&, const std::string&)
     if (!loadingView_->isAnimating())
         return;
     loadingView_->stopAnimating();
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        "", base::L("The page of other apps could not be loaded."), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", base::L("The page of other apps could not be loaded."));
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/base/Localization.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/MessageAlert.h"
 #include "interface/TextContrast.h"
 #include "interface/VlxNavBarBottomLine.h"
 #include "settings/SettingsDestinations.h"
@@ -183,10 +183,7 @@ void UtilsViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::
 void UtilsViewCtrl::openAccountTransfer(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     if (AccountManager().getAccountList().size() < 2) {
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            "", base::L("For using this feature you need atleast two accounts"), ui::AlertControllerStyle::Alert);
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-        alert->show();
+        MessageAlert::show("", base::L("For using this feature you need atleast two accounts"));
         return;
     }
     auto* window = view()->window();

@@ -29,7 +29,6 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/ServiceSettings.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageTable.h"
 #include "platform/ui/Screen.h"
@@ -39,7 +38,9 @@
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/MessageAlert.h"
 #include "reports/TopExpenseCategoriesView.h"
+#include "settings/LockPolicy.h"
 #include "settings/Passcode.h"
 #include "settings/SettingsDestinations.h"
 #include "entry/CategoryViewController.h"
@@ -312,11 +313,8 @@ void PurseAppDelegate::warnIfHomeIsReadOnly()
     if (unwritable.empty())
         return;
     base::log("Changes cannot be saved; these folders cannot be written:" + unwritable);
-    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Changes Cannot Be Saved"),
-        base::L("Tallibo cannot write to its folders, so the changes you make will not be kept.") + unwritable,
-        ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default));
-    alert->show();
+    MessageAlert::show(base::L("Changes Cannot Be Saved"),
+        base::L("Tallibo cannot write to its folders, so the changes you make will not be kept.") + unwritable);
 }
 
 // Settings the standard defaults could not read were dropped (and the file set aside): the user
@@ -326,12 +324,9 @@ void PurseAppDelegate::tellOfResetSettings()
     if (!base::Defaults::standard().hadUnreadableValues())
         return;
     base::log("Some settings could not be read and were reset: " + base::Defaults::standard().loadStatus().message());
-    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Settings Reset"),
+    MessageAlert::show(base::L("Settings Reset"),
         base::L("Some of your settings could not be read and were reset to their defaults. Your data is not "
-                "affected."),
-        ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default));
-    alert->show();
+                "affected."));
 }
 
 // Parked empty beyond the window's right edge; its work starts once the launch has finished.
@@ -362,10 +357,7 @@ void PurseAppDelegate::installBackupScreens()
 void PurseAppDelegate::lockApp()
 {
     Passcode::instance().setWindow_(window);
-    if (AppSettingManager::isTouchIDOn())
-        Passcode::instance().touchId();
-    else
-        Passcode::instance().validateApplicationPasscodeSettings();
+    Passcode::instance().lockFor(LockPolicy::Moment::Launch);
 }
 
 bool PurseAppDelegate::takeShortcutItem(const ui::LaunchOptions& options)
@@ -384,17 +376,13 @@ void PurseAppDelegate::showStoreFailure(const std::string& message)
     storeFailed_ = true;
     window->setBackgroundColor(ui::Color::black());
     window->makeKeyAndVisible();
-    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Error"),
-        base::L("Your data could not be opened. The data file was left as it is.") + "\n" + message,
-        ui::AlertControllerStyle::Alert);
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default, [weakSelf](ui::AlertAction&) {
+    MessageAlert::show(base::L("Error"),
+        base::L("Your data could not be opened. The data file was left as it is.") + "\n" + message, [weakSelf] {
             auto self = weakSelf.lock();
             if (self && self->quit_)
                 self->quit_();
-        }));
-    alert->show();
+        });
 }
 
 void PurseAppDelegate::updateVersion()
@@ -489,10 +477,8 @@ void PurseAppDelegate::applicationDidEnterBackground(ui::Application&)
 {
     // The lock is up before the app is seen again: the unlock step, or with biometric unlock the
     // cover alone (the finger is asked for on return).
-    if (!storeFailed_ && AppSettingManager::isTouchIDOn())
-        Passcode::instance().showBG();
-    else if (!storeFailed_)
-        Passcode::instance().validateApplicationPasscodeSettings();
+    if (!storeFailed_)
+        Passcode::instance().lockFor(LockPolicy::Moment::Leaving);
     // The main file alone then holds every saved row, should the session end here.
     if (!storeFailed_)
         (void)stack_.checkpointStore();
@@ -503,8 +489,7 @@ void PurseAppDelegate::applicationWillEnterForeground(ui::Application&)
     if (storeFailed_)
         return;
     Passcode::instance().setWindow_(window);
-    if (AppSettingManager::isTouchIDOn())
-        Passcode::instance().touchId();
+    Passcode::instance().lockFor(LockPolicy::Moment::Returning);
 }
 
 void PurseAppDelegate::applicationDidBecomeActive(ui::Application&)
@@ -534,12 +519,9 @@ base::Status PurseAppDelegate::saveContext()
 {
     auto status = stack_.saveContext();
     if (!status && window) {
-        auto alert = ui::AlertController::alertControllerWithTitle(base::L("Error"),
+        MessageAlert::show(base::L("Error"),
             base::L("Your latest changes could not be saved. The data file keeps what was saved before.") + "\n"
-                + status.message(),
-            ui::AlertControllerStyle::Alert);
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default));
-        alert->show();
+                + status.message());
     }
     return status;
 }
@@ -558,23 +540,18 @@ bool PurseAppDelegate::processURL(const std::string& url)
         return false;
     // Asked only once the app is unlocked, so the question never waits unseen beneath the lock.
     Passcode::instance().whenUnlocked([url, file = *file] {
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            "", RestoreBackupProcess::confirmationMessage(), ui::AlertControllerStyle::Alert);
-        alert->addAction(
-            ui::AlertAction::actionWithTitle("Yes", ui::AlertActionStyle::Default, [url, file](ui::AlertAction&) {
-                base::trace("Restore confirmed");
+        base::trace("Asked to restore an opened backup");
+        RestoreBackupProcess::askToRestore(
+            [url, file] {
                 // The restore reads a private copy of its own; the copy opened into the Inbox
                 // goes as soon as the restore ends.
                 bool started = RestoreBackupProcess::instance().restoreFromFile(
                     file, [url](const base::Status&) { host::removeInboxCopy(url); });
                 if (!started)
                     host::removeInboxCopy(url);
-            }));
-        // The copy opened into the Inbox is not kept once the question is answered, either way.
-        alert->addAction(ui::AlertAction::actionWithTitle(
-            base::L("No"), ui::AlertActionStyle::Cancel, [url](ui::AlertAction&) { host::removeInboxCopy(url); }));
-        base::trace("Asked to restore an opened backup");
-        alert->show();
+            },
+            // The copy opened into the Inbox is not kept once the question is answered, either way.
+            [url] { host::removeInboxCopy(url); });
     });
     return false;
 }

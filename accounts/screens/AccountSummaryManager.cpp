@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
+#include "interface/MessageAlert.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
@@ -143,7 +144,5 @@ base::Decimal AccountSummaryManager::getCategoryAmount(const std::shared_ptr<Acc
 
 void AccountSummaryManager::showMessage(const std::string& message)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", message);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "interface/MessageAlert.h"
 #include "store/AccountManager.h"
 
 namespace {
@@ -131,9 +132,8 @@ void AccountSummaryTableView::deleteAccount(const std::shared_ptr<AccountRecord>
     if (!account)
         return;
     if (accountSummaryManager_->isDefaultAccount(account)) {
-        showAlert(base::L("Warning"),
-            base::L("You cannot remove the default account. Please select a non default account to delete"),
-            { ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Cancel) });
+        MessageAlert::show(base::L("Warning"),
+            base::L("You cannot remove the default account. Please select a non default account to delete"));
         return;
     }
     std::weak_ptr<AccountSummaryTableView> weak = std::static_pointer_cast<AccountSummaryTableView>(sharedView());

@@ -9,6 +9,7 @@
 #include "entry/VXDeciBoardView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
+#include "interface/MessageAlert.h"
 #include "interface/TextContrast.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
@@ -431,16 +432,12 @@ void AccountTransferView::didCommentsEntered(const std::string& comments)
 
 void AccountTransferView::showMessage(const std::string& message) const
 {
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", message);
 }
 
 void AccountTransferView::showFailure(const std::string& what, const base::Status& status) const
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(what, status.message(), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show(what, status.message());
 }
 
 void AccountTransferView::doneButtonTapped()

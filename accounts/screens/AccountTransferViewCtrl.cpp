@@ -11,6 +11,7 @@
 #include "entry/SelectDateViewCtrl.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/MessageAlert.h"
 #include "interface/ParentViewRefresher.h"
 #include "interface/VXBackButton.h"
 #include "platform/base/Clock.h"
@@ -372,16 +373,12 @@ void AccountTransferViewCtrl::chooseEndDate()
 
 void AccountTransferViewCtrl::showMessage(const std::string& message)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    presentViewController(alert, true);
+    MessageAlert::present(*this, "", message);
 }
 
 void AccountTransferViewCtrl::showFailure(const std::string& what, const base::Status& status)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(what, status.message(), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    presentViewController(alert, true);
+    MessageAlert::present(*this, what, status.message());
 }
 
 void AccountTransferViewCtrl::showMissingInput(const std::string& message)

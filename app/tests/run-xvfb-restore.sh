@@ -18,7 +18,7 @@ xvfb_run_privately 1 "$0" "$@"
 app_begin
 app_log_lines=80
 # The alert's buttons on the phone layout: "Yes" (right half of the two-button row) and the
-# single "OK" of the outcome alert, in window points.
+# single "Ok" of the outcome alert, in window points.
 yes_x=255
 yes_y=376
 ok_x=187

@@ -5,7 +5,6 @@
 #include "backup/screens/detail/ScreenParts.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/MessageAlert.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/SegmentedControlCommon.h"
 
@@ -27,9 +27,7 @@ constexpr double kSignInInset = 30;
 
 void showMessage(const std::string& message)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", message);
 }
 
 std::shared_ptr<CloudBackupViewController> lockScreen(const std::weak_ptr<ui::ViewController>& weak)

@@ -13,7 +13,6 @@
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "interface/MessageAlert.h"
 #include "store/AccountManager.h"
 
 namespace {
@@ -320,9 +320,7 @@ void ExportPopupView::generateCSV(std::function<void(const base::Status&, std::s
 
 void ExportPopupView::showMessage(const std::string& message)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", message);
 }
 
 ui::ViewController* ExportPopupView::currentTopViewController() const

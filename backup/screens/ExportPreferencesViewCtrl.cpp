@@ -11,12 +11,12 @@
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
+#include "interface/MessageAlert.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/VlxButton.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -318,7 +318,5 @@ void ExportPreferencesViewCtrl::generateCSV(std::function<void(const base::Statu
 
 void ExportPreferencesViewCtrl::showMessage(const std::string& message)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", message);
 }

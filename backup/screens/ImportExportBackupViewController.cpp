@@ -6,7 +6,6 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -19,6 +18,7 @@
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
+#include "interface/MessageAlert.h"
 #include "interface/TextContrast.h"
 #include "interface/TextHeight.h"
 #include "interface/VXMailViewController.h"
@@ -236,9 +236,7 @@ std::shared_ptr<ui::TableViewCell> ImportExportBackupViewController::cellForRowA
 
 void ImportExportBackupViewController::showMessage(const std::string& message)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", message);
 }
 
 void ImportExportBackupViewController::exportBackup()

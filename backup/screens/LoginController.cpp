@@ -6,9 +6,9 @@
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/services/ServiceSettings.h"
 #include "interface/AppSettingManager.h"
+#include "interface/MessageAlert.h"
 #include "interface/VXCustomAlertView.h"
 
 LoginController& LoginController::instance()
@@ -65,10 +65,7 @@ void LoginController::signIn(Completion completion)
 {
     if (auto problem = signInSetupProblem(); !problem.empty()) {
         base::log("LoginController - no sign-in client id is configured");
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            base::L("Sign-in Not Set Up"), problem, ui::AlertControllerStyle::Alert);
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Cancel));
-        alert->show();
+        MessageAlert::show(base::L("Sign-in Not Set Up"), problem);
         if (completion)
             completion(false);
         return;

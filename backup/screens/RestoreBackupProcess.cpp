@@ -19,6 +19,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/Window.h"
+#include "interface/MessageAlert.h"
 #include "recurring/RecurringPassGate.h"
 #include "interface/AppCentral.h"
 
@@ -114,10 +115,7 @@ void removeOwnFile(const std::filesystem::path& file)
 void showAlert(const std::string& message, bool worked)
 {
     base::trace(std::string("Restore alert: ") + (worked ? "success" : "failure"));
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("OK"), ui::AlertActionStyle::Cancel, [](ui::AlertAction&) { base::trace("Restore alert closed"); }));
-    alert->show();
+    MessageAlert::show("", message, [] { base::trace("Restore alert closed"); });
 }
 
 } // namespace
@@ -157,18 +155,28 @@ void RestoreBackupProcess::restore(const std::filesystem::path& file, Completion
             done(base::Status::error("not a backup file"));
         return;
     }
-    auto alert
-        = ui::AlertController::alertControllerWithTitle("", confirmationMessage(), ui::AlertControllerStyle::Alert);
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(base::L("Yes"), ui::AlertActionStyle::Default, [file, done](ui::AlertAction&) {
-            base::trace("Restore confirmed");
-            (void)RestoreBackupProcess::instance().restoreBackup(file, done);
-        }));
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(base::L("No"), ui::AlertActionStyle::Cancel, [file, done](ui::AlertAction&) {
+    askToRestore([file, done] { (void)RestoreBackupProcess::instance().restoreBackup(file, done); },
+        [file, done] {
             removeOwnFile(file);
             if (done)
                 done(base::Status::error("the user chose not to restore"));
+        });
+}
+
+void RestoreBackupProcess::askToRestore(std::function<void()> confirmed, std::function<void()> declined)
+{
+    auto alert
+        = ui::AlertController::alertControllerWithTitle("", confirmationMessage(), ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("Yes"), ui::AlertActionStyle::Default, [confirmed = std::move(confirmed)](ui::AlertAction&) {
+            base::log("Restore confirmed");
+            if (confirmed)
+                confirmed();
+        }));
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        base::L("No"), ui::AlertActionStyle::Cancel, [declined = std::move(declined)](ui::AlertAction&) {
+            if (declined)
+                declined();
         }));
     alert->show();
 }

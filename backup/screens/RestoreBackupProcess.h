@@ -27,7 +27,7 @@ public:
 };
 
 // Carries a restore from beginning to end, on its two roads: a backup file opened in the app
-// (restoreFromFile, after the caller asked), and a backup downloaded from the Drive (restore,
+// (restoreFromFile, once askToRestore had its "Yes"), and a backup downloaded from the Drive (restore,
 // which asks first). The work runs on a background thread behind a RestoreProgressView over the
 // main window, with the recurring passes held off (they wait at their gate), so the window keeps
 // drawing: a private copy of the file is made first (the user's file is never read again, nor
@@ -53,6 +53,10 @@ public:
 
     // The question asked before a restore, localised.
     static std::string confirmationMessage();
+    // Asks that question over "Yes" and "No" (localised) from a window of its own: "Yes" runs
+    // `confirmed`, "No" runs `declined`, either once the alert has gone (either may be empty). Both
+    // roads to a restore ask through here.
+    static void askToRestore(std::function<void()> confirmed, std::function<void()> declined);
     // The alert text of a restore that worked, localised.
     static std::string successMessage();
 

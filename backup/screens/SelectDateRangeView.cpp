@@ -2,9 +2,9 @@
 
 #include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/MessageAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
@@ -141,10 +141,7 @@ void SelectDateRangeView::doneButtonTapped()
     if (isClosing())
         return;
     if (selectedStartDate_ > selectedEndDate_) {
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            "", base::L("Select an End date greater than the Start date"), ui::AlertControllerStyle::Alert);
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-        alert->show();
+        MessageAlert::show("", base::L("Select an End date greater than the Start date"));
         return;
     }
     if (auto delegate = delegate_.lock())

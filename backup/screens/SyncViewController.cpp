@@ -3,9 +3,9 @@
 #include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
+#include "interface/MessageAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -80,11 +80,7 @@ void SyncViewController::dropboxLoginRefresh()
 
 void SyncViewController::dropBoxAuthentication()
 {
-    auto alert = ui::AlertController::alertControllerWithTitle("",
-        base::L("DropBox Sync is not available on this computer. Nothing was changed."),
-        ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show("", base::L("DropBox Sync is not available on this computer. Nothing was changed."));
 }
 
 int SyncViewController::numberOfRowsInSection(ui::TableView&, int)

@@ -5,6 +5,7 @@
 #include "history/HistoryController.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/MessageAlert.h"
 #include "platform/base/Log.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertController.h"
@@ -108,9 +109,7 @@ void askToDelete(
 void tellDeletionFailed(const std::string& reason)
 {
     const auto title = base::L("The transaction could not be deleted.");
-    auto alert = ui::AlertController::alertControllerWithTitle(title, reason, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    MessageAlert::show(title, reason);
     base::trace("Told: " + title + " " + reason);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "interface/MessageAlert.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 
 std::optional<base::Decimal> RecurringEditSupport::positiveAmount(const std::string& text)
@@ -61,18 +62,12 @@ std::shared_ptr<ui::TableViewCell> RecurringEditSupport::deleteCell(
 
 void RecurringEditSupport::showInvalidAmount()
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Warning"), base::L("Enter an amount greater than 0"), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default));
-    alert->show();
+    MessageAlert::show(base::L("Warning"), base::L("Enter an amount greater than 0"));
 }
 
 void RecurringEditSupport::showNotSaved(const std::string& reason)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Warning"), base::L("The change could not be saved.") + "\n" + reason, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default));
-    alert->show();
+    MessageAlert::show(base::L("Warning"), base::L("The change could not be saved.") + "\n" + reason);
 }
 
 void RecurringEditSupport::confirmDelete(const std::string& title, std::function<void()> confirmed)

@@ -8,12 +8,12 @@
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "interface/MessageAlert.h"
 #include "recurring/screens/RecurEndDateViewFactory.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 
@@ -114,10 +114,7 @@ void RecurringEndDateViewCtrl::saveSelectCategory()
         return;
     }
     if (startDate_ && *startDate_ > *selectedDate_) {
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            base::L("Warning"), base::L("Select an end date greater than start date"), ui::AlertControllerStyle::Alert);
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default));
-        alert->show();
+        MessageAlert::show(base::L("Warning"), base::L("Select an end date greater than start date"));
         return;
     }
     if (auto delegate = delegate_.lock())

@@ -104,7 +104,7 @@ TEST_F(HostileUserFilesTest, TheAppStartsWithinBoundsAndLeavesThemAsTheyWere)
             const bool toldOfReset = reader.toldOfReset && hostile.kind != HostileKind::DanglingLink;
             EXPECT_EQ(bool(driver->find("Settings Reset")), toldOfReset);
             if (driver->find("Settings Reset")) {
-                EXPECT_TRUE(driver->tap("OK"));
+                EXPECT_TRUE(driver->tap("Ok"));
             }
             // What the delivery timer does, focus loss (the widget's data is written) and quit.
             (void)services::LocalNotificationCenter::current().deliverDueNotifications();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -107,7 +108,7 @@ TEST_F(OpenedBackupTest, YesRestoresTheBackupAndSaysSo)
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->decimal("totalExpense").toString(), "12.5");
     ASSERT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
-    ASSERT_TRUE(driver->tap("OK"));
+    ASSERT_TRUE(driver->tap("Ok"));
     EXPECT_FALSE(std::filesystem::exists(*host::pathFromFileURL(url))) << "the Inbox copy goes";
     EXPECT_TRUE(std::filesystem::exists(backup)) << "the user's own file stays";
     EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << "no work files are left";
@@ -133,7 +134,7 @@ TEST_F(OpenedBackupTest, RenamedAccountsAreNamedInTheAlert)
     auto expected = RestoreBackupProcess::successMessage() + "\n\n"
         + RestoreBackedUpData::renamedAccountsMessage({ { "Savings", "Savings (2)" } });
     EXPECT_TRUE(driver->find(expected)) << driver->dumpTree();
-    ASSERT_TRUE(driver->tap("OK"));
+    ASSERT_TRUE(driver->tap("Ok"));
 }
 
 // While a recurring pass runs the restore waits for it, behind its progress view; then it runs.
@@ -157,7 +158,7 @@ TEST_F(OpenedBackupTest, TheRestoreAndTheRecurringPassesDoNotOverlap)
     waitForRestore();
     EXPECT_FALSE(RestoreBackupProcess::instance().isRestoring());
     EXPECT_TRUE(driver->find(RestoreBackupProcess::successMessage()));
-    ASSERT_TRUE(driver->tap("OK"));
+    ASSERT_TRUE(driver->tap("Ok"));
 }
 
 // Damaged or hostile files: the failure alert, and the store as it was.
@@ -180,7 +181,7 @@ TEST_F(OpenedBackupTest, AFileThatIsNoBackupChangesNothingAndSaysSo)
         waitForRestore();
         EXPECT_TRUE(driver->find(RestoreBackedUpData::failureMessage())) << name;
         EXPECT_FALSE(driver->find(RestoreBackupProcess::successMessage())) << name;
-        ASSERT_TRUE(driver->tap("OK")) << name;
+        ASSERT_TRUE(driver->tap("Ok")) << name;
         EXPECT_EQ(accountNames(), before) << name;
         EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << name;
     }
@@ -204,6 +205,45 @@ TEST_F(OpenedBackupTest, TheQuestionWaitsUntilTheAppIsUnlocked)
     ASSERT_FALSE(Passcode::instance().isLocked());
     EXPECT_TRUE(driver->find(kQuestion));
     ASSERT_TRUE(driver->tap("No"));
+}
+
+// The question reads in the user's language on both roads to a restore: a backup opened in the
+// app (whose "Yes" used to stay in English) and one downloaded from the Drive.
+TEST_F(OpenedBackupTest, TheQuestionIsTranslatedOnBothRoads)
+{
+    auto resources = base::Paths::home() / "resources";
+    std::filesystem::create_directories(resources);
+    for (const char* shared : { "images", "interfaces", "theme_colors.json", "sounds" })
+        std::filesystem::create_symlink(std::filesystem::path(TALLIBO_RESOURCES_DIR) / shared, resources / shared);
+    std::ofstream(resources / "Localizable.json") << R"({"Yes": "Ja", "No": "Nein"})";
+    setenv("TALLIBO_RESOURCES", resources.c_str(), 1);
+    struct Unset {
+        ~Unset() { unsetenv("TALLIBO_RESOURCES"); }
+    } unset;
+
+    auto backup = makeBackup("Translated.tbk");
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        { "opened in the app", [&] { open(backup); } },
+        { "downloaded",
+            [&] {
+                auto download = base::Paths::home() / "Downloaded.tbk";
+                std::filesystem::copy_file(backup, download, std::filesystem::copy_options::overwrite_existing);
+                RestoreBackupProcess::instance().restore(download);
+                driver->pumpUntilIdle();
+            } },
+    };
+    for (const auto& [name, ask] : roads) {
+        ask();
+        ASSERT_TRUE(driver->find(kQuestion)) << name;
+        EXPECT_FALSE(driver->find("Yes")) << name;
+        EXPECT_FALSE(driver->find("No")) << name;
+        ASSERT_TRUE(driver->find("Nein")) << name;
+        ASSERT_TRUE(driver->tap("Ja")) << name;
+        driver->pumpUntilIdle();
+        waitForRestore();
+        ASSERT_TRUE(driver->find(RestoreBackupProcess::successMessage())) << name;
+        ASSERT_TRUE(driver->tap("Ok")) << name;
+    }
 }
 
 // Work folders a killed restore left are gone after the next start.

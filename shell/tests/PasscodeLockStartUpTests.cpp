@@ -107,11 +107,11 @@ TEST_F(PasscodeLockStartUpTest, ADamagedSettingsFileStillStartsLocked)
     ASSERT_TRUE(base::Defaults::standard().hadUnreadableValues()) << "the settings file was read as damaged";
     ASSERT_TRUE(Passcode::instance().isLocked());
     ASSERT_TRUE(Passcode::instance().passcodeScreen());
-    EXPECT_FALSE(driver->tap("OK").isOk()) << "the settings alert waits beneath the lock";
+    EXPECT_FALSE(driver->tap("Ok").isOk()) << "the settings alert waits beneath the lock";
     type("4827");
     EXPECT_FALSE(Passcode::instance().isLocked());
     EXPECT_TRUE(driver->find("Settings Reset")) << driver->dumpTree();
-    ASSERT_TRUE(driver->tap("OK").isOk()) << "the settings alert is answered once the lock is gone";
+    ASSERT_TRUE(driver->tap("Ok").isOk()) << "the settings alert is answered once the lock is gone";
     ASSERT_TRUE(driver->pumpUntilIdle());
 }
 

@@ -438,9 +438,9 @@ TEST_F(StartUpTest, AStoreThatCannotBeOpenedIsReportedAndLeftUntouched)
     launch("iPhone 6");
     EXPECT_TRUE(delegate->hasFatalStoreError());
     EXPECT_FALSE(delegate->rootViewCtrl_);
-    ASSERT_TRUE(driver->find("OK"));
+    ASSERT_TRUE(driver->find("Ok"));
     EXPECT_EQ(quitRequests, 0);
-    ASSERT_TRUE(driver->tap("OK"));
+    ASSERT_TRUE(driver->tap("Ok"));
     EXPECT_EQ(quitRequests, 1);
 
     // Resigning active and quitting write nothing; the file is as it was.
@@ -536,7 +536,7 @@ TEST_F(StartUpTest, TheInboxCopyGoesOnceTheRestoreQuestionIsAnswered)
         if (std::string(answer) == "Yes") {
             // Not a backup: the restore says so.
             ASSERT_TRUE(driver->find(RestoreBackedUpData::failureMessage()));
-            ASSERT_TRUE(driver->tap("OK"));
+            ASSERT_TRUE(driver->tap("Ok"));
         }
     }
     EXPECT_TRUE(std::filesystem::exists(backup)) << "the user's own file stays";
@@ -710,7 +710,7 @@ TEST_F(StartUpTest, DamagedSettingsAreReportedAndDoNotReseedTheCategories)
     EXPECT_TRUE(driver->find("Settings Reset"));
     EXPECT_EQ(categoryCounts<ExpenseCategoryControl>(), expenses);
     EXPECT_FALSE(ExpenseCategoryControl().get("Pizza"));
-    ASSERT_TRUE(driver->tap("OK"));
+    ASSERT_TRUE(driver->tap("Ok"));
     EXPECT_FALSE(driver->find("Settings Reset"));
 }
 
@@ -730,7 +730,7 @@ TEST_F(StartUpTest, AHomeThatCannotBeWrittenIsReportedAtStart)
     launch("iPhone 6");
     waitForBackgroundWork();
     EXPECT_TRUE(driver->find("Changes Cannot Be Saved"));
-    ASSERT_TRUE(driver->tap("OK"));
+    ASSERT_TRUE(driver->tap("Ok"));
     EXPECT_FALSE(driver->find("Changes Cannot Be Saved"));
     shutDown();
     std::filesystem::remove(settings);

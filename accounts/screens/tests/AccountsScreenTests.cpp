@@ -295,7 +295,7 @@ TEST_F(AccountsScreen, SwipesSetTheDefaultAndTheDefaultCannotBeDeleted)
     ASSERT_TRUE(driver.tapTag(1 + AccountSwipeTableViewCell::kDeleteTagBase).isOk());
     driver.pumpUntilIdle();
     EXPECT_TRUE(driver.find("You cannot remove the default account. Please select a non default account to delete"));
-    ASSERT_TRUE(driver.tap("OK").isOk());
+    ASSERT_TRUE(driver.tap("Ok").isOk());
     driver.pumpUntilIdle();
     EXPECT_EQ(order(), "Home 0, Bank 1");
 

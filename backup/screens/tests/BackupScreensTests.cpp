@@ -257,7 +257,7 @@ TEST_F(BackupScreensTest, AFailedUploadIsToldAndThePaneSettles)
     EXPECT_TRUE(driver.find("The backup could not be uploaded. Please try again."));
     EXPECT_EQ(screen->backupView()->backupDetailLabel_->text(), "Backup Now");
     EXPECT_TRUE(backupsOnDrive().empty());
-    ASSERT_TRUE(driver.tap("OK").isOk());
+    ASSERT_TRUE(driver.tap("Ok").isOk());
 }
 
 // The pictures to look at, in a light and a dark theme, on a phone and a tablet.

@@ -95,7 +95,7 @@ TEST_F(CloudBackupServiceTest, SignInBackUpListRestoreAndSignOut)
     ASSERT_TRUE(waitFor([] { return !RestoreBackupProcess::instance().isRestoring(); }));
     EXPECT_EQ(accountNames(), std::set<std::string> { "Trip" });
     ASSERT_TRUE(driver.find(RestoreBackupProcess::successMessage()));
-    ASSERT_TRUE(driver.tap("OK").isOk());
+    ASSERT_TRUE(driver.tap("Ok").isOk());
     EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped")) << "the download is gone";
 
     Answers signedOut;

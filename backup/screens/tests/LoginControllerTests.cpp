@@ -110,7 +110,7 @@ TEST_F(LoginControllerTest, SignInWithoutAClientIdSaysWhatIsMissingAndWhere)
     EXPECT_NE(tree.find((base::Paths::preferences() / "standard.json").string()), std::string::npos) << tree;
     EXPECT_NE(tree.find("servicesSignInClientId"), std::string::npos) << tree;
     EXPECT_TRUE(driver.snapshot("sign-in-without-client-id.png").isOk());
-    ASSERT_TRUE(driver.tap("OK").isOk());
+    ASSERT_TRUE(driver.tap("Ok").isOk());
 
     // With a client id there is nothing to say.
     cloud.configureSettings();
