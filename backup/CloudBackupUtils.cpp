@@ -92,12 +92,6 @@ int CloudBackupUtils::getNumberOfDaysPerMonth()
     return base::Calendar::current().daysInMonth(getCurrentDate());
 }
 
-int CloudBackupUtils::daysBetweenDate(base::Date first, base::Date second)
-{
-    auto calendar = base::Calendar::current();
-    return calendar.daysBetween(calendar.startOfDay(first), calendar.startOfDay(second));
-}
-
 std::optional<std::string> CloudBackupUtils::getLastSuccessfulBackupDate(std::int64_t backupDay)
 {
     auto last = CloudBackupSettingManager::getLastSuccessfulBackupDate();

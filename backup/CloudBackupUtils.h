@@ -28,9 +28,6 @@ public:
     static std::optional<RestoreFileData> getFileDataFromFile(std::string_view fileName);
     // Days in the month of the shifted current date.
     static int getNumberOfDaysPerMonth();
-    // Whole days from the start of the first date's day to the start of the second's; negative
-    // when the second lies before the first.
-    static int daysBetweenDate(base::Date first, base::Date second);
     // The next backup's date, "dd-MMM-yyyy" in the device zone: the last successful backup plus a
     // week (backup day 1) or a month (2), "" for any other day; nothing before the first backup.
     static std::optional<std::string> getLastSuccessfulBackupDate(std::int64_t backupDay);

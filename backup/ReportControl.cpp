@@ -58,7 +58,8 @@ Period periodFor(const std::string& name, base::Date startDate, base::Date endDa
         auto bounds = utils.getFinancialYearStartEndForDate(now, validate);
         return { false, bounds.startDate, bounds.endDate, bounds.datestring };
     }
-    return { false, utils.stripTimeFromDate(startDate), utils.stripTimeFromDate(utils.addDays(1, endDate)),
+    auto calendar = base::Calendar::current();
+    return { false, calendar.startOfDay(startDate), calendar.startOfNextDay(endDate),
         utils.mediumStringFromDate(startDate) + " - " + utils.mediumStringFromDate(endDate) };
 }
 
@@ -228,7 +229,7 @@ KindRows fetchRows(
         return {};
     data::FetchRequest request { entity };
     if (!period.isEverything) {
-        const auto start = VXDateTimeUtils().stripTimeFromDate(period.start);
+        const auto start = base::Calendar::current().startOfDay(period.start);
         request.setPredicate(
             data::Predicate::format("account = %@ AND date >= %@ AND date < %@", { account, start, period.end }));
     } else if (!StorePreferences::canShowUpcomingTransactions()) {
@@ -257,9 +258,8 @@ public:
     {
         if (hasDay_ && !(date < dayStart_) && date < dayEnd_)
             return text_;
-        // A day is 23 to 25 hours long, so 30 hours on lies in the next one.
         dayStart_ = calendar_.startOfDay(date);
-        dayEnd_ = calendar_.startOfDay(base::Date(dayStart_.timeIntervalSince1970() + 30 * 3600));
+        dayEnd_ = calendar_.startOfNextDay(date);
         text_ = withoutCommas(formatter_.stringFromDate(date));
         hasDay_ = true;
         return text_;

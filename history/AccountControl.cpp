@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "store/AccountManager.h"
@@ -79,8 +80,9 @@ std::optional<PeriodBounds> AccountControl::getStartEndDate(base::Date date, int
     VXDateTimeUtils utils;
     switch (filterType) {
     case 0: {
-        auto start = utils.stripTimeFromDate(date);
-        return PeriodBounds { start, utils.stripTimeFromDate(utils.addDays(1, start)), utils.stringFromDate(start) };
+        auto calendar = base::Calendar::current();
+        auto start = calendar.startOfDay(date);
+        return PeriodBounds { start, calendar.startOfNextDay(date), utils.stringFromDate(start) };
     }
     case 1:
         return utils.getMonthStartEndForDate(date, ValidateWithCurrentDate::No);

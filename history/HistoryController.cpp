@@ -6,6 +6,7 @@
 
 #include "accounts/AmountFormatter.h"
 #include "history/RecentTransactionControl.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Dispatch.h"
@@ -55,7 +56,7 @@ base::Date step(base::Date date, int filterType, int direction)
 
 base::Date startOfToday()
 {
-    return VXDateTimeUtils().stripTimeFromDate(base::Clock::now());
+    return base::Calendar::current().startOfDay(base::Clock::now());
 }
 
 // Deletes `row` with `Control` on the global queue, saves, refreshes the account's recent
@@ -292,8 +293,7 @@ bool HistoryController::updateHistoryForDate(base::Date date) const
         (void)AutoTransactionController().updateRecurringTrans();
     if (showUpcoming)
         return true;
-    VXDateTimeUtils utils;
-    return utils.stripTimeFromDate(utils.addDays(1, date)) <= startOfToday();
+    return base::Calendar::current().startOfNextDay(date) <= startOfToday();
 }
 
 bool HistoryController::updateHistoryForWeek(base::Date date) const
@@ -302,7 +302,7 @@ bool HistoryController::updateHistoryForWeek(base::Date date) const
         return true;
     VXDateTimeUtils utils;
     auto week = utils.getWeekStartDateAndEndDateForDate(utils.addDays(7, date), ValidateWithCurrentDate::Yes);
-    return utils.stripTimeFromDate(week.startDate) <= startOfToday();
+    return base::Calendar::current().startOfDay(week.startDate) <= startOfToday();
 }
 
 bool HistoryController::updateHistoryForMonth(base::Date date) const
@@ -310,7 +310,7 @@ bool HistoryController::updateHistoryForMonth(base::Date date) const
     if (AutoTransactionController::canShowUpcomingTransactions())
         return true;
     VXDateTimeUtils utils;
-    return utils.resetDayForDate(utils.stripTimeFromDate(utils.addMonths(1, date))) <= startOfToday();
+    return utils.resetDayForDate(base::Calendar::current().startOfDay(utils.addMonths(1, date))) <= startOfToday();
 }
 
 bool HistoryController::updateaHistoryForYear(base::Date date) const

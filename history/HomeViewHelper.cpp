@@ -1,5 +1,6 @@
 #include "history/HomeViewHelper.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "store/VXDateTimeUtils.h"
 
@@ -36,10 +37,11 @@ bool HomeViewHelper::enableButton(base::Date date, int filterType) const
 {
     // Only a next period that has begun by today may be shown.
     VXDateTimeUtils utils;
-    const auto today = utils.stripTimeFromDate(base::Clock::now());
+    auto calendar = base::Calendar::current();
+    const auto today = calendar.startOfDay(base::Clock::now());
     switch (filterType) {
     case 0:
-        return utils.stripTimeFromDate(utils.addDays(1, date)) <= today;
+        return calendar.startOfNextDay(date) <= today;
     case 1:
         return utils.getMonthStartEndForDate(date, ValidateWithCurrentDate::No).endDate <= today;
     case 2:

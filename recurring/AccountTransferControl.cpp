@@ -1,5 +1,6 @@
 #include "recurring/AccountTransferControl.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "recurring/RepeatTypeCalculator.h"
@@ -139,7 +140,7 @@ recurring::detail::CatchUpSteps AccountTransferControl::stepsFor(
         auto endDate = recurring::detail::endDateOf(*transfer);
         if (!endDate)
             return recurring::detail::BookingWindow { now, std::nullopt };
-        auto afterEnd = recurring::detail::startOfNextDay(*endDate);
+        auto afterEnd = base::Calendar::current().startOfNextDay(*endDate);
         if (*endDate < now) {
             transfer->setValue("expired", 1);
             changed = true;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "interface/AppFrame.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/data/Context.h"
@@ -74,9 +75,9 @@ PieChartValueBuilder::PieChartValueBuilder(std::weak_ptr<AppFrame> rootViewCtrl)
 
 PieChartData PieChartValueBuilder::getIncomeExpenseForDay(base::Date date, const std::string& incomeExpense) const
 {
-    VXDateTimeUtils utils;
-    auto start = utils.stripTimeFromDate(date);
-    auto end = utils.stripTimeFromDate(utils.addDays(1, start));
+    auto calendar = base::Calendar::current();
+    auto start = calendar.startOfDay(date);
+    auto end = calendar.startOfNextDay(date);
     auto now = base::Clock::now();
     if (capUnlessUpcoming() == ValidateWithCurrentDate::Yes && end > now)
         end = now;

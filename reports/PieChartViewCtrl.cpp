@@ -5,6 +5,7 @@
 #include "interface/AppTheme.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/VlxSegmentControl.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -282,11 +283,11 @@ void PieChartViewCtrl::timeLineSegmentAction(int segment)
 {
     if (segment < 0 || segment > 3)
         return;
-    VXDateTimeUtils utils;
     const auto now = base::Clock::now();
     auto& date = dateOfKind(segment);
-    if (utils.stripTimeFromDate(date) > utils.stripTimeFromDate(now))
-        date = utils.stripTimeFromDate(now);
+    auto calendar = base::Calendar::current();
+    if (calendar.startOfDay(date) > calendar.startOfDay(now))
+        date = calendar.startOfDay(now);
     bool* flags[] = { &dayTab_, &weekTab_, &monthTab_, &yearTab_ };
     const bool again = *flags[segment];
     for (auto* flag : flags)

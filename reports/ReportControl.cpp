@@ -1,5 +1,6 @@
 #include "reports/ReportControl.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/data/Context.h"
@@ -160,7 +161,7 @@ std::vector<TopReportMonthRecord> ReportControl::getExpenseReportsForCategory(
 TimelineTotals ReportControl::calculateTimelineReportsForAccount(
     const std::shared_ptr<AccountRecord>& account, base::Date startDate, base::Date endDate) const
 {
-    const auto start = VXDateTimeUtils().stripTimeFromDate(startDate);
+    const auto start = base::Calendar::current().startOfDay(startDate);
     TimelineTotals totals;
     const std::string inPeriod = "date >= %@ and date < %@";
     totals.income = sumWhere(Kind::Income, inPeriod, { start, endDate }, account);

@@ -1,5 +1,6 @@
 #include "reports/ReportPeriod.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "store/VXDateTimeUtils.h"
 
@@ -26,9 +27,10 @@ base::Date ReportPeriod::nextPeriodStart(ReportPeriodKind kind, base::Date date)
     const auto open = ValidateWithCurrentDate::No;
     switch (kind) {
     case ReportPeriodKind::Day:
-        return utils.stripTimeFromDate(utils.addDays(1, utils.stripTimeFromDate(date)));
+        return base::Calendar::current().startOfNextDay(date);
     case ReportPeriodKind::Week:
-        return utils.stripTimeFromDate(utils.addDays(7, utils.getWeekStartDateAndEndDateForDate(date, open).startDate));
+        return base::Calendar::current().startOfDay(
+            utils.addDays(7, utils.getWeekStartDateAndEndDateForDate(date, open).startDate));
     case ReportPeriodKind::Month:
         return utils.getMonthStartEndForDate(date, open).endDate;
     case ReportPeriodKind::Year:
@@ -41,12 +43,12 @@ base::Date ReportPeriod::nextPeriodStart(ReportPeriodKind kind, base::Date date)
 
 bool ReportPeriod::canStepForward(ReportPeriodKind kind, base::Date date)
 {
-    VXDateTimeUtils utils;
-    return utils.stripTimeFromDate(nextPeriodStart(kind, date)) <= utils.stripTimeFromDate(base::Clock::now());
+    auto calendar = base::Calendar::current();
+    return calendar.startOfDay(nextPeriodStart(kind, date)) <= calendar.startOfDay(base::Clock::now());
 }
 
 bool ReportPeriod::isToday(base::Date date)
 {
-    VXDateTimeUtils utils;
-    return utils.stripTimeFromDate(date) == utils.stripTimeFromDate(base::Clock::now());
+    auto calendar = base::Calendar::current();
+    return calendar.startOfDay(date) == calendar.startOfDay(base::Clock::now());
 }

@@ -3,6 +3,7 @@
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/NavBarTitleLabel.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
@@ -166,8 +167,9 @@ void TimeLineReportViewCtrl::updateView()
 void TimeLineReportViewCtrl::showPeriod(int kind, base::Date& date)
 {
     VXDateTimeUtils utils;
-    const auto today = utils.stripTimeFromDate(base::Clock::now());
-    if (utils.stripTimeFromDate(date) > today)
+    auto calendar = base::Calendar::current();
+    const auto today = calendar.startOfDay(base::Clock::now());
+    if (calendar.startOfDay(date) > today)
         date = today;
     const auto capped = ValidateWithCurrentDate::Yes;
     PeriodBounds bounds;
@@ -212,10 +214,9 @@ void TimeLineReportViewCtrl::enableDisableUpDownSegmentForDate(base::Date nextPe
 {
     if (!prevNextSegment_)
         return;
-    VXDateTimeUtils utils;
+    auto calendar = base::Calendar::current();
     prevNextSegment_->setHidden(false);
-    prevNextSegment_->setEnabled(
-        utils.stripTimeFromDate(nextPeriodStart) <= utils.stripTimeFromDate(base::Clock::now()), 0);
+    prevNextSegment_->setEnabled(calendar.startOfDay(nextPeriodStart) <= calendar.startOfDay(base::Clock::now()), 0);
     prevNextSegment_->setEnabled(true, 1);
 }
 
@@ -273,8 +274,7 @@ void TimeLineReportViewCtrl::showReportForDateRangeWithStartDate(base::Date star
     selectedDurationString_
         = format.stringFromDate(startDate) + " " + base::L("to") + " " + format.stringFromDate(endDate);
     // The last day counts in full, whatever time of day the picker carried.
-    VXDateTimeUtils utils;
-    const auto end = utils.stripTimeFromDate(utils.addDays(1, utils.stripTimeFromDate(endDate)));
+    const auto end = base::Calendar::current().startOfNextDay(endDate);
     calculateReportsForAccount(startDate, end);
     if (prevNextSegment_)
         prevNextSegment_->setHidden(true);

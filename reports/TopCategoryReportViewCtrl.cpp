@@ -5,6 +5,7 @@
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/NavBarTitleLabel.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
@@ -196,10 +197,10 @@ void TopCategoryReportViewCtrl::timeLineSegmentAction(int segment)
 {
     if (segment < 0 || segment > 3)
         return;
-    VXDateTimeUtils utils;
-    const auto today = utils.stripTimeFromDate(base::Clock::now());
+    auto calendar = base::Calendar::current();
+    const auto today = calendar.startOfDay(base::Clock::now());
     auto& date = dateOfKind(segment);
-    const auto day = utils.stripTimeFromDate(date);
+    const auto day = calendar.startOfDay(date);
     if (segment == 0 ? day >= today : day > today)
         date = today;
     currentSelectedTimeLine_ = segment;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
@@ -10,7 +11,6 @@
 #include "settings/EmailSettingManager.h"
 #include "settings/EmailSubscriptionView.h"
 #include "settings/MailChimpController.h"
-#include "store/VXDateTimeUtils.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ bool EmailSubscription::canShowEmailRegn()
             return false;
     }
     auto now = base::Clock::now();
-    int days = VXDateTimeUtils().getDaysBetween(usage->startDate_, now);
+    int days = base::Calendar::current().daysBetween(usage->startDate_, now);
     base::trace("Days difference of UsageData " + std::to_string(days));
     if (days > 6) {
         EmailSettingManager::initUsageData();

@@ -1,5 +1,6 @@
 #include "settings/IntroAppThemeAlert.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/ui/Screen.h"
@@ -11,8 +12,8 @@
 
 bool IntroAppThemeAlert::canShowIntro() const
 {
-    VXDateTimeUtils utils;
-    return utils.getDaysBetween(utils.dateWithYear(2022, 9, 20, 8, 0, 0), base::Clock::now()) > 3;
+    auto introduced = VXDateTimeUtils().dateWithYear(2022, 9, 20, 8, 0, 0);
+    return base::Calendar::current().daysBetween(introduced, base::Clock::now()) > 3;
 }
 
 void IntroAppThemeAlert::showIntroAlert()

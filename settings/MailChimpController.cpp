@@ -1,12 +1,12 @@
 #include "settings/MailChimpController.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/services/NewsletterClient.h"
 #include "platform/services/ServiceSettings.h"
 #include "settings/CommonInfo.h"
 #include "settings/MailChimpSettingManager.h"
-#include "store/VXDateTimeUtils.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ void MailChimpController::fill_merge_vars_dictionary(const MailChimpData& data)
 
 bool MailChimpController::canUpdateLastSeenDate() const
 {
-    return VXDateTimeUtils().getDaysBetween(MailChimpSettingManager::lastSeenDate(), base::Clock::now()) > 3;
+    return base::Calendar::current().daysBetween(MailChimpSettingManager::lastSeenDate(), base::Clock::now()) > 3;
 }
 
 void MailChimpController::update_last_seen_date()

@@ -1,6 +1,7 @@
 #include "shell/TodayExpenseClient.h"
 
 #include "accounts/AmountFormatter.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
@@ -44,12 +45,11 @@ base::Value::Dictionary TodayExpenseClient::persistedDays()
         auto date = TodayExpenseData::addDays(n, now);
         // Today's entry holds what happened up to now; a later day's holds that whole day, so the
         // widget shows its later rows too once the day has come.
-        auto until = n == 0 ? date : TodayExpenseData::stripTimeFromDate(TodayExpenseData::addDays(n + 1, now));
+        auto until = n == 0 ? date : base::Calendar::current().startOfNextDay(date);
         base::Value::Array archives;
         for (const auto& record : fillAccountDetailsForDate(date, until))
             archives.emplace_back(base::Archive::archivedData(record));
-        days.insert_or_assign(TodayExpenseData::getDateStringForDate(TodayExpenseData::stripTimeFromDate(date)),
-            base::Value(std::move(archives)));
+        days.insert_or_assign(TodayExpenseData::getDateStringForDate(date), base::Value(std::move(archives)));
     }
     return days;
 }

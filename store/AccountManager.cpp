@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "store/AccountReorderTable.h"
 #include "store/AccountTable.h"
@@ -262,7 +263,7 @@ base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>&
 
 base::Date AccountManager::totalsCountRowsBefore()
 {
-    return store::detail::BalanceDay::startOfTomorrow();
+    return base::Calendar::current().startOfNextDay(base::Clock::now());
 }
 
 base::Status AccountManager::updateAccountBalance() const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "store/RowStamps.h"
@@ -45,7 +46,7 @@ Rows fetchWhere(
 // The range query: from 00:00 of the start's day to the end, unchanged.
 HistoryResult rangeResult(Kinds kinds, base::Date start, base::Date end, const std::shared_ptr<AccountRecord>& account)
 {
-    start = VXDateTimeUtils().stripTimeFromDate(start);
+    start = base::Calendar::current().startOfDay(start);
     HistoryResult result;
     if (kinds != Kinds::ExpenseOnly)
         result.income = fetchRange(kIncomeKind, start, end, account);
@@ -119,7 +120,7 @@ data::ValueRows tableWhere(
 
 HistoryTable tableOfRange(base::Date start, base::Date end, const std::shared_ptr<AccountRecord>& account)
 {
-    start = VXDateTimeUtils().stripTimeFromDate(start);
+    start = base::Calendar::current().startOfDay(start);
     auto inRange = data::Predicate::format("account = %@ and date >= %@ and date < %@", { account, start, end });
     return { tableWhere(kIncomeKind, inRange, account), tableWhere(kExpenseKind, inRange, account), std::nullopt };
 }
@@ -134,9 +135,8 @@ HistoryTable tableOfPeriod(const PeriodBounds& bounds, const std::shared_ptr<Acc
 // A whole day: [00:00 of the date's day, 00:00 of the next day).
 PeriodBounds dayBounds(base::Date date)
 {
-    VXDateTimeUtils utils;
-    auto start = utils.stripTimeFromDate(date);
-    return { start, utils.stripTimeFromDate(utils.addDays(1, start)), utils.mediumStringFromDate(date) };
+    auto calendar = base::Calendar::current();
+    return { calendar.startOfDay(date), calendar.startOfNextDay(date), VXDateTimeUtils().mediumStringFromDate(date) };
 }
 
 // The day of the combined queries: ended at now while it runs, unless upcoming rows are shown.
@@ -175,7 +175,7 @@ HistoryResult HistoryControl::getHistoryForDateRangewithStartDate(
 HistoryResult HistoryControl::getHistoryTillDate(base::Date date, const std::shared_ptr<AccountRecord>& account) const
 {
     auto till = data::Predicate::format(
-        "date <= %@ and account = %@", { VXDateTimeUtils().stripTimeFromDate(date), account });
+        "date <= %@ and account = %@", { base::Calendar::current().startOfDay(date), account });
     HistoryResult result;
     result.income = fetchWhere(kIncomeKind, till, account);
     result.expense = fetchWhere(kExpenseKind, till, account);

@@ -1,5 +1,6 @@
 #include "store/RecurringTemplateStore.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -216,7 +217,8 @@ bool RecurringTemplateStore::setTemplateOccurrences(services::CalendarEvent& eve
     auto rule = recurrenceRuleForRecurringType(recurringType, endDate);
     int day = utils.getDayFromDate(startDate);
     bool startBooked = recurringType != "Bi-Monthly" || day == 1 || day == 15;
-    if (!rule || recurringType != "Bi-Monthly" || (startBooked && startDate == utils.stripTimeFromDate(startDate))) {
+    if (!rule || recurringType != "Bi-Monthly"
+        || (startBooked && startDate == base::Calendar::current().startOfDay(startDate))) {
         // The rule repeats the start itself.
         event.startDate = event.endDate = startDate;
         event.recurrence = std::move(rule);
@@ -226,7 +228,7 @@ bool RecurringTemplateStore::setTemplateOccurrences(services::CalendarEvent& eve
     // A Bi-Monthly rule repeats from the first 1st or 15th at 00:00 after the start; a start at
     // another time (or on another day) is no occurrence of it.
     auto ruleStart = utils.getBiMonthlyDateForDate(startDate);
-    bool ruleBooks = !endDate || ruleStart < utils.addDays(1, utils.stripTimeFromDate(*endDate));
+    bool ruleBooks = !endDate || ruleStart < base::Calendar::current().startOfNextDay(*endDate);
     if (!ruleBooks && !startBooked)
         return false;
     event.startDate = event.endDate = ruleBooks ? ruleStart : startDate;

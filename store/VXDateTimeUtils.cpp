@@ -1,10 +1,10 @@
 #include "store/VXDateTimeUtils.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "store/StorePreferences.h"
 #include "store/detail/DateText.h"
@@ -37,24 +37,6 @@ base::DateComponents firstOfMonth(int year, int month)
     return fields;
 }
 
-// The days since 1970-01-01 of a civil date (proleptic Gregorian).
-long dayNumber(int year, int month, int day)
-{
-    year -= month <= 2;
-    long era = (year >= 0 ? year : year - 399) / 400;
-    long yearOfEra = year - era * 400;
-    long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-// Seconds into the local day, fraction included.
-double secondsIntoDay(base::Date date, const base::DateComponents& fields)
-{
-    double seconds = date.timeIntervalSince1970();
-    return fields.hour * 3600.0 + fields.minute * 60.0 + fields.second + (seconds - std::floor(seconds));
-}
-
 // The leading integer of a text, as a plain "intValue" reads it: blanks, a sign, digits.
 int leadingInteger(std::string_view text)
 {
@@ -66,7 +48,7 @@ int leadingInteger(std::string_view text)
 
 PeriodBounds VXDateTimeUtils::getWeekStartDateAndEndDateForDate(base::Date date, ValidateWithCurrentDate validate) const
 {
-    auto day = stripTimeFromDate(date);
+    auto day = base::Calendar::current().startOfDay(date);
     int weekday = fieldsOf(day).weekday;
     auto start = addDays(1 - weekday, day);
     auto saturday = addDays(7 - weekday, day);
@@ -116,7 +98,7 @@ PeriodBounds VXDateTimeUtils::getFinancialYearStartEndForDate(base::Date date, V
 
 base::Date VXDateTimeUtils::stripTimeFromDate(base::Date date) const
 {
-    return store::detail::startOfDay(date);
+    return base::Calendar::current().startOfDay(date);
 }
 
 base::Date VXDateTimeUtils::addDays(int days, base::Date date) const
@@ -175,9 +157,8 @@ bool VXDateTimeUtils::isSameDay(base::Date date, base::Date otherDay) const
 
 std::array<base::Date, 2> VXDateTimeUtils::startAndEndOfDay(base::Date date) const
 {
+    auto start = base::Calendar::current().startOfDay(date);
     auto fields = fieldsOf(date);
-    fields.hour = fields.minute = fields.second = 0;
-    auto start = dateOf(fields);
     fields.hour = 23;
     fields.minute = fields.second = 59;
     return { start, dateOf(fields) };
@@ -204,21 +185,6 @@ base::Date VXDateTimeUtils::addTime(std::string_view time, base::Date date) cons
         fields.minute = leadingInteger(time.substr(colon + 1));
     }
     return dateOf(fields);
-}
-
-int VXDateTimeUtils::getDaysBetween(base::Date start, base::Date end) const
-{
-    auto from = fieldsOf(start);
-    auto to = fieldsOf(end);
-    long days = dayNumber(to.year, to.month, to.day) - dayNumber(from.year, from.month, from.day);
-    double fromTime = secondsIntoDay(start, from);
-    double toTime = secondsIntoDay(end, to);
-    // Only whole days count: a last day that is not complete is dropped, in either direction.
-    if (days > 0 && toTime < fromTime)
-        --days;
-    else if (days < 0 && toTime > fromTime)
-        ++days;
-    return static_cast<int>(days);
 }
 
 base::Date VXDateTimeUtils::dateWithYear(int year, int month, int day, int hour, int minute, int second) const

@@ -17,10 +17,12 @@ struct PeriodBounds {
     std::string datestring;
 };
 
-// The calendar arithmetic of the whole app: start of day, adding days, months and years, the
-// week (Sunday to Sunday), month, calendar-year and financial-year periods, the half-month step
-// of the "Bi-Monthly" repetition, whole-day differences and the fixed date texts. Works in the
-// local time zone with the Gregorian calendar. Stateless; any thread.
+// The app's report periods and date texts: adding days, months and years, the week (Sunday to
+// Sunday), month, calendar-year and financial-year periods, the half-month step of the
+// "Bi-Monthly" repetition and the fixed date texts. Works in the local time zone with the
+// Gregorian calendar. The start of a day, of the next day and the days between two dates are
+// base::Calendar's (startOfDay, startOfNextDay, daysBetween, calendarDaysBetween); callers use it
+// directly. Stateless; any thread.
 //
 // The cap at now: with ValidateWithCurrentDate::Yes, a period whose end lies after the current
 // instant ends at the current instant, so rows dated later today or in the future fall outside.
@@ -36,6 +38,7 @@ public:
     // 1 April to 1 April when the financial-year preference is on, else the calendar year.
     PeriodBounds getFinancialYearStartEndForDate(base::Date date, ValidateWithCurrentDate validate) const;
 
+    // base::Calendar::current().startOfDay(date); new code calls that.
     base::Date stripTimeFromDate(base::Date date) const;
     base::Date addDays(int days, base::Date date) const;
     // A day the target month lacks becomes its last day (31 January + 1 month = end of February).
@@ -59,8 +62,6 @@ public:
     // The date's day at the time "H:m" of `time`; anything but two parts split by one ":" gives
     // 00:00. Each part counts its leading digits.
     base::Date addTime(std::string_view time, base::Date date) const;
-    // Whole days from start to end, truncated toward zero; negative when end is before start.
-    int getDaysBetween(base::Date start, base::Date end) const;
     base::Date dateWithYear(int year, int month, int day, int hour, int minute, int second) const;
 
     // "%.0f" of the seconds since 1970 (the text of a row's modifiedTime); no date, no text.

@@ -21,11 +21,6 @@ std::optional<TodayExpenseData> TodayExpenseData::decode(const base::ArchiveRead
     return data;
 }
 
-base::Date TodayExpenseData::stripTimeFromDate(base::Date date)
-{
-    return base::Calendar::current().startOfDay(date);
-}
-
 std::string TodayExpenseData::getDateStringForDate(base::Date date)
 {
     // The day keys are a file format shared with the widget: Western digits whatever the locale.

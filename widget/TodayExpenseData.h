@@ -19,8 +19,6 @@ struct TodayExpenseData {
     void encode(base::ArchiveWriter& writer) const;
     static std::optional<TodayExpenseData> decode(const base::ArchiveReader& reader);
 
-    // The date's day at 00:00:00.
-    static base::Date stripTimeFromDate(base::Date date);
     // The date as "dd/MM/yyyy" in the device's time zone, with Western digits.
     static std::string getDateStringForDate(base::Date date);
     // The date plus whole days.

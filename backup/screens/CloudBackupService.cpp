@@ -12,6 +12,7 @@
 #include "backup/CloudBackupUtils.h"
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/RestoreBackupProcess.h"
+#include "platform/base/Calendar.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -286,7 +287,7 @@ bool CloudBackupService::isAutomaticBackupDue(
 void CloudBackupService::performAutoBackup(bool listingWorked, Completion completion)
 {
     auto backupDay = CloudBackupSettingManager::backupDay();
-    int days = CloudBackupUtils::daysBetweenDate(latestBackupTime_, CloudBackupUtils::getCurrentDate());
+    int days = base::Calendar::current().calendarDaysBetween(latestBackupTime_, CloudBackupUtils::getCurrentDate());
     bool due = isAutomaticBackupDue(
         listingWorked, fileArray_.size(), backupDay, days, CloudBackupUtils::getNumberOfDaysPerMonth());
     base::trace("Automatic backup " + std::string(due ? "due" : "not due") + ": listing "

@@ -169,7 +169,7 @@ void RestoreBackupProcess::askToRestore(std::function<void()> confirmed, std::fu
         = ui::AlertController::alertControllerWithTitle("", confirmationMessage(), ui::AlertControllerStyle::Alert);
     alert->addAction(ui::AlertAction::actionWithTitle(
         base::L("Yes"), ui::AlertActionStyle::Default, [confirmed = std::move(confirmed)](ui::AlertAction&) {
-            base::log("Restore confirmed");
+            base::trace("Restore confirmed");
             if (confirmed)
                 confirmed();
         }));

@@ -125,10 +125,6 @@ TEST(BackupSettings, NextBackupDateAndDayCounts)
     EXPECT_EQ(CloudBackupUtils::getLastSuccessfulBackupDate(1), "07-Feb-2024");
     EXPECT_EQ(CloudBackupUtils::getLastSuccessfulBackupDate(3), "");
 
-    EXPECT_EQ(
-        CloudBackupUtils::daysBetweenDate(calendar.date(2024, 3, 9, 23, 59), calendar.date(2024, 3, 10, 0, 1)), 1);
-    EXPECT_EQ(
-        CloudBackupUtils::daysBetweenDate(calendar.date(2024, 3, 12, 8, 0), calendar.date(2024, 3, 9, 20, 0)), -3);
     base::Clock::set(calendar.date(2024, 2, 10, 12, 0));
     EXPECT_EQ(CloudBackupUtils::getNumberOfDaysPerMonth(), 29);
 }

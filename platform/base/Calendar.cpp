@@ -1,5 +1,6 @@
 #include "platform/base/Calendar.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -58,6 +59,13 @@ namespace {
         calendar.set(UCAL_DAY_OF_YEAR, dayOfYear);
         calendar.set(UCAL_MILLISECONDS_IN_DAY, millisecondsInDay);
     }
+
+    // The local day and the wall-clock time within it: seconds since the day's midnight by the
+    // clock, fraction of a second included.
+    struct DayAndClock {
+        int julianDay = 0;
+        double clockSeconds = 0;
+    };
 
     UCalendarDateFields fieldOf(CalendarUnit unit)
     {
@@ -196,6 +204,19 @@ Date Calendar::startOfDay(Date date) const
     return impl_->changed(date, [](icu::Calendar& calendar, UErrorCode&) { resetTimeOfDay(calendar); });
 }
 
+Date Calendar::startOfNextDay(Date date) const
+{
+    return impl_->changed(date, [](icu::Calendar& calendar, UErrorCode& status) {
+        int year = calendar.get(UCAL_EXTENDED_YEAR, status);
+        int dayOfYear = calendar.get(UCAL_DAY_OF_YEAR, status);
+        // The next day's midnight, set afresh: a midnight the clocks skip resolves to where that
+        // day's clock starts, whatever time the date's own day started at.
+        calendar.clear();
+        calendar.set(UCAL_EXTENDED_YEAR, year);
+        calendar.set(UCAL_DAY_OF_YEAR, dayOfYear + 1);
+    });
+}
+
 Date Calendar::startOfWeek(Date date) const
 {
     return impl_->changed(date, [](icu::Calendar& calendar, UErrorCode& status) {
@@ -238,11 +259,36 @@ bool Calendar::isSameDay(Date left, Date right) const
 
 int Calendar::daysBetween(Date start, Date end) const
 {
-    return impl_->at(start, [&](icu::Calendar& calendar) {
-        UErrorCode status = U_ZERO_ERROR;
-        int days = calendar.fieldDifference(toUDate(end), UCAL_DATE, status);
-        return U_SUCCESS(status) ? days : 0;
-    });
+    auto dayAndClock = [this](Date date) {
+        return impl_->at(date, [&](icu::Calendar& calendar) {
+            UErrorCode status = U_ZERO_ERROR;
+            double seconds = date.timeIntervalSince1970();
+            int wholeSeconds = calendar.get(UCAL_MILLISECONDS_IN_DAY, status) / 1000;
+            return DayAndClock { calendar.get(UCAL_JULIAN_DAY, status),
+                wholeSeconds + (seconds - std::floor(seconds)) };
+        });
+    };
+    auto from = dayAndClock(start);
+    auto to = dayAndClock(end);
+    int days = to.julianDay - from.julianDay;
+    // Only whole days count: a last day whose clock time is not reached yet is dropped, in either
+    // direction.
+    if (days > 0 && to.clockSeconds < from.clockSeconds)
+        --days;
+    else if (days < 0 && to.clockSeconds > from.clockSeconds)
+        ++days;
+    return days;
+}
+
+int Calendar::calendarDaysBetween(Date start, Date end) const
+{
+    auto julianDay = [this](Date date) {
+        return impl_->at(date, [](icu::Calendar& calendar) {
+            UErrorCode status = U_ZERO_ERROR;
+            return calendar.get(UCAL_JULIAN_DAY, status);
+        });
+    };
+    return julianDay(end) - julianDay(start);
 }
 
 int Calendar::weekOfYear(Date date) const

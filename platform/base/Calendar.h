@@ -76,8 +76,13 @@ public:
     Date addingMonths(int months, Date date) const { return adding(CalendarUnit::Month, months, date); }
     Date addingYears(int years, Date date) const { return adding(CalendarUnit::Year, years, date); }
 
-    // The first moment of the date's day, week (its Sunday), month or year.
+    // The first moment of the date's day, week (its Sunday), month or year. A day starts at
+    // midnight, or where its clock starts when midnight is skipped (01:00 where the clocks go
+    // forward at midnight).
     Date startOfDay(Date date) const;
+    // The first moment of the day after the date's day, by the same rule: where the date's day
+    // ends, so [startOfDay(date), startOfNextDay(date)) holds exactly that day, 23 to 25 hours.
+    Date startOfNextDay(Date date) const;
     Date startOfWeek(Date date) const;
     Date startOfMonth(Date date) const;
     Date startOfYear(Date date) const;
@@ -85,8 +90,12 @@ public:
     int daysInMonth(Date date) const;
     bool isSameDay(Date left, Date right) const;
     // Whole calendar days from `start` to `end` with clock times compared too: 10:00 to 09:00 the
-    // next day is 0; negative when `end` is earlier.
+    // next day is 0; negative when `end` is earlier. The clock times are the wall-clock readings,
+    // so a change of the clocks between the two makes no day more or less complete.
     int daysBetween(Date start, Date end) const;
+    // Calendar days from the start's day to the end's day, clock times ignored: 23:59 to 00:01
+    // the next day is 1; negative when `end` is on an earlier day.
+    int calendarDaysBetween(Date start, Date end) const;
 
     // Week number within its week-based year, and that year: 28 December 2025, a Sunday, is in
     // week 1 of 2026.

@@ -4,11 +4,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "recurring/RecurringPassGate.h"
 #include "store/RowStamps.h"
-#include "store/VXDateTimeUtils.h"
 
 namespace recurring::detail {
 
@@ -84,8 +84,7 @@ void letOthersIn()
 
 base::Date startOfNextDay(base::Date date)
 {
-    VXDateTimeUtils utils;
-    return utils.addDays(1, utils.stripTimeFromDate(date));
+    return base::Calendar::current().startOfNextDay(date);
 }
 
 } // namespace recurring::detail

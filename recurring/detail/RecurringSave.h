@@ -40,7 +40,7 @@ struct SliceOutcome {
 // soon as a slice's save failed, true when the catch-up is done.
 bool bookInSlices(const std::shared_ptr<data::Context>& context, const std::function<SliceOutcome()>& slice);
 
-// 00:00 of the day after the date's day, in the local calendar.
+// base::Calendar::current().startOfNextDay(date), under the name older callers use.
 base::Date startOfNextDay(base::Date date);
 
 // Called between two saves of a long catch-up: gives a thread that waits for the context's

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
-#include "store/VXDateTimeUtils.h"
 #include "store/detail/Fetch.h"
 #include "store/detail/TransactionRows.h"
 #include "store/detail/UnitOfWork.h"
@@ -182,24 +182,18 @@ namespace {
 
 } // namespace
 
-base::Date BalanceDay::startOfTomorrow()
-{
-    VXDateTimeUtils utils;
-    return utils.addDays(1, utils.stripTimeFromDate(base::Clock::now()));
-}
-
 base::Date BalanceDay::boundary(const data::Context& context)
 {
     if (auto remembered = rememberedFor(context))
         return remembered->boundary;
     auto owner = std::const_pointer_cast<data::Context>(context.weak_from_this().lock());
     if (!owner)
-        return startOfTomorrow();
+        return base::Calendar::current().startOfNextDay(base::Clock::now());
     if (auto known = knownBoundary(owner))
         return known->boundary;
     // The first row counted in this context fixes the boundary, so that a deletion after
     // midnight judges the row by the same day as its insert did.
-    auto boundary = startOfTomorrow();
+    auto boundary = base::Calendar::current().startOfNextDay(base::Clock::now());
     remember(owner, boundary, false);
     return boundary;
 }
@@ -210,7 +204,7 @@ base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& con
         return base::Status::error("The store has no context");
     base::Status status;
     context->performAndWait([&] {
-        auto to = startOfTomorrow();
+        auto to = base::Calendar::current().startOfNextDay(base::Clock::now());
         auto from = knownBoundary(context);
         if (from && from->summed && from->boundary == to)
             return;
@@ -235,7 +229,7 @@ base::Status BalanceDay::recompute(const std::shared_ptr<data::Context>& context
         return base::Status::error("The store has no context");
     base::Status status;
     context->performAndWait([&] {
-        auto to = startOfTomorrow();
+        auto to = base::Calendar::current().startOfNextDay(base::Clock::now());
         if (status = sumAfresh(context, to); !status.isOk())
             return;
         status = saveWithBoundary(context, to);

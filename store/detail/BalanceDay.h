@@ -39,9 +39,6 @@ public:
     // Sums every account's totals afresh up to the current start of tomorrow and saves them; nothing
     // changes when the accounts or the boundary row cannot be read.
     [[nodiscard]] static base::Status recompute(const std::shared_ptr<data::Context>& context);
-
-    // The start of tomorrow by the clock, local time.
-    static base::Date startOfTomorrow();
 };
 
 } // namespace store::detail

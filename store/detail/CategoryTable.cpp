@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "store/RowStamps.h"
@@ -57,11 +58,11 @@ namespace {
         case 0: {
             // The day ends at now while it runs, like the longer periods: rows booked for later
             // today are not spent yet.
-            auto start = utils.stripTimeFromDate(date);
-            return { start, std::min(utils.stripTimeFromDate(utils.addDays(1, start)), base::Clock::now()) };
+            auto calendar = base::Calendar::current();
+            return { calendar.startOfDay(date), std::min(calendar.startOfNextDay(date), base::Clock::now()) };
         }
         default:
-            return { utils.stripTimeFromDate(date), date };
+            return { base::Calendar::current().startOfDay(date), date };
         }
         return { bounds.startDate, bounds.endDate };
     }

@@ -45,9 +45,4 @@ base::Date addingMonths(base::Date date, int months)
     return dateOf(fields).dateByAddingTimeInterval(fractionOf(date));
 }
 
-base::Date startOfDay(base::Date date)
-{
-    return base::Calendar::current().startOfDay(date);
-}
-
 } // namespace store::detail

@@ -20,6 +20,4 @@ base::Date addingDays(base::Date date, int days);
 // Keeps the day of month when the target month has it, else takes the month's last day.
 base::Date addingMonths(base::Date date, int months);
 
-base::Date startOfDay(base::Date date);
-
 } // namespace store::detail

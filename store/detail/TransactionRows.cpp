@@ -1,5 +1,6 @@
 #include "store/detail/TransactionRows.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "store/ReminderOffsets.h"
@@ -103,8 +104,8 @@ TransactionRows::ObjectPtr TransactionRows::newestForCategory(std::string_view c
 
 base::Decimal TransactionRows::totalForAccount(const ObjectPtr& account) const
 {
-    return sumForAccount(
-        account, data::Predicate::format("date < %@ AND account = %@", { BalanceDay::startOfTomorrow(), account }));
+    auto tomorrow = base::Calendar::current().startOfNextDay(base::Clock::now());
+    return sumForAccount(account, data::Predicate::format("date < %@ AND account = %@", { tomorrow, account }));
 }
 
 std::vector<TransactionRows::ObjectPtr> TransactionRows::recentForAccount(

@@ -145,19 +145,6 @@ TEST_P(ReportPeriods, CalendarArithmetic)
     for (const auto& c : cases)
         EXPECT_EQ(utils.logStringFromDate(c.actual), utils.logStringFromDate(c.expected)) << c.name;
 
-    struct DaysCase {
-        base::Date start, end;
-        int days;
-    };
-    const DaysCase days[] = {
-        { at(2026, 1, 10, 10), at(2026, 1, 11, 9), 0 }, { at(2026, 1, 10, 10), at(2026, 1, 11, 10), 1 },
-        { at(2026, 1, 11, 9), at(2026, 1, 10, 10), 0 }, { at(2026, 1, 12, 10), at(2026, 1, 10, 10), -2 },
-        { at(2026, 3, 28), at(2026, 3, 30), 2 }, // over the spring change in London
-    };
-    for (const auto& c : days)
-        EXPECT_EQ(utils.getDaysBetween(c.start, c.end), c.days)
-            << utils.logStringFromDate(c.start) << " to " << utils.logStringFromDate(c.end);
-
     EXPECT_EQ(utils.getMaximumDaysInMonth(at(2024, 2, 10)), 29);
     EXPECT_TRUE(utils.isSameDay(at(2026, 1, 10, 0), at(2026, 1, 10, 23, 59, 59)));
     EXPECT_FALSE(utils.isSameDay(at(2026, 1, 10), at(2026, 1, 11)));

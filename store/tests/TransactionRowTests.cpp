@@ -1,5 +1,6 @@
 #include "StoreTestSupport.h"
 
+#include "platform/base/Calendar.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
@@ -69,7 +70,7 @@ void checkBalanceRule(
 {
     auto now = base::Clock::now();
     VXDateTimeUtils utils;
-    auto tomorrow = utils.addDays(1, utils.stripTimeFromDate(now));
+    auto tomorrow = base::Calendar::current().startOfNextDay(now);
     struct Case {
         const char* name;
         base::Date date;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@ namespace {
 using base::Calendar;
 using base::CalendarUnit;
 using base::Date;
+using base::DateComponents;
 using base::TimeZone;
 
 Calendar calendarIn(const char* zone)
@@ -202,6 +205,160 @@ TEST(Calendar, CountsDaysInMonthsAndBetweenDates)
     for (const auto& c : between) {
         EXPECT_EQ(utc.daysBetween(c.start, c.end), c.days)
             << wallClock(utc, c.start) << " to " << wallClock(utc, c.end);
+    }
+}
+
+// London's clocks go forward on 29 March 2026 at 01:00 (a day of 23 hours) and back on 25 October
+// at 02:00 (25 hours); Havana's go forward at midnight on 8 March 2026, so that day starts at 01:00.
+// The cases work in the device zone, as the app does.
+TEST(Calendar, StartsDaysWhereTheirClockStarts)
+{
+    struct Case {
+        const char* zone;
+        DateComponents at;
+        double secondsLater; // past the time of `at`: to reach the second of a repeated hour
+        const char *day, *nextDay;
+    };
+    const Case cases[] = {
+        { "Europe/London", { 2026, 3, 28, 15, 0, 0 }, 0, "2026-03-28 00:00:00 +00:00 Sat",
+            "2026-03-29 00:00:00 +00:00 Sun" },
+        { "Europe/London", { 2026, 3, 29, 12, 0, 0 }, 0, "2026-03-29 00:00:00 +00:00 Sun",
+            "2026-03-30 00:00:00 +01:00 Mon" },
+        // 23:59:59 of the short day is still that day.
+        { "Europe/London", { 2026, 3, 29, 23, 59, 59 }, 0, "2026-03-29 00:00:00 +00:00 Sun",
+            "2026-03-30 00:00:00 +01:00 Mon" },
+        // The second 01:30 of 25 October, in winter time.
+        { "Europe/London", { 2026, 10, 25, 1, 30, 0 }, 3600, "2026-10-25 00:00:00 +01:00 Sun",
+            "2026-10-26 00:00:00 +00:00 Mon" },
+        { "Europe/London", { 2025, 12, 31, 23, 59, 59 }, 0, "2025-12-31 00:00:00 +00:00 Wed",
+            "2026-01-01 00:00:00 +00:00 Thu" },
+        { "Europe/London", { 2024, 2, 28, 10, 0, 0 }, 0, "2024-02-28 00:00:00 +00:00 Wed",
+            "2024-02-29 00:00:00 +00:00 Thu" },
+        { "America/Havana", { 2026, 3, 7, 18, 0, 0 }, 0, "2026-03-07 00:00:00 -05:00 Sat",
+            "2026-03-08 01:00:00 -04:00 Sun" },
+        // The day after a day that started at 01:00 starts at midnight again.
+        { "America/Havana", { 2026, 3, 8, 12, 0, 0 }, 0, "2026-03-08 01:00:00 -04:00 Sun",
+            "2026-03-09 00:00:00 -04:00 Mon" },
+    };
+    for (const auto& c : cases) {
+        base::testing::setTimeZone(c.zone);
+        auto calendar = Calendar::current();
+        Date date = calendar.date(c.at).dateByAddingTimeInterval(c.secondsLater);
+        std::string name = std::string(c.zone) + " " + wallClock(calendar, date);
+        auto start = calendar.startOfDay(date);
+        auto next = calendar.startOfNextDay(date);
+        EXPECT_EQ(wallClock(calendar, start), c.day) << name;
+        EXPECT_EQ(wallClock(calendar, next), c.nextDay) << name;
+        // Any moment of the day leads to the same start and the same end.
+        EXPECT_EQ(calendar.startOfNextDay(start), next) << name;
+        EXPECT_EQ(calendar.startOfNextDay(next.dateByAddingTimeInterval(-0.001)), next) << name;
+        EXPECT_EQ(calendar.startOfDay(next.dateByAddingTimeInterval(-0.001)), start) << name;
+    }
+}
+
+TEST(Calendar, CountsDaysAcrossClockChanges)
+{
+    struct Case {
+        const char* zone;
+        DateComponents start, end;
+        double endLater; // past the time of `end`: to reach the second of a repeated hour
+        int days, calendarDays;
+    };
+    const Case cases[] = {
+        // Clock times count, in both directions; the same in a zone without clock changes.
+        { "UTC", { 2026, 1, 10, 10 }, { 2026, 1, 11, 9 }, 0, 0, 1 },
+        { "UTC", { 2026, 1, 10, 10 }, { 2026, 1, 11, 10 }, 0, 1, 1 },
+        { "UTC", { 2026, 1, 11, 9 }, { 2026, 1, 10, 10 }, 0, 0, -1 },
+        { "UTC", { 2026, 1, 12, 10 }, { 2026, 1, 10, 10 }, 0, -2, -2 },
+        { "UTC", { 2026, 3, 28 }, { 2026, 3, 30 }, 0, 2, 2 },
+        { "Europe/London", { 2026, 1, 10, 10 }, { 2026, 1, 11, 9 }, 0, 0, 1 },
+        { "Europe/London", { 2026, 1, 10, 10 }, { 2026, 1, 11, 10 }, 0, 1, 1 },
+        { "Europe/London", { 2026, 1, 11, 9 }, { 2026, 1, 10, 10 }, 0, 0, -1 },
+        { "Europe/London", { 2026, 1, 12, 10 }, { 2026, 1, 10, 10 }, 0, -2, -2 },
+        { "Europe/London", { 2026, 3, 28 }, { 2026, 3, 30 }, 0, 2, 2 },
+        // A day of 23 hours and one of 25 are one day each.
+        { "Europe/London", { 2026, 3, 28, 12 }, { 2026, 3, 29, 12 }, 0, 1, 1 },
+        { "Europe/London", { 2026, 10, 24, 12 }, { 2026, 10, 25, 12 }, 0, 1, 1 },
+        // 24 hours and 59 minutes on, but the clock shows a minute short of the start's time.
+        { "Europe/London", { 2026, 10, 24, 12 }, { 2026, 10, 25, 11, 59 }, 0, 0, 1 },
+        // The end is the first moment after the gap, 02:00 by the clock: past the start's 01:45.
+        { "Europe/London", { 2026, 3, 26, 1, 45 }, { 2026, 3, 29, 2, 0 }, 0, 3, 3 },
+        { "Europe/London", { 2026, 3, 29, 2, 30 }, { 2026, 3, 28, 2, 30 }, 0, -1, -1 },
+        // Back to the first 01:45 of 25 October: the clock has not yet come back to 01:15.
+        { "Europe/London", { 2026, 10, 28, 1, 15 }, { 2026, 10, 25, 1, 45 }, 0, -2, -3 },
+        // The first and the second 01:30 of 25 October read the same clock time.
+        { "Europe/London", { 2026, 10, 25, 1, 30 }, { 2026, 10, 25, 1, 30 }, 3600, 0, 0 },
+        { "Europe/London", { 2026, 10, 24, 1, 30 }, { 2026, 10, 25, 1, 30 }, 3600, 1, 1 },
+        { "Europe/London", { 2026, 3, 28, 23, 59 }, { 2026, 3, 29, 0, 1 }, 0, 0, 1 },
+        { "Europe/London", { 2026, 3, 30, 0, 30 }, { 2026, 3, 28, 23, 30 }, 0, -1, -2 },
+        // From the day that starts at 01:00 to the next day's midnight.
+        { "America/Havana", { 2026, 3, 8, 1 }, { 2026, 3, 9, 0 }, 0, 0, 1 },
+        { "America/Havana", { 2026, 3, 8, 12 }, { 2026, 3, 9, 12 }, 0, 1, 1 },
+        // Two minutes over New York's spring change, and back over it.
+        { "America/New_York", { 2024, 3, 9, 23, 59 }, { 2024, 3, 10, 0, 1 }, 0, 0, 1 },
+        { "America/New_York", { 2024, 3, 12, 8, 0 }, { 2024, 3, 9, 20, 0 }, 0, -2, -3 },
+        { "America/Havana", { 2026, 3, 9, 0, 30 }, { 2026, 3, 7, 23, 30 }, 0, -1, -2 },
+    };
+    for (const auto& c : cases) {
+        base::testing::setTimeZone(c.zone);
+        auto calendar = Calendar::current();
+        Date start = calendar.date(c.start);
+        Date end = calendar.date(c.end).dateByAddingTimeInterval(c.endLater);
+        std::string name = std::string(c.zone) + " " + wallClock(calendar, start) + " to " + wallClock(calendar, end);
+        EXPECT_EQ(calendar.daysBetween(start, end), c.days) << name;
+        EXPECT_EQ(calendar.calendarDaysBetween(start, end), c.calendarDays) << name;
+    }
+
+    // Fractions of a second count in the comparison of clock times.
+    base::testing::setTimeZone("Europe/London");
+    auto london = Calendar::current();
+    Date morning = london.date(2026, 3, 28, 10).dateByAddingTimeInterval(0.5);
+    EXPECT_EQ(london.daysBetween(morning, london.date(2026, 3, 29, 10).dateByAddingTimeInterval(0.25)), 0);
+    EXPECT_EQ(london.daysBetween(morning, london.date(2026, 3, 29, 10).dateByAddingTimeInterval(0.5)), 1);
+}
+
+// The slow, obvious count: days between the two civil dates, less an incomplete last day by the
+// wall clocks the components show.
+int wallClockDaysBetween(const Calendar& calendar, Date start, Date end)
+{
+    auto dayOf = [](const DateComponents& c) {
+        std::chrono::year_month_day civil { std::chrono::year(c.year), std::chrono::month(unsigned(c.month)),
+            std::chrono::day(unsigned(c.day)) };
+        return std::chrono::sys_days(civil).time_since_epoch().count();
+    };
+    auto clockOf = [](const DateComponents& c, Date date) {
+        double seconds = date.timeIntervalSince1970();
+        return c.hour * 3600.0 + c.minute * 60.0 + c.second + (seconds - std::floor(seconds));
+    };
+    auto from = calendar.components(start);
+    auto to = calendar.components(end);
+    int days = int(dayOf(to) - dayOf(from));
+    if (days > 0 && clockOf(to, end) < clockOf(from, start))
+        return days - 1;
+    if (days < 0 && clockOf(to, end) > clockOf(from, start))
+        return days + 1;
+    return days;
+}
+
+TEST(Calendar, CountsWholeDaysByTheWallClockAroundClockChanges)
+{
+    base::testing::setTimeZone("Europe/London");
+    auto london = Calendar::current();
+    // Every quarter of an hour over the five days around each change, against every other.
+    for (Date first : { london.date(2026, 3, 27), london.date(2026, 10, 23) }) {
+        std::vector<Date> moments;
+        for (int quarter = 0; quarter < 5 * 24 * 4; ++quarter)
+            moments.push_back(first.dateByAddingTimeInterval(quarter * 900.0));
+        int mismatches = 0;
+        for (Date start : moments) {
+            for (Date end : moments) {
+                int expected = wallClockDaysBetween(london, start, end);
+                if (london.daysBetween(start, end) != expected && ++mismatches <= 5)
+                    ADD_FAILURE() << wallClock(london, start) << " to " << wallClock(london, end) << ": "
+                                  << london.daysBetween(start, end) << ", expected " << expected;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << wallClock(london, first);
     }
 }
 
