@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Log.h"
 #include "recurring/RecurringSeries.h"
 #include "recurring/RecurringTransactionsControl.h"
@@ -44,7 +45,7 @@ BookingWindow windowFor(const RecurringTransactions& recurring, base::Date now)
     auto endDate = recurring::detail::endDateOf(recurring);
     if (!endDate)
         return { yearEnd, std::nullopt };
-    return { yearEnd, recurring::detail::startOfNextDay(*endDate) };
+    return { yearEnd, base::Calendar::current().startOfNextDay(*endDate) };
 }
 
 // Books the series' occurrences after lastReccurDate that the window admits, moves
@@ -163,7 +164,7 @@ base::Status RecurringTemplateEdit::changeEndDate(
             recurring->setValue("endDate", data::Value());
         } else {
             recurring->setValue("endDate", *endDate);
-            auto cut = recurring::detail::startOfNextDay(*endDate);
+            auto cut = base::Calendar::current().startOfNextDay(*endDate);
             if (!deleteRows(recurring, cut, Generator::From::AtOrAfter))
                 return false;
             // The last booked date moves back to the series' last occurrence before the cut.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/data/FetchRequest.h"
@@ -186,7 +187,7 @@ base::Status changeEnd(const std::shared_ptr<data::Object>& recurring, std::opti
     recurring->setValue("expired", 0);
     if (!endDate)
         return base::Status();
-    auto cut = recurring::detail::startOfNextDay(*endDate);
+    auto cut = base::Calendar::current().startOfNextDay(*endDate);
     if (auto status = Generator::of(*recurring).deleteRows(recurring, cut, Generator::From::AtOrAfter, keep);
         !status.isOk())
         return status;
@@ -236,7 +237,7 @@ base::Date bookedUpTo(base::Date start, const std::string& recurringType, std::o
     auto series = RecurringSeries::make(start, recurringType);
     if (!series)
         return start;
-    auto cut = recurring::detail::startOfNextDay(*oldLast);
+    auto cut = base::Calendar::current().startOfNextDay(*oldLast);
     // The earliest occurrence at or after the cut; the one before it is the last one covered.
     auto next = series->firstAfter(cut.dateByAddingTimeInterval(-0.001));
     return next.index > 0 ? series->occurrence(next.index - 1) : start;

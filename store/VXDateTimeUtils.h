@@ -38,8 +38,6 @@ public:
     // 1 April to 1 April when the financial-year preference is on, else the calendar year.
     PeriodBounds getFinancialYearStartEndForDate(base::Date date, ValidateWithCurrentDate validate) const;
 
-    // base::Calendar::current().startOfDay(date); new code calls that.
-    base::Date stripTimeFromDate(base::Date date) const;
     base::Date addDays(int days, base::Date date) const;
     // A day the target month lacks becomes its last day (31 January + 1 month = end of February).
     base::Date addMonths(int months, base::Date date) const;

@@ -1,5 +1,6 @@
 #include "recurring/detail/RecurringGenerator.h"
 
+#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "recurring/detail/CatchUp.h"
@@ -54,7 +55,7 @@ BookingWindow RecurringGenerator::windowFor(const RecurringTransactions& recurri
     // The end date's whole day counts, whatever its time, and nothing after it.
     if (!endDate)
         return { yearEnd, std::nullopt };
-    auto afterEnd = startOfNextDay(*endDate);
+    auto afterEnd = base::Calendar::current().startOfNextDay(*endDate);
     if (*endDate < now)
         expired = true;
     else if (!(*endDate < yearEnd))
@@ -207,7 +208,7 @@ base::Status RecurringGenerator::purgeAfter(
     const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date cut) const
 {
     auto pass = RecurringPassGate::enter();
-    auto restart = VXDateTimeUtils().stripTimeFromDate(cut);
+    auto restart = base::Calendar::current().startOfDay(cut);
     for (const auto& recurring : templates) {
         auto context = recurring ? recurring->context() : nullptr;
         if (!context)

@@ -4,7 +4,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "recurring/RecurringPassGate.h"
@@ -80,11 +79,6 @@ void letOthersIn()
     // The context's lock is not fair: released and taken again at once, it would keep a waiting
     // thread out for the whole catch-up. A short pause lets the waiter win.
     std::this_thread::sleep_for(std::chrono::microseconds(200));
-}
-
-base::Date startOfNextDay(base::Date date)
-{
-    return base::Calendar::current().startOfNextDay(date);
 }
 
 } // namespace recurring::detail

@@ -133,7 +133,6 @@ TEST_P(ReportPeriods, CalendarArithmetic)
         { "29 Feb + 1 year", utils.addYears(1, at(2024, 2, 29)), at(2025, 2, 28) },
         { "add days keeps the clock over the spring change", utils.addDays(2, at(2026, 3, 28, 9)), at(2026, 3, 30, 9) },
         { "add days backwards", utils.addDays(-15, at(2026, 1, 10, 8)), at(2025, 12, 26, 8) },
-        { "start of day", utils.stripTimeFromDate(at(2026, 3, 29, 17, 45, 3)), at(2026, 3, 29) },
         { "first of month", utils.resetDayForDate(at(2026, 3, 29, 17)), at(2026, 3, 1) },
         { "first of year", utils.resetMonthDayForDate(at(2026, 3, 29, 17)), at(2026, 1, 1) },
         { "time 7:5", utils.addTime("7:5", at(2026, 3, 10, 22, 10, 9)), at(2026, 3, 10, 7, 5) },
