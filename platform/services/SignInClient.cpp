@@ -219,16 +219,24 @@ void SignInClient::restorePreviousSignIn(Completion completion)
     });
 }
 
+SignInClient::CancelFlag SignInClient::takeOverPending()
+{
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard lock(mutex_);
+    if (pending_)
+        *pending_ = true;
+    pending_ = cancelled;
+    return cancelled;
+}
+
 SignInOutcome SignInClient::signInAndWait(const std::string& loginHint, const std::string& scope)
 {
-    // This sign-in is the pending one from now on; the one before it stops waiting.
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    {
-        std::lock_guard lock(mutex_);
-        if (pending_)
-            *pending_ = true;
-        pending_ = cancelled;
-    }
+    return signInAndWait(loginHint, scope, takeOverPending());
+}
+
+SignInOutcome SignInClient::signInAndWait(
+    const std::string& loginHint, const std::string& scope, const CancelFlag& cancelled)
+{
     struct Settled {
         SignInClient& client;
         const std::shared_ptr<std::atomic<bool>>& flag;
@@ -305,13 +313,17 @@ SignInOutcome SignInClient::finishSignIn(
 
 void SignInClient::signIn(std::string loginHint, Completion completion)
 {
-    detail::runOnOwnThread([this, loginHint = std::move(loginHint), completion = std::move(completion)]() mutable {
-        auto outcome = signInAndWait(loginHint);
-        detail::runOnMainQueue([completion = std::move(completion), outcome = std::move(outcome)]() mutable {
-            if (completion)
-                completion(std::move(outcome));
+    // The pending one from now on, in the order sign-ins are asked for, not the order their
+    // threads happen to start in.
+    auto cancelled = takeOverPending();
+    detail::runOnOwnThread(
+        [this, loginHint = std::move(loginHint), cancelled, completion = std::move(completion)]() mutable {
+            auto outcome = signInAndWait(loginHint, kDriveFileScope, cancelled);
+            detail::runOnMainQueue([completion = std::move(completion), outcome = std::move(outcome)]() mutable {
+                if (completion)
+                    completion(std::move(outcome));
+            });
         });
-    });
 }
 
 void SignInClient::cancelSignIn()

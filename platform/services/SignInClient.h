@@ -72,7 +72,8 @@ public:
     // The interactive sign-in with `loginHint` (may be empty) and the extra `scope` besides the
     // profile and e-mail. Waits for the browser's answer at most `browserTimeout` seconds. A new
     // sign-in cancels one that still waits for the browser (it reports Cancelled): a sign-in the
-    // user abandoned in the browser never stands in the way of the next.
+    // user abandoned in the browser never stands in the way of the next. signIn() makes its sign-in
+    // the pending one before it returns, so of two asked for in a row the later one stays.
     SignInOutcome signInAndWait(const std::string& loginHint, const std::string& scope = kDriveFileScope);
     void signIn(std::string loginHint, Completion completion);
     // Ends a sign-in that waits for the browser: it reports Cancelled.
@@ -87,6 +88,10 @@ public:
     static std::filesystem::path tokenFile();
 
 private:
+    using CancelFlag = std::shared_ptr<std::atomic<bool>>;
+    // A new cancel flag, made the pending sign-in's; the one before it is cancelled.
+    CancelFlag takeOverPending();
+    SignInOutcome signInAndWait(const std::string& loginHint, const std::string& scope, const CancelFlag& cancelled);
     SignInOutcome finishSignIn(const std::string& accessToken, double lifetime, const std::string& refreshToken);
 
     std::atomic<double> browserTimeout_ = 300;
@@ -94,7 +99,7 @@ private:
     // Guarded by mutex_.
     mutable std::mutex mutex_;
     std::shared_ptr<SignInUser> user_;
-    std::shared_ptr<std::atomic<bool>> pending_; // the cancel flag of the sign-in waiting for the browser
+    CancelFlag pending_; // the cancel flag of the sign-in waiting for the browser
 };
 
 } // namespace services
