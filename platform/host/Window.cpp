@@ -148,9 +148,14 @@ void Window::run()
     running_ = true;
     // The turn may call quit(), so look at running_ after it.
     while (processPendingEvents() && running_) {
+        const int wait = millisecondsToWait();
+        if (onSleep)
+            onSleep(wait);
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, millisecondsToWait()))
+        if (SDL_WaitEventTimeout(&event, wait))
             handle(event);
+        else
+            ++sleepsRunOut_;
     }
     running_ = false;
 }

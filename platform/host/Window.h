@@ -66,6 +66,12 @@ public:
     std::function<void()> onShown;
     std::function<void()> onCloseRequested;
 
+    // Called on the main thread each time the loop is about to sleep in SDL, with the longest it will
+    // sleep (milliseconds; it never sleeps without a bound). For tests that follow the loop's sleeps.
+    std::function<void(int milliseconds)> onSleep;
+    // How many of the loop's sleeps lasted their whole length: no event or wake-up came to end them.
+    int sleepsRunOut() const { return sleepsRunOut_; }
+
     // Whether the window is out of sight (see onHidden).
     bool isHidden() const { return minimized_ || unmapped_ || obscured_; }
 
@@ -143,6 +149,7 @@ private:
     bool textInputActive_ = false;
     int framesPresented_ = 0;
     int timesRaised_ = 0;
+    int sleepsRunOut_ = 0;
 };
 
 } // namespace host

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 
 #include "ExportScreensTestSupport.h"
@@ -13,10 +14,29 @@ namespace {
 using exporttest::ExportScreenTest;
 using Clock = std::chrono::steady_clock;
 
-double millisecondsSince(Clock::time_point start)
+// Milliseconds the calling thread has waited for a processor while it was ready to run (the
+// kernel's scheduler statistics); 0 where the kernel keeps none.
+double millisecondsWaitedForAProcessor()
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::ifstream in("/proc/thread-self/schedstat");
+    unsigned long long running = 0;
+    unsigned long long waiting = 0;
+    if (!(in >> running >> waiting))
+        return 0;
+    return double(waiting) / 1e6;
 }
+
+// Time on the calling thread since it started, less what the thread waited for a processor
+// meanwhile: a busy machine holds a frame up, which is not the frame waiting for the export.
+class Stopwatch {
+public:
+    double wallMilliseconds() const { return std::chrono::duration<double, std::milli>(Clock::now() - start_).count(); }
+    double ownMilliseconds() const { return wallMilliseconds() - (millisecondsWaitedForAProcessor() - waited_); }
+
+private:
+    Clock::time_point start_ = Clock::now();
+    double waited_ = millisecondsWaitedForAProcessor();
+};
 
 } // namespace
 
@@ -43,23 +63,26 @@ TEST_F(ExportScreenTest, WindowKeepsDrawingWhileAHundredThousandRowsExport)
     // What a frame costs with nothing else running, to compare with.
     std::vector<double> idle;
     for (int frame = 0; frame < 20; ++frame) {
-        auto frameStart = Clock::now();
+        Stopwatch frameTime;
         driver.advance(1.0 / 60);
         auto picture = driver.render();
-        idle.push_back(millisecondsSince(frameStart));
+        idle.push_back(frameTime.ownMilliseconds());
     }
     std::sort(idle.begin(), idle.end());
 
-    auto exportStart = Clock::now();
+    // Frames and the export are timed on the main thread without what it waited for a processor,
+    // so that a busy machine makes no frame look as though it waited for the export.
+    Stopwatch exportTime;
     tap("EmailTransactionView.send");
     std::vector<double> frames;
-    while (popup->isExporting() && millisecondsSince(exportStart) < 300'000) {
-        auto frameStart = Clock::now();
+    while (popup->isExporting() && exportTime.wallMilliseconds() < 300'000) {
+        Stopwatch frameTime;
         driver.advance(1.0 / 60); // the spinner turns
         auto picture = driver.render();
-        frames.push_back(millisecondsSince(frameStart));
+        frames.push_back(frameTime.ownMilliseconds());
     }
-    double exportMs = millisecondsSince(exportStart);
+    double exportWallMs = exportTime.wallMilliseconds();
+    double exportMs = exportTime.ownMilliseconds();
     ASSERT_FALSE(popup->isExporting()) << "the export did not end";
     driver.pumpUntilIdle();
     EXPECT_TRUE(driver.find("Email CSV")) << "the export is done and its composer opens";
@@ -69,10 +92,12 @@ TEST_F(ExportScreenTest, WindowKeepsDrawingWhileAHundredThousandRowsExport)
     double median = frames[frames.size() / 2];
     double p95 = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     double longest = frames.back();
-    std::cout << "export of " << kRows << " rows: " << exportMs << " ms; " << frames.size()
-              << " frames drawn meanwhile, median " << median << " ms, 95th percentile " << p95 << " ms, longest "
-              << longest << " ms; with nothing running a frame takes " << idle[idle.size() / 2] << " ms (median)\n";
-    RecordProperty("exportMs", std::to_string(exportMs));
+    std::cout << "export of " << kRows << " rows: " << exportWallMs << " ms, " << exportMs
+              << " ms of them not waiting for a processor; " << frames.size() << " frames drawn meanwhile, median "
+              << median << " ms, 95th percentile " << p95 << " ms, longest " << longest
+              << " ms; with nothing running a frame takes " << idle[idle.size() / 2] << " ms (median)\n";
+    RecordProperty("exportMs", std::to_string(exportWallMs));
+    RecordProperty("exportOwnMs", std::to_string(exportMs));
     RecordProperty("frameMedianMs", std::to_string(median));
     RecordProperty("frameLongestMs", std::to_string(longest));
     RecordProperty("idleFrameMedianMs", std::to_string(idle[idle.size() / 2]));

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "backup/screens/SignInWarningView.h"
 #include "backup/screens/tests/CloudBackupTestSupport.h"
 #include "interface/AppSettingManager.h"
+#include "platform/base/Clock.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/ui/RunLoop.h"
 
 namespace {
 
@@ -18,14 +22,15 @@ protected:
         LoginController::instance().reset();
     }
 
-    // Gives the sign-in client's background work time to answer (a silent sign-in without an
-    // earlier one is not answered before its warning).
+    // Waits until the sign-in client's background work has answered a silent sign-in without an
+    // earlier one: the answer then waits for the warning, which is due after its delay.
     void settleBackground()
     {
-        for (int turn = 0; turn < 30; ++turn) {
-            driver.pumpUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        const auto warningDue = base::Clock::now().dateByAddingTimeInterval(LoginController::kWarningDelaySeconds);
+        ASSERT_TRUE(waitFor([&] {
+            auto deadline = ui::RunLoop::main().nextDeadline();
+            return deadline && std::abs(deadline->timeIntervalSinceDate(warningDue)) < 1e-3;
+        })) << "the silent sign-in was never answered";
     }
 
     // Lets the warning's delay pass.

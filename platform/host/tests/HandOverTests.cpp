@@ -1,7 +1,7 @@
 // Single-instance hand-over: a second start's request (an opened backup file, a tallibo:// link,
 // a quick action) reaches the running instance's application delegate; arguments are read into
 // requests.
-#include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -332,14 +332,21 @@ namespace {
         std::vector<int> idle;
         for (int i = 0; i < 3; ++i)
             idle.push_back(connectTo(location.socket));
-        auto started = std::chrono::steady_clock::now();
         std::unique_ptr<SingleInstance> second;
         SingleInstance::Role secondRole;
         auto status
             = SingleInstance::start(location, { LaunchRequest::Kind::OpenURL, "tallibo://" }, {}, second, secondRole);
-        auto took = std::chrono::steady_clock::now() - started;
         EXPECT_TRUE(status) << status.message();
-        EXPECT_LT(took, std::chrono::seconds(1)) << "the idle connections were served first";
+        // The later start was answered while the idle connections were still held: the listener did
+        // not wait for them to be dropped first.
+        for (int fd : idle) {
+            char byte;
+            errno = 0;
+            EXPECT_EQ(::recv(fd, &byte, 1, MSG_DONTWAIT), -1) << "the idle connections were served first";
+            EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK) << std::strerror(errno);
+        }
+        EXPECT_EQ(logText().find("sent no request in time"), std::string::npos)
+            << "the idle connections were served first";
         EXPECT_TRUE(waitFor([&] { return delegate->urls.size() == 1; }));
 
         // The idle ones are dropped after their deadline and logged.

@@ -1,6 +1,5 @@
 // The SDL window, run on SDL's dummy video driver: no display is needed, events are pushed into SDL's
 // queue as a display would deliver them, and the frames are read back from the renderer.
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -249,49 +248,82 @@ TEST_F(HostWindowTest, TextInputRunsWhileSomethingIsFirstResponder)
 
 TEST_F(HostWindowTest, WorkAddedFromAnotherThreadWakesTheLoop)
 {
-    // With nothing due the loop sleeps in SDL; only the main queue's wake-up can end this run early.
-    auto started = std::chrono::steady_clock::now();
-    std::thread helper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        base::Dispatch::main().async([&] { window->quit(); });
-    });
+    // With nothing due the loop sleeps in SDL for its longest sleep; only the main queue's wake-up can
+    // end that sleep early. The work comes from another thread as the loop goes to sleep.
+    std::vector<int> sleeps;
+    window->onSleep = [&](int milliseconds) {
+        sleeps.push_back(milliseconds);
+        if (sleeps.size() > 1)
+            return;
+        std::thread helper([&] { base::Dispatch::main().async([&] { window->quit(); }); });
+        helper.join();
+    };
     window->run();
-    helper.join();
-    auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(elapsed, std::chrono::milliseconds(900));
+    ASSERT_EQ(sleeps.size(), 1u) << "the work ended the first sleep";
+    EXPECT_GT(sleeps[0], 0) << "nothing was due: the loop had no reason to come back at once";
+    EXPECT_EQ(window->sleepsRunOut(), 0) << "the loop slept its whole sleep before it ran the work";
 }
+
+namespace {
+
+// Makes the loop's sleeps move base::Clock (fixed) by what each is allowed to last, as though each
+// ran its whole length, and notes them; stops the loop when it never gets anywhere.
+void followSleepsOnAFixedClock(host::Window& window, std::vector<int>& sleeps)
+{
+    base::Clock::set(base::Date(1'767'225'600));
+    window.onSleep = [&window, &sleeps](int milliseconds) {
+        sleeps.push_back(milliseconds);
+        base::Clock::advance(milliseconds / 1000.0);
+        if (sleeps.size() >= 100)
+            window.quit();
+    };
+}
+
+} // namespace
 
 TEST_F(HostWindowTest, SleepsUntilTheNextTimer)
 {
-    base::Clock::useSystemClock();
-    auto started = std::chrono::steady_clock::now();
-    base::Dispatch::after(0.3, [&] { window->quit(); });
+    std::vector<int> sleeps;
+    followSleepsOnAFixedClock(*window, sleeps);
+    bool fired = false;
+    base::Dispatch::after(0.3, [&] {
+        fired = true;
+        window->quit();
+    });
     window->run();
-    auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(290));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(900)) << "the loop overslept its deadline";
+    EXPECT_TRUE(fired);
+    // One sleep, to the timer's time: neither a busy loop nor a sleep past its deadline.
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_GE(sleeps[0], 300) << "the loop woke before its timer was due";
+    EXPECT_LE(sleeps[0], 301) << "the loop overslept its deadline";
+    EXPECT_EQ(window->sleepsRunOut(), 1) << "nothing but the time running out ended the sleep";
 }
 
 TEST_F(HostWindowTest, AHeldButtonWakesTheLoopForALongPress)
 {
-    base::Clock::useSystemClock();
+    std::vector<int> sleeps;
+    followSleepsOnAFixedClock(*window, sleeps);
+    const base::Date pressed = base::Clock::now();
+    base::Date began;
     auto target = std::make_shared<ui::View>(ui::Rect(50, 100, 200, 200));
     auto longPress = std::make_shared<ui::LongPressGestureRecognizer>([&](ui::GestureRecognizer& recognizer) {
-        if (recognizer.state() == ui::GestureRecognizerState::Began)
-            window->quit();
+        if (recognizer.state() != ui::GestureRecognizerState::Began)
+            return;
+        began = base::Clock::now();
+        window->quit();
     });
     longPress->setMinimumPressDuration(0.2);
     target->addGestureRecognizer(longPress);
     content->addSubview(target);
 
     // Nothing else is scheduled: the loop must wake by itself when the press has lasted long enough.
-    auto started = std::chrono::steady_clock::now();
     pushButton(SDL_MOUSEBUTTONDOWN, 150, 200);
     window->run();
-    auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(longPress->state(), ui::GestureRecognizerState::Began);
-    EXPECT_GE(elapsed, std::chrono::milliseconds(190));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(900));
+    ASSERT_EQ(sleeps.size(), 1u) << "one sleep, to the end of the press";
+    EXPECT_GE(sleeps[0], 200);
+    EXPECT_LE(sleeps[0], 201) << "the loop slept past the press's deadline";
+    EXPECT_GE(began.timeIntervalSinceDate(pressed), 0.2);
 }
 
 // Copy and paste used to stay inside the app: the pasteboard kept its text to itself.

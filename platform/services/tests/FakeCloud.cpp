@@ -84,6 +84,11 @@ Cloud::Cloud()
 
 Cloud::~Cloud()
 {
+    {
+        std::lock_guard lock(mutex_);
+        isClosing_ = true;
+    }
+    closing_.notify_all();
     server_.stop();
     thread_.join();
 }
@@ -387,8 +392,11 @@ void Cloud::installDriveRoutes()
         response.status = erased ? 204 : 404;
     });
 
-    server_.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+        // Answers once the fake goes away, so any timeout a client sets runs out first; a client
+        // that never times out still gets its answer (and fails its test) after half a minute.
+        std::unique_lock lock(mutex_);
+        closing_.wait_for(lock, std::chrono::seconds(30), [this] { return isClosing_; });
         response.set_content("late", "text/plain");
     });
     server_.Get("/broken", [](const httplib::Request&, httplib::Response& response) {

@@ -5,6 +5,7 @@
 // bearer tokens) and keeps its files in memory.
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -63,6 +64,7 @@ public:
     int listRequests() const { return listRequests_; }
     // A refresh grant hands out a new refresh token and forgets the old one while set.
     void setRotatesRefreshTokens(bool rotates) { rotatesRefreshTokens_ = rotates; }
+    // "/slow" answers only when the fake goes away (or after 30 s), long after any client's timeout.
     // "/moved?to=<url>" answers any request with 302 to <url>; "/landing" counts what reaches it.
     int landings() const { return landings_; }
     int uploads() const { return uploads_; }
@@ -99,6 +101,8 @@ private:
     std::string lastQuery_;
     int nextId_ = 1;
     long long clock_ = 1767225600; // 2026-01-01 00:00:00 UTC
+    bool isClosing_ = false; // the destructor began: "/slow" may answer
+    std::condition_variable closing_;
     std::string nextCreatedTime(); // mutex_ held
 };
 

@@ -130,16 +130,22 @@ TEST_F(SignIn, AnswersThatMustNotSignIn)
 
 TEST_F(SignIn, BrowserThatNeverAnswersOrCancelEndsTheWait)
 {
-    UrlOpener::setLauncher([](const std::vector<std::string>&) { return base::Status::ok(); });
+    std::atomic<int> pagesOpened = 0;
+    UrlOpener::setLauncher([&](const std::vector<std::string>&) {
+        ++pagesOpened;
+        pagesOpened.notify_all();
+        return base::Status::ok();
+    });
     SignInClient client;
     client.setBrowserTimeout(0.3);
     auto outcome = client.signInAndWait("");
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, SignInErrorCode::Cancelled);
 
+    // The cancel comes once the sign-in has opened its page and waits for the browser.
     client.setBrowserTimeout(60);
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pagesOpened.wait(1);
         client.cancelSignIn();
     });
     auto started = std::chrono::steady_clock::now();
