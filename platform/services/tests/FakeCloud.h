@@ -114,6 +114,8 @@ public:
     Browser()
     {
         services::UrlOpener::setLauncher([this](const std::vector<std::string>& arguments) {
+            // Two sign-ins under way at once open their pages from their own threads.
+            std::lock_guard lock(mutex_);
             opened.push_back(arguments);
             visits_.emplace_back([url = arguments.back()] {
                 // A browser follows the page's redirect to the loopback address, plain http.
@@ -131,14 +133,17 @@ public:
     }
     ~Browser()
     {
+        std::lock_guard lock(mutex_);
         for (auto& visit : visits_)
             visit.join();
         services::UrlOpener::setLauncher({});
     }
 
+    // The pages opened so far; read it once the sign-ins that open them have answered.
     std::vector<std::vector<std::string>> opened;
 
 private:
+    std::mutex mutex_; // guards opened and visits_ while pages are opened
     std::vector<std::thread> visits_;
 };
 
