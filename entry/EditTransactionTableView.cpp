@@ -110,8 +110,13 @@ bool EditTransactionTableView::update()
     }
     // Both sides of a transfer carry its amount and its time: changing one side alone would make
     // money appear or vanish. The user is told which account holds the other side.
-    if (auto twin = TransferLegs::twinBlockingEdit(row_, amount_(), date())) {
-        auto other = twin->object("account");
+    if (auto blocked = TransferLegs::twinBlockingEdit(row_, amount_(), date())) {
+        if (!blocked.readError.isOk()) {
+            base::log("The edit was not saved: " + blocked.readError.message());
+            entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
+            return false;
+        }
+        auto other = blocked.twin->object("account");
         entryform::showMessage(entryform::transferSideRefusedMessage(other ? other->text("name") : std::string()));
         return false;
     }

@@ -454,8 +454,13 @@ bool PushedTransactionViewCtrl::saveEdit()
         return false;
     }
     // Both sides of a transfer carry its amount and its time; one side alone cannot change them.
-    if (auto twin = TransferLegs::twinBlockingEdit(row_, amount_, date_)) {
-        auto other = twin->object("account");
+    if (auto blocked = TransferLegs::twinBlockingEdit(row_, amount_, date_)) {
+        if (!blocked.readError.isOk()) {
+            base::log("The edit was not saved: " + blocked.readError.message());
+            entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
+            return false;
+        }
+        auto other = blocked.twin->object("account");
         entryform::showMessage(entryform::transferSideRefusedMessage(other ? other->text("name") : std::string()));
         return false;
     }

@@ -301,8 +301,10 @@ base::Status TransactionEditControl::applyEdit(
     if (isRepeat && edit.endDate && *edit.endDate < edit.date)
         return base::Status::error("The end date lies before the start date");
     // A transfer's amount and time are those of both its sides; one side alone cannot change them.
-    if (auto twin = TransferLegs::twinBlockingEdit(row, edit.amount, edit.date)) {
-        auto other = twin->object("account");
+    if (auto blocked = TransferLegs::twinBlockingEdit(row, edit.amount, edit.date)) {
+        if (!blocked.readError.isOk())
+            return blocked.readError;
+        auto other = blocked.twin->object("account");
         return base::Status::error(
             "The transaction is one side of a transfer with " + (other ? other->text("name") : std::string()));
     }

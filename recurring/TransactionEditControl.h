@@ -53,7 +53,7 @@ public:
 
     // Applies the edit (see above). Refuses, changing nothing, an amount not above zero, a
     // repeat end before the date, a row that is gone, a new amount or date for one side of a
-    // transfer (TransferLegs::twinBlockingEdit), a failed read of the template's rows and a failed
-    // save.
+    // transfer (TransferLegs::twinBlockingEdit) or one whose other side cannot be read, a failed
+    // read of the template's rows and a failed save.
     [[nodiscard]] base::Status applyEdit(const std::shared_ptr<data::Object>& row, const TransactionEdit& edit) const;
 };

@@ -108,13 +108,15 @@ base::Status TransferLegs::deleteWithTwin(const std::shared_ptr<data::Object>& r
     return status;
 }
 
-std::shared_ptr<data::Object> TransferLegs::twinBlockingEdit(
+TransferLegs::EditBlock TransferLegs::twinBlockingEdit(
     const std::shared_ptr<data::Object>& row, const base::Decimal& amount, base::Date date)
 {
-    auto twin = twinOf(row);
-    if (!twin)
-        return nullptr;
-    if (row->decimal("amount") == amount && row->date("date") == date)
-        return nullptr;
-    return twin;
+    if (!row || (row->decimal("amount") == amount && row->date("date") == date))
+        return {};
+    // Unread, the other side would be taken for none and the edit would move one side alone.
+    base::Status error;
+    auto twin = findTwin(row, error);
+    if (!error.isOk())
+        return { nullptr, base::Status::error("The other leg of the transfer could not be read: " + error.message()) };
+    return { twin, base::Status::ok() };
 }

@@ -34,8 +34,21 @@ public:
     // afterwards. A row already deleted is left alone. On failure nothing is deleted.
     [[nodiscard]] static base::Status deleteWithTwin(const std::shared_ptr<data::Object>& row);
 
-    // The other side when an edit giving the row `amount` and `date` would change one side of a
-    // transfer only (its amount or its time); nothing when the edit may go ahead.
-    static std::shared_ptr<data::Object> twinBlockingEdit(
+    // What stands in the way of an edit of a row; true when something does.
+    struct EditBlock {
+        // The other side when the edit would change one side of a transfer only.
+        std::shared_ptr<data::Object> twin;
+        // Not ok when the edit would change the amount or time of a leg whose other side could
+        // not be read: whether the edit would part the two sides is unknown, so it must not go ahead.
+        base::Status readError;
+
+        explicit operator bool() const { return twin != nullptr || !readError.isOk(); }
+    };
+
+    // What blocks an edit giving the row `amount` and `date`: its other side when the edit would
+    // change one side of a transfer only (its amount or its time), a failed read of that other
+    // side, or nothing when the edit may go ahead. An edit that keeps the amount and the time
+    // needs no read.
+    [[nodiscard]] static EditBlock twinBlockingEdit(
         const std::shared_ptr<data::Object>& row, const base::Decimal& amount, base::Date date);
 };

@@ -436,6 +436,61 @@ TEST_F(EditFormTest, OneSideOfATransferKeepsItsAmountAndDate)
     EXPECT_EQ(leg->decimal("amount"), base::Decimal(10));
 }
 
+// A leg of a transfer whose other side cannot be read: the edit used to take that for "no other
+// side" and changed this side's amount or date alone. Done now says the transaction could not be
+// saved and keeps the form; the store refuses too, and neither side changes.
+TEST_F(EditFormTest, AnUnreadOtherSideOfATransferRefusesANewAmountOrDate)
+{
+    auto checking = AccountManager().addAccountWithName("Checking", base::Clock::now(), "USD", 0);
+    ASSERT_TRUE(checking);
+    const auto when = inDays(-1);
+    ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
+        checking, home, base::Decimal(10), "Account Transfer", when, "None", std::nullopt, "None", ""));
+    auto leg = rows("Income").front();
+    auto otherLeg = rows("Expense").front();
+    auto unchanged = [&] {
+        EXPECT_EQ(leg->decimal("amount"), base::Decimal(10));
+        EXPECT_EQ(leg->date("date"), when);
+        EXPECT_EQ(otherLeg->decimal("amount"), base::Decimal(10));
+        EXPECT_EQ(otherLeg->date("date"), when);
+        EXPECT_FALSE(context->hasChanges());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "a new amount", [&] { form().didAmountEntered(base::Decimal(12)); } },
+        { "a new date", [&] { pickDate(Row::Date, inDays(-2)); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(leg);
+        c.change();
+        context->failFetchesOfForTesting("Expense");
+        ASSERT_TRUE(driver.tapId("EditIncomeExpenseDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        context->failFetchesOfForTesting("");
+        EXPECT_TRUE(driver.find(base::L("The transaction could not be saved. Please try again.")));
+        EXPECT_TRUE(isShown());
+        EXPECT_EQ(opener->updates, 0);
+        unchanged();
+        ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+        popup->cancelButtonTapped();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+    TransactionEdit edit;
+    edit.amount = base::Decimal(12);
+    edit.category = "Account Transfer";
+    edit.date = when;
+    context->failFetchesOfForTesting("Expense");
+    auto status = TransactionEditControl().applyEdit(leg, edit);
+    context->failFetchesOfForTesting("");
+    EXPECT_FALSE(status.isOk());
+    EXPECT_NE(status.message().find("could not be read"), std::string::npos) << status.message();
+    unchanged();
+}
+
 // Another account in the header offers Done and moves the row there on Done; Delete is passed
 // on without touching the row.
 TEST_F(EditFormTest, TheHeaderMovesTheRowAndDeleteIsPassedOn)

@@ -568,12 +568,19 @@ void Context::failFetchesOfForTesting(std::string entityName)
     failFetchesOf_ = std::move(entityName);
 }
 
+base::Status Context::failedForTesting(const FetchRequest& request) const
+{
+    if (!failFetchesOf_.empty() && request.entityName() == failFetchesOf_)
+        return base::Status::error("fetch of " + failFetchesOf_ + " failed: the test made it fail");
+    return {};
+}
+
 std::vector<std::shared_ptr<Object>> Context::executeFetchEx(const FetchRequest& request, base::Status& error)
 {
     std::lock_guard lock(mutex_);
     error = base::Status::ok();
-    if (!failFetchesOf_.empty() && request.entityName() == failFetchesOf_) {
-        error = base::Status::error("fetch of " + failFetchesOf_ + " failed: the test made it fail");
+    if (auto failed = failedForTesting(request); !failed) {
+        error = failed;
         return {};
     }
     detail::Query query;
@@ -625,6 +632,8 @@ std::vector<std::shared_ptr<Object>> Context::executeFetchEx(const FetchRequest&
 base::Status Context::runDictionaryFetch(const FetchRequest& request, std::vector<detail::ResultColumn>& columns,
     const std::function<bool(Statement&)>& readRow)
 {
+    if (auto failed = failedForTesting(request); !failed)
+        return failed;
     detail::Query query;
     if (auto status = detail::buildDictionaryQuery(*model_, request, query, columns); !status)
         return status;

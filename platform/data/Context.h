@@ -119,8 +119,10 @@ public:
 
     bool hasChanges() const;
 
-    // For tests of what callers do when a read fails: from now on every executeFetchEx() of the
-    // entity fails as a store that cannot be read would, until called again with "".
+    // For tests of what callers do when a read fails: from now on every fetch of the entity
+    // (executeFetchEx(), and the dictionary fetches: executeDictionaryFetchEx(),
+    // executeValueRowsFetchEx(), executeValueRowsFetchInBatches()) fails as a store that cannot be
+    // read would, until called again with "". Counts are not affected.
     void failFetchesOfForTesting(std::string entityName);
 
     // What this context has read so far: the fetches, counts and sums it ran (one statement each)
@@ -172,6 +174,8 @@ private:
     // no more rows read) on failure.
     base::Status runDictionaryFetch(const FetchRequest& request, std::vector<detail::ResultColumn>& columns,
         const std::function<bool(detail::Statement&)>& readRow);
+    // Not ok when failFetchesOfForTesting() names the request's entity.
+    base::Status failedForTesting(const FetchRequest& request) const;
     void writeAttribute(Object& object, int index, Value value);
     // Notes that `column` (attributes, then to-ones) of a live object changed, for writeDeferred().
     void deferWrite(Object& object, std::size_t column);

@@ -1,7 +1,10 @@
 #include "store/detail/BalanceDay.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Calendar.h"
@@ -66,16 +69,6 @@ namespace {
         state.boundaries.push_back({ context, context.get(), boundary, summed });
     }
 
-    // The sum of the account's rows dated in [from, to).
-    base::Decimal sumBetween(
-        const TransactionKind& kind, const std::shared_ptr<data::Object>& account, base::Date from, base::Date to)
-    {
-        return TransactionRows(kind).sumForAccount(
-            account, data::Predicate::format("date >= %@ AND date < %@ AND account = %@", { from, to, account }));
-    }
-
-    // Moves the totals from the boundary `from` to `to`: adds the rows that fell due, or takes off
-    // those no longer due when the clock went back.
     // The accounts whose totals are set; a failed read fails the whole update, which would else
     // save the new boundary over totals never moved to it.
     base::Status readAccounts(
@@ -88,22 +81,58 @@ namespace {
         return {};
     }
 
-    base::Status carry(const std::shared_ptr<data::Context>& context, base::Date from, base::Date to)
+    // A new value of one account's cached total, set only once every one of them is summed.
+    struct NewTotal {
+        std::shared_ptr<data::Object> account;
+        std::string_view key;
+        base::Decimal total;
+    };
+
+    // Sets every account's totals to what `totalOf` answers for the account and the kind, or
+    // none of them when one of those sums cannot be read: a failed sum taken for 0 would be
+    // saved as the account's total.
+    base::Status setTotals(const std::shared_ptr<data::Context>& context,
+        const std::function<base::Decimal(const std::shared_ptr<data::Object>&, const TransactionKind&, base::Status&)>&
+            totalOf)
     {
         std::vector<std::shared_ptr<data::Object>> accounts;
         if (auto status = readAccounts(context, accounts); !status.isOk())
             return status;
+        std::vector<NewTotal> totals;
         for (const auto& account : accounts) {
             for (const auto* kind : { &kIncomeKind, &kExpenseKind }) {
-                auto total = account->decimal(kind->totalKey);
-                if (from < to)
-                    total = total + sumBetween(*kind, account, from, to);
-                else
-                    total = total - sumBetween(*kind, account, to, from);
-                account->setValue(kind->totalKey, total);
+                base::Status error;
+                auto total = totalOf(account, *kind, error);
+                if (!error.isOk())
+                    return base::Status::error(
+                        "The totals of " + account->text("name") + " could not be summed: " + error.message());
+                totals.push_back({ account, kind->totalKey, total });
             }
         }
+        for (const auto& total : totals)
+            total.account->setValue(total.key, total.total);
         return {};
+    }
+
+    // The sum of the account's rows dated in [from, to).
+    base::Decimal sumBetween(const TransactionKind& kind, const std::shared_ptr<data::Object>& account, base::Date from,
+        base::Date to, base::Status& error)
+    {
+        return TransactionRows(kind).sumForAccount(account,
+            data::Predicate::format("date >= %@ AND date < %@ AND account = %@", { from, to, account }), error);
+    }
+
+    // Moves the totals from the boundary `from` to `to`: adds the rows that fell due, or takes off
+    // those no longer due when the clock went back.
+    base::Status carry(const std::shared_ptr<data::Context>& context, base::Date from, base::Date to)
+    {
+        return setTotals(context,
+            [&](const std::shared_ptr<data::Object>& account, const TransactionKind& kind, base::Status& error) {
+                auto total = account->decimal(kind.totalKey);
+                if (from < to)
+                    return total + sumBetween(kind, account, from, to, error);
+                return total - sumBetween(kind, account, to, from, error);
+            });
     }
 
     // The boundary saved in the file with the totals, when the file is trusted to hold the totals
@@ -167,17 +196,11 @@ namespace {
 
     base::Status sumAfresh(const std::shared_ptr<data::Context>& context, base::Date to)
     {
-        std::vector<std::shared_ptr<data::Object>> accounts;
-        if (auto status = readAccounts(context, accounts); !status.isOk())
-            return status;
-        for (const auto& account : accounts) {
-            for (const auto* kind : { &kIncomeKind, &kExpenseKind }) {
-                account->setValue(kind->totalKey,
-                    TransactionRows(*kind).sumForAccount(
-                        account, data::Predicate::format("date < %@ AND account = %@", { to, account })));
-            }
-        }
-        return {};
+        return setTotals(context,
+            [&](const std::shared_ptr<data::Object>& account, const TransactionKind& kind, base::Status& error) {
+                return TransactionRows(kind).sumForAccount(
+                    account, data::Predicate::format("date < %@ AND account = %@", { to, account }), error);
+            });
     }
 
 } // namespace

@@ -32,12 +32,12 @@ public:
     // Brings every account's totals to the current start of tomorrow and saves them; nothing
     // when they are current already. Leaves it for later (answering ok) while the context has
     // unsaved changes of someone else's, which its save would commit half-done. On a failed save,
-    // or when the accounts or the boundary row cannot be read, the totals and the boundary stay
-    // as they were.
+    // or when the accounts, a sum of their rows or the boundary row cannot be read, the totals and
+    // the boundary stay as they were and the status says why.
     [[nodiscard]] static base::Status bringUpToDate(const std::shared_ptr<data::Context>& context);
 
     // Sums every account's totals afresh up to the current start of tomorrow and saves them; nothing
-    // changes when the accounts or the boundary row cannot be read.
+    // changes when the accounts, a sum of their rows or the boundary row cannot be read.
     [[nodiscard]] static base::Status recompute(const std::shared_ptr<data::Context>& context);
 };
 

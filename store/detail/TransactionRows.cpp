@@ -63,16 +63,27 @@ std::vector<TransactionRows::ObjectPtr> TransactionRows::fetch(const std::shared
 
 base::Decimal TransactionRows::sumForAccount(const ObjectPtr& account, const data::Predicate& predicate) const
 {
+    base::Status error;
+    return sumForAccount(account, predicate, error);
+}
+
+base::Decimal TransactionRows::sumForAccount(
+    const ObjectPtr& account, const data::Predicate& predicate, base::Status& error) const
+{
     auto context = account ? account->context() : nullptr;
-    if (!context)
+    if (!context) {
+        error = base::Status::error("No store to sum " + std::string(kind_.entity) + " in");
         return {};
+    }
     data::FetchRequest request { std::string(kind_.entity) };
     request.setPredicate(predicate);
     request.setPropertiesToFetch({ { std::string(kind_.sumName), data::Expression::sum("amount") } });
-    base::Status error;
     auto results = context->executeDictionaryFetchEx(request, error);
-    if (!error.isOk() || results.empty()) {
+    if (error.isOk() && results.empty())
+        error = base::Status::error("no result");
+    if (!error.isOk()) {
         base::log("Sum of " + std::string(kind_.entity) + " failed: " + error.message());
+        error = base::Status::error("The sum of " + std::string(kind_.entity) + " failed: " + error.message());
         return {};
     }
     auto found = results.front().find(kind_.sumName);

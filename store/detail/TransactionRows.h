@@ -51,8 +51,11 @@ public:
     ObjectPtr newestForCategory(std::string_view category, const ObjectPtr& account) const;
     // The sum of the account's rows dated before the start of tomorrow.
     base::Decimal totalForAccount(const ObjectPtr& account) const;
-    // The sum of the amounts of the rows that match.
+    // The sum of the amounts of the rows that match; 0 (logged) when the sum cannot be read.
     base::Decimal sumForAccount(const ObjectPtr& account, const data::Predicate& predicate) const;
+    // The same with the reason for a failed sum in `error` (ok on success; no account or no
+    // context is a failure too), for a path that saves what it sums: a failed sum is no 0.
+    base::Decimal sumForAccount(const ObjectPtr& account, const data::Predicate& predicate, base::Status& error) const;
     std::vector<ObjectPtr> recentForAccount(const ObjectPtr& account, std::size_t limit) const;
 
     // Inserts a row into the account's context (see IncomeControl for the rules). Nothing for

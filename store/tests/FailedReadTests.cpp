@@ -102,6 +102,12 @@ TEST_F(FailedRead, PathsThatDeleteOrSaveStopAndSaySoWhenTheirRowsCannotBeRead)
         EXPECT_TRUE(AccountManager().updateAccountBalance().isOk());
         return world;
     };
+    // An edit that may go ahead is "ok" here; the table expects every case refused.
+    auto editBlock = [](const TransferLegs::EditBlock& blocked) {
+        if (blocked.twin)
+            return base::Status::error("refused for the other side");
+        return blocked.readError;
+    };
     auto renamed = [](RenameOutcome outcome) {
         return outcome == RenameOutcome::Renamed ? base::Status::ok()
                                                  : base::Status::error("not renamed: " + std::to_string(int(outcome)));
@@ -171,6 +177,38 @@ TEST_F(FailedRead, PathsThatDeleteOrSaveStopAndSaySoWhenTheirRowsCannotBeRead)
             [&](const World&) {
                 base::Clock::set(at(2026, 3, 12, 12));
                 return AccountManager().updateAccountBalance();
+            } },
+        // A sum that cannot be read is no 0: the totals of the rows read before it, or a boundary
+        // moved past rows never added, would be saved.
+        { "totals brought to a new day", "Income",
+            [&](const World&) {
+                base::Clock::set(at(2026, 3, 12, 12));
+                return AccountManager().bringAccountBalancesUpToDate();
+            } },
+        { "totals brought to a new day", "Expense",
+            [&](const World&) {
+                base::Clock::set(at(2026, 3, 12, 12));
+                return AccountManager().bringAccountBalancesUpToDate();
+            } },
+        { "totals summed afresh", "Income",
+            [&](const World&) {
+                base::Clock::set(at(2026, 3, 12, 12));
+                return AccountManager().updateAccountBalance();
+            } },
+        { "totals summed afresh", "Expense",
+            [&](const World&) {
+                base::Clock::set(at(2026, 3, 12, 12));
+                return AccountManager().updateAccountBalance();
+            } },
+        // The guard of every edit of a leg: an unread other side is not "no other side", which let
+        // one side's amount or time change alone.
+        { "transfer's amount edited on its sending side", "Income",
+            [&](const World& w) {
+                return editBlock(TransferLegs::twinBlockingEdit(w.sentLeg, dec("31"), at(2026, 3, 5)));
+            } },
+        { "transfer's time edited on its sending side", "Income",
+            [&](const World& w) {
+                return editBlock(TransferLegs::twinBlockingEdit(w.sentLeg, dec("30"), at(2026, 3, 6)));
             } },
     };
     int number = 0;

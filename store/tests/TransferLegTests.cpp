@@ -160,7 +160,7 @@ TEST_F(TransferLegsTest, AnEditMayNotChangeOneSidesAmountOrTime)
         { "both", "1", at(2026, 2, 1), true },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(describe(TransferLegs::twinBlockingEdit(leg, dec(c.amount), c.date)),
+        EXPECT_EQ(describe(TransferLegs::twinBlockingEdit(leg, dec(c.amount), c.date).twin),
             c.refused ? "Expense Cash 10" : "none")
             << c.what;
 }

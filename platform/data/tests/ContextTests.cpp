@@ -859,6 +859,58 @@ TEST_F(Context, FetchErrorsGiveAnEmptyResultAndTheError)
     EXPECT_FALSE(error.isOk());
 }
 
+// The switch that makes an entity unreadable, for tests of what readers do when the store fails,
+// covers every kind of fetch of that entity: objects, dictionaries (sums among them) and value
+// rows, whole or in batches. Other entities stay readable, and "" ends it.
+TEST_F(Context, TheTestSwitchFailsEveryFetchOfItsEntity)
+{
+    addRows();
+    struct Case {
+        const char* kind;
+        std::function<base::Status(const char* entity)> run;
+    };
+    const Case cases[] = {
+        { "objects",
+            [&](const char* entity) {
+                base::Status error;
+                (void)context->executeFetchEx(FetchRequest(entity), error);
+                return error;
+            } },
+        { "a sum",
+            [&](const char* entity) {
+                FetchRequest request(entity);
+                request.setPropertiesToFetch({ { "total", Expression::sum("amount") } });
+                base::Status error;
+                (void)context->executeDictionaryFetchEx(request, error);
+                return error;
+            } },
+        { "value rows",
+            [&](const char* entity) {
+                FetchRequest request(entity);
+                request.setPropertiesToFetch({ "amount" });
+                base::Status error;
+                (void)context->executeValueRowsFetchEx(request, error);
+                return error;
+            } },
+        { "value rows in batches",
+            [&](const char* entity) {
+                FetchRequest request(entity);
+                request.setPropertiesToFetch({ "amount" });
+                return context->executeValueRowsFetchInBatches(request, 2, [](const data::ValueRows&) { return true; });
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        context->failFetchesOfForTesting("Expense");
+        auto failed = c.run("Expense");
+        EXPECT_FALSE(failed.isOk());
+        EXPECT_NE(failed.message().find("fetch of Expense failed"), std::string::npos) << failed.message();
+        EXPECT_TRUE(c.run("Transfer").isOk());
+        context->failFetchesOfForTesting("");
+        EXPECT_TRUE(c.run("Expense").isOk());
+    }
+}
+
 TEST_F(Context, AttributesKeepTheirTypesAndDefaults)
 {
     auto account = context->insertNewObject("Account");
