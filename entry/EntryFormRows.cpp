@@ -16,6 +16,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "interface/MessageAlert.h"
+#include "recurring/TransactionDraft.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace entryform {
@@ -158,7 +159,7 @@ double keyWindowBottomMargin()
 
 std::string amountRefusedMessage()
 {
-    return base::L("Please enter an amount greater than 0.");
+    return TransactionDraft::amountRefusedMessage();
 }
 
 std::string transferSideRefusedMessage(const std::string& otherAccount)
@@ -169,12 +170,12 @@ std::string transferSideRefusedMessage(const std::string& otherAccount)
 
 bool hasCategory(const std::string& category)
 {
-    return category.find_first_not_of(" \t\n") != std::string::npos;
+    return TransactionDraft::hasCategory(category);
 }
 
 std::string categoryMissingMessage()
 {
-    return base::L("Please choose a category. If the list is empty, tap Category and add one with \"New Category\".");
+    return TransactionDraft::categoryMissingMessage();
 }
 
 std::shared_ptr<base::NumberFormatter> numberFormatterFor(const std::shared_ptr<AccountRecord>& account)
@@ -226,7 +227,7 @@ void showFailure(const std::string& what, const base::Status& status)
 
 std::string endDateWarningMessage()
 {
-    return base::L("Select an end date greater than start date");
+    return TransactionDraft::endDateWarningMessage();
 }
 
 void showEndDateWarning()

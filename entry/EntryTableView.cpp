@@ -9,8 +9,6 @@
 #include "entry/VXDateSelectionView.h"
 #include "history/FilterOptions.h"
 #include "interface/AppFrame.h"
-#include "interface/AppSettingManager.h"
-#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -19,13 +17,12 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "recurring/RepeatType.h"
+#include "recurring/TransactionDraft.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
-#include "store/IncomeExpDBInterface.h"
 #include "store/StoreContext.h"
-#include "store/StringUtils.h"
 
 namespace {
 
@@ -110,8 +107,8 @@ void EntryTableView::setDefaultValues()
 
 std::string EntryTableView::getDefaultCategory() const
 {
-    auto last = isExpense_ ? AppSettingManager::getLastSelectedExpenseCategory()
-                           : AppSettingManager::getLastSelectedIncomeCategory();
+    auto last = TransactionDraft::lastSavedCategory(
+        isExpense_ ? TransactionDraft::Kind::Expense : TransactionDraft::Kind::Income);
     if (last && !last->empty())
         return *last;
     auto frequent = isExpense_ ? FrequentExpenseCategoryControl().getAll() : FrequentIncomeCategoryControl().getAll();
@@ -125,19 +122,11 @@ std::string EntryTableView::getDefaultCategory() const
     return {};
 }
 
-bool EntryTableView::isFarFromToday(base::Date date)
-{
-    const auto today = base::Clock::now();
-    const int days = base::Calendar::current().daysBetween(std::min(date, today), std::max(date, today));
-    return days > kFarDays;
-}
-
-void EntryTableView::askAboutFarDate(std::function<void()> confirmed)
+void EntryTableView::askAboutFarDate(const std::string& question, std::function<void()> confirmed)
 {
     std::weak_ptr<EntryTableView> weak = std::static_pointer_cast<EntryTableView>(sharedView());
-    const auto message = base::L("This transaction is dated %@, far from today. Save it with this date?");
-    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Check the Date"),
-        StringUtils::replace(message, "%@", entryform::dateText(date_)), ui::AlertControllerStyle::Alert);
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        base::L("Check the Date"), question, ui::AlertControllerStyle::Alert);
     alert->addAction(ui::AlertAction::actionWithTitle(base::L("Change Date"), ui::AlertActionStyle::Cancel));
     alert->addAction(ui::AlertAction::actionWithTitle(
         base::L("Save"), ui::AlertActionStyle::Default, [weak, confirmed](ui::AlertAction&) {
@@ -431,65 +420,44 @@ void EntryTableView::didCommentsEntered(const std::string& comments)
     noteChange();
 }
 
+TransactionDraft EntryTableView::draft(const std::shared_ptr<AccountRecord>& account) const
+{
+    TransactionDraft draft;
+    draft.kind_ = isExpense_ ? TransactionDraft::Kind::Expense : TransactionDraft::Kind::Income;
+    draft.account_ = account;
+    draft.amount_ = amount_value_;
+    draft.category_ = selectedCategory_;
+    draft.categoryIconIdx_ = selectedIconIdx_;
+    draft.date_ = date_;
+    draft.recurringType_ = recurring_;
+    if (!isForever_)
+        draft.recurringUntil_ = recurring_until_;
+    draft.notification_ = notification_;
+    draft.comments_ = comments_;
+    draft.farDateConfirmed_ = farDateConfirmed_;
+    return draft;
+}
+
 bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed)
 {
-    if (!(amount_value_ > base::Decimal())) {
-        entryform::showMessage(entryform::amountRefusedMessage());
+    const auto transaction = draft(account);
+    if (auto checked = transaction.validate(); !checked) {
+        switch (transaction.problem()) {
+        case TransactionDraft::Problem::EndDate:
+            entryform::showEndDateWarning();
+            break;
+        case TransactionDraft::Problem::FarDate:
+            askAboutFarDate(checked.message(), std::move(confirmed));
+            break;
+        default:
+            entryform::showMessage(checked.message());
+            break;
+        }
         return false;
     }
-    if (!entryform::hasCategory(selectedCategory_)) {
-        entryform::showMessage(entryform::categoryMissingMessage());
-        return false;
-    }
-    if (isRepeat_ && !isForever_ && recurring_until_ && *recurring_until_ < date_) {
-        entryform::showEndDateWarning();
-        return false;
-    }
-    if (!farDateConfirmed_ && isFarFromToday(date_)) {
-        askAboutFarDate(std::move(confirmed));
-        return false;
-    }
-    // A preference write waits for the disk; the same category again needs none.
-    auto last = isExpense_ ? AppSettingManager::getLastSelectedExpenseCategory()
-                           : AppSettingManager::getLastSelectedIncomeCategory();
-    if (last != selectedCategory_) {
-        if (isExpense_)
-            AppSettingManager::setLastSelectedExpenseCategory(selectedCategory_);
-        else
-            AppSettingManager::setLastSelectedIncomeCategory(selectedCategory_);
-    }
+    // History opens on the period of now after a save.
     FilterOptions::instance().setDate_(base::Clock::now());
-
-    TransactionData record;
-    record.accounts_ = account;
-    record.amount_ = amount_value_;
-    record.category_ = selectedCategory_;
-    record.categoryIconIdx_ = selectedIconIdx_;
-    record.date_ = date_;
-    record.recurringType_ = recurring_;
-    record.isRecurring_ = isRepeat_;
-    if (!isForever_)
-        record.recurringUntil_ = recurring_until_;
-    record.lastRecurringDate_ = date_;
-    record.notification_ = notification_;
-    record.comments_ = comments_;
-    record.expired_ = false;
-
-    base::Status saved;
-    IncomeExpDBInterface facade;
-    if (isExpense_) {
-        ExpenseData expense;
-        static_cast<TransactionData&>(expense) = record;
-        expense.transactionType_ = "Expense";
-        saved = facade.saveExpense(expense);
-        base::trace(std::string("Save Expense: ") + (saved ? "True" : "False"));
-    } else {
-        IncomeData income;
-        static_cast<TransactionData&>(income) = record;
-        income.transactionType_ = "Income";
-        saved = facade.saveIncome(income);
-        base::trace(std::string("Save Income: ") + (saved ? "True" : "False"));
-    }
+    auto saved = transaction.save();
     if (!saved)
         entryform::showFailure(base::L("The transaction could not be saved. Please try again."), saved);
     return saved.isOk();

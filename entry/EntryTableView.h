@@ -20,6 +20,7 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "recurring/TransactionDraft.h"
 #include "store/PurseAppModel.h"
 
 class AppFrame;
@@ -74,15 +75,18 @@ public:
     void setAmount(const base::Decimal& amount);
     const std::shared_ptr<ui::TableView>& tableView_() const { return tableView_value_; }
 
-    // Saves the composed transaction into the account. Refuses (false) an amount that is not
-    // above zero and a missing category, each with a message; a date more than kFarDays from
+    // What the form holds, as a draft of a transaction into the account.
+    TransactionDraft draft(const std::shared_ptr<AccountRecord>& account) const;
+    // Saves the composed transaction into the account through its draft. Shows the draft's
+    // refusal (false): an amount that is not above zero or a missing category in a message, a
+    // repeat end before the date in the warning; a date more than TransactionDraft::kFarDays from
     // today is first asked about (false, and `confirmed` runs when the user answers Save, which
-    // then saves without asking again until the date changes). Otherwise remembers the category,
-    // moves History's date to now and hands the record to the write facade; a failed save is told
-    // to the user. False keeps everything as typed.
+    // then saves without asking again until the date changes). Otherwise moves History's date to
+    // now and saves the draft (which remembers the category); a failed save is told to the user.
+    // False keeps everything as typed.
     bool save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed = {});
     // How far from today, in days either way, a date is saved only after a question.
-    static constexpr int kFarDays = 365;
+    static constexpr int kFarDays = TransactionDraft::kFarDays;
 
     // Opens the amount popup over the window (the Amount row's popup); nothing without a window.
     std::shared_ptr<AmountView> openAmountPopup();
@@ -148,8 +152,7 @@ protected:
     void setDelegate(std::weak_ptr<EntryTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
-    static bool isFarFromToday(base::Date date);
-    void askAboutFarDate(std::function<void()> confirmed);
+    void askAboutFarDate(const std::string& question, std::function<void()> confirmed);
     std::shared_ptr<EntryTableView> self();
     void tellHasAmount();
     // After an answer that changed a value: remembers it, then didChangeValue().

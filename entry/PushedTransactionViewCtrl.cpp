@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "recurring/RecurringTransactionsControl.h"
+#include "recurring/TransactionDraft.h"
 #include "recurring/TransactionEditControl.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
@@ -398,14 +399,31 @@ bool PushedTransactionViewCtrl::saveNew()
     // An untouched amount leaves without storing anything.
     if (amount_.isZero())
         return true;
-    if (amount_.isNegative()) {
-        entryform::showMessage(entryform::amountRefusedMessage());
+    TransactionDraft draft;
+    draft.kind_ = isExpense_ ? TransactionDraft::Kind::Expense : TransactionDraft::Kind::Income;
+    draft.account_ = selectedAccount_value_;
+    draft.amount_ = amount_;
+    draft.category_ = category_;
+    draft.date_ = date_;
+    draft.recurringType_ = recurringType_;
+    draft.recurringUntil_ = endDate_;
+    draft.notification_ = notification_;
+    draft.comments_ = comments_;
+    // This screen saves any date without asking about it.
+    draft.farDateConfirmed_ = true;
+    const auto problem = draft.problem();
+    if (problem == TransactionDraft::Problem::Amount) {
+        entryform::showMessage(draft.validate().message());
         return false;
     }
     if (!selectedAccount_value_)
         return true;
-    if (!entryform::hasCategory(category_)) {
-        entryform::showMessage(entryform::categoryMissingMessage());
+    if (problem == TransactionDraft::Problem::EndDate) {
+        entryform::showEndDateWarning();
+        return false;
+    }
+    if (problem != TransactionDraft::Problem::None) {
+        entryform::showMessage(draft.validate().message());
         return false;
     }
     auto context = StoreContext::get();

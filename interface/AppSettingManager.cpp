@@ -4,6 +4,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+#include "recurring/TransactionDraft.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ constexpr std::string_view kCanShowNotSigningWarning = "kCanShowNotSigningWarnin
 constexpr std::string_view kTouchID = "kTouchID";
 constexpr std::string_view kDashboardView = "kDashboardView";
 constexpr std::string_view kTwitterFollowStatus = "kTwitterFollowStatus";
-constexpr std::string_view kLastSelectedIncomeCategoryName = "kLastSelectedIncomeCategoryName";
-constexpr std::string_view kLastSelectedExpenseCategoryName = "kLastSelectedExpenseCategoryName";
 constexpr std::string_view kFinancialYearStatus = "FinancialYearStatus";
 
 base::Defaults& defaults()
@@ -52,14 +51,6 @@ std::string textWithDefault(std::string_view key, const std::string& fallback)
     if (!defaults().stringForKey(key))
         store(base::Value(fallback), key);
     return defaults().stringForKey(key).value_or(fallback);
-}
-
-std::optional<std::string> nonEmptyText(std::string_view key)
-{
-    auto text = defaults().stringForKey(key);
-    if (!text || text->empty())
-        return std::nullopt;
-    return text;
 }
 
 } // namespace
@@ -188,22 +179,22 @@ void AppSettingManager::setHistoryFilterType(std::int64_t type)
 
 std::optional<std::string> AppSettingManager::getLastSelectedIncomeCategory()
 {
-    return nonEmptyText(kLastSelectedIncomeCategoryName);
+    return TransactionDraft::lastSavedCategory(TransactionDraft::Kind::Income);
 }
 
 void AppSettingManager::setLastSelectedIncomeCategory(const std::string& name)
 {
-    store(base::Value(name), kLastSelectedIncomeCategoryName);
+    TransactionDraft::setLastSavedCategory(TransactionDraft::Kind::Income, name);
 }
 
 std::optional<std::string> AppSettingManager::getLastSelectedExpenseCategory()
 {
-    return nonEmptyText(kLastSelectedExpenseCategoryName);
+    return TransactionDraft::lastSavedCategory(TransactionDraft::Kind::Expense);
 }
 
 void AppSettingManager::setLastSelectedExpenseCategory(const std::string& name)
 {
-    store(base::Value(name), kLastSelectedExpenseCategoryName);
+    TransactionDraft::setLastSavedCategory(TransactionDraft::Kind::Expense, name);
 }
 
 bool AppSettingManager::isFinacialYearAprilToMarch()

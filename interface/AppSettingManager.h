@@ -63,7 +63,7 @@ public:
     static void setHistoryFilterType(std::int64_t type);
 
     // "kLastSelectedIncomeCategoryName" / "kLastSelectedExpenseCategoryName": the category last
-    // saved; nothing when missing or empty.
+    // saved; nothing when missing or empty. Owned by TransactionDraft, which writes them on a save.
     static std::optional<std::string> getLastSelectedIncomeCategory();
     static void setLastSelectedIncomeCategory(const std::string& name);
     static std::optional<std::string> getLastSelectedExpenseCategory();

@@ -146,6 +146,33 @@ TEST_F(OlderScreensTest, TheOlderNewScreenRefusesATransactionWithoutACategory)
     ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
 }
 
+// A date moved past the repetition's end stored an expense whose template ended before it
+// started. "Back" now refuses it with the warning the end-date picker gives, storing nothing, and
+// saves once the repetition runs forever.
+TEST_F(OlderScreensTest, TheOlderNewScreenRefusesARepetitionEndingBeforeItsStart)
+{
+    auto screen = std::make_shared<NewExpenseViewCtrl>();
+    present(screen);
+    screen->amountDidEntered("12.5");
+    screen->repeatTypeDidSelected("Monthly");
+    screen->recurringEndDateDidSelected(storetest::at(2026, 3, 20, 9), false);
+    screen->dateDidSelected(storetest::at(2026, 3, 25, 9));
+    screen->backButtonTapped();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(driver.find(entryform::endDateWarningMessage()));
+    EXPECT_TRUE(isPresented());
+    EXPECT_EQ(rows("Expense").size(), 0u);
+    EXPECT_EQ(rows("RecurringTransactions").size(), 0u);
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+
+    screen->recurringEndDateDidSelected(storetest::at(2026, 3, 20, 9), true);
+    screen->backButtonTapped();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_FALSE(isPresented());
+    EXPECT_EQ(rows("Expense").size(), 1u);
+    EXPECT_EQ(rows("RecurringTransactions").size(), 1u);
+}
+
 // The older edit screen writes its changes on "Back" in one save, and Delete asks first.
 TEST_F(OlderScreensTest, TheOlderEditScreenWritesOnBackAndDeletesAfterAsking)
 {
