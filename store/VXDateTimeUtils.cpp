@@ -96,7 +96,6 @@ PeriodBounds VXDateTimeUtils::getFinancialYearStartEndForDate(base::Date date, V
     return { start, end, "April, " + std::to_string(year) + " to March, " + std::to_string(year + 1) };
 }
 
-
 base::Date VXDateTimeUtils::addDays(int days, base::Date date) const
 {
     return addingDays(date, days);

@@ -40,7 +40,6 @@ struct SliceOutcome {
 // soon as a slice's save failed, true when the catch-up is done.
 bool bookInSlices(const std::shared_ptr<data::Context>& context, const std::function<SliceOutcome()>& slice);
 
-
 // Called between two saves of a long catch-up: gives a thread that waits for the context's
 // lock (a screen on the main thread) the chance to take it before the next run is booked.
 void letOthersIn();
