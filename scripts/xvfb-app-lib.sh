@@ -42,9 +42,9 @@ fail() {
     exit 1
 }
 
-# Starts $binary on the phone (or the device named in $app_device) in the background; its process
-# id goes in $pid, and $app_starts counts the starts. Leading NAME=value arguments go into its
-# environment, the others follow on its command line.
+# Starts $binary on the phone (or the layout in $app_layout, or the device in $app_device) in the
+# background; its process id goes in $pid, and $app_starts counts the starts. Leading NAME=value
+# arguments go into its environment, the others follow on its command line.
 app_starts=0
 app_start() {
     app_starts=$((app_starts + 1))
@@ -53,7 +53,10 @@ app_start() {
         environment+=("$1")
         shift
     done
-    env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "${environment[@]}" "$binary" --device "${app_device:-iPhone 6}" "$@" &
+    # $app_layout (phone or tablet) asks as a user would; $app_device names a device.
+    local shape=(--device "${app_device:-iPhone 6}")
+    [ -z "${app_layout:-}" ] || shape=(--layout "$app_layout")
+    env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "${environment[@]}" "$binary" "${shape[@]}" "$@" &
     pid=$!
 }
 

@@ -13,6 +13,8 @@ pixels="$(dirname "${BASH_SOURCE[0]}")/../../scripts/xwd-pixels.py"
 
 # shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-tablet-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-tablet-lib.sh"
 xvfb_label="xvfb tablet contrast"
 # shellcheck disable=SC2034 # read by xvfb_run_privately
 xvfb_screen=1600x1200x24
@@ -20,59 +22,9 @@ xvfb_run_privately 1 "$0" "$@"
 
 app_begin
 app_log_lines=40
-app_device="iPad"
 settings="$work/home/Preferences/standard.json"
 
-# The tablet's points: 768 × 1024; the side menu takes the left 256, the pane the rest.
 readonly bar_bottom=64
-
-tablet_start() {
-    app_start
-    xvfb_wait_for_line "$log" 'Fire DataSync' 300 >/dev/null || fail "the tablet never started"
-    app_find_window
-    sleep 2 # the first pane slides in
-}
-
-# The window's pixel of the tablet's point ($1, $2).
-at() {
-    echo "$(($1 * WIDTH / 768)) $(($2 * HEIGHT / 1024))"
-}
-
-dump() {
-    xwd -silent -id "$window" -out "$work/window.xwd" || fail "xwd could not dump the window"
-}
-
-# Prints what $pixels prints for the tablet's points ($2, $3) to ($2 + $4, $3 + $5), $1 the command.
-region() {
-    local x y w h
-    read -r x y <<<"$(at "$2" "$3")"
-    read -r w h <<<"$(at "$4" "$5")"
-    "$pixels" "$work/window.xwd" "$1" "$x" "$y" "$w" "$h"
-}
-
-# Clicks the side menu's row $1 (0 Accounts … 7 Recent) and lets the pane slide in.
-menu_row() {
-    local x y
-    read -r x y <<<"$(at 128 $((131 + 65 * $1)))"
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click row $1"
-    sleep 2
-}
-
-# Clicks the row at the tablet's point ($1, $2) once and waits until the pane's bar title changes;
-# fails with $3.
-push() {
-    local x y before
-    dump
-    before=$(region digest 377 20 270 44)
-    read -r x y <<<"$(at "$1" "$2")"
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
-    for _ in $(seq 20); do
-        sleep 0.25
-        dump
-        [ "$(region digest 377 20 270 44)" != "$before" ] && { sleep 1; return 0; }
-    done
-    fail "$3"
-}
 
 faults=""
 measured=0

@@ -15,80 +15,15 @@ pixels="$(dirname "${BASH_SOURCE[0]}")/../../scripts/xwd-pixels.py"
 
 # shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-app-lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb-tablet-lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb-tablet-lib.sh"
 xvfb_label="xvfb tablet pane"
 xvfb_run_privately 1 "$0" "$@"
 
 app_begin
 app_log_lines=40
 
-# The tablet's points: 768 × 1024; the side menu takes the left 256, the pane the rest.
 readonly pane_left=257 pane_right=768 bar_bottom=64
-
-tablet_start() {
-    env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$binary" --device iPad &
-    pid=$!
-    xvfb_wait_for_line "$log" 'Fire DataSync' 300 >/dev/null || fail "the tablet never started"
-    app_find_window
-    sleep 2 # the first pane slides in
-}
-
-# The window's pixel of the tablet's point ($1, $2).
-at() {
-    echo "$(($1 * WIDTH / 768)) $(($2 * HEIGHT / 1024))"
-}
-
-dump() {
-    xwd -silent -id "$window" -out "$work/window.xwd" || fail "xwd could not dump the window"
-}
-
-# Prints what $pixels prints for the tablet's points ($2, $3) to ($2 + $4, $3 + $5), $1 the command.
-region() {
-    local x y w h
-    read -r x y <<<"$(at "$2" "$3")"
-    read -r w h <<<"$(at "$4" "$5")"
-    "$pixels" "$work/window.xwd" "$1" "$x" "$y" "$w" "$h"
-}
-
-# Keeps a picture of the window for the failure message, and fails with $1.
-fail_with_picture() {
-    local picture="${TMPDIR:-/tmp}/xvfb-tablet-pane-failed.png"
-    "$pixels" "$work/window.xwd" png "$picture" || true
-    fail "$1 (the window is in $picture)"
-}
-
-# Clicks the side menu's row $1 (0 Accounts … 7 Recent) and lets the pane slide in.
-menu_row() {
-    local x y
-    read -r x y <<<"$(at 128 $((131 + 65 * $1)))"
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click row $1"
-    sleep 2
-}
-
-# The pane's bar title, as a digest of its pixels.
-title() { region digest $((pane_left + 120)) 20 270 44; }
-
-# Clicks the row at the tablet's point ($1, $2) once and waits for the screen it pushes: the
-# pane's title changes; fails with $3.
-push() {
-    local x y before
-    dump
-    before=$(title)
-    read -r x y <<<"$(at "$1" "$2")"
-    xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
-    pushed() { [ "$(title)" != "$before" ]; }
-    wait_until pushed 5 || fail_with_picture "$3"
-    sleep 1
-}
-
-# Waits up to $2 seconds for the shell test $1 to pass on fresh dumps of the window.
-wait_until() {
-    for _ in $(seq $(($2 * 4))); do
-        dump
-        eval "$1" && return 0
-        sleep 0.25
-    done
-    return 1
-}
 
 # The pane's right margin, below its bar: one colour (the pane's background) with nothing on it.
 margin_is_background() {
