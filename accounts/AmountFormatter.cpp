@@ -44,3 +44,10 @@ std::shared_ptr<base::NumberFormatter> AmountFormatter::getNumberFormatter(const
         formatter->setCurrencySymbol("KHR");
     return formatter;
 }
+
+std::string AmountFormatter::amountText(const base::NumberFormatter* formatter, const base::Decimal& amount)
+{
+    if (!formatter)
+        return amount.toString();
+    return formatter->stringFromNumber(amount);
+}

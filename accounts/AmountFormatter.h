@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/base/NumberFormatter.h"
 #include "store/PurseAppModel.h"
@@ -8,7 +9,7 @@
 // Makes the currency formatter with which an account's money amounts are shown: the account's
 // currency code, in the locale of that currency from the currency table, except for ten locales
 // whose own digits the app does not show (those keep the device's locale); the Cambodian riel
-// shows the symbol "KHR". Stateless; any thread.
+// shows the symbol "KHR". Writes an amount with such a formatter, or without one. Stateless; any thread.
 class AmountFormatter {
 public:
     // A new formatter for the account's currency; the caller owns it and may change it.
@@ -16,4 +17,7 @@ public:
     std::shared_ptr<base::NumberFormatter> getNumberFormatter(const std::shared_ptr<AccountRecord>& account) const;
     // The same recipe for a bare currency code.
     std::shared_ptr<base::NumberFormatter> getNumberFormatter(const std::string& currencyCode) const;
+    // The text every screen shows for a money amount: written by `formatter`, or, when no
+    // formatter is at hand (no account yet), the plain decimal ("1234.5", "-7", "0").
+    static std::string amountText(const base::NumberFormatter* formatter, const base::Decimal& amount);
 };

@@ -1,5 +1,6 @@
 #include "entry/AmountView.h"
 
+#include "accounts/AmountFormatter.h"
 #include "entry/CalcExpression.h"
 #include "entry/EntryFormRows.h"
 #include "entry/EntryInterfaceClasses.h"
@@ -130,7 +131,7 @@ void AmountView::layoutContent(const ui::Rect& content)
 void AmountView::showAmount()
 {
     // Zero shows as an amount ("$0", "0 €"), never as a bare currency symbol.
-    amountTextField_->setText(numFormatter_.stringFromNumber(amount_));
+    amountTextField_->setText(AmountFormatter::amountText(&numFormatter_, amount_));
 }
 
 void AmountView::showCalculatorText(const std::string& text)

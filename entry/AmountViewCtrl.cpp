@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "accounts/AmountFormatter.h"
 #include "entry/AmountViewFactory.h"
 #include "entry/CalcExpression.h"
 #include "entry/DecimalTypingRule.h"
@@ -58,8 +59,8 @@ void AmountViewCtrl::viewDidLoad()
     amountLabel_ = factory.createAmountLabel(static_cast<float>(box->bounds().size.width));
     styleValueLabel(*amountLabel_);
     amountLabel_->setAccessibilityIdentifier("AmountViewCtrl.amount");
-    amountLabel_->setText(
-        numFormatter_.stringFromNumber(CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));
+    amountLabel_->setText(AmountFormatter::amountText(
+        &numFormatter_, CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));
     box->addSubview(amountLabel_);
     addActivityIndicator();
 
@@ -109,8 +110,8 @@ void AmountViewCtrl::decimalPadDidButtonClicked(ui::Button& key)
 void AmountViewCtrl::applyKey(int tag)
 {
     DecimalTypingRule::apply(amountTxt_value_, tag);
-    amountLabel_->setText(
-        numFormatter_.stringFromNumber(CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));
+    amountLabel_->setText(AmountFormatter::amountText(
+        &numFormatter_, CalcExpression::readAmount(amountTxt_value_).value_or(base::Decimal())));
 }
 
 void AmountViewCtrl::typeText(std::string_view text)

@@ -139,13 +139,6 @@ ui::Rect popupAnchor(ui::TableView& tableView, int index, double bottomMargin)
     return { { kAnchorX, rect.origin.y + kAnchorDrop + bottomMargin }, rect.size };
 }
 
-std::string amountText(const base::NumberFormatter* formatter, const base::Decimal& amount)
-{
-    if (formatter)
-        return formatter->stringFromNumber(amount);
-    return base::NumberFormatter(base::NumberStyle::Currency).stringFromNumber(amount);
-}
-
 std::string dateText(base::Date date)
 {
     return VXDateTimeUtils().stringFromDate(date);
@@ -176,6 +169,11 @@ bool hasCategory(const std::string& category)
 std::string categoryMissingMessage()
 {
     return TransactionDraft::categoryMissingMessage();
+}
+
+base::NumberFormatter formFormatter(const base::NumberFormatter* formatter)
+{
+    return formatter ? *formatter : base::NumberFormatter(base::NumberStyle::Currency);
 }
 
 std::shared_ptr<base::NumberFormatter> numberFormatterFor(const std::shared_ptr<AccountRecord>& account)

@@ -6,15 +6,11 @@
 #include <vector>
 
 #include "platform/base/Date.h"
-#include "platform/base/Decimal.h"
+#include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "store/PurseAppModel.h"
-
-namespace base {
-class NumberFormatter;
-}
 
 namespace ui {
 class Button;
@@ -54,10 +50,6 @@ std::shared_ptr<ui::TableViewCell> makeCell(
 // superview, moved to x = 20 and down by 50 + `bottomMargin`.
 ui::Rect popupAnchor(ui::TableView& tableView, int index, double bottomMargin);
 
-// The amount as the Amount row shows it: with the account's formatter, or as a currency of the
-// device's locale without one.
-std::string amountText(const base::NumberFormatter* formatter, const base::Decimal& amount);
-
 // "dd-MMM-yyyy" of the date, as the Date and Recurring Until rows show it.
 std::string dateText(base::Date date);
 
@@ -76,6 +68,10 @@ std::string transferSideRefusedMessage(const std::string& otherAccount);
 bool hasCategory(const std::string& category);
 // The message shown when Done meets no category: it points to the category list, where one is made.
 std::string categoryMissingMessage();
+
+// The formatter an entry form writes its Amount row and types its amount with: `formatter`, or,
+// while the form has none, a currency formatter of the device's locale (the amount popup's own).
+base::NumberFormatter formFormatter(const base::NumberFormatter* formatter);
 
 // The formatter of amounts in the account's currency, as the forms show them: the riel with its
 // locale's own symbol. Requires: `account` is not empty.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounts/AmountFormatter.h"
 #include "entry/AmountView.h"
 #include "entry/CommentsView.h"
 #include "entry/EntryPickers.h"
@@ -160,8 +161,10 @@ void EntryTableView::setAmount(const base::Decimal& amount)
 std::string EntryTableView::detailText(Row row) const
 {
     switch (row) {
-    case Row::Amount:
-        return entryform::amountText(numFormatter_.get(), amount_value_);
+    case Row::Amount: {
+        const auto formatter = entryform::formFormatter(numFormatter_.get());
+        return AmountFormatter::amountText(&formatter, amount_value_);
+    }
     case Row::Category:
         return base::L(selectedCategory_);
     case Row::Date:
@@ -251,7 +254,7 @@ std::shared_ptr<AmountView> EntryTableView::openAmountPopup()
     if (!window)
         return nullptr;
     selectedIndex_ = Row::Amount;
-    auto formatter = numFormatter_ ? *numFormatter_ : base::NumberFormatter(base::NumberStyle::Currency);
+    auto formatter = entryform::formFormatter(numFormatter_.get());
     auto popup = AmountView::create(window->bounds(), amount_value_, formatter);
     popup->setAmountDelegate_(std::static_pointer_cast<AmountViewDelegate>(self()));
     window->addSubview(popup);

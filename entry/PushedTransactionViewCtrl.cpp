@@ -140,8 +140,10 @@ void PushedTransactionViewCtrl::updateView()
 std::string PushedTransactionViewCtrl::valueText(Rows row) const
 {
     switch (row) {
-    case Rows::Amount:
-        return entryform::amountText(numFormatter_.get(), amount_);
+    case Rows::Amount: {
+        const auto formatter = entryform::formFormatter(numFormatter_.get());
+        return AmountFormatter::amountText(&formatter, amount_);
+    }
     case Rows::Category:
         return category_;
     case Rows::Date:

@@ -180,9 +180,7 @@ HistoryListing HistoryController::listingFrom(const HistoryTable& table, const s
 void HistoryController::setHeader(const std::string& caption, std::size_t incomeCount, std::size_t expenseCount,
     const base::Decimal& incomeSum, const base::Decimal& expenseSum)
 {
-    auto format = [&](const base::Decimal& sum) {
-        return amountFormatter_ ? amountFormatter_->stringFromNumber(sum) : sum.toString();
-    };
+    auto format = [&](const base::Decimal& sum) { return AmountFormatter::amountText(amountFormatter_.get(), sum); };
     headerData_ = {};
     headerData_.historyDate_ = caption;
     headerData_.totalIncomeCount_ = itemsText(incomeCount);

@@ -250,7 +250,7 @@ std::string PieChartSectorRef::getCurrency(const base::Decimal& amount) const
     auto root = rootViewCtrl_.lock();
     auto account = root ? root->defaultAccount() : nullptr;
     auto formatter = account ? AmountFormatter().getNumberFormatter(account) : nullptr;
-    return formatter ? formatter->stringFromNumber(amount) : amount.toString();
+    return AmountFormatter::amountText(formatter.get(), amount);
 }
 
 std::shared_ptr<PieChartSectorRef> PieChartSectorRef::pieChartSampleWithFrame(const ui::Rect& frame)

@@ -123,7 +123,7 @@ std::shared_ptr<ui::TableViewCell> ReportDescriptionView::cellForRowAtIndexPath(
         auto account = item->object("account");
         auto formatter = account ? AmountFormatter().getNumberFormatter(account) : nullptr;
         auto amount = item->decimal("amount");
-        cell->detailTextLabel().setText(formatter ? formatter->stringFromNumber(amount) : amount.toString());
+        cell->detailTextLabel().setText(AmountFormatter::amountText(formatter.get(), amount));
         break;
     }
     case 1:

@@ -1,5 +1,6 @@
 #include "reports/TopExpenseCategoriesView.h"
 
+#include "accounts/AmountFormatter.h"
 #include "history/AccountControl.h"
 #include "interface/AppTheme.h"
 #include "interface/ExpenseCategoryIconContainer.h"
@@ -238,8 +239,7 @@ std::shared_ptr<ui::TableViewCell> TopExpenseCategoriesView::cellForRowAtIndexPa
     cell->imageView_().setImage(icon ? icon->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
     cell->imageView_().setTintColor(current->fg_color_set_.theme_font_color_);
     cell->textLabel_().setText(row.categoryName_);
-    cell->detailTextLabel_().setText(
-        amountFormatter_ ? amountFormatter_->stringFromNumber(row.amount_) : row.amount_.toString());
+    cell->detailTextLabel_().setText(AmountFormatter::amountText(amountFormatter_.get(), row.amount_));
     if (top) {
         cell->subTitle_().setText(row.date_ ? VXDateTimeUtils().stringFromDate(*row.date_) : "");
         cell->sliceView_().setBackgroundColor(sliceColors_[std::size_t(indexPath.row) % sliceColors_.size()]);

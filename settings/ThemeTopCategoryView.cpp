@@ -1,5 +1,6 @@
 #include "settings/ThemeTopCategoryView.h"
 
+#include "accounts/AmountFormatter.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
@@ -88,8 +89,7 @@ void ThemeTopCategoryView::loadView(const std::vector<ThemeCategorySample>& samp
         row.amount = std::make_shared<ui::Label>(ui::Rect { { width / 2, 0 }, { width / 2 - kInset, kRowHeight } });
         row.amount->setFont(ui::Font::named("HelveticaNeue-Light", 11));
         row.amount->setTextAlignment(ui::TextAlignment::Right);
-        row.amount->setText(
-            amountFormatter_ ? amountFormatter_->stringFromNumber(samples[i].amount) : samples[i].amount.toString());
+        row.amount->setText(AmountFormatter::amountText(amountFormatter_.get(), samples[i].amount));
         for (const auto& part :
             { std::static_pointer_cast<ui::View>(row.slice), std::static_pointer_cast<ui::View>(row.icon),
                 std::static_pointer_cast<ui::View>(row.name), std::static_pointer_cast<ui::View>(row.amount) })

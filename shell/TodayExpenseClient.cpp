@@ -74,7 +74,7 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
         // the current day): summing every row of the account again for each day shown cost a
         // full pass per account and day.
         auto balance = account->decimal("totalIncome") - account->decimal("totalExpense");
-        record.ad_.balance_ = formatter->stringFromNumber(balance);
+        record.ad_.balance_ = AmountFormatter::amountText(formatter.get(), balance);
         record.ad_.isPositive_ = !(balance < base::Decimal());
 
         auto rows = history.getHistoryForDateRangewithStartDate(date, until, account);
@@ -82,11 +82,12 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
         expenseListArr_ = rows.expense;
         for (const auto& income : incomeListArr_) {
             record.dailyExpenseData_.push_back(DailyExpenseData { income->text("category"),
-                formatter->stringFromNumber(income->decimal("amount")), income->date("date"), false });
+                AmountFormatter::amountText(formatter.get(), income->decimal("amount")), income->date("date"), false });
         }
         for (const auto& expense : expenseListArr_) {
             record.dailyExpenseData_.push_back(DailyExpenseData { expense->text("category"),
-                formatter->stringFromNumber(expense->decimal("amount")), expense->date("date"), true });
+                AmountFormatter::amountText(formatter.get(), expense->decimal("amount")), expense->date("date"),
+                true });
         }
         records.push_back(std::move(record));
     }

@@ -48,7 +48,7 @@ void AccountReorderTableViewCell::updateCellView(const std::shared_ptr<AccountRe
     nameLabel_->setText(account->text("name"));
     const auto balance
         = IncomeControl().getIncomeTotalForAccount(account) - ExpenseControl().getExpenseTotalForAccount(account);
-    amountLabel_->setText(AmountFormatter().getNumberFormatter(account)->stringFromNumber(balance));
+    amountLabel_->setText(AmountFormatter::amountText(AmountFormatter().getNumberFormatter(account).get(), balance));
 }
 
 ui::Size AccountReorderTableViewCell::sizeThatFits(ui::Size size) const

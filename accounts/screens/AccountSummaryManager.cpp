@@ -40,8 +40,9 @@ void AccountSummaryManager::fillAccountDetails(
     auto formatter = AmountFormatter().getNumberFormatter(account);
     const auto income = IncomeControl().getIncomeTotalForAccount(account);
     const auto expense = ExpenseControl().getExpenseTotalForAccount(account);
-    completion(formatter->stringFromNumber(income - expense), formatter->stringFromNumber(income),
-        formatter->stringFromNumber(expense), date);
+    completion(AmountFormatter::amountText(formatter.get(), income - expense),
+        AmountFormatter::amountText(formatter.get(), income), AmountFormatter::amountText(formatter.get(), expense),
+        date);
 }
 
 void AccountSummaryManager::resetAccount(

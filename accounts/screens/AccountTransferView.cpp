@@ -129,9 +129,9 @@ void AccountTransferView::refreshFormatter()
         if (auto root = rootViewCtrl_.lock())
             account = root->defaultAccount();
     }
-    numFormatter_
-        = account ? AmountFormatter().getNumberFormatter(account) : AmountFormatter().getNumberFormatter("USD");
-    numFormatter_->setMaximumFractionDigits(2);
+    numFormatter_ = account ? AmountFormatter().getNumberFormatter(account) : nullptr;
+    if (numFormatter_)
+        numFormatter_->setMaximumFractionDigits(2);
     receivedFormatter_ = toAccount_ ? AmountFormatter().getNumberFormatter(toAccount_) : nullptr;
     if (receivedFormatter_)
         receivedFormatter_->setMaximumFractionDigits(2);
@@ -140,12 +140,6 @@ void AccountTransferView::refreshFormatter()
 bool AccountTransferView::isCrossCurrency() const
 {
     return IncomeExpDBInterface::isCrossCurrencyTransfer(fromAccount_, toAccount_);
-}
-
-std::string AccountTransferView::formatted(
-    const base::Decimal& amount, const std::shared_ptr<base::NumberFormatter>& formatter) const
-{
-    return formatter ? formatter->stringFromNumber(amount) : amount.toString();
 }
 
 void AccountTransferView::layoutSubviews()
@@ -202,9 +196,9 @@ std::string AccountTransferView::rowValue(int row) const
     case Row::To:
         return toAccount_ ? toAccount_->text("name") : std::string();
     case Row::Amount:
-        return formatted(amount_, numFormatter_);
+        return AmountFormatter::amountText(numFormatter_.get(), amount_);
     case Row::Received:
-        return formatted(receivedAmount_, receivedFormatter_);
+        return AmountFormatter::amountText(receivedFormatter_.get(), receivedAmount_);
     case Row::Date:
         return VXDateTimeUtils().stringFromDate(date_);
     case Row::Recurring:

@@ -101,7 +101,6 @@ private:
     std::vector<Row> visibleRows() const;
     Row rowAt(int row) const;
     bool isCrossCurrency() const;
-    std::string formatted(const base::Decimal& amount, const std::shared_ptr<base::NumberFormatter>& formatter) const;
     void build();
     void setColors();
     void refreshFormatter();
@@ -125,7 +124,8 @@ private:
     std::weak_ptr<AppFrame> rootViewCtrl_;
     ui::Rect rectFrame_;
     // The popup's own formatter, in the source account's currency (the default account's while
-    // no source is chosen); the app's shared formatter is never changed.
+    // no source is chosen, none while there is no account at all); the app's shared formatter is
+    // never changed.
     std::shared_ptr<base::NumberFormatter> numFormatter_;
     // The target account's formatter, for the amount received.
     std::shared_ptr<base::NumberFormatter> receivedFormatter_;

@@ -117,8 +117,9 @@ void AccountTransferViewCtrl::refreshFormatter()
 
 void AccountTransferViewCtrl::refreshAmountTexts()
 {
-    tableRowValue_[Amount] = numFormatter_->stringFromNumber(transferAmount_);
-    tableRowValue_[Received] = receivedFormatter_ ? receivedFormatter_->stringFromNumber(receivedAmount_) : "";
+    tableRowValue_[Amount] = AmountFormatter::amountText(numFormatter_.get(), transferAmount_);
+    tableRowValue_[Received]
+        = receivedFormatter_ ? AmountFormatter::amountText(receivedFormatter_.get(), receivedAmount_) : "";
 }
 
 bool AccountTransferViewCtrl::isCrossCurrency() const

@@ -30,4 +30,28 @@ TEST(AmountFormatter, UsesTheCurrencysLocaleExceptForTheTenDeviceLocales)
     EXPECT_NE(format("QQQ", "1").find("QQQ"), std::string::npos);
 }
 
+// With a formatter the amount is that formatter's text; with none at hand, the plain decimal,
+// whatever the device's locale, never a currency guessed for it.
+TEST(AmountFormatter, AmountTextUsesTheFormatterElseThePlainDecimal)
+{
+    base::Locale::setCurrent(base::Locale("de_DE"));
+    const auto dollars = AmountFormatter().getNumberFormatter("USD");
+    const struct {
+        const base::NumberFormatter* formatter;
+        const char* amount;
+        std::string text;
+    } cases[] = {
+        { dollars.get(), "1234.5", "$1,234.50" },
+        { dollars.get(), "-7", "-$7.00" },
+        { nullptr, "1234.5", "1234.5" },
+        { nullptr, "-7", "-7" },
+        { nullptr, "0", "0" },
+        { nullptr, "0.30", "0.3" },
+        { nullptr, "12345678901234567890.12", "12345678901234567890.12" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AmountFormatter::amountText(c.formatter, base::Decimal::fromString(c.amount).value()), c.text)
+            << c.amount << (c.formatter ? " with " + c.formatter->currencyCode() : " without a formatter");
+}
+
 } // namespace

@@ -80,7 +80,7 @@ void AccountBalanceView::setAccountBalance(const std::shared_ptr<AccountRecord>&
     if (!account)
         return;
     const auto balance = account->decimal("totalIncome") - account->decimal("totalExpense");
-    const auto text = amountFormatter_->getNumberFormatter(account)->stringFromNumber(balance);
+    const auto text = AmountFormatter::amountText(amountFormatter_->getNumberFormatter(account).get(), balance);
     const auto theme = AppThemeConfig::instance().getTheme();
     accountBalanceLabel_->setTextColor(readableTextColor(theme->bg_color_set_.text_bg_color_,
         balance.isNegative() ? hexColor(kNegativeBalanceHex) : theme->fg_color_set_.text_font_color_.withAlpha(0.9)));

@@ -351,7 +351,7 @@ void AccountViewCtrl::setDefaultAccount()
         root->processDefaultAccount();
 
     defaultAccBal_ = balanceOf(*account);
-    const auto text = amountFormatter_->getNumberFormatter(account)->stringFromNumber(defaultAccBal_);
+    const auto text = AmountFormatter::amountText(amountFormatter_->getNumberFormatter(account).get(), defaultAccBal_);
 
     if (auto* shown = page(currentPage_)) {
         scrollView_->bringSubviewToFront(shown);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounts/AmountFormatter.h"
 #include "history/screens/AccountTableFilterView.h"
 #include "history/screens/DashboardTableViewCell.h"
 #include "history/screens/DashboardTableViewDelegate.h"
@@ -277,8 +278,7 @@ std::shared_ptr<ui::TableViewCell> DashboardTableView::cellForRowAtIndexPath(
         return cell;
     const auto& item = list[std::size_t(indexPath.row)];
     cell->imageView_->setImage(ExpenseCategoryIconContainer::instance().getImageFrom(item.icon_idx_));
-    cell->label_->setText(
-        amountFormatter_ ? amountFormatter_->stringFromNumber(item.amount_) : item.amount_.toString());
+    cell->label_->setText(AmountFormatter::amountText(amountFormatter_.get(), item.amount_));
     cell->setAccessibilityLabel(item.categoryName_);
     return cell;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
 #include "history/screens/HistoryViewControllerObserver.h"
 #include "interface/AppThemeConfig.h"
@@ -125,7 +126,7 @@ void HistorySwipeTableViewCell::fill(const HistoryRow& row, ui::Color presentAmo
     categoryImgView_->setImage(categoryIcon(*historyCrl_, row));
     categoryImgView_->setTintColor(theme->fg_color_set_.theme_font_color_);
     categorYLbl_->setText(row.category());
-    amountLbl_->setText(amountFormatter_ ? amountFormatter_->stringFromNumber(row.amount()) : row.amount().toString());
+    amountLbl_->setText(AmountFormatter::amountText(amountFormatter_.get(), row.amount()));
     dateLbl_->setText(dateFormatter_.stringFromDate(row.date()));
     commentsLbl_->setText(row.comments());
     deleteBtn_->setAlpha(0.7);

@@ -367,7 +367,7 @@ void HistoryViewController::install(const HistoryListing& listing)
     transactionsArr_ = listing.rows;
     if (selectedAccount_ && selectedAmountFormatter_) {
         const auto balance = selectedAccount_->decimal("totalIncome") - selectedAccount_->decimal("totalExpense");
-        accountBalanceLabel_->setText(selectedAmountFormatter_->stringFromNumber(balance));
+        accountBalanceLabel_->setText(AmountFormatter::amountText(selectedAmountFormatter_.get(), balance));
     } else {
         accountBalanceLabel_->setText({});
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
 #include "history/RecentTransList.h"
 #include "history/screens/TransactionRowViews.h"
@@ -138,7 +139,7 @@ std::shared_ptr<ui::TableViewCell> RecentViewController::cellForRowAtIndexPath(
         16, ui::TextAlignment::Right, fg.detail_text_font_color_);
     amount->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
     amount->setAccessibilityIdentifier("recent.amount");
-    amount->setText(formatter ? formatter->stringFromNumber(row.amount()) : row.amount().toString());
+    amount->setText(AmountFormatter::amountText(formatter.get(), row.amount()));
     addLabel(content, { 25, 53, 200, 20 }, "Verdana", 12, ui::TextAlignment::Left, fg.detail_text_font_color_)
         ->setText(row.comments());
     auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));

@@ -1,5 +1,6 @@
 #include "recurring/screens/RecurringEditorViewCtrl.h"
 
+#include "accounts/AmountFormatter.h"
 #include "entry/AmountViewCtrl.h"
 #include "entry/CalcExpression.h"
 #include "entry/CommentViewCtrl.h"
@@ -59,7 +60,7 @@ void RecurringEditorViewCtrl::updateView()
     const auto& shown = item();
     if (!shown || shown->isDeleted())
         return;
-    setRowValue(rows_.amount, amountFormatter_.stringFromNumber(shown->decimal("amount")));
+    setRowValue(rows_.amount, AmountFormatter::amountText(&amountFormatter_, shown->decimal("amount")));
     setRowValue(rows_.date, RecurringScreenStyle::mediumDate(shown->date("startDate")));
     setRowValue(rows_.recurring, shown->text("recurringType"));
     setRowValue(rows_.recurringUntil,

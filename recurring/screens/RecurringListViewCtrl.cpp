@@ -1,5 +1,6 @@
 #include "recurring/screens/RecurringListViewCtrl.h"
 
+#include "accounts/AmountFormatter.h"
 #include "interface/AppFrame.h"
 
 void RecurringListViewCtrl::backButtonTapped()
@@ -24,5 +25,5 @@ std::string RecurringListViewCtrl::amountText(const data::Object& item) const
     auto root = rootViewCtrl_.lock();
     auto formatter = root ? root->amountFormatter() : nullptr;
     auto amount = item.decimal("amount");
-    return formatter ? formatter->stringFromNumber(amount) : amount.toString();
+    return AmountFormatter::amountText(formatter.get(), amount);
 }

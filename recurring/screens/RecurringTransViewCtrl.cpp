@@ -107,7 +107,8 @@ std::shared_ptr<ui::TableViewCell> RecurringTransViewCtrl::cellForRowAtIndexPath
     item.account = account ? account->text("name") : std::string();
     // In the template's own account's currency, which need not be the default account's.
     auto formatter = account ? AmountFormatter().getNumberFormatter(account) : nullptr;
-    item.amount = formatter ? formatter->stringFromNumber(recurring->decimal("amount")) : amountText(*recurring);
+    item.amount = formatter ? AmountFormatter::amountText(formatter.get(), recurring->decimal("amount"))
+                            : amountText(*recurring);
     item.icon = recurring->text("transactionType") == "Income" ? "incomehistory.png" : "expensehistory.png";
     item.expired = recurring->integer("expired") != 0;
     cell->showItem(item);

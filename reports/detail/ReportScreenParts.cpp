@@ -1,5 +1,6 @@
 #include "reports/detail/ReportScreenParts.h"
 
+#include "accounts/AmountFormatter.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
@@ -24,7 +25,7 @@ std::string amountText(const std::weak_ptr<AppFrame>& root, const base::Decimal&
 {
     auto frame = root.lock();
     auto formatter = frame ? frame->amountFormatter() : nullptr;
-    return formatter ? formatter->stringFromNumber(amount) : amount.toString();
+    return AmountFormatter::amountText(formatter.get(), amount);
 }
 
 ReportPeriodKind periodKind(int segment, ReportPeriodKind yearKind)
