@@ -6,7 +6,6 @@ function(tallibo_library)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PUBLIC ${TALLIBO_SOURCE_DIR})
-    target_compile_definitions(${ARG_NAME} PUBLIC TALLIBO_RESOURCES_DIR="${TALLIBO_RESOURCES_DIR}")
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
 endfunction()
 
@@ -22,9 +21,6 @@ function(tallibo_tests)
     set(target ${ARG_PREFIX}_tests)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} tallibo_testmain GTest::gtest GTest::gmock)
-    # Fixtures beside the tests are found from here, not from __FILE__, which a compiler cache may
-    # shorten to a relative path.
-    target_compile_definitions(${target} PRIVATE TALLIBO_TESTS_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
     gtest_discover_tests(${target}
         TEST_PREFIX "${ARG_PREFIX}."
         DISCOVERY_MODE PRE_TEST

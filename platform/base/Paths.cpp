@@ -7,9 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifndef TALLIBO_RESOURCES_DIR
-#define TALLIBO_RESOURCES_DIR "resources"
-#endif
+#include "platform/base/detail/BuildFolders.h"
 
 namespace base {
 
@@ -122,7 +120,7 @@ std::filesystem::path Paths::resources()
 {
     if (auto resources = environment("TALLIBO_RESOURCES"); !resources.empty())
         return resources;
-    return TALLIBO_RESOURCES_DIR;
+    return detail::checkoutResourcesFolder();
 }
 
 } // namespace base

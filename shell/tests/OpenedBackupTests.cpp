@@ -19,6 +19,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
 #include "platform/host/Driver.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/services/ServiceSettings.h"
@@ -214,7 +215,7 @@ TEST_F(OpenedBackupTest, TheQuestionIsTranslatedOnBothRoads)
     auto resources = base::Paths::home() / "resources";
     std::filesystem::create_directories(resources);
     for (const char* shared : { "images", "interfaces", "theme_colors.json", "sounds" })
-        std::filesystem::create_symlink(std::filesystem::path(TALLIBO_RESOURCES_DIR) / shared, resources / shared);
+        std::filesystem::create_symlink((base::testing::sourceFolder() / "resources") / shared, resources / shared);
     std::ofstream(resources / "Localizable.json") << R"({"Yes": "Ja", "No": "Nein"})";
     setenv("TALLIBO_RESOURCES", resources.c_str(), 1);
     struct Unset {

@@ -9,6 +9,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Locale.h"
+#include "platform/base/testing/TestEnvironment.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -33,7 +34,7 @@ std::string readFile(const std::filesystem::path& file)
 // A fixture suite file with its day placeholder made into `day`.
 std::string fixture(const char* name, const std::string& day = kToday)
 {
-    auto text = readFile(std::filesystem::path(TALLIBO_TESTS_SOURCE_DIR) / "fixtures" / name);
+    auto text = readFile(base::testing::sourceFolder() / "widget/tests/fixtures" / name);
     for (auto at = text.find("@TODAY@"); at != std::string::npos; at = text.find("@TODAY@"))
         text.replace(at, 7, day);
     return text;

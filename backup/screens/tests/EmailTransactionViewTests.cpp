@@ -7,6 +7,7 @@
 #include "backup/screens/SelectExportAccountListView.h"
 #include "backup/screens/SelectTransactionView.h"
 #include "platform/base/DateFormatter.h"
+#include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/AlertController.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST_F(ExportScreenTest, AllAccountsIsAChoiceOfItsOwn)
     auto resources = base::Paths::home() / "resources";
     std::filesystem::create_directories(resources);
     for (const char* shared : { "images", "interfaces", "theme_colors.json", "sounds" })
-        std::filesystem::create_symlink(std::filesystem::path(TALLIBO_RESOURCES_DIR) / shared, resources / shared);
+        std::filesystem::create_symlink((base::testing::sourceFolder() / "resources") / shared, resources / shared);
     std::ofstream(resources / "Localizable.json") << R"({"All": "Alle", "Account": "Konto"})";
 
     struct Case {

@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/base/TimeZone.h"
+#include "platform/base/detail/BuildFolders.h"
 
 namespace base::testing {
 
@@ -70,6 +71,11 @@ void installTestEnvironment()
 std::filesystem::path testHome()
 {
     return gHome;
+}
+
+std::filesystem::path sourceFolder()
+{
+    return detail::checkoutFolder();
 }
 
 std::filesystem::path snapshotFolder()

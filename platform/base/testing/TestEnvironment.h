@@ -21,6 +21,9 @@ std::filesystem::path testHome();
 // Where tests write files for people to look at (PNG snapshots): the build folder's "snapshots".
 std::filesystem::path snapshotFolder();
 
+// The root of the checkout the tests were built from, where their fixtures and the resources are.
+std::filesystem::path sourceFolder();
+
 // Sets the process time zone (TZ) for the rest of the test, e.g. "Europe/London".
 void setTimeZone(const char* zone);
 

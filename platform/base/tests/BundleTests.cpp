@@ -90,7 +90,7 @@ TEST_F(BundleTest, NamesThatLeadOutsideTheResourcesFindNothing)
 
 TEST(Bundle, VersionMatchesTheProjectVersion)
 {
-    auto cmakeLists = std::filesystem::path(TALLIBO_RESOURCES_DIR).parent_path() / "CMakeLists.txt";
+    auto cmakeLists = base::testing::sourceFolder() / "CMakeLists.txt";
     std::smatch match;
     auto text = readFile(cmakeLists);
     ASSERT_TRUE(std::regex_search(text, match, std::regex(R"(project\(\w+ VERSION ([0-9.]+))"))) << cmakeLists;

@@ -34,7 +34,7 @@
 namespace ui {
 namespace {
 
-    const std::filesystem::path kSamples = std::filesystem::path(TALLIBO_TESTS_SOURCE_DIR) / "interfaces";
+    const std::filesystem::path kSamples = base::testing::sourceFolder() / "platform/ui/tests/interfaces";
 
     class SampleSheet : public InterfaceOwner {
     public:
