@@ -6,6 +6,8 @@
 #include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 
+#include "platform/base/detail/Icu.h"
+
 namespace base {
 
 namespace {
@@ -19,12 +21,7 @@ namespace {
         return locale.isBogus() ? icu::Locale::getRoot() : locale;
     }
 
-    std::string utf8(const icu::UnicodeString& text)
-    {
-        std::string result;
-        text.toUTF8String(result);
-        return result;
-    }
+    using detail::utf8;
 
 } // namespace
 

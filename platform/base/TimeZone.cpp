@@ -5,16 +5,13 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include "platform/base/detail/Icu.h"
+
 namespace base {
 
 namespace {
 
-    std::string utf8(const icu::UnicodeString& text)
-    {
-        std::string result;
-        text.toUTF8String(result);
-        return result;
-    }
+    using detail::utf8;
 
     std::unique_ptr<icu::TimeZone> makeZone(std::string_view identifier)
     {

@@ -21,7 +21,7 @@ namespace host {
 
 namespace {
 
-    constexpr gfx::Color kScreenBackground = gfx::Color::black();
+    constexpr gfx::Color kRenderBackground = gfx::Color::black();
     constexpr double kSwipeDistance = 120; // points
     constexpr double kSwipeDuration = 0.1; // seconds, well inside a swipe recognizer's limit
     constexpr int kSwipeSteps = 5;
@@ -361,7 +361,7 @@ void Driver::scrollAt(ui::Point point, double dx, double dy)
 gfx::Bitmap Driver::render() const
 {
     auto bitmap = gfx::Bitmap::withPointSize(ui::Screen::main().bounds().size, scale_);
-    bitmap.fill(kScreenBackground);
+    bitmap.fill(kRenderBackground);
     gfx::Context context(bitmap);
     ui::Renderer::drawScreen(context);
     return bitmap;

@@ -11,7 +11,7 @@ namespace host {
 
 namespace {
 
-    constexpr double kInvisibleAlpha = 0.01;
+    constexpr double kHiddenBelowAlpha = 0.01;
 
     std::string number(double value)
     {
@@ -31,7 +31,7 @@ namespace {
             out += " #" + view.accessibilityIdentifier();
         if (auto label = view.accessibilityLabel(); !label.empty())
             out += " \"" + label + "\"";
-        if (view.isHidden() || view.alpha() < kInvisibleAlpha)
+        if (view.isHidden() || view.alpha() < kHiddenBelowAlpha)
             out += " hidden";
         out += '\n';
         for (const auto& subview : view.subviews())

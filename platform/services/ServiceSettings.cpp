@@ -46,15 +46,15 @@ namespace {
         return table.at(setting);
     }
 
-    std::mutex gMutex;
-    std::map<ServiceSettings::Setting, std::string> gValues; // guarded by gMutex
+    std::mutex gValuesMutex;
+    std::map<ServiceSettings::Setting, std::string> gValues; // guarded by gValuesMutex
 
 } // namespace
 
 std::string ServiceSettings::value(Setting setting)
 {
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gValuesMutex);
         if (auto found = gValues.find(setting); found != gValues.end())
             return found->second;
     }
@@ -69,7 +69,7 @@ std::string ServiceSettings::value(Setting setting)
 
 void ServiceSettings::set(Setting setting, std::optional<std::string> value)
 {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gValuesMutex);
     if (value)
         gValues[setting] = std::move(*value);
     else
@@ -78,7 +78,7 @@ void ServiceSettings::set(Setting setting, std::optional<std::string> value)
 
 void ServiceSettings::reset()
 {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gValuesMutex);
     gValues.clear();
 }
 

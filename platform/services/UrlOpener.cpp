@@ -13,8 +13,8 @@ namespace services {
 
 namespace {
 
-    std::mutex gMutex;
-    UrlOpener::Launcher gLauncher; // guarded by gMutex; empty means the real one
+    std::mutex gLauncherMutex;
+    UrlOpener::Launcher gLauncher; // guarded by gLauncherMutex; empty means the real one
 
     bool hasAllowedScheme(const std::string& url)
     {
@@ -41,7 +41,7 @@ base::Status UrlOpener::open(const std::string& url)
         return base::Status::error("Only web and mail addresses can be opened");
     Launcher launcher;
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gLauncherMutex);
         launcher = gLauncher;
     }
     std::vector<std::string> arguments { "xdg-open", url };
@@ -58,7 +58,7 @@ base::Status UrlOpener::openFolder(const std::filesystem::path& folder)
         return base::Status::error("Only folders can be opened");
     Launcher launcher;
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gLauncherMutex);
         launcher = gLauncher;
     }
     std::vector<std::string> arguments { "xdg-open", folder.string() };
@@ -77,7 +77,7 @@ base::Status UrlOpener::shareLink(const std::string& link)
 
 void UrlOpener::setLauncher(Launcher launcher)
 {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gLauncherMutex);
     gLauncher = std::move(launcher);
 }
 

@@ -28,7 +28,7 @@ namespace {
     constexpr double kFieldGap = 8; // above each text field
     constexpr double kTitleFontSize = 17;
     constexpr double kMessageFontSize = 13;
-    const Color kBackdropColor = Color::black().withAlpha(0.4);
+    const Color kAlertBackdropColor = Color::black().withAlpha(0.4);
     const Color kCardColor = Color::withWhite(0.97);
     const Color kSeparatorColor = Color::black().withAlpha(0.2);
     const Color kDestructiveColor = Color::fromRGBA8(255, 59, 48);
@@ -118,7 +118,7 @@ void AlertController::loadView()
 {
     const auto& appearance = ui::Appearance::alert();
     auto backdrop = std::make_shared<detail::LayoutView>(Screen::main().bounds());
-    backdrop->setBackgroundColor(kBackdropColor);
+    backdrop->setBackgroundColor(kAlertBackdropColor);
     auto card = std::make_shared<View>();
     card->setBackgroundColor(appearance.backgroundColor.value_or(kCardColor));
     card->layer().setCornerRadius(kCornerRadius);

@@ -9,8 +9,8 @@
 namespace ui {
 namespace {
 
-    constexpr double kPadding = 8;
-    constexpr double kFontSize = 17;
+    constexpr double kItemPadding = 8;
+    constexpr double kItemFontSize = 17;
 
     std::string systemTitle(BarButtonSystemItem item)
     {
@@ -168,7 +168,7 @@ gfx::TextStyle BarButtonItem::titleStyle() const
     else if (isHighlighted() && (highlightedAttributes_.color || highlightedAttributes_.font))
         attributes = &highlightedAttributes_;
     Font fallback = Font::systemFontOfSize(
-        kFontSize, style_ == BarButtonItemStyle::Done ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular);
+        kItemFontSize, style_ == BarButtonItemStyle::Done ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular);
     gfx::TextStyle style;
     style.font = attributes->font.value_or(normalAttributes_.font.value_or(fallback)).description();
     Color color = attributes->color.value_or(normalAttributes_.color.value_or(tintColor()));
@@ -192,7 +192,7 @@ Size BarButtonItem::sizeThatFits(Size size) const
         content = image_->size();
     else if (!title_.empty())
         content = gfx::measureText(title_, titleStyle(), { 1e6, 1e6 }).size;
-    double width = width_ > 0 ? width_ : content.width + 2 * kPadding;
+    double width = width_ > 0 ? width_ : content.width + 2 * kItemPadding;
     return { width, std::max(content.height, 44.0) };
 }
 

@@ -14,7 +14,7 @@ namespace {
     {
         return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
     }
-    bool isDigit(char c)
+    bool isFormatDigit(char c)
     {
         return c >= '0' && c <= '9';
     }
@@ -47,13 +47,13 @@ namespace {
             while (j < format.size() && isFlag(format[j]))
                 flags += format[j++];
             std::size_t widthStart = j;
-            while (j < format.size() && isDigit(format[j]))
+            while (j < format.size() && isFormatDigit(format[j]))
                 ++j;
             std::string width(format.substr(widthStart, j - widthStart));
             std::string precision;
             if (j < format.size() && format[j] == '.') {
                 std::size_t precisionStart = j++;
-                while (j < format.size() && isDigit(format[j]))
+                while (j < format.size() && isFormatDigit(format[j]))
                     ++j;
                 precision = std::string(format.substr(precisionStart, j - precisionStart));
             }

@@ -15,8 +15,6 @@ namespace {
     constexpr int kDaysEachWay = 500; // the date-and-time mode's day wheel reaches this far
     constexpr double kSecondsPerDay = 86400;
 
-    enum class Field { Month, Day, Year, Hour, Minute, AmPm, DayOfRange };
-
     std::string twoDigits(int value)
     {
         return (value < 10 ? "0" : "") + std::to_string(value);
@@ -27,6 +25,8 @@ namespace {
 // The picker's data source and delegate: which fields the wheels show, their titles, and what a
 // turn of a wheel does to the date.
 class DatePicker::Wheels : public PickerViewDataSource, public PickerViewDelegate {
+    enum class Field { Month, Day, Year, Hour, Minute, AmPm, DayOfRange };
+
 public:
     explicit Wheels(DatePicker& owner)
         : owner_(owner)

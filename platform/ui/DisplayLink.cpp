@@ -11,7 +11,7 @@ namespace ui {
 namespace {
 
     // Clock readings are seconds since 1970 in doubles, good to about a microsecond.
-    constexpr double kTimeTolerance = 1e-6;
+    constexpr double kClockTolerance = 1e-6;
 
     // The links added to the run loop and not yet invalidated; the loop keeps them alive.
     std::vector<std::shared_ptr<DisplayLink>>& running()
@@ -67,12 +67,12 @@ void DisplayLink::fireDue(base::Date now)
 {
     auto links = running();
     for (auto& link : links) {
-        if (!link->callback_ || link->paused_ || now.timeIntervalSinceDate(link->due_) < -kTimeTolerance)
+        if (!link->callback_ || link->paused_ || now.timeIntervalSinceDate(link->due_) < -kClockTolerance)
             continue;
         link->timestamp_ = now;
         // The next frame keeps the beat, but a late turn does not call for the frames it missed.
         link->due_ = link->due_.dateByAddingTimeInterval(duration());
-        if (link->due_.timeIntervalSinceDate(now) <= kTimeTolerance)
+        if (link->due_.timeIntervalSinceDate(now) <= kClockTolerance)
             link->due_ = now.dateByAddingTimeInterval(duration());
         auto callback = link->callback_;
         callback(*link);

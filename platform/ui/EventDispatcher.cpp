@@ -17,7 +17,7 @@ namespace {
     constexpr double kMultiTapInterval = 0.35; // seconds between taps that count as one series
     constexpr double kMultiTapDistance = 20; // points
 
-    struct State {
+    struct DispatchState {
         std::map<int, std::shared_ptr<Touch>> touches; // by finger
         // Recognizers taking part in the current touches, or still waiting (a double tap
         // between its taps, a single tap waiting for it to fail).
@@ -29,9 +29,9 @@ namespace {
     };
 
     // Never destroyed, like the animator's state: windows may outlive static destruction order.
-    State& state()
+    DispatchState& dispatchState()
     {
-        static State* instance = new State;
+        static DispatchState* instance = new DispatchState;
         return *instance;
     }
 
@@ -43,7 +43,7 @@ namespace {
 
     bool isActive(const GestureRecognizer* recognizer)
     {
-        auto& active = state().active;
+        auto& active = dispatchState().active;
         return std::any_of(active.begin(), active.end(), [&](const auto& r) { return r.get() == recognizer; });
     }
 
@@ -64,7 +64,7 @@ namespace {
     // Drops recognizers that are done, once no finger is down any more.
     void settleRecognizers()
     {
-        State& s = state();
+        DispatchState& s = dispatchState();
         if (!s.touches.empty())
             return;
         auto active = s.active;
@@ -112,7 +112,7 @@ namespace {
 
     int tapCountFor(Point screenPoint, base::Date now)
     {
-        State& s = state();
+        DispatchState& s = dispatchState();
         bool continues = s.lastTapCount > 0 && now.timeIntervalSinceDate(s.lastTapTime) <= kMultiTapInterval
             && std::hypot(screenPoint.x - s.lastTapLocation.x, screenPoint.y - s.lastTapLocation.y)
                 <= kMultiTapDistance;
@@ -121,7 +121,7 @@ namespace {
 
     void began(Point point, int finger)
     {
-        State& s = state();
+        DispatchState& s = dispatchState();
         if (s.touches.contains(finger))
             return; // the host repeated a press; the first one stands
         Window* window = Screen::main().windowAtPoint(point);
@@ -171,7 +171,7 @@ namespace {
 
     void continued(TouchPhase phase, Point point, int finger)
     {
-        State& s = state();
+        DispatchState& s = dispatchState();
         auto found = s.touches.find(finger);
         if (found == s.touches.end())
             return;
@@ -209,7 +209,7 @@ void EventDispatcher::touch(TouchPhase phase, Point point, int finger)
 
 void EventDispatcher::cancelAllTouches()
 {
-    auto touches = state().touches;
+    auto touches = dispatchState().touches;
     for (auto& [finger, touch] : touches) {
         Point location = touch->locationInView(nullptr);
         Window* window = touch->window();
@@ -222,7 +222,7 @@ void EventDispatcher::cancelAllTouches()
 
 bool EventDispatcher::isTouching()
 {
-    return !state().touches.empty();
+    return !dispatchState().touches.empty();
 }
 
 bool EventDispatcher::scrollWheel(Point point, double dx, double dy)
@@ -234,15 +234,15 @@ bool EventDispatcher::scrollWheel(Point point, double dx, double dy)
     if (!hit)
         return false;
     auto keep = hit->sharedView();
-    state().wheelLocation = windowPoint(*window, point);
+    dispatchState().wheelLocation = windowPoint(*window, point);
     const bool handled = hit->scrollWheel(dx, dy);
-    state().wheelLocation.reset();
+    dispatchState().wheelLocation.reset();
     return handled;
 }
 
 std::optional<Point> EventDispatcher::wheelLocationInWindow()
 {
-    return state().wheelLocation;
+    return dispatchState().wheelLocation;
 }
 
 namespace {
@@ -284,7 +284,7 @@ bool EventDispatcher::deleteBackward()
 std::optional<base::Date> EventDispatcher::nextDeadline()
 {
     std::optional<base::Date> earliest;
-    for (auto& recognizer : state().active) {
+    for (auto& recognizer : dispatchState().active) {
         if (auto deadline = recognizer->deadline(); deadline && (!earliest || *deadline < *earliest))
             earliest = deadline;
     }
@@ -293,7 +293,7 @@ std::optional<base::Date> EventDispatcher::nextDeadline()
 
 void EventDispatcher::fireDeadlines(base::Date now)
 {
-    auto active = state().active;
+    auto active = dispatchState().active;
     for (auto& recognizer : active)
         recognizer->fireDeadline(now);
     settleRecognizers();
@@ -301,7 +301,7 @@ void EventDispatcher::fireDeadlines(base::Date now)
 
 void EventDispatcher::gestureDidRecognize(GestureRecognizer& winner)
 {
-    State& s = state();
+    DispatchState& s = dispatchState();
     auto active = s.active;
     for (auto& other : active) {
         if (other.get() == &winner)
@@ -338,7 +338,7 @@ void EventDispatcher::gestureDidRecognize(GestureRecognizer& winner)
 
 void EventDispatcher::gestureDidFail(GestureRecognizer& failed)
 {
-    auto active = state().active;
+    auto active = dispatchState().active;
     for (auto& other : active) {
         if (!other->isWaitingForFailures())
             continue;
@@ -349,7 +349,7 @@ void EventDispatcher::gestureDidFail(GestureRecognizer& failed)
 
 void EventDispatcher::reset()
 {
-    State& s = state();
+    DispatchState& s = dispatchState();
     s.touches.clear();
     s.active.clear();
     s.lastTapCount = 0;

@@ -201,7 +201,7 @@ namespace {
         GlyphImageEntry { "apps", 0xe5c3, 24 }, // apps
     };
 
-    std::string_view withoutPngSuffix(std::string_view name)
+    std::string_view glyphLookupName(std::string_view name)
     {
         constexpr std::string_view kSuffix = ".png";
         if (name.size() > kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix)
@@ -218,7 +218,7 @@ std::span<const GlyphImageEntry> glyphImageTable()
 
 const GlyphImageEntry* findGlyphImage(std::string_view name)
 {
-    name = withoutPngSuffix(name);
+    name = glyphLookupName(name);
     auto it = std::find_if(
         kGlyphImages.begin(), kGlyphImages.end(), [&](const GlyphImageEntry& e) { return e.name == name; });
     return it == kGlyphImages.end() ? nullptr : &*it;

@@ -14,8 +14,6 @@ namespace ui {
 
 namespace {
 
-    using Value = base::Value;
-
     std::map<std::string, detail::InterfaceClassFactory, std::less<>>& classes()
     {
         static auto* table
@@ -48,7 +46,7 @@ namespace {
             return base::Status::error("Interface file \"" + file + "\": " + what);
         }
 
-        base::Status build(const Value& object, std::shared_ptr<View>& made)
+        base::Status build(const base::Value& object, std::shared_ptr<View>& made)
         {
             const std::string* className = object.member("class") ? object.member("class")->text() : nullptr;
             if (!className)
@@ -111,7 +109,7 @@ namespace {
 
     // Reads an interface file as JSON. A file beyond the size bound is refused before it is read,
     // one beyond the nesting bound by the reader; the loader goes down one level per nesting.
-    base::Status readJSON(const std::filesystem::path& path, std::optional<Value>& root)
+    base::Status readJSON(const std::filesystem::path& path, std::optional<base::Value>& root)
     {
         std::error_code error;
         auto size = std::filesystem::file_size(path, error);
@@ -126,7 +124,7 @@ namespace {
         std::stringstream text;
         text << input.rdbuf();
         std::string problem;
-        root = Value::fromJSON(
+        root = base::Value::fromJSON(
             text.str(), { InterfaceFile::kMaximumFileSize, std::size_t(InterfaceFile::kMaximumNesting) }, &problem);
         if (!root)
             return base::Status::error("cannot be read as JSON: " + problem);
@@ -180,7 +178,7 @@ base::Status InterfaceFile::load(std::string_view className, InterfaceOwner& own
 base::Status InterfaceFile::loadFile(const std::filesystem::path& path, InterfaceOwner& owner, Contents& contents)
 {
     Loader loader { path.filename().string(), owner, {} };
-    std::optional<Value> root;
+    std::optional<base::Value> root;
     if (auto status = readJSON(path, root); !status)
         return loader.fail(status.message());
     const auto* objects = root->member("objects") ? root->member("objects")->array() : nullptr;
@@ -203,7 +201,7 @@ base::Status InterfaceFile::loadFile(const std::filesystem::path& path, Interfac
 
 std::string InterfaceFile::ownerClassOf(const std::filesystem::path& path)
 {
-    std::optional<Value> root;
+    std::optional<base::Value> root;
     if (!readJSON(path, root))
         return {};
     const auto* owner = root->member("owner") ? root->member("owner")->text() : nullptr;

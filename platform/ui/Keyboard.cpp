@@ -15,7 +15,7 @@ namespace {
     // The keyboard's backdrop, behind an input view or where the keys would be.
     constexpr Color kBackdropColor = Color::fromRGBA8(209, 212, 217);
 
-    struct State {
+    struct KeyboardState {
         const View* input = nullptr; // only compared, never followed
         Rect frame;
         std::shared_ptr<Window> window;
@@ -24,9 +24,9 @@ namespace {
         std::uint64_t generation = 0; // bumped by each begin, so a stale hide does nothing
     };
 
-    State& state()
+    KeyboardState& keyboardState()
     {
-        static auto* keyboard = new State(); // outlives static destruction of views
+        static auto* keyboard = new KeyboardState(); // outlives static destruction of views
         return *keyboard;
     }
 
@@ -38,7 +38,7 @@ namespace {
             { std::string(kKeyboardAnimationDurationUserInfoKey), Keyboard::kAnimationDuration } };
     }
 
-    void detachViews(State& keyboard)
+    void detachViews(KeyboardState& keyboard)
     {
         if (keyboard.inputView)
             keyboard.inputView->removeFromSuperview();
@@ -55,7 +55,7 @@ namespace {
 void Keyboard::inputDidBegin(
     View& input, std::shared_ptr<View> inputView, std::shared_ptr<View> accessoryView, KeyboardType type)
 {
-    State& keyboard = state();
+    KeyboardState& keyboard = keyboardState();
     ++keyboard.generation;
     detachViews(keyboard);
 
@@ -101,13 +101,13 @@ void Keyboard::inputDidBegin(
 
 void Keyboard::inputDidEnd(View& input)
 {
-    State& keyboard = state();
+    KeyboardState& keyboard = keyboardState();
     if (keyboard.input != &input)
         return;
     std::uint64_t generation = keyboard.generation;
     View* sender = &input;
     base::Dispatch::main().async([generation, sender] {
-        State& now = state();
+        KeyboardState& now = keyboardState();
         if (now.generation != generation || !now.input)
             return; // another input took over
         now.input = nullptr;
@@ -122,17 +122,17 @@ void Keyboard::inputDidEnd(View& input)
 
 bool Keyboard::isVisible()
 {
-    return state().input != nullptr;
+    return keyboardState().input != nullptr;
 }
 
 Rect Keyboard::frame()
 {
-    return state().frame;
+    return keyboardState().frame;
 }
 
 Window* Keyboard::window()
 {
-    State& keyboard = state();
+    KeyboardState& keyboard = keyboardState();
     return keyboard.window && !keyboard.window->isHidden() ? keyboard.window.get() : nullptr;
 }
 
@@ -151,7 +151,7 @@ Rect Keyboard::frameEnd(const base::Notification& notification)
 
 void Keyboard::reset()
 {
-    State& keyboard = state();
+    KeyboardState& keyboard = keyboardState();
     ++keyboard.generation;
     detachViews(keyboard);
     keyboard.window.reset();

@@ -20,7 +20,7 @@ namespace {
     const std::string kDelete = "⌫";
     constexpr Color kKeyColor = Color::white();
     constexpr Color kPressedKeyColor = Color::fromRGBA8(171, 177, 186);
-    constexpr Color kBackdropColor = Color::fromRGBA8(209, 212, 217);
+    constexpr Color kKeypadBackdropColor = Color::fromRGBA8(209, 212, 217);
 
     // The current locale's decimal separator, as its numbers are written.
     std::string decimalSeparator()
@@ -76,7 +76,7 @@ Keypad::Keypad(KeyboardType type, const Rect& frame)
     : View(frame)
     , type_(type)
 {
-    setBackgroundColor(kBackdropColor);
+    setBackgroundColor(kKeypadBackdropColor);
     std::string corner = type == KeyboardType::DecimalPad ? decimalSeparator()
         : type == KeyboardType::PhonePad                  ? "+"
                                                           : "";

@@ -15,7 +15,7 @@ namespace {
 
     constexpr double kEdgeMargin = 8;
     constexpr double kItemSpacing = 8;
-    constexpr double kTitleFontSize = 17;
+    constexpr double kNavigationTitleFontSize = 17;
     constexpr double kButtonFontSize = 17;
     const Color kDefaultBarColor = Color::fromRGBA8(248, 248, 248);
     const Color kTranslucentBarColor = Color::fromRGBA8(248, 248, 248, 235);
@@ -58,7 +58,7 @@ NavigationBar::~NavigationBar() = default;
 
 Font NavigationBar::titleFont() const
 {
-    return titleAttributes_.font.value_or(Font::systemFontOfSize(kTitleFontSize, gfx::FontWeight::Semibold));
+    return titleAttributes_.font.value_or(Font::systemFontOfSize(kNavigationTitleFontSize, gfx::FontWeight::Semibold));
 }
 
 void NavigationBar::setItems(NavigationItem* top, NavigationItem* previous)

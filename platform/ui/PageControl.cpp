@@ -11,7 +11,7 @@ namespace {
 
     constexpr double kDot = 7;
     constexpr double kSpacing = 9;
-    constexpr double kHeight = 37;
+    constexpr double kPageControlHeight = 37;
     constexpr Color kDotColor = Color::withWhite(1, 0.3);
 
 } // namespace
@@ -57,8 +57,8 @@ void PageControl::setCurrentPageIndicatorTintColor(std::optional<Color> color)
 Size PageControl::sizeForNumberOfPages(int pages)
 {
     if (pages <= 0)
-        return { 0, kHeight };
-    return { pages * kDot + (pages - 1) * kSpacing, kHeight };
+        return { 0, kPageControlHeight };
+    return { pages * kDot + (pages - 1) * kSpacing, kPageControlHeight };
 }
 
 Size PageControl::sizeThatFits(Size) const

@@ -13,7 +13,7 @@ namespace ui {
 namespace {
 
     constexpr double kTapSlop = 5; // points a touch may move and still count as a tap
-    constexpr double kFontSize = 21;
+    constexpr double kRowFontSize = 21;
     constexpr double kWheelGap = 4; // between neighbouring wheels
 
 } // namespace
@@ -242,7 +242,7 @@ void PickerView::draw(gfx::Context& context, const Rect&)
             // Rows fade and shrink as they turn away from the band, as on a drum.
             double distance = std::abs(rect.midY() - b.midY()) / (b.height() / 2);
             gfx::TextStyle style;
-            style.font = Font::systemFontOfSize(kFontSize * std::max(0.75, 1 - 0.2 * distance)).description();
+            style.font = Font::systemFontOfSize(kRowFontSize * std::max(0.75, 1 - 0.2 * distance)).description();
             style.color = text.withAlpha(std::clamp(1 - 0.75 * distance, 0.15, 1.0));
             style.alignment = gfx::TextAlignment::Center;
             style.truncation = gfx::Truncation::Tail;

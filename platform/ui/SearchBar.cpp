@@ -12,7 +12,7 @@ namespace ui {
 namespace {
 
     constexpr double kMargin = 8;
-    constexpr double kFieldHeight = 36;
+    constexpr double kSearchFieldHeight = 36;
     constexpr double kIconSide = 16;
     constexpr double kFieldRadius = 10;
     constexpr Color kBarColor = Color::fromRGBA8(247, 247, 247);
@@ -171,7 +171,8 @@ Rect SearchBar::fieldRect() const
     double right = b.maxX() - kMargin;
     if (showsCancelButton_)
         right -= cancelButton_->sizeThatFits({}).width + kMargin;
-    return Rect(b.x() + kMargin, b.y() + (kBarHeight - kFieldHeight) / 2, right - b.x() - kMargin, kFieldHeight);
+    return Rect(
+        b.x() + kMargin, b.y() + (kBarHeight - kSearchFieldHeight) / 2, right - b.x() - kMargin, kSearchFieldHeight);
 }
 
 void SearchBar::layoutSubviews()

@@ -12,14 +12,14 @@ namespace ui {
 namespace {
 
     constexpr double kTitleHeight = 14; // at most; titles share the height when there are many
-    constexpr Color kSystemBlue = Color::fromRGBA8(0, 122, 255);
+    constexpr Color kDefaultIndexTitleColor = Color::fromRGBA8(0, 122, 255);
 
 } // namespace
 
 SectionIndexBar::SectionIndexBar(const Rect& frame)
     : View(frame)
-    , titleColor_(kSystemBlue)
-    , touchedTitleColor_(kSystemBlue)
+    , titleColor_(kDefaultIndexTitleColor)
+    , touchedTitleColor_(kDefaultIndexTitleColor)
     , font_(Font::systemFontOfSize(11, gfx::FontWeight::Semibold))
 {
 }

@@ -17,7 +17,7 @@ namespace {
     constexpr double kTopLineHeight = 0.5;
     constexpr double kIconSize = 25;
     constexpr double kIconTop = 5;
-    constexpr double kTitleFontSize = 10;
+    constexpr double kTabTitleFontSize = 10;
     constexpr double kTitleBottom = 3; // room under the title's line
 
     // One tab: the item's icon (selected image while selected) centred above its title.
@@ -35,7 +35,7 @@ namespace {
         {
             Color color = bar_.itemColor(isSelected());
             const auto& image = isSelected() ? item_.selectedImage() : item_.image();
-            Font font = Font::systemFontOfSize(kTitleFontSize, gfx::FontWeight::Medium);
+            Font font = Font::systemFontOfSize(kTabTitleFontSize, gfx::FontWeight::Medium);
             bool hasTitle = !item_.title().empty();
             if (image) {
                 // An item without a title centres its icon in the whole button.

@@ -24,7 +24,7 @@ namespace {
     constexpr Color kGroupedBackground = Color::fromRGBA8(242, 242, 247);
     constexpr Color kPlainHeaderBackground = Color::fromRGBA8(247, 247, 247);
     constexpr Color kHeaderTitleColor = Color::fromRGBA8(109, 109, 114);
-    constexpr Color kSystemBlue = Color::fromRGBA8(0, 122, 255);
+    constexpr Color kDefaultSectionIndexColor = Color::fromRGBA8(0, 122, 255);
 
     // Bridges the built-in index bar to the table's data source.
     class IndexBarSource : public SectionIndexBarDataSource {
@@ -131,7 +131,7 @@ TableView::TableView(const Rect& frame, TableViewStyle style)
     , style_(style)
     , separatorColor_(Appearance::tableView().separatorColor.value_or(chrome::kSeparatorColor))
     , separatorInset_({ 0, kSeparatorLeft, 0, 0 })
-    , sectionIndexColor_(kSystemBlue)
+    , sectionIndexColor_(kDefaultSectionIndexColor)
 {
     setAlwaysBounceVertical(true);
     setShowsHorizontalScrollIndicator(false);

@@ -13,7 +13,7 @@ namespace ui {
 
 namespace {
 
-    constexpr double kMargin = 15; // left edge to the first content, and around the accessory
+    constexpr double kCellMargin = 15; // left edge to the first content, and around the accessory
     constexpr double kImageGap = 15; // between the image and the text
     constexpr double kTextPadding = 10; // above and below the built-in labels of a self-sized row
     constexpr Size kChevronSize = { 8, 13 };
@@ -285,7 +285,7 @@ Rect TableViewCell::accessoryRect() const
         size = kChevronSize;
     else
         return {};
-    double right = bounds().width() - kMargin - (showsReorderControl_ ? kGripWidth : 0);
+    double right = bounds().width() - kCellMargin - (showsReorderControl_ ? kGripWidth : 0);
     return Rect(right - size.width + contentOffsetX_, (bounds().height() - size.height) / 2, size.width, size.height);
 }
 
@@ -355,7 +355,7 @@ void TableViewCell::layoutSubviews()
     }
 
     double contentRight = accessory.isEmpty() ? b.width() - (showsReorderControl_ ? kGripWidth : 0) + contentOffsetX_
-                                              : accessory.minX() - (kMargin - 5);
+                                              : accessory.minX() - (kCellMargin - 5);
     contentView_->setFrame(Rect(contentOffsetX_, 0, std::max(0.0, contentRight - contentOffsetX_), b.height()));
     grip_->setFrame(reorderControlRect());
     separator_->setFrame(Rect(separatorInset_.left, b.height() - chrome::kHairline,
@@ -374,10 +374,10 @@ Size TableViewCell::sizeThatFits(Size size) const
     bool hasText = !textLabel_->text().empty();
     bool hasDetail = !detailTextLabel_->text().empty() && style_ != TableViewCellStyle::Default;
     if (hasText || hasDetail) {
-        double x = kMargin;
+        double x = kCellMargin;
         if (imageView_->image())
             x += imageView_->sizeThatFits(contentView_->bounds().size).width + kImageGap;
-        double textWidth = std::max(1.0, contentWidth - x - kMargin);
+        double textWidth = std::max(1.0, contentWidth - x - kCellMargin);
         auto heightOf = [&](const Label& label, double labelWidth) {
             return label.text().empty() ? 0.0 : label.sizeThatFits({ labelWidth, 0 }).height;
         };
@@ -411,7 +411,7 @@ Size TableViewCell::sizeThatFits(Size size) const
 void TableViewCell::layoutContent()
 {
     Rect area = contentView_->bounds();
-    double x = kMargin;
+    double x = kCellMargin;
     bool hasImage = imageView_->image() != nullptr;
     imageView_->setHidden(!hasImage);
     if (hasImage) {
@@ -419,7 +419,7 @@ void TableViewCell::layoutContent()
         imageView_->setFrame(Rect(x, (area.height() - image.height) / 2, image.width, image.height));
         x += image.width + kImageGap;
     }
-    double width = std::max(0.0, area.width() - x - kMargin);
+    double width = std::max(0.0, area.width() - x - kCellMargin);
     bool hasDetail = !detailTextLabel_->text().empty() && style_ != TableViewCellStyle::Default;
     detailTextLabel_->setHidden(!hasDetail);
     textLabel_->setHidden(textLabel_->text().empty());

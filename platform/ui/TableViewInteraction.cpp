@@ -10,7 +10,7 @@ namespace ui {
 namespace {
 
     constexpr double kDeleteButtonWidth = 82;
-    constexpr double kSlideDuration = 0.25;
+    constexpr double kSwipeSlideDuration = 0.25;
     constexpr Color kDeleteRed = Color::fromRGBA8(255, 59, 48);
 
 } // namespace
@@ -198,7 +198,7 @@ void TableView::Interaction::handleSwipe()
             return;
         }
         openRow_ = swipeRow_;
-        Animator::animateWithDuration(kSlideDuration, [&] {
+        Animator::animateWithDuration(kSwipeSlideDuration, [&] {
             cell->setContentOffsetX(-kDeleteButtonWidth);
             cell->layoutIfNeeded();
         });
@@ -253,7 +253,7 @@ void TableView::Interaction::closeSwipe()
         return;
     }
     Animator::animateWithDuration(
-        kSlideDuration,
+        kSwipeSlideDuration,
         [&] {
             cell->setContentOffsetX(0);
             cell->layoutIfNeeded();

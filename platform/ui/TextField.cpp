@@ -12,7 +12,7 @@
 namespace ui {
 namespace {
 
-    constexpr double kUnbounded = 1e6;
+    constexpr double kUnboundedTextExtent = 1e6;
     constexpr double kBorderPadding = 7; // text inset from a drawn border
     constexpr double kClearButtonSide = 19;
     constexpr double kClearButtonMargin = 5;
@@ -166,7 +166,7 @@ double TextField::offsetOfIndex(std::size_t index) const
     }
     if (prefix.empty())
         return 0;
-    return gfx::measureText(prefix, style(textColor_), { kUnbounded, kUnbounded }).size.width;
+    return gfx::measureText(prefix, style(textColor_), { kUnboundedTextExtent, kUnboundedTextExtent }).size.width;
 }
 
 double TextField::scrollOffset() const
@@ -226,7 +226,8 @@ Size TextField::sizeThatFits(Size) const
     double padding = borderStyle_ == TextBorderStyle::None ? 0 : 2 * kBorderPadding;
     double width = offsetOfIndex(text().size());
     if (text().empty() && !placeholder_.empty())
-        width = gfx::measureText(placeholder_, style(textColor_), { kUnbounded, kUnbounded }).size.width;
+        width = gfx::measureText(placeholder_, style(textColor_), { kUnboundedTextExtent, kUnboundedTextExtent })
+                    .size.width;
     double height = std::ceil(font_.lineHeight()) + (borderStyle_ == TextBorderStyle::None ? 0 : 12);
     return { std::ceil(width + padding + kCaretWidth), height };
 }
@@ -284,7 +285,7 @@ void TextField::draw(gfx::Context& context, const Rect&)
             double to = start + offsetOfIndex(selection.end());
             context.fillRect(Rect(from, line.y(), to - from, lineHeight), tintColor().withAlpha(0.25));
         }
-        context.drawText(displayText(), Rect(start, line.y(), kUnbounded, lineHeight),
+        context.drawText(displayText(), Rect(start, line.y(), kUnboundedTextExtent, lineHeight),
             style(isEnabled() ? textColor_ : chrome::kDisabledTextColor));
     }
     if (editing_ && editor_.selectedRange().length == 0)

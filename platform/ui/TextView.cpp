@@ -12,8 +12,8 @@ namespace ui {
 
 namespace {
 
-    constexpr double kUnbounded = 1e6;
-    constexpr double kCaretWidth = 2;
+    constexpr double kUnboundedLineExtent = 1e6;
+    constexpr double kTextViewCaretWidth = 2;
     // Room between the text and the container's sides, so the caret never touches the edge.
     constexpr double kLinePadding = 5;
     constexpr EdgeInsets kDefaultInset { 8, 0, 8, 0 };
@@ -111,7 +111,8 @@ double TextView::measure(std::size_t start, std::size_t end) const
 {
     if (end <= start)
         return 0;
-    return gfx::measureText(std::string_view(text()).substr(start, end - start), style(), { kUnbounded, kUnbounded })
+    return gfx::measureText(
+        std::string_view(text()).substr(start, end - start), style(), { kUnboundedLineExtent, kUnboundedLineExtent })
         .size.width;
 }
 
@@ -242,8 +243,8 @@ Rect TextView::caretRect() const
     std::size_t number = lineIndexFor(caret);
     const Line& line = lines()[number];
     double lineHeight = font_.lineHeight();
-    return Rect(std::round(xOfIndex(line, caret)), textContainerInset_.top + double(number) * lineHeight, kCaretWidth,
-        lineHeight);
+    return Rect(std::round(xOfIndex(line, caret)), textContainerInset_.top + double(number) * lineHeight,
+        kTextViewCaretWidth, lineHeight);
 }
 
 std::size_t TextView::indexAtPoint(Point point) const
@@ -315,7 +316,7 @@ void TextView::draw(gfx::Context& context, const Rect& dirty)
         }
         if (line.end > line.start)
             context.drawText(std::string_view(text()).substr(line.start, line.end - line.start),
-                Rect(lineX(line), y, kUnbounded, lineHeight), textStyle);
+                Rect(lineX(line), y, kUnboundedLineExtent, lineHeight), textStyle);
     }
     if (editing_ && editable_ && selection.length == 0)
         context.fillRect(caretRect(), tintColor());

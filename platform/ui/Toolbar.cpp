@@ -6,8 +6,8 @@
 namespace ui {
 namespace {
 
-    constexpr double kEdgeMargin = 8;
-    constexpr Color kDefaultBarColor = Color::fromRGBA8(247, 247, 247);
+    constexpr double kToolbarEdgeMargin = 8;
+    constexpr Color kDefaultToolbarColor = Color::fromRGBA8(247, 247, 247);
 
 } // namespace
 
@@ -43,8 +43,8 @@ void Toolbar::layoutSubviews()
         else
             fixed += item->sizeThatFits({ 0, b.height() }).width;
     }
-    double share = flexible > 0 ? std::max(0.0, b.width() - 2 * kEdgeMargin - fixed) / flexible : 0;
-    double x = b.x() + kEdgeMargin;
+    double share = flexible > 0 ? std::max(0.0, b.width() - 2 * kToolbarEdgeMargin - fixed) / flexible : 0;
+    double x = b.x() + kToolbarEdgeMargin;
     for (const auto& item : items_) {
         double width = item->isFlexibleSpace() ? share : item->sizeThatFits({ 0, b.height() }).width;
         double height = item->customView() ? item->customView()->frame().height() : b.height();
@@ -57,7 +57,7 @@ void Toolbar::layoutSubviews()
 void Toolbar::draw(gfx::Context& context, const Rect&)
 {
     Rect b = bounds();
-    context.fillRect(b, barTintColor_.value_or(kDefaultBarColor));
+    context.fillRect(b, barTintColor_.value_or(kDefaultToolbarColor));
     context.fillRect(Rect(b.x(), b.y(), b.width(), chrome::kHairline), chrome::kSeparatorColor);
 }
 

@@ -23,9 +23,9 @@ namespace {
     constexpr double kPresentationDuration = 0.3;
     constexpr Size kFormSheetSize { 540, 620 };
     constexpr double kPageSheetWidth = 704;
-    constexpr double kSheetMargin = 32; // the least room left around a card on a tablet
+    constexpr double kCardMargin = 32; // the least room left around a card on a tablet
     constexpr double kSheetCornerRadius = 10;
-    const Color kBackdropColor = Color::black().withAlpha(0.4);
+    const Color kSheetBackdropColor = Color::black().withAlpha(0.4);
 
     bool isCard(ModalPresentationStyle style)
     {
@@ -45,7 +45,7 @@ namespace {
             , cardSize_(cardSize)
             , tappedOutside_(std::move(tappedOutside))
         {
-            setBackgroundColor(kBackdropColor);
+            setBackgroundColor(kSheetBackdropColor);
             setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
             card_->layer().setCornerRadius(kSheetCornerRadius);
             card_->setClipsToBounds(true);
@@ -70,8 +70,8 @@ namespace {
     protected:
         void layoutSubviews() override
         {
-            Size size { std::min(cardSize_.width, bounds().width() - 2 * kSheetMargin),
-                std::min(cardSize_.height, bounds().height() - 2 * kSheetMargin) };
+            Size size { std::min(cardSize_.width, bounds().width() - 2 * kCardMargin),
+                std::min(cardSize_.height, bounds().height() - 2 * kCardMargin) };
             card_->setFrame(Rect(
                 (bounds().width() - size.width) / 2, (bounds().height() - size.height) / 2, size.width, size.height));
         }

@@ -13,8 +13,8 @@ namespace {
         return *shared;
     }
 
-    constexpr double kMargin = 20;
-    constexpr double kButtonHeight = 44;
+    constexpr double kContentMargin = 20;
+    constexpr double kOpenButtonHeight = 44;
 
 } // namespace
 
@@ -93,11 +93,11 @@ void WebView::openInBrowser()
 
 void WebView::layoutSubviews()
 {
-    Rect b = bounds().insetBy(kMargin, kMargin);
+    Rect b = bounds().insetBy(kContentMargin, kContentMargin);
     Size text = addressLabel_->sizeThatFits({ b.width(), 0 });
-    double top = b.midY() - (text.height + kMargin + kButtonHeight) / 2;
+    double top = b.midY() - (text.height + kContentMargin + kOpenButtonHeight) / 2;
     addressLabel_->setFrame(Rect(b.x(), top, b.width(), text.height));
-    openButton_->setFrame(Rect(b.x(), top + text.height + kMargin, b.width(), kButtonHeight));
+    openButton_->setFrame(Rect(b.x(), top + text.height + kContentMargin, b.width(), kOpenButtonHeight));
 }
 
 } // namespace ui

@@ -13,13 +13,13 @@
 
 namespace {
 
-void writeFile(const std::filesystem::path& path, const std::string& contents)
+void writeFileCreatingFolders(const std::filesystem::path& path, const std::string& contents)
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
 }
 
-std::string readFile(const std::filesystem::path& path)
+std::string fileContents(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -45,13 +45,13 @@ using BundleTest = ResourcesTest;
 
 TEST_F(BundleTest, FindsResourcesInTheFolderThenItsSubfoldersInNameOrder)
 {
-    writeFile(resources / "theme_colors.json", "{}");
-    writeFile(resources / "sounds" / "click.wav", "");
-    writeFile(resources / "images" / "icon.png", "images");
-    writeFile(resources / "zzz" / "icon.png", "zzz");
-    writeFile(resources / "icon.png", "top");
-    writeFile(resources / "zzz" / "only.png", "");
-    writeFile(resources / "interfaces" / "RootViewCtrl.json", "{}");
+    writeFileCreatingFolders(resources / "theme_colors.json", "{}");
+    writeFileCreatingFolders(resources / "sounds" / "click.wav", "");
+    writeFileCreatingFolders(resources / "images" / "icon.png", "images");
+    writeFileCreatingFolders(resources / "zzz" / "icon.png", "zzz");
+    writeFileCreatingFolders(resources / "icon.png", "top");
+    writeFileCreatingFolders(resources / "zzz" / "only.png", "");
+    writeFileCreatingFolders(resources / "interfaces" / "RootViewCtrl.json", "{}");
     std::filesystem::create_directories(resources / "folder.json"); // a folder is no resource
 
     struct Case {
@@ -81,8 +81,8 @@ TEST_F(BundleTest, FindsResourcesInTheFolderThenItsSubfoldersInNameOrder)
 
 TEST_F(BundleTest, NamesThatLeadOutsideTheResourcesFindNothing)
 {
-    writeFile(base::testing::testHome() / "secret.json", "{}");
-    writeFile(resources / "images" / "x.png", "");
+    writeFileCreatingFolders(base::testing::testHome() / "secret.json", "{}");
+    writeFileCreatingFolders(resources / "images" / "x.png", "");
     for (const char* name : { "../secret", "images/../../secret", "/etc/hostname", ".." })
         EXPECT_EQ(base::Bundle::pathForResource(name, "json"), std::nullopt) << name;
     EXPECT_EQ(base::Bundle::pathForResource("x", "/../../secret.json"), std::nullopt);
@@ -92,7 +92,7 @@ TEST(Bundle, VersionMatchesTheProjectVersion)
 {
     auto cmakeLists = base::testing::sourceFolder() / "CMakeLists.txt";
     std::smatch match;
-    auto text = readFile(cmakeLists);
+    auto text = fileContents(cmakeLists);
     ASSERT_TRUE(std::regex_search(text, match, std::regex(R"(project\(\w+ VERSION ([0-9.]+))"))) << cmakeLists;
     EXPECT_EQ(base::Bundle::shortVersion(), match[1].str());
     EXPECT_EQ(base::Bundle::bundleVersion(), match[1].str());
@@ -105,7 +105,7 @@ TEST_F(LocalizationTest, TextsComeFromTheTableOrStayEnglish)
     EXPECT_EQ(base::L("Expense"), "Expense") << "no table at all";
 
     useResources("translated");
-    writeFile(resources / "Localizable.json",
+    writeFileCreatingFolders(resources / "Localizable.json",
         R"({"Expense": "Dépense", "Income": "Revenu", "v %@": "version %@", "Broken": 5})");
     const std::pair<const char*, const char*> cases[] = {
         { "Expense", "Dépense" },
@@ -122,12 +122,12 @@ TEST_F(LocalizationTest, UnreadableTableLeavesTextsInEnglishAndIsLogged)
 {
     base::Log::setEchoesToStandardError(false);
     useResources("corrupt");
-    writeFile(resources / "Localizable.json", R"({"Expense": "Dépense")");
+    writeFileCreatingFolders(resources / "Localizable.json", R"({"Expense": "Dépense")");
     EXPECT_EQ(base::L("Expense"), "Expense");
     EXPECT_EQ(base::L("Income"), "Income");
     base::Log::setEchoesToStandardError(true);
 
-    auto logText = readFile(base::Paths::logs() / std::string(base::Log::fileName()));
+    auto logText = fileContents(base::Paths::logs() / std::string(base::Log::fileName()));
     EXPECT_NE(logText.find("The text table " + (resources / "Localizable.json").string() + " is not a JSON object"),
         std::string::npos);
     EXPECT_EQ(logText.find("is not a JSON object", logText.find("is not a JSON object") + 1), std::string::npos)

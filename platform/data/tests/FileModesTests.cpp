@@ -16,7 +16,7 @@ namespace {
 using data::testing::day;
 using data::testing::dec;
 
-int modeOf(const std::filesystem::path& path)
+int entryModeOf(const std::filesystem::path& path)
 {
     struct stat info { };
     return ::lstat(path.c_str(), &info) == 0 ? int(info.st_mode & 07777) : -1;
@@ -34,9 +34,9 @@ protected:
         std::vector<std::string> found;
         auto check = [&](const std::filesystem::path& path, bool isFolder) {
             int expected = isFolder ? 0700 : 0600;
-            if (modeOf(path) != expected)
+            if (entryModeOf(path) != expected)
                 found.push_back(
-                    path.lexically_relative(base::Paths::home()).string() + " " + std::to_string(modeOf(path)));
+                    path.lexically_relative(base::Paths::home()).string() + " " + std::to_string(entryModeOf(path)));
         };
         check(base::Paths::home(), true);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(base::Paths::home()))
@@ -100,21 +100,21 @@ TEST_F(FileModes, FoldersAreMadePrivateWithTheirMissingParents)
     auto folder = base::Paths::home() / "a" / "b" / "c";
     EXPECT_EQ(base::Paths::ensurePrivateFolder(folder), folder);
     for (auto path = folder; path != base::Paths::home(); path = path.parent_path())
-        EXPECT_EQ(modeOf(path), 0700) << path;
+        EXPECT_EQ(entryModeOf(path), 0700) << path;
 
     // A shared folder (sticky, as /tmp), or a file in the way, is left alone.
     auto shared = base::Paths::home() / "shared";
     std::filesystem::create_directories(shared);
     ::chmod(shared.c_str(), 01777);
     base::Paths::ensurePrivateFolder(shared);
-    EXPECT_EQ(modeOf(shared), 01777);
+    EXPECT_EQ(entryModeOf(shared), 01777);
     auto file = base::Paths::home() / "file";
     ASSERT_TRUE(base::AtomicFile::write(file, "x", std::filesystem::perms(0644)));
-    EXPECT_EQ(modeOf(file), 0644) << "a file written with a mode asked for keeps it";
+    EXPECT_EQ(entryModeOf(file), 0644) << "a file written with a mode asked for keeps it";
     base::Paths::ensurePrivateFolder(file);
-    EXPECT_EQ(modeOf(file), 0644);
+    EXPECT_EQ(entryModeOf(file), 0644);
     EXPECT_TRUE(base::Paths::makePrivate(file));
-    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(entryModeOf(file), 0600);
     EXPECT_TRUE(base::Paths::makePrivate(base::Paths::home() / "absent"));
 }
 

@@ -10,7 +10,7 @@ namespace gfx::detail {
 namespace {
 
     constexpr std::size_t kKeptBytes = 24u << 20;
-    constexpr std::size_t kKeptMasks = 256;
+    constexpr std::size_t kKeptShadowMasks = 256;
 
     struct KeptMask {
         std::string key;
@@ -50,7 +50,7 @@ namespace {
             recent_.push_front({ std::move(key), cairo_surface_reference(mask), bytes });
             byKey_.emplace(recent_.front().key, recent_.begin());
             bytes_ += bytes;
-            while (bytes_ > kKeptBytes || recent_.size() > kKeptMasks)
+            while (bytes_ > kKeptBytes || recent_.size() > kKeptShadowMasks)
                 drop(std::prev(recent_.end()));
         }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr gfx::Size kUnbounded { 1e6, 1e6 };
+constexpr gfx::Size kUnboundedSize { 1e6, 1e6 };
 
 gfx::TextStyle styleIn(const char* family, gfx::FontWeight weight, double size)
 {
@@ -38,7 +38,7 @@ std::string measuredOnAFreshThread(bool loadAhead)
         }
         for (const auto& style : styles) {
             for (const char* text : { "$1,234.50", "Balance", "No expenses in this period\nJan 2026" }) {
-                auto metrics = gfx::measureText(text, style, kUnbounded);
+                auto metrics = gfx::measureText(text, style, kUnboundedSize);
                 measured += std::to_string(metrics.size.width) + "x" + std::to_string(metrics.size.height) + "/"
                     + std::to_string(metrics.lineCount) + " ";
             }
@@ -61,12 +61,12 @@ TEST(FontWarmUp, FontsLoadedAheadMeasureTextAsFontsLoadedOnFirstUse)
 TEST(FontWarmUp, NotesEachFontTextIsSetIn)
 {
     gfx::FontWarmUp::noteFontsLaidOut(true);
-    (void)gfx::measureText("a", styleIn("Lato", gfx::FontWeight::Regular, 12), kUnbounded);
-    (void)gfx::measureText("b", styleIn("Lato", gfx::FontWeight::Regular, 12), kUnbounded);
-    (void)gfx::measureText("c", styleIn("Lato", gfx::FontWeight::Heavy, 12), kUnbounded);
+    (void)gfx::measureText("a", styleIn("Lato", gfx::FontWeight::Regular, 12), kUnboundedSize);
+    (void)gfx::measureText("b", styleIn("Lato", gfx::FontWeight::Regular, 12), kUnboundedSize);
+    (void)gfx::measureText("c", styleIn("Lato", gfx::FontWeight::Heavy, 12), kUnboundedSize);
     auto noted = gfx::FontWarmUp::fontsLaidOut();
     gfx::FontWarmUp::noteFontsLaidOut(false);
-    (void)gfx::measureText("d", styleIn("Lato", gfx::FontWeight::Regular, 30), kUnbounded);
+    (void)gfx::measureText("d", styleIn("Lato", gfx::FontWeight::Regular, 30), kUnboundedSize);
 
     ASSERT_EQ(noted.size(), 2u);
     EXPECT_EQ(noted[0], styleIn("Lato", gfx::FontWeight::Regular, 12).font);

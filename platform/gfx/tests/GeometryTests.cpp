@@ -12,7 +12,7 @@ using gfx::AffineTransform;
 using gfx::Point;
 using gfx::Rect;
 
-::testing::AssertionResult rectNear(const Rect& a, const Rect& b)
+::testing::AssertionResult rectWithinRounding(const Rect& a, const Rect& b)
 {
     auto close = [](double x, double y) { return std::abs(x - y) < 1e-9; };
     if (close(a.x(), b.x()) && close(a.y(), b.y()) && close(a.width(), b.width()) && close(a.height(), b.height()))
@@ -107,7 +107,7 @@ TEST(AffineTransform, StepsComposeInDrawingOrder)
     Point p = quarter.apply(Point { 1, 0 });
     EXPECT_NEAR(p.x, 0, 1e-12);
     EXPECT_NEAR(p.y, 1, 1e-12) << "a positive angle turns clockwise on screen (towards +y)";
-    EXPECT_TRUE(rectNear(quarter.apply(Rect(0, 0, 10, 20)), Rect(-20, 0, 20, 10)));
+    EXPECT_TRUE(rectWithinRounding(quarter.apply(Rect(0, 0, 10, 20)), Rect(-20, 0, 20, 10)));
 }
 
 TEST(AffineTransform, InverseUndoesAndSingularHasNone)

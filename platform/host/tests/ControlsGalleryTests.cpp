@@ -13,14 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Calendar.h"
-#include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/PickerView.h"
@@ -31,11 +29,41 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/WebView.h"
 
-using namespace ui;
-
 namespace {
 
-const bool kKeyboardReset = base::testing::addPerTestSetUp([] { Keyboard::reset(); });
+using ui::ActivityIndicatorView;
+using ui::ActivityIndicatorViewStyle;
+using ui::BarButtonItem;
+using ui::BarButtonItemStyle;
+using ui::Button;
+using ui::ButtonType;
+using ui::Color;
+using ui::ContentMode;
+using ui::ControlState;
+using ui::DatePicker;
+using ui::DatePickerMode;
+using ui::Font;
+using ui::Image;
+using ui::ImageRenderingMode;
+using ui::ImageView;
+using ui::Label;
+using ui::PageControl;
+using ui::PickerView;
+using ui::PickerViewDataSource;
+using ui::PickerViewDelegate;
+using ui::Rect;
+using ui::SearchBar;
+using ui::SegmentedControl;
+using ui::Size;
+using ui::Switch;
+using ui::TextAlignment;
+using ui::TextBorderStyle;
+using ui::TextField;
+using ui::TextFieldViewMode;
+using ui::Toolbar;
+using ui::UserInterfaceStyle;
+using ui::View;
+using ui::WebView;
 
 std::shared_ptr<Image> swatch(Size size, Color color)
 {

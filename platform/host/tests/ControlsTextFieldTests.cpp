@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/base/testing/TestEnvironment.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
@@ -11,8 +10,6 @@
 #include "platform/ui/Window.h"
 
 namespace {
-
-const bool kKeyboardReset = base::testing::addPerTestSetUp([] { ui::Keyboard::reset(); });
 
 // Takes digits and at most one point, with at most two digits after it, like an amount field.
 class AmountRule : public ui::TextFieldDelegate {

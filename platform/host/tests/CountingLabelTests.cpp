@@ -11,12 +11,12 @@
 
 namespace {
 
-struct Shown {
+struct ShownLabel {
     host::Driver driver;
     std::shared_ptr<ui::CountingLabel> label = std::make_shared<ui::CountingLabel>(ui::Rect(20, 100, 280, 60));
     int completions = 0;
 
-    Shown()
+    ShownLabel()
     {
         auto root = std::make_shared<ui::View>();
         root->setBackgroundColor(ui::Color::white());
@@ -63,7 +63,7 @@ TEST(CountingLabel, FormatsTheNumberWithOneConversion)
 
 TEST(CountingLabel, InstantCountEndsOnTheExactTargetAndReportsOnce)
 {
-    Shown s;
+    ShownLabel s;
     ASSERT_TRUE(s.label->setFormat("%0.2f"));
     s.label->countFrom(10, 1234.5, 0.5);
     s.driver.pumpUntilIdle();
@@ -81,7 +81,7 @@ TEST(CountingLabel, InstantCountEndsOnTheExactTargetAndReportsOnce)
 TEST(CountingLabel, PassesThroughIntermediateValuesWithTheClock)
 {
     TimedAnimations timed;
-    Shown s;
+    ShownLabel s;
     ASSERT_TRUE(s.label->setFormat("%.1f"));
     s.label->setMethod(ui::AnimationCurve::Linear);
     s.label->countFrom(0, 100, 1.0);
@@ -105,7 +105,7 @@ TEST(CountingLabel, PassesThroughIntermediateValuesWithTheClock)
 TEST(CountingLabel, NewCountReplacesARunningOne)
 {
     TimedAnimations timed;
-    Shown s;
+    ShownLabel s;
     ASSERT_TRUE(s.label->setFormat("%.0f"));
     s.label->countFrom(0, 1000, 1.0);
     s.driver.advance(0.5);

@@ -1,9 +1,10 @@
 // Every host test starts from an empty screen pretending to be the default phone, with instant
-// animations.
+// animations and no keyboard.
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/EventDispatcher.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -14,6 +15,7 @@ const bool kRegistered = base::testing::addPerTestSetUp([] {
     ui::Screen::main().setDevice(*ui::Screen::deviceNamed(ui::Screen::kDefaultDevice));
     ui::Animator::setInstant(true);
     ui::Appearance::reset();
+    ui::Keyboard::reset();
 });
 
 } // namespace

@@ -72,12 +72,12 @@ public:
     }
 };
 
-struct Fixture {
+struct TriggerTable {
     host::Driver driver;
     std::shared_ptr<SwipeRows> rows = std::make_shared<SwipeRows>();
     std::shared_ptr<ui::TableView> table = std::make_shared<ui::TableView>();
 
-    Fixture()
+    TriggerTable()
     {
         table->setDataSource(rows);
         driver.showInWindow(table);
@@ -97,7 +97,7 @@ struct Fixture {
     }
 };
 
-std::string joined(const std::vector<std::string>& lines)
+std::string joinedLines(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const auto& line : lines)
@@ -126,11 +126,11 @@ TEST(SwipeCell, ReleasePastATriggerCallsTheCompletionOnceForThatRow)
         { "right past the second trigger exits", 5, 0.85, "row 5 (Row 5): right second exits\n", 1 },
     };
     for (const auto& c : cases) {
-        Fixture f;
+        TriggerTable f;
         f.dragRow(c.row, c.fraction);
         auto cell = f.cell(c.row);
         ASSERT_TRUE(cell) << c.name;
-        EXPECT_EQ(joined(f.rows->log), c.log) << c.name;
+        EXPECT_EQ(joinedLines(f.rows->log), c.log) << c.name;
         EXPECT_DOUBLE_EQ(cell->contentOffsetX(), c.restingOffset * f.table->bounds().width()) << c.name;
         EXPECT_FALSE(cell->isDragging()) << c.name;
         EXPECT_DOUBLE_EQ(f.table->contentOffset().y, 0) << c.name << ": a sideways drag does not scroll the table";
@@ -141,14 +141,14 @@ TEST(SwipeCell, ReleasePastATriggerCallsTheCompletionOnceForThatRow)
 
 TEST(SwipeCell, ExitedRowReturnsToRestOnRequestAndReuseDisarmsIt)
 {
-    Fixture f;
+    TriggerTable f;
     f.dragRow(1, 0.9);
     auto cell = f.cell(1);
     ASSERT_TRUE(cell);
     ASSERT_TRUE(cell->isExited());
     // An exited row takes no further drag until it is back.
     f.dragRow(1, -0.5);
-    EXPECT_EQ(joined(f.rows->log), "row 1 (Row 1): right second exits\n");
+    EXPECT_EQ(joinedLines(f.rows->log), "row 1 (Row 1): right second exits\n");
 
     bool back = false;
     cell->swipeToOriginWithCompletion([&] { back = true; });
@@ -165,12 +165,12 @@ TEST(SwipeCell, ExitedRowReturnsToRestOnRequestAndReuseDisarmsIt)
 
 TEST(SwipeCell, UnarmedDirectionStaysShutAndVerticalDragsScrollTheTable)
 {
-    Fixture f;
+    TriggerTable f;
     f.rows->armRight = false;
     f.table->reloadData();
     f.driver.pumpUntilIdle();
     f.dragRow(2, 0.6);
-    EXPECT_EQ(joined(f.rows->log), "");
+    EXPECT_EQ(joinedLines(f.rows->log), "");
     EXPECT_DOUBLE_EQ(f.cell(2)->contentOffsetX(), 0);
 
     // Scrolling down reuses cells; the rows that come in are armed for their own index.
@@ -178,18 +178,18 @@ TEST(SwipeCell, UnarmedDirectionStaysShutAndVerticalDragsScrollTheTable)
     f.driver.drag(start, { start.x, start.y - 300 }, 0.5);
     f.driver.pumpUntilIdle();
     EXPECT_GT(f.table->contentOffset().y, 100);
-    EXPECT_EQ(joined(f.rows->log), "") << "a vertical drag triggers nothing";
+    EXPECT_EQ(joinedLines(f.rows->log), "") << "a vertical drag triggers nothing";
     auto rows = f.table->indexPathsForVisibleRows();
     ASSERT_FALSE(rows.empty());
     int row = rows[rows.size() / 2].row;
     f.dragRow(row, -0.5);
-    EXPECT_EQ(joined(f.rows->log),
+    EXPECT_EQ(joinedLines(f.rows->log),
         "row " + std::to_string(row) + " (Row " + std::to_string(row) + "): left first slides back\n");
 }
 
 TEST(SwipeCell, RevealedStripShowsTheDefaultColourThenTheTriggersColourAndView)
 {
-    Fixture f;
+    TriggerTable f;
     auto cell = f.cell(0);
     ASSERT_TRUE(cell);
     double width = cell->bounds().width();

@@ -3,18 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/base/testing/TestEnvironment.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/CountingLabel.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/SwipeActionTableViewCell.h"
 #include "platform/ui/SwipeTriggerTableViewCell.h"
 #include "platform/ui/TextView.h"
 
 namespace {
-
-const bool kKeyboardReset = base::testing::addPerTestSetUp([] { ui::Keyboard::reset(); });
 
 // The view a list shows under a swiped row: a title of two lines, white on the strip's colour.
 std::shared_ptr<ui::View> swipeView(const std::string& title)

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/base/testing/TestEnvironment.h"
 #include "platform/host/Driver.h"
 #include "platform/host/tests/TestText.h"
 #include "platform/ui/Keyboard.h"
@@ -12,8 +11,6 @@
 #include "platform/ui/View.h"
 
 namespace {
-
-const bool kKeyboardReset = base::testing::addPerTestSetUp([] { ui::Keyboard::reset(); });
 
 // Refuses digits (and, when asked, line breaks), and writes down every change it is asked about.
 class NoDigits : public ui::TextViewDelegate {

@@ -11,9 +11,19 @@
 #include "platform/services/detail/Files.h"
 #include "platform/services/detail/OAuth.h"
 
-using namespace services;
-
 namespace {
+
+using services::DriveClient;
+using services::DriveFile;
+using services::HttpClient;
+using services::HttpRedirects;
+using services::HttpRequest;
+using services::OAuthAuthorizer;
+using services::ServiceSettings;
+using services::SignInClient;
+using services::SignInOutcome;
+using services::SignInUser;
+using services::urlEncode;
 
 class Drive : public ::testing::Test {
 protected:
@@ -253,7 +263,8 @@ TEST_F(Drive, RedirectsLeadOnlyToHttpsAndTokenRequestsFollowNone)
     for (const auto& to : { landing, tlsLanding }) {
         ServiceSettings::set(ServiceSettings::Setting::SignInTokenUrl, moved(to));
         const int landingsBefore = cloud.landings();
-        auto answer = detail::requestToken({ { "grant_type", "refresh_token" }, { "refresh_token", "a-token" } });
+        auto answer
+            = services::detail::requestToken({ { "grant_type", "refresh_token" }, { "refresh_token", "a-token" } });
         EXPECT_FALSE(answer.status) << to;
         EXPECT_EQ(answer.statusCode, 302) << to;
         EXPECT_EQ(cloud.landings(), landingsBefore) << to;

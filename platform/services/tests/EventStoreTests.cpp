@@ -16,9 +16,17 @@
 #include "platform/services/IcsEventStore.h"
 #include "platform/services/detail/Files.h"
 
-using namespace services;
-
 namespace {
+
+using services::CalendarAuthorization;
+using services::CalendarEvent;
+using services::EventSpan;
+using services::EventStore;
+using services::FakeEventStore;
+using services::IcsEventStore;
+using services::occurrenceStarts;
+using services::RecurrenceFrequency;
+using services::RecurrenceRule;
 
 constexpr double kDay = 86400;
 const base::Date kMarch14 { 1773446400.0 + 9 * 3600 }; // 2026-03-14 09:00 UTC
@@ -85,7 +93,7 @@ TEST(IcsEventStore, BimonthlyReminderRoundTripsAndParsesAsICalendar)
     EXPECT_EQ(describe(*found), describe(expected));
 
     // The file is plain iCalendar: one VEVENT with the rule and a display alarm two hours before.
-    auto text = detail::readFile(IcsEventStore::calendarFile(), detail::kMaxListFile);
+    auto text = services::detail::readFile(IcsEventStore::calendarFile(), services::detail::kMaxListFile);
     ASSERT_TRUE(text);
     icalcomponent* calendar = icalparser_parse_string(text->c_str());
     ASSERT_NE(calendar, nullptr);
@@ -138,7 +146,7 @@ namespace {
 std::vector<std::string> calendarLines()
 {
     std::vector<std::string> lines;
-    auto text = detail::readFile(IcsEventStore::calendarFile(), detail::kMaxListFile).value_or("");
+    auto text = services::detail::readFile(IcsEventStore::calendarFile(), services::detail::kMaxListFile).value_or("");
     // Unfold: a line that starts with a space continues the one before.
     size_t at = 0;
     while (at < text.size()) {
@@ -459,7 +467,7 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
     grantAccess(store);
     auto kept = bimonthlyReminder();
     ASSERT_TRUE(store.saveEvent(kept, EventSpan::ThisEvent));
-    auto before = detail::readFile(IcsEventStore::calendarFile(), detail::kMaxListFile);
+    auto before = services::detail::readFile(IcsEventStore::calendarFile(), services::detail::kMaxListFile);
 
     // Every write fails at the rename, as on a full disk or a pulled drive.
     base::AtomicFile::setBeforeRenameForTesting(
@@ -471,7 +479,7 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
     EXPECT_FALSE(status);
     EXPECT_TRUE(lost.identifier.empty()) << "a failed save hands out no identifier";
     EXPECT_FALSE(removal);
-    EXPECT_EQ(detail::readFile(IcsEventStore::calendarFile(), detail::kMaxListFile), before);
+    EXPECT_EQ(services::detail::readFile(IcsEventStore::calendarFile(), services::detail::kMaxListFile), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base::Paths::calendar()), {}), 2)
         << "no temporaries left";
 
@@ -479,7 +487,8 @@ TEST(IcsEventStore, FailedWriteOrUnreadableFileKeepsTheCalendar)
     std::ofstream(IcsEventStore::calendarFile(), std::ios::trunc) << "not a calendar at all";
     auto other = bimonthlyReminder();
     EXPECT_FALSE(store.saveEvent(other, EventSpan::ThisEvent));
-    EXPECT_EQ(detail::readFile(IcsEventStore::calendarFile(), detail::kMaxListFile), "not a calendar at all");
+    EXPECT_EQ(services::detail::readFile(IcsEventStore::calendarFile(), services::detail::kMaxListFile),
+        "not a calendar at all");
 }
 
 TEST(IcsEventStore, OccurrencesFollowTheRule)

@@ -17,9 +17,11 @@
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/detail/Files.h"
 
-using namespace services;
-
 namespace {
+
+using services::MailComposer;
+using services::MailComposeResult;
+using services::ServiceSettings;
 
 // A deliberately small MIME reader, written apart from the composer: headers of the message, and
 // each part of its multipart body with its headers and decoded bytes.
@@ -173,7 +175,7 @@ TEST_F(Mail, WithoutCommandTheMessageLandsInTheOutbox)
         << outcome.message;
     EXPECT_NE(outcome.message.find("in the folder " + base::Paths::outbox().string()), std::string::npos)
         << outcome.message;
-    auto saved = detail::readFile(outcome.savedFile, detail::kMaxListFile);
+    auto saved = services::detail::readFile(outcome.savedFile, services::detail::kMaxListFile);
     ASSERT_TRUE(saved);
     EXPECT_EQ(parse(*saved).parts.size(), 2u);
 
@@ -191,8 +193,9 @@ TEST_F(Mail, CommandGetsTheMessageAndItsAnswerIsReported)
     auto mail = backupMail();
     auto outcome = mail.send();
     EXPECT_EQ(outcome.result, MailComposeResult::Sent) << outcome.message;
-    EXPECT_EQ(detail::readFile(script + ".arguments", detail::kMaxListFile), "-i\n--\nana@example.com\n");
-    auto delivered = detail::readFile(script + ".message", detail::kMaxListFile);
+    EXPECT_EQ(
+        services::detail::readFile(script + ".arguments", services::detail::kMaxListFile), "-i\n--\nana@example.com\n");
+    auto delivered = services::detail::readFile(script + ".message", services::detail::kMaxListFile);
     ASSERT_TRUE(delivered);
     EXPECT_EQ(parse(*delivered).parts[1].bytes, std::string("PK\x03\x04\x00\x01\xff\xfe\r\n.\r\nFrom x\r\n", 20));
 
@@ -369,10 +372,11 @@ TEST_F(Mail, WithoutACommandTheMailProgramTakesTheMessageOrTheOutboxKeepsIt)
             if (entry.is_regular_file())
                 kept.push_back(entry.path());
         if (c.result == MailComposeResult::HandedOver) {
-            auto arguments = detail::readFile(program.string() + ".arguments", detail::kMaxListFile).value_or("");
+            auto arguments = services::detail::readFile(program.string() + ".arguments", services::detail::kMaxListFile)
+                                 .value_or("");
             ASSERT_EQ(kept.size(), 1u) << c.name << ": only the attachment, for the mail program to read";
             EXPECT_EQ(kept[0].filename(), "Tallibo.tbk");
-            EXPECT_EQ(detail::readFile(kept[0], detail::kMaxListFile),
+            EXPECT_EQ(services::detail::readFile(kept[0], services::detail::kMaxListFile),
                 std::string("PK\x03\x04\x00\x01\xff\xfe\r\n.\r\nFrom x\r\n", 20));
             EXPECT_EQ(arguments,
                 "--utf8\n--subject\nTallibo Backup; rm -rf ~\n--body\nTo Restore All transactions in this backup "
@@ -383,7 +387,9 @@ TEST_F(Mail, WithoutACommandTheMailProgramTakesTheMessageOrTheOutboxKeepsIt)
         }
         ASSERT_EQ(kept.size(), 1u) << c.name << ": the message alone, its attachment in it";
         EXPECT_EQ(kept[0], outcome.savedFile) << c.name;
-        EXPECT_EQ(parse(detail::readFile(kept[0], detail::kMaxListFile).value_or("")).parts.size(), 2u) << c.name;
+        EXPECT_EQ(
+            parse(services::detail::readFile(kept[0], services::detail::kMaxListFile).value_or("")).parts.size(), 2u)
+            << c.name;
         EXPECT_NE(outcome.message.find("No mail program could take the message"), std::string::npos) << c.name;
     }
 }

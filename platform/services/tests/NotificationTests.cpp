@@ -17,11 +17,20 @@
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/detail/Files.h"
 
-using namespace services;
-
 namespace {
 
-constexpr double kDay = 86400;
+using services::CalendarAlarmNotifier;
+using services::CalendarEvent;
+using services::EventSpan;
+using services::IcsEventStore;
+using services::LocalNotificationCenter;
+using services::NotificationAuthorization;
+using services::NotificationContent;
+using services::NotificationRequest;
+using services::RecurrenceFrequency;
+using services::RecurrenceRule;
+
+constexpr double kSecondsPerDay = 86400;
 
 // Collects what the banner hook and the desktop notifier were given.
 class Shown : public ::testing::Test {
@@ -42,7 +51,7 @@ protected:
     NotificationRequest reminder(int number, double daysAhead)
     {
         return { "AppNotifier" + std::to_string(number), { "View", "Reminder " + std::to_string(number), "default" },
-            base::Clock::now().dateByAddingTimeInterval(daysAhead * kDay) };
+            base::Clock::now().dateByAddingTimeInterval(daysAhead * kSecondsPerDay) };
     }
 
     std::string pendingText()
@@ -50,8 +59,8 @@ protected:
         std::string text;
         for (const auto& request : LocalNotificationCenter::current().pendingNotificationRequests())
             text += request.identifier + "@"
-                + std::to_string(
-                    static_cast<int>((request.fireDate.timeIntervalSince1970() - base::testing::kTestEpoch) / kDay))
+                + std::to_string(static_cast<int>(
+                    (request.fireDate.timeIntervalSince1970() - base::testing::kTestEpoch) / kSecondsPerDay))
                 + " ";
         return text;
     }
@@ -74,7 +83,7 @@ TEST_F(Shown, PendingRequestsAreReplacedRemovedAndKept)
     EXPECT_EQ(pendingText(), "AppNotifier2@2 AppNotifier3@12 AppNotifier4@16 ");
 
     // Kept on disk: what a later run finds.
-    auto stored = detail::readFile(LocalNotificationCenter::storeFile(), detail::kMaxListFile);
+    auto stored = services::detail::readFile(LocalNotificationCenter::storeFile(), services::detail::kMaxListFile);
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->find("AppNotifier4"), std::string::npos);
     EXPECT_EQ(std::filesystem::status(LocalNotificationCenter::storeFile()).permissions(),
@@ -94,8 +103,8 @@ TEST_F(Shown, PendingListPastItsBoundIsNotRead)
 {
     auto& center = LocalNotificationCenter::current();
     const std::string entry = R"({"identifier": "AppNotifier1", "title": "View", "body": "Rent", "fireDate": )"
-        + std::to_string(base::testing::kTestEpoch + kDay) + "}";
-    const std::string padding(detail::kMaxNotificationsFile, ' ');
+        + std::to_string(base::testing::kTestEpoch + kSecondsPerDay) + "}";
+    const std::string padding(services::detail::kMaxNotificationsFile, ' ');
     ASSERT_TRUE(base::AtomicFile::write(LocalNotificationCenter::storeFile(), "[" + entry + padding + "]"));
     EXPECT_EQ(pendingText(), "");
     ASSERT_TRUE(base::AtomicFile::write(LocalNotificationCenter::storeFile(), "[" + entry + "]"));
@@ -108,7 +117,8 @@ TEST_F(Shown, PendingListPastItsBoundIsNotRead)
     // The list that was refused is kept beside it, as it was.
     auto aside = LocalNotificationCenter::storeFile();
     aside += ".corrupt-20260115-120000";
-    EXPECT_TRUE(detail::readFile(aside, 2 * detail::kMaxNotificationsFile) == "[" + entry + padding + "]")
+    EXPECT_TRUE(
+        services::detail::readFile(aside, 2 * services::detail::kMaxNotificationsFile) == "[" + entry + padding + "]")
         << "the refused list is kept as it was";
 }
 
@@ -132,7 +142,7 @@ TEST_F(Shown, PendingListsCostLittleMemoryAtAnySize)
     };
     const Case cases[] = {
         { "16 MiB", 16 * 1024 * 1024, false },
-        { "at the bound", detail::kMaxNotificationsFile, true },
+        { "at the bound", services::detail::kMaxNotificationsFile, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,7 +165,7 @@ TEST_F(Shown, DueRequestsAreShownOnceThroughBothChannels)
     ASSERT_TRUE(center.add(reminder(2, 8)));
     EXPECT_TRUE(center.deliverDueNotifications().empty());
 
-    base::Clock::advance(4 * kDay); // exactly the first date
+    base::Clock::advance(4 * kSecondsPerDay); // exactly the first date
     auto shown = center.deliverDueNotifications();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(banners, "View; ");
@@ -167,7 +177,7 @@ TEST_F(Shown, DueRequestsAreShownOnceThroughBothChannels)
     center.requestAuthorization([] { return false; }, nullptr);
     EXPECT_EQ(center.authorizationStatus(), NotificationAuthorization::Denied);
     center.startDelivering(60);
-    base::Clock::advance(5 * kDay);
+    base::Clock::advance(5 * kSecondsPerDay);
     base::Dispatch::main().runPending();
     center.stopDelivering();
     EXPECT_EQ(banners, "View; ") << "refused: dropped unseen";
@@ -197,7 +207,7 @@ TEST_F(Shown, CalendarAlarmsRingWhileTheAppRuns)
     base::Clock::advance(1); // the alarm's very second
     EXPECT_EQ(notifier.deliverDueAlarms(), std::vector<std::string> { "Rent" });
     EXPECT_TRUE(notifier.deliverDueAlarms().empty());
-    base::Clock::advance(2 * kDay); // two more daily alarms passed while nobody checked
+    base::Clock::advance(2 * kSecondsPerDay); // two more daily alarms passed while nobody checked
     EXPECT_EQ(notifier.deliverDueAlarms(), (std::vector<std::string> { "Rent", "Rent" }));
     EXPECT_EQ(banners, "Rent; Rent; Rent; ");
     EXPECT_EQ(desktop, "flat- by Tallibo; flat- by Tallibo; flat- by Tallibo; ");

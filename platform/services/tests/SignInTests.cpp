@@ -18,9 +18,18 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/services/detail/Files.h"
 
-using namespace services;
-
 namespace {
+
+using services::DriveClient;
+using services::DriveFileList;
+using services::DriveResult;
+using services::HttpClient;
+using services::HttpRequest;
+using services::ServiceSettings;
+using services::SignInClient;
+using services::SignInErrorCode;
+using services::SignInOutcome;
+using services::UrlOpener;
 
 class SignIn : public ::testing::Test {
 protected:
@@ -30,7 +39,7 @@ protected:
         ServiceSettings::reset();
         // Nothing secret may reach any log file, whatever the test did.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(base::Paths::logs())) {
-            auto text = detail::readFile(entry.path(), detail::kMaxListFile).value_or("");
+            auto text = services::detail::readFile(entry.path(), services::detail::kMaxListFile).value_or("");
             for (const auto& secret : cloud.issuedSecrets())
                 EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << entry.path();
         }
@@ -69,7 +78,7 @@ TEST_F(SignIn, FullFlowRestoreAndSignOut)
     struct stat info { };
     ASSERT_EQ(::stat(SignInClient::tokenFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
-    auto stored = detail::readFile(SignInClient::tokenFile(), detail::kMaxListFile).value_or("");
+    auto stored = services::detail::readFile(SignInClient::tokenFile(), services::detail::kMaxListFile).value_or("");
     EXPECT_EQ(stored.find("access-token"), std::string::npos);
 
     // A later run restores silently from the refresh token.
@@ -234,7 +243,7 @@ TEST_F(SignIn, AsyncFormsAnswerOnTheMainQueue)
 TEST_F(SignIn, StoredSignInPastItsBoundIsNotRead)
 {
     SignInClient client;
-    const std::string padding(detail::kMaxRecordFile, 'n');
+    const std::string padding(services::detail::kMaxRecordFile, 'n');
     ASSERT_TRUE(base::AtomicFile::write(SignInClient::tokenFile(),
         R"({"refresh_token": "stored-token", "email": "ana@example.com", "name": ")" + padding + "\"}"));
     EXPECT_FALSE(client.hasPreviousSignIn());
@@ -263,7 +272,7 @@ TEST_F(SignIn, RotatedRefreshTokenIsKept)
     const auto first = authorizer->refreshToken();
     ASSERT_TRUE(authorizer->refresh());
     ASSERT_NE(authorizer->refreshToken(), first) << "the service rotated the token";
-    auto stored = detail::readFile(SignInClient::tokenFile(), detail::kMaxRecordFile).value_or("");
+    auto stored = services::detail::readFile(SignInClient::tokenFile(), services::detail::kMaxRecordFile).value_or("");
     EXPECT_NE(stored.find(authorizer->refreshToken()), std::string::npos);
     EXPECT_NE(stored.find("ana@example.com"), std::string::npos) << "the profile is kept with it";
 

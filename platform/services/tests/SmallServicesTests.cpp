@@ -21,9 +21,18 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/services/detail/Files.h"
 
-using namespace services;
-
 namespace {
+
+using services::Analytics;
+using services::FakeLAContext;
+using services::LAContext;
+using services::LAError;
+using services::LAPolicy;
+using services::NewsletterClient;
+using services::Reachability;
+using services::ServiceSettings;
+using services::SoundPlayer;
+using services::UrlOpener;
 
 // A local web server for one test, on a free port of 127.0.0.1.
 class LocalServer {
@@ -91,7 +100,7 @@ TEST(Analytics, EventsAreJsonLinesInTheLogsFolder)
 {
     Analytics::logEvent("AddExpense");
     Analytics::logEvent("Report \"Pie\"\n");
-    auto text = detail::readFile(Analytics::logFile(), detail::kMaxListFile);
+    auto text = services::detail::readFile(Analytics::logFile(), services::detail::kMaxListFile);
     ASSERT_TRUE(text);
     EXPECT_EQ(Analytics::logFile().parent_path(), base::Paths::logs());
     std::istringstream lines(*text);

@@ -7,16 +7,18 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Animator.h"
 
+namespace animatortests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-// Animations driven by the fixed clock for the length of one test.
-struct RealTime {
-    RealTime() { Animator::setInstant(false); }
-    ~RealTime() { Animator::setInstant(true); }
-};
+    // Animations driven by the fixed clock for the length of one test.
+    struct RealTime {
+        RealTime() { Animator::setInstant(false); }
+        ~RealTime() { Animator::setInstant(true); }
+    };
 
 } // namespace
 
@@ -322,30 +324,30 @@ TEST(Animator, AnimationsOfDestroyedViewsCompleteUnfinished)
 
 namespace {
 
-// Runs the loop the way the window's host does for `seconds` of clock time: a turn, then sleep
-// until the next deadline (or to the end when there is none). Returns the pictures presented,
-// one for each window that asked for redrawing in a turn.
-int framesPresentedOver(double seconds)
-{
-    auto end = base::Clock::now().dateByAddingTimeInterval(seconds);
-    int frames = 0;
-    for (int turn = 0; turn < 10000; ++turn) {
-        for (auto& window : RunLoop::main().runOnce()) {
-            window->clearNeedsRedraw();
-            ++frames;
+    // Runs the loop the way the window's host does for `seconds` of clock time: a turn, then sleep
+    // until the next deadline (or to the end when there is none). Returns the pictures presented,
+    // one for each window that asked for redrawing in a turn.
+    int framesPresentedOver(double seconds)
+    {
+        auto end = base::Clock::now().dateByAddingTimeInterval(seconds);
+        int frames = 0;
+        for (int turn = 0; turn < 10000; ++turn) {
+            for (auto& window : RunLoop::main().runOnce()) {
+                window->clearNeedsRedraw();
+                ++frames;
+            }
+            auto deadline = RunLoop::main().nextDeadline();
+            if (!deadline || *deadline >= end)
+                break;
+            double step = deadline->timeIntervalSinceDate(base::Clock::now());
+            if (step > 0)
+                base::Clock::advance(step);
         }
-        auto deadline = RunLoop::main().nextDeadline();
-        if (!deadline || *deadline >= end)
-            break;
-        double step = deadline->timeIntervalSinceDate(base::Clock::now());
-        if (step > 0)
-            base::Clock::advance(step);
+        double rest = end.timeIntervalSinceDate(base::Clock::now());
+        if (rest > 0)
+            base::Clock::advance(rest);
+        return frames;
     }
-    double rest = end.timeIntervalSinceDate(base::Clock::now());
-    if (rest > 0)
-        base::Clock::advance(rest);
-    return frames;
-}
 
 } // namespace
 
@@ -411,3 +413,5 @@ TEST(Animator, HidingAWindowRedrawsTheWindowsItCovered)
     EXPECT_TRUE(RunLoop::main().hasDirtyWindows());
     EXPECT_EQ(framesPresentedOver(0.1), 1);
 }
+
+} // namespace animatortests

@@ -13,55 +13,58 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
+namespace appearancetests {
+
 using namespace ui;
 
 namespace {
 
-std::string describe(const std::optional<Color>& color)
-{
-    if (!color)
-        return "-";
-    std::ostringstream out;
-    out << int(color->r * 255 + 0.5) << "," << int(color->g * 255 + 0.5) << "," << int(color->b * 255 + 0.5) << ","
-        << int(color->a * 255 + 0.5);
-    return out.str();
-}
+    std::string describe(const std::optional<Color>& color)
+    {
+        if (!color)
+            return "-";
+        std::ostringstream out;
+        out << int(color->r * 255 + 0.5) << "," << int(color->g * 255 + 0.5) << "," << int(color->b * 255 + 0.5) << ","
+            << int(color->a * 255 + 0.5);
+        return out.str();
+    }
 
-std::string describe(const Font& font)
-{
-    return font.name() + " " + std::to_string(int(font.pointSize()));
-}
+    std::string describe(const Font& font)
+    {
+        return font.name() + " " + std::to_string(int(font.pointSize()));
+    }
 
-std::string describe(const TitleTextAttributes& attributes)
-{
-    return describe(attributes.color) + "/" + (attributes.font ? describe(*attributes.font) : "-");
-}
+    std::string describe(const TitleTextAttributes& attributes)
+    {
+        return describe(attributes.color) + "/" + (attributes.font ? describe(*attributes.font) : "-");
+    }
 
-// Each control's looks that the appearance defaults reach, as one line of text.
-std::string describe(const Switch& control)
-{
-    return "on " + describe(control.onTintColor()) + " thumb " + describe(control.thumbTintColor());
-}
+    // Each control's looks that the appearance defaults reach, as one line of text.
+    std::string describe(const Switch& control)
+    {
+        return "on " + describe(control.onTintColor()) + " thumb " + describe(control.thumbTintColor());
+    }
 
-std::string describe(const SegmentedControl& control)
-{
-    return "tint " + describe(control.tintColor()) + " background " + describe(control.backgroundColor()) + " selected "
-        + describe(control.selectedSegmentTintColor()) + " normal "
-        + describe(control.titleTextAttributes(ControlState::Normal)) + " selected "
-        + describe(control.titleTextAttributes(ControlState::Selected));
-}
+    std::string describe(const SegmentedControl& control)
+    {
+        return "tint " + describe(control.tintColor()) + " background " + describe(control.backgroundColor())
+            + " selected " + describe(control.selectedSegmentTintColor()) + " normal "
+            + describe(control.titleTextAttributes(ControlState::Normal)) + " selected "
+            + describe(control.titleTextAttributes(ControlState::Selected));
+    }
 
-std::string describe(const BarButtonItem& item)
-{
-    return "tint " + describe(item.tintColor()) + " normal " + describe(item.titleTextAttributes(ControlState::Normal))
-        + " highlighted " + describe(item.titleTextAttributes(ControlState::Highlighted)) + " disabled "
-        + describe(item.titleTextAttributes(ControlState::Disabled));
-}
+    std::string describe(const BarButtonItem& item)
+    {
+        return "tint " + describe(item.tintColor()) + " normal "
+            + describe(item.titleTextAttributes(ControlState::Normal)) + " highlighted "
+            + describe(item.titleTextAttributes(ControlState::Highlighted)) + " disabled "
+            + describe(item.titleTextAttributes(ControlState::Disabled));
+    }
 
-std::string describe(const TableView& table)
-{
-    return "background " + describe(table.backgroundColor()) + " separator " + describe(table.separatorColor());
-}
+    std::string describe(const TableView& table)
+    {
+        return "background " + describe(table.backgroundColor()) + " separator " + describe(table.separatorColor());
+    }
 
 } // namespace
 
@@ -231,3 +234,5 @@ TEST(Appearance, ControlsOnScreenFollowAChangeOfTheDefaultsAtOnce)
     window->layoutIfNeeded();
     EXPECT_EQ(describe(*bar), "bar 255,255,255,255 title 0,0,0,255/Avenir-Medium 20 translucent 1");
 }
+
+} // namespace appearancetests

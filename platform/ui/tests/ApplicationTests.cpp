@@ -13,7 +13,7 @@
 namespace ui {
 namespace {
 
-    const bool kReset = base::testing::addPerTestSetUp([] { Application::sharedApplication().reset(); });
+    const bool kApplicationReset = base::testing::addPerTestSetUp([] { Application::sharedApplication().reset(); });
 
     class RecordingDelegate : public ApplicationDelegate {
     public:

@@ -7,17 +7,19 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+namespace buttontests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-std::shared_ptr<Image> solidImage(Size size, Color color)
-{
-    auto bitmap = std::make_shared<gfx::Bitmap>(gfx::Bitmap::withPointSize(size, 1));
-    bitmap->fill(color);
-    return Image::fromBitmap(bitmap);
-}
+    std::shared_ptr<Image> solidImage(Size size, Color color)
+    {
+        auto bitmap = std::make_shared<gfx::Bitmap>(gfx::Bitmap::withPointSize(size, 1));
+        bitmap->fill(color);
+        return Image::fromBitmap(bitmap);
+    }
 
 } // namespace
 
@@ -122,3 +124,5 @@ TEST(Button, PressedCustomImageDarkensUnlessItHasItsOwn)
     button->setImage(solidImage({ 40, 40 }, Color::blue()), ControlState::Highlighted);
     EXPECT_GT(countPixels(renderView(*button), Color::blue()), 1500) << "its own highlighted image, as it is";
 }
+
+} // namespace buttontests

@@ -4,32 +4,34 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
 
+namespace controltests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-struct Fixture {
-    std::vector<std::string> log;
-    std::shared_ptr<Window> window = showWindow();
-    std::shared_ptr<Control> control = std::make_shared<Control>(Rect(100, 100, 80, 40));
+    struct Fixture {
+        std::vector<std::string> log;
+        std::shared_ptr<Window> window = showWindow();
+        std::shared_ptr<Control> control = std::make_shared<Control>(Rect(100, 100, 80, 40));
 
-    Fixture()
-    {
-        window->addSubview(control);
-        const std::pair<ControlEvents, const char*> names[] = {
-            { ControlEvents::TouchDown, "down" },
-            { ControlEvents::TouchDragExit, "exit" },
-            { ControlEvents::TouchDragEnter, "enter" },
-            { ControlEvents::TouchUpInside, "up-inside" },
-            { ControlEvents::TouchUpOutside, "up-outside" },
-            { ControlEvents::TouchCancel, "cancel" },
-            { ControlEvents::ValueChanged, "value" },
-        };
-        for (auto [event, name] : names)
-            control->addAction([this, name = std::string(name)](Control&) { log.push_back(name); }, event);
-    }
-};
+        Fixture()
+        {
+            window->addSubview(control);
+            const std::pair<ControlEvents, const char*> names[] = {
+                { ControlEvents::TouchDown, "down" },
+                { ControlEvents::TouchDragExit, "exit" },
+                { ControlEvents::TouchDragEnter, "enter" },
+                { ControlEvents::TouchUpInside, "up-inside" },
+                { ControlEvents::TouchUpOutside, "up-outside" },
+                { ControlEvents::TouchCancel, "cancel" },
+                { ControlEvents::ValueChanged, "value" },
+            };
+            for (auto [event, name] : names)
+                control->addAction([this, name = std::string(name)](Control&) { log.push_back(name); }, event);
+        }
+    };
 
 } // namespace
 
@@ -148,3 +150,5 @@ TEST(Control, ActionMayRemoveTheControl)
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(join(f.log), "down up-inside");
 }
+
+} // namespace controltests

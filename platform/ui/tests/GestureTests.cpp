@@ -3,37 +3,39 @@
 #include "UiTestSupport.h"
 #include "platform/ui/GestureRecognizer.h"
 
+namespace gesturetests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-const char* stateName(GestureRecognizerState state)
-{
-    switch (state) {
-    case GestureRecognizerState::Possible:
-        return "possible";
-    case GestureRecognizerState::Began:
-        return "began";
-    case GestureRecognizerState::Changed:
-        return "changed";
-    case GestureRecognizerState::Ended:
-        return "ended";
-    case GestureRecognizerState::Cancelled:
-        return "cancelled";
-    case GestureRecognizerState::Failed:
-        return "failed";
+    const char* stateName(GestureRecognizerState state)
+    {
+        switch (state) {
+        case GestureRecognizerState::Possible:
+            return "possible";
+        case GestureRecognizerState::Began:
+            return "began";
+        case GestureRecognizerState::Changed:
+            return "changed";
+        case GestureRecognizerState::Ended:
+            return "ended";
+        case GestureRecognizerState::Cancelled:
+            return "cancelled";
+        case GestureRecognizerState::Failed:
+            return "failed";
+        }
+        return "?";
     }
-    return "?";
-}
 
-// Records each action call as "name:state".
-template <typename Recognizer>
-std::shared_ptr<Recognizer> recording(const std::string& name, std::vector<std::string>& log)
-{
-    return std::make_shared<Recognizer>(
-        [name, &log](GestureRecognizer& r) { log.push_back(name + ":" + stateName(r.state())); });
-}
+    // Records each action call as "name:state".
+    template <typename Recognizer>
+    std::shared_ptr<Recognizer> recording(const std::string& name, std::vector<std::string>& log)
+    {
+        return std::make_shared<Recognizer>(
+            [name, &log](GestureRecognizer& r) { log.push_back(name + ":" + stateName(r.state())); });
+    }
 
 } // namespace
 
@@ -272,3 +274,5 @@ TEST(Gestures, DelegateCanRefuseAndDisabledRecognizersSeeNothing)
     tapAt({ 10, 10 });
     EXPECT_EQ(join(log), "view:began view:cancelled tap:ended");
 }
+
+} // namespace gesturetests

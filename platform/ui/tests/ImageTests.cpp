@@ -204,8 +204,6 @@ std::string inkBox(const gfx::Bitmap& bitmap)
         + std::to_string(bottom);
 }
 
-} // namespace
-
 // A disclosure arrow of 8 × 14 points used to be the whole 24-point em box squeezed into that frame: a
 // smudge a few pixels high, black on dark rows. It is the chevron's own shape now, as tall as the frame,
 // in a grey that reads on light and dark rows (or the row's tint).
@@ -238,3 +236,5 @@ TEST_F(Image, ShapeGlyphsTakeTheirNaturalSizeAndFillTheirFrame)
     EXPECT_TRUE(anyPixelNear(tinted, Color::fromRGBA8(0xf5, 0xa6, 0x23)));
     EXPECT_EQ(inkBox(tinted), inkBox(frame));
 }
+
+} // namespace

@@ -4,8 +4,9 @@
 #include "ControlTestSupport.h"
 #include "platform/ui/Label.h"
 
-using namespace ui;
+namespace labeltests {
 
+using namespace ui;
 using namespace ui::testing;
 
 TEST(Label, SizeFollowsLinesAndWrapping)
@@ -71,3 +72,5 @@ TEST(Label, AttributedRunsKeepTheirColoursAndJoinTheirText)
     label->setText("plain");
     EXPECT_TRUE(label->attributedText().empty());
 }
+
+} // namespace labeltests

@@ -5,40 +5,42 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
 
+namespace pickerviewtests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-// Two wheels: reminder texts and a number wheel; records what the user chose.
-class Source : public PickerViewDataSource, public PickerViewDelegate {
-public:
-    std::vector<std::string> texts { "None", "5 minutes before", "10 minutes before", "15 minutes before",
-        "30 minutes before", "1 hour before" };
-    std::vector<std::string> chosen;
+    // Two wheels: reminder texts and a number wheel; records what the user chose.
+    class Source : public PickerViewDataSource, public PickerViewDelegate {
+    public:
+        std::vector<std::string> texts { "None", "5 minutes before", "10 minutes before", "15 minutes before",
+            "30 minutes before", "1 hour before" };
+        std::vector<std::string> chosen;
 
-    int numberOfComponentsInPickerView(PickerView&) override { return 2; }
-    int pickerViewNumberOfRowsInComponent(PickerView&, int component) override
-    {
-        return component == 0 ? int(texts.size()) : 100;
-    }
-    std::optional<std::string> pickerViewTitleForRow(PickerView&, int row, int component) override
-    {
-        return component == 0 ? texts[std::size_t(row)] : std::to_string(row);
-    }
-    void pickerViewDidSelectRow(PickerView& picker, int row, int component) override
-    {
-        chosen.push_back(std::to_string(component) + ":" + picker.titleForRow(row, component));
-    }
-};
+        int numberOfComponentsInPickerView(PickerView&) override { return 2; }
+        int pickerViewNumberOfRowsInComponent(PickerView&, int component) override
+        {
+            return component == 0 ? int(texts.size()) : 100;
+        }
+        std::optional<std::string> pickerViewTitleForRow(PickerView&, int row, int component) override
+        {
+            return component == 0 ? texts[std::size_t(row)] : std::to_string(row);
+        }
+        void pickerViewDidSelectRow(PickerView& picker, int row, int component) override
+        {
+            chosen.push_back(std::to_string(component) + ":" + picker.titleForRow(row, component));
+        }
+    };
 
-std::string dateText(base::Date date)
-{
-    auto c = base::Calendar(base::TimeZone::utc()).components(date);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", c.year, c.month, c.day, c.hour, c.minute);
-    return text;
-}
+    std::string dateText(base::Date date)
+    {
+        auto c = base::Calendar(base::TimeZone::utc()).components(date);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", c.year, c.month, c.day, c.hour, c.minute);
+        return text;
+    }
 
 } // namespace
 
@@ -139,3 +141,5 @@ TEST(DatePicker, FollowsTheLocaleOrderAndClock)
     picker->setTimeZone(base::TimeZone::fromIdentifier("Europe/Berlin"));
     EXPECT_EQ(picker->pickerView().accessibilityLabel(), "19, 07");
 }
+
+} // namespace pickerviewtests

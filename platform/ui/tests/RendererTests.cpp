@@ -11,49 +11,51 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 
+namespace renderertests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-std::string describe(Color c)
-{
-    auto n = [](double v) { return std::to_string(int(std::lround(v * 255))); };
-    return n(c.r) + "," + n(c.g) + "," + n(c.b) + "," + n(c.a);
-}
-
-// True when the two colours are within a few steps of 255 (anti-aliasing, rounding).
-bool near(Color a, Color b, double tolerance = 4 / 255.0)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
-        && std::abs(a.a - b.a) <= tolerance;
-}
-
-struct Probe {
-    const char* name;
-    Point point;
-    Color expected;
-};
-
-void expectPixels(const gfx::Bitmap& bitmap, std::initializer_list<Probe> probes)
-{
-    for (const auto& probe : probes) {
-        Color seen = bitmap.colorAt(probe.point);
-        EXPECT_TRUE(near(seen, probe.expected))
-            << probe.name << " at " << probe.point.x << "," << probe.point.y << ": saw " << describe(seen)
-            << ", wanted " << describe(probe.expected);
+    std::string describe(Color c)
+    {
+        auto n = [](double v) { return std::to_string(int(std::lround(v * 255))); };
+        return n(c.r) + "," + n(c.g) + "," + n(c.b) + "," + n(c.a);
     }
-}
 
-gfx::Bitmap render(View& root, double scale = 1)
-{
-    auto bitmap = gfx::Bitmap::withPointSize(root.bounds().size, scale);
-    gfx::Context context(bitmap);
-    Renderer::drawView(root, context);
-    return bitmap;
-}
+    // True when the two colours are within a few steps of 255 (anti-aliasing, rounding).
+    bool near(Color a, Color b, double tolerance = 4 / 255.0)
+    {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
+            && std::abs(a.a - b.a) <= tolerance;
+    }
 
-const Color kClear = Color::clear();
+    struct Probe {
+        const char* name;
+        Point point;
+        Color expected;
+    };
+
+    void expectPixels(const gfx::Bitmap& bitmap, std::initializer_list<Probe> probes)
+    {
+        for (const auto& probe : probes) {
+            Color seen = bitmap.colorAt(probe.point);
+            EXPECT_TRUE(near(seen, probe.expected))
+                << probe.name << " at " << probe.point.x << "," << probe.point.y << ": saw " << describe(seen)
+                << ", wanted " << describe(probe.expected);
+        }
+    }
+
+    gfx::Bitmap render(View& root, double scale = 1)
+    {
+        auto bitmap = gfx::Bitmap::withPointSize(root.bounds().size, scale);
+        gfx::Context context(bitmap);
+        Renderer::drawView(root, context);
+        return bitmap;
+    }
+
+    const Color kClear = Color::clear();
 
 } // namespace
 
@@ -242,15 +244,15 @@ TEST(Renderer, TransformsMasksAndScrolledBounds)
 
 namespace {
 
-// A view that paints its own content: a filled circle.
-class DotView : public View {
-public:
-    using View::View;
-    void draw(gfx::Context& context, const Rect&) override
-    {
-        context.fillPath(gfx::Path::oval(bounds().insetBy(5, 5)), Color::red());
-    }
-};
+    // A view that paints its own content: a filled circle.
+    class DotView : public View {
+    public:
+        using View::View;
+        void draw(gfx::Context& context, const Rect&) override
+        {
+            context.fillPath(gfx::Path::oval(bounds().insetBy(5, 5)), Color::red());
+        }
+    };
 
 } // namespace
 
@@ -314,3 +316,5 @@ TEST(Renderer, ScrollViewsClipTheirContentUnlessToldOtherwise)
     bitmap = render(root);
     expectPixels(bitmap, { { "below the box, unclipped", { 50, 85 }, Color::blue() } });
 }
+
+} // namespace renderertests

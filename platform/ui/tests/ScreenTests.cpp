@@ -2,6 +2,8 @@
 
 #include "UiTestSupport.h"
 
+namespace screentests {
+
 using namespace ui;
 using namespace ui::testing;
 
@@ -88,3 +90,5 @@ TEST(Screen, RootViewFillsTheWindowAndFollowsItsSize)
     EXPECT_EQ(window->rootView(), replacement.get());
     EXPECT_EQ(window->rootViewController(), nullptr);
 }
+
+} // namespace screentests

@@ -10,34 +10,36 @@
 #include "platform/base/Dispatch.h"
 #include "platform/ui/WebView.h"
 
+namespace searchbartests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-const bool kKeyboardReset = base::testing::addPerTestSetUp([] { Keyboard::reset(); });
+    const bool kKeyboardReset = base::testing::addPerTestSetUp([] { Keyboard::reset(); });
 
-class Recorder : public SearchBarDelegate, public SearchResultsUpdating, public WebViewNavigationDelegate {
-public:
-    std::vector<std::string> log;
-    void searchBarTextDidBeginEditing(SearchBar&) override { log.push_back("begin"); }
-    void searchBarTextDidEndEditing(SearchBar&) override { log.push_back("end"); }
-    void searchBarTextDidChange(SearchBar&, const std::string& text) override { log.push_back("text:" + text); }
-    void searchBarSearchButtonClicked(SearchBar&) override { log.push_back("search"); }
-    void searchBarCancelButtonClicked(SearchBar&) override { log.push_back("cancel"); }
-    void searchBarSelectedScopeButtonIndexDidChange(SearchBar&, int index) override
-    {
-        log.push_back("scope:" + std::to_string(index));
-    }
-    void updateSearchResultsForSearchController(SearchController& controller) override
-    {
-        log.push_back(std::string("update:") + (controller.isActive() ? "active" : "inactive") + ":"
-            + controller.searchBar().text());
-    }
-    void webViewDidStartProvisionalNavigation(WebView& view) override { log.push_back("start:" + view.url()); }
-    void webViewDidFinishNavigation(WebView&) override { log.push_back("finish"); }
-    void webViewDidFailNavigation(WebView&, const std::string&) override { log.push_back("fail"); }
-};
+    class Recorder : public SearchBarDelegate, public SearchResultsUpdating, public WebViewNavigationDelegate {
+    public:
+        std::vector<std::string> log;
+        void searchBarTextDidBeginEditing(SearchBar&) override { log.push_back("begin"); }
+        void searchBarTextDidEndEditing(SearchBar&) override { log.push_back("end"); }
+        void searchBarTextDidChange(SearchBar&, const std::string& text) override { log.push_back("text:" + text); }
+        void searchBarSearchButtonClicked(SearchBar&) override { log.push_back("search"); }
+        void searchBarCancelButtonClicked(SearchBar&) override { log.push_back("cancel"); }
+        void searchBarSelectedScopeButtonIndexDidChange(SearchBar&, int index) override
+        {
+            log.push_back("scope:" + std::to_string(index));
+        }
+        void updateSearchResultsForSearchController(SearchController& controller) override
+        {
+            log.push_back(std::string("update:") + (controller.isActive() ? "active" : "inactive") + ":"
+                + controller.searchBar().text());
+        }
+        void webViewDidStartProvisionalNavigation(WebView& view) override { log.push_back("start:" + view.url()); }
+        void webViewDidFinishNavigation(WebView&) override { log.push_back("finish"); }
+        void webViewDidFailNavigation(WebView&, const std::string&) override { log.push_back("fail"); }
+    };
 
 } // namespace
 
@@ -137,3 +139,5 @@ TEST(WebView, LoadsFinishOrFailByThemselves)
         "start:https://example.org/old start:https://example.org/new start:https://example.org/gone finish");
     EXPECT_EQ(web->url(), "https://example.org/new");
 }
+
+} // namespace searchbartests

@@ -12,16 +12,18 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 
+namespace snapshotandframetests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-std::string rgb(gfx::Color color)
-{
-    auto channel = [](double value) { return std::to_string(int(value * 255 + 0.5)); };
-    return channel(color.r) + "," + channel(color.g) + "," + channel(color.b) + "," + channel(color.a);
-}
+    std::string rgb(gfx::Color color)
+    {
+        auto channel = [](double value) { return std::to_string(int(value * 255 + 0.5)); };
+        return channel(color.r) + "," + channel(color.g) + "," + channel(color.b) + "," + channel(color.a);
+    }
 
 } // namespace
 
@@ -138,3 +140,5 @@ TEST(DisplayLink, DrivesAnAutoScrollToTheEndOfTheContent)
     EXPECT_EQ(list->contentOffset().y, 520);
     link->invalidate();
 }
+
+} // namespace snapshotandframetests

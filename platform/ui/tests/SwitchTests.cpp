@@ -6,6 +6,8 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 
+namespace switchtests {
+
 using namespace ui;
 using namespace ui::testing;
 
@@ -148,3 +150,5 @@ TEST(PageControl, TapsStepOnePageAndStayInRange)
     pages->setNumberOfPages(1);
     EXPECT_EQ(pages->currentPage(), 0);
 }
+
+} // namespace switchtests

@@ -8,63 +8,67 @@
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextField.h"
 
+namespace textfieldtests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-const bool kKeyboardReset = base::testing::addPerTestSetUp([] {
-    Keyboard::reset();
-    Pasteboard::general().setString("");
-});
+    const bool kKeyboardReset = base::testing::addPerTestSetUp([] {
+        Keyboard::reset();
+        Pasteboard::general().setString("");
+    });
 
-// Records what the field asks and tells, as "begin", "change 3+2:ab", "change 1-1", "return", "end".
-class RecordingDelegate : public TextFieldDelegate {
-public:
-    std::vector<std::string> log;
-    bool allowBegin = true;
-    bool allowEnd = true;
-    bool allowReturn = true;
-    std::function<bool(const std::string&)> acceptReplacement = [](const std::string&) { return true; };
+    // Records what the field asks and tells, as "begin", "change 3+2:ab", "change 1-1", "return", "end".
+    class RecordingDelegate : public TextFieldDelegate {
+    public:
+        std::vector<std::string> log;
+        bool allowBegin = true;
+        bool allowEnd = true;
+        bool allowReturn = true;
+        std::function<bool(const std::string&)> acceptReplacement = [](const std::string&) { return true; };
 
-    bool textFieldShouldBeginEditing(TextField&) override { return allowBegin; }
-    void textFieldDidBeginEditing(TextField&) override { log.push_back("begin"); }
-    bool textFieldShouldEndEditing(TextField&) override { return allowEnd; }
-    void textFieldDidEndEditing(TextField&) override { log.push_back("end"); }
-    bool textFieldShouldChangeCharactersInRange(TextField&, TextRange range, const std::string& replacement) override
-    {
-        log.push_back(replacement.empty()
-                ? "delete " + std::to_string(range.location) + "-" + std::to_string(range.length)
-                : "insert " + std::to_string(range.location) + "+" + std::to_string(range.length) + ":" + replacement);
-        return acceptReplacement(replacement);
-    }
-    bool textFieldShouldReturn(TextField&) override
-    {
-        log.push_back("return");
-        return allowReturn;
-    }
-};
+        bool textFieldShouldBeginEditing(TextField&) override { return allowBegin; }
+        void textFieldDidBeginEditing(TextField&) override { log.push_back("begin"); }
+        bool textFieldShouldEndEditing(TextField&) override { return allowEnd; }
+        void textFieldDidEndEditing(TextField&) override { log.push_back("end"); }
+        bool textFieldShouldChangeCharactersInRange(
+            TextField&, TextRange range, const std::string& replacement) override
+        {
+            log.push_back(replacement.empty()
+                    ? "delete " + std::to_string(range.location) + "-" + std::to_string(range.length)
+                    : "insert " + std::to_string(range.location) + "+" + std::to_string(range.length) + ":"
+                        + replacement);
+            return acceptReplacement(replacement);
+        }
+        bool textFieldShouldReturn(TextField&) override
+        {
+            log.push_back("return");
+            return allowReturn;
+        }
+    };
 
-struct Fixture {
-    std::shared_ptr<Window> window = showWindow();
-    std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect(10, 10, 200, 30));
-    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    struct Fixture {
+        std::shared_ptr<Window> window = showWindow();
+        std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect(10, 10, 200, 30));
+        std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 
-    Fixture()
-    {
-        window->addSubview(field);
-        field->setDelegate(delegate);
-    }
-    void type(const std::string& text) { field->insertText(text); }
-    void key(Key key, bool shift = false) { field->keyDown(KeyEvent { key, 0, shift }); }
-    void shortcut(char32_t c) { field->keyDown(KeyEvent { Key::Character, c, false, true }); }
-};
+        Fixture()
+        {
+            window->addSubview(field);
+            field->setDelegate(delegate);
+        }
+        void type(const std::string& text) { field->insertText(text); }
+        void key(Key key, bool shift = false) { field->keyDown(KeyEvent { key, 0, shift }); }
+        void shortcut(char32_t c) { field->keyDown(KeyEvent { Key::Character, c, false, true }); }
+    };
 
-// A client for the editor alone that accepts every change.
-struct PlainClient : TextEditor::Client {
-    bool shouldChangeText(TextRange, const std::string&) override { return true; }
-    void textDidChange() override { }
-};
+    // A client for the editor alone that accepts every change.
+    struct PlainClient : TextEditor::Client {
+        bool shouldChangeText(TextRange, const std::string&) override { return true; }
+        void textDidChange() override { }
+    };
 
 } // namespace
 
@@ -239,29 +243,29 @@ TEST(TextField, KeyboardNotificationsCarryTheFrame)
 
 namespace {
 
-// Clicks the key labelled `title` of the keypad on screen, by its place on the screen.
-bool clickKey(const std::string& title)
-{
-    Window* keys = Keyboard::window();
-    if (!keys)
-        return false;
-    std::function<View*(View&)> find = [&](View& view) -> View* {
-        if (view.accessibilityLabel() == title && dynamic_cast<Control*>(&view))
-            return &view;
-        for (const auto& subview : view.subviews()) {
-            if (auto* found = find(*subview))
-                return found;
-        }
-        return nullptr;
-    };
-    View* key = find(*keys);
-    if (!key)
-        return false;
-    Rect onScreen = key->convertRect(key->bounds(), nullptr).offsetBy(keys->frame().x(), keys->frame().y());
-    tapAt({ onScreen.midX(), onScreen.midY() });
-    RunLoop::main().runOnce();
-    return true;
-}
+    // Clicks the key labelled `title` of the keypad on screen, by its place on the screen.
+    bool clickKey(const std::string& title)
+    {
+        Window* keys = Keyboard::window();
+        if (!keys)
+            return false;
+        std::function<View*(View&)> find = [&](View& view) -> View* {
+            if (view.accessibilityLabel() == title && dynamic_cast<Control*>(&view))
+                return &view;
+            for (const auto& subview : view.subviews()) {
+                if (auto* found = find(*subview))
+                    return found;
+            }
+            return nullptr;
+        };
+        View* key = find(*keys);
+        if (!key)
+            return false;
+        Rect onScreen = key->convertRect(key->bounds(), nullptr).offsetBy(keys->frame().x(), keys->frame().y());
+        tapAt({ onScreen.midX(), onScreen.midY() });
+        RunLoop::main().runOnce();
+        return true;
+    }
 
 } // namespace
 
@@ -346,3 +350,5 @@ TEST(Keypad, OtherKeyboardsShowNoKeysAndTakeNoRoom)
     EXPECT_EQ(Keyboard::window()->backgroundColor(), Color::clear());
     EXPECT_EQ(bar->window(), Keyboard::window());
 }
+
+} // namespace textfieldtests

@@ -12,52 +12,54 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
+namespace textviewtests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-std::string describe(const std::vector<TextView::Line>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += std::to_string(line.start) + "-" + std::to_string(line.end) + " ";
-    return text;
-}
-
-// The lines a fresh view of the same width and font makes of `text`: the slow, obvious layout.
-std::string freshLayout(const std::string& text, double width)
-{
-    auto fresh = std::make_shared<TextView>(Rect(0, 0, width, 200));
-    fresh->setText(text);
-    return describe(fresh->lines());
-}
-
-struct Editing {
-    std::shared_ptr<Window> window = showWindow();
-    std::shared_ptr<TextView> view = std::make_shared<TextView>(Rect(0, 0, 200, 200));
-
-    Editing()
+    std::string describe(const std::vector<TextView::Line>& lines)
     {
-        window->addSubview(view);
-        EXPECT_TRUE(view->becomeFirstResponder());
+        std::string text;
+        for (const auto& line : lines)
+            text += std::to_string(line.start) + "-" + std::to_string(line.end) + " ";
+        return text;
     }
-};
 
-// Median seconds a key takes, typed at the end of the text.
-double medianKeySeconds(TextView& view, int keys)
-{
-    std::vector<double> seconds;
-    for (int i = 0; i < keys; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        view.insertText(i % 6 == 5 ? " " : "e");
-        view.layoutIfNeeded();
-        (void)view.lines();
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    // The lines a fresh view of the same width and font makes of `text`: the slow, obvious layout.
+    std::string freshLayout(const std::string& text, double width)
+    {
+        auto fresh = std::make_shared<TextView>(Rect(0, 0, width, 200));
+        fresh->setText(text);
+        return describe(fresh->lines());
     }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
-}
+
+    struct Editing {
+        std::shared_ptr<Window> window = showWindow();
+        std::shared_ptr<TextView> view = std::make_shared<TextView>(Rect(0, 0, 200, 200));
+
+        Editing()
+        {
+            window->addSubview(view);
+            EXPECT_TRUE(view->becomeFirstResponder());
+        }
+    };
+
+    // Median seconds a key takes, typed at the end of the text.
+    double medianKeySeconds(TextView& view, int keys)
+    {
+        std::vector<double> seconds;
+        for (int i = 0; i < keys; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            view.insertText(i % 6 == 5 ? " " : "e");
+            view.layoutIfNeeded();
+            (void)view.lines();
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(seconds.begin(), seconds.end());
+        return seconds[seconds.size() / 2];
+    }
 
 } // namespace
 
@@ -119,3 +121,5 @@ TEST(TextView, AKeyInALongTextCostsAboutWhatItCostsInAShortOne)
               << " ms\n";
     EXPECT_LT(longKey, 4 * shortKey + 0.0005) << "short " << shortKey * 1000 << " ms, long " << longKey * 1000 << " ms";
 }
+
+} // namespace textviewtests

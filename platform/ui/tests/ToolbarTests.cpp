@@ -4,6 +4,8 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Toolbar.h"
 
+namespace toolbartests {
+
 using namespace ui;
 using namespace ui::testing;
 
@@ -50,3 +52,5 @@ TEST(ActivityIndicatorView, HiddenWhileStoppedAndSpinsWhileAnimating)
     spinner->setHidesWhenStopped(false);
     EXPECT_FALSE(spinner->isHidden());
 }
+
+} // namespace toolbartests

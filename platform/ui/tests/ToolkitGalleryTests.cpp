@@ -21,42 +21,44 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
+namespace toolkitgallerytests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-struct RealTime {
-    RealTime() { Animator::setInstant(false); }
-    ~RealTime() { Animator::setInstant(true); }
-};
+    struct RealTime {
+        RealTime() { Animator::setInstant(false); }
+        ~RealTime() { Animator::setInstant(true); }
+    };
 
-class Rows : public TableViewDataSource {
-public:
-    std::vector<std::string> rows;
-    int numberOfLines = 1;
-    int numberOfRowsInSection(TableView&, int) override { return int(rows.size()); }
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& indexPath) override
+    class Rows : public TableViewDataSource {
+    public:
+        std::vector<std::string> rows;
+        int numberOfLines = 1;
+        int numberOfRowsInSection(TableView&, int) override { return int(rows.size()); }
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& indexPath) override
+        {
+            auto cell = table.dequeueReusableCellWithIdentifier("Row");
+            if (!cell)
+                cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Row");
+            cell->textLabel().setNumberOfLines(numberOfLines);
+            cell->textLabel().setText(rows[std::size_t(indexPath.row)]);
+            cell->setBackgroundColor(indexPath.row % 2 ? Color::fromRGBA8(235, 244, 255) : Color::white());
+            return cell;
+        }
+    };
+
+    std::shared_ptr<TableView> showTable(std::shared_ptr<Rows> rows, double width = 375)
     {
-        auto cell = table.dequeueReusableCellWithIdentifier("Row");
-        if (!cell)
-            cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Row");
-        cell->textLabel().setNumberOfLines(numberOfLines);
-        cell->textLabel().setText(rows[std::size_t(indexPath.row)]);
-        cell->setBackgroundColor(indexPath.row % 2 ? Color::fromRGBA8(235, 244, 255) : Color::white());
-        return cell;
+        auto window = showWindow(Rect(0, 0, width, Screen::main().bounds().height()));
+        auto table = std::make_shared<TableView>(window->bounds());
+        window->addSubview(table);
+        table->setDataSource(rows);
+        window->layoutIfNeeded();
+        return table;
     }
-};
-
-std::shared_ptr<TableView> showTable(std::shared_ptr<Rows> rows, double width = 375)
-{
-    auto window = showWindow(Rect(0, 0, width, Screen::main().bounds().height()));
-    auto table = std::make_shared<TableView>(window->bounds());
-    window->addSubview(table);
-    table->setDataSource(rows);
-    window->layoutIfNeeded();
-    return table;
-}
 
 } // namespace
 
@@ -147,3 +149,5 @@ TEST(ToolkitGallery, DecimalPadUnderAnAmountField)
     RunLoop::main().runOnce();
     Keyboard::reset();
 }
+
+} // namespace toolkitgallerytests

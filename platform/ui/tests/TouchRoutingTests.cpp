@@ -4,6 +4,8 @@
 
 #include "UiTestSupport.h"
 
+namespace touchroutingtests {
+
 using namespace ui;
 using namespace ui::testing;
 
@@ -277,3 +279,5 @@ TEST(Responder, ScrollWheelGoesToTheInnermostViewThatTakesIt)
     EXPECT_EQ(scroller->total, 30);
     EXPECT_FALSE(EventDispatcher::scrollWheel({ 300, 300 }, 0, 30));
 }
+
+} // namespace touchroutingtests

@@ -5,31 +5,33 @@
 
 #include "UiTestSupport.h"
 
+namespace viewtests {
+
 using namespace ui;
 using namespace ui::testing;
 
 namespace {
 
-// Numbers rounded to two decimals, without trailing zeros.
-std::string num(double v)
-{
-    double rounded = std::round(v * 100) / 100;
-    std::string text = std::to_string(rounded);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    return text == "-0" ? std::string("0") : text;
-}
+    // Numbers rounded to two decimals, without trailing zeros.
+    std::string num(double v)
+    {
+        double rounded = std::round(v * 100) / 100;
+        std::string text = std::to_string(rounded);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+        return text == "-0" ? std::string("0") : text;
+    }
 
-std::string describe(const Rect& r)
-{
-    return "(" + num(r.x()) + "," + num(r.y()) + "," + num(r.width()) + "," + num(r.height()) + ")";
-}
+    std::string describe(const Rect& r)
+    {
+        return "(" + num(r.x()) + "," + num(r.y()) + "," + num(r.width()) + "," + num(r.height()) + ")";
+    }
 
-std::string describe(Point p)
-{
-    return "(" + num(p.x) + "," + num(p.y) + ")";
-}
+    std::string describe(Point p)
+    {
+        return "(" + num(p.x) + "," + num(p.y) + ")";
+    }
 
 } // namespace
 
@@ -91,20 +93,20 @@ TEST(View, RemovedViewSurvivesWhenHeldElsewhereAndParentDeathClearsBackPointer)
 
 namespace {
 
-class HookView : public View {
-public:
-    explicit HookView(std::vector<std::string>& log)
-        : log_(log)
-    {
-    }
+    class HookView : public View {
+    public:
+        explicit HookView(std::vector<std::string>& log)
+            : log_(log)
+        {
+        }
 
-protected:
-    void didMoveToSuperview() override { log_.push_back(superview() ? "superview" : "no superview"); }
-    void didMoveToWindow() override { log_.push_back(window() ? "window" : "no window"); }
+    protected:
+        void didMoveToSuperview() override { log_.push_back(superview() ? "superview" : "no superview"); }
+        void didMoveToWindow() override { log_.push_back(window() ? "window" : "no window"); }
 
-private:
-    std::vector<std::string>& log_;
-};
+    private:
+        std::vector<std::string>& log_;
+    };
 
 } // namespace
 
@@ -182,28 +184,28 @@ TEST(View, ConvertBetweenWindowsGoesThroughTheScreen)
 
 namespace {
 
-class HalvingView : public View {
-public:
-    using View::View;
-    std::shared_ptr<View> left = std::make_shared<View>();
-    std::shared_ptr<View> right = std::make_shared<View>();
-    int passes = 0;
+    class HalvingView : public View {
+    public:
+        using View::View;
+        std::shared_ptr<View> left = std::make_shared<View>();
+        std::shared_ptr<View> right = std::make_shared<View>();
+        int passes = 0;
 
-    void build()
-    {
-        addSubview(left);
-        addSubview(right);
-    }
+        void build()
+        {
+            addSubview(left);
+            addSubview(right);
+        }
 
-protected:
-    void layoutSubviews() override
-    {
-        ++passes;
-        Rect b = bounds();
-        left->setFrame(Rect(0, 0, b.width() / 2, b.height()));
-        right->setFrame(Rect(b.width() / 2, 0, b.width() / 2, b.height()));
-    }
-};
+    protected:
+        void layoutSubviews() override
+        {
+            ++passes;
+            Rect b = bounds();
+            left->setFrame(Rect(0, 0, b.width() / 2, b.height()));
+            right->setFrame(Rect(b.width() / 2, 0, b.width() / 2, b.height()));
+        }
+    };
 
 } // namespace
 
@@ -275,11 +277,11 @@ TEST(View, AutoresizingFollowsTheSuperviewsSize)
 
 namespace {
 
-class FixedSizeView : public View {
-public:
-    using View::View;
-    Size sizeThatFits(Size) const override { return { 64, 24 }; }
-};
+    class FixedSizeView : public View {
+    public:
+        using View::View;
+        Size sizeThatFits(Size) const override { return { 64, 24 }; }
+    };
 
 } // namespace
 
@@ -315,3 +317,5 @@ TEST(View, SafeAreaInsetsOfNotchedDevice)
     EXPECT_EQ(insets.bottom, 34);
     EXPECT_EQ(middle->safeAreaInsets(), EdgeInsets());
 }
+
+} // namespace viewtests
