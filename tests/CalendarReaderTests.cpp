@@ -85,8 +85,8 @@ struct Moments {
 // What the independent reader makes of the calendar file, up to `horizon`.
 nlohmann::json readCalendar(base::Date horizon)
 {
-    std::string command = "/usr/bin/python3 '" + (base::testing::sourceFolder() / "tests/ics_occurrences.py").string() + "' '"
-        + services::IcsEventStore::calendarFile().string() + "' "
+    std::string command = "/usr/bin/python3 '" + (base::testing::sourceFolder() / "tests/ics_occurrences.py").string()
+        + "' '" + services::IcsEventStore::calendarFile().string() + "' "
         + std::to_string(static_cast<long long>(horizon.timeIntervalSince1970()));
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     if (!pipe)
