@@ -677,6 +677,28 @@ TEST_F(HistoryScreen, EveryTextReadsInEveryTheme)
     }
 }
 
+// Moving to another month kept the scroll offset of the month left, so the new month opened
+// somewhere in its middle; each month now starts at its top.
+TEST_F(HistoryScreen, AnotherMonthStartsAtItsTop)
+{
+    for (int day = 1; day <= 20; ++day) {
+        expense("3", at(2025, 12, day, 8), "Coffee");
+        expense("4", at(2026, 1, day, 8), "Tea");
+    }
+    ASSERT_TRUE(context->save().isOk());
+    show();
+    auto& table = *screen->tableView_;
+    ASSERT_GT(table.contentSize().height, table.bounds().size.height + 300);
+    for (const char* button : { "history.previous", "history.next" }) {
+        table.setContentOffset({ 0, 300 }, false);
+        driver.pumpUntilIdle();
+        ASSERT_EQ(table.contentOffset().y, 300) << button;
+        ASSERT_TRUE(driver.tapId(button).isOk()) << button;
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(table.contentOffset().y, 0) << button;
+    }
+}
+
 class HistoryScreenOnTablet : public HistoryScreen {
 protected:
     HistoryScreenOnTablet()
