@@ -19,7 +19,8 @@ class VXiPadDecimalPadView;
 // The amount screen that older full-screen forms and the recurring editors push: a large label
 // with the amount in the account's currency over a number pad (the phone pad, or the tablet pad
 // with its own Done). It keeps the typed text and applies DecimalTypingRule to every key; the
-// physical keyboard types digits, the point (also the locale's separator) and Backspace. "Back"
+// first digit or point, by pad or keyboard, replaces the amount it opened on (Backspace edits
+// it). The physical keyboard types digits, the point (also the locale's separator) and Backspace. "Back"
 // hands the text to the delegate, which pops the screen. Main thread; made with std::make_shared,
 // given setNumFormatter_ and setDelegate before it is pushed.
 class AmountViewCtrl : public PushedPickerViewCtrl, public VXDecimalPadDelegate {
@@ -53,6 +54,7 @@ private:
 
     std::weak_ptr<AmountViewCtrlDelegate> delegate_;
     std::string amountTxt_value_;
+    bool touched_ = false; // a key was applied since the screen opened
     std::shared_ptr<ui::Label> amountLabel_;
     base::NumberFormatter numFormatter_ { base::NumberStyle::Currency };
     std::shared_ptr<VxDecimalPadView> phonePad_;

@@ -106,6 +106,17 @@ std::vector<std::shared_ptr<RecurringAccountTransfer>> AutoTransactionController
     return AccountTransferControl().getAllRecurringAccTransferForAccount(account);
 }
 
+std::optional<std::vector<std::shared_ptr<RecurringAccountTransfer>>>
+AutoTransactionController::getRecurringAccTransfers() const
+{
+    auto transfers = AccountTransferControl().getAllRecurringAccountTransfer(StoreContext::get());
+    if (transfers) {
+        std::stable_sort(transfers->begin(), transfers->end(),
+            [](const auto& a, const auto& b) { return b->date("startDate") < a->date("startDate"); });
+    }
+    return transfers;
+}
+
 base::Status AutoTransactionController::deleteRecurringIncomeExpenseAfterCurrentFinancialYear() const
 {
     auto account = AccountManager().getDefaultAccount();

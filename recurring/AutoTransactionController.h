@@ -57,6 +57,9 @@ public:
     std::optional<std::vector<std::shared_ptr<RecurringTransactions>>> getRecurringTansactions() const;
     std::vector<std::shared_ptr<RecurringAccountTransfer>> getRecurringAccTransferForAccount(
         const std::shared_ptr<AccountRecord>& account) const;
+    // The repeating transfers between any accounts of the store, newest start first; nothing when
+    // they cannot be read.
+    std::optional<std::vector<std::shared_ptr<RecurringAccountTransfer>>> getRecurringAccTransfers() const;
 
     // The purges of generated rows: of the default account's templates beyond the current
     // financial year, and of every account's templates beyond now (after a restore). Both wait

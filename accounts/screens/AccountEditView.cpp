@@ -273,6 +273,12 @@ void AccountEditView::didEvaluateText(const std::string& text, bool evaluated)
         CalcExpression::refusalMessage(CalcExpression::refusalOf(text).value_or(CalcExpression::Refusal::Unreadable)));
 }
 
+void AccountEditView::didTapDoneKey(const std::string&)
+{
+    // A pending sum was evaluated by the keypad's first Done; its next one saves, as the bar's does.
+    doneButtonTapped();
+}
+
 bool AccountEditView::isPositiveNumber(const std::string& text)
 {
     auto number = base::Decimal::fromString(text);

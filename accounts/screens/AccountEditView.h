@@ -42,6 +42,8 @@ public:
 
     void didTextUpdated(const std::string& text) override;
     void didEvaluateText(const std::string& text, bool evaluated) override;
+    // The keypad's Done on a text with nothing left to evaluate is the title bar's Done.
+    void didTapDoneKey(const std::string& text) override;
     void doneButtonTapped();
     void cancelButtonTapped();
     void amountViewTapped();

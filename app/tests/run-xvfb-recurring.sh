@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the app in a real window on a private X server with a repeating daily expense of 50
 # booked ahead, walks Settings > Utilities > Recurring Transactions > Recurring Income & Expense to
-# the template's editor, types a new amount of 75 on the amount screen, goes back, and checks with
-# sqlite3 that the template holds 75, that the booked dates did not move, and that the rows already
-# past keep 50 while the rows after the edit carry 75. Then it opens a backup made before the edit
+# the template's editor, types a new amount of 75 on the amount screen, goes back, types 65 over it
+# without clearing it, goes back, and checks with sqlite3 that the template holds 65, that the
+# booked dates did not move, and that the rows already past keep 50 while the rows after the edit
+# carry 65. Then it opens a backup made before the edit
 # (`tallibo --open`, Yes) and checks that the restore added no row: no day holds two rents.
 #
 # usage: run-xvfb-recurring.sh <path to tallibo> <path to tallibo-seed-recurring>
@@ -72,16 +73,24 @@ app_type "75" 80
 sleep 0.5
 click 45 42 'Recurring editor shown: Rent \$75\.00' "Back never stored the new amount"
 
+# Typing on the amount screen without clearing it first starts a new amount: 75, then 6 5, is 65
+# (it used to append and give 7,565).
+click_once 187 124
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+app_type "65" 80
+sleep 0.5
+click 45 42 'Recurring editor shown: Rent \$65\.00' "typing over 75 did not give 65"
+
 app_stop "after a close request"
 
 template=$(sqlite3 "$store" 'SELECT amount FROM RecurringTransactions')
-[ "$template" = "75" ] || fail "the template holds the amount [$template]"
+[ "$template" = "65" ] || fail "the template holds the amount [$template]"
 dates_after=$(sqlite3 "$store" 'SELECT group_concat(date) FROM (SELECT date FROM Expense ORDER BY date)')
 [ "$dates_after" = "$dates_before" ] || fail "the booked dates moved: [$dates_before] became [$dates_after]"
 amounts=$(sqlite3 "$store" 'SELECT group_concat(amount) FROM (SELECT amount FROM Expense ORDER BY date)')
-# In date order: the past rows with 50, then the rows after the edit with 75.
-[[ "$amounts" =~ ^(50,)+75(,75)*$ ]] \
-    || fail "the rows carry the amounts [$amounts]: the past ones should keep 50, the later ones 75"
+# In date order: the past rows with 50, then the rows after the edits with 65.
+[[ "$amounts" =~ ^(50,)+65(,65)*$ ]] \
+    || fail "the rows carry the amounts [$amounts]: the past ones should keep 50, the later ones 65"
 
 # Restoring the backup made before the edit: the later rows were booked again under new
 # identities, and the backup's old ones must not come back beside them.
@@ -97,6 +106,6 @@ doubled=$(sqlite3 "$store" 'SELECT COUNT(*) FROM (SELECT date FROM Expense GROUP
     'SELECT group_concat(amount) FROM (SELECT amount FROM Expense ORDER BY date, amount)')]"
 restored=$(sqlite3 "$store" 'SELECT group_concat(amount) FROM (SELECT amount FROM Expense ORDER BY date)')
 [ "$restored" = "$amounts" ] || fail "the restore changed the rows: [$amounts] became [$restored]"
-echo "xvfb recurring: the editor opened from Utilities stored 75 for the later rows on their dates ($amounts);"\
+echo "xvfb recurring: the editor opened from Utilities stored 75, then 65 typed over it, for the later rows on their dates ($amounts);"\
     "restoring the backup made before the edit added none"
 

@@ -138,8 +138,15 @@ TEST_F(PushedScreensTest, AmountScreenTypesByTapsAndKeys)
     };
     const Case cases[] = {
         { "0", { "4", "2" }, "", "$42.00", "42" },
-        { "12.50", { "7" }, "", "$12.50", "12.50" }, // a third fraction digit is refused
+        { "12.50", { "-1", "0", "7" }, "", "$12.50", "12.50" }, // a third fraction digit is refused
         { "12.50", { "-1" }, "", "$12.50", "12.5" },
+        // The amount the screen opens on used to take the keys after it: 60, then 6 5, was 6,065.
+        // The first digit or point starts a new amount; Backspace edits the old one.
+        { "60", {}, "65", "$65.00", "65" },
+        { "60", { "6", "5" }, "", "$65.00", "65" },
+        { "60", {}, ".5", "$0.50", "0.5" },
+        { "60", { "-1" }, "5", "$65.00", "65" },
+        { "60", {}, "", "$60.00", "60" }, // untouched, handed back as it was
         { "0", {}, "12.", "$12.00", "12." }, // handed over as typed
         { "0", {}, "7.25", "$7.25", "7.25" },
     };

@@ -405,6 +405,8 @@ void HistoryViewController::setNextButton()
 
 void HistoryViewController::nextDateTapped()
 {
+    // Another period starts at its top, not at the scroll offset of the one left.
+    tableView_->setContentOffset({ 0, 0 }, false);
     auto& filter = FilterOptions::instance();
     filter.setHistoryFilterDate(historyCrl_->getNextDate(filter.date_(), filter.type_()));
     loadTableView();
@@ -413,6 +415,8 @@ void HistoryViewController::nextDateTapped()
 
 void HistoryViewController::previousDateTapped()
 {
+    // Another period starts at its top, not at the scroll offset of the one left.
+    tableView_->setContentOffset({ 0, 0 }, false);
     auto& filter = FilterOptions::instance();
     filter.setHistoryFilterDate(historyCrl_->getPrevDate(filter.date_(), filter.type_()));
     loadTableView();

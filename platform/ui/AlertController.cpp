@@ -23,6 +23,7 @@ namespace {
     constexpr double kPadding = 16;
     constexpr double kTitleGap = 4; // between title and message
     constexpr double kButtonHeight = 44;
+    constexpr double kButtonTitleInset = 4; // the least room on each side of a button's title
     constexpr double kCornerRadius = 13;
     constexpr double kFieldHeight = 24;
     constexpr double kFieldGap = 8; // above each text field
@@ -32,6 +33,13 @@ namespace {
     const Color kCardColor = Color::withWhite(0.97);
     const Color kSeparatorColor = Color::black().withAlpha(0.2);
     const Color kDestructiveColor = Color::fromRGBA8(255, 59, 48);
+
+    // A button's title is bold for Cancel.
+    Font alertButtonFont(const AlertAction& action)
+    {
+        bool bold = action.style() == AlertActionStyle::Cancel;
+        return Font::systemFontOfSize(kTitleFontSize, bold ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular);
+    }
 
     // A block of centred text that wraps: the alert's title and message.
     class TextBlock : public View {
@@ -84,11 +92,23 @@ void AlertController::addAction(std::shared_ptr<AlertAction> action)
         actions_.push_back(std::move(action));
 }
 
+bool AlertController::buttonsSideBySide() const
+{
+    // Two buttons of an alert share a row when both titles fit their half; a longer title
+    // ("Delete Both Sides") puts them in a column, where each has the whole width.
+    if (style_ != AlertControllerStyle::Alert || actions_.size() != 2)
+        return false;
+    return std::all_of(actions_.begin(), actions_.end(), [](const auto& action) {
+        auto probe = std::make_shared<detail::TitleButton>(action->title(), alertButtonFont(*action));
+        return probe->sizeThatFits({ 1e6, kButtonHeight }).width <= kAlertWidth / 2 - 2 * kButtonTitleInset;
+    });
+}
+
 std::vector<std::shared_ptr<AlertAction>> AlertController::actionsInShownOrder() const
 {
     // Cancel goes last in a column and first (on the left) in a pair of side-by-side buttons.
     auto ordered = actions_;
-    bool pair = style_ == AlertControllerStyle::Alert && ordered.size() == 2;
+    bool pair = buttonsSideBySide();
     std::stable_partition(ordered.begin(), ordered.end(),
         [pair](auto& action) { return (action->style() == AlertActionStyle::Cancel) == pair; });
     return ordered;
@@ -140,9 +160,7 @@ void AlertController::loadView()
     std::vector<std::shared_ptr<detail::TitleButton>> buttons;
     std::weak_ptr<ViewController> weakSelf = sharedController();
     for (auto& action : actionsInShownOrder()) {
-        bool bold = action->style() == AlertActionStyle::Cancel;
-        auto button = std::make_shared<detail::TitleButton>(action->title(),
-            Font::systemFontOfSize(kTitleFontSize, bold ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular));
+        auto button = std::make_shared<detail::TitleButton>(action->title(), alertButtonFont(*action));
         if (action->style() == AlertActionStyle::Destructive)
             button->setTitleColor(appearance.destructiveColor.value_or(kDestructiveColor));
         else if (appearance.tintColor)
@@ -158,7 +176,7 @@ void AlertController::loadView()
         buttons.push_back(button);
     }
 
-    bool sideBySide = style_ == AlertControllerStyle::Alert && buttons.size() == 2;
+    bool sideBySide = buttonsSideBySide();
     bool sheet = style_ == AlertControllerStyle::ActionSheet;
     backdrop->setLayoutHandler(
         [card, titleBlock, messageBlock, fields = textFields_, buttons, sideBySide, sheet](View& view) {

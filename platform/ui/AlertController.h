@@ -56,6 +56,8 @@ public:
 private:
     void actionTapped(const std::shared_ptr<AlertAction>& action);
     std::vector<std::shared_ptr<AlertAction>> actionsInShownOrder() const;
+    // Whether the buttons share one row: an alert's two, when both titles fit their half.
+    bool buttonsSideBySide() const;
 
     std::string message_;
     AlertControllerStyle style_;

@@ -37,6 +37,11 @@ std::string RecurringAccTransferEditViewCtrl::reminderText() const
     return RecurringEditorViewCtrl::reminderText();
 }
 
+std::shared_ptr<data::Object> RecurringAccTransferEditViewCtrl::amountAccount() const
+{
+    return recuAcTransfer_ ? recuAcTransfer_->object("fromAccount") : nullptr;
+}
+
 void RecurringAccTransferEditViewCtrl::close()
 {
     ParentViewRefresher::refresh(presentingViewController());

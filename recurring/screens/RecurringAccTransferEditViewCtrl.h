@@ -17,7 +17,7 @@
 // own account and leave out the other side's. An amount that is not a number greater than 0 is
 // refused with an alert and the amount screen stays. A save that fails is rolled back and said.
 // Delete asks first, then removes the transfer and its calendar event in one save and leaves.
-// Amounts show through a copy of the frame's formatter. Main thread; made with std::make_shared,
+// Amounts show in the From account's currency, the one the transfer leaves. Main thread; made with std::make_shared,
 // given setRootViewCtrl_ and setRecuAcTransfer_, then pushed.
 class RecurringAccTransferEditViewCtrl : public RecurringEditorViewCtrl,
                                          public SelectAccountPickerViewDelegate,
@@ -49,6 +49,7 @@ private:
     void showOwnRows(const data::Object& transfer) override;
     void openOwnRow(int row) override;
     std::string reminderText() const override;
+    std::shared_ptr<data::Object> amountAccount() const override;
     std::string deleteAlertTitle() const override;
     base::Status storeAmount(const base::Decimal& amount) override;
     base::Status storeRepeatType(const std::string& repeatType) override;

@@ -1,6 +1,6 @@
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 
-#include "interface/AppFrame.h"
+#include "accounts/AmountFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
@@ -29,10 +29,10 @@ void RecurringAccTransferViewCtrl::viewWillAppear(bool animated)
 
 void RecurringAccTransferViewCtrl::updateView()
 {
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
-    transfers_ = account ? AutoTransactionController().getRecurringAccTransferForAccount(account)
-                         : std::vector<std::shared_ptr<RecurringAccountTransfer>> {};
+    // Every account's transfers, each row naming both its accounts: a transfer between two other
+    // accounts than the default one repeats as much as any other.
+    transfers_ = AutoTransactionController().getRecurringAccTransfers().value_or(
+        std::vector<std::shared_ptr<RecurringAccountTransfer>> {});
     tableView_->reloadData();
     base::trace("Recurring transfers shown: " + std::to_string(transfers_.size()));
 }
@@ -67,7 +67,10 @@ std::shared_ptr<ui::TableViewCell> RecurringAccTransferViewCtrl::cellForRowAtInd
     auto to = transfer->object("toAccount");
     RecurringTransferCell::Transfer shown;
     shown.date = RecurringScreenStyle::mediumDate(transfer->date("startDate"));
-    shown.amount = amountText(*transfer);
+    // In the currency of the account the transfer leaves, as its editor shows it.
+    auto formatter = from ? AmountFormatter().getNumberFormatter(from) : nullptr;
+    shown.amount
+        = formatter ? AmountFormatter::amountText(formatter.get(), transfer->decimal("amount")) : amountText(*transfer);
     shown.fromName = from ? from->text("name") : "";
     shown.toName = to ? to->text("name") : "";
     shown.comments = transfer->text("comments");

@@ -6,9 +6,10 @@
 #include "recurring/screens/RecurringListViewCtrl.h"
 #include "store/PurseAppModel.h"
 
-// "Recurring Account Transfer": the repeating transfers the frame's default account gives or
-// receives, newest start first; with none, one message row that ignores taps. Ended transfers
-// stay listed, greyed, with "Expired". Tapping a transfer pushes its editor. The list changes
+// "Recurring Account Transfer": the repeating transfers between any of the store's accounts,
+// newest start first, each naming both its accounts, its amount in the From account's currency;
+// with none, one message row that ignores taps. Ended transfers stay listed, greyed, with
+// "Expired". Tapping a transfer pushes its editor. The list changes
 // nothing itself and reloads each time it appears. Main thread; made with std::make_shared,
 // given setRootViewCtrl_ and pushed.
 class RecurringAccTransferViewCtrl : public RecurringListViewCtrl {

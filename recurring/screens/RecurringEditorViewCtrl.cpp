@@ -43,6 +43,11 @@ void RecurringEditorViewCtrl::viewWillAppear(bool animated)
     updateView();
 }
 
+std::shared_ptr<data::Object> RecurringEditorViewCtrl::amountAccount() const
+{
+    return item() ? item()->object("account") : nullptr;
+}
+
 std::string RecurringEditorViewCtrl::reminderText() const
 {
     auto notification = item()->text("notification");
@@ -60,6 +65,9 @@ void RecurringEditorViewCtrl::updateView()
     const auto& shown = item();
     if (!shown || shown->isDeleted())
         return;
+    // Read each time: the item's account may have changed (a transfer's From side).
+    if (auto account = amountAccount())
+        amountFormatter_ = *AmountFormatter().getNumberFormatter(account);
     setRowValue(rows_.amount, AmountFormatter::amountText(&amountFormatter_, shown->decimal("amount")));
     setRowValue(rows_.date, RecurringScreenStyle::mediumDate(shown->date("startDate")));
     setRowValue(rows_.recurring, shown->text("recurringType"));

@@ -27,8 +27,9 @@ class AppFrame;
 // cannot read, brings each answer back to
 // the screen (or says why it was not saved) and asks before deleting. A subclass says where those
 // rows stand among its own, fills and opens the rest, and stores each answer its own way. Amounts
-// show through a copy of the frame's formatter. Main thread; the subclass is made with
-// std::make_shared.
+// show in the currency of the item's own account (amountAccount), which need not be the default
+// account's; without one, through a copy of the frame's formatter. Main thread; the subclass is
+// made with std::make_shared.
 class RecurringEditorViewCtrl : public ui::ViewController,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
@@ -96,6 +97,8 @@ protected:
     // How a row's value is drawn; by default plain, with the arrow.
     virtual RecurringEditSupport::Accent accentOf(int) const { return RecurringEditSupport::Accent::No; }
     virtual RecurringEditSupport::Opens opensOf(int) const { return RecurringEditSupport::Opens::Picker; }
+    // The account whose currency the item's amount is in; by default the item's "account".
+    virtual std::shared_ptr<data::Object> amountAccount() const;
     // The title of the alert that asks before deleting.
     virtual std::string deleteAlertTitle() const = 0;
 
@@ -136,7 +139,8 @@ private:
     const SharedRows rows_;
     std::vector<std::string> tableRowTitle_;
     std::vector<std::string> tableRowValue_;
-    base::NumberFormatter amountFormatter_; // a copy: the frame's own stays as it is
+    // The item's account's formatter, else a copy of the frame's: the frame's own stays as it is.
+    base::NumberFormatter amountFormatter_;
     bool isUpdated_ = false;
     std::shared_ptr<ui::TableView> tableView_;
 };

@@ -20,8 +20,8 @@
 // - a new reminder replaces the template's calendar event.
 // An amount that is not a number greater than 0 is refused with an alert and the amount screen
 // stays. A save that fails is rolled back and said. Delete asks first, then removes the template,
-// its occurrences after now and its event in one save and leaves. Amounts show in the frame's
-// currency through a copy of its formatter. Main thread; made with std::make_shared, given
+// its occurrences after now and its event in one save and leaves. Amounts show in the currency of
+// the template's own account. Main thread; made with std::make_shared, given
 // setRootViewCtrl_ and setRecurringTransRec_, then pushed (a phone) or presented in a navigation
 // controller (a tablet).
 class RecurringTransEditViewCtrl : public RecurringEditorViewCtrl,

@@ -100,6 +100,39 @@ TEST_F(AccountsScreen, AddingAnAccountStoresItTrimmedWithItsOpeningBalanceLastIn
     EXPECT_EQ(order(), "Home 1, Bank 0, Wallet 0");
 }
 
+// The keypad's own Done did nothing (nobody heard it). It evaluates a pending sum first, as "="
+// does, and once the balance is one amount it saves as the title bar's Done.
+TEST_F(AccountsScreen, TheKeypadsDoneSavesOnceTheSumIsEvaluated)
+{
+    showAccounts();
+    ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+    auto edit = popup<AccountEditView>();
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(driver.typeText("Cash").isOk());
+    tapKeys({ "1", "0", "+", "5", "Done" });
+    driver.pumpUntilIdle();
+    ASSERT_EQ(popup<AccountEditView>(), edit) << "the first Done only evaluates the sum";
+    EXPECT_EQ(edit->amountLabel().text(), "15");
+    EXPECT_EQ(order(), "Home 1");
+    tapKeys({ "Done" });
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(popup<AccountEditView>());
+    EXPECT_EQ(rowsOf("Cash"), "Income Initial Balance 15 marked; totals 15/0");
+    EXPECT_EQ(order(), "Home 1, Cash 0");
+    // A plain amount needs one Done; a refused name keeps the popup, as from the bar.
+    ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+    edit = popup<AccountEditView>();
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(driver.typeText("cash").isOk());
+    tapKeys({ "7", "Done" });
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(driver.find("An account with this name already exists."));
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_EQ(popup<AccountEditView>(), edit);
+    EXPECT_EQ(order(), "Home 1, Cash 0");
+}
+
 // The popup used to close and report an update after refusing a name, and a second account of
 // the same name (in another letter case) was stored.
 TEST_F(AccountsScreen, RefusedNamesKeepThePopupOpenWithItsMessage)

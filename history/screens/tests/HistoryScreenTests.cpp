@@ -60,6 +60,37 @@ protected:
         FilterOptions::instance().setHistoryFilterDate(at(2026, 1, 15, 12));
     }
 
+    // Asks to delete the first row, one side of a transfer with "Checking", in the light and the
+    // dark theme: the alert's "Delete Both Sides" is whole (it was cut in half a row), and a
+    // snapshot of each is written as history-delete-both-<device>-<light|dark>.png.
+    void checkDeleteBothQuestion(const std::string& device)
+    {
+        auto checking = makeAccount("Checking");
+        checking->setValue("currencyCode", "USD");
+        ASSERT_TRUE(context->save().isOk());
+        ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
+            checking, account, dec("10"), "Account Transfer", at(2026, 1, 15, 11), "None", std::nullopt, "None", ""));
+        for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+            AppThemeConfig::instance().setTheme(theme);
+            show();
+            driver.advance(0.2); // the loader stops a moment after the rows arrive
+            auto status = driver.tapTag(HistorySwipeTableViewCell::kDeleteTagOffset + 0);
+            ASSERT_TRUE(status.isOk()) << status.message();
+            auto button = driver.find("Delete Both Sides");
+            ASSERT_TRUE(button) << theme;
+            EXPECT_LE(button->sizeThatFits({ 1e6, 44 }).width, button->bounds().size.width - 8) << theme;
+            auto cancel = driver.find("Cancel");
+            ASSERT_TRUE(cancel) << theme;
+            EXPECT_GE(cancel->bounds().size.width, button->bounds().size.width) << theme;
+            const std::string file = "history-delete-both-" + device + "-"
+                + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light") + ".png";
+            ASSERT_TRUE(driver.snapshot(file).isOk());
+            ASSERT_TRUE(driver.tap("Cancel").isOk());
+            driver.pumpUntilIdle();
+        }
+        EXPECT_EQ(countOf("Expense"), 5u) << "Cancel deletes nothing";
+    }
+
     // Puts a new screen in a window; its first load may still be running.
     template <typename Screen = HistoryViewController> std::shared_ptr<Screen> present()
     {
@@ -646,6 +677,28 @@ TEST_F(HistoryScreen, EveryTextReadsInEveryTheme)
     }
 }
 
+// Moving to another month kept the scroll offset of the month left, so the new month opened
+// somewhere in its middle; each month now starts at its top.
+TEST_F(HistoryScreen, AnotherMonthStartsAtItsTop)
+{
+    for (int day = 1; day <= 20; ++day) {
+        expense("3", at(2025, 12, day, 8), "Coffee");
+        expense("4", at(2026, 1, day, 8), "Tea");
+    }
+    ASSERT_TRUE(context->save().isOk());
+    show();
+    auto& table = *screen->tableView_;
+    ASSERT_GT(table.contentSize().height, table.bounds().size.height + 300);
+    for (const char* button : { "history.previous", "history.next" }) {
+        table.setContentOffset({ 0, 300 }, false);
+        driver.pumpUntilIdle();
+        ASSERT_EQ(table.contentOffset().y, 300) << button;
+        ASSERT_TRUE(driver.tapId(button).isOk()) << button;
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(table.contentOffset().y, 0) << button;
+    }
+}
+
 class HistoryScreenOnTablet : public HistoryScreen {
 protected:
     HistoryScreenOnTablet()
@@ -653,6 +706,16 @@ protected:
     {
     }
 };
+
+TEST_F(HistoryScreen, DeleteBothSidesQuestionShowsItsWholeButton)
+{
+    checkDeleteBothQuestion("phone");
+}
+
+TEST_F(HistoryScreenOnTablet, DeleteBothSidesQuestionShowsItsWholeButton)
+{
+    checkDeleteBothQuestion("tablet");
+}
 
 TEST_F(HistoryScreenOnTablet, FillsTheWidthAndSnapshot)
 {

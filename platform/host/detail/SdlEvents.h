@@ -8,8 +8,9 @@ union SDL_Event;
 
 namespace host::detail {
 
-// How far one notch of a mouse wheel scrolls, in points.
-inline constexpr double kPointsPerWheelNotch = 40.0;
+// How far one notch of a mouse wheel scrolls, in points: three lines of text, the desktop's usual
+// step. A touchpad's or a smooth-scrolling wheel's fractions of a notch scroll that share of it.
+inline constexpr double kPointsPerWheelNotch = 3 * 18.0;
 
 // What one SDL event means to the host: a piece of input for the view tree, a change of the window,
 // or nothing we use (both empty).

@@ -127,10 +127,12 @@ TEST(SdlEvents, TranslatesEachKindOfEvent)
         { "hovering is no touch", motion(0, 40, 41), "nothing" },
         { "hovering with the right button held", motion(SDL_BUTTON_RMASK, 40, 41), "nothing" },
         // A notch towards the user scrolls down.
-        { "wheel towards the user", wheel(0, -1, SDL_MOUSEWHEEL_NORMAL), "wheel at 30,70 by 0,40" },
-        { "wheel away from the user", wheel(0, 2, SDL_MOUSEWHEEL_NORMAL), "wheel at 30,70 by 0,-80" },
-        { "natural scrolling flips the sign", wheel(0, -1, SDL_MOUSEWHEEL_FLIPPED), "wheel at 30,70 by 0,-40" },
-        { "horizontal touchpad scroll", wheel(0.5f, 0, SDL_MOUSEWHEEL_NORMAL), "wheel at 30,70 by 20,0" },
+        // A notch scrolls three lines (54 points; it was 40), a fraction of one its share.
+        { "wheel towards the user", wheel(0, -1, SDL_MOUSEWHEEL_NORMAL), "wheel at 30,70 by 0,54" },
+        { "wheel away from the user", wheel(0, 2, SDL_MOUSEWHEEL_NORMAL), "wheel at 30,70 by 0,-108" },
+        { "natural scrolling flips the sign", wheel(0, -1, SDL_MOUSEWHEEL_FLIPPED), "wheel at 30,70 by 0,-54" },
+        { "horizontal touchpad scroll", wheel(0.5f, 0, SDL_MOUSEWHEEL_NORMAL), "wheel at 30,70 by 27,0" },
+        { "smooth scrolling's small step", wheel(0, -0.25f, SDL_MOUSEWHEEL_NORMAL), "wheel at 30,70 by 0,13" },
         { "backspace", key(SDLK_BACKSPACE), "key backspace" },
         { "keypad enter is return", key(SDLK_KP_ENTER), "key return" },
         { "shift tab", key(SDLK_TAB, KMOD_LSHIFT), "key tab shift" },

@@ -9,6 +9,7 @@
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/detail/TitleButton.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardWayBack.h"
@@ -543,6 +544,61 @@ namespace {
         EXPECT_EQ(alert->alertWindow(), nullptr);
         EXPECT_EQ(Screen::main().windows().size(), 1u) << "the alert's window is gone";
         EXPECT_EQ(root->presentedViewController(), modal.get()) << "the modal underneath stays";
+    }
+
+    // Two buttons always shared a row, so "Delete Both Sides" was cut in its half. A pair whose
+    // titles do not fit their halves goes into a column, each title whole, Cancel last; short
+    // titles still share a row.
+    TEST(AlertController, ButtonTitlesThatDoNotFitAHalfGoInAColumn)
+    {
+        auto root = std::make_shared<ViewController>();
+        auto window = showRoot(root);
+        struct Case {
+            const char* title;
+            const char* cancelTitle;
+            bool sideBySide;
+        };
+        for (const auto& c : { Case { "Delete Both Sides", "Cancel", false }, Case { "Ok", "Cancel", true },
+                 Case { "Discard", "Keep Editing", true } }) {
+            auto alert
+                = AlertController::alertControllerWithTitle("Alert", "Delete both?", AlertControllerStyle::Alert);
+            alert->addAction(AlertAction::actionWithTitle(c.title, AlertActionStyle::Destructive));
+            alert->addAction(AlertAction::actionWithTitle(c.cancelTitle, AlertActionStyle::Cancel));
+            alert->show();
+            pump();
+            detail::TitleButton* action = nullptr;
+            detail::TitleButton* cancel = nullptr;
+            std::vector<View*> stack { alert->viewIfLoaded() };
+            while (!stack.empty()) {
+                View* view = stack.back();
+                stack.pop_back();
+                if (auto* button = dynamic_cast<detail::TitleButton*>(view)) {
+                    if (button->title() == c.title)
+                        action = button;
+                    if (button->title() == c.cancelTitle)
+                        cancel = button;
+                }
+                for (auto& subview : view->subviews())
+                    stack.push_back(subview.get());
+            }
+            ASSERT_TRUE(action && cancel) << c.title;
+            for (auto* button : { action, cancel }) {
+                EXPECT_LE(button->sizeThatFits({ 1e6, 44 }).width, button->bounds().width() - 8)
+                    << button->title() << " is cut";
+            }
+            auto actionAt = action->convertPoint({ 0, 0 }, nullptr);
+            auto cancelAt = cancel->convertPoint({ 0, 0 }, nullptr);
+            if (c.sideBySide) {
+                EXPECT_EQ(actionAt.y, cancelAt.y) << c.title;
+                EXPECT_LT(cancelAt.x, actionAt.x) << c.title;
+            } else {
+                EXPECT_EQ(actionAt.x, cancelAt.x) << c.title;
+                EXPECT_LT(actionAt.y, cancelAt.y) << c.title << ": Cancel goes last in a column";
+            }
+            testing::tapAt(cancel->convertPoint(cancel->bounds().center(), nullptr));
+            pump();
+            EXPECT_EQ(alert->alertWindow(), nullptr) << c.title;
+        }
     }
 
     // An app lock's shield window stays above alerts shown after it; they go above everything else.

@@ -2,6 +2,7 @@
 
 #include "PickerDriving.h"
 #include "RecurringScreenFixture.h"
+#include "entry/AmountViewCtrl.h"
 #include "interface/DeleteTableViewCell.h"
 #include "platform/data/Predicate.h"
 #include "platform/ui/Label.h"
@@ -231,6 +232,39 @@ TEST_F(RecurringFlow, ListShowsEveryAccountsTemplatesNewestFirstAndEndedOnesGrey
     // An ended template still opens.
     tapId("Recurring Gym $20.00");
     EXPECT_TRUE(editor());
+}
+
+// The editor used to take the default account's formatter: a dollar template opened while the
+// default account was in euros read "Amount 1,50 €" where the list said $1.50. It shows the
+// template's own account's currency, and so does the amount screen it opens.
+TEST_F(RecurringFlow, EditorShowsTheTemplatesOwnCurrency)
+{
+    auto euros = AccountManager().addAccountWithName("Euros", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(euros);
+    makeBooked(home, "Expense", "Bus", "1.5", "Monthly", at(2026, 1, 20, 9));
+    makeBooked(euros, "Expense", "Rent", "700", "Monthly", at(2026, 1, 1, 9));
+    ASSERT_TRUE(AccountManager().setDefaultAccount(euros).isOk());
+    settleFrame();
+    ASSERT_EQ(frame->amountFormatter()->currencyCode(), "EUR");
+    showMenu();
+    tap("Recurring Income & Expense");
+    tapId("Recurring Bus $1.50");
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->value(RecurringTransEditViewCtrl::Amount), "$1.50");
+    EXPECT_EQ(editor()->amountFormatter().currencyCode(), "USD");
+    tapId("Row Amount");
+    auto* amount = dynamic_cast<AmountViewCtrl*>(nav->topViewController());
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(amount->amountBtn_()->text(), "$1.50");
+    tap("Back");
+    driver.pumpUntilIdle();
+    tap("Back");
+    driver.pumpUntilIdle();
+    tapId("Recurring Rent 700,00\u00a0€");
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->value(RecurringTransEditViewCtrl::Amount), "700,00\u00a0€");
+    // The frame's own formatter stays as it was.
+    EXPECT_EQ(frame->amountFormatter()->currencyCode(), "EUR");
 }
 
 } // namespace

@@ -150,4 +150,38 @@ TEST_F(TransferFlow, EditorsLeaveTheAppWideFormatterAlone)
     EXPECT_NE(before.find("1.125"), std::string::npos) << before;
 }
 
+// The list used to show only the transfers the default account gives or receives, and "No
+// Recurring Account Transfer available" while other accounts had some. Every account's transfers
+// are listed, newest start first, each naming its two accounts, its amount in the currency of the
+// account it leaves, as its editor shows it.
+TEST_F(TransferFlow, ListShowsEveryAccountsTransfers)
+{
+    auto euros = AccountManager().addAccountWithName("Euros", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(euros);
+    ASSERT_TRUE(AccountTransferControl().addNewRecurringAccTransferFromAccount(bank, savings, dec("40"),
+        at(2026, 1, 10, 10), "Weekly", std::nullopt, "None", "Savings plan", false, at(2026, 1, 10, 10)));
+    ASSERT_TRUE(AccountTransferControl().addNewRecurringAccTransferFromAccount(
+        euros, savings, dec("30"), at(2026, 1, 8, 10), "Monthly", std::nullopt, "None", "", false, at(2026, 1, 8, 10)));
+    ASSERT_TRUE(context->save().isOk());
+    showMenu();
+    tap("Recurring Account Transfer");
+    auto* list = dynamic_cast<RecurringAccTransferViewCtrl*>(nav->topViewController());
+    ASSERT_TRUE(list);
+    std::string shown;
+    for (const auto& listed : list->recurrArr_())
+        shown += listed->object("fromAccount")->text("name") + ">" + listed->object("toAccount")->text("name") + " ";
+    EXPECT_EQ(shown, "Bank>Savings Euros>Savings Home>Bank ");
+    EXPECT_FALSE(driver.find("No Recurring Account Transfer available"));
+    auto* plan = dynamic_cast<RecurringTransferCell*>(driver.findId("Transfer Bank Savings $40.00").get());
+    ASSERT_TRUE(plan) << driver.dumpTree();
+    EXPECT_EQ(plan->fromLabel().text(), "Bank");
+    EXPECT_EQ(plan->toLabel().text(), "Savings");
+    ASSERT_TRUE(driver.findId("Transfer Euros Savings 30,00\u00a0€")) << driver.dumpTree();
+    ASSERT_TRUE(driver.snapshot("recurring-transfers-every-account.png"));
+    tapId("Transfer Euros Savings 30,00\u00a0€");
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::From), "Euros");
+    EXPECT_EQ(editor()->value(RecurringAccTransferEditViewCtrl::Amount), "30,00\u00a0€");
+}
+
 } // namespace
