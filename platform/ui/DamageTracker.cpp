@@ -1,7 +1,10 @@
 #include "platform/ui/DamageTracker.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -23,8 +26,15 @@ namespace {
     using DrawnAccess = DamageTracker::ViewAccess;
     using detail::DrawnStyle;
 
+    // A view drawn opaque over `area` (screen coordinates) as the `order`th view of the frame.
+    struct Cover {
+        Rect area;
+        std::uint64_t order = 0;
+    };
+
     struct TrackerState {
         Region damage;
+        std::vector<Cover> covers; // of the last collect()
         bool everything = true;
         std::uint64_t frame = 1; // the number of the last collect(); views placed then carry it
         std::uint64_t additions = 0; // rectangles added so far, to tell whether a subtree added any
@@ -36,6 +46,19 @@ namespace {
     {
         static TrackerState* state = new TrackerState;
         return *state;
+    }
+
+    // The pixels at `scale` that lie whole inside `area` (points), in pixels.
+    Rect wholePixelsOf(const Rect& area, double scale)
+    {
+        constexpr double kRoundingError = 1e-6;
+        double left = std::ceil(area.minX() * scale - kRoundingError);
+        double top = std::ceil(area.minY() * scale - kRoundingError);
+        double right = std::floor(area.maxX() * scale + kRoundingError);
+        double bottom = std::floor(area.maxY() * scale + kRoundingError);
+        if (right <= left || bottom <= top)
+            return {};
+        return Rect(left, top, right - left, bottom - top);
     }
 
     void addDamage(const Rect& area)
@@ -63,6 +86,22 @@ namespace {
         return toScreen.apply(local);
     }
 
+    // Where a view paints its background opaque over everything drawn before it, on the screen:
+    // nothing drawn earlier shows through there. Empty unless the view fills a plain rectangle
+    // with an opaque colour, unfaded, unturned and clipped by rectangles only.
+    Rect opaqueArea(const View& view, const DrawnStyle& style, const AffineTransform& toScreen, const Rect& clip)
+    {
+        bool axisAligned = toScreen.b == 0 && toScreen.c == 0;
+        if (!axisAligned || style.opacity < 1 || style.shown.backgroundColor.a < 1 || view.layer().cornerRadius() > 0
+            || view.layer().mask() || style.fadesAsGroup(view) || style.hasGroupShadow())
+            return {};
+        return toScreen.apply(style.shown.bounds).intersection(clip);
+    }
+
+    // Views this large and over hide what lies below them: enough of them to pass over a screen
+    // under a sheet, few enough to look through for every view drawn.
+    constexpr double kSmallestCover = 8000; // square points
+
     class Walk {
     public:
         explicit Walk(std::uint64_t previousFrame)
@@ -71,10 +110,20 @@ namespace {
         {
         }
 
-        // Notes where `view` and its subviews land, given the transform from its superview's bounds
-        // coordinates to the screen and the clip its superviews put on it (screen coordinates).
-        // `forced`: a change above reaches this subtree.
-        void visit(View& view, const AffineTransform& superToScreen, const Rect& clip, bool placed, bool forced)
+        // What a view's superviews pass on to it: the transform from their bounds coordinates to
+        // the screen, the clip they put on it (screen coordinates), and whether that clip is exactly
+        // a rectangle and nothing above fades or groups what it draws (so that an opaque view hides
+        // what lies below it).
+        struct Above {
+            AffineTransform toScreen;
+            Rect clip;
+            bool placed = true; // a subview, placed by its centre and transform
+            bool forced = false; // a change above reaches this subtree
+            bool plain = true;
+        };
+
+        // Notes where `view` and its subviews land, in the order they are drawn.
+        void visit(View& view, const Above& above)
         {
             auto& drawn = DrawnAccess::drawn(view);
             bool wasDrawn = drawn.frame == previous_;
@@ -83,8 +132,8 @@ namespace {
             DrawnStyle style = DrawnStyle::of(view);
             const Rect& bounds = style.shown.bounds;
             AffineTransform toSuper
-                = placed ? style.toSuperview() : AffineTransform::makeTranslation(-bounds.x(), -bounds.y());
-            AffineTransform toScreen = toSuper.concat(superToScreen);
+                = above.placed ? style.toSuperview() : AffineTransform::makeTranslation(-bounds.x(), -bounds.y());
+            AffineTransform toScreen = toSuper.concat(above.toScreen);
             // A singular transform flattens the view and its subviews to nothing.
             if (!DrawnStyle::isDrawn(view, style) || !toScreen.inverted()) {
                 if (wasDrawn)
@@ -92,27 +141,35 @@ namespace {
                 drawn.frame = 0;
                 return;
             }
+            std::uint64_t order = ++order_;
 
             Rect oldOwn = wasDrawn ? drawn.own : Rect();
-            bool reachesSubviews = forced || subtreeNeedsDisplay || (wasDrawn && drawn.opacity != style.opacity);
-            Rect own = ownArea(view, style, toScreen).intersection(clip);
+            bool reachesSubviews = above.forced || subtreeNeedsDisplay || (wasDrawn && drawn.opacity != style.opacity);
+            Rect own = ownArea(view, style, toScreen).intersection(above.clip);
             bool changed = reachesSubviews || needsDisplay || !(own == oldOwn);
             std::uint64_t additionsBefore = tracker().additions;
             if (changed && !style.hasGroupShadow()) {
                 addDamage(oldOwn);
                 addDamage(own);
             }
+            if (above.plain) {
+                Rect opaque = opaqueArea(view, style, toScreen, above.clip);
+                if (opaque.width() * opaque.height() >= kSmallestCover)
+                    tracker().covers.push_back({ opaque, order });
+            }
 
-            Rect subviewClip = clip;
+            Above below { toScreen, above.clip, true, reachesSubviews, above.plain };
+            below.plain = above.plain && style.opacity >= 1 && !style.fadesAsGroup(view) && !style.hasGroupShadow()
+                && !view.layer().mask() && !(view.clipsToBounds() && view.layer().cornerRadius() > 0);
             if (view.clipsToBounds())
-                subviewClip = subviewClip.intersection(toScreen.apply(bounds));
+                below.clip = below.clip.intersection(toScreen.apply(bounds));
             if (const auto& mask = view.layer().mask())
-                subviewClip = subviewClip.intersection(toScreen.apply(mask->boundingBox()));
+                below.clip = below.clip.intersection(toScreen.apply(mask->boundingBox()));
             Rect subtree = own;
             // Layout of a subview never runs here, but keep the list alive while walking it.
             auto subviews = view.subviews();
             for (auto& subview : subviews) {
-                visit(*subview, toScreen, subviewClip, true, reachesSubviews);
+                visit(*subview, below);
                 const auto& placedSubview = DrawnAccess::drawn(*subview);
                 if (placedSubview.frame == current_)
                     subtree = subtree.unionWith(placedSubview.subtree);
@@ -122,7 +179,7 @@ namespace {
                 // The shadow takes the outline of all the group draws, so any change in the group
                 // (or under it) redraws all of it.
                 double reach = detail::shadowReach(*style.shadow);
-                own = subtree.insetBy(-reach, -reach).intersection(clip);
+                own = subtree.insetBy(-reach, -reach).intersection(above.clip);
                 const Region& pending = tracker().damage;
                 if (changed || tracker().additions != additionsBefore || pending.intersects(own)
                     || pending.intersects(oldOwn)) {
@@ -131,12 +188,13 @@ namespace {
                 }
                 subtree = own;
             }
-            drawn = { own, subtree, style.opacity, current_ };
+            drawn = { own, subtree, style.opacity, current_, order, order_ };
         }
 
     private:
         std::uint64_t previous_;
         std::uint64_t current_;
+        std::uint64_t order_ = 0;
     };
 
 } // namespace
@@ -146,12 +204,13 @@ Region DamageTracker::collect()
     TrackerState& state = tracker();
     std::uint64_t previous = state.frame++;
     Rect screen = Screen::main().bounds();
+    state.covers.clear();
     Walk walk(previous);
     // Windows are placed at their frame on the screen, their bounds origin at its top left corner.
     auto windows = Screen::main().windows();
     for (auto& window : windows) {
         Rect frame = window->frame();
-        walk.visit(*window, AffineTransform::makeTranslation(frame.x(), frame.y()), screen, false, false);
+        walk.visit(*window, { AffineTransform::makeTranslation(frame.x(), frame.y()), screen, false, false, true });
     }
     Region result;
     if (state.everything) {
@@ -181,10 +240,25 @@ bool DamageTracker::hasPendingDamage()
     return state.everything || !state.damage.isEmpty();
 }
 
-bool DamageTracker::isOutside(const View& view, const Region& area)
+bool DamageTracker::isOutside(const View& view, const Region& area, double scale)
 {
+    const TrackerState& state = tracker();
     const auto& drawn = DrawnAccess::drawn(view);
-    return drawn.frame == tracker().frame && !area.intersects(drawn.subtree);
+    if (drawn.frame != state.frame)
+        return false;
+    // Each part of the area the subtree reaches must be hidden by one view drawn after all of it.
+    for (const Rect& rect : area.rects()) {
+        Rect part = rect.intersection(drawn.subtree);
+        if (part.isEmpty())
+            continue;
+        Rect pixels = Region(part).pixelsAt(scale, Rect(-1e9, -1e9, 2e9, 2e9)).bounds();
+        bool hidden = std::any_of(state.covers.begin(), state.covers.end(), [&](const Cover& cover) {
+            return cover.order > drawn.lastInSubtree && wholePixelsOf(cover.area, scale).contains(pixels);
+        });
+        if (!hidden)
+            return false;
+    }
+    return true;
 }
 
 void DamageTracker::viewWillLeave(View& view)

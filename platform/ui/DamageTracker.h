@@ -35,9 +35,11 @@ public:
     // Whether damage waits that no window's redraw flag may tell of (the last window hidden).
     static bool hasPendingDamage();
 
-    // Whether the last collect() placed `view` and everything its subtree draws outside `area`.
-    // False for a view it did not place.
-    static bool isOutside(const View& view, const Region& area);
+    // Whether nothing `view` and its subtree draw shows in `area` (screen coordinates, on the
+    // pixel grid at `scale` pixels per point), as the last collect() placed them: they lie outside
+    // it, or an opaque view drawn after them hides them there (a view that fills a plain rectangle
+    // with an opaque colour, unfaded and unturned). False for a view it did not place.
+    static bool isOutside(const View& view, const Region& area, double scale);
 
     // For ui::View and ui::Screen: `view` leaves the screen (removed from its superview, its window
     // hidden), so what it and its subviews drew is damage.

@@ -50,8 +50,9 @@ namespace {
     // a frame of which only that area is kept (see FramePainter).
     struct Pass {
         const Region* area = nullptr;
+        double scale = 1;
 
-        bool skips(const View& view) const { return area && DamageTracker::isOutside(view, *area); }
+        bool skips(const View& view) const { return area && DamageTracker::isOutside(view, *area, scale); }
     };
 
     template <typename Draw>
@@ -185,7 +186,7 @@ void Renderer::drawWindow(Window& window, gfx::Context& context, const Region* a
     gfx::Context::SavedState saved(context);
     Rect frame = window.frame();
     context.translate(frame.x(), frame.y());
-    drawTree(window, context, false, Pass { area });
+    drawTree(window, context, false, Pass { area, context.scale() });
 }
 
 void Renderer::drawScreen(gfx::Context& context, const Region* area)

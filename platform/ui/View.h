@@ -253,6 +253,8 @@ private:
         Rect subtree; // the same for it and its subviews
         double opacity = 1;
         std::uint64_t frame = 0; // the DamageTracker::collect() that placed it; 0 for none
+        std::uint64_t order = 0; // its place in the order of drawing of that frame
+        std::uint64_t lastInSubtree = 0; // the place of the last view of its subtree drawn
     };
 
     enum class AnimatedProperty : unsigned { Center = 1, Bounds = 2, Transform = 4, Alpha = 8, BackgroundColor = 16 };

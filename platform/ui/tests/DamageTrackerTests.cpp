@@ -208,3 +208,48 @@ TEST(DamageTracker, ALabelsTextTallerThanItsBoundsIsPartOfItsArea)
 }
 
 } // namespace damagetrackertests
+
+namespace damagetrackertests {
+
+// A view is left out of a partial frame only where a plain opaque view drawn after it hides it.
+TEST(DamageTracker, AViewIsOutsideWhereAnOpaqueViewDrawnAfterItHidesIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(View& cover)> setUp;
+        Rect area; // screen coordinates
+        bool outside;
+        bool coverOutside = false; // the cover is hidden by the view drawn after it
+    };
+    const std::vector<Case> cases = {
+        { "under an opaque cover", [](View&) {}, Rect(40, 40, 20, 20), true },
+        { "part of the area beside the cover", [](View& cover) { cover.setFrame(Rect(0, 0, 60, 200)); },
+            Rect(40, 40, 200, 20), false },
+        { "the cover fades", [](View& cover) { cover.setAlpha(0.5); }, Rect(40, 40, 20, 20), false },
+        { "the cover's colour lets light through",
+            [](View& cover) { cover.setBackgroundColor(Color::white().withAlpha(0.5)); }, Rect(40, 40, 20, 20), false },
+        { "the cover has round corners", [](View& cover) { cover.layer().setCornerRadius(8); }, Rect(40, 40, 20, 20),
+            false },
+        { "the cover is turned", [](View& cover) { cover.setTransform(AffineTransform::makeRotation(0.1)); },
+            Rect(40, 40, 20, 20), false },
+        { "the cover is drawn before it", [](View& cover) { cover.superview()->sendSubviewToBack(&cover); },
+            Rect(40, 40, 20, 20), false, true },
+    };
+    for (const auto& c : cases) {
+        installCleanSlate();
+        auto window = showWindow();
+        auto below = std::make_shared<View>(Rect(20, 20, 100, 100));
+        below->setBackgroundColor(Color::black());
+        auto cover = std::make_shared<View>(Rect(0, 0, 200, 200));
+        cover->setBackgroundColor(Color::white());
+        window->addSubview(below);
+        window->addSubview(cover);
+        c.setUp(*cover);
+        window->layoutIfNeeded();
+        (void)DamageTracker::collect();
+        EXPECT_EQ(DamageTracker::isOutside(*below, Region(c.area), 2), c.outside) << c.name;
+        EXPECT_EQ(DamageTracker::isOutside(*cover, Region(c.area), 2), c.coverOutside) << c.name << ": the cover";
+    }
+}
+
+} // namespace damagetrackertests
