@@ -1,6 +1,9 @@
 #include "history/screens/HistoryViewController.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "accounts/AmountFormatter.h"
 #include "history/FilterOptions.h"
@@ -333,33 +336,72 @@ HistoryListing HistoryViewController::fetchListing(
     return HistoryController::getHistoryListing(account, date, filterType);
 }
 
+namespace {
+
+// How long a load may keep the screen's next frame waiting for its answer: a quick answer goes
+// on screen with the frame that shows the screen (a tab switch is one frame, with no loader
+// flashing); a slower one shows the loader and arrives later.
+constexpr auto kHistoryQuickAnswer = std::chrono::milliseconds(30);
+
+// The answer of one load, handed from the background thread that fetches it.
+struct HistoryAnswer {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::shared_ptr<HistoryListing> listing; // under `mutex`
+    bool installed = false; // main thread only: installed while the frame waited
+};
+
+} // namespace
+
+std::chrono::milliseconds HistoryViewController::quickAnswerWait() const
+{
+    return kHistoryQuickAnswer;
+}
+
 void HistoryViewController::loadTableView()
 {
     if (!isViewLoaded())
         return;
-    loaderView_->startAnimating();
     const auto generation = ++loadGeneration_;
     ++loadsInFlight_;
+    auto answer = std::make_shared<HistoryAnswer>();
     auto& filter = FilterOptions::instance();
     std::weak_ptr<HistoryViewController> weak = self();
     base::Dispatch::global().async(
-        [weak, generation, account = selectedAccount_, date = filter.date_(), kind = filter.type_()] {
+        [weak, generation, answer, account = selectedAccount_, date = filter.date_(), kind = filter.type_()] {
             auto screen = weak.lock();
             if (!screen)
                 return;
             auto listing = std::make_shared<HistoryListing>(screen->fetchListing(account, date, kind));
             screen.reset(); // the screen may end while the answer waits for the main queue
-            base::Dispatch::main().async([weak, generation, listing] {
+            {
+                std::lock_guard lock(answer->mutex);
+                answer->listing = listing;
+            }
+            answer->arrived.notify_all();
+            base::Dispatch::main().async([weak, generation, listing, answer] {
                 auto screen = weak.lock();
                 if (!screen)
                     return;
                 --screen->loadsInFlight_;
                 // A later load was asked for meanwhile: its answer, not this one, belongs on screen.
-                if (generation != screen->loadGeneration_)
+                if (generation != screen->loadGeneration_ || answer->installed)
                     return;
                 screen->install(*listing);
             });
         });
+    std::shared_ptr<HistoryListing> quick;
+    {
+        std::unique_lock lock(answer->mutex);
+        if (answer->arrived.wait_for(lock, quickAnswerWait(), [&] { return answer->listing != nullptr; }))
+            quick = answer->listing;
+    }
+    if (!quick) {
+        loaderView_->startAnimating();
+        return;
+    }
+    answer->installed = true;
+    install(*quick);
 }
 
 void HistoryViewController::install(const HistoryListing& listing)

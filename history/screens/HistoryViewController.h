@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -139,6 +140,9 @@ protected:
     // Reads one period; runs on a background thread. Tests replace it to hold a load back.
     virtual HistoryListing fetchListing(
         const std::shared_ptr<AccountRecord>& account, base::Date date, int filterType) const;
+    // How long a load keeps the screen's next frame waiting for its answer: an answer within it goes
+    // on screen with that frame (a tab switch is one frame); a later one shows the loader first.
+    virtual std::chrono::milliseconds quickAnswerWait() const;
 
 private:
     std::shared_ptr<HistoryViewController> self();

@@ -173,4 +173,14 @@ void Bitmap::fill(Color color)
     cairo_destroy(cr);
 }
 
+void Bitmap::fill(Color color, const Rect& pixels)
+{
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_rectangle(cr, pixels.x(), pixels.y(), pixels.width(), pixels.height());
+    cairo_fill(cr);
+    cairo_destroy(cr);
+}
+
 } // namespace gfx

@@ -55,6 +55,8 @@ public:
     Color colorAt(Point p) const;
 
     void fill(Color color);
+    // Fills the pixels of `pixels` (a rectangle in pixels, not points) with `color`.
+    void fill(Color color, const Rect& pixels);
     void clear() { fill(Color::clear()); }
 
     // The cairo image surface behind the pixels, for gfx itself.

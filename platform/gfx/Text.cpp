@@ -11,6 +11,18 @@ TextMetrics measureText(std::string_view text, const TextStyle& style, Size maxS
     return detail::sharedLayout(text, style, maxSize)->metrics();
 }
 
+Rect drawnTextBounds(std::string_view text, const Rect& rect, const TextStyle& style)
+{
+    if (text.empty())
+        return rect;
+    auto layout = detail::sharedLayout(text, style, rect.size);
+    Rect drawn(rect.origin, layout->metrics().size);
+    Rect ink = layout->inkExtents();
+    if (!ink.isEmpty())
+        drawn = drawn.unionWith(ink.offsetBy(rect.x(), rect.y()));
+    return rect.unionWith(drawn);
+}
+
 Rect inkBounds(std::string_view text, const TextStyle& style)
 {
     TextStyle oneLine = style;

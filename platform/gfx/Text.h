@@ -54,6 +54,10 @@ struct TextMetrics {
 // Any thread (each thread sets text with its own font map).
 TextMetrics measureText(std::string_view text, const TextStyle& style, Size maxSize);
 
+// Where Context::drawText(text, rect, style) may paint: `rect`, and the box and ink of the text it lays out
+// there, which may reach past the rect (a line taller than it, a glyph's overhang). Any thread.
+Rect drawnTextBounds(std::string_view text, const Rect& rect, const TextStyle& style);
+
 // Where the ink of a one-line `text` falls, relative to the top left corner of the box measureText gives it
 // (left aligned): for fitting a glyph of an icon font by its drawn shape rather than its em box. Empty for text
 // that draws nothing. Any thread.

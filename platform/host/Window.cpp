@@ -9,14 +9,15 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
+#include "platform/base/Paths.h"
 #include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Context.h"
 #include "platform/host/InputRouter.h"
 #include "platform/host/detail/SdlDisplay.h"
 #include "platform/host/detail/SdlEvents.h"
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/EventDispatcher.h"
+#include "platform/ui/FramePainter.h"
 #include "platform/ui/Pasteboard.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -24,9 +25,6 @@
 namespace host {
 
 namespace {
-
-    // What shows where no window covers the screen.
-    constexpr gfx::Color kScreenBackground = gfx::Color::black();
 
     // The longest single sleep. Deadlines are measured on base::Clock, which a debugger or a test may
     // move; sleeping in bounded steps keeps the loop from oversleeping such a change.
@@ -71,6 +69,8 @@ base::Status Window::open(const Options& options, std::unique_ptr<Window>& windo
     std::unique_ptr<Window> made(new Window);
     auto visibility = options.visibility == Visibility::Shown ? detail::Visibility::Shown : detail::Visibility::Hidden;
     made->showWithFirstFrame_ = options.visibility == Visibility::WithFirstFrame;
+    auto showRedraws = base::Paths::environment("TALLIBO_SHOW_REDRAWS");
+    made->showsRedraws_ = !showRedraws.empty() && showRedraws != "0";
     if (auto status = detail::SdlDisplay::open(options.title, screen.bounds().size, visibility, made->display_);
         !status)
         return status;
@@ -174,7 +174,7 @@ bool Window::processPendingEvents()
         return false;
     auto dirty = ui::RunLoop::main().runOnce();
     if (!dirty.empty())
-        mustRedraw_ = true;
+        windowsDirty_ = true;
     redrawIfNeeded();
     updateTextInput();
     return !closeRequested_;
@@ -249,14 +249,14 @@ void Window::handleWindowEvent(WindowEvent event)
     case WindowEvent::Exposed:
         // The desktop lost the window's pixels: the last frame goes back at once, before the rest
         // of the turn's work.
-        if (frame_ && !mustRedraw_ && !minimized_)
+        if (painter_ && !mustRedraw_ && !minimized_)
             presentFrame();
         else
             mustRedraw_ = true;
         break;
     case WindowEvent::Resized:
         if (display_->refreshSize())
-            frame_.reset();
+            painter_.reset();
         mustRedraw_ = true;
         break;
     }
@@ -266,25 +266,43 @@ void Window::handleWindowEvent(WindowEvent event)
         call(isHidden() ? onHidden : onShown);
 }
 
+namespace {
+
+    detail::PixelsView pixelsOf(const gfx::Bitmap& frame)
+    {
+        return { reinterpret_cast<const unsigned char*>(frame.row(0)), frame.pixelWidth(), frame.pixelHeight(),
+            frame.stride() };
+    }
+
+} // namespace
+
 void Window::presentFrame()
 {
-    display_->present({ reinterpret_cast<const unsigned char*>(frame_->row(0)), frame_->pixelWidth(),
-        frame_->pixelHeight(), frame_->stride() });
+    display_->present(pixelsOf(painter_->frame()));
 }
 
 void Window::redrawIfNeeded()
 {
-    if (minimized_ || (!mustRedraw_ && frame_))
+    if (minimized_)
         return;
-    if (!frame_)
-        frame_ = std::make_unique<gfx::Bitmap>(display_->pixelWidth(), display_->pixelHeight(), display_->scale());
-    frame_->fill(kScreenBackground);
-    {
-        gfx::Context context(*frame_);
-        ui::Renderer::drawScreen(context);
+    if (!mustRedraw_ && painter_ && !windowsDirty_ && !ui::DamageTracker::hasPendingDamage())
+        return;
+    if (!painter_) {
+        painter_
+            = std::make_unique<ui::FramePainter>(display_->pixelWidth(), display_->pixelHeight(), display_->scale());
+        painter_->setShowsDrawnAreas(showsRedraws_);
     }
-    presentFrame();
+    if (mustRedraw_)
+        painter_->invalidate();
     mustRedraw_ = false;
+    windowsDirty_ = false;
+    ui::Region painted = painter_->paint();
+    if (painted.isEmpty())
+        return;
+    if (painted == ui::Region(painter_->pixelBounds()))
+        presentFrame();
+    else
+        display_->present(pixelsOf(painter_->frame()), painted);
     ++framesPresented_;
     if (showWithFirstFrame_) {
         // Shown now that there is something to show; the desktop's first exposure presents this

@@ -15,8 +15,8 @@
 
 union SDL_Event;
 
-namespace gfx {
-class Bitmap;
+namespace ui {
+class FramePainter;
 }
 
 namespace host {
@@ -29,10 +29,14 @@ namespace detail {
 // desktop (see detail::SdlDisplay: scaled down to the usable area, resizable, drawn at the desktop's
 // scale factor, presented without OpenGL). It feeds mouse, wheel, keys and text to the view
 // tree (through InputRouter), reports focus, hiding and closing to the life-cycle hooks below,
-// and runs the main run loop: each turn runs ui::RunLoop, redraws only when a window of the screen
-// is dirty, and then sleeps in SDL until the run loop's next deadline, an input event or a wake-up
-// from base::Dispatch (work added from any thread). While open, the general ui::Pasteboard reads
-// and writes the desktop clipboard.
+// and runs the main run loop: each turn runs ui::RunLoop, draws again only the part of the screen
+// that changed (ui::FramePainter keeps the last frame) and sends only that part to the display,
+// and then sleeps in SDL until the run loop's next deadline, an input event or a wake-up from
+// base::Dispatch (work added from any thread). While open, the general ui::Pasteboard reads and
+// writes the desktop clipboard.
+//
+// With TALLIBO_SHOW_REDRAWS=1 in the environment each frame's drawn area is tinted, in a colour
+// that changes from frame to frame, for a person to see what a change redraws.
 //
 // One Window per process. Main thread only.
 class Window {
@@ -128,14 +132,14 @@ private:
     void handle(const SDL_Event& event);
     void handleWindowEvent(WindowEvent event);
     void redrawIfNeeded();
-    // Shows frame_ (drawn already) in the window again.
+    // Shows the painter's frame (drawn already) in the window again.
     void presentFrame();
     void updateTextInput();
     // Milliseconds until the run loop's next deadline; -1 to sleep until an event comes.
     int millisecondsToWait() const;
 
     std::unique_ptr<detail::SdlDisplay> display_;
-    std::unique_ptr<gfx::Bitmap> frame_;
+    std::unique_ptr<ui::FramePainter> painter_;
     std::uint32_t wakeUpEventType_ = 0;
     std::shared_ptr<std::atomic<bool>> wakeUpPending_; // shared with the hook, which any thread may call
     bool running_ = false;
@@ -145,6 +149,8 @@ private:
     bool unmapped_ = false;
     bool obscured_ = false;
     bool mustRedraw_ = true; // the whole frame, also when no window is dirty (first frame, resize)
+    bool windowsDirty_ = false; // a window asked for a redraw: draw what changed
+    bool showsRedraws_ = false;
     bool showWithFirstFrame_ = false;
     bool textInputActive_ = false;
     int framesPresented_ = 0;

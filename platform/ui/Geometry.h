@@ -4,6 +4,7 @@
 
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Region.h"
 
 namespace ui {
 
@@ -12,5 +13,6 @@ using Size = gfx::Size;
 using Rect = gfx::Rect;
 using EdgeInsets = gfx::EdgeInsets;
 using AffineTransform = gfx::AffineTransform;
+using Region = gfx::Region;
 
 } // namespace ui

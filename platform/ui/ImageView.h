@@ -34,6 +34,8 @@ public:
 
 protected:
     void tintColorDidChange() override { setNeedsDisplay(); }
+    // An image placed by its content mode may be larger than the bounds.
+    Rect drawingArea() const override { return bounds().unionWith(imageRect()); }
 
 private:
     friend class Button;

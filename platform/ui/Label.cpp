@@ -205,6 +205,19 @@ std::string Label::accessibilityLabel() const
     return own.empty() ? text() : own;
 }
 
+Rect Label::drawingArea() const
+{
+    Rect area = bounds();
+    // Attributed text is clipped to the bounds.
+    if (!runs_.empty() || text_.empty())
+        return area;
+    Rect text = gfx::drawnTextBounds(text_, textRect(), textStyle());
+    area = area.unionWith(text);
+    if (shadowColor_)
+        area = area.unionWith(text.offsetBy(shadowOffset_.width, shadowOffset_.height));
+    return area;
+}
+
 void Label::draw(gfx::Context& context, const Rect&)
 {
     if (!runs_.empty()) {

@@ -77,6 +77,10 @@ public:
     std::string accessibilityLabel() const override;
     void draw(gfx::Context& context, const Rect& dirty) override;
 
+protected:
+    // A line taller than the bounds, and the ink of glyphs, may reach past them.
+    Rect drawingArea() const override;
+
 private:
     Color currentColor() const;
     Size attributedSize() const;

@@ -37,16 +37,26 @@ void Layer::changed()
     owner_.setNeedsDisplay();
 }
 
+void Layer::clipChanged()
+{
+    owner_.setNeedsDisplayOfSubtree();
+}
+
 void Layer::setCornerRadius(double radius)
 {
-    cornerRadius_ = std::max(0.0, radius);
-    changed();
+    radius = std::max(0.0, radius);
+    if (radius == cornerRadius_)
+        return;
+    cornerRadius_ = radius;
+    clipChanged();
 }
 
 void Layer::setMaskedCorners(CornerMask corners)
 {
+    if (corners == maskedCorners_)
+        return;
     maskedCorners_ = corners;
-    changed();
+    clipChanged();
 }
 
 void Layer::setBorderWidth(double width)
@@ -93,8 +103,10 @@ void Layer::setShadowPath(std::optional<gfx::Path> path)
 
 void Layer::setMask(std::optional<gfx::Path> path)
 {
+    if (path == mask_)
+        return;
     mask_ = std::move(path);
-    changed();
+    clipChanged();
 }
 
 gfx::Path Layer::shapePath() const

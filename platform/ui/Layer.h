@@ -55,8 +55,8 @@ struct BasicAnimation {
 
 // The drawing style of one view beyond its background colour: rounded corners, a border, a
 // shadow, a mask, plus the key-path animations running on it. Owned by its view (View::layer());
-// every setter asks the view to redraw. Paths are in the view's bounds coordinates.
-// Main thread only.
+// every setter asks the view to redraw (the corners and the mask its subviews too). Paths are in the view's bounds
+// coordinates. Main thread only.
 class Layer {
 public:
     explicit Layer(View& owner);
@@ -117,6 +117,8 @@ private:
         base::Date start;
     };
     void changed();
+    // A change of the corners or mask, which clip the subviews too.
+    void clipChanged();
 
     View& owner_;
     double cornerRadius_ = 0;

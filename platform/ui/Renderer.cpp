@@ -5,33 +5,19 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/detail/DrawnStyle.h"
 
 namespace ui {
 
 namespace {
 
-    constexpr double kInvisibleAlpha = 0.01;
-
-    struct Style {
-        View::Presentation shown;
-        double opacity = 1;
-        double extraRotation = 0;
-        double extraScale = 1;
-    };
-
-    Style styleOf(const View& view)
-    {
-        Style style { view.presentation() };
-        style.opacity = view.layer().presentationValue("opacity").value_or(style.shown.alpha);
-        style.extraRotation = view.layer().presentationValue("transform.rotation").value_or(0);
-        style.extraScale = view.layer().presentationValue("transform.scale").value_or(1);
-        return style;
-    }
+    using detail::DrawnStyle;
 
     gfx::Path roundedPath(const Layer& layer, const Rect& rect, double inset)
     {
@@ -43,13 +29,6 @@ namespace {
         return gfx::Path::roundedRect(box,
             gfx::CornerRadii { corner(CornerMask::MinXMinY), corner(CornerMask::MaxXMinY), corner(CornerMask::MaxXMaxY),
                 corner(CornerMask::MinXMaxY) });
-    }
-
-    std::optional<gfx::Shadow> shadowOf(const Layer& layer)
-    {
-        if (layer.shadowOpacity() <= 0)
-            return std::nullopt;
-        return gfx::Shadow { layer.shadowColor(), layer.shadowOffset(), layer.shadowRadius(), layer.shadowOpacity() };
     }
 
     // Draws only the shadow of `shape`: the area of `covered` (what the view paints over it) is
@@ -66,6 +45,15 @@ namespace {
         context.setShadow(shadow);
         context.fillPath(shape, shadow.color.withAlpha(1));
     }
+
+    // What a frame draws: everything, or only the views that reach `area` (screen coordinates), for
+    // a frame of which only that area is kept (see FramePainter).
+    struct Pass {
+        const Region* area = nullptr;
+        double scale = 1;
+
+        bool skips(const View& view) const { return area && DamageTracker::isOutside(view, *area, scale); }
+    };
 
     template <typename Draw>
     void drawOffscreen(gfx::Context& context, double alpha, const std::optional<gfx::Shadow>& shadow, Draw&& draw)
@@ -91,22 +79,20 @@ namespace {
         context.drawImage(image, area, alpha);
     }
 
-    void drawTree(View& view, gfx::Context& context, bool placeInSuperview);
+    void drawTree(View& view, gfx::Context& context, bool placeInSuperview, const Pass& pass);
 
     // Background, content, subviews and border of a view, in its bounds coordinates.
-    void drawBody(View& view, const Style& style, gfx::Context& context, bool shadowDrawn)
+    void drawBody(View& view, const DrawnStyle& style, gfx::Context& context, bool shadowDrawn, const Pass& pass)
     {
         const Layer& layer = view.layer();
         const Rect& bounds = style.shown.bounds;
         gfx::Path shape = roundedPath(layer, bounds, 0);
         if (layer.mask())
             context.clipToPath(*layer.mask());
-        if (!shadowDrawn) {
-            if (auto shadow = shadowOf(layer)) {
-                gfx::Path shadowShape = layer.shadowPath() ? *layer.shadowPath() : shape;
-                bool painted = !style.shown.backgroundColor.isClear();
-                drawShapeShadow(context, shadowShape, painted ? shape : shadowShape, *shadow);
-            }
+        if (!shadowDrawn && style.shadow) {
+            gfx::Path shadowShape = layer.shadowPath() ? *layer.shadowPath() : shape;
+            bool painted = !style.shown.backgroundColor.isClear();
+            drawShapeShadow(context, shadowShape, painted ? shape : shadowShape, *style.shadow);
         }
         if (!style.shown.backgroundColor.isClear())
             context.fillPath(shape, style.shown.backgroundColor);
@@ -116,7 +102,7 @@ namespace {
                 context.clipToPath(shape);
             view.draw(context, bounds);
             for (auto& subview : view.subviews())
-                drawTree(*subview, context, true);
+                drawTree(*subview, context, true, pass);
         }
         if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
             gfx::StrokeStyle stroke;
@@ -125,12 +111,10 @@ namespace {
         }
     }
 
-    void drawTree(View& view, gfx::Context& context, bool placeInSuperview)
+    void drawTree(View& view, gfx::Context& context, bool placeInSuperview, const Pass& pass)
     {
-        if (view.isHidden())
-            return;
-        Style style = styleOf(view);
-        if (style.opacity < kInvisibleAlpha)
+        DrawnStyle style = DrawnStyle::of(view);
+        if (!DrawnStyle::isDrawn(view, style) || pass.skips(view))
             return;
         gfx::Context::SavedState saved(context);
         const Rect& bounds = style.shown.bounds;
@@ -147,28 +131,27 @@ namespace {
         if (view.clipsToBounds() && view.layer().cornerRadius() <= 0)
             context.clipToRect(bounds);
 
-        const Layer& layer = view.layer();
-        bool shapeShadow = layer.shadowPath() || !style.shown.backgroundColor.isClear();
-        auto shadow = shadowOf(layer);
         // A view with a see-through alpha and subviews fades as one picture, and a shadow with no
         // shape to follow takes the outline of everything the view draws: both go through an
         // offscreen image.
-        bool group = (style.opacity < 1 && !view.subviews().empty()) || (shadow && !shapeShadow);
-        if (group) {
-            drawOffscreen(context, style.opacity, shapeShadow ? std::nullopt : shadow,
-                [&](gfx::Context& offscreen) { drawBody(view, style, offscreen, !shapeShadow); });
+        if (style.fadesAsGroup(view) || style.hasGroupShadow()) {
+            // The shadow's blur reads what the subviews draw around the painted pixels too, so a
+            // shadowed group draws all of its subviews.
+            Pass inside = style.hasGroupShadow() ? Pass {} : pass;
+            drawOffscreen(context, style.opacity, style.hasGroupShadow() ? style.shadow : std::nullopt,
+                [&](gfx::Context& offscreen) { drawBody(view, style, offscreen, !style.shapeShadow, inside); });
             return;
         }
         if (style.opacity < 1)
             context.setAlpha(style.opacity);
-        drawBody(view, style, context, false);
+        drawBody(view, style, context, false, pass);
     }
 
 } // namespace
 
 void Renderer::drawView(View& view, gfx::Context& context)
 {
-    drawTree(view, context, false);
+    drawTree(view, context, false, {});
 }
 
 std::shared_ptr<Image> Renderer::imageOfView(View& view, double scale)
@@ -195,17 +178,22 @@ std::shared_ptr<ImageView> Renderer::snapshotView(View& view)
 
 void Renderer::drawWindow(Window& window, gfx::Context& context)
 {
+    drawWindow(window, context, nullptr);
+}
+
+void Renderer::drawWindow(Window& window, gfx::Context& context, const Region* area)
+{
     gfx::Context::SavedState saved(context);
     Rect frame = window.frame();
     context.translate(frame.x(), frame.y());
-    drawTree(window, context, false);
+    drawTree(window, context, false, Pass { area, context.scale() });
 }
 
-void Renderer::drawScreen(gfx::Context& context)
+void Renderer::drawScreen(gfx::Context& context, const Region* area)
 {
     auto windows = Screen::main().windows();
     for (auto& window : windows) {
-        drawWindow(*window, context);
+        drawWindow(*window, context, area);
         window->clearNeedsRedraw();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/ui/Geometry.h"
+
 namespace gfx {
 class Context;
 }
@@ -34,7 +36,14 @@ public:
     static void drawWindow(Window& window, gfx::Context& context);
     // Draws every visible window of Screen::main() bottom to top, into a context covering the
     // screen. Clears the windows' redraw flags.
-    static void drawScreen(gfx::Context& context);
+    //
+    // With `area` (screen coordinates), for a frame that keeps what it showed before and draws
+    // again only where that changed: views that DamageTracker::collect() placed outside the area
+    // are skipped. The context should then be clipped to the area (see gfx::DrawingPart).
+    static void drawScreen(gfx::Context& context, const Region* area = nullptr);
+
+private:
+    static void drawWindow(Window& window, gfx::Context& context, const Region* area);
 };
 
 } // namespace ui

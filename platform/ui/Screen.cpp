@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -54,10 +55,19 @@ void Screen::setDevice(const DeviceModel& device)
 {
     Rect oldBounds = bounds();
     device_ = device;
+    DamageTracker::addEverything();
     for (auto& window : windows_) {
         if (window->frame() == oldBounds)
             window->setFrame(bounds());
     }
+}
+
+void Screen::setUserInterfaceStyle(UserInterfaceStyle style)
+{
+    if (style == style_)
+        return;
+    style_ = style;
+    DamageTracker::addEverything();
 }
 
 Window* Screen::windowAtPoint(Point point) const
@@ -86,6 +96,7 @@ void Screen::windowDidHide(Window& window)
 {
     auto keep = std::static_pointer_cast<Window>(window.sharedView()); // until the end of this call
     std::erase(windows_, keep);
+    DamageTracker::viewWillLeave(window);
     // What the window covered shows again.
     for (auto& uncovered : windows_)
         uncovered->setNeedsRedraw();
@@ -127,6 +138,7 @@ void Screen::reset()
     }
     device_ = *deviceNamed(kDefaultDevice);
     style_ = UserInterfaceStyle::Light;
+    DamageTracker::reset();
 }
 
 void Screen::sortWindows()

@@ -49,7 +49,8 @@ public:
     EdgeInsets safeAreaInsets() const { return device_.safeAreaInsets; }
 
     UserInterfaceStyle userInterfaceStyle() const { return style_; }
-    void setUserInterfaceStyle(UserInterfaceStyle style) { style_ = style; }
+    // A change of style redraws the whole screen.
+    void setUserInterfaceStyle(UserInterfaceStyle style);
 
     // The visible windows, bottom first (by level, then by when they were shown).
     const std::vector<std::shared_ptr<Window>>& windows() const { return windows_; }

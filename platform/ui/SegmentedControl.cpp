@@ -7,6 +7,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/detail/DrawnStyle.h"
 #include "platform/ui/detail/FollowAppearance.h"
 
 namespace ui {
@@ -267,6 +268,12 @@ void SegmentedControl::layoutSubviews()
 Rect SegmentedControl::pillRect(int index) const
 {
     return segmentRect(index).insetBy(kPillInset, kPillInset);
+}
+
+Rect SegmentedControl::drawingArea() const
+{
+    double reach = detail::shadowReach(kPillShadow);
+    return bounds().insetBy(-reach, -reach);
 }
 
 void SegmentedControl::draw(gfx::Context& context, const Rect&)

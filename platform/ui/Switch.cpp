@@ -5,9 +5,10 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 #include "platform/ui/Appearance.h"
-#include "platform/ui/detail/FollowAppearance.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/detail/DrawnStyle.h"
+#include "platform/ui/detail/FollowAppearance.h"
 
 namespace ui {
 namespace {
@@ -15,6 +16,7 @@ namespace {
     constexpr Color kSystemGreen = Color::fromRGBA8(52, 199, 89);
     constexpr double kThumbInset = 2;
     constexpr double kDragThreshold = 4; // points a touch moves before it counts as a drag
+    const gfx::Shadow kThumbShadow { Color::black(), { 0, 2 }, 3, 0.25 };
 
 } // namespace
 
@@ -82,6 +84,12 @@ std::string Switch::accessibilityLabel() const
     return own.empty() ? (on_ ? "1" : "0") : own;
 }
 
+Rect Switch::drawingArea() const
+{
+    double reach = detail::shadowReach(kThumbShadow);
+    return bounds().unionWith(thumbRect().insetBy(-reach, -reach));
+}
+
 void Switch::draw(gfx::Context& context, const Rect&)
 {
     Rect track = trackRect();
@@ -93,7 +101,7 @@ void Switch::draw(gfx::Context& context, const Rect&)
     Rect thumb = thumbRect();
     {
         gfx::Context::SavedState shadowed(context);
-        context.setShadow({ Color::black(), { 0, 2 }, 3, 0.25 });
+        context.setShadow(kThumbShadow);
         context.fillPath(
             gfx::Path::oval(thumb), isHighlighted() ? thumbTintColor_.adjustedBrightness(0.95) : thumbTintColor_);
     }

@@ -38,6 +38,8 @@ public:
     void draw(gfx::Context& context, const Rect& dirty) override;
 
 protected:
+    // The thumb's shadow reaches past the bounds.
+    Rect drawingArea() const override;
     // Joining a window lays the control out again, which takes the appearance defaults once more.
     void didMoveToWindow() override;
     bool beginTracking(const Touch& touch) override;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/ui/Animator.h"
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -167,7 +168,7 @@ void View::setBackgroundColor(Color color)
 void View::setClipsToBounds(bool clips)
 {
     clipsToBounds_ = clips;
-    setNeedsDisplay();
+    setNeedsDisplayOfSubtree();
 }
 
 void View::setContentMode(ContentMode mode)
@@ -269,8 +270,9 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index)
         subviews_.erase(subviews_.begin() + std::ptrdiff_t(current));
         if (index > current)
             --index;
+        View& moved = *view;
         subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
-        setNeedsDisplay();
+        moved.setNeedsDisplayOfSubtree();
         return;
     }
 
@@ -282,9 +284,10 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index)
     if (view->superview_) {
         View* oldSuperview = view->superview_;
         oldSuperview->willRemoveSubview(*view);
+        DamageTracker::viewWillLeave(*view);
         oldSuperview->subviews_.erase(
             oldSuperview->subviews_.begin() + std::ptrdiff_t(oldSuperview->indexOf(view.get())));
-        oldSuperview->setNeedsDisplay();
+        oldSuperview->requestRedraw();
     }
     View& added = *view;
     subviews_.insert(subviews_.begin() + std::ptrdiff_t(std::min(index, subviews_.size())), std::move(view));
@@ -296,7 +299,8 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index)
         added.notifyTintColorDidChange();
     didAddSubview(added);
     added.setNeedsLayout();
-    setNeedsDisplay();
+    // The added view is new on the screen; what this view draws itself stays as it was.
+    requestRedraw();
 }
 
 void View::removeFromSuperview()
@@ -310,9 +314,10 @@ void View::removeFromSuperview()
     willMoveToSuperview(nullptr);
     if (oldWindow)
         notifyWillMoveToWindow(nullptr);
+    DamageTracker::viewWillLeave(*this);
     oldSuperview->subviews_.erase(oldSuperview->subviews_.begin() + std::ptrdiff_t(oldSuperview->indexOf(this)));
     superview_ = nullptr;
-    oldSuperview->setNeedsDisplay();
+    oldSuperview->requestRedraw();
     didMoveToSuperview();
     if (oldWindow)
         notifyDidMoveToWindow();
@@ -332,8 +337,8 @@ void View::bringSubviewToFront(const View* subview)
         return;
     auto moved = subviews_[index];
     subviews_.erase(subviews_.begin() + std::ptrdiff_t(index));
-    subviews_.push_back(std::move(moved));
-    setNeedsDisplay();
+    subviews_.push_back(moved);
+    moved->setNeedsDisplayOfSubtree();
 }
 
 void View::sendSubviewToBack(const View* subview)
@@ -343,8 +348,8 @@ void View::sendSubviewToBack(const View* subview)
         return;
     auto moved = subviews_[index];
     subviews_.erase(subviews_.begin() + std::ptrdiff_t(index));
-    subviews_.insert(subviews_.begin(), std::move(moved));
-    setNeedsDisplay();
+    subviews_.insert(subviews_.begin(), moved);
+    moved->setNeedsDisplayOfSubtree();
 }
 
 bool View::isDescendantOfView(const View* view) const
@@ -423,6 +428,12 @@ EdgeInsets View::safeAreaInsets() const
 
 void View::setNeedsDisplay()
 {
+    needsDisplay_ = true;
+    requestRedraw();
+}
+
+void View::requestRedraw()
+{
     // Nothing inside a hidden view is drawn, so its changes need no new picture.
     const View* root = this;
     for (; root->superview_; root = root->superview_) {
@@ -431,6 +442,12 @@ void View::setNeedsDisplay()
     }
     if (auto* owner = dynamic_cast<Window*>(const_cast<View*>(root)); owner && !owner->hidden_)
         owner->setNeedsRedraw();
+}
+
+void View::setNeedsDisplayOfSubtree()
+{
+    subtreeNeedsDisplay_ = true;
+    setNeedsDisplay();
 }
 
 bool View::isShownOnScreen() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -216,6 +217,11 @@ public:
     virtual void draw(gfx::Context& context, const Rect& dirty);
 
 protected:
+    // The area, in bounds coordinates, that draw() may paint: the bounds, unless the view draws
+    // past them (text taller than its label, a knob's shadow). A redraw of the view covers this
+    // area; a view that draws past it would leave what it drew there behind.
+    virtual Rect drawingArea() const { return bounds_; }
+
     // Sets the frames of direct subviews from the bounds. The default does nothing; autoresizing
     // has already been applied when the bounds changed size.
     virtual void layoutSubviews() { }
@@ -237,7 +243,19 @@ protected:
 
 private:
     friend class Animator;
+    friend class DamageTracker;
+    friend class Layer;
     friend class Window;
+
+    // Where the last frame drew the view, in screen coordinates; kept by DamageTracker.
+    struct DrawnArea {
+        Rect own; // its background, content, border and shadow
+        Rect subtree; // the same for it and its subviews
+        double opacity = 1;
+        std::uint64_t frame = 0; // the DamageTracker::collect() that placed it; 0 for none
+        std::uint64_t order = 0; // its place in the order of drawing of that frame
+        std::uint64_t lastInSubtree = 0; // the place of the last view of its subtree drawn
+    };
 
     enum class AnimatedProperty : unsigned { Center = 1, Bounds = 2, Transform = 4, Alpha = 8, BackgroundColor = 16 };
 
@@ -249,6 +267,12 @@ private:
     void notifyTintColorDidChange();
     void boundsSizeDidChange(Size oldSize);
     void autoresize(Size oldSuperSize, Size newSuperSize);
+    // Asks for a redraw of the view and of everything its subviews draw (a change that reaches
+    // them: clipping, order, a window's level).
+    void setNeedsDisplayOfSubtree();
+    // Asks the window for a new frame without marking anything of this view as changed (the tree
+    // changed under it: DamageTracker finds what).
+    void requestRedraw();
     std::size_t indexOf(const View* subview) const;
     AffineTransform transformToSuperview() const;
     AffineTransform transformToAncestor(const View* ancestor) const; // nullptr: to the top of the tree
@@ -276,6 +300,11 @@ private:
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::weak_ptr<Responder> owningController_;
+
+    // Redraw state, kept by DamageTracker.
+    DrawnArea drawn_;
+    bool needsDisplay_ = false;
+    bool subtreeNeedsDisplay_ = false;
 
     // Animation state, kept by ui::Animator.
     unsigned animatedProperties_ = 0; // AnimatedProperty bits with a running animation

@@ -25,6 +25,8 @@ void Window::setWindowLevel(WindowLevel level)
         return;
     level_ = level;
     Screen::main().windowLevelDidChange(*this);
+    // The window now covers others, or they cover it.
+    setNeedsDisplayOfSubtree();
     setNeedsRedraw();
 }
 

@@ -581,6 +581,29 @@ protected:
     }
 };
 
+// Waits as long as a loaded test machine may need for its loads to answer.
+class PatientScreen : public HistoryViewController {
+protected:
+    std::chrono::milliseconds quickAnswerWait() const override { return std::chrono::seconds(10); }
+};
+
+// A load that answers within the wait goes on screen with the frame that shows the screen: a tab
+// switch to History used to draw the last rows with a spinning loader, then the rows, then the
+// loader stopping 0.1 s later.
+TEST_F(HistoryScreen, AQuickLoadShowsWithTheFirstFrameWithoutTheLoader)
+{
+    present<PatientScreen>();
+    (void)driver.pumpUntilIdle(1); // one turn: the screen appears, and its first frame would be drawn
+    const std::string header = headerText();
+    const std::string rows = rowsText();
+    EXPECT_FALSE(screen->historyDateLabel_->text().empty()) << header;
+    EXPECT_FALSE(rows.empty());
+    EXPECT_FALSE(screen->loaderView_->isAnimating());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(headerText(), header) << "the answer that comes later on the main queue changes nothing";
+    EXPECT_EQ(rowsText(), rows);
+}
+
 // Overlapping loads used to install whichever answer came last, so a slow month could replace the
 // day the user had picked meanwhile.
 TEST_F(HistoryScreen, AnOvertakenLoadIsDropped)

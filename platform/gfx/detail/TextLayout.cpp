@@ -254,6 +254,17 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, Size maxSi
     metrics_.size = { width, bottom };
 }
 
+Rect TextLayout::inkExtents() const
+{
+    if (!ink_) {
+        PangoRectangle ink;
+        pango_layout_get_extents(layout_, &ink, nullptr);
+        ink_ = Rect(ink.x / double(PANGO_SCALE), ink.y / double(PANGO_SCALE), ink.width / double(PANGO_SCALE),
+            ink.height / double(PANGO_SCALE));
+    }
+    return *ink_;
+}
+
 TextLayout::~TextLayout()
 {
     if (layout_)

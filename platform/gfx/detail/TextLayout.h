@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,10 +29,14 @@ public:
     const TextMetrics& metrics() const { return metrics_; }
     _PangoLayout* layout() const { return layout_; }
     int shownLines() const { return metrics_.lineCount; }
+    // Where the ink of the whole layout falls, in its own coordinates (the top left corner of the
+    // first line's box at 0,0); worked out once.
+    Rect inkExtents() const;
 
 private:
     _PangoLayout* layout_ = nullptr;
     TextMetrics metrics_;
+    mutable std::optional<Rect> ink_;
 };
 
 // The layout of `text` by `style` in `maxSize`, shared with every later call on this thread for the same text,

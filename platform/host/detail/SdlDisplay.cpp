@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 
@@ -161,6 +162,9 @@ bool SdlDisplay::refreshSize()
         SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(
         renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth_, pixelHeight_);
+    // The frames are opaque: copied as they are, never blended with what the window showed.
+    if (texture_)
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     return true;
 }
 
@@ -176,6 +180,43 @@ void SdlDisplay::present(const PixelsView& pixels)
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::present(const PixelsView& pixels, const gfx::Region& area)
+{
+    if (!texture_ || !pixels.data || area.isEmpty())
+        return;
+    if (pixels.width != pixelWidth_ || pixels.height != pixelHeight_)
+        return;
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+        return;
+    // In the window's own pixels, the content in its middle as the scaled present puts it.
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalWidth, &logicalHeight);
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    int left = (width - pixelWidth_) / 2;
+    int top = (height - pixelHeight_) / 2;
+    const SDL_Rect content { 0, 0, pixelWidth_, pixelHeight_ };
+    std::vector<SDL_Rect> shown;
+    for (const gfx::Rect& rect : area.rects()) {
+        SDL_Rect part { int(rect.x()), int(rect.y()), int(rect.width()), int(rect.height()) };
+        SDL_Rect source {};
+        if (!SDL_IntersectRect(&part, &content, &source))
+            continue;
+        SDL_UpdateTexture(texture_, &source,
+            pixels.data + std::ptrdiff_t(source.y) * pixels.stride + std::ptrdiff_t(source.x) * 4, pixels.stride);
+        SDL_Rect target { source.x + left, source.y + top, source.w, source.h };
+        SDL_RenderCopy(renderer_, texture_, &source, &target);
+        shown.push_back(target);
+    }
+    SDL_RenderFlush(renderer_);
+    // The renderer draws into the window's surface; only the parts drawn go to the display.
+    if (!shown.empty())
+        SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size()));
+    SDL_RenderSetLogicalSize(renderer_, logicalWidth, logicalHeight);
 }
 
 std::optional<std::uint32_t> SdlDisplay::readPixel(int x, int y)

@@ -7,6 +7,7 @@
 
 #include "platform/base/Status.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Region.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -55,6 +56,10 @@ public:
 
     // Shows `pixels` (of pixelWidth() × pixelHeight()) in the window.
     void present(const PixelsView& pixels);
+    // Shows only the `area` (whole pixels of `pixels`) of them and keeps the rest of what the window
+    // shows: the texture is updated there and only that part of the window's surface is sent to
+    // the display. The content must map one to one onto the window's pixels (a whole-number scale).
+    void present(const PixelsView& pixels, const gfx::Region& area);
 
     // The colour the window shows at the content's pixel (x, y), as 0xAARRGGBB, read back from the renderer.
     std::optional<std::uint32_t> readPixel(int x, int y);

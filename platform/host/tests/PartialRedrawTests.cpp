@@ -1,0 +1,334 @@
+// The window draws only what changed (ui::FramePainter on ui::DamageTracker). Each screen kind is
+// played here frame by frame as the window plays it, with real animations: every frame must equal
+// a whole redraw of the screen, pixel for pixel, and a frame after a small change must draw no
+// more than the changed view's area and its shadow.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/testing/TestEnvironment.h"
+#include "platform/host/Driver.h"
+#include "platform/host/InputRouter.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FramePainter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/RunLoop.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "toolkit_app/ToolkitApp.h"
+
+namespace {
+
+// The first pixel where two frames differ, as text; empty when they are equal.
+std::string firstDifferingPixel(const gfx::Bitmap& drawn, const gfx::Bitmap& whole)
+{
+    if (drawn.pixelWidth() != whole.pixelWidth() || drawn.pixelHeight() != whole.pixelHeight())
+        return "the frames differ in size";
+    for (int y = 0; y < drawn.pixelHeight(); ++y) {
+        for (int x = 0; x < drawn.pixelWidth(); ++x) {
+            if (drawn.row(y)[x] == whole.row(y)[x])
+                continue;
+            char text[96];
+            std::snprintf(text, sizeof text, "pixel %d,%d is %08x, a whole redraw has %08x", x, y, drawn.row(y)[x],
+                whole.row(y)[x]);
+            return text;
+        }
+    }
+    return {};
+}
+
+// A list of numbered rows whose selection fades out after a tap, as lists in the app do.
+class NumberedRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    int numberOfRowsInSection(ui::TableView&, int) override { return 60; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("Row");
+        if (!cell)
+            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Row");
+        cell->textLabel().setText("Row " + std::to_string(path.row));
+        cell->detailTextLabel().setText(std::to_string(path.row * 7) + ".00");
+        return cell;
+    }
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override
+    {
+        table.deselectRowAtIndexPath(path, true);
+    }
+};
+
+// A controller whose view holds one switch: the content of a sheet.
+class SwitchScreen : public ui::ViewController {
+public:
+    void viewDidLoad() override
+    {
+        view()->setBackgroundColor(ui::Color::white());
+        toggle = std::make_shared<ui::Switch>(ui::Rect(40, 80, 0, 0));
+        view()->addSubview(toggle);
+    }
+    std::shared_ptr<ui::Switch> toggle;
+};
+
+class PartialRedraw : public ::testing::Test {
+protected:
+    void SetUp() override { ui::Animator::setInstant(false); }
+    void TearDown() override
+    {
+        ui::Animator::setInstant(true);
+        ui::Application::sharedApplication().reset();
+    }
+
+    // Starts painting as a window does, at the driver's scale; the first frame is whole.
+    void startPainting()
+    {
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        auto whole = driver.render();
+        painter = std::make_unique<ui::FramePainter>(whole.pixelWidth(), whole.pixelHeight(), whole.scale());
+        ASSERT_EQ(painter->paint(), ui::Region(painter->pixelBounds()));
+    }
+
+    // Paints a frame of what changed and checks it against a whole redraw. Returns the area drawn,
+    // in points.
+    ui::Region paintFrame(const std::string& step)
+    {
+        ui::Region pixels = painter->paint();
+        auto whole = driver.render();
+        std::string difference = firstDifferingPixel(painter->frame(), whole);
+        EXPECT_EQ(difference, "") << step;
+        if (!difference.empty() && !wroteDifference_) {
+            // One pair of pictures per test, to look at what went wrong.
+            wroteDifference_ = true;
+            auto folder = base::testing::snapshotFolder();
+            (void)painter->frame().writePNG(folder / (std::string(testName()) + "-drawn.png"));
+            (void)whole.writePNG(folder / (std::string(testName()) + "-whole.png"));
+        }
+        double scale = painter->frame().scale();
+        ui::Region points;
+        for (const auto& rect : pixels.rects())
+            points.add(ui::Rect(rect.x() / scale, rect.y() / scale, rect.width() / scale, rect.height() / scale));
+        return points;
+    }
+
+    // Plays the running animations to their end, a frame every 1/60 s, checking each frame. Returns
+    // how many frames it took.
+    int playFrames(const std::string& what)
+    {
+        constexpr int kMostFrames = 240;
+        int frames = 0;
+        while (frames < kMostFrames) {
+            ++frames;
+            driver.advance(ui::RunLoop::kFrameInterval);
+            paintFrame(what + ", frame " + std::to_string(frames));
+            if (ui::RunLoop::main().isIdle() && !ui::RunLoop::main().hasDirtyWindows())
+                break;
+        }
+        EXPECT_LT(frames, kMostFrames) << what << " never settled";
+        return frames;
+    }
+
+    // Checks that `drawn` lies within `area` (screen points), give or take the half pixel each
+    // edge rounds out to, and that something was drawn.
+    static void expectWithin(const ui::Region& drawn, const ui::Rect& area, const std::string& step)
+    {
+        EXPECT_FALSE(drawn.isEmpty()) << step << ": nothing drawn";
+        ui::Rect bounds = drawn.bounds();
+        ui::Rect allowed = area.insetBy(-0.5 - 1e-6, -0.5 - 1e-6);
+        EXPECT_TRUE(allowed.contains(bounds))
+            << step << ": drew " << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x" << bounds.height()
+            << ", beyond " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+    }
+
+    static ui::Rect onScreen(const ui::View& view) { return view.convertRect(view.bounds(), nullptr); }
+
+    void press(ui::Point point)
+    {
+        host::InputRouter::deliver(host::PointerEvent { host::PointerPhase::Down, point.x, point.y });
+    }
+    void release(ui::Point point)
+    {
+        host::InputRouter::deliver(host::PointerEvent { host::PointerPhase::Up, point.x, point.y });
+    }
+
+    // Starts the toolkit app (tabs, navigation, modal, alert, popup).
+    void launchToolkitApp()
+    {
+        ui::Application::sharedApplication().reset();
+        app = std::make_shared<toolkit_app::App>(log);
+        ui::Application::sharedApplication().setDelegate(app);
+        ui::Application::sharedApplication().finishLaunching({});
+    }
+
+    static const char* testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+    host::Driver driver;
+    std::unique_ptr<ui::FramePainter> painter;
+    toolkit_app::Log log;
+    std::shared_ptr<toolkit_app::App> app;
+
+private:
+    bool wroteDifference_ = false;
+};
+
+} // namespace
+
+TEST_F(PartialRedraw, TableRowHighlightDrawsTheRowAlone)
+{
+    auto rows = std::make_shared<NumberedRows>();
+    auto table = std::make_shared<ui::TableView>(ui::Rect(0, 0, 375, 667));
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    driver.showInWindow(table);
+    startPainting();
+
+    auto cell = table->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0));
+    ASSERT_TRUE(cell);
+    ui::Rect row = onScreen(*cell);
+    driver.tapAt(row.center());
+    int frames = 0;
+    while (frames < 60 && !(ui::RunLoop::main().isIdle() && !ui::RunLoop::main().hasDirtyWindows())) {
+        std::string step = "the selection fading out, frame " + std::to_string(frames++);
+        expectWithin(paintFrame(step), row, step);
+        driver.advance(ui::RunLoop::kFrameInterval);
+    }
+    EXPECT_GT(frames, 3) << "the fade is animated";
+    EXPECT_TRUE(paintFrame("at rest").isEmpty()) << "nothing left to draw";
+}
+
+TEST_F(PartialRedraw, ScrollingListDrawsTheListAlone)
+{
+    auto rows = std::make_shared<NumberedRows>();
+    auto table = std::make_shared<ui::TableView>(ui::Rect(0, 64, 375, 500));
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    auto screen = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
+    screen->setBackgroundColor(ui::Color::fromRGBA8(240, 240, 245));
+    screen->addSubview(table);
+    driver.showInWindow(screen);
+    startPainting();
+
+    // A quick flick: the list goes on moving after the finger leaves, and slows down.
+    driver.drag({ 180, 500 }, { 180, 200 }, 0.1, 6);
+    double offsetAtRelease = table->contentOffset().y;
+    int frames = 0;
+    for (; frames < 300 && !(ui::RunLoop::main().isIdle() && !ui::RunLoop::main().hasDirtyWindows()); ++frames) {
+        std::string step = "the fling, frame " + std::to_string(frames);
+        ui::Region drawn = paintFrame(step);
+        if (!drawn.isEmpty())
+            expectWithin(drawn, onScreen(*table), step);
+        driver.advance(ui::RunLoop::kFrameInterval);
+    }
+    paintFrame("the fling at rest");
+    EXPECT_GT(frames, 10) << "the list decelerates over many frames";
+    EXPECT_GT(table->contentOffset().y, offsetAtRelease + 50) << "it moved on after the finger left";
+}
+
+TEST_F(PartialRedraw, PopupFadesInAndItsButtonDrawsAlone)
+{
+    launchToolkitApp();
+    startPainting();
+    auto popup = toolkit_app::makePopup(*app->window, log);
+    popup->setAlpha(0);
+    app->window->addSubview(popup);
+    ui::Animator::animateWithDuration(0.25, [&] { popup->setAlpha(1); });
+    EXPECT_GT(playFrames("the popup fading in"), 5);
+
+    auto dismiss = driver.find("Dismiss");
+    ASSERT_TRUE(dismiss);
+    ui::Rect button = onScreen(*dismiss);
+    press(button.center());
+    expectWithin(paintFrame("Dismiss pressed"), button, "Dismiss pressed");
+    release(button.center());
+    driver.pumpUntilIdle();
+    expectWithin(paintFrame("the popup gone"), onScreen(*app->window), "the popup gone");
+    EXPECT_EQ(log.back(), "popup:dismissed");
+}
+
+TEST_F(PartialRedraw, NavigationPushAndBackSlideFrameByFrame)
+{
+    launchToolkitApp();
+    startPainting();
+    ASSERT_TRUE(driver.tap("Open detail"));
+    EXPECT_GT(playFrames("the push"), 10);
+    auto* navigation = app->home->navigationController();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+
+    // A label's new text on the pushed screen draws the label alone.
+    auto label = std::make_shared<ui::Label>(ui::Rect(20, 200, 200, 30));
+    label->setText("Before");
+    navigation->topViewController()->view()->addSubview(label);
+    playFrames("the label added");
+    label->setText("After");
+    expectWithin(paintFrame("the label's text"), onScreen(*label), "the label's text");
+
+    auto* back = navigation->navigationBar().backButton();
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(driver.tapView(back->sharedView()));
+    EXPECT_GT(playFrames("back"), 10);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(PartialRedraw, SheetSlidesUpAndItsSwitchDrawsWithItsShadow)
+{
+    // A sheet is a card over a dimmed screen on the tablet.
+    driver = host::Driver("iPad", 1);
+    launchToolkitApp();
+    startPainting();
+    auto sheet = std::make_shared<SwitchScreen>();
+    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
+    app->tabs->presentViewController(sheet, true);
+    EXPECT_GT(playFrames("the sheet sliding up"), 10);
+
+    sheet->toggle->setOn(true, true);
+    ui::Rect toggle = onScreen(*sheet->toggle);
+    // The thumb's shadow: three blur radii of 3, its offset of 2 and 4 more points.
+    double reach = 3 * 3 + 2 + 4;
+    int frames = 0;
+    while (frames < 60 && !(ui::RunLoop::main().isIdle() && !ui::RunLoop::main().hasDirtyWindows())) {
+        ++frames;
+        driver.advance(ui::RunLoop::kFrameInterval);
+        std::string step = "the switch turning on, frame " + std::to_string(frames);
+        ui::Region drawn = paintFrame(step);
+        if (!drawn.isEmpty())
+            expectWithin(drawn, toggle.insetBy(-reach, -reach), step);
+    }
+
+    sheet->dismissViewController(true);
+    EXPECT_GT(playFrames("the sheet sliding down"), 10);
+}
+
+TEST_F(PartialRedraw, AlertComesAndGoesAndItsButtonDrawsAlone)
+{
+    launchToolkitApp();
+    startPainting();
+    auto alert
+        = ui::AlertController::alertControllerWithTitle("Alert", "Frame by frame", ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle("Later", ui::AlertActionStyle::Cancel, {}));
+    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default, {}));
+    alert->show();
+    EXPECT_GT(playFrames("the alert coming"), 3);
+
+    auto ok = driver.find("OK");
+    ASSERT_TRUE(ok);
+    ui::Rect button = onScreen(*ok);
+    press(button.center());
+    expectWithin(paintFrame("OK pressed"), button, "OK pressed");
+    release(button.center());
+    playFrames("the alert going");
+    EXPECT_FALSE(driver.find("Frame by frame"));
+}
+
+TEST_F(PartialRedraw, TabSwitchIsOneFrame)
+{
+    launchToolkitApp();
+    startPainting();
+    ASSERT_TRUE(driver.tap("History"));
+    ui::Region drawn = paintFrame("History shown");
+    EXPECT_FALSE(drawn.isEmpty());
+    EXPECT_TRUE(painter->paint().isEmpty()) << "nothing more to draw after the first frame";
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+
+// The picture of the screen that a host keeps between frames (a window's back buffer), and what
+// keeps it up to date: each paint() draws again only the part of the screen that changed since the
+// last one (DamageTracker::collect()) and keeps the rest of the last frame. The part comes out pixel
+// for pixel as drawing the whole screen would make it: the views that reach it are drawn as the
+// whole frame draws them, unclipped (a clip makes cairo set the edges of shapes it cuts a little
+// differently), into a second bitmap, and the part is copied from there; the views outside it are
+// skipped. The whole frame is drawn the first time, after invalidate(), and at a scale that is not
+// a whole number of pixels per point, where the areas of views do not fall on whole pixels.
+// Main thread only.
+class FramePainter {
+public:
+    // What shows where no window covers the screen.
+    static constexpr Color kScreenBackground = Color::black();
+
+    // A frame of `pixelWidth` × `pixelHeight` pixels for Screen::main() at `scale` pixels per point.
+    // Requires: both sizes and the scale above 0.
+    FramePainter(int pixelWidth, int pixelHeight, double scale);
+
+    // Brings the frame up to date and returns the pixels it drew (a region in pixels of frame()):
+    // nothing when nothing changed, the whole frame when it drew everything. Clears the windows'
+    // redraw flags.
+    Region paint();
+    // The next paint() draws the whole frame.
+    void invalidate() { drawsWhole_ = true; }
+
+    const gfx::Bitmap& frame() const { return frame_; }
+    Rect pixelBounds() const { return Rect(0, 0, frame_.pixelWidth(), frame_.pixelHeight()); }
+
+    // For a person looking at what a change redraws: each frame's drawn area is tinted, in a colour
+    // of its own for each frame, and stays so until drawn again. Off by default.
+    void setShowsDrawnAreas(bool shows) { showsDrawnAreas_ = shows; }
+
+private:
+    void drawWhole();
+    void drawPart(const Region& pixels);
+    void tint(const Region& pixels);
+
+    gfx::Bitmap frame_;
+    std::optional<gfx::Bitmap> scratch_; // where parts are drawn, made with the first one
+    bool drawsWhole_ = true;
+    bool showsDrawnAreas_ = false;
+    int framesTinted_ = 0;
+};
+
+} // namespace ui

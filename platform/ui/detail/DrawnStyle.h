@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/gfx/Gradient.h"
+#include "platform/ui/View.h"
+
+namespace ui::detail {
+
+// Below this opacity a view and its subviews are not drawn at all.
+inline constexpr double kInvisibleAlpha = 0.01;
+
+// How a view is drawn this frame: its presentation (model values with running animations applied)
+// and the values of its layer's running key-path animations. ui::Renderer draws with it and
+// ui::DamageTracker works out from it where the drawing lands, so both read it here.
+struct DrawnStyle {
+    View::Presentation shown;
+    double opacity = 1;
+    double extraRotation = 0;
+    double extraScale = 1;
+    std::optional<gfx::Shadow> shadow;
+    // The shadow follows a shape (the layer's shadow path or the painted background); without one
+    // it takes the outline of everything the view and its subviews draw, through an offscreen group.
+    bool shapeShadow = false;
+
+    static DrawnStyle of(const View& view);
+
+    // Whether the view is drawn at all; when not, neither are its subviews.
+    static bool isDrawn(const View& view, const DrawnStyle& style)
+    {
+        return !view.isHidden() && style.opacity >= kInvisibleAlpha;
+    }
+    bool hasGroupShadow() const { return shadow && !shapeShadow; }
+    // Whether the view and its subviews fade as one picture.
+    bool fadesAsGroup(const View& view) const { return opacity < 1 && !view.subviews().empty(); }
+
+    // The transform from the view's bounds coordinates to its superview's, as the renderer places it.
+    AffineTransform toSuperview() const;
+};
+
+// How far, in points, a shadow may paint past the shape that casts it: its blur and its offset,
+// for any scale of at least one pixel per point.
+double shadowReach(const gfx::Shadow& shadow);
+
+} // namespace ui::detail
