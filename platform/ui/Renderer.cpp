@@ -7,6 +7,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -199,6 +200,7 @@ void Renderer::drawWindow(Window& window, gfx::Context& context)
     Rect frame = window.frame();
     context.translate(frame.x(), frame.y());
     drawTree(window, context, false);
+    KeyboardFocus::drawRing(window, context);
 }
 
 void Renderer::drawScreen(gfx::Context& context)
