@@ -21,13 +21,13 @@ public:
     // first where something typed would be lost. False leaves Escape to the way back of the bars.
     virtual bool performCancelAction() { return false; }
     // Text typed while no text input has the keyboard (digits and operators for an amount).
-    virtual bool typeText(const std::string& text)
+    virtual bool typeIntoScreen(const std::string& text)
     {
         (void)text;
         return false;
     }
     // Backspace while no text input has the keyboard.
-    virtual bool deleteBackward() { return false; }
+    virtual bool deleteBackwardInScreen() { return false; }
 };
 
 } // namespace ui

@@ -87,7 +87,7 @@ namespace {
         return dynamic_cast<ViewController*>(view.owningController());
     }
 
-    std::shared_ptr<Responder> firstResponder()
+    std::shared_ptr<Responder> keyWindowFirstResponder()
     {
         Window* key = Screen::main().keyWindow();
         Responder* responder = key ? key->firstResponder() : nullptr;
@@ -219,7 +219,7 @@ namespace {
 
     bool cancelAction(Window& window)
     {
-        auto responder = firstResponder();
+        auto responder = keyWindowFirstResponder();
         if (auto* field = dynamic_cast<TextField*>(responder.get()); field && cancelSearch(*field))
             return true;
         if (auto* alert = frontAlert(window))
@@ -322,7 +322,7 @@ bool KeyboardRouter::deliverKey(const KeyEvent& event)
         steppedList().reset();
         return KeyboardFocus::moveFocus(event.shift);
     }
-    auto responder = firstResponder();
+    auto responder = keyWindowFirstResponder();
     if (!locked && event.key == Key::Return && noModifiers(event) && openSteppedRow(*window))
         return true;
     if (!locked && event.key == Key::Return && noModifiers(event) && searchBarOf(dynamic_cast<View*>(responder.get()))
@@ -352,7 +352,7 @@ bool KeyboardRouter::deliverKey(const KeyEvent& event)
         return NavigationController::goBackInKeyWindow();
     if (plainBackspace) {
         auto* actions = frontScreenActions(*window);
-        return actions && actions->deleteBackward();
+        return actions && actions->deleteBackwardInScreen();
     }
     if (isDefaultKey(event))
         return defaultAction(*window, KeyboardFocus::chain(*window));
@@ -369,7 +369,7 @@ bool KeyboardRouter::deliverText(const std::string& text)
     if (!window)
         return false;
     auto keepWindow = window->sharedView();
-    auto responder = firstResponder();
+    auto responder = keyWindowFirstResponder();
     bool typing = responder && takesTypedText(*responder);
     if (text == " ") {
         // The focused control, else the list whose row the arrows chose.
@@ -386,7 +386,7 @@ bool KeyboardRouter::deliverText(const std::string& text)
     }
     if (isLocked())
         return false;
-    if (auto* actions = frontScreenActions(*window); actions && actions->typeText(text))
+    if (auto* actions = frontScreenActions(*window); actions && actions->typeIntoScreen(text))
         return true;
     if (TextField* field = searchField(KeyboardFocus::chain(*window)); field && KeyboardFocus::focus(*field)) {
         field->insertText(text);

@@ -39,7 +39,7 @@ public:
 // Typed text: a space presses or toggles the focused control (a button, a switch, a list's row),
 // or, with nothing focused, opens the row the arrows chose;
 // other text goes to the first responder when it takes typed text, else to the front screen
-// (KeyboardActions::typeText), else into the screen's search field, which takes the keyboard.
+// (KeyboardActions::typeIntoScreen), else into the screen's search field, which takes the keyboard.
 //
 // An alert (AlertController) in front takes Enter as its preferred action (the only action that does
 // not cancel) and Escape as its cancel action (else its only action), as a click on that button.

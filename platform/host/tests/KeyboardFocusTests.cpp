@@ -28,7 +28,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-namespace {
+// A named namespace around the tests too: the host tests build as one unity file.
+namespace keyboardfocustest {
 
 using Log = std::shared_ptr<std::vector<std::string>>;
 
@@ -337,8 +338,6 @@ bool ringShowsLeftOf(host::Driver& driver, ui::Rect rect)
     return seen.hexString() == kRingColor.hexString();
 }
 
-} // namespace
-
 TEST(KeyboardFocus, EachKindOfScreenHasItsChainRingEnterAndEscape)
 {
     for (const auto& c : kCases) {
@@ -532,3 +531,5 @@ TEST(KeyboardFocus, NothingButTheFirstResponderAndLockShortcutsActUnderAnAppLock
     driver.pressShortcut(U'n');
     EXPECT_EQ(joined(*log), "quit | new");
 }
+
+} // namespace keyboardfocustest
