@@ -193,7 +193,7 @@ TEST_F(ThemedControls, AlertsAndActionSheetsReadInEveryTheme)
 TEST_F(ThemedControls, FocusRingReadsInEveryTheme)
 {
     for (const char* theme : kThemes) {
-        useTheme(theme);
+        applyTheme(theme);
         auto root = showRoot();
         const auto current = AppThemeConfig::instance().getTheme();
         auto bar = std::make_shared<ui::View>(ui::Rect { { 0, 100 }, { 375, 80 } });
@@ -241,8 +241,9 @@ TEST_F(ThemedControls, FocusRingReadsInEveryTheme)
         if (contrastRatio(drawn, card) < kMinimumRingContrast)
             faults += "alert " + drawn.hexString() + " on " + card.hexString() + "; ";
         EXPECT_EQ(faults, "") << theme;
-        if (std::string(theme) == "Tallibo Dark")
+        if (std::string(theme) == "Tallibo Dark") {
             EXPECT_TRUE(driver.snapshot("focus_ring_alert_dark.png").isOk());
+        }
         driver.pressKey(ui::Key::Escape);
         driver.pumpUntilIdle();
     }
