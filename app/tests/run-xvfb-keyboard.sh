@@ -49,7 +49,7 @@ wait_for_more() {
     done
     fail "$3"
 }
-# Presses the keys $2... and waits for one more line matching $1; fails with the message $last.
+# Presses the keys $2... and waits for one more line matching $1; fails with $message, when set.
 press_for() {
     local pattern=$1 before
     shift

@@ -114,10 +114,29 @@ namespace {
     }
 
     // The stop the arrows move when nothing steppable is focused: the chain's first list or picker.
+    // The view of `view`'s window that holds it (a screen, or a popup laid over the screens).
+    const View* layerOf(const View& view)
+    {
+        const View* layer = &view;
+        while (layer->superview() && layer->superview()->superview())
+            layer = layer->superview();
+        return layer;
+    }
+
+    // Whether `stop` lies in the layer of the key window whose view has the keyboard (any layer
+    // when none has it): a popup that took the keyboard leaves the lists behind it alone, also
+    // while its opening animation lets clicks through.
+    bool inKeyboardLayer(const View& stop)
+    {
+        Window* window = stop.window();
+        auto* responder = window ? dynamic_cast<View*>(window->firstResponder()) : nullptr;
+        return !responder || layerOf(*responder) == layerOf(stop);
+    }
+
     View* primarySteppable(const std::vector<View*>& chain)
     {
         for (View* stop : chain) {
-            if (detail::isSteppable(*stop))
+            if (detail::isSteppable(*stop) && inKeyboardLayer(*stop))
                 return stop;
         }
         return nullptr;
@@ -239,7 +258,7 @@ namespace {
     bool step(const KeyEvent& event, const std::vector<View*>& chain)
     {
         View* target = KeyboardFocus::focusedView();
-        if (!target || !detail::stepWithKey(*target, event)) {
+        if (!target || !inKeyboardLayer(*target) || !detail::stepWithKey(*target, event)) {
             target = primarySteppable(chain);
             if (!target || !detail::stepWithKey(*target, event))
                 return false;
@@ -258,7 +277,8 @@ namespace {
         if (!list || list->window() != &window)
             return nullptr;
         auto chain = KeyboardFocus::chain(window);
-        return std::find(chain.begin(), chain.end(), list.get()) == chain.end() ? nullptr : list.get();
+        bool inChain = std::find(chain.begin(), chain.end(), list.get()) != chain.end();
+        return inChain && inKeyboardLayer(*list) ? list.get() : nullptr;
     }
 
     // Enter after the arrows chose a row: the screen's default action where it has one (a form's
