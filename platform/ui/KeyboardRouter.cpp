@@ -263,9 +263,14 @@ namespace {
             if (!target || !detail::stepWithKey(*target, event))
                 return false;
         }
-        bool list = dynamic_cast<TableView*>(target) || dynamic_cast<CollectionView*>(target);
-        if (list
-            && (event.key == Key::Up || event.key == Key::Down || event.key == Key::Left || event.key == Key::Right))
+        // The keys that choose a row (Home and End choose a table's first or last) make the list
+        // the one Space and Enter open.
+        bool table = dynamic_cast<TableView*>(target);
+        bool list = table || dynamic_cast<CollectionView*>(target);
+        bool arrow
+            = event.key == Key::Up || event.key == Key::Down || event.key == Key::Left || event.key == Key::Right;
+        bool end = event.key == Key::Home || event.key == Key::End;
+        if ((list && arrow) || (table && end))
             steppedList() = target->sharedView();
         return true;
     }

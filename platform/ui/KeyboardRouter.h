@@ -37,7 +37,7 @@ public:
 // shortcuts that work while locked), 2 and 3 run: nothing can take the lock away.
 //
 // Typed text: a space presses or toggles the focused control (a button, a switch, a list's row),
-// or, with nothing focused, opens the row the arrows chose;
+// or, with nothing focused, opens the row the arrows (or Home and End) chose;
 // other text goes to the first responder when it takes typed text, else to the front screen
 // (KeyboardActions::typeIntoScreen), else into the screen's search field, which takes the keyboard.
 //
