@@ -400,6 +400,8 @@ void EntryTableView::didDateSelected(base::Date date, bool isForever)
     }
     tableView_value_->reloadData();
     noteChange();
+    if (selectedIndex_ == Row::Date)
+        base::trace("Date row shows: " + detailText(Row::Date));
 }
 
 void EntryTableView::didSelectRecurringType(const std::string& recurringType)
@@ -416,7 +418,6 @@ void EntryTableView::didSelectNotification(const std::string& notification)
     notification_ = notification;
     tableView_value_->reloadData();
     noteChange();
-    base::trace("Date row shows: " + detailText(Row::Date));
 }
 
 void EntryTableView::didCommentsEntered(const std::string& comments)

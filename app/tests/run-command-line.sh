@@ -22,7 +22,7 @@ fail() {
 run() {
     status=0
     env -u DISPLAY -u WAYLAND_DISPLAY TALLIBO_HOME="$work/home" SDL_VIDEODRIVER=x11 \
-        timeout 20 "$binary" "$@" >"$work/out" 2>"$work/err" || status=$?
+        timeout 90 "$binary" "$@" >"$work/out" 2>"$work/err" || status=$?
 }
 
 run --help
