@@ -292,6 +292,7 @@ void EntryTableView::openDatePopup(Row row, int index, base::Date date)
     dateSelectionView_value_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
     dateSelectionView_value_->setDate(date);
     window->addSubview(dateSelectionView_value_);
+    base::trace("Date popup opened");
 }
 
 void EntryTableView::showRecurringView(ui::TableView&, const ui::IndexPath& indexPath)
@@ -336,6 +337,7 @@ void EntryTableView::showCommentsView(ui::TableView&, const ui::IndexPath& index
     popup->setDelegate_(std::static_pointer_cast<CommentsViewDelegate>(self()));
     popup->setComments(comments_);
     window->addSubview(popup);
+    base::trace("Comments popup opened");
 }
 
 void EntryTableView::noteChange()
@@ -398,6 +400,8 @@ void EntryTableView::didDateSelected(base::Date date, bool isForever)
     }
     tableView_value_->reloadData();
     noteChange();
+    if (selectedIndex_ == Row::Date)
+        base::trace("Date row shows: " + detailText(Row::Date));
 }
 
 void EntryTableView::didSelectRecurringType(const std::string& recurringType)
@@ -421,6 +425,7 @@ void EntryTableView::didCommentsEntered(const std::string& comments)
     comments_ = comments;
     tableView_value_->reloadData();
     noteChange();
+    base::trace("Comments row shows: " + comments_);
 }
 
 TransactionDraft EntryTableView::draft(const std::shared_ptr<AccountRecord>& account) const

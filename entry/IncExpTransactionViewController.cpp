@@ -1,6 +1,8 @@
 #include "entry/IncExpTransactionViewController.h"
 
+#include "entry/AmountView.h"
 #include "entry/EntryFormRows.h"
+#include "entry/VXCalcButtonView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
@@ -189,6 +191,7 @@ void IncExpTransactionViewController::doneButtonTapped()
     };
     if (!visibleForm().save(forms_.selectedAccount(), again))
         return;
+    base::trace("Add screen saved: " + amountText());
     auto self = sharedController();
     if (auto delegate = transactionDelegate.lock())
         delegate->didCompleteIncomeExpense();
@@ -230,6 +233,39 @@ void IncExpTransactionViewController::discardTransaction()
 void IncExpTransactionViewController::goBackByKeyboard()
 {
     discardTransaction();
+}
+
+bool IncExpTransactionViewController::performDefaultAction()
+{
+    doneButtonTapped();
+    return true;
+}
+
+bool IncExpTransactionViewController::performCancelAction()
+{
+    discardTransaction();
+    return true;
+}
+
+bool IncExpTransactionViewController::typeIntoScreen(const std::string& text)
+{
+    if (!VXCalcButtonView::isCalculatorText(text))
+        return false;
+    auto popup = showAmountView();
+    if (!popup)
+        return false;
+    popup->insertText(text);
+    return true;
+}
+
+bool IncExpTransactionViewController::deleteBackwardInScreen()
+{
+    auto popup = showAmountView();
+    if (!popup)
+        return false;
+    ui::KeyEvent backspace;
+    backspace.key = ui::Key::Backspace;
+    return popup->keyDown(backspace);
 }
 
 std::string IncExpTransactionViewController::amountText() const

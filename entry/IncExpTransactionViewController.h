@@ -7,6 +7,7 @@
 #include "entry/IncomeExpenseForms.h"
 #include "entry/IncomeExpenseViewCtrlDelegate.h"
 #include "platform/base/Decimal.h"
+#include "platform/ui/KeyboardActions.h"
 #include "platform/ui/KeyboardWayBack.h"
 #include "platform/ui/ViewController.h"
 #include "store/PurseAppModel.h"
@@ -31,7 +32,8 @@ class IncExpTransactionViewController : public ui::ViewController,
                                         public HeaderViewDelegate,
                                         public ExpenseTableViewDelegate,
                                         public IncomeTableViewDelegate,
-                                        public ui::KeyboardWayBack {
+                                        public ui::KeyboardWayBack,
+                                        public ui::KeyboardActions {
 public:
     IncExpTransactionViewController();
 
@@ -62,6 +64,13 @@ public:
 
     // Escape and Alt+Left: the screen has no navigation bar; they discard as Cancel does.
     void goBackByKeyboard() override;
+    // The keyboard: Enter saves as Done does (the same checks and messages), Escape discards as
+    // Cancel does, and digits, the decimal separator, the operators and Backspace open the shown
+    // form's amount popup with the key.
+    bool performDefaultAction() override;
+    bool performCancelAction() override;
+    bool typeIntoScreen(const std::string& text) override;
+    bool deleteBackwardInScreen() override;
 
     void didSpendingTypeChanged(const std::string& spendingType) override;
     void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override;

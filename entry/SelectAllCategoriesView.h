@@ -11,6 +11,7 @@
 #include "entry/NewCategoryViewDelegate.h"
 #include "entry/PopupFrameView.h"
 #include "entry/SelectAllCategoryDelegate.h"
+#include "platform/ui/KeyboardRouter.h"
 
 // The popup in which the user picks the category of an income or an expense: a search field over
 // a grid of icon cells, first the most used categories under "Recent" (at most 8, never
@@ -29,7 +30,12 @@
 //     auto picker = SelectAllCategoriesView::create(window.bounds(), currentName, isExpense);
 //     picker->setDelegate_(form);
 //     window.addSubview(picker);
-class SelectAllCategoriesView : public PopupFrameView, public CategorySearchGrid, public NewCategoryViewDelegate {
+// Typing goes to its search field (TakesNoTypedText: the keyboard's router gives the field the
+// keyboard).
+class SelectAllCategoriesView : public PopupFrameView,
+                                public CategorySearchGrid,
+                                public NewCategoryViewDelegate,
+                                public ui::TakesNoTypedText {
 public:
     static constexpr int kRecentCount = 8;
     static constexpr double kCloseDelay = 0.5;

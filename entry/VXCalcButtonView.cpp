@@ -1,7 +1,9 @@
 #include "entry/VXCalcButtonView.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 #include "entry/CalcExpression.h"
 #include "entry/detail/DecimalPadKeys.h"
@@ -312,20 +314,49 @@ bool VXCalcButtonView::isEvaluated() const
     return plain && value && *plain == *value;
 }
 
+namespace {
+
+// The key `text` starts with and how many bytes it takes: the locale's separator, a key's own
+// character, or a sign that looks like an operator (x and × multiply, ÷ divides, − subtracts).
+// An empty name for anything else (one byte).
+std::pair<std::string_view, std::size_t> calculatorKeyAt(std::string_view text, std::string_view separator)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kLookAlikes[]
+        = { { "x", "*" }, { "X", "*" }, { "\u00d7", "*" }, { "\u00f7", "/" }, { "\u2212", "-" } };
+    if (text.substr(0, separator.size()) == separator)
+        return { ".", separator.size() };
+    if (std::string_view("0123456789.+-*/=").find(text.front()) != std::string_view::npos)
+        return { text.substr(0, 1), 1 };
+    for (const auto& [sign, key] : kLookAlikes) {
+        if (text.starts_with(sign))
+            return { key, sign.size() };
+    }
+    return { {}, 1 };
+}
+
+} // namespace
+
+bool VXCalcButtonView::isCalculatorText(std::string_view text)
+{
+    auto separator = CalcExpression::decimalSeparator(base::Locale::current());
+    if (text.empty())
+        return false;
+    while (!text.empty()) {
+        auto [name, length] = calculatorKeyAt(text, separator);
+        if (name.empty())
+            return false;
+        text.remove_prefix(std::min(length, text.size()));
+    }
+    return true;
+}
+
 bool VXCalcButtonView::typeText(std::string_view text)
 {
     auto separator = CalcExpression::decimalSeparator(base::Locale::current());
     bool any = false;
     while (!text.empty()) {
-        std::string_view name;
-        std::size_t length = 1;
-        if (text.substr(0, separator.size()) == separator) {
-            name = ".";
-            length = separator.size();
-        } else if (std::string_view("0123456789.+-*/=").find(text.front()) != std::string_view::npos) {
-            name = text.substr(0, 1);
-        }
-        text.remove_prefix(length);
+        auto [name, length] = calculatorKeyAt(text, separator);
+        text.remove_prefix(std::min(length, text.size()));
         if (name.empty())
             continue;
         auto button = buttonFor(name);

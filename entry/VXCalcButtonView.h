@@ -8,6 +8,7 @@
 #include "entry/VXCalcButtonDelegates.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/View.h"
+#include "platform/ui/KeyboardFocus.h"
 
 namespace ui {
 class Button;
@@ -25,7 +26,7 @@ struct KeyEvent;
 // the digit, ".", "+", "-", "*", "/", "=", "Done", "C", "backspace" or "sign", wired to buttonTapped
 // ("C" to clearButtonTapped); the keypad lays them out in a grid of its size. The physical
 // keyboard types the same keys (typeText, handleKey). Main thread; made with std::make_shared.
-class VXCalcButtonView : public ui::View, public ui::InterfaceOwner {
+class VXCalcButtonView : public ui::View, public ui::InterfaceOwner, public ui::OutsideFocusChain {
 public:
     static constexpr int kBackspaceTag = -1;
     static constexpr int kSignTag = -2;
@@ -55,9 +56,11 @@ public:
     bool isEvaluated() const;
 
     // The physical keyboard: each character of `text` that is a key (digits, "." and the current
-    // locale's decimal separator, + - * /, "=") acts as that key and flashes it. False when no
-    // character was a key.
+    // locale's decimal separator, + - * /, "=", and x × ÷ − for the operators they look like) acts
+    // as that key and flashes it. False when no character was a key.
     bool typeText(std::string_view text);
+    // Whether every character of `text` is one typeText takes (what a form sends to its amount).
+    static bool isCalculatorText(std::string_view text);
     // Backspace; false for the other keys, which the owner handles.
     bool handleKey(const ui::KeyEvent& event);
 

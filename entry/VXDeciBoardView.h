@@ -9,6 +9,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/View.h"
+#include "platform/ui/KeyboardFocus.h"
 
 namespace ui {
 class Button;
@@ -22,7 +23,7 @@ struct KeyEvent;
 // with the accessibility identifiers "VXDeciBoardView.<digit>", "VXDeciBoardView.point" and
 // "VXDeciBoardView.backspace", and wired to boardButtonTapped; the board lays them out in a grid of
 // its size. Main thread; made with std::make_shared.
-class VXDeciBoardView : public ui::View, public ui::InterfaceOwner {
+class VXDeciBoardView : public ui::View, public ui::InterfaceOwner, public ui::OutsideFocusChain {
 public:
     explicit VXDeciBoardView(const ui::Rect& frame = {});
 

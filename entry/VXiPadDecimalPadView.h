@@ -5,6 +5,7 @@
 
 #include "entry/VXDecimalPadDelegate.h"
 #include "platform/ui/View.h"
+#include "platform/ui/KeyboardFocus.h"
 
 namespace ui {
 class Button;
@@ -16,7 +17,7 @@ class Image;
 // It keeps no text: each tap goes to the delegate given when it was built. It fades in when made;
 // Done fades it out and removes it, telling nobody. Keys carry the accessibility identifiers
 // "VXiPadDecimalPadView.<tag>". Main thread; made with create().
-class VXiPadDecimalPadView : public ui::View {
+class VXiPadDecimalPadView : public ui::View, public ui::OutsideFocusChain {
 public:
     static constexpr double kBarHeight = 50;
     static constexpr double kKeyHeight = 53;

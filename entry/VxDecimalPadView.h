@@ -5,6 +5,7 @@
 
 #include "entry/VXDecimalPadDelegate.h"
 #include "platform/ui/View.h"
+#include "platform/ui/KeyboardFocus.h"
 
 namespace ui {
 class Button;
@@ -15,7 +16,7 @@ class Image;
 // 0, backspace), a point apart, tagged as VXDecimalPadDelegate says. It keeps no text: each tap
 // goes to the delegate. Keys carry the accessibility identifiers "VxDecimalPadView.<tag>".
 // Main thread; made with std::make_shared.
-class VxDecimalPadView : public ui::View {
+class VxDecimalPadView : public ui::View, public ui::OutsideFocusChain {
 public:
     static constexpr double kStripHeight = 221;
     static constexpr double kKeyHeight = 54;

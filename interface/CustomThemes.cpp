@@ -2,6 +2,7 @@
 
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/TextContrast.h"
@@ -68,6 +69,11 @@ void CustomThemes::setCustomThemes()
     // Section titles the tables draw themselves stand on the screens' background.
     ui::Appearance::tableView().sectionTitleColor
         = readableTextColor(bg.non_text_bg_color_, fg.detail_text_font_color_);
+
+    // The keyboard's focus ring in the theme's accent where that reads on the screens, the bars and
+    // the popups; else in its text colour, else in black or white.
+    ui::KeyboardFocus::setRingColor(ringColor({ bg.non_text_bg_color_, bg.text_bg_color_, bg.popup_bg_color_ },
+        { fg.theme_font_color_, fg.text_font_color_ }));
 
     // The bars, titles and controls already on screen follow the new theme at once.
     ui::Appearance::didChange();

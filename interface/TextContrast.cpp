@@ -59,3 +59,18 @@ ui::Color readableTextColor(ui::Color background, ui::Color preferred)
     }
     return end;
 }
+
+ui::Color ringColor(std::initializer_list<ui::Color> backgrounds, std::initializer_list<ui::Color> candidates)
+{
+    auto worst = [&](ui::Color ring) {
+        double least = 21;
+        for (const auto& background : backgrounds)
+            least = std::min(least, contrastRatio(ring, background));
+        return least;
+    };
+    for (const auto& candidate : candidates) {
+        if (worst(candidate) >= kMinimumRingContrast)
+            return candidate;
+    }
+    return worst(ui::Color::black()) >= worst(ui::Color::white()) ? ui::Color::black() : ui::Color::white();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/ui/Color.h"
 
 // How readable text is on a background, by the relative luminance of sRGB colours (the measure
@@ -22,3 +24,10 @@ ui::Color composited(ui::Color text, ui::Color background);
 // the background, opaque) mixed towards black or white, whichever reads better there, just far
 // enough to read: the same hue, darker on a light background and lighter on a dark one.
 ui::Color readableTextColor(ui::Color background, ui::Color preferred);
+
+// The contrast a focus ring (a line that is no text) needs against what is around it.
+inline constexpr double kMinimumRingContrast = 3;
+
+// The first of `candidates` (opaque theme colours) that reads at kMinimumRingContrast against each
+// of `backgrounds`; else black or white, whichever reads better against the worst of them.
+ui::Color ringColor(std::initializer_list<ui::Color> backgrounds, std::initializer_list<ui::Color> candidates);

@@ -36,8 +36,9 @@ MailChimpController::MailChimpController()
 
 void MailChimpController::setMailChimpApiKey()
 {
+    // A default install has no newsletter: nothing is wrong, so it is a trace, not a warning.
     if (services::ServiceSettings::value(Setting::NewsletterApiKey).empty())
-        base::log("No newsletter API key is configured");
+        base::trace("No newsletter API key is configured");
 }
 
 bool MailChimpController::isConfigured()

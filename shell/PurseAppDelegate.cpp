@@ -45,6 +45,7 @@
 #include "settings/SettingsDestinations.h"
 #include "entry/CategoryViewController.h"
 #include "interface/PurseAppShortcuts.h"
+#include "shell/KeyboardShortcuts.h"
 #include "shell/RootViewCtrl.h"
 #include "interface/SyncIndicatorView.h"
 #include "shell/TodayExpenseClient.h"
@@ -127,6 +128,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     colourWindow();
     makeRootController(context);
     shareRootController();
+    installKeyboardShortcuts();
     RestoreBackupProcess::instance().setRootViewCtrl_(rootViewCtrl_);
     installBackupScreens();
     setDashboardDateDefaults();
@@ -369,6 +371,16 @@ bool PurseAppDelegate::takeShortcutItem(const ui::LaunchOptions& options)
     PurseAppShortcuts::instance().setAppLeftMenuSelected(options.shortcutItem->type);
     PurseAppShortcuts::instance().setAppLaunchedWithShortcut(true);
     return false;
+}
+
+void PurseAppDelegate::installKeyboardShortcuts()
+{
+    std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
+    KeyboardShortcuts::install(rootViewCtrl_, [weakSelf] {
+        auto self = weakSelf.lock();
+        if (self && self->quit_)
+            self->quit_();
+    });
 }
 
 void PurseAppDelegate::showStoreFailure(const std::string& message)

@@ -114,6 +114,8 @@ private:
     // Installs the quick actions; a launch from one is kept for the root controller and answers
     // false.
     bool takeShortcutItem(const ui::LaunchOptions& options);
+    // Ctrl+N, Ctrl+Shift+N, Ctrl+Q and the key list (KeyboardShortcuts).
+    void installKeyboardShortcuts();
 
     void showStoreFailure(const std::string& message);
     void updateVersion();

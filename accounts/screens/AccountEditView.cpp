@@ -16,6 +16,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
 #include "store/AccountManager.h"
@@ -114,6 +115,8 @@ void AccountEditView::build()
     tableContainerView_->addSubview(accountNameTxtField_);
 
     amountView_ = std::make_shared<ui::View>();
+    // The keyboard's focus names the row when Tab reaches it.
+    amountView_->setAccessibilityLabel(base::L("Opening Balance"));
     tableContainerView_->addSubview(amountView_);
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     tap->addTarget([weak](ui::GestureRecognizer&) {
@@ -248,8 +251,21 @@ void AccountEditView::didMoveToWindow()
     // The name field takes the keyboard once, when the popup first shows.
     if (window() && !focused_) {
         focused_ = true;
+        ui::KeyboardFocus::addTypingStop(*amountView_, *this);
         accountNameTxtField_->becomeFirstResponder();
     }
+}
+
+bool AccountEditView::performDefaultAction()
+{
+    doneButtonTapped();
+    return true;
+}
+
+bool AccountEditView::performCancelAction()
+{
+    cancelButtonTapped();
+    return true;
 }
 
 void AccountEditView::didTextUpdated(const std::string& text)

@@ -6,6 +6,7 @@
 #include "accounts/screens/AccountEditViewDelegate.h"
 #include "entry/VXCalcButtonDelegates.h"
 #include "platform/base/Decimal.h"
+#include "platform/ui/KeyboardActions.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "store/PurseAppModel.h"
@@ -28,7 +29,10 @@ class VXCalcButtonView;
 // ("10/0", a result too large) is never saved as something else: Done and "=" keep the popup
 // open and say why under the amount until the next key. The delegate hears didAccountUpdated only
 // after a save succeeded. Main thread; made with make(), then added to the window by the caller.
-class AccountEditView : public ui::View, public ui::TextFieldDelegate, public VXCalcButtonDelegates {
+class AccountEditView : public ui::View,
+                        public ui::TextFieldDelegate,
+                        public VXCalcButtonDelegates,
+                        public ui::KeyboardActions {
 public:
     // Builds the popup and starts its opening animation. `account` empty means adding.
     static std::shared_ptr<AccountEditView> make(
@@ -55,6 +59,10 @@ public:
     bool canBecomeFirstResponder() const override { return !closing_; }
     void insertText(const std::string& text) override;
     bool keyDown(const ui::KeyEvent& event) override;
+    // Enter is Done and Escape is Cancel; Tab reaches the opening balance after the name (the
+    // amount row is a stop of the keyboard's focus chain that gives the popup the keyboard).
+    bool performDefaultAction() override;
+    bool performCancelAction() override;
 
     // What the popup shows and holds, for its tests.
     ui::TextField& accountNameTxtField() const { return *accountNameTxtField_; }

@@ -111,6 +111,7 @@ void AccountSelectionView::setup()
             tableView_value_->scrollToRowAtIndexPath({ 0, int(i) }, ui::TableViewScrollPosition::Middle, false);
     }
     openInAnimation();
+    base::trace("Account sheet shown");
 }
 
 void AccountSelectionView::layoutSubviews()
@@ -204,11 +205,24 @@ void AccountSelectionView::openInAnimation()
     });
 }
 
+bool AccountSelectionView::performDefaultAction()
+{
+    doneButtonTapped();
+    return true;
+}
+
+bool AccountSelectionView::performCancelAction()
+{
+    closeInAnimation();
+    return true;
+}
+
 void AccountSelectionView::closeInAnimation()
 {
     if (closing_)
         return;
     closing_ = true;
+    base::trace("Account sheet closed");
     auto self = std::static_pointer_cast<AccountSelectionView>(sharedView());
     const double drop = popupView_->frame().size.height;
     ui::Animator::animateWithDurationUsingSpring(

@@ -6,6 +6,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/KeyboardActions.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {
@@ -29,7 +30,8 @@ public:
 class AccountSelectionView : public ui::View,
                              public ui::TableViewDataSource,
                              public ui::TableViewDelegate,
-                             public ui::GestureRecognizerDelegate {
+                             public ui::GestureRecognizerDelegate,
+                             public ui::KeyboardActions {
 public:
     static std::shared_ptr<AccountSelectionView> make(
         const ui::Rect& frame, std::weak_ptr<AppFrame> root, const std::shared_ptr<AccountRecord>& selectedAccount);
@@ -50,6 +52,9 @@ public:
     const std::shared_ptr<AccountRecord>& selectedAccount_() const { return selected_; }
     const std::shared_ptr<ui::TableView>& tableView_() const { return tableView_value_; }
     void closeInAnimation();
+    // Enter is Done; Escape closes the sheet as a tap on the dimmed area does.
+    bool performDefaultAction() override;
+    bool performCancelAction() override;
 
 protected:
     void layoutSubviews() override;

@@ -361,6 +361,24 @@ void AccountTransferView::closeDecimalPad()
     tableView_value_->reloadData();
 }
 
+bool AccountTransferView::performDefaultAction()
+{
+    if (amountDecimalPad_)
+        closeDecimalPad();
+    else
+        doneButtonTapped();
+    return true;
+}
+
+bool AccountTransferView::performCancelAction()
+{
+    if (amountDecimalPad_)
+        closeDecimalPad();
+    else
+        cancelButtonTapped();
+    return true;
+}
+
 void AccountTransferView::insertText(const std::string& text)
 {
     if (amountDecimalPad_)

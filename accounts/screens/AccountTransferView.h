@@ -14,6 +14,7 @@
 #include "platform/base/Status.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/KeyboardActions.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {
@@ -39,7 +40,8 @@ class AccountTransferView : public ui::View,
                             public ui::TableViewDataSource,
                             public ui::TableViewDelegate,
                             public SelectAccountViewDelegate,
-                            public VXDeciBoardViewDelegate {
+                            public VXDeciBoardViewDelegate,
+                            public ui::KeyboardActions {
 public:
     static constexpr const char* kTransferCategory = TransferDraft::kTransferCategory;
 
@@ -90,6 +92,10 @@ public:
     bool canBecomeFirstResponder() const override { return amountDecimalPad_ != nullptr; }
     void insertText(const std::string& text) override;
     bool keyDown(const ui::KeyEvent& event) override;
+    // Enter puts the amount keypad away while it shows, else is Done; Escape puts the keypad away
+    // (keeping the amount), else is Cancel.
+    bool performDefaultAction() override;
+    bool performCancelAction() override;
 
 protected:
     void layoutSubviews() override;

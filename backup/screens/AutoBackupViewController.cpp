@@ -21,7 +21,8 @@ void AutoBackupViewController::fireBackup(std::function<void(bool uploaded)> fin
     };
     using services::ServiceSettings;
     if (ServiceSettings::value(ServiceSettings::Setting::SignInClientId).empty()) {
-        base::log("Automatic backup: no sign-in is configured");
+        // A default install has no sign-in: nothing is wrong, so it is a trace, not a warning.
+        base::trace("Automatic backup: no sign-in is configured");
         done(false);
         return;
     }

@@ -14,6 +14,8 @@
 #include "platform/host/Driver.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
@@ -182,6 +184,68 @@ TEST_F(ThemedControls, AlertsAndActionSheetsReadInEveryTheme)
             ASSERT_TRUE(driver.tap("Cancel").isOk()) << theme;
             driver.pumpUntilIdle();
         }
+    }
+}
+
+// The keyboard's focus ring, read from the drawn pixels: beside a button on the screen's
+// background, on a bar (the text background) and on an alert's card (the popup background), the
+// ring's colour must stand at 3:1 against the colour just outside it, in every theme.
+TEST_F(ThemedControls, FocusRingReadsInEveryTheme)
+{
+    for (const char* theme : kThemes) {
+        applyTheme(theme);
+        auto root = showRoot();
+        const auto current = AppThemeConfig::instance().getTheme();
+        auto bar = std::make_shared<ui::View>(ui::Rect { { 0, 100 }, { 375, 80 } });
+        bar->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+        root->view()->addSubview(bar);
+        auto onScreen = ui::Button::buttonWithType(ui::ButtonType::System);
+        onScreen->setTitle("Screen");
+        onScreen->setFrame({ { 40, 30 }, { 120, 40 } });
+        root->view()->addSubview(onScreen);
+        auto onBar = ui::Button::buttonWithType(ui::ButtonType::System);
+        onBar->setTitle("Bar");
+        onBar->setFrame({ { 40, 20 }, { 120, 40 } });
+        bar->addSubview(onBar);
+        driver.pumpUntilIdle();
+
+        std::string faults;
+        auto measure = [&](const char* where) {
+            auto* focused = ui::KeyboardFocus::focusedView();
+            ASSERT_TRUE(focused) << theme << ", " << where;
+            auto ring = ui::KeyboardFocus::ringRect(*focused);
+            auto picture = driver.render();
+            auto drawn = picture.colorAt({ ring.minX() - 1, ring.midY() });
+            auto outside = picture.colorAt({ ring.minX() - 5, ring.midY() });
+            if (contrastRatio(drawn, outside) < kMinimumRingContrast)
+                faults += std::string(where) + " " + drawn.hexString() + " on " + outside.hexString() + "; ";
+        };
+        driver.pressKey(ui::Key::Tab);
+        measure("screen");
+        driver.pressKey(ui::Key::Tab);
+        measure("bar");
+
+        auto alert = ui::AlertController::alertControllerWithTitle("Keys", "", ui::AlertControllerStyle::Alert);
+        alert->addAction(ui::AlertAction::actionWithTitle("Keep", ui::AlertActionStyle::Default));
+        alert->addAction(ui::AlertAction::actionWithTitle("Cancel", ui::AlertActionStyle::Cancel));
+        alert->show(false);
+        driver.pumpUntilIdle();
+        driver.pressKey(ui::Key::Tab);
+        // The top of the ring of a button lies on the card, above the button.
+        auto* focused = ui::KeyboardFocus::focusedView();
+        ASSERT_TRUE(focused) << theme;
+        auto ring = ui::KeyboardFocus::ringRect(*focused);
+        auto picture = driver.render();
+        auto drawn = picture.colorAt({ ring.midX(), ring.minY() - 1 });
+        auto card = current->bg_color_set_.popup_bg_color_;
+        if (contrastRatio(drawn, card) < kMinimumRingContrast)
+            faults += "alert " + drawn.hexString() + " on " + card.hexString() + "; ";
+        EXPECT_EQ(faults, "") << theme;
+        if (std::string(theme) == "Tallibo Dark") {
+            EXPECT_TRUE(driver.snapshot("focus_ring_alert_dark.png").isOk());
+        }
+        driver.pressKey(ui::Key::Escape);
+        driver.pumpUntilIdle();
     }
 }
 

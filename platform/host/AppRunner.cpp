@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/gfx/FontWarmUp.h"
+#include "platform/host/CommandLine.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/host/SingleInstance.h"
 #include "platform/host/Window.h"
@@ -31,6 +32,14 @@ void AppRunner::handOver(const LaunchRequest& request, Window* window)
 int AppRunner::run(
     int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate, const Options& options)
 {
+    // --help, --version and bad arguments are answered before the display or the store is touched.
+    std::string printed;
+    std::string refused;
+    if (int status = CommandLine::parse(argc, argv).answer(printed, refused); status >= 0) {
+        std::fputs(printed.c_str(), stdout);
+        std::fputs(refused.c_str(), stderr);
+        return status;
+    }
     auto request = LaunchRequest::fromArguments(argc, argv);
     // Declared before the instance, so the listener stops before the window goes.
     std::unique_ptr<Window> window;

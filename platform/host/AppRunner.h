@@ -15,6 +15,8 @@ class LaunchRequest;
 class Window;
 
 // The desktop main loop of an app built on the toolkit:
+// 0. answers --help and --version, and refuses unknown options and bad values with status 2
+//    (CommandLine), before anything else;
 // 1. reads the program's LaunchRequest (--open FILE, tallibo://..., --shortcut TYPE);
 // 2. hands it to an instance that runs already (SingleInstance) and ends, or says why it cannot
 //    and ends with status 1, or else

@@ -311,10 +311,13 @@ void Driver::swipeAt(ui::Point point, ui::SwipeDirection direction)
 base::Status Driver::typeText(std::string_view text)
 {
     auto* key = ui::Screen::main().keyWindow();
-    if (!key || !key->firstResponder())
-        return base::Status::error("Nothing to type " + inQuotes(text) + " into: no first responder");
-    deliver(TextEvent { std::string(text) });
-    return base::Status::ok();
+    bool hadResponder = key && key->firstResponder();
+    bool taken = InputRouter::deliver(TextEvent { std::string(text) });
+    pumpUntilIdle();
+    if (taken)
+        return base::Status::ok();
+    return base::Status::error("Nothing to type " + inQuotes(text)
+        + " into: " + (hadResponder ? "the first responder takes no typed text" : "no first responder"));
 }
 
 void Driver::pressKey(ui::Key key, bool shift, bool control)

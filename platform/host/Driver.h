@@ -72,7 +72,8 @@ public:
     [[nodiscard]] base::Status swipeView(const std::shared_ptr<ui::View>& view, ui::SwipeDirection direction);
     void swipeAt(ui::Point point, ui::SwipeDirection direction);
 
-    // Keyboard: text and keys go to the key window's first responder. typeText fails when there is none.
+    // Keyboard: text and keys go where a user's would (host::InputRouter): typeText fails when
+    // nothing took the text (no first responder, and no screen that types without one).
     [[nodiscard]] base::Status typeText(std::string_view text);
     void pressKey(ui::Key key, bool shift = false, bool control = false);
     // Ctrl with a letter or digit: pressShortcut('c') copies.

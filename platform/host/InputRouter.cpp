@@ -1,7 +1,8 @@
 #include "platform/host/InputRouter.h"
 
 #include "platform/ui/EventDispatcher.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/KeyboardRouter.h"
 
 namespace host {
 
@@ -15,6 +16,7 @@ namespace {
             // A lost button release (the pointer grabbed elsewhere) must not leave a finger down.
             if (ui::EventDispatcher::isTouching())
                 ui::EventDispatcher::cancelAllTouches();
+            ui::KeyboardFocus::pointerPressed(point);
             ui::EventDispatcher::touch(ui::TouchPhase::Began, point);
             return ui::EventDispatcher::isTouching();
         case PointerPhase::Move:
@@ -31,19 +33,6 @@ namespace {
         return false;
     }
 
-    bool deliverKey(const ui::KeyEvent& event)
-    {
-        if (ui::EventDispatcher::keyDown(event))
-            return true;
-        bool plainBackspace = event.key == ui::Key::Backspace && !event.control && !event.alt;
-        if (plainBackspace)
-            return ui::EventDispatcher::deleteBackward();
-        // Escape and Alt+Left go back, as on the desktop, when nothing focused took them.
-        bool plainEscape = event.key == ui::Key::Escape && !event.control && !event.alt && !event.shift;
-        bool altLeft = event.key == ui::Key::Left && event.alt && !event.control && !event.shift;
-        return (plainEscape || altLeft) && ui::NavigationController::goBackInKeyWindow();
-    }
-
 } // namespace
 
 bool InputRouter::deliver(const InputEvent& event)
@@ -53,9 +42,9 @@ bool InputRouter::deliver(const InputEvent& event)
     if (auto* wheel = std::get_if<WheelEvent>(&event))
         return ui::EventDispatcher::scrollWheel({ wheel->x, wheel->y }, wheel->dx, wheel->dy);
     if (auto* key = std::get_if<ui::KeyEvent>(&event))
-        return deliverKey(*key);
+        return ui::KeyboardRouter::deliverKey(*key);
     if (auto* text = std::get_if<TextEvent>(&event))
-        return !text->text.empty() && ui::EventDispatcher::insertText(text->text);
+        return ui::KeyboardRouter::deliverText(text->text);
     return false;
 }
 

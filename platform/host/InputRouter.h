@@ -9,10 +9,9 @@ namespace host {
 // - the pointer is one finger: down begins a touch, moves and up continue the touch in progress
 //   (a move or up with no touch in progress is dropped);
 // - the wheel scrolls the innermost view under the pointer;
-// - keys go to the first responder's keyDown; Backspace that nobody handles as a key becomes
-//   deleteBackward(), so plain text views only need the text-input hooks; Escape and Alt+Left that
-//   nobody handles go back (ui::NavigationController::goBackInKeyWindow);
-// - text goes to the first responder's insertText.
+// - a press of the pointer also moves the keyboard's focus to what it presses (ui::KeyboardFocus);
+// - keys and text go through ui::KeyboardRouter: the app's shortcuts, the focus chain, the first
+//   responder, then the front screen's Enter and Escape and the arrows of its lists and pickers.
 // Main thread only.
 class InputRouter {
 public:

@@ -314,8 +314,9 @@ void Window::redrawIfNeeded()
 
 void Window::updateTextInput()
 {
-    auto* key = ui::Screen::main().keyWindow();
-    bool wanted = key && key->firstResponder();
+    // Typed text is taken with or without a first responder: a form types digits into its amount
+    // and a list into its search field (ui::KeyboardRouter).
+    bool wanted = ui::Screen::main().keyWindow() != nullptr;
     if (wanted == textInputActive_)
         return;
     textInputActive_ = wanted;

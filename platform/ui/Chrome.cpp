@@ -58,11 +58,11 @@ void drawChevron(gfx::Context& context, const Rect& rect, Color color, ChevronDi
     context.strokePath(path, color, style);
 }
 
-void drawFocusRing(gfx::Context& context, const Rect& rect, double cornerRadius, Color tint)
+void drawFocusRing(gfx::Context& context, const Rect& rect, double cornerRadius, Color tint, double opacity)
 {
     gfx::StrokeStyle style;
     style.lineWidth = 2;
-    context.strokePath(gfx::Path::roundedRect(rect.insetBy(-1, -1), cornerRadius + 1), tint.withAlpha(0.6), style);
+    context.strokePath(gfx::Path::roundedRect(rect.insetBy(-1, -1), cornerRadius + 1), tint.withAlpha(opacity), style);
 }
 
 void drawBorder(gfx::Context& context, const Rect& rect, Color color, double cornerRadius, double width)

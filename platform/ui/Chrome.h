@@ -31,8 +31,10 @@ namespace chrome {
     void drawVerticalSeparator(gfx::Context& context, const Rect& rect, Color color = kSeparatorColor);
     // An open chevron centred in `rect`, its stroke scaled to the rect's size.
     void drawChevron(gfx::Context& context, const Rect& rect, Color color, ChevronDirection direction);
-    // A 2-point ring just outside `rect`, drawn around the control that has the keyboard.
-    void drawFocusRing(gfx::Context& context, const Rect& rect, double cornerRadius, Color tint);
+    // A 2-point ring just outside `rect`, drawn around the control that has the keyboard: a soft
+    // one in the tint (a field being edited), or at full strength (`opacity` 1) where it must read
+    // at 3:1 on its background (the keyboard's focus).
+    void drawFocusRing(gfx::Context& context, const Rect& rect, double cornerRadius, Color tint, double opacity = 0.6);
     // A rounded rect outline: the bezel and line border styles of text fields.
     void drawBorder(gfx::Context& context, const Rect& rect, Color color, double cornerRadius, double width = 1);
     // A filled circle with a cross cut out: the clear button of text fields.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <typeinfo>
@@ -35,6 +36,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/gfx/FontWarmUp.h"
 #include "platform/host/Driver.h"
@@ -734,6 +736,22 @@ TEST_F(StartUpTest, AHomeThatCannotBeWrittenIsReportedAtStart)
     EXPECT_FALSE(driver->find("Changes Cannot Be Saved"));
     shutDown();
     std::filesystem::remove(settings);
+}
+
+// A default install has no newsletter key and no backup sign-in: nothing is wrong, so a start
+// without tracing writes neither to the log (nor to standard error, which gets the same lines).
+TEST_F(StartUpTest, ADefaultInstallStartsWithoutWarningsOfWhatIsNotConfigured)
+{
+    base::Log::setTracing(false);
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    shutDown();
+    base::Log::setTracing(true);
+
+    std::ifstream in(base::Paths::logs() / std::string(base::Log::fileName()));
+    std::string log { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    for (const char* line : { "No newsletter API key is configured", "Automatic backup: no sign-in is configured" })
+        EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST(AudioPlayer, EachSoundReplacesTheLastAndEveryFileShips)

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/ui/KeyboardRouter.h"
 #include "platform/ui/View.h"
 
 namespace history::detail {
@@ -10,7 +11,9 @@ namespace history::detail {
 // its own layout pass it runs `onLayout`, given by the screen in loadView(). Made with
 // TakesKeys::Yes it may become the first responder, so that the screen's keyboard shortcuts reach
 // its controller (the next responder) while no field is being edited. Main thread only.
-class LayoutHostView : public ui::View {
+// It hears shortcuts only (TakesNoTypedText): typing goes where the keyboard's router sends it,
+// the screen's search field.
+class LayoutHostView : public ui::View, public ui::TakesNoTypedText {
 public:
     enum class TakesKeys { No, Yes };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/host/detail/XVisibility.h"
+#include "platform/ui/KeyCommands.h"
 
 namespace host::detail {
 
@@ -60,8 +61,8 @@ namespace {
         }
     }
 
-    // Editing keys with their modifiers, and letters or digits held with Ctrl (or the command key)
-    // as shortcuts. Plain characters come as SDL_TEXTINPUT instead, so their key presses are dropped.
+    // Editing keys and F1 with their modifiers, and letters, digits or the slash held with Ctrl (or
+    // the command key) as shortcuts. Plain characters come as SDL_TEXTINPUT instead, so their key presses are dropped.
     std::optional<InputEvent> key(const SDL_KeyboardEvent& event)
     {
         Uint16 modifiers = event.keysym.mod;
@@ -73,11 +74,20 @@ namespace {
             key.key = *editing;
             return key;
         }
+        if (event.keysym.sym == SDLK_F1) {
+            key.key = ui::Key::Character;
+            key.character = ui::kF1Character;
+            return key;
+        }
         bool isLetter = event.keysym.sym >= SDLK_a && event.keysym.sym <= SDLK_z;
         bool isDigit = event.keysym.sym >= SDLK_0 && event.keysym.sym <= SDLK_9;
-        if (key.control && (isLetter || isDigit)) {
+        // Ctrl+/ and Ctrl+? (Shift and the same key on most layouts) ask for the key list.
+        bool isSlash = event.keysym.sym == SDLK_SLASH || event.keysym.sym == SDLK_QUESTION;
+        if (key.control && (isLetter || isDigit || isSlash)) {
+            if (event.keysym.sym == SDLK_QUESTION)
+                key.shift = true;
             key.key = ui::Key::Character;
-            key.character = char32_t(event.keysym.sym);
+            key.character = isSlash ? U'/' : char32_t(event.keysym.sym);
             return key;
         }
         return std::nullopt;

@@ -4,7 +4,9 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/EventDispatcher.h"
+#include "platform/ui/KeyCommands.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -16,6 +18,8 @@ const bool kRegistered = base::testing::addPerTestSetUp([] {
     ui::Animator::setInstant(true);
     ui::Appearance::reset();
     ui::Keyboard::reset();
+    ui::KeyboardFocus::reset();
+    ui::KeyCommands::reset();
 });
 
 } // namespace

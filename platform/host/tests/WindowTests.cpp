@@ -230,20 +230,23 @@ TEST_F(HostWindowTest, LosingFocusEndsATouchInProgress)
     EXPECT_EQ(taps, 0) << "a release after the focus went away is no tap";
 }
 
-TEST_F(HostWindowTest, TextInputRunsWhileSomethingIsFirstResponder)
+// Typed text is taken without a first responder too (a form types digits into its amount, a list
+// into its search field), so text input runs while a window of the app is key, and only then.
+TEST_F(HostWindowTest, TextInputRunsWhileAWindowIsKey)
 {
     auto target = std::make_shared<TextTarget>(ui::Rect(20, 100, 200, 40));
     content->addSubview(target);
     ASSERT_TRUE(window->processPendingEvents());
-    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "with no first responder";
 
     ASSERT_TRUE(target->becomeFirstResponder());
     ASSERT_TRUE(window->processPendingEvents());
     EXPECT_TRUE(SDL_IsTextInputActive());
 
     ASSERT_TRUE(target->resignFirstResponder());
+    content->setHidden(true);
     ASSERT_TRUE(window->processPendingEvents());
-    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "with no key window";
 }
 
 TEST_F(HostWindowTest, WorkAddedFromAnotherThreadWakesTheLoop)

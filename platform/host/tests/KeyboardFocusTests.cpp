@@ -1,0 +1,535 @@
+// The keyboard on each kind of screen (form, alert, sheet, list, picker), driven through the same
+// input path as the window: the focus chain in reading order, the ring drawn around the focused
+// control, and where Enter and Escape go.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Calendar.h"
+#include "platform/host/Driver.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/KeyCommands.h"
+#include "platform/ui/KeyboardActions.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+// A named namespace around the tests too: the host tests build as one unity file.
+namespace keyboardfocustest {
+
+using Log = std::shared_ptr<std::vector<std::string>>;
+
+// An unmistakable ring colour, so the test can find the ring's pixels.
+constexpr ui::Color kRingColor = ui::Color::fromRGBA8(255, 0, 200);
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const auto& part : parts)
+        text += (text.empty() ? "" : " | ") + part;
+    return text;
+}
+
+std::string nameOf(const ui::View* view)
+{
+    if (!view)
+        return "(none)";
+    return view->accessibilityIdentifier().empty() ? view->accessibilityLabel() : view->accessibilityIdentifier();
+}
+
+std::string chainOf(ui::Window& window)
+{
+    std::vector<std::string> names;
+    for (auto* stop : ui::KeyboardFocus::chain(window))
+        names.push_back(nameOf(stop));
+    return joined(names);
+}
+
+std::shared_ptr<ui::Button> button(const std::string& title, ui::Rect frame, Log log)
+{
+    auto made = ui::Button::buttonWithType(ui::ButtonType::System);
+    made->setTitle(title);
+    made->setFrame(frame);
+    made->setAccessibilityIdentifier(title);
+    made->addAction([log, title](ui::Control&) { log->push_back(title); }, ui::ControlEvents::TouchUpInside);
+    return made;
+}
+
+std::shared_ptr<ui::TextField> field(const std::string& name, ui::Rect frame)
+{
+    auto made = std::make_shared<ui::TextField>(frame);
+    made->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    made->setPlaceholder(name);
+    made->setAccessibilityIdentifier(name);
+    return made;
+}
+
+// A screen that declares what Enter and Escape do: Enter presses its Done, Escape logs "cancel".
+class ScreenController : public ui::ViewController, public ui::KeyboardActions {
+public:
+    ScreenController(Log log, std::function<void(ScreenController&, ui::View&)> build)
+        : log_(std::move(log))
+        , build_(std::move(build))
+    {
+    }
+    void viewDidLoad() override
+    {
+        view()->setBackgroundColor(ui::Color::white());
+        build_(*this, *view());
+    }
+    bool performDefaultAction() override
+    {
+        if (!done)
+            return false;
+        done->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+        return true;
+    }
+    bool performCancelAction() override
+    {
+        log_->push_back("cancel");
+        return true;
+    }
+
+    std::shared_ptr<ui::Button> done;
+
+private:
+    Log log_;
+    std::function<void(ScreenController&, ui::View&)> build_;
+};
+
+// The form: added out of reading order on purpose; a row of two buttons, one line of a switch
+// and a segmented control, and Done at the bottom.
+void buildForm(ScreenController& screen, ui::View& view, Log log)
+{
+    screen.done = button("Done", { 20, 500, 335, 44 }, log);
+    view.addSubview(screen.done);
+    auto kind = ui::SegmentedControl::withTitles({ "Expense", "Income" });
+    kind->setFrame({ 200, 300, 150, 32 });
+    kind->setAccessibilityIdentifier("Kind");
+    view.addSubview(kind);
+    auto repeat = std::make_shared<ui::Switch>(ui::Rect(20, 300, 51, 31));
+    repeat->setAccessibilityIdentifier("Repeat");
+    view.addSubview(repeat);
+    view.addSubview(field("Amount", { 20, 160, 335, 36 }));
+    view.addSubview(field("Name", { 20, 100, 335, 36 }));
+    auto disabled = button("Disabled", { 20, 400, 335, 44 }, log);
+    disabled->setEnabled(false);
+    view.addSubview(disabled);
+}
+
+class FruitList : public ui::TableViewDataSource, public ui::TableViewDelegate, public ui::SearchBarDelegate {
+public:
+    explicit FruitList(Log log)
+        : log_(std::move(log))
+    {
+    }
+    int numberOfRowsInSection(ui::TableView&, int) override { return int(shown_.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& row) override
+    {
+        auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "fruit");
+        cell->textLabel().setText(shown_[std::size_t(row.row)]);
+        return cell;
+    }
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& row) override
+    {
+        log_->push_back("picked " + shown_[std::size_t(row.row)]);
+    }
+    void searchBarTextDidChange(ui::SearchBar&, const std::string& text) override
+    {
+        log_->push_back("search [" + text + "]");
+        shown_.clear();
+        for (const auto& fruit : all_) {
+            if (fruit.find(text) != std::string::npos)
+                shown_.push_back(fruit);
+        }
+        if (table)
+            table->reloadData();
+    }
+
+    std::shared_ptr<ui::TableView> table;
+
+private:
+    Log log_;
+    std::vector<std::string> all_ { "apple", "banana", "cherry" };
+    std::vector<std::string> shown_ = all_;
+};
+
+void buildList(ScreenController& screen, ui::View& view, Log log, std::shared_ptr<FruitList> fruits)
+{
+    auto bar = std::make_shared<ui::SearchBar>(ui::Rect(0, 20, 375, 56));
+    bar->searchTextField().setAccessibilityIdentifier("Search");
+    bar->setDelegate(fruits);
+    view.addSubview(bar);
+    auto table = std::make_shared<ui::TableView>(ui::Rect(0, 76, 375, 400));
+    table->setAccessibilityIdentifier("Fruits");
+    table->setDataSource(fruits);
+    table->setDelegate(fruits);
+    fruits->table = table;
+    view.addSubview(table);
+    (void)screen;
+    (void)log;
+}
+
+class Wheel : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    explicit Wheel(Log log)
+        : log_(std::move(log))
+    {
+    }
+    int numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+    int pickerViewNumberOfRowsInComponent(ui::PickerView&, int) override { return 20; }
+    std::optional<std::string> pickerViewTitleForRow(ui::PickerView&, int row, int) override
+    {
+        return "every " + std::to_string(row + 1);
+    }
+    void pickerViewDidSelectRow(ui::PickerView&, int row, int) override
+    {
+        log_->push_back("wheel " + std::to_string(row));
+    }
+
+private:
+    Log log_;
+};
+
+base::Date noonOf(int year, int month, int day)
+{
+    base::DateComponents parts;
+    parts.year = year;
+    parts.month = month;
+    parts.day = day;
+    parts.hour = 12;
+    return base::Calendar().date(parts);
+}
+
+std::string dayOf(base::Date date)
+{
+    auto parts = base::Calendar().components(date);
+    return std::to_string(parts.year) + "-" + std::to_string(parts.month) + "-" + std::to_string(parts.day);
+}
+
+void buildPickers(ScreenController& screen, ui::View& view, Log log, std::shared_ptr<Wheel> wheel)
+{
+    auto date = std::make_shared<ui::DatePicker>(ui::Rect(0, 80, 375, 216));
+    date->setDatePickerMode(ui::DatePickerMode::Date);
+    date->setDate(noonOf(2026, 1, 31));
+    date->setAccessibilityIdentifier("Date");
+    date->addAction(
+        [log](ui::Control& sender) { log->push_back("date " + dayOf(static_cast<ui::DatePicker&>(sender).date())); },
+        ui::ControlEvents::ValueChanged);
+    view.addSubview(date);
+    auto picker = std::make_shared<ui::PickerView>(ui::Rect(0, 320, 375, 216));
+    picker->setAccessibilityIdentifier("Repeat");
+    picker->setDataSource(wheel);
+    picker->setDelegate(wheel);
+    picker->reloadAllComponents();
+    view.addSubview(picker);
+    screen.done = button("Done", { 20, 560, 335, 44 }, log);
+    view.addSubview(screen.done);
+}
+
+// One screen on the key window, with what its case expects of the keyboard.
+struct Shown {
+    std::shared_ptr<ui::Window> window; // the key window the keys go to
+    std::vector<std::shared_ptr<void>> keep; // controllers and data sources the screen uses
+};
+
+struct Case {
+    const char* kind;
+    std::function<Shown(host::Driver&, Log)> show;
+    const char* chain; // the focus chain, in reading order
+    const char* afterEnter; // the log after Enter
+    const char* afterEscape; // the log after Escape (on a fresh screen)
+};
+
+std::shared_ptr<ui::Window> showController(host::Driver& driver, std::shared_ptr<ui::ViewController> controller)
+{
+    auto window = std::make_shared<ui::Window>();
+    ui::setRootViewController(*window, controller);
+    window->makeKeyAndVisible();
+    driver.pumpUntilIdle();
+    return window;
+}
+
+Shown showForm(host::Driver& driver, Log log)
+{
+    auto form
+        = std::make_shared<ScreenController>(log, [log](auto& screen, auto& view) { buildForm(screen, view, log); });
+    return { showController(driver, form), { form } };
+}
+
+const std::vector<Case> kCases {
+    { "form", showForm, "Name | Amount | Repeat | Kind | Done", "Done", "cancel" },
+    { "alert",
+        [](host::Driver& driver, Log log) {
+            auto shown = showForm(driver, log);
+            auto alert = ui::AlertController::alertControllerWithTitle(
+                "Discard this transaction?", "", ui::AlertControllerStyle::Alert);
+            alert->addAction(ui::AlertAction::actionWithTitle(
+                "Discard", ui::AlertActionStyle::Destructive, [log](auto&) { log->push_back("discarded"); }));
+            alert->addAction(ui::AlertAction::actionWithTitle(
+                "Keep Editing", ui::AlertActionStyle::Cancel, [log](auto&) { log->push_back("kept"); }));
+            alert->show(false);
+            driver.pumpUntilIdle();
+            shown.keep.push_back(alert);
+            auto* key = ui::Screen::main().keyWindow();
+            return Shown { std::static_pointer_cast<ui::Window>(key->sharedView()), shown.keep };
+        },
+        "Keep Editing | Discard", "discarded", "kept" },
+    { "sheet",
+        [](host::Driver& driver, Log log) {
+            auto shown = showForm(driver, log);
+            auto sheet = std::make_shared<ScreenController>(log, [log](auto& screen, auto& view) {
+                view.addSubview(field("Note", { 20, 40, 400, 36 }));
+                view.addSubview(button("Close", { 20, 100, 100, 44 }, log));
+                screen.done = button("Save", { 300, 100, 100, 44 }, log);
+                view.addSubview(screen.done);
+            });
+            sheet->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
+            auto* form = static_cast<ui::ViewController*>(shown.window->rootViewController());
+            form->presentViewController(sheet, false);
+            driver.pumpUntilIdle();
+            shown.keep.push_back(sheet);
+            return shown;
+        },
+        // Nothing of the form behind the sheet's card.
+        "Note | Close | Save", "Save", "cancel" },
+    { "list",
+        [](host::Driver& driver, Log log) {
+            auto fruits = std::make_shared<FruitList>(log);
+            auto list = std::make_shared<ScreenController>(
+                log, [log, fruits](auto& screen, auto& view) { buildList(screen, view, log, fruits); });
+            auto window = showController(driver, list);
+            // A row selected by the arrows, for Enter to open.
+            driver.pressKey(ui::Key::Down);
+            driver.pressKey(ui::Key::Down);
+            return Shown { window, { list, fruits } };
+        },
+        "Search | Fruits", "picked banana", "cancel" },
+    { "picker",
+        [](host::Driver& driver, Log log) {
+            auto wheel = std::make_shared<Wheel>(log);
+            auto pickers = std::make_shared<ScreenController>(
+                log, [log, wheel](auto& screen, auto& view) { buildPickers(screen, view, log, wheel); });
+            return Shown { showController(driver, pickers), { pickers, wheel } };
+        },
+        "Date | Repeat | Done", "Done", "cancel" },
+};
+
+// Whether the ring's colour shows just outside the left edge of `rect` (window points) in the
+// rendered screen.
+bool ringShowsLeftOf(host::Driver& driver, ui::Rect rect)
+{
+    auto picture = driver.render();
+    auto seen = picture.colorAt({ rect.minX() - 1, rect.midY() });
+    return seen.hexString() == kRingColor.hexString();
+}
+
+TEST(KeyboardFocus, EachKindOfScreenHasItsChainRingEnterAndEscape)
+{
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.kind);
+        ui::Screen::main().reset();
+        host::Driver driver(std::string_view(c.kind) == "sheet" ? "iPad" : "iPhone 6");
+        ui::KeyboardFocus::setRingColor(kRingColor);
+        auto log = std::make_shared<std::vector<std::string>>();
+        auto shown = c.show(driver, log);
+        ASSERT_TRUE(shown.window);
+        EXPECT_EQ(chainOf(*shown.window), c.chain);
+
+        // Tab visits the chain in order and wraps round; Shift+Tab goes back.
+        std::vector<std::string> visited;
+        auto stops = ui::KeyboardFocus::chain(*shown.window);
+        for (std::size_t i = 0; i <= stops.size(); ++i) {
+            driver.pressKey(ui::Key::Tab);
+            visited.push_back(nameOf(ui::KeyboardFocus::focusedView()));
+        }
+        auto expected = std::string(c.chain) + " | " + nameOf(stops.front());
+        EXPECT_EQ(joined(visited), expected);
+        driver.pressKey(ui::Key::Tab, true);
+        EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), nameOf(stops.back())) << "Shift+Tab from the first stop";
+
+        // The ring shows around the focused stop; a click moves the focus and hides it.
+        ASSERT_TRUE(ui::KeyboardFocus::isRingShown());
+        auto* focused = ui::KeyboardFocus::focusedView();
+        auto rect = ui::KeyboardFocus::ringRect(*focused);
+        EXPECT_TRUE(ringShowsLeftOf(driver, rect)) << "no ring around " << nameOf(focused);
+
+        log->clear();
+        driver.pressKey(ui::Key::Return);
+        EXPECT_EQ(joined(*log), c.afterEnter) << "Enter";
+
+        ui::Screen::main().reset();
+        ui::KeyboardFocus::reset();
+        log->clear();
+        auto again = c.show(driver, log);
+        log->clear();
+        driver.pressKey(ui::Key::Escape);
+        EXPECT_EQ(joined(*log), c.afterEscape) << "Escape";
+    }
+}
+
+TEST(KeyboardFocus, TextInputsTakeTheKeyboardAndOtherControlsTakeItFromThem)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto shown = showForm(driver, log);
+    auto stops = ui::KeyboardFocus::chain(*shown.window);
+    auto* name = dynamic_cast<ui::TextField*>(stops[0]);
+    ASSERT_TRUE(name);
+
+    driver.pressKey(ui::Key::Tab);
+    EXPECT_TRUE(name->isFirstResponder());
+    ASSERT_TRUE(driver.typeText("Rent"));
+    EXPECT_EQ(name->text(), "Rent");
+    // Tab to Amount, then to the switch: typing no longer reaches the name.
+    driver.pressKey(ui::Key::Tab);
+    driver.pressKey(ui::Key::Tab);
+    EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Repeat");
+    EXPECT_FALSE(name->isFirstResponder());
+    auto* repeat = dynamic_cast<ui::Switch*>(stops[2]);
+    ASSERT_TRUE(repeat);
+    ASSERT_TRUE(driver.typeText(" ")) << "Space toggles the focused switch";
+    EXPECT_TRUE(repeat->isOn());
+    EXPECT_EQ(name->text(), "Rent");
+
+    // Left and Right change the focused segmented control as a tap on a segment does.
+    driver.pressKey(ui::Key::Tab);
+    auto* kind = dynamic_cast<ui::SegmentedControl*>(stops[3]);
+    ASSERT_TRUE(kind);
+    kind->setSelectedSegmentIndex(0);
+    int changes = 0;
+    kind->addAction([&](ui::Control&) { ++changes; }, ui::ControlEvents::ValueChanged);
+    driver.pressKey(ui::Key::Right);
+    EXPECT_EQ(kind->selectedSegmentIndex(), 1);
+    EXPECT_EQ(changes, 1);
+
+    // A click on a field focuses it without the ring; Space on a focused button presses it.
+    ASSERT_TRUE(driver.tapId("Amount"));
+    EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Amount");
+    EXPECT_FALSE(ui::KeyboardFocus::isRingShown());
+    driver.pressKey(ui::Key::Tab, true);
+    driver.pressKey(ui::Key::Tab, true); // from Amount back over Name to Done
+    EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Done");
+    log->clear();
+    ASSERT_TRUE(driver.typeText(" "));
+    EXPECT_EQ(joined(*log), "Done");
+}
+
+TEST(KeyboardFocus, ListsTakeArrowsTypingGoesToTheSearchAndOneResultIsPickedByEnter)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto fruits = std::make_shared<FruitList>(log);
+    auto list = std::make_shared<ScreenController>(
+        log, [log, fruits](auto& screen, auto& view) { buildList(screen, view, log, fruits); });
+    auto window = showController(driver, list);
+
+    // Up and Down move a visible selection without opening anything; End and Home scroll.
+    driver.pressKey(ui::Key::Down);
+    driver.pressKey(ui::Key::Down);
+    driver.pressKey(ui::Key::Down);
+    driver.pressKey(ui::Key::Down);
+    driver.pressKey(ui::Key::Up);
+    ASSERT_TRUE(fruits->table->indexPathForSelectedRow());
+    EXPECT_EQ(fruits->table->indexPathForSelectedRow()->row, 1);
+    EXPECT_TRUE(log->empty()) << joined(*log);
+
+    // Typing with no field being edited goes to the search; Enter with the one row left picks it.
+    ASSERT_TRUE(driver.typeText("c"));
+    ASSERT_TRUE(driver.typeText("h"));
+    EXPECT_EQ(fruits->table->numberOfRowsInSection(0), 1);
+    EXPECT_TRUE(dynamic_cast<ui::TextField*>(window->firstResponder())) << "the search field has the keyboard";
+    driver.pressKey(ui::Key::Return);
+    EXPECT_EQ(joined(*log), "search [c] | search [ch] | picked cherry");
+
+    // Escape in the search clears it and leaves the field; the screen's cancel is not taken.
+    log->clear();
+    driver.pressKey(ui::Key::Escape);
+    EXPECT_EQ(window->firstResponder(), nullptr);
+    ASSERT_TRUE(driver.tapId("Search"));
+    ASSERT_TRUE(driver.typeText("a"));
+    ASSERT_TRUE(driver.typeText("n"));
+    driver.pressKey(ui::Key::Escape);
+    EXPECT_EQ(joined(*log), "search [] | search [a] | search [an] | search []");
+    EXPECT_EQ(window->firstResponder(), nullptr);
+}
+
+TEST(KeyboardFocus, PickersStepByLinesAndPages)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto wheel = std::make_shared<Wheel>(log);
+    auto pickers = std::make_shared<ScreenController>(
+        log, [log, wheel](auto& screen, auto& view) { buildPickers(screen, view, log, wheel); });
+    showController(driver, pickers);
+
+    // With nothing focused the arrows step the screen's first picker: the date, a day a line and
+    // a month a page (31 January and a month on is the last of February).
+    driver.pressKey(ui::Key::Down);
+    driver.pressKey(ui::Key::PageDown);
+    driver.pressKey(ui::Key::Up);
+    driver.pressKey(ui::Key::PageUp);
+    EXPECT_EQ(joined(*log), "date 2026-2-1 | date 2026-3-1 | date 2026-2-28 | date 2026-1-28");
+
+    // The focused wheel turns as the mouse wheel turns it: a row a line, five a page (each row on
+    // the way told), and never past its ends.
+    log->clear();
+    driver.pressKey(ui::Key::Tab);
+    driver.pressKey(ui::Key::Tab);
+    ASSERT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Repeat");
+    driver.pressKey(ui::Key::Down);
+    driver.pressKey(ui::Key::PageDown);
+    driver.pressKey(ui::Key::Up);
+    driver.pressKey(ui::Key::PageUp);
+    driver.pressKey(ui::Key::PageUp);
+    driver.pressKey(ui::Key::Up);
+    EXPECT_EQ(joined(*log),
+        "wheel 1 | wheel 2 | wheel 3 | wheel 4 | wheel 5 | wheel 6 | wheel 5 | wheel 4 | wheel 3 | wheel 2 | wheel 1 | "
+        "wheel 0");
+}
+
+TEST(KeyboardFocus, NothingButTheFirstResponderAndLockShortcutsActUnderAnAppLock)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto shown = showForm(driver, log);
+    ui::KeyCommands::add(
+        { { ui::Key::Character, U'n', false, true, false }, "Ctrl+N", "New", [log] { log->push_back("new"); } });
+    ui::KeyCommands::add({ { ui::Key::Character, U'q', false, true, false }, "Ctrl+Q", "Quit",
+        [log] { log->push_back("quit"); }, true });
+
+    auto lock = std::make_shared<ui::Window>();
+    lock->setWindowLevel(ui::kWindowLevelShield);
+    lock->setBackgroundColor(ui::Color::black());
+    lock->makeKeyAndVisible();
+    driver.pumpUntilIdle();
+    driver.pressKey(ui::Key::Escape);
+    driver.pressKey(ui::Key::Return);
+    driver.pressShortcut(U'n');
+    EXPECT_FALSE(driver.typeText("5"));
+    EXPECT_FALSE(lock->isHidden()) << "Escape took the lock away";
+    EXPECT_EQ(ui::Screen::main().keyWindow(), lock.get());
+    driver.pressShortcut(U'q');
+    EXPECT_EQ(joined(*log), "quit");
+
+    lock->setHidden(true);
+    driver.pumpUntilIdle();
+    driver.pressShortcut(U'n');
+    EXPECT_EQ(joined(*log), "quit | new");
+}
+
+} // namespace keyboardfocustest

@@ -1,0 +1,276 @@
+// The README's table of keys against the app: every key it lists is pressed on the headless app
+// where it should act, and the test fails when a listed key does nothing there, or when the table
+// lists a key this test has no check for.
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "entry/AmountView.h"
+#include "entry/IncExpTransactionViewController.h"
+#include "entry/VXDateSelectionView.h"
+#include "platform/base/Paths.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/host/InputRouter.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/KeyCommands.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "shell/tests/ShellLaunchFixture.h"
+
+namespace {
+
+// The first cells of the rows of the README's "Keys" table.
+std::vector<std::string> readmeKeys()
+{
+    std::ifstream file(base::Paths::resources() / ".." / "README.md");
+    std::vector<std::string> keys;
+    std::string line;
+    bool inTable = false;
+    while (std::getline(file, line)) {
+        if (line == "## Keys") {
+            inTable = true;
+            continue;
+        }
+        if (inTable && line.starts_with("## "))
+            break;
+        if (!inTable || !line.starts_with("| ") || line.starts_with("| Key ") || line.starts_with("| ---"))
+            continue;
+        auto end = line.find(" |", 2);
+        keys.push_back(line.substr(2, end - 2));
+    }
+    return keys;
+}
+
+class KeyTableTest : public ShellLaunchTest {
+protected:
+    void SetUp() override
+    {
+        ShellLaunchTest::SetUp();
+        launch("iPhone 6");
+        waitForBackgroundWork();
+    }
+
+    void key(ui::Key which, bool shift = false, bool control = false, bool alt = false)
+    {
+        ui::KeyEvent event;
+        event.key = which;
+        event.shift = shift;
+        event.control = control;
+        event.alt = alt;
+        host::InputRouter::deliver(event);
+        settle();
+    }
+    void shortcut(char32_t character, bool shift = false)
+    {
+        driver->pressShortcut(character, shift);
+        settle();
+    }
+    bool type(const std::string& text)
+    {
+        bool typed = driver->typeText(text).isOk();
+        settle();
+        return typed;
+    }
+    // Runs what waits for a delay (a popup closing after a pick) and any animation to its end.
+    void settle() { driver->advance(1); }
+
+    IncExpTransactionViewController* form()
+    {
+        return dynamic_cast<IncExpTransactionViewController*>(root().presentedViewController());
+    }
+    std::size_t expenses()
+    {
+        data::FetchRequest request { "Expense" };
+        base::Status error;
+        return StoreContext::get()->executeFetchEx(request, error).size();
+    }
+    std::optional<int> selectedRow()
+    {
+        auto row = form() ? form()->visibleForm().tableView_()->indexPathForSelectedRow() : std::nullopt;
+        return row ? std::optional(row->row) : std::nullopt;
+    }
+    template <typename View> bool showsPopup()
+    {
+        auto* window = root().view()->window();
+        for (const auto& view : window ? window->subviews() : std::vector<std::shared_ptr<ui::View>> {}) {
+            if (std::dynamic_pointer_cast<View>(view))
+                return true;
+        }
+        return false;
+    }
+    bool showsKeyList() { return driver->find("Keys") != nullptr; }
+
+    // A new expense form with `digits` as its amount, the amount popup closed.
+    void formWithAmount(const std::string& digits)
+    {
+        shortcut(U'n');
+        ASSERT_TRUE(form());
+        ASSERT_TRUE(type(digits));
+        key(ui::Key::Return);
+        ASSERT_FALSE(showsPopup<AmountView>());
+    }
+};
+
+} // namespace
+
+TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
+{
+    // Each check answers what went wrong, or nothing when the keys acted.
+    using Check = std::function<std::string()>;
+    const std::map<std::string, Check> checks {
+        { "Tab / Shift+Tab",
+            [&]() -> std::string {
+                key(ui::Key::Tab);
+                auto* first = ui::KeyboardFocus::focusedView();
+                key(ui::Key::Tab, true);
+                auto* back = ui::KeyboardFocus::focusedView();
+                if (!first || !back || first == back)
+                    return "the focus did not move forwards and back";
+                return {};
+            } },
+        { "Enter",
+            [&]() -> std::string {
+                auto before = expenses();
+                formWithAmount("5");
+                key(ui::Key::Return);
+                return expenses() == before + 1 ? "" : "Enter saved no expense";
+            } },
+        { "Ctrl+Enter / Ctrl+S",
+            [&]() -> std::string {
+                auto before = expenses();
+                formWithAmount("5");
+                key(ui::Key::Return, false, true);
+                formWithAmount("6");
+                shortcut(U's');
+                return expenses() == before + 2 ? "" : "Ctrl+Enter and Ctrl+S did not both save";
+            } },
+        { "Escape",
+            [&]() -> std::string {
+                shortcut(U'n');
+                key(ui::Key::Escape);
+                return form() ? "Escape left the untouched form open" : "";
+            } },
+        { "Space",
+            [&]() -> std::string {
+                shortcut(U'n');
+                key(ui::Key::Home);
+                type(" ");
+                return showsPopup<AmountView>() ? "" : "Space on the Amount row opened no popup";
+            } },
+        { "Digits, the decimal separator, + - x /",
+            [&]() -> std::string {
+                shortcut(U'n');
+                for (const char* typed : { "1", ".", "5", "+", "2", "-", "1", "x", "2", "/", "2" }) {
+                    if (!type(typed))
+                        return std::string("nothing took ") + typed;
+                }
+                key(ui::Key::Return);
+                return form() && form()->amount_() > base::Decimal() ? "" : "the amount stayed 0";
+            } },
+        { "Up / Down",
+            [&]() -> std::string {
+                shortcut(U'n');
+                key(ui::Key::Down);
+                key(ui::Key::Down);
+                key(ui::Key::Up);
+                return selectedRow() == 0 ? "" : "Up and Down did not move the selection";
+            } },
+        { "Page Up / Page Down",
+            [&]() -> std::string {
+                shortcut(U'n');
+                auto before = form()->visibleForm().detailText(EntryTableView::Row::Date);
+                key(ui::Key::Home);
+                key(ui::Key::Down);
+                key(ui::Key::Down);
+                type(" ");
+                if (!showsPopup<VXDateSelectionView>())
+                    return "the date popup did not open";
+                key(ui::Key::PageDown);
+                key(ui::Key::PageDown);
+                key(ui::Key::PageUp);
+                key(ui::Key::Return);
+                auto after = form()->visibleForm().detailText(EntryTableView::Row::Date);
+                return after != before ? "" : "the date stayed " + before;
+            } },
+        { "Home / End",
+            [&]() -> std::string {
+                shortcut(U'n');
+                key(ui::Key::End);
+                auto last = selectedRow();
+                key(ui::Key::Home);
+                return last > 0 && selectedRow() == 0 ? "" : "Home and End did not select the ends";
+            } },
+        { "Alt+Left",
+            [&]() -> std::string {
+                shortcut(U'n');
+                key(ui::Key::Left, false, false, true);
+                return form() ? "Alt+Left left the untouched form open" : "";
+            } },
+        { "Ctrl+N",
+            [&]() -> std::string {
+                shortcut(U'n');
+                return form() && form()->spendingType() == "Expense" ? "" : "no new expense";
+            } },
+        { "Ctrl+Shift+N",
+            [&]() -> std::string {
+                shortcut(U'n', true);
+                return form() && form()->spendingType() == "Income" ? "" : "no new income";
+            } },
+        { "Ctrl+F",
+            [&]() -> std::string {
+                root().tabBarController_->setSelectedIndex(1);
+                settle();
+                shortcut(U'f');
+                auto* window = root().view()->window();
+                return window && dynamic_cast<ui::TextField*>(window->firstResponder())
+                    ? ""
+                    : "no search field took the keys";
+            } },
+        { "Ctrl+Q",
+            [&]() -> std::string {
+                bool quit = false;
+                delegate->setQuitHandler([&quit] { quit = true; });
+                shortcut(U'q');
+                return quit ? "" : "Ctrl+Q asked nobody to quit";
+            } },
+        { "F1 / Ctrl+?",
+            [&]() -> std::string {
+                ui::KeyEvent f1;
+                f1.key = ui::Key::Character;
+                f1.character = ui::kF1Character;
+                host::InputRouter::deliver(f1);
+                settle();
+                bool byF1 = showsKeyList();
+                key(ui::Key::Escape);
+                if (showsKeyList())
+                    return "Escape did not close the key list";
+                ui::KeyEvent question;
+                question.key = ui::Key::Character;
+                question.character = U'/';
+                question.control = true;
+                question.shift = true;
+                host::InputRouter::deliver(question);
+                settle();
+                return byF1 && showsKeyList() ? "" : "F1 and Ctrl+? did not both show the key list";
+            } },
+    };
+
+    auto keys = readmeKeys();
+    ASSERT_GE(keys.size(), checks.size()) << "the README's Keys table was not found whole";
+    for (const auto& listed : keys) {
+        SCOPED_TRACE(listed);
+        auto check = checks.find(listed);
+        ASSERT_NE(check, checks.end()) << "the README lists a key this test has no check for";
+        auto failure = check->second();
+        EXPECT_EQ(failure, "");
+        // The next key starts on Home again, nothing presented.
+        shutDown();
+        launch("iPhone 6");
+        waitForBackgroundWork();
+    }
+}
