@@ -481,8 +481,14 @@ base::Status Store::copySnapshot(const std::filesystem::path& path, Overwrite ov
         sqlite3_backup* backup = sqlite3_backup_init(destination->handle(), "main", source->handle(), "main");
         if (!backup)
             return fail(destination->lastFailure());
+        errno = 0;
         int result = sqlite3_backup_step(backup, -1);
-        const int systemError = sqlite3_system_errno(destination->handle());
+        // A failed write of the copy is not always recorded on its connection: the error number
+        // the write left tells then.
+        const int lastErrno = errno;
+        const int systemError = sqlite3_system_errno(destination->handle()) != 0
+            ? sqlite3_system_errno(destination->handle())
+            : lastErrno;
         sqlite3_backup_finish(backup);
         if (result != SQLITE_DONE)
             return fail(base::Status::error(sqlite3_errstr(result), Connection::kindOf(result, systemError)));
