@@ -3,8 +3,9 @@ BUILD_DIR      ?= build/release
 TEST_BUILD_DIR ?= build/test
 TSAN_BUILD_DIR ?= build/tsan
 JOBS           ?= $(shell nproc)
-# Real-window tests mostly wait for the app to draw or answer: this many run at once.
-WINDOW_JOBS    ?= $(shell echo $$(( $$(nproc) + 2 )))
+# Real-window tests mostly wait for the app to draw or answer: this many run at once, beside the
+# JOBS other test programs.
+WINDOW_JOBS    ?= $(shell nproc)
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
 .PHONY: run test test-tsan test-release-windows deps configure build build-all build-test bench bench-app bench-interaction fuzz install-desktop clean

@@ -62,7 +62,7 @@ app_start() {
 
 # Waits for the Home tab of the latest start.
 app_wait_for_home() {
-    xvfb_wait_for_line "$log" 'Tab shown: Home' 300 >/dev/null || fail "the Home tab never showed (start $app_starts)"
+    xvfb_wait_for_line "$log" 'Tab shown: Home' 600 >/dev/null || fail "the Home tab never showed (start $app_starts)"
 }
 
 # Asks the app to close and fails unless it ends with status 0; $1, when given, says when.
@@ -111,7 +111,22 @@ app_click() {
     local x y
     read -r x y <<<"$(app_at "$1" "$2")"
     xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
+    app_settle
+}
+
+# Lets what a click or key started (a push, a slide, a fade) run to its end: waits a second, then
+# until two dumps of the window half a second apart are the same (at most eight seconds more), so
+# that a loaded machine, on which an animation takes longer, is waited for as long as it needs.
+app_settle() {
+    local last now
     sleep 1
+    last=$(xwd -silent -id "$window" 2>/dev/null | md5sum)
+    for _ in $(seq 16); do
+        sleep 0.5
+        now=$(xwd -silent -id "$window" 2>/dev/null | md5sum)
+        [ "$now" = "$last" ] && return 0
+        last=$now
+    done
 }
 
 # Types the text $1 on the keyboard, $2 milliseconds apart (100 when not given). Keys go to the

@@ -88,10 +88,10 @@ xvfb_wait_for_line() {
 }
 
 # Prints the id of the visible window whose name matches $1; fails when xdotool finds none in
-# three tries.
+# six tries of ten seconds (a loaded machine starts a sanitizer build slowly).
 xvfb_find_window() {
     local name=$1 window=""
-    for _ in 1 2 3; do
+    for _ in 1 2 3 4 5 6; do
         window=$(timeout 10 xdotool search --sync --onlyvisible --name "$name" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     done
     [ -n "$window" ] || return 1

@@ -49,16 +49,16 @@ click_once() { # x y
     sleep 1
     read -r x y <<<"$(at "$1" "$2")"
     xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || fail "xdotool could not click ($1, $2)"
-    sleep 1
+    app_settle
 }
 # Presses the key $1 with the window focused.
 press() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key "$1" || fail "xdotool could not press $1"
 }
-# Waits up to five seconds for one more line matching $1 than $2; fails with $3.
+# Waits up to fifteen seconds for one more line matching $1 than $2; fails with $3.
 wait_for_more() {
-    for _ in $(seq 50); do
+    for _ in $(seq 150); do
         [ "$(count "$1")" -gt "$2" ] && return 0
         sleep 0.1
     done
@@ -107,12 +107,11 @@ sheet)
     click_until 541 316 'Recurring editor shown: Rent \$50\.00' "the template's row never opened its editor"
 
     # The sheet's blank space below its rows, then its Amount row; the amount screen takes the
-    # keyboard once its slide-in has ended (keys sent during the slide reach the sheet, which a
-    # loaded machine makes long): Backspaces clear "50" (one more does nothing on an empty
-    # amount), then the new amount, and the sheet's Back.
+    # keyboard once its slide-in has ended (keys sent during the slide reach the sheet): Backspaces
+    # clear "50" (one more does nothing on an empty amount), then the new amount, and the sheet's
+    # Back.
     click_once 384 780
     click_once 384 135
-    sleep 2
     press BackSpace
     press BackSpace
     press BackSpace
@@ -146,7 +145,7 @@ escape)
     asked=$(count 'Asked to discard the add screen')
     press Escape
     wait_for_more 'Asked to discard the add screen' "$asked" "Escape did not offer to discard the typed form"
-    sleep 1
+    app_settle
     click_once "$keep_x" "$keep_y"
     [ "$(count 'Add screen (discarded|closed)')" -eq 0 ] || fail "Keep Editing left the form"
     asked=$(count 'Asked to discard the add screen')
