@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -50,7 +51,7 @@ std::string withoutHomeFolder(std::string message)
 
 base::Status withoutHomeFolder(const base::Status& status)
 {
-    return status ? status : base::Status::error(withoutHomeFolder(status.message()));
+    return status ? status : base::Status::error(withoutHomeFolder(status.message()), status.kind());
 }
 
 // A new folder of mode 0700 under Documents/"Unzipped", or an empty path.
@@ -60,7 +61,8 @@ std::filesystem::path makePrivateFolder(base::Status& error)
         = base::Paths::ensurePrivateFolder(base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder);
     std::string pattern = (parent / "work-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        error = base::Status::error("cannot make a work folder under " + parent.filename().string());
+        error = base::Status::error(
+            "cannot make a work folder under " + parent.filename().string(), base::Status::kindOfSystemError(errno));
         return {};
     }
     return pattern;
@@ -108,10 +110,34 @@ base::Status giveIdentities(data::Context& context)
             status = context.save();
         if (!status) {
             context.rollback();
-            status = base::Status::error("cannot give the rows their identities: " + status.message());
+            status = base::Status::error("cannot give the rows their identities: " + status.message(), status.kind());
         }
     });
     return status;
+}
+
+// Takes a snapshot of the committed data into `folder` as the archive's store member, checked
+// first by the rules a restore applies, so that no backup is made that a restore would refuse.
+// The snapshot is checked as a store of its own (opened, which puts it in WAL mode), and the
+// member is a copy of it, one self-contained file.
+base::Status takeCheckedSnapshot(const data::Context& live, const std::filesystem::path& folder)
+{
+    const auto checked = folder / "Checked.sqlite";
+    if (auto status = live.store()->copySnapshot(checked, data::Overwrite::No); !status)
+        return status;
+    const auto& model = live.store()->model();
+    if (auto status = backup::detail::checkBackupFile(checked, *model); !status)
+        return base::Status::error("a restore would refuse it: " + status.message());
+    base::Status error;
+    auto store = data::Store::open(checked, model, error);
+    if (!store)
+        return error;
+    {
+        auto context = data::Context::make(store);
+        if (auto status = backup::detail::checkBackupRows(*context); !status)
+            return base::Status::error("a restore would refuse it: " + status.message());
+    }
+    return store->copySnapshot(folder / kStoreMember, data::Overwrite::No);
 }
 
 // Builds the archive at `target` from a snapshot taken into `folder`.
@@ -122,13 +148,12 @@ base::Status buildArchive(const std::filesystem::path& folder, const std::filesy
         return base::Status::error("the store is not open");
     if (auto status = giveIdentities(*context); !status)
         return status;
-    const auto snapshot = folder / kStoreMember;
-    if (auto status = context->store()->copySnapshot(snapshot, data::Overwrite::No); !status)
+    if (auto status = takeCheckedSnapshot(*context, folder); !status)
         return status;
     // The snapshot is one self-contained file; the other two members are there for readers
     // that expect them, and are empty.
-    return backup::detail::writeZip(
-        target, { { kStoreMember, snapshot }, { "BPurseApp.sqlite-shm", {} }, { "BPurseApp.sqlite-wal", {} } });
+    return backup::detail::writeZip(target,
+        { { kStoreMember, folder / kStoreMember }, { "BPurseApp.sqlite-shm", {} }, { "BPurseApp.sqlite-wal", {} } });
 }
 
 } // namespace
@@ -151,9 +176,18 @@ void RestoreBackedUpData::removeLeftoverWorkFolders() const
         base::trace("Removed the work folders an earlier backup or restore left in " + folder.filename().string());
 }
 
-std::string RestoreBackedUpData::failureMessage()
+std::string RestoreBackedUpData::failureMessage(base::Status::Kind kind)
 {
+    if (kind == base::Status::Kind::DiskFull)
+        return base::L("Restore not successful: the disk is full. Please free some space and try again.");
     return base::L("Restore not successful! Please try again.");
+}
+
+std::string RestoreBackedUpData::backupFailureMessage(base::Status::Kind kind)
+{
+    if (kind == base::Status::Kind::DiskFull)
+        return base::L("The backup could not be made because the disk is full, so nothing was sent.");
+    return base::L("The backup could not be made, so nothing was sent.");
 }
 
 std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipData(base::Status& error) const
@@ -162,10 +196,10 @@ std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipD
     std::error_code code;
     std::filesystem::remove(archive, code);
     std::filesystem::path folder;
-    auto fail = [&](const std::string& reason) -> std::optional<std::vector<std::uint8_t>> {
+    auto fail = [&](const base::Status& reason) -> std::optional<std::vector<std::uint8_t>> {
         if (!folder.empty())
             removePrivateFolder(folder);
-        error = base::Status::error("Backup failed: " + withoutHomeFolder(reason));
+        error = base::Status::error("Backup failed: " + withoutHomeFolder(reason.message()), reason.kind());
         base::log(error.message());
         return std::nullopt;
     };
@@ -175,16 +209,17 @@ std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipD
     base::Status status;
     folder = makePrivateFolder(status);
     if (folder.empty())
-        return fail(status.message());
+        return fail(status);
     const auto built = folder / kArchiveName;
     if (status = buildArchive(folder, built); !status)
-        return fail(status.message());
+        return fail(status);
     auto bytes = readFile(built);
     if (!bytes)
-        return fail("cannot read " + built.filename().string() + " back");
+        return fail(base::Status::error("cannot read " + built.filename().string() + " back"));
     std::filesystem::rename(built, archive, code);
     if (code)
-        return fail("cannot rename " + built.filename().string() + ": " + code.message());
+        return fail(base::Status::error("cannot rename " + built.filename().string() + ": " + code.message(),
+            base::Status::kindOfSystemError(code.value())));
     removePrivateFolder(folder);
     error = base::Status::ok();
     return bytes;
@@ -235,18 +270,9 @@ base::Status mergeUnpacked(const UnpackedBackup& backup, std::vector<RestoreBack
     if (!live)
         return base::Status::error("the store is not open");
     const auto model = live->store()->model();
-    // 1. A sound file of our schema, checked as it came.
-    if (auto status = data::Store::checkFile(backup.storeFile(), *model); !status)
+    // 1. A sound file of our schema, checked as it came, with no value larger than a text may be.
+    if (auto status = backup::detail::checkBackupFile(backup.storeFile(), *model); !status)
         return status;
-    //    No value may be larger than a text may be. This is looked for before any row is read:
-    //    the merge checks each row as it reads it, and a huge value would be read with its row.
-    std::optional<data::Store::OversizedValue> oversized;
-    if (auto status = data::Store::findOversizedValue(backup.storeFile(), backup::detail::kMaxTextSize, oversized);
-        !status)
-        return status;
-    if (oversized)
-        return base::Status::error("the backup is damaged: "
-            + backup::detail::oversizedText(oversized->table, oversized->column, oversized->bytes));
     // 2. Opened under a name of our own, with its log when it has one, and brought forward when
     //    it is older. The folder is private, so the checked file is the file opened.
     const auto checked = backup.folder() / "Checked.sqlite";
@@ -256,11 +282,17 @@ base::Status mergeUnpacked(const UnpackedBackup& backup, std::vector<RestoreBack
     if (!code && std::filesystem::exists(log, code) && std::filesystem::file_size(log, code) > 0 && !code)
         std::filesystem::rename(log, checked.string() + "-wal", code);
     if (code)
-        return base::Status::error("cannot set the backup store aside: " + code.message());
+        return base::Status::error(
+            "cannot set the backup store aside: " + code.message(), base::Status::kindOfSystemError(code.value()));
     base::Status error;
     auto store = data::Store::open(checked, model, error);
     if (!store)
         return error;
+    // The checks above read the store with its log; a log the open would not replay leaves
+    // another store than the one checked.
+    if (store->setAsideLog())
+        return base::Status::error(
+            "the backup is damaged: its log is not its store's (" + store->setAsideLog()->reason + ")");
     auto context = data::Context::make(store);
     // 3. Merged in one transaction of the live store, each table checked as it is read.
     backup::detail::StoreMerger merger(live, context, progress);

@@ -20,8 +20,9 @@
 // "PurseApp.sqlite-shm" and "PurseApp.sqlite-wal"; both forms are read.
 //
 // A restore unpacks the archive into a private folder under Documents/"Unzipped", checks the
-// store in it (a sound file of our schema, every text within its bound, account ids unique, every
-// row's account present, every total within the digits of an amount), and merges it into the
+// store in it (a sound file of our schema, every text within the store's bound, account ids unique,
+// every row's account present, every income and expense dated, every total within the digits of
+// an amount), and merges it into the
 // live store (the app context, StoreContext) in one transaction, by identity: what the live store
 // lacks is added, nothing is doubled, nothing is deleted, and restoring the same backup again
 // changes nothing. Categories, use counters and the account order are de-duplicated in the same
@@ -62,14 +63,22 @@ public:
     static constexpr std::uint64_t kMaxMemberSize = std::uint64_t(256) << 20;
     static constexpr std::uint64_t kMaxUnpackedSize = 2 * kMaxMemberSize;
 
-    // The alert text of a refused restore, localised: "Restore not successful! Please try again."
-    static std::string failureMessage();
+    // The alert text of a refused restore, localised: "Restore not successful! Please try again.",
+    // or, when the disk was full, one that says so.
+    static std::string failureMessage(base::Status::Kind kind = base::Status::Kind::Other);
+    // The alert text of a backup that could not be made, localised, naming a full disk as the
+    // cause: "The backup could not be made, so nothing was sent."
+    static std::string backupFailureMessage(base::Status::Kind kind);
 
     // Builds the archive Documents/"TalliboBackup.tbk" from a snapshot of the committed data and
     // answers its bytes. Rows and templates that have no identity yet (from a store of an older
-    // version) are given one, and saved, first. The archive is built in a new folder of its own and moved into place
+    // version) are given one, and saved, first. The snapshot is checked by the rules a restore
+    // applies (see merge()) before the archive is written: a store holding what a restore refuses
+    // (a text past its bound, an income without a date ...) makes no backup, and `error` says
+    // why. The archive is built in a new folder of its own and moved into place
     // when complete; the archive of an earlier backup is removed first, so on failure (nothing, with `error` filled) no
-    // archive is left that could be sent in its place.
+    // archive is left that could be sent in its place. A failure for want of room has the kind
+    // DiskFull.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> generateBackupZipData(base::Status& error) const;
 
     // Unpacks a backup archive into a new private folder. Only the six member names of the two

@@ -39,6 +39,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/MessageAlert.h"
+#include "interface/TypedTextLimit.h"
 #include "reports/TopExpenseCategoriesView.h"
 #include "settings/LockPolicy.h"
 #include "settings/Passcode.h"
@@ -115,6 +116,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
     if (!window)
         window = std::make_shared<ui::Window>();
     installCrashHandler();
+    TypedTextLimit::install();
     MailChimpController::instance().setMailChimpApiKey();
     keepInstallDate();
     auto context = openStore();
@@ -139,6 +141,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
         base::log("The opening balances of earlier accounts could not be marked: " + status.message());
     warnIfHomeIsReadOnly();
     tellOfResetSettings();
+    tellOfSetAsideLog();
     lockApp();
     // What the first screen does not show waits until it is drawn.
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
@@ -329,6 +332,23 @@ void PurseAppDelegate::tellOfResetSettings()
     MessageAlert::show(base::L("Settings Reset"),
         base::L("Some of your settings could not be read and were reset to their defaults. Your data is not "
                 "affected."));
+}
+
+// The store replays no log that is not its own (another copy's, or an older one): it sets it
+// aside unread and opens its file as it is. The user hears of it once, with the place of the file.
+void PurseAppDelegate::tellOfSetAsideLog()
+{
+    auto store = stack_.persistentStoreCoordinator();
+    if (!store || !store->setAsideLog())
+        return;
+    const auto& aside = *store->setAsideLog();
+    base::log("A log of changes beside the data file was not its own (" + aside.reason
+        + "); it was set aside unread as " + aside.file.string());
+    MessageAlert::show(base::L("Changes Set Aside"),
+        base::L("A file of changes found beside your data does not belong to it (it may come from another copy of "
+                "your data), so it was set aside without being used. Your data is as it was last saved here. The "
+                "file is now:")
+            + "\n" + aside.file.string());
 }
 
 // Parked empty beyond the window's right edge; its work starts once the launch has finished.
@@ -566,6 +586,42 @@ bool PurseAppDelegate::processURL(const std::string& url)
             [url] { host::removeInboxCopy(url); });
     });
     return false;
+}
+
+void PurseAppDelegate::applicationDidRefuseFile(ui::Application&, const ui::RefusedFile& file)
+{
+    if (storeFailed_)
+        return;
+    using Reason = ui::RefusedFile::Reason;
+    std::string why;
+    switch (file.reason) {
+    case Reason::NotAFile:
+        why = base::L("it is not there, or it is not a file");
+        break;
+    case Reason::NotABackup:
+        why = base::L("Tallibo opens only its backups (.tbk files)");
+        break;
+    case Reason::Unreadable:
+        why = base::L("it cannot be read");
+        break;
+    case Reason::TooLarge:
+        why = base::L("it is larger than a backup can be");
+        break;
+    case Reason::DiskFull:
+        why = base::L("the disk is full");
+        break;
+    case Reason::NotCopied:
+        why = base::L("it could not be copied");
+        break;
+    }
+    std::string message = base::L("\"%1\" could not be opened: %2.");
+    // The later place first, so that the earlier one's position still holds.
+    if (auto at = message.find("%2"); at != std::string::npos)
+        message.replace(at, 2, why);
+    if (auto at = message.find("%1"); at != std::string::npos)
+        message.replace(at, 2, file.name);
+    // Said once the app is unlocked, so the message never waits unseen beneath the lock.
+    Passcode::instance().whenUnlocked([message] { MessageAlert::show(base::L("File Not Opened"), message); });
 }
 
 void PurseAppDelegate::applicationPerformActionForShortcutItem(

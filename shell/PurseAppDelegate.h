@@ -45,6 +45,8 @@ public:
     void applicationDidBecomeActive(ui::Application& application) override;
     void applicationWillTerminate(ui::Application& application) override;
     bool applicationOpenURL(ui::Application& application, const std::string& url) override;
+    // Says in the window why a file the user opened was not taken in (once the app is unlocked).
+    void applicationDidRefuseFile(ui::Application& application, const ui::RefusedFile& file) override;
     void applicationPerformActionForShortcutItem(ui::Application& application, const ui::ShortcutItem& item,
         std::function<void(bool handled)> completion) override;
 
@@ -107,6 +109,9 @@ private:
     static void warnIfHomeIsReadOnly();
     // Tells the user once when some settings could not be read and were reset.
     static void tellOfResetSettings();
+    // Tells the user once when a log of changes beside the data file was not its own and was set
+    // aside unread, and where it went.
+    void tellOfSetAsideLog();
     // Makes the invisible automatic-backup controller; its backup runs on the next turn.
     void startAutomaticBackup();
     void installBackupScreens();

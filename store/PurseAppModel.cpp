@@ -123,6 +123,8 @@ void PurseAppModel::addEntities(data::Model& model)
     model.addEntity("RecurringClaim")
         .toOne("recurring", "RecurringTransactions")
         .toOne("transfer", "RecurringAccountTransfer");
+
+    model.setMaxTextBytes(kMaxTextBytes);
 }
 
 std::shared_ptr<const data::Model> PurseAppModel::model()

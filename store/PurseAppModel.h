@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/data/Model.h"
@@ -34,8 +35,15 @@ public:
     // 6: the BalanceDay entity, one row: the day the cached account totals count up to.
     static constexpr int kVersion = 6;
 
+    // The most bytes one text of the store may hold (a note, a name, a category). Comments are the
+    // longest texts a person types, and this leaves them room for pages; the store refuses a
+    // longer one, every text field of the app stops at it, and a backup holding one is refused
+    // (and never made).
+    static constexpr std::size_t kMaxTextBytes = 64 * 1024;
+
     // The shared, finished model.
     static std::shared_ptr<const data::Model> model();
-    // Declares the entities into a model that is not finished yet (tests extend it).
+    // Declares the entities, and the bound of their texts, into a model that is not finished yet
+    // (tests extend it).
     static void addEntities(data::Model& model);
 };

@@ -1,8 +1,10 @@
-// A helper of the real-window tests: puts one expense into the default account of the store in
-// $TALLIBO_HOME through the store's own API, dated now, and prints "seeded <amount>".
+// A helper of the real-window tests: puts one expense (or `count` of them) into the default
+// account of the store in $TALLIBO_HOME through the store's own API, dated now, closes the store
+// and prints "seeded <amount>".
 //
-// usage: tallibo-seed-expense <amount> <category>
+// usage: tallibo-seed-expense <amount> <category> [count]
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/base/Clock.h"
@@ -14,8 +16,13 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tallibo-seed-expense <amount> <category>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: tallibo-seed-expense <amount> <category> [count]\n");
+        return 2;
+    }
+    const int count = argc == 4 ? std::atoi(argv[3]) : 1;
+    if (count < 1) {
+        std::fprintf(stderr, "tallibo-seed-expense: not a count: %s\n", argv[3]);
         return 2;
     }
     auto amount = base::Decimal::fromString(argv[1]);
@@ -35,11 +42,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tallibo-seed-expense: the store has no default account\n");
         return 1;
     }
-    auto row
-        = ExpenseControl().addNewExpenseWithAmount(*amount, argv[2], base::Clock::now(), "None", "", nullptr, account);
-    if (!row || !stack.saveContext().isOk()) {
-        std::fprintf(stderr, "tallibo-seed-expense: the expense could not be saved\n");
-        return 1;
+    for (int i = 0; i < count; ++i) {
+        auto row = ExpenseControl().addNewExpenseWithAmount(
+            *amount, argv[2], base::Clock::now(), "None", "", nullptr, account);
+        if (!row || !stack.saveContext().isOk()) {
+            std::fprintf(stderr, "tallibo-seed-expense: the expense could not be saved\n");
+            return 1;
+        }
     }
     (void)stack.closeStore();
     std::printf("seeded %s\n", amount->toString().c_str());

@@ -1,6 +1,8 @@
 #include "backup/detail/BackupCheck.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -46,7 +48,7 @@ namespace {
     {
         const auto* date = value.date();
         if (!date)
-            return true; // no date: what the row does without one is checked elsewhere
+            return true; // no date: an income or expense needs one (TransactionRowsCheck), others may lack it
         const double seconds = date->timeIntervalSince1970();
         return seconds >= kEarliestDate && seconds < kLatestDate; // false for NaN too
     }
@@ -145,9 +147,10 @@ base::Status TransactionRowsCheck::check(const data::ValueRows& rows)
     }
     const int account = rows.columnIndex("account");
     const int amount = rows.columnIndex("amount");
+    const int date = rows.columnIndex("date");
     const int stamp = rows.columnIndex("unixTimeStamp");
-    if (account < 0 || amount < 0 || stamp < 0)
-        return base::Status::error("the rows of " + entity_.name() + " come without their account or amount");
+    if (account < 0 || amount < 0 || date < 0 || stamp < 0)
+        return base::Status::error("the rows of " + entity_.name() + " come without their account, amount or date");
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (const auto& [column, name] : texts) {
             const auto* text = column < 0 ? nullptr : rows.at(row, std::size_t(column)).text();
@@ -162,6 +165,9 @@ base::Status TransactionRowsCheck::check(const data::ValueRows& rows)
             if (column >= 0 && !isSaneDate(rows.at(row, std::size_t(column))))
                 return base::Status::error(insaneDate(describeRow(), *name, rows.at(row, std::size_t(column))));
         }
+        // An income or expense without a date counts in no period and no total, and shows nowhere.
+        if (rows.at(row, std::size_t(date)).isNull())
+            return base::Status::error(describeRow() + " has no date (date)");
         const auto* key = rows.at(row, std::size_t(account)).integer();
         const auto owner = key ? accountNames_.find(*key) : accountNames_.end();
         if (owner == accountNames_.end())
@@ -177,6 +183,91 @@ base::Status TransactionRowsCheck::check(const data::ValueRows& rows)
         total = *sum;
     }
     return {};
+}
+
+std::vector<std::shared_ptr<data::Object>> fetchCheckedRows(
+    data::Context& backup, const char* entity, base::Status& error)
+{
+    const auto count = backup.countForFetchRequest(data::FetchRequest(entity), error);
+    if (!count)
+        return {};
+    if (*count > std::int64_t(kMaxRowsOfSmallTable)) {
+        error = base::Status::error("the backup is damaged: " + tooManyRows(entity, std::uint64_t(*count)));
+        return {};
+    }
+    auto rows = backup.executeFetchEx(data::FetchRequest(entity), error);
+    if (!error)
+        return {};
+    if (auto status = checkRows(*backup.model().entity(entity), rows); !status) {
+        error = base::Status::error("the backup is damaged: " + status.message());
+        return {};
+    }
+    return rows;
+}
+
+std::vector<data::FetchProperty> transactionColumns(const data::Entity& entity)
+{
+    std::vector<data::FetchProperty> columns;
+    for (const auto& attribute : entity.attributes())
+        columns.emplace_back(attribute.name);
+    columns.emplace_back("account");
+    columns.emplace_back("recurring");
+    return columns;
+}
+
+base::Status checkBackupFile(const std::filesystem::path& path, const data::Model& model)
+{
+    if (auto status = data::Store::checkFile(path, model); !status)
+        return status;
+    // No value may be larger than a text may be. This is looked for before any row is read: the
+    // rows are checked as they are read, and a huge value would be read with its row.
+    std::optional<data::Store::OversizedValue> oversized;
+    if (auto status = data::Store::findOversizedValue(path, kMaxTextSize, oversized); !status)
+        return status;
+    if (oversized)
+        return base::Status::error(
+            "the backup is damaged: " + oversizedText(oversized->table, oversized->column, oversized->bytes));
+    return {};
+}
+
+base::Status checkBackupRows(data::Context& backup)
+{
+    base::Status result;
+    backup.performAndWait([&] {
+        std::vector<std::shared_ptr<data::Object>> accounts;
+        for (const char* table : kTablesHeldWhole) {
+            auto rows = fetchCheckedRows(backup, table, result);
+            if (!result)
+                return;
+            if (std::string_view(table) == "Account")
+                accounts = std::move(rows);
+        }
+        std::unordered_map<std::int64_t, std::string> accountNames;
+        for (const auto& account : accounts)
+            accountNames.emplace(account->id(), account->text("name"));
+        for (const char* table : { "Income", "Expense" }) {
+            const auto& entity = *backup.model().entity(table);
+            TransactionRowsCheck check(entity, accountNames);
+            data::FetchRequest request { table };
+            request.setPropertiesToFetch(transactionColumns(entity));
+            base::Status failed;
+            constexpr std::size_t kRowsPerCheck = 1000;
+            auto status
+                = backup.executeValueRowsFetchInBatches(request, kRowsPerCheck, [&](const data::ValueRows& batch) {
+                      failed = check.check(batch);
+                      return failed.isOk();
+                  });
+            if (!failed) {
+                result = base::Status::error("the backup is damaged: " + failed.message());
+                return;
+            }
+            if (!status) {
+                result = status;
+                return;
+            }
+        }
+    });
+    return result;
 }
 
 } // namespace backup::detail

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,12 +12,13 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+#include "store/PurseAppModel.h"
 
 namespace backup::detail {
 
-// The largest text a backup may hold in one field, in bytes. Comments are the longest texts a
-// user types; a field beyond this is damage or an attack, and refuses the backup.
-inline constexpr std::size_t kMaxTextSize = 64 * 1024;
+// The largest text a backup may hold in one field, in bytes: the store's own bound. A field
+// beyond it is damage or an attack, and refuses the backup.
+inline constexpr std::size_t kMaxTextSize = PurseAppModel::kMaxTextBytes;
 
 // The most rows a backup may hold in one of the tables that stay small in use (accounts,
 // templates, categories, their counters, the account order), which the merge holds whole; the
@@ -44,9 +46,8 @@ std::string oversizedText(std::string_view table, std::string_view column, std::
 
 // Checks the incomes, or the expenses, of a backup store a batch of rows at a time, so that the
 // whole table is never held: every text field within kMaxTextSize bytes, every date in the
-// years 1900 to 2200, every row with an
-// amount and an account of the backup, and each account's rows adding up within the digits of
-// base::Decimal. Threads: one at a time.
+// years 1900 to 2200, every row with a date, an amount and an account of the backup, and each
+// account's rows adding up within the digits of base::Decimal. Threads: one at a time.
 class TransactionRowsCheck {
 public:
     // `accountNames`: the backup's accounts, by row key.
@@ -60,5 +61,32 @@ private:
     const std::unordered_map<std::int64_t, std::string> accountNames_;
     std::unordered_map<std::int64_t, base::Decimal> totals_; // by account key
 };
+
+// The tables of a backup held whole, and checked by checkRows(), in the order they are read:
+// every table but the incomes and expenses.
+inline constexpr const char* kTablesHeldWhole[]
+    = { "Account", "RecurringTransactions", "RecurringAccountTransfer", "ExpenseCategory", "IncomeCategory",
+          "FrequentExpenseCategoryRecord", "FrequentIncomeCategoryRecord", "AccountOrderRecord", "UserDetails" };
+
+// All the rows of one of kTablesHeldWhole, read after the table was found within
+// kMaxRowsOfSmallTable rows and checked by checkRows(); nothing, with `error` saying why (a
+// damaged backup: "the backup is damaged: ..."), otherwise. Requires: the accounts of the backup
+// are held by the caller while a table that links to them is read (see checkRows()). Under the
+// backup context's lock.
+[[nodiscard]] std::vector<std::shared_ptr<data::Object>> fetchCheckedRows(
+    data::Context& backup, const char* entity, base::Status& error);
+
+// The columns in which a TransactionRowsCheck reads the rows of the incomes or expenses: every
+// attribute, then "account" and "recurring" (the row keys).
+std::vector<data::FetchProperty> transactionColumns(const data::Entity& entity);
+
+// Checks a backup's store file before it is opened, as a restore does first: a sound store of our
+// schema (data::Store::checkFile) with no value larger than kMaxTextSize. Any thread.
+[[nodiscard]] base::Status checkBackupFile(const std::filesystem::path& path, const data::Model& model);
+
+// Checks every row of a backup's opened store by the rules a restore applies as it merges (the
+// tables held whole, then the incomes and expenses a batch at a time): so that a backup about to
+// be written is one a restore takes. Under the context's lock, or from one thread.
+[[nodiscard]] base::Status checkBackupRows(data::Context& backup);
 
 } // namespace backup::detail

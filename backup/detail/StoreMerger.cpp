@@ -148,21 +148,8 @@ namespace {
         std::vector<ObjectPtr> fetchBackup(const char* entity)
         {
             base::Status error;
-            const auto count = backup_.countForFetchRequest(data::FetchRequest(entity), error);
+            auto rows = fetchCheckedRows(backup_, entity, error);
             note(error);
-            if (!error_)
-                return {};
-            if (count && *count > std::int64_t(kMaxRowsOfSmallTable)) {
-                note(base::Status::error("the backup is damaged: " + tooManyRows(entity, std::uint64_t(*count))));
-                return {};
-            }
-            auto rows = fetch(backup_, entity);
-            if (!error_)
-                return {};
-            if (auto status = checkRows(*backup_.model().entity(entity), rows); !status) {
-                note(base::Status::error("the backup is damaged: " + status.message()));
-                return {};
-            }
             return rows;
         }
 
@@ -515,13 +502,8 @@ namespace {
                 return error_;
 
             // Every attribute, then the links, in the same order for reading and for writing.
-            std::vector<data::FetchProperty> properties;
-            for (const auto& attribute : backupEntity.attributes())
-                properties.emplace_back(attribute.name);
-            properties.emplace_back("account");
-            properties.emplace_back("recurring");
             data::FetchRequest request { entity };
-            request.setPropertiesToFetch(properties);
+            request.setPropertiesToFetch(transactionColumns(backupEntity));
             std::unordered_map<Key, std::string> accountNames;
             for (const auto& account : backupAccounts_)
                 accountNames.emplace(account->id(), account->text("name"));
@@ -599,7 +581,7 @@ namespace {
                 }
                 if (auto status = live_.insertRows(entity, added); !status)
                     return base::Status::error(
-                        std::string("cannot add the rows of ") + entity + ": " + status.message());
+                        std::string("cannot add the rows of ") + entity + ": " + status.message(), status.kind());
                 return {};
             };
             constexpr std::size_t kRowsPerBatch = 1000;
@@ -876,7 +858,8 @@ base::Status StoreMerger::merge()
     live_->performAndWait([&] {
         if (live_->hasChanges()) {
             if (auto status = live_->save(); !status) {
-                result = base::Status::error("the unsaved changes could not be saved first: " + status.message());
+                result = base::Status::error(
+                    "the unsaved changes could not be saved first: " + status.message(), status.kind());
                 return;
             }
         }

@@ -59,13 +59,15 @@ namespace {
                 in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
                 auto count = static_cast<unsigned>(in.gcount());
                 if (count > 0 && zipWriteInFileInZip(zip, buffer.data(), count) != ZIP_OK)
-                    status = base::Status::error("cannot write the member " + member.name);
+                    status = base::Status::error(
+                        "cannot write the member " + member.name, base::Status::kindOfSystemError(errno));
             }
             if (status && in.bad())
                 status = base::Status::error("cannot read " + member.source.filename().string());
         }
         if (zipCloseFileInZip(zip) != ZIP_OK && status)
-            status = base::Status::error("cannot finish the member " + member.name);
+            status = base::Status::error(
+                "cannot finish the member " + member.name, base::Status::kindOfSystemError(errno));
         return status;
     }
 
@@ -165,7 +167,8 @@ namespace {
     {
         FileDescriptor out { ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600) };
         if (out.fd < 0)
-            return base::Status::error("cannot create " + target.filename().string() + ": " + std::strerror(errno));
+            return base::Status::error("cannot create " + target.filename().string() + ": " + std::strerror(errno),
+                base::Status::kindOfSystemError(errno));
         if (unzOpenCurrentFile(zip) != UNZ_OK)
             return base::Status::error("cannot open the member \"" + name + "\"");
         std::vector<char> buffer(kChunkSize);
@@ -190,7 +193,8 @@ namespace {
                 break;
             }
             if (!writeAll(out.fd, buffer.data(), static_cast<std::size_t>(count))) {
-                status = base::Status::error("cannot write " + target.filename().string());
+                status = base::Status::error("cannot write " + target.filename().string() + ": " + std::strerror(errno),
+                    base::Status::kindOfSystemError(errno));
                 break;
             }
         }
@@ -198,7 +202,8 @@ namespace {
         if (unzCloseCurrentFile(zip) != UNZ_OK && status)
             status = base::Status::error("the member \"" + name + "\" is damaged");
         if (status && ::fsync(out.fd) != 0)
-            status = base::Status::error("cannot flush " + target.filename().string());
+            status = base::Status::error(
+                "cannot flush " + target.filename().string(), base::Status::kindOfSystemError(errno));
         return status;
     }
 
@@ -214,7 +219,8 @@ base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMe
         if (made.fd < 0 && errno == EEXIST)
             return base::Status::error("cannot write the archive " + path.filename().string() + ": the file exists");
         if (made.fd < 0 || !base::Paths::makePrivate(made.fd))
-            return base::Status::error("cannot create the archive " + path.filename().string());
+            return base::Status::error(
+                "cannot create the archive " + path.filename().string(), base::Status::kindOfSystemError(errno));
     }
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!zip) {
@@ -228,10 +234,12 @@ base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMe
             break;
     }
     if (zipClose(zip, nullptr) != ZIP_OK && status)
-        status = base::Status::error("cannot finish the archive " + path.filename().string());
+        status = base::Status::error(
+            "cannot finish the archive " + path.filename().string(), base::Status::kindOfSystemError(errno));
     if (!status) {
         std::filesystem::remove(path, code);
-        return base::Status::error("cannot write the archive " + path.filename().string() + ": " + status.message());
+        return base::Status::error(
+            "cannot write the archive " + path.filename().string() + ": " + status.message(), status.kind());
     }
     return {};
 }
@@ -240,12 +248,12 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
     const std::function<bool(const std::string&)>& accept, const UnzipLimits& limits, std::vector<std::string>& written)
 {
     written.clear();
-    auto fail = [&](const std::string& reason) {
+    auto fail = [&](const std::string& reason, base::Status::Kind kind = base::Status::Kind::Other) {
         std::error_code code;
         for (const auto& name : written)
             std::filesystem::remove(folder / name, code);
         written.clear();
-        return base::Status::error("cannot unpack " + archive.filename().string() + ": " + reason);
+        return base::Status::error("cannot unpack " + archive.filename().string() + ": " + reason, kind);
     };
     UnzipHandle zip { unzOpen64(archive.c_str()) };
     if (!zip.file)
@@ -293,7 +301,7 @@ base::Status extractZip(const std::filesystem::path& archive, const std::filesys
         if (auto status
             = extractCurrent(zip.file, folder / name, name, limits.maxMemberSize, limits.maxTotalSize, unpacked);
             !status)
-            return fail(status.message());
+            return fail(status.message(), status.kind());
     }
     return {};
 }

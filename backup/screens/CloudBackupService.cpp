@@ -69,25 +69,33 @@ std::optional<std::string> knownFolderId(CloudBackupService::Completion& complet
 }
 
 // Writes `bytes` to a new file of mode 0600 under Documents/"Unzipped" whose name is ours alone;
-// the path, or an empty one.
-std::filesystem::path writeDownload(const std::string& bytes)
+// the path, or an empty one with `failure` set to the error number of what failed.
+std::filesystem::path writeDownload(const std::string& bytes, int& failure)
 {
+    failure = 0;
     std::error_code code;
     const auto folder
         = base::Paths::ensurePrivateFolder(base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder);
     std::string name = (folder / "download-XXXXXX.tbk").string();
     const int fd = ::mkstemps(name.data(), 4);
-    if (fd < 0)
+    if (fd < 0) {
+        failure = errno;
         return {};
+    }
     bool written = true;
     for (std::size_t done = 0; written && done < bytes.size();) {
         auto wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         written = wrote > 0;
+        failure = wrote < 0 ? errno : 0;
         done += written ? std::size_t(wrote) : 0;
     }
-    if (::close(fd) != 0 || !written) {
+    if (::close(fd) != 0 && written) {
+        failure = errno;
+        written = false;
+    }
+    if (!written) {
         std::filesystem::remove(name, code);
         return {};
     }
@@ -239,6 +247,7 @@ void CloudBackupService::deleteOldFile()
 
 void CloudBackupService::uploadFileToCloud(Completion completion)
 {
+    lastFailureKind_ = base::Status::Kind::Other;
     auto folderId = knownFolderId(completion);
     if (!folderId)
         return;
@@ -257,6 +266,7 @@ void CloudBackupService::uploadFileToCloud(Completion completion)
         [completion = std::move(completion), madeShifted](CloudBackupService& self, Upload upload) {
             if (!upload.status) {
                 base::log("The backup could not be uploaded: " + upload.status.message());
+                self.lastFailureKind_ = upload.status.kind();
                 if (completion)
                     completion(false);
                 return;
@@ -309,6 +319,7 @@ void CloudBackupService::performAutoBackup(bool listingWorked, Completion comple
 
 void CloudBackupService::downloadAndRestoreFile(const std::string& identifier, Completion completion)
 {
+    lastFailureKind_ = base::Status::Kind::Other;
     auto chosen = std::find_if(fileArray_.begin(), fileArray_.end(),
         [&](const services::DriveFile& file) { return file.identifier == identifier; });
     if (identifier.empty() || chosen == fileArray_.end()) {
@@ -329,14 +340,19 @@ void CloudBackupService::downloadAndRestoreFile(const std::string& identifier, C
             if (content.value.size() > RestoreBackupProcess::kLargestBackup)
                 return { base::Status::error("the backup is larger than a backup can be"), {} };
             base::trace("Downloaded " + std::to_string(content.value.size()) + " bytes");
-            auto path = writeDownload(content.value);
+            int failure = 0;
+            auto path = writeDownload(content.value, failure);
             if (path.empty())
-                return { base::Status::error("the download could not be written"), {} };
+                return { base::Status::error("the download could not be written"
+                                 + (failure != 0 ? ": " + std::string(std::strerror(failure)) : std::string()),
+                             base::Status::kindOfSystemError(failure)),
+                    {} };
             return { base::Status::ok(), path };
         },
-        [completion = std::move(completion)](CloudBackupService&, Download download) {
+        [completion = std::move(completion)](CloudBackupService& self, Download download) {
             if (!download.status) {
                 base::log("An error occurred: " + download.status.message());
+                self.lastFailureKind_ = download.status.kind();
                 if (completion)
                     completion(false);
                 return;

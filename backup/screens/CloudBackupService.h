@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Date.h"
+#include "platform/base/Status.h"
 #include "platform/services/DriveClient.h"
 
 namespace ui {
@@ -76,6 +77,9 @@ public:
     base::Date latestBackupTime() const { return latestBackupTime_; }
     // When the last upload of this service was made (shifted), if it made one.
     std::optional<base::Date> currentBackupTime() const { return currentBackupTime_; }
+    // Why the last upload or download that failed failed: DiskFull when the backup could not be
+    // made or the download not written for want of room, so that the screen can say so.
+    base::Status::Kind lastFailureKind() const { return lastFailureKind_; }
 
 private:
     void findNewestFile();
@@ -86,4 +90,5 @@ private:
     std::vector<services::DriveFile> fileArray_;
     base::Date latestBackupTime_;
     std::optional<base::Date> currentBackupTime_;
+    base::Status::Kind lastFailureKind_ = base::Status::Kind::Other;
 };

@@ -292,7 +292,10 @@ void CloudBackupViewController::didBackupButtonTapped()
         if (!uploaded) {
             self->stopLoader();
             self->backupView_->setLastBackupDate();
-            showMessage(base::L("The backup could not be uploaded. Please try again."));
+            showMessage(self->cloudBackupService_->lastFailureKind() == base::Status::Kind::DiskFull
+                    ? base::L("The backup could not be made because the disk is full. Please free some space and "
+                              "try again.")
+                    : base::L("The backup could not be uploaded. Please try again."));
             return;
         }
         self->backupView_->fillProgress();
@@ -310,9 +313,15 @@ void CloudBackupViewController::didRestoreBtnTapped(const std::string& identifie
     startLoader();
     std::weak_ptr<ui::ViewController> weak = sharedController();
     cloudBackupService_->downloadAndRestoreFile(identifier, [weak](bool downloaded) {
-        if (auto self = lockScreen(weak))
+        auto self = lockScreen(weak);
+        if (self)
             self->stopLoader();
-        if (!downloaded)
+        if (downloaded)
+            return;
+        if (self && self->cloudBackupService_->lastFailureKind() == base::Status::Kind::DiskFull)
+            showMessage(base::L(
+                "The backup could not be downloaded because the disk is full. Please free some space and try again."));
+        else
             showMessage(base::L("The backup could not be downloaded. Please try again."));
     });
 }

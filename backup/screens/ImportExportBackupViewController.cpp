@@ -255,19 +255,19 @@ void ImportExportBackupViewController::exportBackup()
             archive = std::make_shared<std::string>(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         else
             base::log("The backup could not be made: " + error.message());
-        base::Dispatch::main().async([weak, archive] {
+        base::Dispatch::main().async([weak, archive, failure = error.kind()] {
             if (auto self = std::static_pointer_cast<ImportExportBackupViewController>(weak.lock()))
-                self->backupBuilt(archive);
+                self->backupBuilt(archive, failure);
         });
     });
 }
 
-void ImportExportBackupViewController::backupBuilt(std::shared_ptr<std::string> archive)
+void ImportExportBackupViewController::backupBuilt(std::shared_ptr<std::string> archive, base::Status::Kind failure)
 {
     exporting_ = false;
     if (!archive) {
         loadingView_->hideLoader();
-        showMessage(base::L("The backup could not be made, so nothing was sent."));
+        showMessage(RestoreBackedUpData::backupFailureMessage(failure));
         return;
     }
     auto* top = AppCentral::instance().currentTopViewController();

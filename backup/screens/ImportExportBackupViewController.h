@@ -66,7 +66,8 @@ public:
     bool isExporting() const { return exporting_; }
 
 private:
-    void backupBuilt(std::shared_ptr<std::string> archive);
+    // `failure`: why there is no archive (its kind names a full disk in the alert).
+    void backupBuilt(std::shared_ptr<std::string> archive, base::Status::Kind failure);
     static void showMessage(const std::string& message);
 
     std::shared_ptr<ui::ScrollView> scrollView_;

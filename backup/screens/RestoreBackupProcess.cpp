@@ -61,10 +61,12 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
     std::string name = (folder / "opened-XXXXXX.tbk").string();
     const int fd = ::mkstemps(name.data(), 4);
     if (fd < 0) {
-        error = base::Status::error("cannot make a private copy: " + std::string(std::strerror(errno)));
+        error = base::Status::error(
+            "cannot make a private copy: " + std::string(std::strerror(errno)), base::Status::kindOfSystemError(errno));
         return {};
     }
     std::uintmax_t copied = 0;
+    int writeFailure = 0; // the error number of a failed write or close
     bool written = true;
     bool finished = false;
     std::vector<char> buffer(256 * 1024);
@@ -85,17 +87,22 @@ std::filesystem::path privateCopy(const std::filesystem::path& file, base::Statu
             if (wrote < 0 && errno == EINTR)
                 continue;
             written = wrote > 0;
+            writeFailure = wrote < 0 ? errno : 0;
             done += written ? std::size_t(wrote) : 0;
         }
     }
     bool complete = written && finished && copied <= RestoreBackupProcess::kLargestBackup;
-    if (::close(fd) != 0)
+    if (::close(fd) != 0) {
+        writeFailure = writeFailure != 0 ? writeFailure : errno;
         complete = false;
+    }
     if (!complete) {
         std::filesystem::remove(name, code);
-        error = base::Status::error(copied > RestoreBackupProcess::kLargestBackup
-                ? "the opened file is larger than a backup can be"
-                : "the opened file could not be copied");
+        error = copied > RestoreBackupProcess::kLargestBackup
+            ? base::Status::error("the opened file is larger than a backup can be")
+            : base::Status::error("the opened file could not be copied"
+                    + (writeFailure != 0 ? ": " + std::string(std::strerror(writeFailure)) : std::string()),
+                base::Status::kindOfSystemError(writeFailure));
         return {};
     }
     error = base::Status::ok();
@@ -283,7 +290,7 @@ void RestoreBackupProcess::finish(
         auto note = RestoreBackedUpData::renamedAccountsMessage(renamed);
         showAlert(successMessage() + (note.empty() ? "" : "\n\n" + note), true);
     } else {
-        showAlert(RestoreBackedUpData::failureMessage(), false);
+        showAlert(RestoreBackedUpData::failureMessage(status.kind()), false);
     }
     if (done)
         done(status);

@@ -84,6 +84,14 @@ TEST_F(RestoreCheckTest, DamagedBackupsAreRefusedWithTheirReason)
             [](data::Context& in) { transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "word"); },
             "UPDATE Expense SET date = char(121, 101, 115, 116, 101, 114, 100, 97, 121)", // 'yesterday'
             "a row of Expense (stamp \"word\") holds a date that is not a number (date)" },
+        // A row without a date used to come in as one: counted in no period and no total, and
+        // shown nowhere.
+        { "expense without date",
+            [](data::Context& in) { transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "none"); },
+            "UPDATE Expense SET date = NULL", "a row of Expense (stamp \"none\") has no date (date)" },
+        { "income without date",
+            [](data::Context& in) { transaction(in, "Income", account(in, "Trip", "T"), "5", "Gift", kNow, "none"); },
+            "UPDATE Income SET date = NULL", "a row of Income (stamp \"none\") has no date (date)" },
         { "income dated NaN",
             [](data::Context& in) { transaction(in, "Income", account(in, "Trip", "T"), "5", "Gift", kNow, "nan"); },
             "UPDATE Income SET date = char(78, 97, 78)", // 'NaN'
@@ -136,14 +144,13 @@ TEST_F(RestoreCheckTest, DamagedBackupsAreRefusedWithTheirReason)
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i <= 10000) "
             "INSERT INTO ExpenseCategory (name) SELECT char(99) || i FROM n",
             "the backup's ExpenseCategory holds 10001 rows, more than the 10000 such a table may have" },
+        // (The store refuses such texts itself: they are put there behind its back.)
         { "comment over the bound",
-            [](data::Context& in) {
-                transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "long",
-                    std::string(backup::detail::kMaxTextSize + 1, 'x'));
-            },
-            {}, "the backup's Expense.comments holds 65537 bytes, more than the 65536 a text may have" },
-        { "account name over the bound",
-            [](data::Context& in) { account(in, std::string(backup::detail::kMaxTextSize + 1, 'n'), "T"); }, {},
+            [](data::Context& in) { transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "long"); },
+            "UPDATE Expense SET comments = replace(hex(zeroblob(32768)), char(48), char(120)) || char(120)",
+            "the backup's Expense.comments holds 65537 bytes, more than the 65536 a text may have" },
+        { "account name over the bound", [](data::Context& in) { account(in, "Trip", "T"); },
+            "UPDATE Account SET name = replace(hex(zeroblob(32768)), char(48), char(110)) || char(110)",
             "the backup's Account.name holds 65537 bytes" },
     };
     const std::string before = dump(*context);
@@ -218,6 +225,68 @@ TEST_F(RestoreCheckTest, DatesOutsideTheYears1900To2200AreRefused)
     }
 }
 
+// Used to go wrong: a note the app took (204,800 bytes) went into the backup, and restoring that
+// backup, on a fresh home or the same one, was refused whole. A backup is checked by the restore's
+// own rules before it is written: one that a restore would refuse is not made, no archive is left
+// and the reason names the row; a text at the bound goes into a backup that restores anywhere.
+TEST_F(RestoreCheckTest, ABackupIsMadeOnlyWhenARestoreWouldTakeIt)
+{
+    auto home = account(*context, "Home", "H");
+    transaction(
+        *context, "Expense", home, "5", "Food", kNow - kDay, "note", std::string(PurseAppModel::kMaxTextBytes, 'x'));
+    ASSERT_TRUE(context->save().isOk());
+    const auto archive = base::Paths::documents() / RestoreBackedUpData::kArchiveName;
+    base::Status error;
+    auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
+    ASSERT_TRUE(bytes) << error.message();
+    const auto kept = base::Paths::home() / "kept.tbk";
+    std::filesystem::copy_file(archive, kept);
+    EXPECT_TRUE(RestoreBackedUpData::instance().restore(kept).isOk()) << "the same home";
+    {
+        auto fresh = backuptest::openStore(base::Paths::home() / "fresh" / "PurseApp.sqlite");
+        StoreContext::set(fresh);
+        auto status = RestoreBackedUpData::instance().restore(kept);
+        EXPECT_TRUE(status.isOk()) << "a fresh home: " << status.message();
+        EXPECT_EQ(countOf(*fresh, "Expense"), 1u);
+        StoreContext::set(context);
+    }
+
+    // Rows no screen can make any more, put into the live store behind its back.
+    struct Case {
+        const char* name;
+        const char* damage;
+        const char* mend;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "a note past the bound", "UPDATE Expense SET comments = replace(hex(zeroblob(102408)), char(48), char(120))",
+            "UPDATE Expense SET comments = NULL",
+            "the backup's Expense.comments holds 204816 bytes, more than the 65536 a text may have" },
+        { "an expense without date", "UPDATE Expense SET date = NULL", "UPDATE Expense SET date = 1700000000",
+            "a row of Expense (stamp \"note\") has no date (date)" },
+        { "an expense dated +Infinity", "UPDATE Expense SET date = 9e999", "UPDATE Expense SET date = 1700000000",
+            "a row of Expense (stamp \"note\") is dated outside the years 1900 to 2200 (date)" },
+    };
+    auto run = [&](const char* sql) {
+        const std::string command = "python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); "
+                                    "c.executescript(sys.argv[2]); c.commit()' '"
+            + livePath.string() + "' '" + sql + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.damage);
+        base::Status refused;
+        EXPECT_FALSE(RestoreBackedUpData::instance().generateBackupZipData(refused));
+        EXPECT_NE(refused.message().find("a restore would refuse it"), std::string::npos) << refused.message();
+        EXPECT_NE(refused.message().find(c.reason), std::string::npos) << refused.message();
+        EXPECT_FALSE(std::filesystem::exists(archive));
+        EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / RestoreBackedUpData::kUnzippedFolder));
+        run(c.mend);
+        EXPECT_TRUE(RestoreBackedUpData::instance().generateBackupZipData(error)) << error.message();
+    }
+}
+
 // The peak resident memory of the process in KiB, counted from the last resetPeakMemory().
 long peakMemoryKiB()
 {
@@ -238,9 +307,10 @@ void resetPeakMemory()
 // merging anything, without reading the comment into memory, and leaves no unpacked copy behind.
 TEST_F(RestoreCheckTest, HugeCommentInASmallArchiveIsRefused)
 {
-    auto path = archiveOf("huge", [](data::Context& in) {
-        transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "huge", std::string(32 << 20, 'x'));
-    });
+    auto path = archiveOf(
+        "huge",
+        [](data::Context& in) { transaction(in, "Expense", account(in, "Trip", "T"), "5", "Food", kNow, "huge"); },
+        "UPDATE Expense SET comments = replace(hex(zeroblob(16777216)), char(48), char(120))");
     ASSERT_LT(std::filesystem::file_size(path), 512u << 10);
     const std::string before = dump(*context);
     resetPeakMemory();

@@ -9,12 +9,16 @@
 #include "entry/NotificationView.h"
 #include "entry/VXDateSelectionView.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TypedTextLimit.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/TextEditor.h"
 #include "platform/ui/TextView.h"
+#include "store/PurseAppModel.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -219,6 +223,35 @@ TEST_F(EntryPopupsTest, CommentsPopupReportsChangedNotesAsTyped)
         EXPECT_EQ(joined(recorder->heard), c.heard) << (c.given ? c.given : "(none)") << " + " << c.typed;
         EXPECT_FALSE(PopupHost::isShown(popup));
     }
+}
+
+// Used to go wrong: a note of 204,800 bytes pasted here was saved, and every backup made after it
+// was one the restore refuses. The note stops at the store's bound of a text, the user is told,
+// and what is handed on is the note as it stopped.
+TEST_F(EntryPopupsTest, CommentsStopAtTheStoresBoundAndSaySo)
+{
+    TypedTextLimit::install();
+    struct Uninstall {
+        ~Uninstall() { ui::TextEditor::setLimit({}); }
+    } uninstall;
+    auto popup = CommentsView::create(host.bounds(), kCellRect);
+    popup->setDelegate_(recorder);
+    host.show(popup);
+    ASSERT_TRUE(popup->textView_().isFirstResponder());
+    std::string note;
+    while (note.size() < 204800)
+        note += "note ";
+    ui::Pasteboard::general().setString(note);
+    host.driver.pressShortcut('v');
+    host.driver.pumpUntilIdle();
+    EXPECT_EQ(popup->textView_().text().size(), PurseAppModel::kMaxTextBytes);
+    EXPECT_TRUE(host.driver.find("Text Too Long"));
+    EXPECT_TRUE(host.driver.find(TypedTextLimit::message()));
+    EXPECT_NE(TypedTextLimit::message().find("65536"), std::string::npos);
+    ASSERT_TRUE(host.driver.tap("Ok").isOk());
+    tap("PopupDone");
+    ASSERT_EQ(recorder->heard.size(), 1u);
+    EXPECT_EQ(recorder->heard.front().size(), PurseAppModel::kMaxTextBytes + 2) << "<note>";
 }
 
 TEST_F(EntryPopupsTest, CommentsPanelStaysClearOfTheKeyboard)

@@ -74,7 +74,7 @@ namespace {
         if (!statement.isValid())
             return false;
         if (statement.step() == Statement::Step::Error) {
-            error = base::Status::error(connection.lastError());
+            error = connection.lastFailure();
             return false;
         }
         return true;
@@ -252,6 +252,8 @@ base::Status Context::fillSlot(const Entity& entity, std::string_view key, int s
         if (!converted)
             return base::Status::error(
                 "cannot insert a " + entity.name() + ": the value for " + std::string(key) + " does not fit its type");
+        if (auto status = checkTextSize(entity, entity.attributes()[index], *converted); !status)
+            return base::Status::error("cannot insert a " + entity.name() + ": " + status.message());
         values[index] = std::move(*converted);
         return {};
     }
@@ -296,7 +298,7 @@ std::shared_ptr<Object> Context::insertNewObject(
     error = beginIfNeeded();
     if (!error || !run(store_->writer(), state.insert, values, error)) {
         noteWriteFailure("cannot insert a " + entity->name(), error);
-        error = base::Status::error("cannot insert a " + entity->name() + ": " + error.message());
+        error = base::Status::error("cannot insert a " + entity->name() + ": " + error.message(), error.kind());
         return nullptr;
     }
     Key key = store_->writer().lastInsertKey();
@@ -326,7 +328,7 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
     base::Status error = beginIfNeeded();
     if (!error) {
         noteWriteFailure("cannot insert a " + entity->name(), error);
-        return base::Status::error("cannot insert a " + entity->name() + ": " + error.message());
+        return base::Status::error("cannot insert a " + entity->name() + ": " + error.message(), error.kind());
     }
     // Each row is bound from where its values are: the given value when it is in the
     // attribute's type already, a converted copy when not, the default for columns not given.
@@ -348,6 +350,8 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
             const Value& value = rows.at(row, column);
             const auto slot = static_cast<std::size_t>(slots[column]);
             if (slot < attributeCount && detail::isAttributeValue(value, attributes[slot].type)) {
+                if (auto status = checkTextSize(*entity, attributes[slot], value); !status)
+                    return base::Status::error("cannot insert a " + entity->name() + ": " + status.message());
                 bound[slot] = &value;
                 continue;
             }
@@ -374,10 +378,10 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
                 rowsInserted_ = true;
                 continue;
             }
-            error = base::Status::error(store_->writer().lastError());
+            error = store_->writer().lastFailure();
         }
         noteWriteFailure("cannot insert a " + entity->name(), error);
-        return base::Status::error("cannot insert a " + entity->name() + ": " + error.message());
+        return base::Status::error("cannot insert a " + entity->name() + ": " + error.message(), error.kind());
     }
     return {};
 }
@@ -478,7 +482,7 @@ void Context::writeDeferred()
                 bindValues(statement);
                 if (statement.step() != Statement::Step::Error)
                     return;
-                error = base::Status::error(store_->writer().lastError());
+                error = store_->writer().lastFailure();
             }
             noteWriteFailure("cannot change a " + object->entityName(), error);
         };
@@ -551,7 +555,7 @@ void Context::noteWriteFailure(const std::string& what, const base::Status& erro
         message += "; the unsaved changes were lost";
     }
     if (writeError_)
-        writeError_ = base::Status::error(message);
+        writeError_ = base::Status::error(message, error.kind());
 }
 
 void Context::markUpdated(Object& object)
@@ -774,14 +778,26 @@ base::Status Context::beginIfNeeded()
     return status;
 }
 
+base::Status Context::checkTextSize(const Entity& entity, const Attribute& attribute, const Value& value) const
+{
+    const auto bound = model_->maxTextBytes();
+    const auto* text = attribute.type == AttributeType::Text ? value.text() : nullptr;
+    if (bound == 0 || !text || text->size() <= bound)
+        return {};
+    return base::Status::error(entity.name() + "." + attribute.name + " holds " + std::to_string(text->size())
+        + " bytes, more than the " + std::to_string(bound) + " a text may have");
+}
+
 base::Status Context::validateForSave() const
 {
-    auto check = [](const std::shared_ptr<Object>& object) -> base::Status {
+    auto check = [this](const std::shared_ptr<Object>& object) -> base::Status {
         const auto& attributes = object->entity().attributes();
         for (std::size_t i = 0; i < attributes.size(); ++i) {
             if (attributes[i].optionality == Optionality::Required && object->values_[i].isNull())
                 return base::Status::error(
                     "cannot save: " + object->entityName() + "." + attributes[i].name + " is required but not set");
+            if (auto status = checkTextSize(object->entity(), attributes[i], object->values_[i]); !status)
+                return base::Status::error("cannot save: " + status.message());
         }
         return {};
     };
@@ -805,18 +821,19 @@ base::Status Context::save()
     }
     writeDeferred();
     if (!writeError_)
-        return base::Status::error(writeError_.message() + "; roll back to continue");
+        return base::Status::error(writeError_.message() + "; roll back to continue", writeError_.kind());
     if (auto status = validateForSave(); !status)
         return status;
     if (auto status = store_->writer().execute("COMMIT"); !status) {
         if (store_->writer().isInTransaction())
-            return base::Status::error("cannot save: " + status.message());
+            return base::Status::error("cannot save: " + status.message(), status.kind());
         // SQLite gave the transaction up on its own, and the pending changes with it. Say so,
         // and bring the objects back to what the file holds, rather than keep changes that no
         // later save could write.
         inTransaction_ = false;
         rollback();
-        return base::Status::error("cannot save: " + status.message() + "; the unsaved changes were discarded");
+        return base::Status::error(
+            "cannot save: " + status.message() + "; the unsaved changes were discarded", status.kind());
     }
     inTransaction_ = false;
     rowsInserted_ = false;

@@ -87,7 +87,8 @@ public:
     // the rest take their defaults, each row written whole by one prepared statement. The rows
     // are unsaved changes like inserted objects: seen by fetches at once, made permanent by
     // save(), removed by rollback(). Not ok when a column is no key of the entity, a value does
-    // not fit its key, a required attribute would stay null, or the store cannot be written:
+    // not fit its key (a text longer than the model's bound included), a required attribute would
+    // stay null, or the store cannot be written:
     // nothing of the failing row is written then, and the rows before it stay pending.
     [[nodiscard]] base::Status insertRows(std::string_view entityName, const ValueRows& rows);
     // Marks the object deleted, removes it from fetches and clears to-one relationships that
@@ -134,9 +135,9 @@ public:
     };
     ReadCounts readCounts() const;
 
-    // Writes every unsaved change to the store file. On failure (a required attribute unset, the
-    // disk) the status says why and the changes stay pending: a later save may succeed, and
-    // rollback() returns to the last saved state. With no changes it does nothing.
+    // Writes every unsaved change to the store file. On failure (a required attribute unset, a
+    // text longer than the model's bound, the disk) the status says why and the changes stay pending: a later save may
+    // succeed, and rollback() returns to the last saved state. With no changes it does nothing.
     [[nodiscard]] base::Status save();
     // Forgets every unsaved change: objects read their saved values again, objects inserted since
     // are marked deleted, deleted ones come back.
@@ -185,6 +186,8 @@ private:
     void noteWriteFailure(const std::string& what, const base::Status& error);
     void reloadLiveObjects();
     base::Status validateForSave() const;
+    // Not ok when `value` is a text longer than the model's bound (Model::maxTextBytes()).
+    base::Status checkTextSize(const Entity& entity, const Attribute& attribute, const Value& value) const;
     void runQueue();
 
     const std::shared_ptr<Store> store_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,11 +102,16 @@ public:
     [[nodiscard]] base::Status finish();
 
     int version() const { return version_; }
+    // The most bytes a value of a text attribute may hold: saving (or inserting) a longer one
+    // fails and names it. 0, the default, bounds nothing. Set it before finish().
+    void setMaxTextBytes(std::size_t bytes) { maxTextBytes_ = bytes; }
+    std::size_t maxTextBytes() const { return maxTextBytes_; }
     const Entity* entity(std::string_view name) const; // nullptr when there is none
     const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
 
 private:
     const int version_;
+    std::size_t maxTextBytes_ = 0;
     std::vector<std::unique_ptr<Entity>> entities_;
 };
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -16,7 +20,9 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/BoundedFile.h"
+#include "platform/base/Clock.h"
 #include "platform/data/detail/Connection.h"
+#include "platform/data/detail/WriteAheadLog.h"
 
 namespace data {
 
@@ -54,7 +60,7 @@ namespace {
             return error;
         auto step = statement.step();
         if (step == detail::Statement::Step::Error)
-            return base::Status::error(connection.lastError());
+            return connection.lastFailure();
         answer = step == detail::Statement::Step::Row ? std::string(statement.text(0)) : std::string();
         return {};
     }
@@ -71,7 +77,7 @@ namespace {
         while (true) {
             auto step = statement.step();
             if (step == detail::Statement::Step::Error) {
-                error = base::Status::error(connection.lastError());
+                error = connection.lastFailure();
                 break;
             }
             if (step == detail::Statement::Step::Done)
@@ -114,7 +120,7 @@ namespace {
                     return error;
                 fill.bind(1, attribute.defaultValue);
                 if (fill.step() == detail::Statement::Step::Error)
-                    return base::Status::error(connection.lastError());
+                    return connection.lastFailure();
             }
             for (const auto* relationship : entity->toOneRelationships()) {
                 if (!columns.count(relationship->name)) {
@@ -146,6 +152,8 @@ namespace {
     struct FileState {
         bool needsCheck = true; // not closed cleanly by us: check every page
         bool logHasData = false; // a non-empty "-wal" beside the main file
+        std::optional<Store::SetAsideLog> setAsideLog; // a log that was not the store's, moved away
+        base::Status error; // the files cannot be opened as they are
     };
 
     // Opening, steps 1-5. Nothing is written to a file until it is known to be a store of this
@@ -155,14 +163,14 @@ namespace {
         std::string answer;
         // 1. The version. A file that is not a database fails here.
         if (auto status = queryOne(connection, "PRAGMA user_version", answer); !status)
-            return base::Status::error("cannot open store " + path + ": " + status.message());
+            return base::Status::error("cannot open store " + path + ": " + status.message(), status.kind());
         int version = std::atoi(answer.c_str());
         if (version > model.version())
             return base::Status::error("store " + path + " was written by a newer version (schema "
                 + std::to_string(version) + ", this program knows " + std::to_string(model.version()) + ")");
         if (version == 0) {
             if (auto status = queryOne(connection, "SELECT count(*) FROM sqlite_schema", answer); !status)
-                return base::Status::error("cannot open store " + path + ": " + status.message());
+                return base::Status::error("cannot open store " + path + ": " + status.message(), status.kind());
             if (answer != "0")
                 return base::Status::error(
                     "cannot open store " + path + ": the file holds a database of something else");
@@ -178,7 +186,7 @@ namespace {
         }
         // 3. WAL mode.
         if (auto status = queryOne(connection, "PRAGMA journal_mode = WAL", answer); !status)
-            return base::Status::error("cannot open store " + path + ": " + status.message());
+            return base::Status::error("cannot open store " + path + ": " + status.message(), status.kind());
         if (answer != "wal")
             return base::Status::error("cannot open store " + path + ": WAL mode refused (" + answer + ")");
         if (version == model.version())
@@ -186,23 +194,25 @@ namespace {
         // 4. Create, or bring forward, in one transaction.
         detail::Transaction transaction(connection);
         if (!transaction.status())
-            return base::Status::error("cannot update store " + path + ": " + transaction.status().message());
+            return base::Status::error(
+                "cannot update store " + path + ": " + transaction.status().message(), transaction.status().kind());
         if (auto status = applySchema(connection, model); !status)
-            return base::Status::error("cannot update store " + path + ": " + status.message());
+            return base::Status::error("cannot update store " + path + ": " + status.message(), status.kind());
         // 5. Written only when every step succeeded; otherwise the transaction rolls back.
         if (auto status = transaction.commit(); !status)
-            return base::Status::error("cannot update store " + path + ": " + status.message());
+            return base::Status::error("cannot update store " + path + ": " + status.message(), status.kind());
         return {};
     }
 
-    bool syncFile(const std::filesystem::path& path)
+    // Flushes the file to disk: 0, or the error number of what failed.
+    int syncFile(const std::filesystem::path& path)
     {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            return false;
-        bool ok = ::fsync(fd) == 0;
+            return errno;
+        int failure = ::fsync(fd) == 0 ? 0 : errno;
         ::close(fd);
-        return ok;
+        return failure;
     }
 
     // A marker holds one line of numbers (fileIdentity); anything longer is not one of ours.
@@ -234,19 +244,116 @@ namespace {
         return code ? 0 : size;
     }
 
+    // The stores this process holds open, by path: the log beside one of them is in use.
+    struct OpenStorePaths {
+        std::mutex mutex;
+        std::multiset<std::string> paths; // guarded by mutex; a store opened twice is in it twice
+    };
+    OpenStorePaths& openStorePaths()
+    {
+        static OpenStorePaths open;
+        return open;
+    }
+    std::string openStoreKey(const std::filesystem::path& path)
+    {
+        std::error_code code;
+        auto absolute = std::filesystem::absolute(path, code);
+        return (code ? path : absolute).lexically_normal().string();
+    }
+
+    // Whether another process holds a lock on bytes of the file, as SQLite's connections do on
+    // the store (its lock bytes at 1 GiB) and on its shared memory (the byte each connection holds
+    // while it is open, at offset 128).
+    bool isLockedElsewhere(const std::filesystem::path& path, off_t start, off_t length)
+    {
+        auto file = base::BoundedFile::open(path);
+        if (file.outcome() != base::BoundedFile::Outcome::Read)
+            return false;
+        struct flock lock { };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = start;
+        lock.l_len = length;
+        return ::fcntl(file.descriptor(), F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    }
+
+    // Whether a connection (of this process, or another) has the store open, so that its log is
+    // live and nothing may be concluded from it.
+    bool isStoreInUse(const std::filesystem::path& path)
+    {
+        {
+            auto& open = openStorePaths();
+            std::lock_guard lock(open.mutex);
+            if (open.paths.count(openStoreKey(path)))
+                return true;
+        }
+        constexpr off_t kStoreLockBytes = 0x40000000;
+        return isLockedElsewhere(path, kStoreLockBytes, 512 + 2) || isLockedElsewhere(path.string() + "-shm", 128, 1);
+    }
+
+    // "20260115-120000", for the name of a file set aside.
+    std::string setAsideStamp()
+    {
+        auto time = static_cast<std::time_t>(std::floor(base::Clock::now().timeIntervalSince1970()));
+        std::tm parts {};
+        gmtime_r(&time, &parts);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &parts);
+        return buffer;
+    }
+
+    // Moves the log beside the store to "<file>-wal.set-aside-<time>" (SQLite never looks there)
+    // and removes the shared memory, which only indexes the log. Not ok, with both left as they
+    // were, when the log cannot be moved.
+    base::Status setLogAside(const std::filesystem::path& path, const std::string& reason, FileState& files)
+    {
+        const std::filesystem::path log = path.string() + "-wal";
+        std::filesystem::path aside = path.string() + "-wal.set-aside-" + setAsideStamp();
+        std::error_code code;
+        for (int attempt = 2; std::filesystem::exists(aside, code) && attempt < 1000; ++attempt)
+            aside = path.string() + "-wal.set-aside-" + setAsideStamp() + "-" + std::to_string(attempt);
+        std::filesystem::rename(log, aside, code);
+        if (code)
+            return base::Status::error("cannot open store " + path.string() + ": its log " + log.string()
+                + " is not this store's (" + reason + ") and cannot be set aside: " + code.message()
+                + "; both are left as they are");
+        std::filesystem::remove(path.string() + "-shm", code);
+        files.setAsideLog = Store::SetAsideLog { aside, reason };
+        files.logHasData = false;
+        return {};
+    }
+
     // Reads and removes the marker of a clean close: was the file closed cleanly and left alone?
+    // Then looks at a log left beside it, which SQLite would replay into the store: a clean close
+    // leaves none, so beside a valid marker a log with committed frames is not this store's; and
+    // without a marker, a log is trusted only as far as it can follow from the store (see
+    // detail::readLogBeside). A log that is not the store's is set aside unread.
     FileState examineFiles(const std::filesystem::path& path)
     {
         FileState files;
-        files.logHasData = sizeOf(path.string() + "-wal") > 0;
+        const std::filesystem::path log = path.string() + "-wal";
+        files.logHasData = sizeOf(log) > 0;
         const auto marker = closedMarker(path);
         // Anything but a short regular file (a folder, a pipe, a link to a device) records nothing,
         // and the store gets the full check.
         auto file = base::BoundedFile::read(marker, kLargestMarker);
         const std::string recorded = file.outcome == base::BoundedFile::Outcome::Read ? file.contents : "";
+        const bool closedCleanly = !recorded.empty() && recorded == fileIdentity(path);
+        if (files.logHasData && !isStoreInUse(path)) {
+            const auto reading = detail::readLogBeside(path, log);
+            std::string foreign;
+            if (reading.commits > 0 && closedCleanly)
+                foreign = "the store was closed cleanly, and a clean close leaves no log";
+            else if (reading.verdict == detail::LogReading::Verdict::Foreign)
+                foreign = reading.reason;
+            // A log that stays where it is keeps the marker too, so that the next open judges it
+            // the same way.
+            if (!foreign.empty() && !(files.error = setLogAside(path, foreign, files)))
+                return files;
+        }
         std::error_code code;
         std::filesystem::remove(marker, code); // from here on, a crash is an unclean shutdown
-        files.needsCheck = recorded.empty() || recorded != fileIdentity(path) || files.logHasData;
+        files.needsCheck = !closedCleanly || files.logHasData;
         return files;
     }
 
@@ -277,7 +384,8 @@ base::Status Store::checkpoint()
         return base::Status::error("cannot checkpoint store " + path_.string() + ": it has unsaved changes");
     std::string busy;
     if (auto status = queryOne(*writer_, "PRAGMA wal_checkpoint(TRUNCATE)", busy); !status)
-        return base::Status::error("cannot checkpoint store " + path_.string() + ": " + status.message());
+        return base::Status::error(
+            "cannot checkpoint store " + path_.string() + ": " + status.message(), status.kind());
     if (busy != "0")
         return base::Status::error("cannot checkpoint store " + path_.string() + ": a reader is busy");
     return {};
@@ -293,6 +401,12 @@ base::Status Store::close()
     // log and shared-memory files.
     reader_->close();
     writer_->close();
+    {
+        auto& open = openStorePaths();
+        std::lock_guard lock(open.mutex);
+        if (auto found = open.paths.find(openStoreKey(path_)); found != open.paths.end())
+            open.paths.erase(found);
+    }
     if (!std::filesystem::exists(path_.string() + "-wal")) {
         if (auto marked = base::AtomicFile::write(closedMarker(path_), fileIdentity(path_)); !marked && status)
             status = marked;
@@ -311,6 +425,10 @@ std::shared_ptr<Store> Store::open(
         return nullptr;
     }
     const FileState files = examineFiles(path);
+    if (!files.error) {
+        error = files.error;
+        return nullptr;
+    }
     auto store = std::make_shared<Store>(Private {}, path, model);
     store->writer_ = Connection::open(path, Connection::Mode::ReadWrite, error);
     if (!store->writer_)
@@ -326,7 +444,13 @@ std::shared_ptr<Store> Store::open(
     if (!store->reader_)
         return nullptr;
     store->checkedOnOpen_ = files.needsCheck;
+    store->setAsideLog_ = files.setAsideLog;
     store->isOpen_ = true;
+    {
+        auto& open = openStorePaths();
+        std::lock_guard lock(open.mutex);
+        open.paths.insert(openStoreKey(path));
+    }
     error = base::Status::ok();
     return store;
 }
@@ -338,37 +462,45 @@ base::Status Store::copySnapshot(const std::filesystem::path& path, Overwrite ov
         return base::Status::error("cannot copy the store to " + path.string() + ": the file exists");
     const std::filesystem::path temporary = path.string() + ".partial";
     std::filesystem::remove(temporary, code);
-    auto fail = [&](const std::string& reason) {
+    auto fail = [&](const base::Status& reason) {
         std::filesystem::remove(temporary, code);
-        return base::Status::error("cannot copy the store to " + path.string() + ": " + reason);
+        return base::Status::error(
+            "cannot copy the store to " + path.string() + ": " + reason.message(), reason.kind());
     };
 
     base::Status error;
     auto source = Connection::open(path_, Connection::Mode::ReadOnly, error);
     if (!source)
-        return fail(error.message());
+        return fail(error);
     {
         auto destination = Connection::open(temporary, Connection::Mode::ReadWrite, error);
         if (!destination)
-            return fail(error.message());
+            return fail(error);
         // One step copies every page under one read transaction: a consistent view of the
         // last commit, whatever the context writes meanwhile.
         sqlite3_backup* backup = sqlite3_backup_init(destination->handle(), "main", source->handle(), "main");
         if (!backup)
-            return fail(destination->lastError());
+            return fail(destination->lastFailure());
+        errno = 0;
         int result = sqlite3_backup_step(backup, -1);
+        // A failed write of the copy is not always recorded on its connection: the error number
+        // the write left tells then.
+        const int lastErrno = errno;
+        const int systemError = sqlite3_system_errno(destination->handle()) != 0
+            ? sqlite3_system_errno(destination->handle())
+            : lastErrno;
         sqlite3_backup_finish(backup);
         if (result != SQLITE_DONE)
-            return fail(sqlite3_errstr(result));
+            return fail(base::Status::error(sqlite3_errstr(result), Connection::kindOf(result, systemError)));
         // The copy is one self-contained file.
         if (auto status = destination->execute("PRAGMA journal_mode = DELETE"); !status)
-            return fail(status.message());
+            return fail(status);
     }
-    if (!syncFile(temporary))
-        return fail("cannot flush the copy");
+    if (int failure = syncFile(temporary); failure != 0)
+        return fail(base::Status::error("cannot flush the copy", base::Status::kindOfSystemError(failure)));
     std::filesystem::rename(temporary, path, code);
     if (code)
-        return fail(code.message());
+        return fail(base::Status::error(code.message(), base::Status::kindOfSystemError(code.value())));
     return {};
 }
 
@@ -415,7 +547,7 @@ namespace {
         while (true) {
             auto step = statement.step();
             if (step == detail::Statement::Step::Error)
-                return base::Status::error(connection.lastError());
+                return connection.lastFailure();
             if (step == detail::Statement::Step::Done)
                 break;
             const std::string type(statement.text(0));
@@ -462,7 +594,7 @@ namespace {
         while (true) {
             auto step = statement.step();
             if (step == detail::Statement::Step::Error) {
-                error = base::Status::error(connection.lastError());
+                error = connection.lastFailure();
                 break;
             }
             if (step == detail::Statement::Step::Done)
@@ -493,7 +625,7 @@ namespace {
         while (true) {
             auto step = rows.step();
             if (step == detail::Statement::Step::Error)
-                return base::Status::error(connection.lastError());
+                return connection.lastFailure();
             if (step == detail::Statement::Step::Done)
                 return {};
             const sqlite3_int64 row = rows.integer(0);
@@ -545,7 +677,7 @@ base::Status Store::findOversizedValue(
         while (true) {
             auto step = statement.step();
             if (step == detail::Statement::Step::Error)
-                return base::Status::error(connection->lastError());
+                return connection->lastFailure();
             if (step == detail::Statement::Step::Done)
                 break;
             tables.emplace_back(statement.text(0));

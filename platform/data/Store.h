@@ -29,6 +29,14 @@ enum class Overwrite { No, Yes };
 // - a main file without a store beside a write-ahead log ("-wal") that holds data is refused
 //   too, rather than made a new store over rows the log could not give back.
 //
+// A log left beside the file is replayed into it by SQLite only when it can be this store's
+// own: a clean close (see below) leaves no log, so a log with committed changes beside a file
+// that was closed cleanly is another copy's; and without that marker the log must follow from the
+// file as it is (detail/WriteAheadLog.h says what that can and cannot tell). A log that is not
+// the store's is set aside unread to "<file>-wal.set-aside-<time>", the file is opened as it
+// was, and setAsideLog() says so; when it cannot be moved, open() fails and leaves both files.
+// A log in use by an open connection (of this process or another) is left alone.
+//
 // The whole file is checked for damage (PRAGMA quick_check) when it was not closed cleanly by
 // this class: close() (or the destructor) leaves a marker "<file>-closed" with the file's
 // identity, size and times, and an open that finds the file exactly as the marker says skips the
@@ -54,6 +62,13 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Whether open() ran the full damage check (the file had not been closed cleanly).
     bool wasCheckedOnOpen() const { return checkedOnOpen_; }
+
+    // A log found beside the file that was not this store's, and where open() moved it.
+    struct SetAsideLog {
+        std::filesystem::path file; // where the log is now
+        std::string reason; // why it is not this store's, in words for the log
+    };
+    const std::optional<SetAsideLog>& setAsideLog() const { return setAsideLog_; }
 
     // Copies every committed change from the write-ahead log into the main file and empties the
     // log, so that the main file alone holds the data (for when the app goes to the background).
@@ -111,6 +126,7 @@ private:
     std::unique_ptr<detail::Connection> reader_; // committed data only
     std::atomic<bool> hasContext_ { false };
     bool checkedOnOpen_ = false;
+    std::optional<SetAsideLog> setAsideLog_;
     bool isOpen_ = false; // opened fully, and not closed yet
 };
 

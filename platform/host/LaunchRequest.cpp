@@ -13,6 +13,7 @@
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+#include "platform/base/Status.h"
 #include "platform/base/Value.h"
 #include "platform/ui/Application.h"
 
@@ -159,38 +160,48 @@ std::optional<std::filesystem::path> pathFromFileURL(std::string_view url)
     return std::filesystem::path(percentDecoded(url.substr(kFileScheme.size())));
 }
 
-std::optional<std::string> importIntoInbox(const std::filesystem::path& file)
+std::optional<std::string> importIntoInbox(const std::filesystem::path& file, ui::RefusedFile* refused)
 {
-    auto refuse = [&file](const std::string& why) -> std::optional<std::string> {
+    using Reason = ui::RefusedFile::Reason;
+    auto refuse = [&file, refused](const std::string& why, Reason reason) -> std::optional<std::string> {
         base::log("Not opening \"" + file.string() + "\": " + why);
+        if (refused)
+            *refused = { file.filename().string(), reason };
         return std::nullopt;
+    };
+    // A write that found no room: the disk is full (or the quota, or the file size allowed).
+    auto copyFailure = [](int number) {
+        return base::Status::kindOfSystemError(number) == base::Status::Kind::DiskFull ? Reason::DiskFull
+                                                                                       : Reason::NotCopied;
     };
     // Checked on the opened file itself, which nothing can swap for a pipe or a device afterwards.
     auto source = base::BoundedFile::open(file);
     if (source.outcome() == base::BoundedFile::Outcome::NotRegular
         || source.outcome() == base::BoundedFile::Outcome::Absent)
-        return refuse("it is not a readable file");
+        return refuse("it is not a readable file", Reason::NotAFile);
     std::error_code error;
     auto extension = file.extension().string();
     std::transform(
         extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (extension != kBackupExtension)
-        return refuse("only backup files (" + std::string(kBackupExtension) + ") can be opened");
+        return refuse("only backup files (" + std::string(kBackupExtension) + ") can be opened", Reason::NotABackup);
     if (source.outcome() != base::BoundedFile::Outcome::Read)
-        return refuse("it cannot be read");
+        return refuse("it cannot be read", Reason::Unreadable);
     if (std::uintmax_t(source.stamp().size) > kLargestOpenedFile)
-        return refuse("it is larger than a backup can be");
+        return refuse("it is larger than a backup can be", Reason::TooLarge);
     auto inbox = base::Paths::inbox();
     auto stem = file.stem().string();
     auto target = inbox / file.filename();
     int fd = -1;
     for (int copy = 1; (fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) < 0; ++copy) {
         if (errno != EEXIST || copy > 1000)
-            return refuse("it cannot be copied into the Inbox folder: " + std::string(std::strerror(errno)));
+            return refuse(
+                "it cannot be copied into the Inbox folder: " + std::string(std::strerror(errno)), copyFailure(errno));
         target = inbox / (stem + "-" + std::to_string(copy) + std::string(kBackupExtension));
     }
     // Copied with a bound of its own: the file may grow while it is read.
     std::uintmax_t copied = 0;
+    int writeFailure = 0; // the error number of a failed write or close
     bool written = true;
     bool finished = false;
     char buffer[64 * 1024];
@@ -210,16 +221,22 @@ std::optional<std::string> importIntoInbox(const std::filesystem::path& file)
             if (wrote < 0 && errno == EINTR)
                 continue;
             written = wrote > 0;
+            writeFailure = wrote < 0 ? errno : 0;
             done += written ? std::size_t(wrote) : 0;
         }
     }
     bool complete = written && finished && copied <= kLargestOpenedFile;
-    if (::close(fd) != 0)
+    if (::close(fd) != 0) {
+        writeFailure = writeFailure != 0 ? writeFailure : errno;
         complete = false;
+    }
     if (!complete) {
         std::filesystem::remove(target, error);
-        return refuse(copied > kLargestOpenedFile ? "it is larger than a backup can be"
-                                                  : "it could not be copied into the Inbox folder");
+        if (copied > kLargestOpenedFile)
+            return refuse("it is larger than a backup can be", Reason::TooLarge);
+        return refuse("it could not be copied into the Inbox folder"
+                + (writeFailure != 0 ? ": " + std::string(std::strerror(writeFailure)) : std::string()),
+            copyFailure(writeFailure));
     }
     return fileURL(target);
 }
@@ -256,9 +273,13 @@ ui::LaunchOptions LaunchRequest::launchOptions() const
 {
     ui::LaunchOptions options;
     switch (kind) {
-    case Kind::OpenFile:
-        options.url = importIntoInbox(value);
+    case Kind::OpenFile: {
+        ui::RefusedFile refused;
+        options.url = importIntoInbox(value, &refused);
+        if (!options.url)
+            options.refusedFile = refused;
         break;
+    }
     case Kind::OpenURL:
         if (startsWith(value, kAppScheme))
             options.url = value;
@@ -286,6 +307,8 @@ void LaunchRequest::deliver() const
     auto& application = ui::Application::sharedApplication();
     if (options.url)
         application.openURL(*options.url);
+    if (options.refusedFile)
+        application.refuseFile(*options.refusedFile);
     if (options.shortcutItem)
         application.performShortcutItem(*options.shortcutItem);
 }

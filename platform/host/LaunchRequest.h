@@ -29,10 +29,11 @@ struct LaunchRequest {
     static std::optional<LaunchRequest> decode(std::string_view line, std::string* problem = nullptr);
 
     // The launch options for the application: an opened file is copied into the Inbox folder
-    // first and given as its "file://" URL. Unusable requests (a file that cannot be read, is no
-    // backup or is too large, a link of another scheme) give empty options; a log line says why.
+    // first and given as its "file://" URL, or as the refused file when that fails (it cannot be
+    // read, is no backup or is too large, the disk is full). A link of another scheme gives empty
+    // options. A log line says why.
     ui::LaunchOptions launchOptions() const;
-    // Hands the request to the running application (open-URL or quick action).
+    // Hands the request to the running application (open-URL, refused file or quick action).
     void deliver() const;
 
     friend bool operator==(const LaunchRequest&, const LaunchRequest&) = default;
@@ -42,9 +43,10 @@ struct LaunchRequest {
 inline constexpr std::uintmax_t kLargestOpenedFile = std::uintmax_t(512) << 20;
 
 // Copies `file` into the Inbox folder (under a free name, mode 0600) and returns the copy's
-// "file://" URL; nothing, with a log line saying why, when `file` is not a readable regular file
-// named "*.tbk" of at most kLargestOpenedFile bytes.
-std::optional<std::string> importIntoInbox(const std::filesystem::path& file);
+// "file://" URL; nothing, with a log line saying why (and `refused`, when given, filled for the
+// user), when `file` is not a readable regular file named "*.tbk" of at most kLargestOpenedFile
+// bytes or cannot be copied (a full disk, say).
+std::optional<std::string> importIntoInbox(const std::filesystem::path& file, ui::RefusedFile* refused = nullptr);
 
 // Removes the Inbox copy that `url` (as importIntoInbox answered it) names, once the app is done
 // with it. Answers whether a file was removed; a URL of anything outside the Inbox folder is left

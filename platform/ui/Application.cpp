@@ -29,6 +29,8 @@ void Application::finishLaunching(const LaunchOptions& options)
         delegate->applicationOpenURL(*this, *options.url);
     if (proceed && options.shortcutItem && delegate)
         delegate->applicationPerformActionForShortcutItem(*this, *options.shortcutItem, [](bool) {});
+    if (options.refusedFile && delegate)
+        delegate->applicationDidRefuseFile(*this, *options.refusedFile);
     becomeActive();
 }
 
@@ -97,6 +99,14 @@ bool Application::openURL(const std::string& url)
         return false;
     auto delegate = delegate_;
     return delegate && delegate->applicationOpenURL(*this, url);
+}
+
+void Application::refuseFile(const RefusedFile& file)
+{
+    if (state_ == ApplicationState::NotRunning)
+        return;
+    if (auto delegate = delegate_)
+        delegate->applicationDidRefuseFile(*this, file);
 }
 
 void Application::performShortcutItem(const ShortcutItem& item, std::function<void(bool)> completion)

@@ -19,7 +19,8 @@ enum class ApplicationState { NotRunning, Inactive, Active, Background };
 //
 // The host reports what happens to the app's window and the application turns it into the
 // delegate's calls, in the order a session produces them:
-//   launch            finish launching (then the launch URL or quick action), become active
+//   launch            finish launching (then the launch URL or quick action, or the refused
+//                     file), become active
 //   focus lost        will resign active                              (Active -> Inactive)
 //   focus gained      did become active                               (Inactive -> Active)
 //   out of sight      will resign active when active, did enter background        (-> Background)
@@ -46,6 +47,8 @@ public:
     // A URL or quick action handed over while the app runs (another start of the program, the
     // desktop). Before launch they are ignored: they belong in the launch options.
     bool openURL(const std::string& url);
+    // A file opened by another start of the program (or the desktop) that could not be taken in.
+    void refuseFile(const RefusedFile& file);
     void performShortcutItem(const ShortcutItem& item, std::function<void(bool handled)> completion = {});
 
     // ---- Quick actions ----

@@ -12,7 +12,41 @@ namespace {
         return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
     }
 
+    TextEditor::Limit& editorLimit()
+    {
+        static TextEditor::Limit limit;
+        return limit;
+    }
+
 } // namespace
+
+void TextEditor::setLimit(Limit limit)
+{
+    editorLimit() = std::move(limit);
+}
+
+const TextEditor::Limit& TextEditor::limit()
+{
+    return editorLimit();
+}
+
+std::string TextEditor::fittingReplacement(TextRange range, const std::string& replacement)
+{
+    const auto& bound = editorLimit();
+    const std::size_t kept = text_.size() - range.length;
+    if (bound.maximumBytes == 0 || kept + replacement.size() <= bound.maximumBytes) {
+        toldOfLimit_ = toldOfLimit_ && kept + replacement.size() >= bound.maximumBytes;
+        return replacement;
+    }
+    std::size_t fits = bound.maximumBytes > kept ? bound.maximumBytes - kept : 0;
+    while (fits > 0 && isContinuationByte(replacement[fits]))
+        --fits;
+    if (!toldOfLimit_ && bound.reached) {
+        toldOfLimit_ = true;
+        bound.reached();
+    }
+    return replacement.substr(0, fits);
+}
 
 std::size_t characterCount(const std::string& text)
 {
@@ -105,12 +139,13 @@ bool TextEditor::replace(TextRange range, const std::string& replacement)
     std::size_t start = clampToBoundary(range.location);
     std::size_t end = clampToBoundary(range.location + range.length);
     range = { start, std::max(start, end) - start };
-    if (range.length == 0 && replacement.empty())
+    const std::string fitting = fittingReplacement(range, replacement);
+    if (range.length == 0 && fitting.empty())
         return false;
-    if (!client_.shouldChangeText(range, replacement))
+    if (!client_.shouldChangeText(range, fitting))
         return false;
-    text_.replace(range.location, range.length, replacement);
-    selection_ = { range.location + replacement.size(), 0 };
+    text_.replace(range.location, range.length, fitting);
+    selection_ = { range.location + fitting.size(), 0 };
     caretAtStart_ = false;
     client_.textDidChange();
     client_.selectionDidChange();

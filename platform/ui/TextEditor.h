@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/ui/Responder.h"
@@ -41,6 +42,17 @@ public:
 
     explicit TextEditor(Client& client);
 
+    // The bound every editor of the program holds its text to. An edit that would make the text
+    // longer than `maximumBytes` takes as much of what it inserts as fits, in whole characters
+    // (nothing, when nothing fits), and `reached` is called: once, until the text is below the
+    // bound again. setText() is not bounded. 0 bounds nothing (the default).
+    struct Limit {
+        std::size_t maximumBytes = 0;
+        std::function<void()> reached;
+    };
+    static void setLimit(Limit limit);
+    static const Limit& limit();
+
     const std::string& text() const { return text_; }
     // Replaces the whole text without asking the client; the caret goes to the end.
     void setText(std::string text);
@@ -78,8 +90,12 @@ public:
 private:
     std::size_t clampToBoundary(std::size_t index) const;
 
+    // `replacement` cut to what fits in place of `range` under the limit, at a character boundary.
+    std::string fittingReplacement(TextRange range, const std::string& replacement);
+
     Client& client_;
     std::string text_;
+    bool toldOfLimit_ = false; // the limit's `reached` was called and the text is still at the bound
     TextRange selection_;
     bool caretAtStart_ = false; // the moving end of the selection is its start
 };

@@ -9,6 +9,9 @@
 #include <set>
 #include <thread>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "backup/CloudBackupSettingManager.h"
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/LoginController.h"
@@ -245,6 +248,86 @@ TEST_F(OpenedBackupTest, TheQuestionIsTranslatedOnBothRoads)
         ASSERT_TRUE(driver->find(RestoreBackupProcess::successMessage())) << name;
         ASSERT_TRUE(driver->tap("Ok")) << name;
     }
+}
+
+// The process may write no file past `bytes` while it lives, as a full disk stops writes: a write
+// past it fails (EFBIG) instead of ending the process.
+class FullDisk {
+public:
+    explicit FullDisk(std::uintmax_t bytes)
+    {
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &original_), 0);
+        previous_ = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = original_;
+        limited.rlim_cur = static_cast<rlim_t>(bytes);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    ~FullDisk()
+    {
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &original_), 0);
+        signal(SIGXFSZ, previous_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    struct rlimit original_ { };
+    void (*previous_)(int) = nullptr;
+};
+
+// Used to go wrong: a backup opened while the disk was full was dropped without a word (only the
+// log said why), and the alerts of a backup or a restore that the full disk stopped said only
+// that they failed. Each now says that the disk is full, and nothing changed.
+TEST_F(OpenedBackupTest, AFullDiskIsNamedWhenAnOpenedFileABackupOrARestoreFails)
+{
+    auto backup = makeBackup("Good.tbk");
+    const auto big = base::Paths::home() / "big.tbk";
+    std::ofstream(big) << "archive";
+    std::filesystem::resize_file(big, 4 << 20); // sparse: no disk is spent
+    const auto before = accountNames();
+
+    // 1. The file handed to the running app (a second start, the desktop): its copy into the
+    //    Inbox fails.
+    {
+        FullDisk full(64 << 10);
+        host::LaunchRequest { host::LaunchRequest::Kind::OpenFile, big.string() }.deliver();
+    }
+    driver->pumpUntilIdle();
+    EXPECT_TRUE(driver->find("\"big.tbk\" could not be opened: the disk is full.")) << driver->dumpTree();
+    ASSERT_TRUE(driver->tap("Ok"));
+    EXPECT_TRUE(std::filesystem::is_empty(base::Paths::inbox())) << "no part of the copy is left";
+
+    // 2. The e-mail backup: its snapshot cannot be written.
+    auto screen = std::make_shared<ImportExportBackupViewController>();
+    (void)screen->view();
+    {
+        FullDisk full(16 << 10);
+        screen->exportBackup();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (screen->isExporting() && std::chrono::steady_clock::now() < deadline) {
+            driver->pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    driver->pumpUntilIdle();
+    const auto backupFailure = RestoreBackedUpData::backupFailureMessage(base::Status::Kind::DiskFull);
+    EXPECT_NE(backupFailure.find("the disk is full"), std::string::npos);
+    EXPECT_TRUE(driver->find(backupFailure)) << driver->dumpTree();
+    ASSERT_TRUE(driver->tap("Ok"));
+
+    // 3. A restore: its private copy of the backup cannot be written.
+    open(backup);
+    {
+        FullDisk full(16 << 10);
+        ASSERT_TRUE(driver->tap("Yes"));
+        waitForRestore();
+    }
+    const auto restoreFailure = RestoreBackedUpData::failureMessage(base::Status::Kind::DiskFull);
+    EXPECT_NE(restoreFailure.find("the disk is full"), std::string::npos);
+    EXPECT_TRUE(driver->find(restoreFailure)) << driver->dumpTree();
+    ASSERT_TRUE(driver->tap("Ok"));
+    EXPECT_EQ(accountNames(), before);
+    EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped"));
 }
 
 // Work folders a killed restore left are gone after the next start.

@@ -3,8 +3,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
+#include "platform/base/Log.h"
+#include "platform/base/Paths.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
@@ -197,6 +201,39 @@ TEST_F(FailedWrites, EachWriteOfTheFacadeSaysWhy)
         const auto before = state();
         EXPECT_EQ(refusal.run().message(), refusal.reason);
         EXPECT_EQ(state(), before);
+    }
+}
+
+// Used to go wrong: "Save Expense" took a pasted note of 204,800 bytes, and every backup made
+// after it was one the restore refuses whole. A text past the store's bound is refused by each
+// write, which fails, logs why and leaves the store as it was; a text at the bound is taken.
+TEST_F(FailedWrites, ATextPastTheStoresBoundIsRefused)
+{
+    IncomeExpDBInterface facade;
+    const std::string pasted(204800, 'n');
+    const std::string atBound(PurseAppModel::kMaxTextBytes, 'n');
+    const struct {
+        const char* name;
+        std::function<base::Status(const std::string& text)> run;
+        const char* reason;
+    } writes[] = {
+        { "a note", [&](const std::string& text) { return facade.saveExpense(expense("12.50", text)); },
+            "Expense.comments holds 204800 bytes, more than the 65536 a text may have" },
+        { "a category's name", [&](const std::string& text) { return facade.saveNewExpenseCategory(text, 0); },
+            "ExpenseCategory.name holds 204800 bytes" },
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.name);
+        const auto before = state();
+        auto status = write.run(pasted);
+        EXPECT_FALSE(status.isOk());
+        std::ifstream file(base::Paths::logs() / base::Log::fileName());
+        const std::string log(std::istreambuf_iterator<char>(file), {});
+        EXPECT_NE(log.find(write.reason), std::string::npos) << status.message();
+        EXPECT_FALSE(context->hasChanges());
+        EXPECT_EQ(state(), before);
+        EXPECT_TRUE(write.run(atBound).isOk());
+        EXPECT_NE(state(), before);
     }
 }
 

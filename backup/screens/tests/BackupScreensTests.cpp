@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "backup/CloudBackupSettingManager.h"
@@ -257,6 +259,79 @@ TEST_F(BackupScreensTest, AFailedUploadIsToldAndThePaneSettles)
     EXPECT_TRUE(driver.find("The backup could not be uploaded. Please try again."));
     EXPECT_EQ(screen->backupView()->backupDetailLabel_->text(), "Backup Now");
     EXPECT_TRUE(backupsOnDrive().empty());
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+}
+
+// The process may write no file past `bytes` while it lives, as a full disk stops writes: a write
+// past it fails (EFBIG) instead of ending the process.
+class CloudFullDisk {
+public:
+    explicit CloudFullDisk(std::uintmax_t bytes)
+    {
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &original_), 0);
+        previous_ = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = original_;
+        limited.rlim_cur = static_cast<rlim_t>(bytes);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    ~CloudFullDisk()
+    {
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &original_), 0);
+        signal(SIGXFSZ, previous_);
+    }
+    CloudFullDisk(const CloudFullDisk&) = delete;
+    CloudFullDisk& operator=(const CloudFullDisk&) = delete;
+
+private:
+    struct rlimit original_ { };
+    void (*previous_)(int) = nullptr;
+};
+
+// Used to go wrong: a Drive backup that the full disk kept from being made was told as "could not
+// be uploaded", and a download the full disk kept from being written as "could not be
+// downloaded", with nothing said of the cause. Each names the full disk now; a failure of
+// another kind keeps its own words.
+TEST_F(BackupScreensTest, AFullDiskIsNamedWhenADriveBackupOrItsDownloadFails)
+{
+    signIn();
+    auto screen = push(std::make_shared<CloudBackupViewController>());
+    ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+    {
+        CloudFullDisk full(16 << 10); // the snapshot of the store cannot be written
+        tap(BackupView::kBackupButtonId);
+        ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+    }
+    EXPECT_TRUE(driver.find("The backup could not be made because the disk is full. Please free some space and try "
+                            "again."))
+        << driver.dumpTree();
+    EXPECT_TRUE(backupsOnDrive().empty());
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+
+    tap(BackupView::kBackupButtonId);
+    ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+    ASSERT_EQ(backupsOnDrive().size(), 1u);
+    screen->segmentCtrl().setSelectedSegmentIndex(1);
+    screen->backupRestoreSegmentTapped();
+    driver.advance(1);
+    {
+        CloudFullDisk full(1); // the download cannot be written
+        tap(RestoreView::kNewRestoreId);
+        ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+    }
+    EXPECT_TRUE(driver.find("The backup could not be downloaded because the disk is full. Please free some space "
+                            "and try again."))
+        << driver.dumpTree();
+    EXPECT_FALSE(driver.find(RestoreBackupProcess::confirmationMessage()));
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+
+    // Another failure after a full disk: the upload's own words again.
+    screen->segmentCtrl().setSelectedSegmentIndex(0);
+    screen->backupRestoreSegmentTapped();
+    driver.advance(1);
+    cloud.setFailsCreation(true);
+    tap(BackupView::kBackupButtonId);
+    ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
+    EXPECT_TRUE(driver.find("The backup could not be uploaded. Please try again."));
     ASSERT_TRUE(driver.tap("Ok").isOk());
 }
 

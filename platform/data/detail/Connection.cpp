@@ -301,7 +301,7 @@ base::Status Connection::execute(std::string_view sql)
         return {};
     std::string reason = message ? message : sqlite3_errmsg(db_);
     sqlite3_free(message);
-    return base::Status::error(reason);
+    return base::Status::error(reason, kindOf(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)));
 }
 
 Statement Connection::prepare(const std::string& sql, base::Status& error)
@@ -319,7 +319,7 @@ Statement Connection::prepare(const std::string& sql, base::Status& error)
     if (sqlite3_prepare_v3(
             db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
         != SQLITE_OK) {
-        error = base::Status::error(lastError());
+        error = lastFailure();
         if (!cached.statement)
             cache_.erase(sql);
         return Statement(this, nullptr, nullptr);
@@ -343,6 +343,25 @@ std::int64_t Connection::lastInsertKey() const
 std::string Connection::lastError() const
 {
     return db_ ? sqlite3_errmsg(db_) : kClosed;
+}
+
+base::Status Connection::lastFailure() const
+{
+    if (!db_)
+        return base::Status::error(kClosed);
+    return base::Status::error(lastError(), kindOf(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_)));
+}
+
+base::Status::Kind Connection::kindOf(int resultCode, int systemError)
+{
+    // SQLite says "database or disk is full" for a write the disk had no room for; a write it
+    // could not finish for another reason of the system (a file size limit) is an I/O error whose
+    // system error tells.
+    if ((resultCode & 0xff) == SQLITE_FULL)
+        return base::Status::Kind::DiskFull;
+    if ((resultCode & 0xff) == SQLITE_IOERR)
+        return base::Status::kindOfSystemError(systemError);
+    return base::Status::Kind::Other;
 }
 
 // MARK: Transaction

@@ -592,6 +592,56 @@ TEST_F(Context, RowsThatDoNotFitAreRefusedAndTheRowsBeforeThemStayPending)
     EXPECT_EQ(fetchText("category = 'Kept' OR category = 'Lost'", {}), "Kept 1");
 }
 
+// Used to go wrong: the store took a text of any length, which made every backup holding it one a
+// restore refuses. A text past the model's bound is refused however it comes (a changed object
+// saved, an object made with its values, rows written without objects), saying which; at the
+// bound it is taken.
+TEST_F(Context, ATextPastTheModelsBoundIsRefusedHoweverItComes)
+{
+    model = data::testing::makeTestModel(1, 100);
+    open();
+    auto home = addAccount("Home");
+    ASSERT_TRUE(context->save().isOk());
+    const std::string atBound(100, 'n'), pastBound(101, 'n');
+    const std::string reason = "Expense.comments holds 101 bytes, more than the 100 a text may have";
+    struct Case {
+        const char* how;
+        std::function<base::Status(const std::string& comments)> write; // not ok when refused
+    };
+    const Case cases[] = {
+        { "a saved object",
+            [&](const std::string& comments) {
+                addExpense(home, "1", "Note", day(1))->setValue("comments", comments);
+                return context->save();
+            } },
+        { "an object made with its values",
+            [&](const std::string& comments) {
+                base::Status error;
+                (void)context->insertNewObject("Expense",
+                    { { "amount", dec("1") }, { "category", "Note" }, { "date", day(1) }, { "comments", comments } },
+                    error);
+                return error ? context->save() : error;
+            } },
+        { "rows without objects",
+            [&](const std::string& comments) {
+                auto status = context->insertRows(
+                    "Expense", { { "category", "date", "comments" }, { "Note", day(1), comments } });
+                return status ? context->save() : status;
+            } },
+    };
+    std::size_t saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto refused = c.write(pastBound);
+        EXPECT_FALSE(refused.isOk());
+        EXPECT_NE(refused.message().find(reason), std::string::npos) << refused.message();
+        context->rollback();
+        EXPECT_EQ(fetch(FetchRequest("Expense")).size(), saved);
+        EXPECT_TRUE(c.write(atBound).isOk());
+        EXPECT_EQ(fetch(FetchRequest("Expense")).size(), ++saved);
+    }
+}
+
 // A long list is read as values with each row's key, and a row's object is found by that key only
 // while the row is there: a deletion, saved or not, is seen.
 TEST_F(Context, RowKeysOfValueRowsFindTheirObjects)

@@ -12,9 +12,11 @@
 namespace data::testing {
 
 // Accounts with their expenses, and transfers between two accounts (to-ones without inverse).
-inline std::shared_ptr<Model> makeTestModel(int version = 1)
+// `maxTextBytes`: the model's bound of a text (0: none).
+inline std::shared_ptr<Model> makeTestModel(int version = 1, std::size_t maxTextBytes = 0)
 {
     auto model = std::make_shared<Model>(version);
+    model->setMaxTextBytes(maxTextBytes);
     model->addEntity("Account")
         .attribute("name", AttributeType::Text)
         .attribute("accountId", AttributeType::Text)

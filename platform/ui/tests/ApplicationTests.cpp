@@ -94,7 +94,7 @@ namespace {
         application.performShortcutItem({ "searchType", "Search", "", "" });
         EXPECT_TRUE(delegate->calls.empty());
 
-        application.finishLaunching({ std::nullopt, std::string("file:///home/Inbox/a.tbk") });
+        application.finishLaunching({ std::nullopt, std::string("file:///home/Inbox/a.tbk"), std::nullopt });
         EXPECT_EQ(testing::join(delegate->calls), "launch open file:///home/Inbox/a.tbk active");
         delegate->calls.clear();
 
@@ -109,7 +109,8 @@ namespace {
         delegate = std::make_shared<RecordingDelegate>();
         delegate->finishLaunchingAnswer = false;
         application.setDelegate(delegate);
-        application.finishLaunching({ ShortcutItem { "expenseType", "New Expense", "", "" }, std::nullopt });
+        application.finishLaunching(
+            { ShortcutItem { "expenseType", "New Expense", "", "" }, std::nullopt, std::nullopt });
         EXPECT_EQ(testing::join(delegate->calls), "launch active");
         EXPECT_EQ(application.applicationState(), ApplicationState::Active);
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 namespace textfieldtests {
 
@@ -18,6 +19,7 @@ namespace {
     const bool kKeyboardReset = base::testing::addPerTestSetUp([] {
         Keyboard::reset();
         Pasteboard::general().setString("");
+        TextEditor::setLimit({});
     });
 
     // Records what the field asks and tells, as "begin", "change 3+2:ab", "change 1-1", "return", "end".
@@ -101,6 +103,75 @@ TEST(TextEditor, KeysEditAndMoveByCharacters)
         EXPECT_EQ(editor.text(), c.text) << c.name;
         EXPECT_EQ(editor.selectedRange(), c.selection) << c.name;
     }
+}
+
+// Used to go wrong: a field took a text of any length (a pasted note of 200 kB), which the store
+// then kept and which made the backup holding it one a restore refuses. Every editor stops at the
+// program's bound, in whole characters, whatever the edit, and says so once each time the text
+// reaches it.
+TEST(TextEditor, EveryEditStopsAtTheBoundAndSaysSoOnce)
+{
+    int told = 0;
+    TextEditor::setLimit({ 10, [&] { ++told; } });
+    struct Case {
+        const char* name;
+        const char* before;
+        TextRange selection;
+        const char* inserted;
+        const char* after;
+        int told; // times the bound was reported, counting from this edit
+    };
+    const Case cases[] = {
+        { "typing fits", "12345", { 5, 0 }, "abc", "12345abc", 0 },
+        { "typing past the bound keeps what fits", "12345678", { 8, 0 }, "abc", "12345678ab", 1 },
+        { "at the bound nothing more goes in", "1234567890", { 10, 0 }, "x", "1234567890", 1 },
+        { "a character that does not fit whole stays out", "123456789", { 9, 0 }, "\u20ac", "123456789", 1 },
+        { "a cut never splits a character", "", { 0, 0 }, "\u00f1\u00f1\u00f1\u00f1\u00f1\u00f1",
+            "\u00f1\u00f1\u00f1\u00f1\u00f1", 1 },
+        { "a replaced selection makes room for its own bytes", "1234567890", { 2, 5 }, "abcdefgh", "12abcde890", 1 },
+    };
+    for (const auto& c : cases) {
+        PlainClient client;
+        TextEditor editor(client);
+        editor.setText(c.before);
+        editor.setSelectedRange(c.selection);
+        told = 0;
+        editor.insertText(c.inserted);
+        EXPECT_EQ(editor.text(), c.after) << c.name;
+        EXPECT_EQ(told, c.told) << c.name;
+    }
+
+    // Once per time the text reaches the bound: typing on at the bound says nothing more; after a
+    // deletion takes it below, reaching it again says so again.
+    PlainClient client;
+    TextEditor editor(client);
+    editor.setText("123456789");
+    told = 0;
+    editor.insertText("ab");
+    editor.insertText("c");
+    editor.insertText("d");
+    EXPECT_EQ(told, 1);
+    editor.deleteBackward();
+    editor.insertText("xy");
+    EXPECT_EQ(editor.text(), "123456789x");
+    EXPECT_EQ(told, 2);
+
+    // The fields and views of the toolkit: a paste into each stops at the bound.
+    TextEditor::setLimit({ 65536, [&] { ++told; } });
+    std::string note;
+    while (note.size() < 204800)
+        note += "note ";
+    Pasteboard::general().setString(note);
+    Fixture f;
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    f.shortcut('v');
+    EXPECT_EQ(f.field->text().size(), 65536u);
+    auto view = std::make_shared<TextView>(Rect(0, 0, 200, 200));
+    f.window->addSubview(view);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->keyDown(KeyEvent { Key::Character, 'v', false, true });
+    EXPECT_EQ(view->text().size(), 65536u);
+    EXPECT_EQ(told, 4);
 }
 
 TEST(TextField, DelegateSeesInsertionsAndDeletionsApartAndCanVeto)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Holds what the user types to the store's bound of a text (PurseAppModel::kMaxTextBytes) where it
+// enters: every text field, text view and search field of the app stops at the bound, and the
+// user is told in a message, once each time a text reaches it. So no note or name is ever typed
+// or pasted that the store would refuse, or that would make a backup a restore refuses.
+// install() once at the start, before any screen. Main thread.
+class TypedTextLimit {
+public:
+    static void install();
+    // The message's text, localised: "A text can hold at most 65536 bytes, so the rest was not
+    // taken."
+    static std::string message();
+};

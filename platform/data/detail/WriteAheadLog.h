@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace data::detail {
+
+// What a write-ahead log ("<store>-wal") left beside a store holds, and whether it can be this
+// store's own log, read before SQLite opens the store (SQLite would replay any log it finds).
+//
+// The log is read as SQLite's recovery reads it: the header (magic, version, page size and its
+// checksum), then frame after frame while the frames carry the header's salts and their running
+// checksums hold; only frames up to the last commit count. Neither the log's header (its salts
+// and checkpoint sequence) nor the store's header names the other, so whether the log follows
+// from the store can only be told from what both hold, in ways that hold for the store's own log
+// whatever crash left it (a checkpoint may have copied part of it back, or been cut off half-way):
+// - the log's pages are of the store's page size;
+// - the header page as the log last writes it is at least as new as the store's (change counter,
+//   schema cookie, schema version), since the store's is an earlier image or one copied back;
+// - a log that never writes the header page leaves the store's page count in every commit, since
+//   only a write of the header page changes it;
+// - or else the store is exactly the log's state after one of its commits: every page the log
+//   writes up to that commit is in the store as last written, and the page count is that commit's.
+// A log that fits none of these is another store's (or an older one of this store's) and answers
+// Foreign. A log of another copy that writes the header page as new as the store's, or one that
+// never writes it and keeps the store's page count, cannot be told from the store's own: the
+// clean close's marker (data::Store) is what tells those apart.
+//
+// Reads both files through base::BoundedFile; changes nothing. Requires: nothing writes either
+// file meanwhile. Any thread.
+struct LogReading {
+    enum class Verdict {
+        NoCommits, // no header, a broken one, or no committed frame: SQLite replays nothing
+        Fits, // the log can follow from the store
+        Foreign, // the log cannot follow from the store; `reason` says why
+        Unknown, // the store has no database header to compare with (or cannot be read)
+    };
+    Verdict verdict = Verdict::NoCommits;
+    std::size_t commits = 0; // committed transactions the log holds
+    std::string reason; // for Foreign: why, in words for the log
+};
+
+[[nodiscard]] LogReading readLogBeside(const std::filesystem::path& store, const std::filesystem::path& log);
+
+} // namespace data::detail

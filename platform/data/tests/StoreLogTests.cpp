@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "platform/data/tests/TestModel.h"
+
+namespace {
+
+using data::FetchRequest;
+using data::testing::day;
+using data::testing::StoreTest;
+
+std::string wholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeWhole(const std::filesystem::path& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& path, const char* suffix)
+{
+    return path.string() + suffix;
+}
+
+// The files set aside beside `store`.
+std::vector<std::filesystem::path> setAsideBeside(const std::filesystem::path& store)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(store.parent_path())) {
+        if (entry.path().filename().string().starts_with(store.filename().string() + "-wal.set-aside-"))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+class StoreLog : public StoreTest {
+protected:
+    // Adds `count` expenses of the category to a new account of the name, saved.
+    void addRows(const std::string& account, const std::string& category, int count)
+    {
+        auto owner = addAccount(account);
+        for (int i = 0; i < count; ++i)
+            addExpense(owner, "1", category, day(i));
+        ASSERT_TRUE(context->save().isOk());
+    }
+
+    // "A 100": the categories of the store's expenses with their counts.
+    std::string rows()
+    {
+        std::map<std::string, int> counts;
+        for (const auto& row : fetch(FetchRequest("Expense")))
+            ++counts[row->text("category")];
+        std::string text;
+        for (const auto& [category, count] : counts)
+            text += (text.empty() ? "" : ", ") + category + " " + std::to_string(count);
+        return text;
+    }
+
+    // The log of another copy of the store: a store of the same model in a folder of its own,
+    // holding `count` rows of category "B", copied while it is open (so its rows are in its log).
+    // Answers the log's bytes and those of its shared memory.
+    std::pair<std::string, std::string> otherCopysLog(int count)
+    {
+        const auto folder = base::testing::testHome() / "other";
+        std::filesystem::create_directories(folder);
+        base::Status error;
+        auto other = data::Store::open(folder / "Test.sqlite", model, error);
+        EXPECT_TRUE(other) << error.message();
+        auto otherContext = data::Context::make(other);
+        auto account = otherContext->insertNewObject("Account");
+        account->setValue("name", "Other");
+        for (int i = 0; i < count; ++i) {
+            auto expense = otherContext->insertNewObject("Expense");
+            expense->setValue("category", "B");
+            expense->setValue("date", day(i));
+            expense->setValue("account", account);
+        }
+        EXPECT_TRUE(otherContext->save().isOk());
+        auto log = wholeFile(folder / "Test.sqlite-wal");
+        auto memory = wholeFile(folder / "Test.sqlite-shm");
+        EXPECT_GT(log.size(), 32u);
+        return { log, memory };
+    }
+
+    void closeCleanly()
+    {
+        context.reset();
+        store.reset();
+        ASSERT_TRUE(std::filesystem::exists(withSuffix(path(), "-closed")));
+        ASSERT_FALSE(std::filesystem::exists(withSuffix(path(), "-wal")));
+    }
+};
+
+// Used to go wrong: a log of another copy put beside a store that was closed cleanly was replayed
+// into it without a word: the store showed the other copy's rows, and its own were lost for good
+// at the next checkpoint. A clean close leaves no log, so such a log is set aside unread, whether
+// its shared memory came along or not, and the store opens as it was closed.
+TEST_F(StoreLog, AnotherCopysLogBesideACleanlyClosedStoreIsSetAsideUnread)
+{
+    addRows("Home", "A", 100);
+    const auto [log, memory] = otherCopysLog(150);
+    closeCleanly();
+    for (bool withMemory : { false, true }) {
+        SCOPED_TRACE(withMemory ? "with the log's shared memory" : "with the log alone");
+        writeWhole(withSuffix(path(), "-wal"), log);
+        if (withMemory)
+            writeWhole(withSuffix(path(), "-shm"), memory);
+        open();
+        EXPECT_EQ(rows(), "A 100");
+        ASSERT_TRUE(store->setAsideLog());
+        EXPECT_NE(store->setAsideLog()->reason.find("closed cleanly"), std::string::npos)
+            << store->setAsideLog()->reason;
+        auto aside = setAsideBeside(path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(store->setAsideLog()->file, aside.front());
+        EXPECT_TRUE(wholeFile(aside.front()) == log) << "the log is kept as it was, for whoever wants it";
+        std::filesystem::remove(aside.front());
+        closeCleanly();
+        open(); // and the rows stay the store's own after its log was folded in and closed
+        EXPECT_EQ(rows(), "A 100");
+        EXPECT_FALSE(store->setAsideLog());
+        closeCleanly();
+    }
+}
+
+// Without the marker of a clean close (after a crash) a log is replayed only when it can follow
+// from the store as it is. The store's own log after a crash is replayed, also after a checkpoint
+// copied part of it back; an older log of the store, or one of pages of another size, is set
+// aside and the store opens as it is. A log in use by a store this process holds open is never
+// touched.
+TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
+{
+    addRows("Home", "A", 40);
+    closeCleanly();
+    open();
+    addRows("Work", "C", 10);
+    // The store as a killed process leaves it: its log holds the 10 rows of "C".
+    const auto killedStore = wholeFile(path());
+    const auto killedLog = wholeFile(withSuffix(path(), "-wal"));
+    // Then, in a copy, part of the log goes back into the file (a checkpoint that a reader kept
+    // from restarting the log), and more rows follow in the log.
+    const auto copy = base::testing::testHome() / "partial" / "Test.sqlite";
+    std::filesystem::create_directories(copy.parent_path());
+    writeWhole(copy, killedStore);
+    writeWhole(withSuffix(copy, "-wal"), killedLog);
+    std::string partialStore, partialLog;
+    {
+        struct Connection {
+            sqlite3* db = nullptr;
+            ~Connection() { sqlite3_close(db); }
+            int run(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+        } writer, reader;
+        ASSERT_EQ(sqlite3_open(copy.c_str(), &writer.db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(copy.c_str(), &reader.db), SQLITE_OK);
+        ASSERT_EQ(writer.run("SELECT count(*) FROM Expense"), SQLITE_OK);
+        ASSERT_EQ(reader.run("BEGIN; SELECT count(*) FROM Expense"), SQLITE_OK);
+        int logged = 0, copied = 0;
+        ASSERT_EQ(
+            sqlite3_wal_checkpoint_v2(writer.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied), SQLITE_OK);
+        ASSERT_GT(copied, 0);
+        ASSERT_EQ(writer.run("INSERT INTO Expense (category, date) SELECT 'D', date FROM Expense WHERE category = 'C' "
+                             "LIMIT 5"),
+            SQLITE_OK);
+        partialStore = wholeFile(copy);
+        partialLog = wholeFile(withSuffix(copy, "-wal"));
+        reader.run("COMMIT");
+    }
+    EXPECT_TRUE(partialStore != killedStore) << "the checkpoint copied nothing back";
+    EXPECT_TRUE(partialLog.substr(0, 32) == killedLog.substr(0, 32)) << "the log was restarted";
+    // A later session that grows the file: the header it closes with is newer than any the
+    // killed log holds. (One that leaves the header as it was cannot be told from the log's
+    // start: see detail/WriteAheadLog.h.)
+    closeCleanly();
+    open();
+    addRows("Bank", "E", 300);
+    closeCleanly();
+
+    struct Case {
+        const char* name;
+        std::function<void()> put; // puts the files in place, with no marker
+        const char* rows; // what the store holds after the open
+        bool setAside;
+    };
+    const auto current = wholeFile(path());
+    const Case cases[] = {
+        { "the store's own log after a crash",
+            [&] {
+                writeWhole(path(), killedStore);
+                writeWhole(withSuffix(path(), "-wal"), killedLog);
+            },
+            "A 40, C 10", false },
+        { "the store's own log, part of it copied back",
+            [&] {
+                writeWhole(path(), partialStore);
+                writeWhole(withSuffix(path(), "-wal"), partialLog);
+            },
+            "A 40, C 10, D 5", false },
+        { "an older log of the store, from before it grew",
+            [&] {
+                writeWhole(path(), current);
+                writeWhole(withSuffix(path(), "-wal"), killedLog);
+            },
+            "A 40, C 10, E 300", true },
+        { "a log of pages of another size",
+            [&] {
+                writeWhole(path(), current);
+                const auto other = base::testing::testHome() / "small-pages.sqlite";
+                sqlite3* db = nullptr;
+                sqlite3_open(other.c_str(), &db);
+                sqlite3_exec(db,
+                    "PRAGMA page_size = 1024; PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                    "CREATE TABLE Expense (category TEXT); INSERT INTO Expense VALUES ('B')",
+                    nullptr, nullptr, nullptr);
+                writeWhole(withSuffix(path(), "-wal"), wholeFile(withSuffix(other, "-wal")));
+                sqlite3_close(db);
+            },
+            "A 40, C 10, E 300", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.reset();
+        store.reset();
+        for (const char* suffix : { "-closed", "-shm" })
+            std::filesystem::remove(withSuffix(path(), suffix));
+        for (const auto& aside : setAsideBeside(path()))
+            std::filesystem::remove(aside);
+        c.put();
+        open();
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(bool(store->setAsideLog()), c.setAside);
+        EXPECT_EQ(setAsideBeside(path()).size(), c.setAside ? 1u : 0u);
+        if (store->setAsideLog()) {
+            EXPECT_FALSE(store->setAsideLog()->reason.empty());
+        }
+    }
+
+    // A second store of the same file in this process finds the first one's log live, with a
+    // marker that would call it foreign, and leaves it alone.
+    addRows("Second", "F", 2);
+    struct stat info { };
+    ASSERT_EQ(::stat(path().c_str(), &info), 0);
+    auto nanoseconds
+        = [](const timespec& time) { return std::to_string(std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec); };
+    writeWhole(withSuffix(path(), "-closed"),
+        std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " + std::to_string(info.st_size) + " "
+            + nanoseconds(info.st_mtim) + " " + nanoseconds(info.st_ctim) + "\n");
+    base::Status error;
+    auto second = data::Store::open(path(), model, error);
+    ASSERT_TRUE(second) << error.message();
+    EXPECT_FALSE(second->setAsideLog());
+    EXPECT_TRUE(std::filesystem::exists(withSuffix(path(), "-wal")));
+}
+
+} // namespace
