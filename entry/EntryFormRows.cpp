@@ -6,6 +6,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/Constants.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -221,6 +222,14 @@ void showMessage(const std::string& message)
 void showFailure(const std::string& what, const base::Status& status)
 {
     MessageAlert::show(what, status.message());
+}
+
+void showReminderNotMade(const base::Status& reminder)
+{
+    base::trace("Reminder not made: " + reminder.message());
+    MessageAlert::show(base::L("Reminder Not Added"),
+        base::L("The transaction was saved, but its reminder could not be added to the calendar:") + " "
+            + reminder.message());
 }
 
 std::string endDateWarningMessage()

@@ -87,6 +87,8 @@ std::shared_ptr<ui::Button> makeBottomControl(const std::string& title, const st
 void showMessage(const std::string& message);
 // Shows a one-button alert titled `what` (what failed) that gives the store's reason.
 void showFailure(const std::string& what, const base::Status& status);
+// Says that a transaction was saved but the calendar did not take its reminder, and why.
+void showReminderNotMade(const base::Status& reminder);
 // The "Warning" alert of a repeat end before the start date.
 std::string endDateWarningMessage();
 void showEndDateWarning();

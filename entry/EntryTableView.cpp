@@ -326,6 +326,7 @@ void EntryTableView::showNotificatioView(ui::TableView&, const ui::IndexPath& in
     auto popup = NotificationView::create(window->bounds(), anchorFor(indexPath.row), notification_);
     popup->setDelegate_(std::static_pointer_cast<NotificationViewDelegate>(self()));
     window->addSubview(popup);
+    base::trace("Notification popup opened");
 }
 
 void EntryTableView::showCommentsView(ui::TableView&, const ui::IndexPath& indexPath)
@@ -416,6 +417,7 @@ void EntryTableView::didSelectRecurringType(const std::string& recurringType)
 void EntryTableView::didSelectNotification(const std::string& notification)
 {
     notification_ = notification;
+    base::trace("Notification chosen: " + notification);
     tableView_value_->reloadData();
     noteChange();
 }
@@ -465,8 +467,11 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
     }
     // History opens on the period of now after a save.
     FilterOptions::instance().setDate_(base::Clock::now());
-    auto saved = transaction.save();
+    base::Status reminder;
+    auto saved = transaction.save(&reminder);
     if (!saved)
         entryform::showFailure(base::L("The transaction could not be saved. Please try again."), saved);
+    else if (!reminder)
+        entryform::showReminderNotMade(reminder);
     return saved.isOk();
 }

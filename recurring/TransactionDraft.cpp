@@ -105,7 +105,7 @@ base::Status TransactionDraft::validate() const
     return base::Status::ok();
 }
 
-base::Status TransactionDraft::save() const
+base::Status TransactionDraft::save(base::Status* reminder) const
 {
     if (auto checked = validate(); !checked)
         return checked;
@@ -134,13 +134,13 @@ base::Status TransactionDraft::save() const
         ExpenseData expense;
         static_cast<TransactionData&>(expense) = record;
         expense.transactionType_ = "Expense";
-        saved = facade.saveExpense(expense);
+        saved = facade.saveExpense(expense, reminder);
         base::trace(std::string("Save Expense: ") + (saved ? "True" : "False"));
     } else {
         IncomeData income;
         static_cast<TransactionData&>(income) = record;
         income.transactionType_ = "Income";
-        saved = facade.saveIncome(income);
+        saved = facade.saveIncome(income, reminder);
         base::trace(std::string("Save Income: ") + (saved ? "True" : "False"));
     }
     return saved;

@@ -77,6 +77,7 @@ struct TransactionDraft {
     // Saves the draft when validate() allows it: remembers its category as the last one saved
     // for its kind (no write when it is that already), then stores the row, and for a repetition
     // its template, together or not at all. Answers validate()'s refusal, storing and remembering
-    // nothing, or the store's reason when the save failed.
-    [[nodiscard]] base::Status save() const;
+    // nothing, or the store's reason when the save failed. A reminder the calendar could not take
+    // leaves the transaction saved without it: `reminder`, when given, then says why.
+    [[nodiscard]] base::Status save(base::Status* reminder = nullptr) const;
 };

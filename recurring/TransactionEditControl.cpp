@@ -326,6 +326,8 @@ base::Status TransactionEditControl::applyEdit(
         row->setValue("category", edit.category);
         row->setValue("date", edit.date);
         row->setValue("comments", edit.comments);
+        // The change stamp tells an edited row from one as booked (a purge never takes it).
+        row->setValue("modifiedTime", RowStamps::modifiedTimeNow());
 
         // 2. The repetition. A series keeps its template, and so its identity, through every
         // edit: a new repeat type re-anchors it at the row's date with the edited values, as the

@@ -21,7 +21,8 @@ struct TransactionEdit {
     std::string notification = "None"; // reminder-offset text, or "None"
 };
 
-// Applies an edit of one stored income or expense to the store in one save: the row's values,
+// Applies an edit of one stored income or expense to the store in one save: the row's values
+// (and its change stamp, modifiedTime),
 // its account, its repetition, the repeat end (the template's rows after the end's day go with
 // their reminders, and the template's event rule ends there), and the reminder (its calendar
 // event made, moved or removed; a template's event shows the template's category and comments,

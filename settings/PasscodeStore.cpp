@@ -91,11 +91,11 @@ struct ReadText {
     std::string text; // when Read: at most kLargestFile bytes
 };
 
-ReadText readText(const std::filesystem::path& path)
+ReadText readText(const std::filesystem::path& path, std::size_t maxBytes = kLargestFile)
 {
     if (openFails)
         return { ReadResult::Unreadable, {} };
-    auto file = base::BoundedFile::read(path, kLargestFile);
+    auto file = base::BoundedFile::read(path, maxBytes);
     switch (file.outcome) {
     case base::BoundedFile::Outcome::Read:
         return { ReadResult::Read, std::move(file.contents) };
@@ -188,29 +188,53 @@ struct Salvaged {
     std::optional<std::string> hash;
     std::optional<bool> flag;
     bool named = false; // the text names a stored passcode, recoverable or not
+    // Whether the settings recorded that a file of the passcode's own held the lock on; nothing
+    // when the text cannot tell (it could not be read, or names the record without a readable
+    // value).
+    std::optional<bool> lockInFile;
 };
 
 Salvaged salvageFromText(const std::filesystem::path& path)
 {
     Salvaged salvaged;
-    auto read = readText(path);
+    // As much as a settings file may hold: the passcode's keys may come after any other setting.
+    auto read = readText(path, base::Defaults::kDefaultLimits.maxBytes);
     if (read.result != ReadResult::Read)
         return salvaged;
     const auto* text = &read.text;
     static const std::regex hashPattern(R"re("kAppPasscodeHash"\s*:\s*"([^"\\]+)")re");
     static const std::regex flagPattern(R"re("kAppPasscodeEnabled"\s*:\s*(true|false))re");
+    static const std::regex recordPattern(R"re("kPasscodeLockInFile"\s*:\s*(true|false))re");
     std::smatch match;
     if (std::regex_search(*text, match, hashPattern))
         salvaged.hash = match[1].str();
     if (std::regex_search(*text, match, flagPattern))
         salvaged.flag = match[1].str() == "true";
     salvaged.named = text->find(PasscodeStore::kHashKey) != std::string::npos;
+    if (std::regex_search(*text, match, recordPattern))
+        salvaged.lockInFile = match[1].str() == "true";
+    else if (text->find(PasscodeStore::kLockInFileKey) == std::string::npos)
+        salvaged.lockInFile = false;
     return salvaged;
 }
 
+// The state of a passcode file that is gone while the lock was on (or may have been): unknown,
+// the lock on, until the file is put back or the settings' record of the lock is removed, which
+// is written again here for a settings file that lost it. fileMutex() held.
+Stored lostWhileLocked(const std::string& problem)
+{
+    logProblemOnce(problem);
+    recordLockOn(true);
+    Stored missing;
+    missing.readable = false;
+    missing.missing = true;
+    return missing;
+}
+
 // Moves the passcode from the standard defaults, where earlier versions kept it, into the file.
+// With `lookAtRecord`, a damaged settings file's record of the lock is looked for too.
 // fileMutex() held.
-Stored migrateFromStandardDefaults()
+Stored migrateFromStandardDefaults(bool lookAtRecord)
 {
     auto& defaults = base::Defaults::standard();
     Stored stored;
@@ -226,6 +250,8 @@ Stored migrateFromStandardDefaults()
     if (defaults.hadUnreadableValues()) {
         auto aside = defaults.setAsideFile();
         auto salvaged = salvageFromText(aside.empty() ? defaults.file() : aside);
+        if (lookAtRecord && salvaged.lockInFile.value_or(true))
+            return lostWhileLocked("is missing, and the damaged settings said the lock was on or cannot tell");
         if (!stored.hash)
             stored.hash = salvaged.hash;
         if (!flag)
@@ -253,6 +279,23 @@ Stored migrateFromStandardDefaults()
     return stored;
 }
 
+// Whether the settings were found damaged and their record of the lock has not been looked for in
+// what was set aside yet: it is looked for once, so that removing the record afterwards, as the
+// lock screen says, turns the lock off. fileMutex() held.
+bool damagedSettingsNotLookedAt()
+{
+    auto& defaults = base::Defaults::standard();
+    if (!defaults.hadUnreadableValues())
+        return false;
+    auto aside = defaults.setAsideFile();
+    const auto damaged = aside.empty() ? defaults.file() : aside;
+    static auto* lookedAt = new std::filesystem::path; // lives as long as the process
+    if (*lookedAt == damaged)
+        return false;
+    *lookedAt = damaged;
+    return true;
+}
+
 // The stored state, moved from the standard defaults first when there is no file yet. A file
 // that is gone while the settings say the lock is on leaves the lock on. fileMutex() held.
 Stored load()
@@ -261,14 +304,10 @@ Stored load()
         recordLockOn(stateOf(*stored) == PasscodeStore::LockState::On);
         return *stored;
     }
-    if (lockRecordedOn()) {
-        logProblemOnce("is missing though the lock was on");
-        Stored missing;
-        missing.readable = false;
-        missing.missing = true;
-        return missing;
-    }
-    return migrateFromStandardDefaults();
+    const bool lookAtRecord = damagedSettingsNotLookedAt();
+    if (lockRecordedOn())
+        return lostWhileLocked("is missing though the lock was on");
+    return migrateFromStandardDefaults(lookAtRecord);
 }
 
 } // namespace

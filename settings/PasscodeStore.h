@@ -13,7 +13,10 @@
 // Earlier versions kept both keys in the standard defaults. The first read that finds no file of
 // its own moves them into one and out of the standard defaults. When the standard defaults were
 // found damaged at that point, the passcode is looked for in the text that was set aside, and a
-// passcode that was there but cannot be recovered leaves the lock on.
+// passcode that was there but cannot be recovered leaves the lock on. So is the record below that
+// the lock was on in a file of its own: found there, or where that text cannot tell (it cannot be
+// read, or names the record without a readable value), the file counts as gone while the lock
+// was on, and the record is written again into the settings.
 //
 // The lock's state is unknown when the file cannot be read whole (damaged, too large, of the wrong
 // shape) or says the lock is on without a passcode to check: the lock then stays on and asks for a

@@ -27,6 +27,7 @@
 #include "platform/base/Paths.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/IcsEventStore.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/Font.h"
@@ -117,6 +118,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
         window = std::make_shared<ui::Window>();
     installCrashHandler();
     TypedTextLimit::install();
+    watchForSetAsideCalendars();
     MailChimpController::instance().setMailChimpApiKey();
     keepInstallDate();
     auto context = openStore();
@@ -349,6 +351,34 @@ void PurseAppDelegate::tellOfSetAsideLog()
                 "your data), so it was set aside without being used. Your data is as it was last saved here. The "
                 "file is now:")
             + "\n" + aside.file.string());
+}
+
+// A calendar file the calendar store could not use was set aside and a new one started (on
+// whatever thread saved a reminder): the user hears where the old one went, once for each file.
+void PurseAppDelegate::watchForSetAsideCalendars()
+{
+    calendarSetAside_ = base::NotificationCenter::defaultCenter().addObserver(
+        services::IcsEventStore::kCalendarSetAsideNotification, [](const base::Notification& notification) {
+            auto text = [&](const char* key) {
+                auto found = notification.userInfo.find(key);
+                const auto* value = found == notification.userInfo.end() ? nullptr : found->second.text();
+                return value ? *value : std::string();
+            };
+            base::Dispatch::main().async(
+                [file = text("file"), problem = text("problem")] { tellOfSetAsideCalendar(file, problem); });
+        });
+}
+
+void PurseAppDelegate::tellOfSetAsideCalendar(const std::string& file, const std::string& problem)
+{
+    base::trace("Told of a calendar set aside: " + file);
+    auto message = base::L("Your calendar file could not be used (%1) and was moved to %2. A new calendar was "
+                           "started for your reminders; the old one keeps what it held.");
+    for (auto [mark, value] : { std::pair { "%1", problem }, std::pair { "%2", file } }) {
+        if (auto at = message.find(mark); at != std::string::npos)
+            message.replace(at, 2, value);
+    }
+    MessageAlert::show(base::L("Calendar Started Anew"), message);
 }
 
 // Parked empty beyond the window's right edge; its work starts once the launch has finished.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/gfx/FontDescription.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "shell/PurseAppStoreStack.h"
@@ -112,6 +113,9 @@ private:
     // Tells the user once when a log of changes beside the data file was not its own and was set
     // aside unread, and where it went.
     void tellOfSetAsideLog();
+    // Tells the user, each time the calendar store sets a calendar file aside, where it went.
+    void watchForSetAsideCalendars();
+    static void tellOfSetAsideCalendar(const std::string& file, const std::string& problem);
     // Makes the invisible automatic-backup controller; its backup runs on the next turn.
     void startAutomaticBackup();
     void installBackupScreens();
@@ -128,6 +132,7 @@ private:
     void overInstallVersion(const std::string& version);
 
     PurseAppStoreStack stack_;
+    base::NotificationCenter::Observation calendarSetAside_;
     std::function<void()> quit_;
     bool storeFailed_ = false;
     const std::shared_ptr<std::atomic<bool>> categoryWorkRunning_ = std::make_shared<std::atomic<bool>>(false);

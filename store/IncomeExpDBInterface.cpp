@@ -31,7 +31,8 @@ bool isOffCycleBiMonthly(const std::string& recurringType, base::Date date)
     return day != 1 && day != 15;
 }
 
-std::shared_ptr<RecurringTransactions> templateFromRecord(const TransactionData& record)
+std::shared_ptr<RecurringTransactions> templateFromRecord(
+    const TransactionData& record, base::Status* reminder = nullptr)
 {
     RecurringTemplateStore::TemplateValues values;
     values.transactionType = record.transactionType_;
@@ -44,7 +45,7 @@ std::shared_ptr<RecurringTransactions> templateFromRecord(const TransactionData&
     values.comments = record.comments_;
     values.expired = record.expired_;
     values.lastRecurrDate = record.lastRecurringDate_;
-    return RecurringTemplateStore::addRecurringTransaction(values, record.accounts_);
+    return RecurringTemplateStore::addRecurringTransaction(values, record.accounts_, reminder);
 }
 
 base::Status noContext()
@@ -64,7 +65,7 @@ base::Status notInsertedTemplate()
     return base::Status::error("The repeating transaction could not be added to the store");
 }
 
-base::Status saveTransaction(CategoryKind kind, const TransactionData& record)
+base::Status saveTransaction(CategoryKind kind, const TransactionData& record, base::Status* reminder)
 {
     if (!record.amount_ || record.amount_->isZero())
         return base::Status::error("The amount is missing or 0");
@@ -80,14 +81,14 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record)
         // undoes the rest.
         UnitOfWork unit(context);
         std::shared_ptr<RecurringTransactions> recurring;
-        if (record.isRecurring_ && !(recurring = templateFromRecord(record))) {
+        if (record.isRecurring_ && !(recurring = templateFromRecord(record, reminder))) {
             saved = notInsertedTemplate();
             return;
         }
         if (!isOffCycleBiMonthly(record.recurringType_, record.date_)) {
             if (!store::detail::TransactionRows(kindOf(kind))
                      .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_,
-                         recurring, record.accounts_, std::nullopt)) {
+                         recurring, record.accounts_, std::nullopt, reminder)) {
                 saved = notInserted(kind);
                 return;
             }
@@ -206,14 +207,14 @@ base::Status saveNewCategory(CategoryKind kind, const std::string& name, std::in
 
 } // namespace
 
-base::Status IncomeExpDBInterface::saveExpense(const ExpenseData& record) const
+base::Status IncomeExpDBInterface::saveExpense(const ExpenseData& record, base::Status* reminder) const
 {
-    return saveTransaction(CategoryKind::Expense, record);
+    return saveTransaction(CategoryKind::Expense, record, reminder);
 }
 
-base::Status IncomeExpDBInterface::saveIncome(const IncomeData& record) const
+base::Status IncomeExpDBInterface::saveIncome(const IncomeData& record, base::Status* reminder) const
 {
-    return saveTransaction(CategoryKind::Income, record);
+    return saveTransaction(CategoryKind::Income, record, reminder);
 }
 
 base::Status IncomeExpDBInterface::addExpense(

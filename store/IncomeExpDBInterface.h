@@ -26,9 +26,11 @@ public:
     // "Bi-Monthly" one dated on a day other than the 1st or the 15th stores only the template
     // (the recurring engine books its occurrences). Otherwise the row is inserted (with the
     // template, or with its own reminder event when one-off), the category's use counter is
-    // raised, everything is saved together and the account's recent queue refreshed.
-    [[nodiscard]] base::Status saveExpense(const ExpenseData& record) const;
-    [[nodiscard]] base::Status saveIncome(const IncomeData& record) const;
+    // raised, everything is saved together and the account's recent queue refreshed. A reminder
+    // that could not be made leaves the record saved without it; `reminder`, when given, is then
+    // set to why (and stays ok otherwise).
+    [[nodiscard]] base::Status saveExpense(const ExpenseData& record, base::Status* reminder = nullptr) const;
+    [[nodiscard]] base::Status saveIncome(const IncomeData& record, base::Status* reminder = nullptr) const;
 
     // Inserts the record's row with the given template (or none), raises the category's use
     // counter and saves, as one unit. The Bi-Monthly rule and the template are the caller's.

@@ -18,13 +18,15 @@ namespace {
 
 // Makes and saves a template's event: the repeating template's occurrences, or the transfer's
 // start alone; answers its identifier, or "None" when there is no calendar access, the calendar
-// refuses it or the template books nothing.
+// refuses it (`made` then says why) or the template books nothing.
 std::string makeTemplateEvent(
-    const std::string& title, const RecurringTemplateStore::TemplateValues& values, bool repeating)
+    const std::string& title, const RecurringTemplateStore::TemplateValues& values, bool repeating, base::Status& made)
 {
     auto eventKit = VlxEventKit::sharedManager();
-    if (!eventKit)
+    if (!eventKit) {
+        made = base::Status::error(VlxEventKit::noAccessMessage());
         return "None";
+    }
     auto event = eventKit->getNewEventForDefaultStore();
     event.startDate = values.startDate;
     event.endDate = values.startDate;
@@ -35,7 +37,7 @@ std::string makeTemplateEvent(
     event.title = title;
     event.notes = values.comments + "- by Tallibo";
     event.alarmOffset = ReminderOffsets::durationForNotification(values.notification);
-    if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
+    if (made = eventKit->saveEvent(event, services::EventSpan::ThisEvent); !made)
         return "None";
     return event.identifier;
 }
@@ -70,7 +72,7 @@ RecurringTemplateStore::TemplateValues RecurringTemplateStore::TemplateValues::c
 }
 
 std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTransaction(
-    const TemplateValues& values, const std::shared_ptr<AccountRecord>& account)
+    const TemplateValues& values, const std::shared_ptr<AccountRecord>& account, base::Status* reminder)
 {
     auto context = account ? account->context() : nullptr;
     if (!context)
@@ -84,7 +86,10 @@ std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTrans
         if (!recurring)
             return;
         if (values.notification != "None") {
-            auto identifier = makeTemplateEvent(values.category, values, true);
+            base::Status made;
+            auto identifier = makeTemplateEvent(values.category, values, true, made);
+            if (reminder)
+                *reminder = made;
             recurring->setValue("notification", identifier);
             if (identifier != "None")
                 store::detail::PendingReminders::add(recurring, identifier, services::EventSpan::FutureEvents);
@@ -124,7 +129,8 @@ std::shared_ptr<RecurringAccountTransfer> RecurringTemplateStore::addRecurringAc
         if (!transfer)
             return;
         if (values.notification != "None") {
-            auto identifier = makeTemplateEvent("Account Transfer", values, false);
+            base::Status made;
+            auto identifier = makeTemplateEvent("Account Transfer", values, false, made);
             transfer->setValue("notification", identifier);
             if (identifier != "None")
                 store::detail::PendingReminders::add(transfer, identifier, services::EventSpan::ThisEvent);

@@ -46,10 +46,10 @@ public:
     // both stamps. A reminder other than "None" gets one repeating calendar event (the template's
     // occurrences, see setTemplateOccurrences, until the end date or 12 years from now; title the
     // category, notes the comments + "- by Tallibo", one alarm); `notification` holds its
-    // identifier, or "None" without calendar access or occurrences. Nothing when the account has
-    // no context.
+    // identifier, or "None" without calendar access or occurrences (`reminder`, when given, then
+    // says why the event could not be made). Nothing when the account has no context.
     static std::shared_ptr<RecurringTransactions> addRecurringTransaction(
-        const TemplateValues& values, const std::shared_ptr<AccountRecord>& account);
+        const TemplateValues& values, const std::shared_ptr<AccountRecord>& account, base::Status* reminder = nullptr);
 
     // Removes the template's event with its future occurrences, then deletes the template.
     static void deleteRecurringTransaction(const std::shared_ptr<RecurringTransactions>& recurring);

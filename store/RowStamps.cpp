@@ -1,8 +1,10 @@
 #include "store/RowStamps.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/base/Clock.h"
 #include "platform/base/UUID.h"
@@ -30,6 +32,29 @@ std::string RowStamps::unixTimeStampNow()
 std::string RowStamps::modifiedTimeNow()
 {
     return modifiedTime(base::Clock::now());
+}
+
+namespace {
+
+// The whole number a stamp's text holds; nothing for any other text.
+std::optional<std::int64_t> wholeStampOf(const std::string& text)
+{
+    std::int64_t number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+bool RowStamps::isChangedSinceInsert(const std::string& unixTimeStamp, const std::string& modifiedTime)
+{
+    auto inserted = wholeStampOf(unixTimeStamp);
+    auto changed = wholeStampOf(modifiedTime);
+    if (!inserted || !changed)
+        return false;
+    return std::abs(static_cast<double>(*changed) - static_cast<double>(*inserted) / 100000.0) > 1;
 }
 
 std::string RowStamps::newIdentity()

@@ -18,6 +18,11 @@ public:
     static std::string unixTimeStampNow();
     static std::string modifiedTimeNow();
 
+    // Whether a row was changed after its insert: its change stamp lies more than a second from
+    // its insert stamp (an insert reads the clock for both at once, and an edit of a transaction
+    // stamps it anew). False when either stamp is no number.
+    static bool isChangedSinceInsert(const std::string& unixTimeStamp, const std::string& modifiedTime);
+
     // The attribute of an income, expense or repeating template that holds its identity: set
     // once at its insert, never edited, carried by backups, and what a restore matches rows on.
     static constexpr const char* kIdentityKey = "recordUUID";

@@ -47,6 +47,11 @@ std::shared_ptr<VlxEventKit> VlxEventKit::sharedManager()
     return currentInstance();
 }
 
+std::string VlxEventKit::noAccessMessage()
+{
+    return "Calendar access has not been granted";
+}
+
 void VlxEventKit::resetForTesting()
 {
     std::lock_guard lock(instanceMutex);
@@ -60,12 +65,12 @@ services::CalendarEvent VlxEventKit::getNewEventForDefaultStore() const
     return event;
 }
 
-bool VlxEventKit::saveEvent(services::CalendarEvent& event, services::EventSpan span)
+base::Status VlxEventKit::saveEvent(services::CalendarEvent& event, services::EventSpan span)
 {
     auto status = services::EventStore::shared().saveEvent(event, span);
     if (!status.isOk())
         base::log("Could not save the calendar event \"" + event.title + "\": " + status.message());
-    return status.isOk();
+    return status;
 }
 
 std::optional<services::CalendarEvent> VlxEventKit::getEventWithIdentifier(const std::string& identifier) const

@@ -24,8 +24,8 @@ public:
     services::CalendarEvent getNewEventForDefaultStore() const;
 
     // Saves the event for this occurrence only or for future ones too; on success the event's
-    // identifier is filled in. Answers whether the store kept it; a failure is logged.
-    [[nodiscard]] bool saveEvent(services::CalendarEvent& event, services::EventSpan span);
+    // identifier is filled in. Answers whether the store kept it, and why not; a failure is logged.
+    [[nodiscard]] base::Status saveEvent(services::CalendarEvent& event, services::EventSpan span);
 
     std::optional<services::CalendarEvent> getEventWithIdentifier(const std::string& identifier) const;
 
@@ -33,6 +33,9 @@ public:
     // finds no event, the empty one included, removes nothing and answers false.
     bool deleteEventWithIdentifier(
         const std::string& identifier, services::EventSpan span = services::EventSpan::ThisEvent);
+
+    // Why a reminder is not made while there is no wrapper.
+    static std::string noAccessMessage();
 
     // Forgets the wrapper, so that the next sharedManager() asks again. For tests only.
     static void resetForTesting();

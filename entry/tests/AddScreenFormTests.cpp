@@ -372,6 +372,43 @@ TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
     EXPECT_EQ(completion->calls, 1);
 }
 
+// Used to go wrong: a reminder the calendar refused left the expense saved without it, and the
+// screen closed as if the reminder were made. The expense is still saved whatever the calendar
+// does; the user hears that the reminder is not, and why. A reminder made says nothing.
+TEST_F(AddScreenTest, AReminderTheCalendarRefusesIsSaidSoAndTheExpenseIsSaved)
+{
+    const std::string refused = base::L("The transaction was saved, but its reminder could not be added to the "
+                                        "calendar:")
+        + " The calendar could not be saved (told to fail)";
+    struct Case {
+        const char* name;
+        bool calendarFails;
+    };
+    for (const auto& c : { Case { "refused", true }, Case { "made", false } }) {
+        SCOPED_TRACE(c.name);
+        calendar->setFailsSaves(c.calendarFails);
+        open();
+        screen->visibleForm().didAmountEntered(base::Decimal(1));
+        screen->visibleForm().didSelectNotification("10 minutes before");
+        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_FALSE(isOpen());
+        auto expenses = rows("Expense");
+        ASSERT_FALSE(expenses.empty());
+        auto saved = expenses.back();
+        EXPECT_EQ(saved->decimal("amount"), base::Decimal(1));
+        EXPECT_EQ(saved->text("notification") == "None", c.calendarFails);
+        EXPECT_EQ(static_cast<bool>(driver.find("Reminder Not Added")), c.calendarFails);
+        EXPECT_EQ(static_cast<bool>(driver.find(refused)), c.calendarFails) << driver.dumpTree();
+        if (c.calendarFails) {
+            ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+            ASSERT_TRUE(driver.pumpUntilIdle());
+        }
+    }
+    calendar->setFailsSaves(false);
+    EXPECT_EQ(calendar->events().size(), 1u);
+}
+
 // Flipping the switch shows the other form with the typed amount and its own category, and the
 // flip is remembered even when the screen then closes unsaved.
 TEST_F(AddScreenTest, TheSwitchCarriesTheAmountOverAndIsRemembered)

@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <libical/ical.h>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/BoundedFile.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
 #include "platform/base/TimeZone.h"
+#include "platform/services/detail/CalendarText.h"
 #include "platform/services/detail/Files.h"
 #include "platform/services/detail/MainQueue.h"
 
@@ -141,46 +148,36 @@ namespace {
         icalproperty_free(ruleProperty);
     }
 
-    // The calendar keeps one VTIMEZONE per zone its events use, named by the zone's IANA name.
-    void addZoneDefinition(icalcomponent* calendar, const Zone& zone)
+    // The text of a libical component alone; empty when libical could not write it.
+    std::string textOf(icalcomponent* component)
     {
-        if (!zone.zone)
-            return;
-        for (auto* known = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); known;
-             known = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
-            auto* tzid = icalcomponent_get_first_property(known, ICAL_TZID_PROPERTY);
-            if (tzid && zone.identifier == icalproperty_get_tzid(tzid))
-                return;
-        }
-        auto* definition = icalcomponent_new_clone(icaltimezone_get_component(zone.zone));
-        if (!definition)
-            return;
-        if (auto* tzid = icalcomponent_get_first_property(definition, ICAL_TZID_PROPERTY))
-            icalproperty_set_tzid(tzid, zone.identifier.c_str());
-        else
-            icalcomponent_add_property(definition, icalproperty_new_tzid(zone.identifier.c_str()));
-        for (auto kind : { ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT }) {
-            for (auto* observance = icalcomponent_get_first_component(definition, kind); observance;
-                 observance = icalcomponent_get_next_component(definition, kind))
-                listOnsetsOfEndingRule(observance);
-        }
-        icalcomponent_add_component(calendar, definition);
+        char* text = icalcomponent_as_ical_string_r(component);
+        if (!text)
+            return {};
+        std::string result(text);
+        icalmemory_free_buffer(text);
+        return result;
     }
 
-    // Readers that resolve a TZID as they go want its VTIMEZONE first: every other component
-    // moves behind the zone definitions, in its order.
-    void putZonesFirst(icalcomponent* calendar)
+    // The definition of the zone the calendar's times are written in, named by its IANA name, as
+    // the calendar keeps one per zone its events use; empty for UTC, which needs none.
+    std::string zoneDefinitionText(const Zone& zone)
     {
-        std::vector<icalcomponent*> others;
-        for (auto* component = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); component;
-             component = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-            if (icalcomponent_isa(component) != ICAL_VTIMEZONE_COMPONENT)
-                others.push_back(component);
+        if (!zone.zone)
+            return {};
+        Component definition(icalcomponent_new_clone(icaltimezone_get_component(zone.zone)));
+        if (!definition)
+            return {};
+        if (auto* tzid = icalcomponent_get_first_property(definition.get(), ICAL_TZID_PROPERTY))
+            icalproperty_set_tzid(tzid, zone.identifier.c_str());
+        else
+            icalcomponent_add_property(definition.get(), icalproperty_new_tzid(zone.identifier.c_str()));
+        for (auto kind : { ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT }) {
+            for (auto* observance = icalcomponent_get_first_component(definition.get(), kind); observance;
+                 observance = icalcomponent_get_next_component(definition.get(), kind))
+                listOnsetsOfEndingRule(observance);
         }
-        for (auto* component : others) {
-            icalcomponent_remove_component(calendar, component);
-            icalcomponent_add_component(calendar, component);
-        }
+        return textOf(definition.get());
     }
 
     const char* frequencyName(RecurrenceFrequency frequency)
@@ -218,6 +215,9 @@ namespace {
     {
         if (event.endDate < event.startDate)
             return base::Status::error("The event ends before it starts");
+        if (event.title.size() > IcsEventStore::kMaxTextBytes || event.notes.size() > IcsEventStore::kMaxTextBytes)
+            return base::Status::error("The event's title or notes are longer than the "
+                + std::to_string(IcsEventStore::kMaxTextBytes) + " bytes the calendar keeps of a text");
         if (!event.recurrence)
             return base::Status::ok();
         if (event.recurrence->interval < 1)
@@ -413,44 +413,18 @@ namespace {
         return event;
     }
 
-    bool isMaster(icalcomponent* vevent)
-    {
-        return icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY) == nullptr;
-    }
+    // What a calendar of the app's own reminders holds at most (see the header). Its components
+    // nest three deep (the calendar, an event, its alarm); a zone definition brings a handful of
+    // components; a line holds at most a text of kMaxTextBytes, each byte escaped in two.
+    constexpr detail::CalendarBounds kCalendarBounds {
+        IcsEventStore::kMaxFileBytes,
+        2 * IcsEventStore::kMaxTextBytes + 4096,
+        8,
+        4 * IcsEventStore::kMaxEvents,
+        IcsEventStore::kMaxEvents,
+    };
 
-    bool hasUid(icalcomponent* vevent, const std::string& identifier)
-    {
-        const char* uid = icalcomponent_get_uid(vevent);
-        return uid && identifier == uid;
-    }
-
-    icalcomponent* findMaster(icalcomponent* calendar, const std::string& identifier)
-    {
-        for (auto* vevent = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); vevent;
-             vevent = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-            if (isMaster(vevent) && hasUid(vevent, identifier))
-                return vevent;
-        }
-        return nullptr;
-    }
-
-    // Removes every component of the series `identifier`: the event and any changed occurrences.
-    int removeSeries(icalcomponent* calendar, const std::string& identifier)
-    {
-        std::vector<icalcomponent*> doomed;
-        for (auto* vevent = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); vevent;
-             vevent = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-            if (hasUid(vevent, identifier))
-                doomed.push_back(vevent);
-        }
-        for (auto* vevent : doomed) {
-            icalcomponent_remove_component(calendar, vevent);
-            icalcomponent_free(vevent);
-        }
-        return static_cast<int>(doomed.size());
-    }
-
-    Component newCalendar()
+    detail::CalendarText newCalendar()
     {
         Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
         icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
@@ -458,37 +432,91 @@ namespace {
         auto* name = icalproperty_new_x(IcsEventStore::kCalendarIdentifier);
         icalproperty_set_x_name(name, "X-WR-CALNAME");
         icalcomponent_add_property(calendar.get(), name);
-        return calendar;
+        return *detail::CalendarText::read(textOf(calendar.get()), kCalendarBounds).calendar;
+    }
+
+    // Moves a calendar file the store cannot use out of the way and tells whoever listens
+    // (IcsEventStore::kCalendarSetAsideNotification). False when it could not be moved: nothing
+    // may then be written in its place.
+    bool setCalendarAside(const std::filesystem::path& path, const std::string& problem)
+    {
+        auto aside = detail::setAside(path, "The calendar " + path.string() + " could not be used (" + problem + ")");
+        if (!aside)
+            return false;
+        base::NotificationCenter::defaultCenter().post(IcsEventStore::kCalendarSetAsideNotification, {},
+            { { "file", base::Value(aside->string()) }, { "problem", base::Value(problem) } });
+        return true;
     }
 
     struct Loaded {
-        Component calendar;
+        std::optional<detail::CalendarText> calendar;
         base::Status status;
     };
 
+    // The calendar file read and checked within its bounds; a new calendar when there is none. A
+    // file past a bound, or one that is there but cannot be taken (a folder, a pipe, unreadable),
+    // is none of the store's reminders: it is set aside and a new calendar started. A file that
+    // is no calendar at all is left as it is, and nothing is written over it.
     Loaded loadCalendar()
     {
         auto path = IcsEventStore::calendarFile();
-        if (!std::filesystem::exists(path))
+        auto file = base::BoundedFile::read(path, IcsEventStore::kMaxFileBytes);
+        std::string problem;
+        switch (file.outcome) {
+        case base::BoundedFile::Outcome::Absent:
             return { newCalendar(), base::Status::ok() };
-        auto text = detail::readFile(path, detail::kMaxListFile);
-        if (!text)
-            return { nullptr, base::Status::error("Could not read the calendar " + path.string()) };
-        Component calendar(icalcomponent_new_from_string(text->c_str()));
-        if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT)
-            return { nullptr, base::Status::error("The calendar " + path.string() + " is not an iCalendar file") };
-        return { std::move(calendar), base::Status::ok() };
+        case base::BoundedFile::Outcome::Read: {
+            auto reading = detail::CalendarText::read(file.contents, kCalendarBounds);
+            if (reading.verdict == detail::CalendarText::Verdict::Calendar)
+                return { std::move(reading.calendar), base::Status::ok() };
+            if (reading.verdict == detail::CalendarText::Verdict::NotACalendar)
+                return { std::nullopt,
+                    base::Status::error(
+                        "The calendar " + path.string() + " is not an iCalendar file (" + reading.problem + ")") };
+            problem = reading.problem;
+            break;
+        }
+        default:
+            problem = "it " + base::BoundedFile::describe(file.outcome, IcsEventStore::kMaxFileBytes);
+            break;
+        }
+        if (!setCalendarAside(path, problem))
+            return { std::nullopt,
+                base::Status::error(
+                    "The calendar " + path.string() + " could not be used (" + problem + ") nor moved aside") };
+        return { newCalendar(), base::Status::ok() };
     }
 
-    base::Status storeCalendar(icalcomponent* calendar)
+    // Writes the calendar whole, unless the file would pass a bound its reader keeps: such a file
+    // would be set aside by the next read, with every reminder in it.
+    base::Status storeCalendar(const detail::CalendarText& calendar)
     {
-        putZonesFirst(calendar);
-        char* text = icalcomponent_as_ical_string_r(calendar);
-        if (!text)
-            return base::Status::error("Could not write the calendar");
-        auto status = base::AtomicFile::write(IcsEventStore::calendarFile(), text);
-        icalmemory_free_buffer(text);
-        return status;
+        if (auto past = calendar.pastBound(kCalendarBounds); !past.empty())
+            return base::Status::error("The calendar is full: " + past);
+        return base::AtomicFile::write(IcsEventStore::calendarFile(), calendar.text());
+    }
+
+    // One component of the calendar parsed by libical, in a calendar of its own that holds the
+    // file's zone definitions too, so that its TZIDs resolve as in the file.
+    struct Parsed {
+        Component calendar;
+        icalcomponent* vevent = nullptr; // owned by `calendar`; null when it did not parse
+    };
+
+    Parsed parseEvent(const detail::CalendarText& calendar, const detail::CalendarText::Component& event)
+    {
+        std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:" + std::string(kProductId) + "\r\n";
+        for (const auto& component : calendar.components()) {
+            if (component.name == "VTIMEZONE")
+                text += component.text;
+        }
+        text += event.text;
+        text += "END:VCALENDAR\r\n";
+        Parsed parsed;
+        parsed.calendar.reset(icalparser_parse_string(text.c_str()));
+        if (parsed.calendar && icalcomponent_isa(parsed.calendar.get()) == ICAL_VCALENDAR_COMPONENT)
+            parsed.vevent = icalcomponent_get_first_component(parsed.calendar.get(), ICAL_VEVENT_COMPONENT);
+        return parsed;
     }
 
     // The first occurrence of the series after its current start, if any, in the start's zone.
@@ -569,13 +597,16 @@ std::filesystem::path IcsEventStore::calendarFile()
 
 CalendarAuthorization IcsEventStore::authorizationStatus() const
 {
-    auto answer = detail::readFile(accessFile(), detail::kMaxAnswerFile);
+    // An answer that cannot be read, or reads as none, is set aside like a damaged settings file:
+    // the user is asked again, and the new answer never goes over a file nobody could read.
+    auto answer = detail::readFile(accessFile(), detail::kMaxAnswerFile, detail::Refused::SetAside);
     if (!answer)
         return CalendarAuthorization::NotDetermined;
     if (answer->starts_with("granted"))
         return CalendarAuthorization::Authorized;
     if (answer->starts_with("denied"))
         return CalendarAuthorization::Denied;
+    (void)detail::setAside(accessFile(), "The file " + accessFile().filename().string() + " holds no answer");
     return CalendarAuthorization::NotDetermined;
 }
 
@@ -585,8 +616,14 @@ void IcsEventStore::requestAccess(std::function<void(bool granted)> completion)
     if (status == CalendarAuthorization::NotDetermined) {
         bool granted = prompt_ ? prompt_() : true;
         std::lock_guard lock(mutex_);
-        // The answer counts for this run even if it cannot be kept on disk.
-        (void)base::AtomicFile::write(accessFile(), granted ? "granted\n" : "denied\n");
+        // The answer counts for this run even if it cannot be kept on disk, and it is kept only
+        // where no file is (a link to nowhere is replaced, never written through): a file that
+        // could not be set aside stays as it was.
+        std::error_code error;
+        if (!std::filesystem::exists(accessFile(), error) && !error)
+            (void)base::AtomicFile::write(accessFile(), granted ? "granted\n" : "denied\n");
+        else
+            base::Log::line("The calendar access answer is not kept: " + accessFile().string() + " is in the way");
         status = granted ? CalendarAuthorization::Authorized : CalendarAuthorization::Denied;
     }
     if (!completion)
@@ -607,11 +644,12 @@ std::vector<CalendarEvent> IcsEventStore::events() const
     auto loaded = loadCalendar();
     if (!loaded.calendar)
         return result;
-    auto* calendar = loaded.calendar.get();
-    for (auto* vevent = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); vevent;
-         vevent = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        if (isMaster(vevent))
-            result.push_back(readEvent(vevent));
+    for (const auto& component : loaded.calendar->components()) {
+        if (component.name != "VEVENT" || component.isOccurrence)
+            continue;
+        auto parsed = parseEvent(*loaded.calendar, component);
+        if (parsed.vevent)
+            result.push_back(readEvent(parsed.vevent));
     }
     std::stable_sort(result.begin(), result.end(),
         [](const CalendarEvent& a, const CalendarEvent& b) { return a.startDate < b.startDate; });
@@ -628,15 +666,26 @@ base::Status IcsEventStore::saveEvent(CalendarEvent& event, EventSpan)
     auto loaded = loadCalendar();
     if (!loaded.calendar)
         return loaded.status;
+    auto& calendar = *loaded.calendar;
     CalendarEvent stored = event;
     if (stored.identifier.empty())
         stored.identifier = detail::makeUuid();
     stored.calendarIdentifier = kCalendarIdentifier;
     auto zone = userZone();
-    removeSeries(loaded.calendar.get(), stored.identifier);
-    addZoneDefinition(loaded.calendar.get(), zone);
-    icalcomponent_add_component(loaded.calendar.get(), makeEvent(stored, zone));
-    if (auto status = storeCalendar(loaded.calendar.get()); !status)
+    calendar.removeSeries(stored.identifier);
+    std::string problem;
+    if (zone.zone && !calendar.hasZone(zone.identifier)) {
+        auto definition = detail::CalendarText::component(zoneDefinitionText(zone), kCalendarBounds, problem);
+        if (!definition)
+            return base::Status::error("Could not write the time zone of the calendar: " + problem);
+        calendar.components().push_back(std::move(*definition));
+    }
+    Component vevent(makeEvent(stored, zone));
+    auto made = detail::CalendarText::component(textOf(vevent.get()), kCalendarBounds, problem);
+    if (!made)
+        return base::Status::error("Could not write the calendar event: " + problem);
+    calendar.components().push_back(std::move(*made));
+    if (auto status = storeCalendar(calendar); !status)
         return status;
     event.identifier = stored.identifier;
     event.calendarIdentifier = stored.calendarIdentifier;
@@ -651,10 +700,13 @@ std::optional<CalendarEvent> IcsEventStore::eventWithIdentifier(const std::strin
     auto loaded = loadCalendar();
     if (!loaded.calendar)
         return std::nullopt;
-    auto* vevent = findMaster(loaded.calendar.get(), identifier);
-    if (!vevent)
+    const auto* master = loaded.calendar->master(identifier);
+    if (!master)
         return std::nullopt;
-    return readEvent(vevent);
+    auto parsed = parseEvent(*loaded.calendar, *master);
+    if (!parsed.vevent)
+        return std::nullopt;
+    return readEvent(parsed.vevent);
 }
 
 base::Status IcsEventStore::removeEvent(const std::string& identifier, EventSpan span)
@@ -665,12 +717,25 @@ base::Status IcsEventStore::removeEvent(const std::string& identifier, EventSpan
     auto loaded = loadCalendar();
     if (!loaded.calendar)
         return loaded.status;
-    auto* calendar = loaded.calendar.get();
-    auto* vevent = findMaster(calendar, identifier);
-    if (!vevent)
+    auto& calendar = *loaded.calendar;
+    const auto* master = calendar.master(identifier);
+    if (!master)
         return base::Status::error("No event with identifier \"" + identifier + "\"");
-    if (span == EventSpan::FutureEvents || !(dropEarlierAdditionalStart(vevent) || dropFirstOccurrence(vevent)))
-        removeSeries(calendar, identifier);
+    auto parsed = parseEvent(calendar, *master);
+    if (span == EventSpan::FutureEvents || !parsed.vevent
+        || !(dropEarlierAdditionalStart(parsed.vevent) || dropFirstOccurrence(parsed.vevent))) {
+        calendar.removeSeries(identifier);
+        return storeCalendar(calendar);
+    }
+    // The series moved on to its next occurrence: its event takes the place of the old one.
+    std::string problem;
+    auto moved = detail::CalendarText::component(textOf(parsed.vevent), kCalendarBounds, problem);
+    if (!moved)
+        return base::Status::error("Could not write the calendar event: " + problem);
+    for (auto& component : calendar.components()) {
+        if (&component == master)
+            component = std::move(*moved);
+    }
     return storeCalendar(calendar);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -14,7 +15,17 @@ namespace services {
 // kept to the second, in the user's time zone (TZID with the zone's VTIMEZONE in the file, so
 // every reader repeats at the same wall-clock time across daylight-saving changes); in UTC when
 // libical has no rules for the zone. An event that takes no time is written without an end.
-// A file that cannot be parsed is never overwritten: saves and removals fail.
+//
+// The file holds the app's own reminders, and the store keeps it within bounds that fit them:
+// kMaxEvents events, texts (titles, notes) of kMaxTextBytes, kMaxFileBytes in all, components
+// nested no deeper than an event's alarm needs, with room to spare. The file is read as text in
+// one pass, without recursion, and libical parses only the events read or changed, so a save
+// costs a read and a write of the file, whatever it holds. A file past a bound, or one that is
+// there but cannot be taken (a folder, a pipe, unreadable), is none of the store's: it is set
+// aside ("<name>.corrupt-<yyyyMMdd-HHmmss>", as damaged settings are), a new calendar is started,
+// and kCalendarSetAsideNotification tells whoever shows it to the user. A save that would take
+// the file past a bound is refused, so the store never writes a file its reader would set aside.
+// A file that is no calendar at all is never overwritten: saves and removals fail.
 //
 // The event handed out by eventWithIdentifier() stands for its whole series and starts at the
 // series' first occurrence. Saving replaces the series under either span. Removing with
@@ -23,12 +34,24 @@ namespace services {
 //
 // Access: on this platform nobody else guards the calendar, so the store asks the optional
 // prompt given at construction (no prompt grants) the first time, and keeps the answer in
-// "Calendar/Access" for later runs. Saving needs access. Any thread; calls are serialised.
+// "Calendar/Access" for later runs; an answer that cannot be read is set aside and asked again,
+// never written over. Saving needs access. Any thread; calls are serialised.
 class IcsEventStore : public EventStore {
 public:
     using AccessPrompt = std::function<bool()>;
 
     static constexpr const char* kCalendarIdentifier = "Tallibo";
+
+    // The bounds of the file (see above). A text holds a text field's longest (65,536 bytes) with
+    // what the app adds to it; a save at the bounds takes a read and a write of kMaxFileBytes.
+    static constexpr std::size_t kMaxEvents = 10000;
+    static constexpr std::size_t kMaxTextBytes = 65536 + 1024;
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
+    // Posted through base::NotificationCenter's default center, on the thread of the call that
+    // found it, when a calendar file was set aside and a new one started; its userInfo holds
+    // "file" (where the old file went) and "problem" (why, in plain words).
+    static constexpr const char* kCalendarSetAsideNotification = "IcsEventStoreCalendarSetAside";
 
     explicit IcsEventStore(AccessPrompt prompt = {});
 

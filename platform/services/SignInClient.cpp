@@ -1,6 +1,8 @@
 #include "platform/services/SignInClient.h"
 
 #include <filesystem>
+#include <functional>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 #include <sodium.h>
@@ -23,6 +25,30 @@ namespace services {
 namespace {
 
     using Setting = ServiceSettings::Setting;
+
+    // The test hook of every sign-in thread and the count of sign-ins since it was set, under one
+    // lock; they live as long as the process.
+    struct SignInThreadHook {
+        std::mutex mutex;
+        std::function<void(int number)> hook;
+        int started = 0;
+    };
+
+    SignInThreadHook& signInThreadHook()
+    {
+        static auto* hook = new SignInThreadHook;
+        return *hook;
+    }
+
+    // What the sign-in thread about to start runs first: the hook with this sign-in's number.
+    std::function<void()> nextSignInThreadHook()
+    {
+        auto& shared = signInThreadHook();
+        std::lock_guard lock(shared.mutex);
+        if (!shared.hook)
+            return {};
+        return [hook = shared.hook, number = ++shared.started] { hook(number); };
+    }
 
     // Every failure is logged here, in plain words; messages never carry a token or code.
     SignInOutcome failure(SignInErrorCode code, std::string message)
@@ -316,14 +342,24 @@ void SignInClient::signIn(std::string loginHint, Completion completion)
     // The pending one from now on, in the order sign-ins are asked for, not the order their
     // threads happen to start in.
     auto cancelled = takeOverPending();
-    detail::runOnOwnThread(
-        [this, loginHint = std::move(loginHint), cancelled, completion = std::move(completion)]() mutable {
-            auto outcome = signInAndWait(loginHint, kDriveFileScope, cancelled);
-            detail::runOnMainQueue([completion = std::move(completion), outcome = std::move(outcome)]() mutable {
-                if (completion)
-                    completion(std::move(outcome));
-            });
+    detail::runOnOwnThread([this, loginHint = std::move(loginHint), cancelled, hook = nextSignInThreadHook(),
+                               completion = std::move(completion)]() mutable {
+        if (hook)
+            hook();
+        auto outcome = signInAndWait(loginHint, kDriveFileScope, cancelled);
+        detail::runOnMainQueue([completion = std::move(completion), outcome = std::move(outcome)]() mutable {
+            if (completion)
+                completion(std::move(outcome));
         });
+    });
+}
+
+void SignInClient::setSignInThreadHookForTesting(std::function<void(int number)> hook)
+{
+    auto& shared = signInThreadHook();
+    std::lock_guard lock(shared.mutex);
+    shared.hook = std::move(hook);
+    shared.started = 0;
 }
 
 void SignInClient::cancelSignIn()

@@ -87,6 +87,11 @@ public:
 
     static std::filesystem::path tokenFile();
 
+    // For tests: called on the own thread of every sign-in signIn() starts, first thing there, with
+    // the sign-in's number: 1, 2 ... in the order signIn() was called since the hook was set. A
+    // hook that blocks holds that sign-in before it does anything. Pass nothing to remove it.
+    static void setSignInThreadHookForTesting(std::function<void(int number)> hook);
+
 private:
     using CancelFlag = std::shared_ptr<std::atomic<bool>>;
     // A new cancel flag, made the pending sign-in's; the one before it is cancelled.

@@ -1,13 +1,21 @@
 #include "recurring/detail/RecurringGenerator.h"
 
+#include <algorithm>
+#include <atomic>
+#include <string>
+
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/data/Predicate.h"
 #include "recurring/detail/CatchUp.h"
 #include "recurring/detail/RecurringSave.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/RowStamps.h"
+#include "store/StorePreferences.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace recurring::detail {
@@ -21,8 +29,9 @@ namespace {
 
     // Where a purged series starts again: 00:00 of the cut's day, or its occurrence that day at
     // or before the cut, which stays booked.
-    base::Date restartDate(const RecurringTransactions& recurring, base::Date cut, base::Date startOfCutDay)
+    base::Date restartDate(const RecurringTransactions& recurring, base::Date cut)
     {
+        auto startOfCutDay = base::Calendar::current().startOfDay(cut);
         auto series = seriesOf(recurring, "lastReccurDate");
         if (!series)
             return startOfCutDay;
@@ -31,6 +40,47 @@ namespace {
             return startOfCutDay;
         auto kept = series->occurrence(next.index - 1);
         return kept > startOfCutDay ? kept : startOfCutDay;
+    }
+
+    // Whether the user changed a generated row after it was booked: an edit stamps the row, and a
+    // row edited before edits were stamped no longer holds what its template books (its amount,
+    // category and comments, on a date of its series). Rows after now are those a purge meets, and
+    // every path that changes a template books those again from it.
+    bool isEditedByUser(const data::Object& row, const RecurringTransactions& recurring)
+    {
+        if (RowStamps::isChangedSinceInsert(row.text("unixTimeStamp"), row.text("modifiedTime")))
+            return true;
+        if (row.decimal("amount") != recurring.decimal("amount") || row.text("category") != recurring.text("category")
+            || row.text("comments") != recurring.text("comments"))
+            return true;
+        auto series = seriesOf(recurring, "lastReccurDate");
+        auto date = row.date("date");
+        return series && series->firstAfter(date.dateByAddingTimeInterval(-0.001)).date != date;
+    }
+
+    // "yyyy-MM-dd HH:mm" in the device's zone.
+    std::string logDate(base::Date date)
+    {
+        return VXDateTimeUtils().logStringFromDate(date).substr(0, 16);
+    }
+
+    // The financial-year setting ("FinancialYearStatus") the templates were last booked under, in
+    // the standard defaults; nothing before the first pass that kept it.
+    constexpr std::string_view kBookedFinancialYearKey = "RecurringBookedFinancialYearStatus";
+
+    std::optional<bool> bookedFinancialYear()
+    {
+        if (!base::Defaults::standard().objectForKey(kBookedFinancialYearKey))
+            return std::nullopt;
+        return base::Defaults::standard().boolForKey(kBookedFinancialYearKey);
+    }
+
+    void rememberBookedFinancialYear(bool aprilToMarch)
+    {
+        auto& defaults = base::Defaults::standard();
+        defaults.setBool(aprilToMarch, kBookedFinancialYearKey);
+        if (!defaults.synchronize())
+            base::log("The financial-year setting the repeating transactions are booked under could not be kept");
     }
 
 } // namespace
@@ -73,17 +123,9 @@ RecurringPassResult RecurringGenerator::update(
         return RecurringPassResult::Done;
     auto now = base::Clock::now();
     auto yearEnd = financialYearEnd(now);
-    // A series booked past the year's end was booked under another financial-year setting (a
-    // later end): what lies after the end the setting gives now goes again.
-    if (!tillDate) {
-        std::vector<std::shared_ptr<RecurringTransactions>> bookedPast;
-        for (const auto& recurring : templates) {
-            if (recurring && recurring->date("lastReccurDate") > yearEnd)
-                bookedPast.push_back(recurring);
-        }
-        if (!bookedPast.empty() && !purgeAfter(bookedPast, yearEnd).isOk())
-            return RecurringPassResult::SaveFailed;
-    }
+    if (!tillDate && templates.front() && templates.front()->context()
+        && !takeBackAfterChangedYear(templates.front()->context(), yearEnd))
+        return RecurringPassResult::SaveFailed;
     std::vector<CatchUpJob> jobs;
     for (const auto& recurring : templates) {
         if (recurring)
@@ -204,11 +246,45 @@ base::Status RecurringGenerator::deleteForRecurring(
     return status;
 }
 
+bool RecurringGenerator::takeBackAfterChangedYear(const std::shared_ptr<data::Context>& context, base::Date yearEnd)
+{
+    // Every template of the store, whatever its kind or account: the setting kept below speaks
+    // for all of them.
+    data::FetchRequest request { "RecurringTransactions" };
+    request.setPredicate(data::Predicate::format("lastReccurDate > %@", { yearEnd }));
+    base::Status error;
+    auto bookedPast = context->executeFetchEx(request, error);
+    if (!error.isOk()) {
+        base::log("The repeating transactions booked past the financial year could not be read: " + error.message());
+        return false;
+    }
+    const bool aprilToMarch = StorePreferences::isFinacialYearAprilToMarch();
+    const auto bookedUnder = bookedFinancialYear();
+    if (!bookedPast.empty() && bookedUnder && *bookedUnder != aprilToMarch) {
+        // Booked under the other setting, whose year ends later: what lies after the end the
+        // setting gives now goes, to be booked again when the year comes.
+        for (const auto& recurring : bookedPast) {
+            if (!of(*recurring).purgeAfter({ recurring }, yearEnd).isOk())
+                return false;
+        }
+    } else if (!bookedPast.empty()) {
+        // Under this very setting the year ended later when they were booked: the clock stood
+        // ahead then (or the store was restored from one where it did). Their rows stay.
+        static std::atomic<bool> told { false };
+        if (!told.exchange(true))
+            base::log(std::to_string(bookedPast.size())
+                + " repeating transactions are booked past the end of the financial year (" + logDate(yearEnd)
+                + ") under the same financial-year setting: the clock was set back since. Their rows stay");
+    }
+    if (bookedUnder != aprilToMarch)
+        rememberBookedFinancialYear(aprilToMarch);
+    return true;
+}
+
 base::Status RecurringGenerator::purgeAfter(
     const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date cut) const
 {
     auto pass = RecurringPassGate::enter();
-    auto restart = base::Calendar::current().startOfDay(cut);
     for (const auto& recurring : templates) {
         auto context = recurring ? recurring->context() : nullptr;
         if (!context)
@@ -219,17 +295,58 @@ base::Status RecurringGenerator::purgeAfter(
                 return;
             if (!(recurring->date("lastReccurDate") > cut))
                 return;
-            // The series restarts before `cut` only once its rows after it are gone: moved back
-            // over rows still there, it would book them again beside themselves.
-            status = deleteRows(recurring, cut);
-            if (!status.isOk())
-                return;
-            recurring->setValue("lastReccurDate", restartDate(*recurring, cut, restart));
-            status = saveOrRollBack(context, "the purge of generated rows");
+            status = purgeOne(recurring, cut);
+            if (status.isOk())
+                status = saveOrRollBack(context, "the purge of generated rows");
         });
         if (!status.isOk())
             return status;
     }
+    return base::Status::ok();
+}
+
+base::Status RecurringGenerator::purgeOne(const std::shared_ptr<RecurringTransactions>& recurring, base::Date cut) const
+{
+    base::Status status;
+    auto rows = rowsFrom(recurring, cut, From::After, status);
+    if (!rows)
+        return status;
+    // A row the user edited stays, and so does every row up to the last of them: the series
+    // starts again after it, so that it never books an edited occurrence a second time.
+    auto keptUpTo = cut;
+    std::size_t edited = 0;
+    for (const auto& row : *rows) {
+        if (isEditedByUser(*row, *recurring)) {
+            ++edited;
+            keptUpTo = std::max(keptUpTo, row->date("date"));
+        }
+    }
+    std::vector<std::shared_ptr<data::Object>> doomed;
+    for (const auto& row : *rows) {
+        if (row->date("date") > keptUpTo)
+            doomed.push_back(row);
+    }
+    std::sort(
+        doomed.begin(), doomed.end(), [](const auto& a, const auto& b) { return a->date("date") < b->date("date"); });
+    std::string what = std::string(entity()) + " rows of the repeating \"" + recurring->text("category") + "\" ("
+        + recurring->text(RowStamps::kIdentityKey) + ") after " + logDate(cut);
+    if (doomed.empty()) {
+        base::log("Purge of the generated " + what + ": nothing removed; " + std::to_string(edited)
+            + " of them edited by the user stay, up to " + logDate(keptUpTo));
+    } else {
+        base::log("Purge of the generated " + what + ": " + std::to_string(doomed.size()) + " removed, dated "
+            + logDate(doomed.front()->date("date")) + " to " + logDate(doomed.back()->date("date"))
+            + (edited ? "; " + std::to_string(edited) + " edited by the user stay, and the rows up to "
+                        + logDate(keptUpTo)
+                      : std::string()));
+    }
+    // The series moves back only once its rows after the new mark are gone: moved back over rows
+    // still there, it would book them again beside themselves. It never moves forward.
+    for (const auto& row : doomed)
+        deleteRow(row);
+    auto restart = restartDate(*recurring, keptUpTo);
+    if (restart < recurring->date("lastReccurDate"))
+        recurring->setValue("lastReccurDate", restart);
     return base::Status::ok();
 }
 

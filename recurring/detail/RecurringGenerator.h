@@ -34,9 +34,11 @@ public:
     static RecurringGenerator of(const RecurringTransactions& recurring);
 
     // Books every due occurrence of each template (the limit is the financial-year end, or
-    // `tillDate` when given; see the .cpp). Without `tillDate`, a template booked past the
-    // financial-year end (the setting moved it earlier) first loses its rows after that end, as
-    // purgeAfter does. Enters the pass gate.
+    // `tillDate` when given; see the .cpp). Without `tillDate`, every template of the store booked
+    // past the financial-year end first loses its rows after that end, as purgeAfter does, when
+    // the financial-year setting changed since it was booked (the setting the store's templates
+    // are booked under is kept in the standard defaults); under an unchanged setting the clock
+    // stood ahead at the booking, and the rows stay (logged). Enters the pass gate.
     RecurringPassResult update(
         const std::vector<std::shared_ptr<RecurringTransactions>>& templates, std::optional<base::Date> tillDate) const;
 
@@ -57,8 +59,10 @@ public:
 
     // For each active template booked beyond `cut`: deletes its rows dated after `cut` and moves
     // its lastReccurDate back to 00:00 of `cut`'s day, or to its occurrence that day at or before
-    // `cut`, which stays booked; in one save per template. A template whose rows cannot be read
-    // stays as it is and stops the purge with the reason.
+    // `cut`, which stays booked; in one save per template. A row the user edited is never deleted:
+    // the cut then moves to the last such row, and the rows up to it stay. What each template
+    // loses is logged. A template whose rows cannot be read stays as it is and stops the purge
+    // with the reason.
     [[nodiscard]] base::Status purgeAfter(
         const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date cut) const;
 
@@ -77,6 +81,12 @@ private:
     // How one template is caught up in this pass.
     CatchUpSteps stepsFor(const std::shared_ptr<RecurringTransactions>& recurring, base::Date now, base::Date yearEnd,
         std::optional<base::Date> tillDate) const;
+    // Takes back, as purgeAfter does, what the store's templates booked past `yearEnd` under the
+    // other financial-year setting, and keeps the setting they are booked under now; false when
+    // the templates could not be read or a purge failed.
+    static bool takeBackAfterChangedYear(const std::shared_ptr<data::Context>& context, base::Date yearEnd);
+    // purgeAfter's work on one template, under its context's lock, without saving.
+    base::Status purgeOne(const std::shared_ptr<RecurringTransactions>& recurring, base::Date cut) const;
     // The template's generated rows dated after `date` (or from it on); nothing, with `error`
     // set, when they could not be read.
     std::optional<std::vector<std::shared_ptr<data::Object>>> rowsFrom(

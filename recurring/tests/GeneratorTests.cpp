@@ -1,8 +1,15 @@
 #include "RecurringTestSupport.h"
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+
+#include "platform/base/Paths.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringIncomeControl.h"
+#include "recurring/TransactionEditControl.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 
@@ -259,6 +266,151 @@ TEST_F(Generator, PassFollowsTheFinancialYearSettingBothWays)
         EXPECT_EQ(account->decimal("totalIncome"), IncomeControl().getIncomeTotalForAccount(account));
         EXPECT_EQ(account->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(account));
         EXPECT_FALSE(context->hasChanges());
+    }
+    base::Defaults::standard().setBool(false, "FinancialYearStatus");
+}
+
+namespace {
+
+    // What the log holds so far.
+    std::string logText()
+    {
+        std::ifstream in(base::Paths::logs() / "tallibo.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The template's row on `date`; nothing when there is none.
+    std::shared_ptr<data::Object> rowOn(const std::shared_ptr<RecurringTransactions>& recurring, base::Date date)
+    {
+        for (const auto& row : recurring->objects("expense")) {
+            if (!row->isDeleted() && row->date("date") == date)
+                return row;
+        }
+        return nullptr;
+    }
+
+    // The row edited as the edit form does it, keeping its repetition.
+    void editRow(const std::shared_ptr<data::Object>& row, const std::function<void(TransactionEdit&)>& change)
+    {
+        TransactionEdit edit;
+        edit.amount = row->decimal("amount");
+        edit.category = row->text("category");
+        edit.date = row->date("date");
+        edit.comments = row->text("comments");
+        edit.recurringType = row->object("recurring")->text("recurringType");
+        change(edit);
+        ASSERT_TRUE(TransactionEditControl().applyEdit(row, edit).isOk());
+    }
+
+    // Whether two of the dates are one.
+    bool hasTwice(const std::vector<base::Date>& dates)
+    {
+        return std::set<base::Date>(dates.begin(), dates.end()).size() != dates.size();
+    }
+
+} // namespace
+
+// Used to go wrong: a clock 30 days ahead across the year's end booked a daily series through
+// 31 December of next year; with the clock right again, the pass took those rows for rows of a
+// changed financial-year setting and deleted them all, one the user had edited among them, and
+// the log said nothing. Under an unchanged setting they stay, and the log says why.
+TEST_F(Generator, ACorrectedClockKeepsWhatItBookedAhead)
+{
+    auto expense = makeTemplate(account, "Expense", "Daily", at(2026, 12, 1, 9));
+    base::Clock::set(at(2027, 1, 9, 12)); // 30 days ahead of 10 December 2026
+    pass();
+    const auto booked = bookedDates(expense);
+    ASSERT_EQ(text(booked.back()), "2027-12-31 09:00");
+    base::Clock::set(at(2027, 1, 9, 12, 5));
+    auto edited = rowOn(expense, at(2027, 6, 1, 9));
+    ASSERT_TRUE(edited);
+    editRow(edited, [](TransactionEdit& edit) { edit.amount = dec("99"); });
+
+    base::Clock::set(at(2026, 12, 10, 12));
+    pass();
+    EXPECT_EQ(bookedDates(expense), booked) << "next year's rows stay";
+    EXPECT_FALSE(edited->isDeleted());
+    EXPECT_EQ(edited->decimal("amount"), dec("99"));
+    EXPECT_EQ(text(expense->date("lastReccurDate")), "2027-12-31 09:00");
+    EXPECT_NE(logText().find("booked past the end of the financial year (2027-01-01 00:00) under the same "
+                             "financial-year setting"),
+        std::string::npos)
+        << logText();
+}
+
+// Turning the April-to-March year off takes back what was booked past the new year's end, each
+// template's loss in the log, but never a row the user edited: those stay, and so do the rows
+// before them, and the series books on after them without booking one twice.
+TEST_F(Generator, ASettingChangeTakesBackWhatItBookedButNoEditedRow)
+{
+    base::Clock::set(at(2026, 5, 10, 12));
+    base::Defaults::standard().setBool(true, "FinancialYearStatus");
+    struct Case {
+        const char* name;
+        std::function<void(const std::shared_ptr<data::Object>&)> edit; // of the row on 1 February 2027
+        const char* last; // the last row after the change
+        const char* bookedUpTo; // the template's lastReccurDate then
+    };
+    auto edited = [](std::function<void(TransactionEdit&)> change) {
+        return [change](const std::shared_ptr<data::Object>& row) { editRow(row, change); };
+    };
+    const Case cases[] = {
+        { "not edited", nullptr, "2026-12-28 09:00", "2027-01-01 00:00" },
+        { "amount", edited([](TransactionEdit& edit) { edit.amount = dec("99"); }), "2027-02-01 09:00",
+            "2027-02-01 09:00" },
+        { "comment", edited([](TransactionEdit& edit) { edit.comments = "paid in cash"; }), "2027-02-01 09:00",
+            "2027-02-01 09:00" },
+        { "time", edited([](TransactionEdit& edit) { edit.date = at(2027, 2, 1, 15); }), "2027-02-01 15:00",
+            "2027-02-01 09:00" },
+        { "saved as it was", edited([](TransactionEdit&) {}), "2027-02-01 09:00", "2027-02-01 09:00" },
+        // As an edit made before edits were stamped left it.
+        { "amount, unstamped",
+            [&](const std::shared_ptr<data::Object>& row) {
+                row->setValue("amount", dec("99"));
+                ASSERT_TRUE(context->save().isOk());
+            },
+            "2027-02-01 09:00", "2027-02-01 09:00" },
+    };
+    std::vector<std::shared_ptr<RecurringTransactions>> templates;
+    for (const auto& c : cases) {
+        (void)c;
+        templates.push_back(makeTemplate(account, "Expense", "Weekly", at(2026, 5, 4, 9))); // Mondays
+    }
+    pass();
+    base::Clock::set(at(2026, 5, 10, 12, 5));
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_EQ(text(bookedDates(templates[i]).back()), "2027-03-29 09:00");
+        if (cases[i].edit) {
+            auto row = rowOn(templates[i], at(2027, 2, 1, 9));
+            ASSERT_TRUE(row);
+            cases[i].edit(row);
+        }
+    }
+
+    base::Defaults::standard().setBool(false, "FinancialYearStatus");
+    pass();
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(text(bookedDates(templates[i]).back()), cases[i].last);
+        EXPECT_EQ(text(templates[i]->date("lastReccurDate")), cases[i].bookedUpTo);
+    }
+    EXPECT_EQ(account->decimal("totalExpense"), ExpenseControl().getExpenseTotalForAccount(account));
+    const auto log = logText();
+    EXPECT_NE(log.find("13 removed, dated 2027-01-04 09:00 to 2027-03-29 09:00"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find("8 removed, dated 2027-02-08 09:00 to 2027-03-29 09:00; 1 edited by the user stay"), std::string::npos)
+        << log;
+
+    // The year comes: every series books on, and no Monday twice.
+    base::Clock::set(at(2027, 1, 20, 12));
+    pass();
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        auto dates = bookedDates(templates[i]);
+        EXPECT_EQ(text(dates.back()), "2027-12-27 09:00");
+        EXPECT_FALSE(hasTwice(dates)) << joined(dates);
+        EXPECT_EQ(dates.size(), 86u) << "every Monday from 11 May 2026 to 27 December 2027";
     }
     base::Defaults::standard().setBool(false, "FinancialYearStatus");
 }

@@ -436,3 +436,85 @@ TEST_F(PasscodeStoreTest, AnUnreadablePasscodeFileIsNamedOnTheLockScreen)
         EXPECT_EQ(lockDecision(), "unlocked");
     }
 }
+
+// Used to go wrong: with the lock on, a deleted passcode file and a damaged settings file started
+// the app unlocked for good ("Settings Reset", then Home) and wrote a new passcode file with the
+// lock off: the settings' record that the lock was on ("kPasscodeLockInFile") was in the text set
+// aside, and the salvage read only the older keys. The record is salvaged too; where the damaged
+// text cannot tell whether it was there, the lock stays on as well, and the lock screen says how
+// to turn it off, as for a deleted passcode file. A record that said the lock was off, or no
+// record at all, leaves it off.
+TEST_F(PasscodeStoreTest, ADamagedSettingsFileAndALostPasscodeFileKeepTheLockOn)
+{
+    struct Case {
+        const char* name;
+        bool lockOn; // before the files were lost and damaged
+        std::function<void(const std::filesystem::path&)> damage; // the settings file
+        const char* state; // at the next start
+    };
+    auto doubleTheFirstBrace = [](const std::filesystem::path& file) { replaceFile(file, "{" + fileText(file)); };
+    const Case cases[] = {
+        { "first brace doubled", true, doubleTheFirstBrace, "unknown" },
+        // Past the passcode file's own bound: the salvage reads as much as a settings file holds.
+        { "first brace doubled, long settings", true,
+            [&](const std::filesystem::path& file) {
+                auto text = fileText(file);
+                text.insert(text.find('{') + 1, "\"pad\": \"" + std::string(20000, 'x') + "\", ");
+                replaceFile(file, "{" + text);
+            },
+            "unknown" },
+        { "cut inside the record", true,
+            [](const std::filesystem::path& file) {
+                auto text = fileText(file);
+                replaceFile(file, text.substr(0, text.find(PasscodeStore::kLockInFileKey) + 22));
+            },
+            "unknown" },
+        { "a folder in its place", true,
+            [](const std::filesystem::path& file) {
+                std::filesystem::remove(file);
+                std::filesystem::create_directory(file);
+            },
+            "unknown" },
+        { "lock off, first brace doubled", false, doubleTheFirstBrace, "off" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome(c.name);
+        ASSERT_TRUE(PasscodeStore::setPasscode("4827"));
+        ASSERT_TRUE(PasscodeStore::setEnabled(c.lockOn));
+        auto& before = base::Defaults::standard();
+        before.setObject(base::Value("dark"), "AppTheme");
+        ASSERT_TRUE(before.synchronize());
+        ASSERT_EQ(fileText(before.file()).find(PasscodeStore::kLockInFileKey) != std::string::npos, c.lockOn);
+
+        // The next start finds the passcode file gone and the settings file damaged.
+        auto preferences = base::Paths::preferences();
+        freshHome(std::string(c.name) + ", next start");
+        std::filesystem::remove_all(base::Paths::preferences());
+        std::filesystem::copy(preferences, base::Paths::preferences(), std::filesystem::copy_options::recursive);
+        std::filesystem::remove(PasscodeStore::file());
+        c.damage(base::Paths::preferences() / "standard.json");
+        ASSERT_TRUE(base::Defaults::standard().hadUnreadableValues()) << "the settings file was read as damaged";
+
+        EXPECT_EQ(describe(PasscodeStore::lockState()), c.state);
+        const bool locked = std::string(c.state) != "off";
+        EXPECT_EQ(lockDecision(), locked ? "login" : "unlocked");
+        if (!locked)
+            continue;
+        EXPECT_EQ(PasscodeStore::fileProblem(), PasscodeStore::FileProblem::Missing);
+        EXPECT_FALSE(std::filesystem::exists(PasscodeStore::file()))
+            << "no passcode file with the lock off was written";
+        const auto message = lockMessage();
+        EXPECT_TRUE(says(message, "is missing")) << message;
+        EXPECT_TRUE(says(message, base::Defaults::standard().file().string())) << message;
+        // The next read, of the settings written afresh, keeps the lock on.
+        EXPECT_EQ(describe(PasscodeStore::lockState()), "unknown");
+
+        // Doing what the lock screen says turns the lock off.
+        auto& defaults = base::Defaults::standard();
+        defaults.removeObjectForKey(PasscodeStore::kLockInFileKey);
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_EQ(describe(PasscodeStore::lockState()), "off");
+        EXPECT_EQ(lockDecision(), "unlocked");
+    }
+}

@@ -11,7 +11,9 @@
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "settings/Passcode.h"
 #include "settings/PasscodeStore.h"
+#include "settings/VlxPasscodeViewCtrl.h"
 #include "shell/TodayExpenseClient.h"
 #include "shell/tests/ShellLaunchFixture.h"
 #include "widget/TodayDataClient.h"
@@ -102,6 +104,15 @@ TEST_F(HostileUserFilesTest, TheAppStartsWithinBoundsAndLeavesThemAsTheyWere)
             // A settings file that is there but could not be taken is damage, and said so as
             // damage is; a dangling link is no file at all.
             const bool toldOfReset = reader.toldOfReset && hostile.kind != HostileKind::DanglingLink;
+            if (toldOfReset) {
+                // Nor can such a settings file say whether the passcode lock was on, and there is
+                // no passcode file to say it either: the app starts locked and says how to turn
+                // the lock off. Its window goes here, so that the alert beneath can be answered.
+                EXPECT_TRUE(Passcode::instance().isLocked());
+                auto* lock = Passcode::instance().passcodeScreen();
+                EXPECT_NE(lock ? lock->messageText().find("is missing") : std::string::npos, std::string::npos);
+                Passcode::instance().reset();
+            }
             EXPECT_EQ(bool(driver->find("Settings Reset")), toldOfReset);
             if (driver->find("Settings Reset")) {
                 EXPECT_TRUE(driver->tap("Ok"));

@@ -2,10 +2,14 @@
 // and after a return from the background; the right passcode lets the user in.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/base/Defaults.h"
+#include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/LocalAuthentication.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
@@ -113,6 +117,51 @@ TEST_F(PasscodeLockStartUpTest, ADamagedSettingsFileStillStartsLocked)
     EXPECT_TRUE(driver->find("Settings Reset")) << driver->dumpTree();
     ASSERT_TRUE(driver->tap("Ok").isOk()) << "the settings alert is answered once the lock is gone";
     ASSERT_TRUE(driver->pumpUntilIdle());
+}
+
+// Used to go wrong: with the lock on, a deleted passcode file and a settings file whose first
+// brace was doubled started the app unlocked ("Settings Reset", then Home) and wrote a new
+// passcode file with the lock off. The settings' record of the lock is salvaged from the damaged
+// file: the app starts locked, the lock screen says the passcode file is missing and how to turn
+// the lock off, and nothing is written in the passcode file's place.
+TEST_F(PasscodeLockStartUpTest, ADamagedSettingsFileAndADeletedPasscodeFileStillStartLocked)
+{
+    launch();
+    ASSERT_TRUE(PasscodeStore::setPasscode("4827"));
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    shutDown();
+    // The next start is a new process: the same files, read afresh from a home of their own.
+    const auto top = base::testing::testHome();
+    auto home = top;
+    home += "-next-start";
+    std::filesystem::copy(top, home, std::filesystem::copy_options::recursive);
+    ::setenv("TALLIBO_HOME", home.c_str(), 1);
+    std::filesystem::remove(PasscodeStore::file());
+    const auto settings = base::Paths::preferences() / "standard.json"; // not read before the start
+    std::stringstream text;
+    text << std::ifstream(settings, std::ios::binary).rdbuf();
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << "{" << text.str();
+
+    launch();
+    ASSERT_TRUE(base::Defaults::standard().hadUnreadableValues()) << "the settings file was read as damaged";
+    EXPECT_TRUE(Passcode::instance().isLocked());
+    auto* lock = Passcode::instance().passcodeScreen();
+    ASSERT_TRUE(lock);
+    EXPECT_NE(lock->messageText().find("is missing"), std::string::npos) << lock->messageText();
+    EXPECT_NE(lock->messageText().find(settings.string()), std::string::npos) << lock->messageText();
+    EXPECT_FALSE(std::filesystem::exists(PasscodeStore::file()));
+    EXPECT_FALSE(driver->tap("Ok").isOk()) << "the settings alert waits beneath the lock";
+
+    // Doing what the lock screen says turns the lock off; its window goes as at the next start.
+    base::Defaults::standard().removeObjectForKey(PasscodeStore::kLockInFileKey);
+    ASSERT_TRUE(base::Defaults::standard().synchronize());
+    EXPECT_EQ(PasscodeStore::lockState(), PasscodeStore::LockState::Off);
+    Passcode::instance().reset();
+    ASSERT_TRUE(driver->tap("Ok").isOk()) << "the settings alert is answered once the lock is gone";
+    ASSERT_TRUE(driver->pumpUntilIdle());
+    shutDown();
+    ::setenv("TALLIBO_HOME", top.c_str(), 1);
+    std::filesystem::remove_all(home);
 }
 
 // Used to go wrong: with biometric unlock on, nothing covered the app while it was out of sight;

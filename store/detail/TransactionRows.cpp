@@ -16,20 +16,22 @@ namespace store::detail {
 namespace {
 
     // Makes the reminder event of a one-off row and answers its identifier, or "None" when there is
-    // no calendar access or the calendar refuses the event.
-    std::string makeReminder(
-        const std::string& notification, const std::string& category, const std::string& comments, base::Date date)
+    // no calendar access or the calendar refuses the event (`made` then says why).
+    std::string makeReminder(const std::string& notification, const std::string& category, const std::string& comments,
+        base::Date date, base::Status& made)
     {
         auto eventKit = VlxEventKit::sharedManager();
-        if (!eventKit)
+        if (!eventKit) {
+            made = base::Status::error(VlxEventKit::noAccessMessage());
             return "None";
+        }
         auto event = eventKit->getNewEventForDefaultStore();
         event.startDate = date;
         event.endDate = date;
         event.title = category;
         event.notes = comments + "- by Tallibo";
         event.alarmOffset = ReminderOffsets::durationForNotification(notification);
-        if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
+        if (made = eventKit->saveEvent(event, services::EventSpan::ThisEvent); !made)
             return "None";
         return event.identifier;
     }
@@ -135,7 +137,7 @@ std::vector<TransactionRows::ObjectPtr> TransactionRows::recentForAccount(
 
 TransactionRows::ObjectPtr TransactionRows::add(const std::optional<base::Decimal>& amount, const std::string& category,
     base::Date date, const std::string& notification, const std::string& comments, const ObjectPtr& recurring,
-    const ObjectPtr& account, const std::optional<RowStampTexts>& stamps) const
+    const ObjectPtr& account, const std::optional<RowStampTexts>& stamps, base::Status* reminder) const
 {
     auto context = account ? account->context() : nullptr;
     if (!amount || !context)
@@ -157,7 +159,10 @@ TransactionRows::ObjectPtr TransactionRows::add(const std::optional<base::Decima
             account->setValue(kind_.totalKey, account->decimal(kind_.totalKey) + *amount);
         // A row of a repeating template has no event of its own: the template carries one.
         if (!recurring && notification != "None") {
-            auto identifier = makeReminder(notification, category, comments, date);
+            base::Status made;
+            auto identifier = makeReminder(notification, category, comments, date, made);
+            if (reminder)
+                *reminder = made;
             row->setValue("notification", identifier);
             if (identifier != "None")
                 PendingReminders::add(row, identifier, services::EventSpan::ThisEvent);

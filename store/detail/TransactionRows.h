@@ -59,10 +59,11 @@ public:
     std::vector<ObjectPtr> recentForAccount(const ObjectPtr& account, std::size_t limit) const;
 
     // Inserts a row into the account's context (see IncomeControl for the rules). Nothing for
-    // no amount or no account. Does not save.
+    // no amount or no account. Does not save. A reminder the row asked for that could not be made
+    // leaves the row without one; `reminder`, when given, then says why.
     ObjectPtr add(const std::optional<base::Decimal>& amount, const std::string& category, base::Date date,
         const std::string& notification, const std::string& comments, const ObjectPtr& recurring,
-        const ObjectPtr& account, const std::optional<RowStampTexts>& stamps) const;
+        const ObjectPtr& account, const std::optional<RowStampTexts>& stamps, base::Status* reminder = nullptr) const;
 
     // Removes the row's reminder event, takes its amount off the cached total when the row
     // counts there (BalanceDay), and deletes the row. Does not save.

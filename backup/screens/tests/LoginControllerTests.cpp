@@ -1,17 +1,56 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include "backup/screens/SignInWarningView.h"
 #include "backup/screens/tests/CloudBackupTestSupport.h"
 #include "interface/AppSettingManager.h"
 #include "platform/base/Clock.h"
+#include "platform/services/SignInClient.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/RunLoop.h"
 
 namespace {
 
 using cloudtest::Answers;
+
+// Holds the sign-in of the given number (counted from this object's making) on its own thread, as
+// it starts, until release() or the end of the object. The thread shares what it waits on, so it
+// may wake after the object is gone.
+class HeldSignIn {
+public:
+    explicit HeldSignIn(int number)
+    {
+        services::SignInClient::setSignInThreadHookForTesting([gate = gate_, number](int started) {
+            if (started != number)
+                return;
+            std::unique_lock lock(gate->mutex);
+            gate->released.wait(lock, [&] { return gate->isReleased; });
+        });
+    }
+    ~HeldSignIn()
+    {
+        release();
+        services::SignInClient::setSignInThreadHookForTesting({});
+    }
+    void release()
+    {
+        std::lock_guard lock(gate_->mutex);
+        gate_->isReleased = true;
+        gate_->released.notify_all();
+    }
+
+private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool isReleased = false;
+    };
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
 
 class LoginControllerTest : public cloudtest::CloudBackupTest {
 protected:
@@ -53,17 +92,27 @@ TEST_F(LoginControllerTest, EveryRequestIsAnsweredOnce)
     EXPECT_EQ(silent.values, std::vector<bool> { true });
     EXPECT_TRUE(LoginController::instance().isGoogleSignedIn());
 
-    // Two browser sign-ins at once: the second takes the place of the first, which is answered
-    // false; the second by its outcome.
-    fake::Browser browser;
+    // Two browser sign-ins asked for in a row: the second takes the place of the first, which is
+    // answered false; the second by its outcome. The first one's thread is held until the second
+    // waits for the browser: a sign-in that made itself the pending one only once its own thread
+    // ran then cancelled the later one, and the user's latest sign-in was answered false (by
+    // thread timing that happened in about one run in six; held, it happens every time).
+    fake::Browser browser(fake::Browser::Answers::OnApproval);
+    HeldSignIn held(1);
     Answers first;
     Answers second;
     LoginController::instance().signInWithCompletion(first.completion());
     LoginController::instance().signInWithCompletion(second.completion());
+    ASSERT_TRUE(waitFor([&] { return browser.pagesOpened() == 1; })) << "the second sign-in never opened its page";
+    held.release();
+    // Released, the first one gives way to the second, or takes its place; only then does the
+    // browser answer.
+    ASSERT_TRUE(waitFor([&] { return !first.values.empty() || !second.values.empty(); }));
+    browser.approve();
     ASSERT_TRUE(waitFor([&] { return !first.values.empty() && !second.values.empty(); }));
     passWarningDelay();
     EXPECT_EQ(first.values, std::vector<bool> { false });
-    EXPECT_EQ(second.values, std::vector<bool> { true });
+    EXPECT_EQ(second.values, std::vector<bool> { true }) << "the first sign-in cancelled the one asked for after it";
 }
 
 // A sign-in abandoned in the browser refused every new one until its five minutes were up. The

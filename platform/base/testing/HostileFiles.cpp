@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -42,12 +43,24 @@ namespace {
         return found;
     }
 
+    // Where the thread whose /proc/self/task entry is `task` waits in the kernel; "" when it has
+    // ended meanwhile (a read of its entry then fails with ESRCH, which the stream reports by
+    // throwing).
+    std::string waitChannelOf(const std::filesystem::path& task)
+    {
+        try {
+            return textOf(task / "wchan");
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+
     // Whether a thread of this program waits in the open of a pipe for a writer to come.
     bool aThreadWaitsForAPipe()
     {
         std::error_code error;
         for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-            if (textOf(task.path() / "wchan") == "wait_for_partner")
+            if (waitChannelOf(task.path()) == "wait_for_partner")
                 return true;
         }
         return false;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include <sys/stat.h>
@@ -9,6 +13,7 @@
 
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Paths.h"
+#include "platform/base/testing/HostileFiles.h"
 
 namespace {
 
@@ -34,6 +39,27 @@ const char* nameOf(Outcome outcome)
         return "Unreadable";
     }
     return "?";
+}
+
+// Reads here take microseconds; one still running after this long is stuck.
+constexpr std::chrono::seconds kReadDeadline { 20 };
+
+// BoundedFile::read of `path`, watched, so that a read that would hang fails the test at once and
+// says which: one that waits in the open of a pipe for a writer (the pipe is then opened from here,
+// which lets it end), or one that has not returned by kReadDeadline (the program then ends).
+base::BoundedFile::Result watchedRead(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    const std::string reader = "BoundedFile::read(\"" + path.string() + "\")";
+    base::testing::StartWatch watch(reader, path.parent_path(), 64 * 1024 * 1024);
+    auto reading = std::async(std::launch::async, [&] { return base::BoundedFile::read(path, maxBytes); });
+    if (reading.wait_for(kReadDeadline) != std::future_status::ready) {
+        std::fprintf(stderr, "%s has not returned after %lld s\n", reader.c_str(),
+            static_cast<long long>(kReadDeadline.count()));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    EXPECT_FALSE(watch.stop()) << reader << " waited in the open of a pipe for a writer, which would never come";
+    return reading.get();
 }
 
 // A file is taken whole up to its bound and refused past it; what is not a plain file (a pipe
@@ -69,7 +95,7 @@ TEST(BoundedFile, ReadsWholeFilesWithinTheBoundOnly)
         { "absent", Outcome::Absent, "" },
     };
     for (const auto& c : cases) {
-        auto file = base::BoundedFile::read(home / c.name, 100);
+        auto file = watchedRead(home / c.name, 100);
         EXPECT_STREQ(nameOf(file.outcome), nameOf(c.outcome)) << c.name;
         EXPECT_EQ(file.contents, c.contents) << c.name;
     }

@@ -44,15 +44,24 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::size
         return std::nullopt;
     std::string problem = "The file " + path.filename().string() + " "
         + base::BoundedFile::describe(file.outcome, maxBytes) + "; it is not used";
-    if (refused == Refused::SetAside) {
-        auto aside = setAsideName(path);
-        std::error_code error;
-        std::filesystem::rename(path, aside, error);
-        problem += error ? " and could not be moved aside (" + error.message() + ")"
-                         : " and was moved to " + aside.filename().string();
-    }
-    base::Log::line(problem);
+    if (refused == Refused::SetAside)
+        (void)setAside(path, problem);
+    else
+        base::Log::line(problem);
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, const std::string& problem)
+{
+    auto aside = setAsideName(path);
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    if (error) {
+        base::Log::line(problem + " and could not be moved aside (" + error.message() + ")");
+        return std::nullopt;
+    }
+    base::Log::line(problem + " and was moved to " + aside.filename().string());
+    return aside;
 }
 
 std::string makeUuid()

@@ -17,10 +17,15 @@ enum class Refused { Keep, SetAside };
 std::optional<std::string> readFile(
     const std::filesystem::path& path, std::size_t maxBytes, Refused refused = Refused::Keep);
 
+// Renames the file at `path` to "<name>.corrupt-<yyyyMMdd-HHmmss>" beside it, so that a new one
+// never replaces it unseen, and logs `problem` with where it went. Its new path, or nothing
+// (logged too) when it could not be moved.
+std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, const std::string& problem);
+
 // Bounds of the files the services read: one-word answers ("granted"), small JSON records (a
 // sign-in), the pending notifications (a handful of reminders and alarms; at about 200 bytes
 // each the bound holds thousands, and its JSON tree stays within a few tens of megabytes), and
-// the calendar, which grows with the user's data.
+// larger lists (IcsEventStore keeps bounds of its own for the calendar).
 inline constexpr std::size_t kMaxAnswerFile = 4 * 1024;
 inline constexpr std::size_t kMaxRecordFile = 64 * 1024;
 inline constexpr std::size_t kMaxNotificationsFile = 1024 * 1024;

@@ -108,26 +108,23 @@ private:
 
 // Stands in for the system browser while it lives (through UrlOpener's launcher): follows the
 // authorization page's redirect back to the loopback listener, as a browser does once the user
-// approves. Joins its visits when it goes.
+// approves; at once, or, with Answers::OnApproval, only when approve() is called. Joins its
+// visits when it goes.
 class Browser {
 public:
-    Browser()
+    enum class Answers { AtOnce, OnApproval };
+
+    explicit Browser(Answers answers = Answers::AtOnce)
+        : answers_(answers)
     {
         services::UrlOpener::setLauncher([this](const std::vector<std::string>& arguments) {
             // Two sign-ins under way at once open their pages from their own threads.
             std::lock_guard lock(mutex_);
             opened.push_back(arguments);
-            visits_.emplace_back([url = arguments.back()] {
-                // A browser follows the page's redirect to the loopback address, plain http.
-                services::HttpRequest request;
-                request.url = url;
-                request.redirects = services::HttpRedirects::None;
-                auto answer = services::HttpClient::perform(request);
-                if (auto location = answer.response.header("Location"); !location.empty()) {
-                    request.url = location;
-                    (void)services::HttpClient::perform(request);
-                }
-            });
+            if (answers_ == Answers::AtOnce)
+                visit(arguments.back());
+            else
+                waiting_.push_back(arguments.back());
             return base::Status::ok();
         });
     }
@@ -139,11 +136,44 @@ public:
         services::UrlOpener::setLauncher({});
     }
 
+    // How many pages were opened so far; any thread.
+    std::size_t pagesOpened()
+    {
+        std::lock_guard lock(mutex_);
+        return opened.size();
+    }
+
+    // Answers every page opened and not answered yet (Answers::OnApproval).
+    void approve()
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& url : waiting_)
+            visit(url);
+        waiting_.clear();
+    }
+
     // The pages opened so far; read it once the sign-ins that open them have answered.
     std::vector<std::vector<std::string>> opened;
 
 private:
-    std::mutex mutex_; // guards opened and visits_ while pages are opened
+    void visit(std::string url) // mutex_ held
+    {
+        visits_.emplace_back([url = std::move(url)] {
+            // A browser follows the page's redirect to the loopback address, plain http.
+            services::HttpRequest request;
+            request.url = url;
+            request.redirects = services::HttpRedirects::None;
+            auto answer = services::HttpClient::perform(request);
+            if (auto location = answer.response.header("Location"); !location.empty()) {
+                request.url = location;
+                (void)services::HttpClient::perform(request);
+            }
+        });
+    }
+
+    const Answers answers_;
+    std::mutex mutex_; // guards opened, waiting_ and visits_ while pages are opened
+    std::vector<std::string> waiting_; // pages not answered yet
     std::vector<std::thread> visits_;
 };
 
