@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kIconSide = 22;
+constexpr double kAddIconSide = 22;
 
 } // namespace
 
@@ -69,7 +69,7 @@ void CategoryAddButton::layoutSubviews()
     auto size = bounds().size;
     button_->setFrame(bounds());
     addButtonImgView_->setFrame(
-        { { (kNarrowWidth - kIconSide) / 2, (size.height - kIconSide) / 2 }, { kIconSide, kIconSide } });
+        { { (kNarrowWidth - kAddIconSide) / 2, (size.height - kAddIconSide) / 2 }, { kAddIconSide, kAddIconSide } });
     addButtonLabel_->setFrame(
         { { kNarrowWidth - 4, 0 }, { std::max(0.0, size.width - kNarrowWidth - 8), size.height } });
 }

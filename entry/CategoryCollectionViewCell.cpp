@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kInset = 3;
+constexpr double kCellInset = 3;
 constexpr double kIconSide = 34;
 constexpr double kIconTop = 12;
 constexpr double kLabelGap = 4;
@@ -49,9 +49,10 @@ void CategoryCollectionViewCell::layoutSubviews()
 {
     ui::CollectionViewCell::layoutSubviews();
     auto size = contentView().bounds().size;
-    containerView_->setFrame({ { kInset, kInset }, { size.width - 2 * kInset, size.height - 2 * kInset } });
-    double width = size.width - 2 * kInset;
+    containerView_->setFrame(
+        { { kCellInset, kCellInset }, { size.width - 2 * kCellInset, size.height - 2 * kCellInset } });
+    double width = size.width - 2 * kCellInset;
     iconImageView_->setFrame({ { (width - kIconSide) / 2, kIconTop }, { kIconSide, kIconSide } });
     double labelTop = kIconTop + kIconSide + kLabelGap;
-    label_->setFrame({ { 2, labelTop }, { width - 4, size.height - 2 * kInset - labelTop - 2 } });
+    label_->setFrame({ { 2, labelTop }, { width - 4, size.height - 2 * kCellInset - labelTop - 2 } });
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kIconSide = 30;
+constexpr double kGridIconSide = 30;
 constexpr double kSelectionInset = 4;
 
 } // namespace
@@ -37,5 +37,6 @@ void CategoryIconCollectionViewCell::layoutSubviews()
     auto size = contentView().bounds().size;
     selectionView_->setFrame({ { kSelectionInset, kSelectionInset },
         { size.width - 2 * kSelectionInset, size.height - 2 * kSelectionInset } });
-    imageView_->setFrame({ { (size.width - kIconSide) / 2, (size.height - kIconSide) / 2 }, { kIconSide, kIconSide } });
+    imageView_->setFrame(
+        { { (size.width - kGridIconSide) / 2, (size.height - kGridIconSide) / 2 }, { kGridIconSide, kGridIconSide } });
 }

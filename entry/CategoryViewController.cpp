@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kMargin = 12;
+constexpr double kScreenMargin = 12;
 constexpr double kSegmentHeight = 32;
 constexpr double kAddButtonMargin = 16;
 constexpr int kIncomeSegment = 0;
@@ -99,17 +99,17 @@ void CategoryViewController::viewDidAppear(bool animated)
 void CategoryViewController::layoutScreen()
 {
     auto size = contentView_->bounds().size;
-    double width = size.width - 2 * kMargin;
-    double y = kMargin;
-    segmentCtrl_->setFrame({ { kMargin, y }, { width, kSegmentHeight } });
+    double width = size.width - 2 * kScreenMargin;
+    double y = kScreenMargin;
+    segmentCtrl_->setFrame({ { kScreenMargin, y }, { width, kSegmentHeight } });
     y += kSegmentHeight + 4;
     searchBar_->setFrame({ { 0, y }, { size.width, ui::SearchBar::kBarHeight } });
     y += ui::SearchBar::kBarHeight;
     double bottom = size.height - coveredBottom();
-    collectionView_->setFrame({ { kMargin, y }, { width, std::max(0.0, bottom - kMargin - y) } });
+    collectionView_->setFrame({ { kScreenMargin, y }, { width, std::max(0.0, bottom - kScreenMargin - y) } });
     double buttonWidth = addButton_->currentWidth();
-    addButton_->setFrame({ { kMargin + width - kAddButtonMargin - buttonWidth,
-                               bottom - kMargin - kAddButtonMargin - CategoryAddButton::kHeight },
+    addButton_->setFrame({ { kScreenMargin + width - kAddButtonMargin - buttonWidth,
+                               bottom - kScreenMargin - kAddButtonMargin - CategoryAddButton::kHeight },
         { buttonWidth, CategoryAddButton::kHeight } });
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kMargin = 12;
+constexpr double kCommentsMargin = 12;
 constexpr double kTextHeight = 180;
 constexpr double kToolbarHeight = 44;
 constexpr double kKeyboardMoveSeconds = 0.2;
@@ -107,14 +107,14 @@ ui::Rect CommentsView::panelFrame() const
 
 double CommentsView::contentHeight(double) const
 {
-    return kMargin + kTextHeight + kMargin;
+    return kCommentsMargin + kTextHeight + kCommentsMargin;
 }
 
 void CommentsView::layoutContent(const ui::Rect& content)
 {
-    double height = std::max(0.0, std::min(kTextHeight, content.size.height - 2 * kMargin));
-    textView_value_->setFrame(
-        { { content.origin.x + kMargin, content.origin.y + kMargin }, { content.size.width - 2 * kMargin, height } });
+    double height = std::max(0.0, std::min(kTextHeight, content.size.height - 2 * kCommentsMargin));
+    textView_value_->setFrame({ { content.origin.x + kCommentsMargin, content.origin.y + kCommentsMargin },
+        { content.size.width - 2 * kCommentsMargin, height } });
 }
 
 void CommentsView::moveAboveKeyboard(double clearance)

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr double kAnchorX = 20;
-constexpr double kAnchorDrop = 50;
+constexpr double kEditAnchorX = 20;
+constexpr double kEditAnchorDrop = 50;
 
 } // namespace
 
@@ -56,7 +56,7 @@ void EditHeaderView::showAccountView(ui::View& sender)
     if (!window)
         return;
     auto rect = sender.convertRect(sender.bounds(), superview());
-    ui::Rect anchor { { kAnchorX, rect.origin.y + kAnchorDrop }, rect.size };
+    ui::Rect anchor { { kEditAnchorX, rect.origin.y + kEditAnchorDrop }, rect.size };
     std::weak_ptr<EditHeaderView> weak = std::static_pointer_cast<EditHeaderView>(shared_from_this());
     EntryPickers::get().openAccountPopup(
         *window, anchor, selectedAccount_value_, [weak](const std::shared_ptr<AccountRecord>& account) {

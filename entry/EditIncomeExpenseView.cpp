@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr double kGap = 10;
-constexpr double kRowHeight = 50;
+constexpr double kEditGap = 10;
+constexpr double kEditRowHeight = 50;
 // Seven field rows, the Delete row and the section footers.
-constexpr double kFormHeight = 8 * kRowHeight + 40;
+constexpr double kEditFormHeight = 8 * kEditRowHeight + 40;
 
 } // namespace
 
@@ -93,18 +93,18 @@ void EditIncomeExpenseView::setColors()
 
 double EditIncomeExpenseView::contentHeight(double) const
 {
-    return kGap + EditHeaderView::kHeight + kGap + kFormHeight;
+    return kEditGap + EditHeaderView::kHeight + kEditGap + kEditFormHeight;
 }
 
 void EditIncomeExpenseView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kGap;
-    double top = content.origin.y + kGap;
-    headerView_->setFrame({ { kGap, top }, { width, EditHeaderView::kHeight } });
-    top += EditHeaderView::kHeight + kGap;
+    double width = content.size.width - 2 * kEditGap;
+    double top = content.origin.y + kEditGap;
+    headerView_->setFrame({ { kEditGap, top }, { width, EditHeaderView::kHeight } });
+    top += EditHeaderView::kHeight + kEditGap;
     double height = std::max(0.0, content.origin.y + content.size.height - top);
-    expenseTableView_->setFrame({ { kGap, top }, { width, height } });
-    incomeTableView_->setFrame({ { kGap, top }, { width, height } });
+    expenseTableView_->setFrame({ { kEditGap, top }, { width, height } });
+    incomeTableView_->setFrame({ { kEditGap, top }, { width, height } });
 }
 
 void EditIncomeExpenseView::doneButtonTapped()

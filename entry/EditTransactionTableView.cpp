@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kFieldSection = 0;
-constexpr int kDeleteSection = 1;
-constexpr double kRowHeight = 50;
+constexpr int kFormFieldSection = 0;
+constexpr int kFormDeleteSection = 1;
+constexpr double kDeleteLabelHeight = 50;
 constexpr double kHeaderHeight = 0.001;
 
 } // namespace
@@ -45,7 +45,7 @@ int EditTransactionTableView::numberOfSectionsInTableView(ui::TableView&)
 
 int EditTransactionTableView::numberOfRowsInSection(ui::TableView& tableView, int section)
 {
-    if (section == kDeleteSection)
+    if (section == kFormDeleteSection)
         return 1;
     return EntryTableView::numberOfRowsInSection(tableView, section);
 }
@@ -53,11 +53,11 @@ int EditTransactionTableView::numberOfRowsInSection(ui::TableView& tableView, in
 std::shared_ptr<ui::TableViewCell> EditTransactionTableView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    if (indexPath.section == kDeleteSection) {
+    if (indexPath.section == kFormDeleteSection) {
         auto cell = tableView.dequeueReusableCellWithIdentifier("kCell");
         if (!cell) {
             cell = std::make_shared<DeleteTableViewCell>(ui::TableViewCellStyle::Default, "kCell",
-                ui::Rect { { 0, 0 }, { tableView.bounds().size.width, kRowHeight } });
+                ui::Rect { { 0, 0 }, { tableView.bounds().size.width, kDeleteLabelHeight } });
             cell->setBackgroundColor(ui::Color::clear());
             cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
             cell->setAccessibilityIdentifier(identifierPrefix() + ".Delete");
@@ -83,7 +83,7 @@ std::optional<double> EditTransactionTableView::heightForFooterInSection(ui::Tab
 
 void EditTransactionTableView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    if (indexPath.section != kDeleteSection) {
+    if (indexPath.section != kFormDeleteSection) {
         EntryTableView::didSelectRowAtIndexPath(tableView, indexPath);
         return;
     }

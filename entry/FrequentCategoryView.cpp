@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr double kMargin = 12;
+constexpr double kStripMargin = 12;
 constexpr double kTitleHeight = 30;
 constexpr double kStripHeight = 110;
 constexpr double kPageControlHeight = 24;
-constexpr double kTileHeight = 50;
-constexpr double kIconSide = 36;
+constexpr double kCategoryTileHeight = 50;
+constexpr double kTileIconSide = 36;
 
 std::string rectText(const ui::Rect& rect)
 {
@@ -283,15 +283,15 @@ void FrequentCategoryView::scrollViewDidScroll(ui::ScrollView& scrollView)
 
 double FrequentCategoryView::contentHeight(double) const
 {
-    return kMargin + kTitleHeight + kStripHeight + kPageControlHeight + kMargin + kTileHeight + kMargin + kTileHeight
-        + kMargin;
+    return kStripMargin + kTitleHeight + kStripHeight + kPageControlHeight + kStripMargin + kCategoryTileHeight
+        + kStripMargin + kCategoryTileHeight + kStripMargin;
 }
 
 void FrequentCategoryView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kMargin;
-    double x = content.origin.x + kMargin;
-    double y = content.origin.y + kMargin;
+    double width = content.size.width - 2 * kStripMargin;
+    double x = content.origin.x + kStripMargin;
+    double y = content.origin.y + kStripMargin;
     selectionTitleLabel_->setFrame({ { x + 4, y }, { width - 8, kTitleHeight } });
     y += kTitleHeight;
     scrollView_->setFrame({ { x, y }, { width, kStripHeight } });
@@ -303,16 +303,16 @@ void FrequentCategoryView::layoutContent(const ui::Rect& content)
         auto index = static_cast<std::size_t>(slot);
         ui::Rect frame { { slotWidth * slot, 0 }, { slotWidth, kStripHeight } };
         iconViews_[index]->setFrame(frame);
-        iconImages_[index]->setFrame({ { (slotWidth - kIconSide) / 2, 22 }, { kIconSide, kIconSide } });
-        iconLabels_[index]->setFrame({ { 2, 22 + kIconSide + 4 }, { slotWidth - 4, 36 } });
+        iconImages_[index]->setFrame({ { (slotWidth - kTileIconSide) / 2, 22 }, { kTileIconSide, kTileIconSide } });
+        iconLabels_[index]->setFrame({ { 2, 22 + kTileIconSide + 4 }, { slotWidth - 4, 36 } });
         iconButtons_[index]->setFrame({ { 0, 0 }, frame.size });
     }
     if (ringSlot_ >= 0)
         selectedIconView_->setFrame(ringRectForSlot(ringSlot_));
     y += kStripHeight;
     pageCtrl_->setFrame({ { x, y }, { width, kPageControlHeight } });
-    y += kPageControlHeight + kMargin;
-    cellView_->setFrame({ { x, y }, { width, kTileHeight } });
-    y += kTileHeight + kMargin;
-    allCategoriesButton_->setFrame({ { x, y }, { width, kTileHeight } });
+    y += kPageControlHeight + kStripMargin;
+    cellView_->setFrame({ { x, y }, { width, kCategoryTileHeight } });
+    y += kCategoryTileHeight + kStripMargin;
+    allCategoriesButton_->setFrame({ { x, y }, { width, kCategoryTileHeight } });
 }

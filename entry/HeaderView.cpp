@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kRowHeight = 50;
+constexpr double kHeaderRowHeight = 50;
 constexpr double kInset = AccountRowButton::kInset;
 constexpr double kIconSize = AccountRowButton::kIconSize;
 constexpr double kCornerRadius = 10;
@@ -60,7 +60,7 @@ HeaderView::HeaderView(const ui::Rect& frame)
 
 double HeaderView::preferredHeight()
 {
-    return 2 * kRowHeight;
+    return 2 * kHeaderRowHeight;
 }
 
 void HeaderView::setup(const std::shared_ptr<AccountRecord>& account)
@@ -98,15 +98,15 @@ void HeaderView::showSpendingType(bool isIncome)
 void HeaderView::layoutSubviews()
 {
     auto width = bounds().size.width;
-    headerContainerView_->setFrame({ { 0, 0 }, { width, 2 * kRowHeight } });
-    accountView_->setFrame({ { 0, 0 }, { width, kRowHeight } });
-    spendingTypeView_->setFrame({ { 0, kRowHeight }, { width, kRowHeight } });
-    spendingTypeImageView_->setFrame({ { kInset, (kRowHeight - kIconSize) / 2 }, { kIconSize, kIconSize } });
+    headerContainerView_->setFrame({ { 0, 0 }, { width, 2 * kHeaderRowHeight } });
+    accountView_->setFrame({ { 0, 0 }, { width, kHeaderRowHeight } });
+    spendingTypeView_->setFrame({ { 0, kHeaderRowHeight }, { width, kHeaderRowHeight } });
+    spendingTypeImageView_->setFrame({ { kInset, (kHeaderRowHeight - kIconSize) / 2 }, { kIconSize, kIconSize } });
     double textX = 2 * kInset + kIconSize;
-    spendingTypeLabel_->setFrame({ { textX, 0 }, { width / 2 - textX, kRowHeight } });
+    spendingTypeLabel_->setFrame({ { textX, 0 }, { width / 2 - textX, kHeaderRowHeight } });
     auto switchSize = spendingTypeSwitch_->sizeThatFits({});
     spendingTypeSwitch_->setFrame(
-        { { width - kInset - switchSize.width, (kRowHeight - switchSize.height) / 2 }, switchSize });
+        { { width - kInset - switchSize.width, (kHeaderRowHeight - switchSize.height) / 2 }, switchSize });
     spendingTypeSwitch_->layer().setCornerRadius(switchSize.height / 2);
 }
 

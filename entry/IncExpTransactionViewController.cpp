@@ -17,10 +17,10 @@
 namespace {
 
 constexpr double kBarHeight = 44;
-constexpr double kMargin = 10;
-constexpr double kBottomBarHeight = 64;
-constexpr double kControlWidth = 160;
-constexpr double kControlHeight = 44;
+constexpr double kCardMargin = 10;
+constexpr double kCardBottomBarHeight = 64;
+constexpr double kCardControlWidth = 160;
+constexpr double kCardControlHeight = 44;
 constexpr double kCancelWidth = 90; // the title bar's Cancel, at its left
 // On a tablet the card keeps a phone's reading width.
 constexpr double kMaximumCardWidth = 540;
@@ -76,28 +76,28 @@ void IncExpTransactionViewController::layoutScreen()
     auto bounds = view()->bounds();
     double top = ui::Screen::main().safeAreaInsets().top;
     double bottom = ui::Screen::main().safeAreaInsets().bottom;
-    double width = std::min(bounds.size.width - 2 * kMargin, kMaximumCardWidth);
+    double width = std::min(bounds.size.width - 2 * kCardMargin, kMaximumCardWidth);
     double x = (bounds.size.width - width) / 2;
     using Mask = ui::AutoresizingMask;
     navView_->setFrame({ { 0, 0 }, { bounds.size.width, top + kBarHeight } });
     navView_->setAutoresizingMask(Mask::FlexibleWidth);
     navLbl_->setFrame({ { 0, top }, { bounds.size.width, kBarHeight } });
     navLbl_->setAutoresizingMask(Mask::FlexibleWidth);
-    cancelBtn_->setFrame({ { kMargin, top }, { kCancelWidth, kBarHeight } });
-    double headerTop = top + kBarHeight + kMargin;
+    cancelBtn_->setFrame({ { kCardMargin, top }, { kCancelWidth, kBarHeight } });
+    double headerTop = top + kBarHeight + kCardMargin;
     headerView_->setFrame({ { x, headerTop }, { width, HeaderView::preferredHeight() } });
     headerView_->setAutoresizingMask(Mask::FlexibleLeftMargin | Mask::FlexibleRightMargin);
-    double barHeight = kBottomBarHeight + bottom;
-    double formTop = headerTop + HeaderView::preferredHeight() + kMargin;
-    double formHeight = std::max(0.0, bounds.size.height - barHeight - formTop - kMargin);
+    double barHeight = kCardBottomBarHeight + bottom;
+    double formTop = headerTop + HeaderView::preferredHeight() + kCardMargin;
+    double formHeight = std::max(0.0, bounds.size.height - barHeight - formTop - kCardMargin);
     for (auto* form : forms_.both()) {
         form->setFrame({ { x, formTop }, { width, formHeight } });
         form->setAutoresizingMask(Mask::FlexibleLeftMargin | Mask::FlexibleRightMargin | Mask::FlexibleHeight);
     }
     bottomCtrlView_->setFrame({ { 0, bounds.size.height - barHeight }, { bounds.size.width, barHeight } });
     bottomCtrlView_->setAutoresizingMask(Mask::FlexibleWidth | Mask::FlexibleTopMargin);
-    ui::Rect control { { (bounds.size.width - kControlWidth) / 2, (kBottomBarHeight - kControlHeight) / 2 },
-        { kControlWidth, kControlHeight } };
+    ui::Rect control { { (bounds.size.width - kCardControlWidth) / 2, (kCardBottomBarHeight - kCardControlHeight) / 2 },
+        { kCardControlWidth, kCardControlHeight } };
     for (auto* button : { doneView_.get(), closeView_.get() }) {
         button->setFrame(control);
         button->setAutoresizingMask(Mask::FlexibleLeftMargin | Mask::FlexibleRightMargin);

@@ -9,8 +9,8 @@
 namespace {
 
 constexpr double kGap = 10;
-constexpr double kRowHeight = 50;
-constexpr double kFormHeight = 7 * kRowHeight;
+constexpr double kFormRowHeight = 50;
+constexpr double kFormHeight = 7 * kFormRowHeight;
 
 } // namespace
 

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr double kMargin = 12;
-constexpr double kTileHeight = 110;
+constexpr double kNotificationMargin = 12;
+constexpr double kNotificationTileHeight = 110;
 constexpr double kTimeHeight = 48;
-constexpr double kPickerHeight = 216;
+constexpr double kTimePickerHeight = 216;
 
 } // namespace
 
@@ -81,20 +81,23 @@ void NotificationView::setColors()
 
 double NotificationView::contentHeight(double) const
 {
-    return kMargin + kTileHeight + kMargin + kPickerHeight + kMargin;
+    return kNotificationMargin + kNotificationTileHeight + kNotificationMargin + kTimePickerHeight
+        + kNotificationMargin;
 }
 
 void NotificationView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kMargin;
-    double x = content.origin.x + kMargin;
-    double y = content.origin.y + kMargin;
-    notifBgView_->setFrame({ { x, y }, { width, kTileHeight } });
-    timeLabel_->setFrame({ { kMargin, kMargin / 2 }, { width - 2 * kMargin, kTimeHeight } });
-    warningLabel_->setFrame(
-        { { kMargin, kMargin / 2 + kTimeHeight }, { width - 2 * kMargin, kTileHeight - kTimeHeight - kMargin } });
-    y += kTileHeight + kMargin;
-    double pickerHeight = std::max(0.0, std::min(kPickerHeight, content.origin.y + content.size.height - kMargin - y));
+    double width = content.size.width - 2 * kNotificationMargin;
+    double x = content.origin.x + kNotificationMargin;
+    double y = content.origin.y + kNotificationMargin;
+    notifBgView_->setFrame({ { x, y }, { width, kNotificationTileHeight } });
+    timeLabel_->setFrame(
+        { { kNotificationMargin, kNotificationMargin / 2 }, { width - 2 * kNotificationMargin, kTimeHeight } });
+    warningLabel_->setFrame({ { kNotificationMargin, kNotificationMargin / 2 + kTimeHeight },
+        { width - 2 * kNotificationMargin, kNotificationTileHeight - kTimeHeight - kNotificationMargin } });
+    y += kNotificationTileHeight + kNotificationMargin;
+    double pickerHeight
+        = std::max(0.0, std::min(kTimePickerHeight, content.origin.y + content.size.height - kNotificationMargin - y));
     pickerContainerView_->setFrame({ { x, y }, { width, pickerHeight } });
     pickerView_->setFrame({ { 0, 0 }, { width, pickerHeight } });
 }

@@ -39,7 +39,7 @@ namespace {
 constexpr int kAccountSection = 0;
 constexpr int kFieldSection = 1;
 constexpr int kDeleteSection = 2;
-constexpr double kRowHeight = 59;
+constexpr double kFieldRowHeight = 59;
 constexpr double kDeleteRowHeight = 50;
 
 using Rows = PushedTransactionViewCtrl::Rows;
@@ -174,7 +174,7 @@ int PushedTransactionViewCtrl::numberOfRowsInSection(ui::TableView&, int section
 
 std::optional<double> PushedTransactionViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    return indexPath.section == kDeleteSection ? kDeleteRowHeight : kRowHeight;
+    return indexPath.section == kDeleteSection ? kDeleteRowHeight : kFieldRowHeight;
 }
 
 std::shared_ptr<ui::TableViewCell> PushedTransactionViewCtrl::cellForRowAtIndexPath(

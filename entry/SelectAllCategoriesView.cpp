@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr double kMargin = 12;
-constexpr double kAddButtonMargin = 14;
+constexpr double kPickerMargin = 12;
+constexpr double kPickerAddButtonMargin = 14;
 // The picker's rows of categories stand a little apart.
 constexpr double kLineSpacing = 4;
 // The panel takes what the window allows.
@@ -76,16 +76,16 @@ double SelectAllCategoriesView::contentHeight(double) const
 
 void SelectAllCategoriesView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kMargin;
-    double x = content.origin.x + kMargin;
+    double width = content.size.width - 2 * kPickerMargin;
+    double x = content.origin.x + kPickerMargin;
     double y = content.origin.y;
     searchBar_->setFrame({ { content.origin.x, y }, { content.size.width, ui::SearchBar::kBarHeight } });
     y += ui::SearchBar::kBarHeight;
-    double gridHeight = std::max(0.0, content.origin.y + content.size.height - kMargin - y);
+    double gridHeight = std::max(0.0, content.origin.y + content.size.height - kPickerMargin - y);
     collectionView_->setFrame({ { x, y }, { width, gridHeight } });
     double buttonWidth = addButton_->currentWidth();
-    addButton_->setFrame({ { x + width - kAddButtonMargin - buttonWidth,
-                               y + gridHeight - kAddButtonMargin - CategoryAddButton::kHeight },
+    addButton_->setFrame({ { x + width - kPickerAddButtonMargin - buttonWidth,
+                               y + gridHeight - kPickerAddButtonMargin - CategoryAddButton::kHeight },
         { buttonWidth, CategoryAddButton::kHeight } });
     showNoResults(isSearchEmpty());
 }

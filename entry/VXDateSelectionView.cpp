@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kMargin = 12;
+constexpr double kDateMargin = 12;
 constexpr double kTileHeight = 72;
 constexpr double kCaptionHeight = 24;
 constexpr double kForeverHeight = 44;
@@ -105,31 +105,32 @@ bool VXDateSelectionView::showsForever() const
 
 double VXDateSelectionView::contentHeight(double) const
 {
-    double height = kMargin + kTileHeight + kMargin + kPickerHeight + kMargin;
+    double height = kDateMargin + kTileHeight + kDateMargin + kPickerHeight + kDateMargin;
     if (showsForever())
-        height += kForeverHeight + kMargin;
+        height += kForeverHeight + kDateMargin;
     return height;
 }
 
 void VXDateSelectionView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kMargin;
-    double half = (width - kMargin) / 2;
-    double x = content.origin.x + kMargin;
-    double y = content.origin.y + kMargin;
+    double width = content.size.width - 2 * kDateMargin;
+    double half = (width - kDateMargin) / 2;
+    double x = content.origin.x + kDateMargin;
+    double y = content.origin.y + kDateMargin;
     dateView_->setFrame({ { x, y }, { half, kTileHeight } });
-    timeView_->setFrame({ { x + half + kMargin, y }, { half, kTileHeight } });
-    dateLabel_->setFrame({ { 0, kMargin / 2 }, { half, kCaptionHeight } });
-    timeLabel_->setFrame({ { 0, kMargin / 2 }, { half, kCaptionHeight } });
-    ui::Rect value { { 0, kMargin / 2 + kCaptionHeight }, { half, kTileHeight - kCaptionHeight - kMargin } };
+    timeView_->setFrame({ { x + half + kDateMargin, y }, { half, kTileHeight } });
+    dateLabel_->setFrame({ { 0, kDateMargin / 2 }, { half, kCaptionHeight } });
+    timeLabel_->setFrame({ { 0, kDateMargin / 2 }, { half, kCaptionHeight } });
+    ui::Rect value { { 0, kDateMargin / 2 + kCaptionHeight }, { half, kTileHeight - kCaptionHeight - kDateMargin } };
     dateValLabel_->setFrame(value);
     timeValLabel_->setFrame(value);
-    y += kTileHeight + kMargin;
+    y += kTileHeight + kDateMargin;
     if (showsForever()) {
         foreverBtn_->setFrame({ { x, y }, { width, kForeverHeight } });
-        y += kForeverHeight + kMargin;
+        y += kForeverHeight + kDateMargin;
     }
-    double pickerHeight = std::max(0.0, std::min(kPickerHeight, content.origin.y + content.size.height - kMargin - y));
+    double pickerHeight
+        = std::max(0.0, std::min(kPickerHeight, content.origin.y + content.size.height - kDateMargin - y));
     datePickerView_->setFrame({ { x, y }, { width, pickerHeight } });
     datePicker_value_->setFrame({ { 0, 0 }, { width, pickerHeight } });
 }

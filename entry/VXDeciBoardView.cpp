@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr int kColumns = 3;
-constexpr int kRows = 4;
+constexpr int kBoardColumns = 3;
+constexpr int kBoardRows = 4;
 // Keys touch, a hairline apart, as on a phone's number pad.
-constexpr double kKeyGap = 1;
+constexpr double kBoardKeyGap = 1;
 
 } // namespace
 
@@ -95,12 +95,13 @@ void VXDeciBoardView::layoutSubviews()
     auto size = bounds().size;
     if (bgView_)
         bgView_->setFrame({ { 0, 0 }, size });
-    double width = (size.width - kKeyGap * (kColumns - 1)) / kColumns;
-    double height = (size.height - kKeyGap * (kRows - 1)) / kRows;
+    double width = (size.width - kBoardKeyGap * (kBoardColumns - 1)) / kBoardColumns;
+    double height = (size.height - kBoardKeyGap * (kBoardRows - 1)) / kBoardRows;
     for (std::size_t i = 0; i < boardButtons_.size(); ++i) {
-        int column = static_cast<int>(i) % kColumns;
-        int row = static_cast<int>(i) / kColumns;
-        boardButtons_[i]->setFrame({ { column * (width + kKeyGap), row * (height + kKeyGap) }, { width, height } });
+        int column = static_cast<int>(i) % kBoardColumns;
+        int row = static_cast<int>(i) / kBoardColumns;
+        boardButtons_[i]->setFrame(
+            { { column * (width + kBoardKeyGap), row * (height + kBoardKeyGap) }, { width, height } });
     }
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kKey = "kDashboardTableHandler";
-constexpr int kMonth = 1;
+constexpr int kMonthFilter = 1;
 
 } // namespace
 
@@ -59,13 +59,13 @@ DashboardAccountDate DashboardAccountSettings::ensureAccount(const std::string& 
     if (auto record = getAccount(accountId))
         return *record;
     addAccount(accountId);
-    return { base::Clock::now(), accountId, kMonth };
+    return { base::Clock::now(), accountId, kMonthFilter };
 }
 
 void DashboardAccountSettings::addAccount(const std::string& accountId) const
 {
     auto records = getDashboardDateArr().value_or(std::vector<DashboardAccountDate> {});
-    records.push_back({ base::Clock::now(), accountId, kMonth });
+    records.push_back({ base::Clock::now(), accountId, kMonthFilter });
     setDashboardDateArr(records);
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-base::Date step(base::Date date, int filterType, int direction)
+base::Date stepByFilter(base::Date date, int filterType, int direction)
 {
     VXDateTimeUtils utils;
     switch (filterType) {
@@ -25,12 +25,12 @@ base::Date step(base::Date date, int filterType, int direction)
 
 base::Date HomeViewHelper::getNextDate(base::Date date, int filterType) const
 {
-    return step(date, filterType, 1);
+    return stepByFilter(date, filterType, 1);
 }
 
 base::Date HomeViewHelper::getPrevDate(base::Date date, int filterType) const
 {
-    return step(date, filterType, -1);
+    return stepByFilter(date, filterType, -1);
 }
 
 bool HomeViewHelper::enableButton(base::Date date, int filterType) const

@@ -19,7 +19,7 @@ constexpr double kTitleHeight = 28;
 constexpr double kButtonHeight = 44;
 constexpr double kCardRadius = 10;
 constexpr double kClosedScale = 0.4;
-constexpr double kBackdropAlpha = 0.5;
+constexpr double kAlertBackdropAlpha = 0.5;
 
 } // namespace
 
@@ -109,7 +109,7 @@ void VXCustomAlertView::openInAnimation()
     ui::Animator::animateWithDuration(kAnimationSeconds, [this] {
         popupView_->setAlpha(1);
         popupView_->setTransform(ui::AffineTransform::identity());
-        bgView_->setBackgroundColor(ui::Color::black().withAlpha(kBackdropAlpha));
+        bgView_->setBackgroundColor(ui::Color::black().withAlpha(kAlertBackdropAlpha));
     });
 }
 

@@ -7,20 +7,22 @@
 
 namespace {
 
-constexpr recurring::detail::RecurringGenerator kGenerator { recurring::detail::RecurringGenerator::Kind::Expense };
+constexpr recurring::detail::RecurringGenerator kExpenseGenerator {
+    recurring::detail::RecurringGenerator::Kind::Expense
+};
 
 } // namespace
 
 RecurringPassResult RecurringExpenseControl::updateRecurringExpense(
     const std::vector<std::shared_ptr<RecurringTransactions>>& templates) const
 {
-    return kGenerator.update(templates, std::nullopt);
+    return kExpenseGenerator.update(templates, std::nullopt);
 }
 
 RecurringPassResult RecurringExpenseControl::updateRecurringExpense(
     const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date tillDate) const
 {
-    return kGenerator.update(templates, tillDate);
+    return kExpenseGenerator.update(templates, tillDate);
 }
 
 std::optional<base::Date> RecurringExpenseControl::getLastRecurringDate(
@@ -32,7 +34,7 @@ std::optional<base::Date> RecurringExpenseControl::getLastRecurringDate(
 base::Status RecurringExpenseControl::deleteExpenseForRecurring(
     const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const
 {
-    return kGenerator.deleteForRecurring(recurring, date);
+    return kExpenseGenerator.deleteForRecurring(recurring, date);
 }
 
 base::Status RecurringExpenseControl::deleteRecurringExpenseAfterCurrentFinancialYear(
@@ -40,11 +42,11 @@ base::Status RecurringExpenseControl::deleteRecurringExpenseAfterCurrentFinancia
 {
     auto now = base::Clock::now();
     auto yearEnd = VXDateTimeUtils().getFinancialYearStartEndForDate(now, ValidateWithCurrentDate::No).endDate;
-    return kGenerator.purgeAfter(templates, yearEnd);
+    return kExpenseGenerator.purgeAfter(templates, yearEnd);
 }
 
 base::Status RecurringExpenseControl::deleteRecurringExpenseAfterCurrentDay(
     const std::vector<std::shared_ptr<RecurringTransactions>>& templates) const
 {
-    return kGenerator.purgeAfter(templates, base::Clock::now());
+    return kExpenseGenerator.purgeAfter(templates, base::Clock::now());
 }

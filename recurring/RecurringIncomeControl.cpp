@@ -7,20 +7,22 @@
 
 namespace {
 
-constexpr recurring::detail::RecurringGenerator kGenerator { recurring::detail::RecurringGenerator::Kind::Income };
+constexpr recurring::detail::RecurringGenerator kIncomeGenerator {
+    recurring::detail::RecurringGenerator::Kind::Income
+};
 
 } // namespace
 
 RecurringPassResult RecurringIncomeControl::updateRecurringIncome(
     const std::vector<std::shared_ptr<RecurringTransactions>>& templates) const
 {
-    return kGenerator.update(templates, std::nullopt);
+    return kIncomeGenerator.update(templates, std::nullopt);
 }
 
 RecurringPassResult RecurringIncomeControl::updateRecurringIncome(
     const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date tillDate) const
 {
-    return kGenerator.update(templates, tillDate);
+    return kIncomeGenerator.update(templates, tillDate);
 }
 
 std::optional<base::Date> RecurringIncomeControl::getLastRecurringDate(
@@ -32,7 +34,7 @@ std::optional<base::Date> RecurringIncomeControl::getLastRecurringDate(
 base::Status RecurringIncomeControl::deleteIncomeForRecurring(
     const std::shared_ptr<RecurringTransactions>& recurring, base::Date date) const
 {
-    return kGenerator.deleteForRecurring(recurring, date);
+    return kIncomeGenerator.deleteForRecurring(recurring, date);
 }
 
 base::Status RecurringIncomeControl::deleteRecurringIncomeAfterCurrentFinancialYear(
@@ -40,11 +42,11 @@ base::Status RecurringIncomeControl::deleteRecurringIncomeAfterCurrentFinancialY
 {
     auto now = base::Clock::now();
     auto yearEnd = VXDateTimeUtils().getFinancialYearStartEndForDate(now, ValidateWithCurrentDate::No).endDate;
-    return kGenerator.purgeAfter(templates, yearEnd);
+    return kIncomeGenerator.purgeAfter(templates, yearEnd);
 }
 
 base::Status RecurringIncomeControl::deleteRecurringIncomeAfterCurrentDay(
     const std::vector<std::shared_ptr<RecurringTransactions>>& templates) const
 {
-    return kGenerator.purgeAfter(templates, base::Clock::now());
+    return kIncomeGenerator.purgeAfter(templates, base::Clock::now());
 }

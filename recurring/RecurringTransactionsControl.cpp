@@ -28,7 +28,7 @@ TemplateList templatesOfType(const std::shared_ptr<AccountRecord>& account, std:
     return templates;
 }
 
-bool hasEvent(const std::string& notification)
+bool hasTemplateEvent(const std::string& notification)
 {
     return !notification.empty() && notification != "None";
 }
@@ -161,7 +161,7 @@ void RecurringTransactionsControl::updateNotification(
         return;
     context->performAndWait([&] {
         auto current = recurring->text("notification");
-        if (hasEvent(current))
+        if (hasTemplateEvent(current))
             deleteEventWithFuture(current);
         recurring->setValue("notification",
             notification == "None"

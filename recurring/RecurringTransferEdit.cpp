@@ -11,7 +11,7 @@ namespace {
 
 // The catch-up books the occurrences after lastRecurringDate: now, so nothing before now is
 // booked and the first occurrence after now is.
-void reanchor(RecurringAccountTransfer& transfer, base::Date anchor, base::Date now)
+void reanchorTransfer(RecurringAccountTransfer& transfer, base::Date anchor, base::Date now)
 {
     transfer.setValue("startDate", anchor);
     transfer.setValue("lastRecurringDate", now);
@@ -32,7 +32,8 @@ base::Status RecurringTransferEdit::update(const std::shared_ptr<RecurringAccoun
 base::Status RecurringTransferEdit::changeStartDate(
     const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date startDate) const
 {
-    return update(transfer, [&](RecurringAccountTransfer& row) { reanchor(row, startDate, base::Clock::now()); });
+    return update(
+        transfer, [&](RecurringAccountTransfer& row) { reanchorTransfer(row, startDate, base::Clock::now()); });
 }
 
 base::Status RecurringTransferEdit::changeRepeatType(
@@ -46,7 +47,7 @@ base::Status RecurringTransferEdit::changeRepeatType(
         base::Date anchor = old ? old->firstAfter(now).date : now;
         row.setValue("recurringType", repeatType);
         if (RecurringSeries::make(anchor, repeatType) && row.integer("expired") == 0)
-            reanchor(row, anchor, now);
+            reanchorTransfer(row, anchor, now);
     });
 }
 

@@ -1,17 +1,14 @@
 #include "reports/CommonViewFactory.h"
 
-#include "interface/DeviceInfo.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
+#include "reports/detail/ReportScreenParts.h"
 
 namespace {
 
-bool isPad()
-{
-    return DeviceInfo::getDeviceType() == "iPad";
-}
+using reports::detail::isPad;
 
 } // namespace
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr double kRowWidth = 280;
-constexpr double kRowHeight = 40;
+constexpr double kDateRowWidth = 280;
+constexpr double kDateRowHeight = 40;
 constexpr double kPickerHeight = 216;
 
 using reports::detail::theme;
@@ -67,10 +67,11 @@ void DateRangeViewCtrl::buildRows()
     const double width = view()->bounds().size.width;
     std::weak_ptr<DateRangeViewCtrl> weak = std::static_pointer_cast<DateRangeViewCtrl>(sharedController());
     auto makeRow = [&](double y, const char* title, int tag, base::Date date, bool start) {
-        auto row = std::make_shared<ui::View>(ui::Rect { { (width - kRowWidth) * 0.5, y }, { kRowWidth, kRowHeight } });
+        auto row = std::make_shared<ui::View>(
+            ui::Rect { { (width - kDateRowWidth) * 0.5, y }, { kDateRowWidth, kDateRowHeight } });
         row->setBackgroundColor(current->bg_color_set_.text_bg_color_);
         row->layer().setCornerRadius(10);
-        auto label = std::make_shared<ui::Label>(ui::Rect { { 10, 0 }, { 120, kRowHeight } });
+        auto label = std::make_shared<ui::Label>(ui::Rect { { 10, 0 }, { 120, kDateRowHeight } });
         label->setText(base::L(title));
         label->setFont(ui::Font::named("Avenir-Medium", 18));
         label->setTextColor(current->fg_color_set_.text_font_color_);
@@ -90,7 +91,7 @@ void DateRangeViewCtrl::buildRows()
                     screen->endDatePickerSelected();
             },
             ui::ControlEvents::ValueChanged);
-        auto field = std::make_shared<ui::TextField>(ui::Rect { { 130, 0 }, { 140, kRowHeight } });
+        auto field = std::make_shared<ui::TextField>(ui::Rect { { 130, 0 }, { 140, kDateRowHeight } });
         field->setTextAlignment(gfx::TextAlignment::Right);
         field->setTextColor(current->fg_color_set_.text_font_color_);
         field->setTag(tag);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kDotSize = 13;
+constexpr float kLegendDotSize = 13;
 constexpr std::size_t kEntries = 8;
 
 ui::Color labelColour()
@@ -71,10 +71,10 @@ void LegendView::drawLegends(int count, const std::vector<std::string>& category
         label->setTextColor(labelColour());
         categoryBreakupView_->addSubview(label);
         entryLabels_.push_back(label);
-        auto dot = std::make_shared<ui::View>(ui::Rect { shape.dots[i], { kDotSize, kDotSize } });
+        auto dot = std::make_shared<ui::View>(ui::Rect { shape.dots[i], { kLegendDotSize, kLegendDotSize } });
         const auto colour = PieChartSectorRef::paletteColor(i);
         dot->setBackgroundColor(ui::Color::rgb(colour.red, colour.green, colour.blue));
-        setRoundedView(*dot, kDotSize);
+        setRoundedView(*dot, kLegendDotSize);
         categoryBreakupView_->addSubview(dot);
         entryDots_.push_back(dot);
     }

@@ -21,7 +21,7 @@ constexpr double kLegendGap = 10;
 constexpr double kLegendExtra = 80; // room for the section headers and the inset corners
 constexpr double kOthersHeaderHeight = 30;
 constexpr double kNoHeight = 0.001;
-const char* const kCellIdentifier = "kCell";
+const char* const kLegendCellIdentifier = "kCell";
 
 using reports::detail::theme;
 
@@ -113,9 +113,9 @@ std::shared_ptr<ui::TableViewCell> PieChartMainView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kLegendCellIdentifier);
     if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kLegendCellIdentifier);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
         const double width = tableView.bounds().size.width;
         auto dot = std::make_shared<ui::View>(ui::Rect { { 15, (kRowHeight - kDotSize) / 2 }, { kDotSize, kDotSize } });

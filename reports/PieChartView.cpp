@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kChartTop = 20;
+constexpr double kPieChartTop = 20;
 constexpr double kRingDelay = 1.0;
 
 ui::Rect centred(const ui::Rect& in, double radius)
@@ -48,7 +48,7 @@ void PieChartView::createPieView()
     const auto theme = AppThemeConfig::instance().getTheme();
     if (!pieChart)
         pieChart = std::make_shared<VlxPieChart>(
-            ui::Rect { { 0, kChartTop }, { frame().size.width, 2 * outerCircleRadius_ } });
+            ui::Rect { { 0, kPieChartTop }, { frame().size.width, 2 * outerCircleRadius_ } });
     auto self = std::static_pointer_cast<PieChartView>(sharedView());
     pieChart->setBackgroundColor(ui::Color::clear());
     pieChart->setDelegate(std::static_pointer_cast<VlxPieChartDelegate>(self));

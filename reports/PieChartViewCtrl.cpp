@@ -32,7 +32,12 @@ constexpr double kBottomBars = 64; // room for the tab bar under the report
 // The years this report steps through.
 constexpr ReportPeriodKind kYearKind = ReportPeriodKind::Year;
 
-using namespace reports::detail;
+using reports::detail::amountText;
+using reports::detail::dateOfSegment;
+using reports::detail::defaultAccount;
+using reports::detail::fill;
+using reports::detail::periodKind;
+using reports::detail::theme;
 
 } // namespace
 

@@ -10,13 +10,11 @@
 #include "reports/PieChartMainView.h"
 #include "reports/PieChartRender.h"
 #include "reports/VlxCircle.h"
+#include "reports/detail/ReportScreenParts.h"
 
 namespace {
 
-bool isPad()
-{
-    return DeviceInfo::getDeviceType() == "iPad";
-}
+using reports::detail::isPad;
 
 } // namespace
 

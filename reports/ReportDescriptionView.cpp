@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kCommentsTitleTag = 1;
 constexpr int kCommentsTextTag = 2;
-constexpr double kRowHeight = 56;
+constexpr double kDescriptionRowHeight = 56;
 constexpr double kCommentsHeight = 100;
-const char* const kCellIdentifier = "Cell";
+const char* const kDescriptionCellIdentifier = "Cell";
 
 using reports::detail::theme;
 
@@ -69,7 +69,7 @@ int ReportDescriptionView::numberOfRowsInSection(ui::TableView&, int)
 std::optional<double> ReportDescriptionView::heightForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& path)
 {
-    return path.row == numberOfRowsInSection(tableView, 0) - 1 ? kCommentsHeight : kRowHeight;
+    return path.row == numberOfRowsInSection(tableView, 0) - 1 ? kCommentsHeight : kDescriptionRowHeight;
 }
 
 std::optional<ui::IndexPath> ReportDescriptionView::willSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
@@ -81,9 +81,9 @@ std::shared_ptr<ui::TableViewCell> ReportDescriptionView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kDescriptionCellIdentifier);
     if (!cell) {
-        cell = reports::detail::makeValueCell(kCellIdentifier);
+        cell = reports::detail::makeValueCell(kDescriptionCellIdentifier);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     }
     cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);

@@ -4,13 +4,11 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
+#include "reports/detail/ReportScreenParts.h"
 
 namespace {
 
-bool isPad()
-{
-    return DeviceInfo::getDeviceType() == "iPad";
-}
+using reports::detail::isPad;
 
 } // namespace
 

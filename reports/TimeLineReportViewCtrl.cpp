@@ -26,16 +26,17 @@
 
 namespace {
 
-constexpr double kRowHeight = 50;
+constexpr double kTimelineRowHeight = 50;
 constexpr double kTableHeight = 300;
 constexpr double kContentHeight = 650;
 constexpr double kChartTop = 220;
 constexpr double kChartAreaHeight = 235;
 constexpr double kWarningTop = 310;
 constexpr int kCustom = -1;
-const char* const kCellIdentifier = "kCell";
+const char* const kTimelineCellIdentifier = "kCell";
 
-using namespace reports::detail;
+using reports::detail::fill;
+using reports::detail::theme;
 
 } // namespace
 
@@ -388,18 +389,19 @@ int TimeLineReportViewCtrl::numberOfRowsInSection(ui::TableView&, int)
 
 std::optional<double> TimeLineReportViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
-    return kRowHeight;
+    return kTimelineRowHeight;
 }
 
 std::optional<double> TimeLineReportViewCtrl::heightForHeaderInSection(ui::TableView&, int)
 {
-    return kRowHeight;
+    return kTimelineRowHeight;
 }
 
 std::shared_ptr<ui::View> TimeLineReportViewCtrl::viewForHeaderInSection(ui::TableView& tableView, int)
 {
     const auto current = theme();
-    auto header = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { tableView.bounds().size.width, kRowHeight } });
+    auto header
+        = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { tableView.bounds().size.width, kTimelineRowHeight } });
     header->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
     header->setText(selectedDurationString_);
     header->setTextColor(current->fg_color_set_.theme_font_color_);
@@ -414,14 +416,14 @@ std::shared_ptr<ui::TableViewCell> TimeLineReportViewCtrl::cellForRowAtIndexPath
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kTimelineCellIdentifier);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
     cell->textLabel().setText(tableTextArr_[std::size_t(indexPath.row)]);
     cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
     cell->textLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
-    auto value
-        = std::make_shared<ui::Label>(ui::Rect { { tableView.bounds().size.width - 210, 0 }, { 160, kRowHeight } });
+    auto value = std::make_shared<ui::Label>(
+        ui::Rect { { tableView.bounds().size.width - 210, 0 }, { 160, kTimelineRowHeight } });
     value->setTextAlignment(gfx::TextAlignment::Right);
     value->setFont(ui::Font::named("Avenir-Heavy", 16));
     value->setTextColor(current->fg_color_set_.text_font_color_);

@@ -33,12 +33,16 @@ namespace {
 constexpr double kRowHeight = 50;
 constexpr double kNavigationBarHeight = 44;
 constexpr double kTableBottomGap = 20;
-const char* const kCellIdentifier = "Cell";
+const char* const kCategoryCellIdentifier = "Cell";
 
 // The years this report steps through.
-constexpr ReportPeriodKind kYearKind = ReportPeriodKind::FinancialYear;
+constexpr ReportPeriodKind kTopCategoryYearKind = ReportPeriodKind::FinancialYear;
 
-using namespace reports::detail;
+using reports::detail::amountText;
+using reports::detail::dateOfSegment;
+using reports::detail::makeValueCell;
+using reports::detail::periodKind;
+using reports::detail::theme;
 
 } // namespace
 
@@ -176,20 +180,20 @@ void TopCategoryReportViewCtrl::refreshNextArrow()
 {
     if (nextBtn_)
         nextBtn_->setEnabled(ReportPeriod::canStepForward(
-            periodKind(currentSelectedTimeLine_, kYearKind), dateOfKind(currentSelectedTimeLine_)));
+            periodKind(currentSelectedTimeLine_, kTopCategoryYearKind), dateOfKind(currentSelectedTimeLine_)));
 }
 
 void TopCategoryReportViewCtrl::prevButtonTapped()
 {
     auto& date = dateOfKind(currentSelectedTimeLine_);
-    date = ReportPeriod::step(periodKind(currentSelectedTimeLine_, kYearKind), date, -1);
+    date = ReportPeriod::step(periodKind(currentSelectedTimeLine_, kTopCategoryYearKind), date, -1);
     refreshNextArrow();
     updateView();
 }
 
 void TopCategoryReportViewCtrl::nextButtonTapped()
 {
-    const auto kind = periodKind(currentSelectedTimeLine_, kYearKind);
+    const auto kind = periodKind(currentSelectedTimeLine_, kTopCategoryYearKind);
     auto& date = dateOfKind(currentSelectedTimeLine_);
     if (!ReportPeriod::canStepForward(kind, date))
         return;
@@ -237,9 +241,9 @@ std::shared_ptr<ui::TableViewCell> TopCategoryReportViewCtrl::cellForRowAtIndexP
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kCategoryCellIdentifier);
     if (!cell) {
-        cell = makeValueCell(kCellIdentifier);
+        cell = makeValueCell(kCategoryCellIdentifier);
         cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
         cell->setAccessoryView(std::make_shared<ui::ImageView>(ui::Image::named("rightArrow")));
         auto message

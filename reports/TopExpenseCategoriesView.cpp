@@ -4,7 +4,6 @@
 #include "history/AccountControl.h"
 #include "interface/AppTheme.h"
 #include "interface/ExpenseCategoryIconContainer.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
@@ -16,24 +15,22 @@
 #include "platform/ui/Label.h"
 #include "reports/PieChartView.h"
 #include "reports/TopExpenseCategoryTableViewCell.h"
+#include "reports/detail/ReportScreenParts.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
 
 constexpr double kNavHeight = 50;
-constexpr double kDateHeight = 30;
+constexpr double kHeaderDateHeight = 30;
 constexpr double kChartHeight = 250;
 constexpr double kChartGap = 15; // the labels above the donut stay clear of the caption
 constexpr double kOtherHeaderHeight = 50;
 constexpr double kOpenScale = 0.4;
-const char* const kCellIdentifier = "kCellIdentifier";
+const char* const kTopCategoryCellIdentifier = "kCellIdentifier";
 // The markers of the rows past the top ones, and the slice they make together.
 constexpr ui::Color kOtherRowColor = ui::Color::withWhite(0.9);
 
-std::shared_ptr<AppTheme> theme()
-{
-    return AppThemeConfig::instance().getTheme();
-}
+using reports::detail::theme;
 
 } // namespace
 
@@ -104,16 +101,18 @@ void TopExpenseCategoriesView::setup()
     auto self = std::static_pointer_cast<TopExpenseCategoriesView>(sharedView());
     tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    tableView_value_->registerCellClass(
-        kCellIdentifier, [] { return std::make_shared<TopExpenseCategoryTableViewCell>(kCellIdentifier); });
+    tableView_value_->registerCellClass(kTopCategoryCellIdentifier,
+        [] { return std::make_shared<TopExpenseCategoryTableViewCell>(kTopCategoryCellIdentifier); });
     auto head = std::make_shared<ui::View>(
-        ui::Rect { { 0, 0 }, { bounds().size.width, kDateHeight + kChartGap + kChartHeight + 20 } });
-    headerDateLabel_value_ = std::make_shared<ui::Label>(ui::Rect { { 0, 5 }, { bounds().size.width, kDateHeight } });
+        ui::Rect { { 0, 0 }, { bounds().size.width, kHeaderDateHeight + kChartGap + kChartHeight + 20 } });
+    headerDateLabel_value_
+        = std::make_shared<ui::Label>(ui::Rect { { 0, 5 }, { bounds().size.width, kHeaderDateHeight } });
     headerDateLabel_value_->setTextAlignment(gfx::TextAlignment::Center);
     headerDateLabel_value_->setFont(ui::Font::named("Avenir-Medium", 16));
     headerDateLabel_value_->setAccessibilityIdentifier("topCategories.date");
     head->addSubview(headerDateLabel_value_);
-    pieChartView_value_ = PieChartView::make({ { 0, kDateHeight + kChartGap }, { bounds().size.width, kChartHeight } });
+    pieChartView_value_
+        = PieChartView::make({ { 0, kHeaderDateHeight + kChartGap }, { bounds().size.width, kChartHeight } });
     pieChartView_value_->setAccessibilityIdentifier("topCategories.chart");
     head->addSubview(pieChartView_value_);
     tableView_value_->setTableHeaderView(head);
@@ -223,9 +222,9 @@ std::shared_ptr<ui::TableViewCell> TopExpenseCategoriesView::cellForRowAtIndexPa
 {
     const auto current = theme();
     auto cell = std::dynamic_pointer_cast<TopExpenseCategoryTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
+        tableView.dequeueReusableCellWithIdentifier(kTopCategoryCellIdentifier));
     if (!cell)
-        cell = std::make_shared<TopExpenseCategoryTableViewCell>(kCellIdentifier);
+        cell = std::make_shared<TopExpenseCategoryTableViewCell>(kTopCategoryCellIdentifier);
     cell->setBackgroundColor(ui::Color::clear());
     cell->textLabel_().setFont(ui::Font::named("Avenir-Medium", 16));
     cell->detailTextLabel_().setFont(ui::Font::named("Avenir-Medium", 16));

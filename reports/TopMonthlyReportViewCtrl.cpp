@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kCellIdentifier = "Cell";
+const char* const kMonthCellIdentifier = "Cell";
 
 using reports::detail::theme;
 
@@ -57,9 +57,9 @@ std::shared_ptr<ui::TableViewCell> TopMonthlyReportViewCtrl::cellForRowAtIndexPa
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kMonthCellIdentifier);
     if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kMonthCellIdentifier);
         cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
         cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
         cell->detailTextLabel().setTextColor(current->fg_color_set_.detail_text_font_color_);

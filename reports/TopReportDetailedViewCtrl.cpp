@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kDateTag = 1;
 constexpr int kCommentTag = 2;
-constexpr int kAmountTag = 3;
-const char* const kCellIdentifier = "Cell";
+constexpr int kTransactionAmountTag = 3;
+const char* const kTransactionCellIdentifier = "Cell";
 
 using reports::detail::theme;
 
@@ -86,9 +86,9 @@ std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexP
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kTransactionCellIdentifier);
     if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kTransactionCellIdentifier);
         // Placed by the content view's width now; the right-hand views keep their distance to the
         // right edge when the table sizes the cell.
         const double width = cell->contentView().bounds().size.width;
@@ -102,7 +102,7 @@ std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexP
             current->fg_color_set_.text_font_color_, gfx::TextAlignment::Left));
         cell->contentView().addSubview(label({ { 15, 30 }, { 210, 16 } }, kCommentTag, "Avenir-Book", 13,
             current->fg_color_set_.detail_text_font_color_, gfx::TextAlignment::Left));
-        auto amount = label({ { width - 170, 0 }, { 130, kRowHeight } }, kAmountTag, "HelveticaNeue", 16,
+        auto amount = label({ { width - 170, 0 }, { 130, kRowHeight } }, kTransactionAmountTag, "HelveticaNeue", 16,
             current->fg_color_set_.detail_text_font_color_, gfx::TextAlignment::Right);
         amount->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
         cell->contentView().addSubview(amount);
@@ -116,7 +116,7 @@ std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexP
     cell->detailTextLabel().setText("");
     auto* date = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kDateTag));
     auto* comment = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kCommentTag));
-    auto* amount = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kAmountTag));
+    auto* amount = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kTransactionAmountTag));
     auto* arrow = cell->contentView().viewWithTag(4);
     for (auto* text : { date, comment, amount }) {
         if (text)

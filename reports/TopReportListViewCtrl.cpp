@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kNavigationBarHeight = 44;
+constexpr double kListNavigationBarHeight = 44;
 
 } // namespace
 
@@ -43,7 +43,7 @@ void TopReportListViewCtrl::addTable(const std::string& accessibilityIdentifier)
     view()->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
     const double width = reportContentWidth(*view());
     tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, 0 }, { width, std::trunc(view()->bounds().size.height - kNavigationBarHeight) } },
+        ui::Rect { { 0, 0 }, { width, std::trunc(view()->bounds().size.height - kListNavigationBarHeight) } },
         ui::TableViewStyle::InsetGrouped);
     tableView_->setBackgroundView(nullptr);
     tableView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);

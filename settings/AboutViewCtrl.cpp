@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kNameTag = 1;
+constexpr int kAppNameTag = 1;
 constexpr int kVersionTag = 2;
 
 std::string formatVersion(const std::string& version)
@@ -84,7 +84,7 @@ std::shared_ptr<ui::TableViewCell> AboutViewCtrl::cellForRowAtIndexPath(
         cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 17));
         cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
         auto name = std::make_shared<ui::Label>(ui::Rect { { 100, 5 }, { 200, 50 } });
-        name->setTag(kNameTag);
+        name->setTag(kAppNameTag);
         name->setFont(ui::Font::named("Avenir-Medium", 17));
         name->setTextColor(theme->fg_color_set_.text_font_color_);
         name->setNumberOfLines(2);
@@ -96,7 +96,7 @@ std::shared_ptr<ui::TableViewCell> AboutViewCtrl::cellForRowAtIndexPath(
         version->setTextColor(theme->fg_color_set_.theme_font_color_);
         cell->contentView().addSubview(version);
     }
-    auto* name = static_cast<ui::Label*>(cell->contentView().viewWithTag(kNameTag));
+    auto* name = static_cast<ui::Label*>(cell->contentView().viewWithTag(kAppNameTag));
     auto* version = static_cast<ui::Label*>(cell->contentView().viewWithTag(kVersionTag));
     if (indexPath.section == 0) {
         cell->imageView().setImage(ui::Image::named("Icon-60"));

@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr double kRowHeight = 50;
+constexpr double kAccountRowHeight = 50;
 
-struct MenuRow {
+struct AccountMenuRow {
     const char* text;
     const char* icon;
 };
 
-const std::array<MenuRow, 3> kRows { {
+const std::array<AccountMenuRow, 3> kAccountRows { {
     { "Account Options", "accountoption.png" },
     { "Categories", "category.png" },
     { "Select Currency", "currency.png" },
@@ -63,12 +63,12 @@ void AccountSettingsViewController::backButtonTapped()
 
 int AccountSettingsViewController::numberOfRowsInSection(ui::TableView&, int)
 {
-    return int(kRows.size());
+    return int(kAccountRows.size());
 }
 
 std::optional<double> AccountSettingsViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
-    return kRowHeight;
+    return kAccountRowHeight;
 }
 
 std::shared_ptr<ui::TableViewCell> AccountSettingsViewController::cellForRowAtIndexPath(
@@ -80,7 +80,7 @@ std::shared_ptr<ui::TableViewCell> AccountSettingsViewController::cellForRowAtIn
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     }
     VXShadowTableViewCell::setShadowForCell(tableView, *cell, indexPath);
-    const auto& row = kRows.at(size_t(indexPath.row));
+    const auto& row = kAccountRows.at(size_t(indexPath.row));
     SettingsScreenStyle::styleMenuCell(*cell, base::L(row.text), row.icon);
     std::string detail;
     if (indexPath.row == 2) {

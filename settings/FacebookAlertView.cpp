@@ -16,7 +16,7 @@
 namespace {
 
 constexpr double kMaximumWidth = 414;
-constexpr double kMargin = 15;
+constexpr double kAlertMargin = 15;
 constexpr double kCloseWidth = 50;
 constexpr double kImageTop = 60;
 constexpr double kButtonWidth = 260;
@@ -40,7 +40,7 @@ double FacebookAlertView::findHeightForText(
 
 void FacebookAlertView::createPopUpView()
 {
-    double width = std::min(bounds().size.width, kMaximumWidth) - 2 * kMargin;
+    double width = std::min(bounds().size.width, kMaximumWidth) - 2 * kAlertMargin;
     popupView = std::make_shared<ui::View>(
         ui::Rect { (bounds().size.width - width) / 2, (bounds().size.height - kPanelHeight) / 2, width, kPanelHeight });
     popupView->setBackgroundColor(ui::Color::white());

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kSpringSeconds = 0.5;
+constexpr double kPopupSpringSeconds = 0.5;
 constexpr double kPopupScale = 0.4;
 
 } // namespace
@@ -61,7 +61,7 @@ void IntroThemesPopupView::openInAnimation()
     std::weak_ptr<ui::View> weakBackground = bgView_;
     std::weak_ptr<ui::View> weakPopup = popup;
     ui::Animator::animateWithDurationUsingSpring(
-        kSpringSeconds, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear, [weakBackground, weakPopup] {
+        kPopupSpringSeconds, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear, [weakBackground, weakPopup] {
             if (auto popup = weakPopup.lock()) {
                 popup->setAlpha(1);
                 popup->setTransform(ui::AffineTransform::identity());
@@ -76,7 +76,7 @@ void IntroThemesPopupView::closeInAnimation()
     auto self = std::static_pointer_cast<IntroThemesPopupView>(sharedView());
     std::weak_ptr<ui::View> weakPopup = popupView_;
     ui::Animator::animateWithDurationUsingSpring(
-        kSpringSeconds, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
+        kPopupSpringSeconds, 0, 0.8, 0.5, ui::AnimationOptions::CurveLinear,
         [self, weakPopup] {
             if (self->bgView_)
                 self->bgView_->setBackgroundColor(ui::Color::clear());

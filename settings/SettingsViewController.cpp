@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kRowHeight = 50;
+constexpr double kMenuRowHeight = 50;
 
 struct MenuRow {
     const char* text;
@@ -77,7 +77,7 @@ int SettingsViewController::numberOfRowsInSection(ui::TableView&, int section)
 
 std::optional<double> SettingsViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
-    return kRowHeight;
+    return kMenuRowHeight;
 }
 
 std::shared_ptr<ui::TableViewCell> SettingsViewController::cellForRowAtIndexPath(

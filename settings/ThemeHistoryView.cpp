@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr double kNavHeight = 36;
+constexpr double kHistoryNavHeight = 36;
 constexpr double kSegmentHeight = 26;
 constexpr double kTotalsHeight = 24;
-constexpr double kRowHeight = 46;
-constexpr double kInset = 10;
+constexpr double kHistoryRowHeight = 46;
+constexpr double kHistoryInset = 10;
 
-struct Sample {
+struct HistorySample {
     const char* category;
     const char* date;
     const char* comment;
@@ -24,7 +24,7 @@ struct Sample {
     bool expense;
 };
 
-const Sample kSamples[] = {
+const HistorySample kHistorySamples[] = {
     { "Salary", "01-Dec-2020", "December pay", "$1,200.00", false },
     { "Contract", "07-Dec-2020", "Office supplies", "$6.95", true },
     { "Interest", "15-Dec-2020", "Savings", "$3.10", false },
@@ -50,41 +50,43 @@ ThemeHistoryView::ThemeHistoryView(const ui::Rect& frame)
     setUserInteractionEnabled(false);
     setClipsToBounds(true);
     double width = frame.size.width;
-    navView_
-        = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kNavHeight + kSegmentHeight + kTotalsHeight } });
+    navView_ = std::make_shared<ui::View>(
+        ui::Rect { { 0, 0 }, { width, kHistoryNavHeight + kSegmentHeight + kTotalsHeight } });
     addSubview(navView_);
-    titleLabel_ = label({ { 0, 0 }, { width, kNavHeight } }, "Avenir-Medium", 14, base::L("History"));
+    titleLabel_ = label({ { 0, 0 }, { width, kHistoryNavHeight } }, "Avenir-Medium", 14, base::L("History"));
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     navView_->addSubview(titleLabel_);
-    prevArrowImageView_ = std::make_shared<ui::ImageView>(ui::Rect { { kInset, kNavHeight + 6 }, { 8, 14 } });
+    prevArrowImageView_
+        = std::make_shared<ui::ImageView>(ui::Rect { { kHistoryInset, kHistoryNavHeight + 6 }, { 8, 14 } });
     prevArrowImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
     prevArrowImageView_->setImage(SettingsScreenStyle::templateImage("rightArrow.png"));
     prevArrowImageView_->setTransform(gfx::AffineTransform::makeScale(-1, 1));
     navView_->addSubview(prevArrowImageView_);
     nextArrowImageView_
-        = std::make_shared<ui::ImageView>(ui::Rect { { width - kInset - 8, kNavHeight + 6 }, { 8, 14 } });
+        = std::make_shared<ui::ImageView>(ui::Rect { { width - kHistoryInset - 8, kHistoryNavHeight + 6 }, { 8, 14 } });
     nextArrowImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
     nextArrowImageView_->setImage(SettingsScreenStyle::templateImage("rightArrow.png"));
     navView_->addSubview(nextArrowImageView_);
-    dateSegmentLabel_
-        = label({ { 0, kNavHeight }, { width, kSegmentHeight } }, "Avenir-Medium", 12, base::L("December - 2020"));
+    dateSegmentLabel_ = label(
+        { { 0, kHistoryNavHeight }, { width, kSegmentHeight } }, "Avenir-Medium", 12, base::L("December - 2020"));
     dateSegmentLabel_->setTextAlignment(ui::TextAlignment::Center);
     navView_->addSubview(dateSegmentLabel_);
-    double totalsTop = kNavHeight + kSegmentHeight;
-    totalIncomeLabel_ = label({ { kInset, totalsTop }, { width / 2 - kInset, kTotalsHeight } }, "Avenir-Book", 11,
-        base::L("Income") + "  $1,203.10");
+    double totalsTop = kHistoryNavHeight + kSegmentHeight;
+    totalIncomeLabel_ = label({ { kHistoryInset, totalsTop }, { width / 2 - kHistoryInset, kTotalsHeight } },
+        "Avenir-Book", 11, base::L("Income") + "  $1,203.10");
     navView_->addSubview(totalIncomeLabel_);
-    totalExpenseLabel_ = label({ { width / 2, totalsTop }, { width / 2 - kInset, kTotalsHeight } }, "Avenir-Book", 11,
-        base::L("Expense") + "  $6.95");
+    totalExpenseLabel_ = label({ { width / 2, totalsTop }, { width / 2 - kHistoryInset, kTotalsHeight } },
+        "Avenir-Book", 11, base::L("Expense") + "  $6.95");
     totalExpenseLabel_->setTextAlignment(ui::TextAlignment::Right);
     navView_->addSubview(totalExpenseLabel_);
 
     double y = navView_->frame().size.height + 6;
-    for (const auto& sample : kSamples) {
+    for (const auto& sample : kHistorySamples) {
         Row row;
-        row.card = std::make_shared<ui::View>(ui::Rect { { kInset, y }, { width - 2 * kInset, kRowHeight - 4 } });
-        double cardWidth = width - 2 * kInset;
-        auto marker = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { 4, kRowHeight - 4 } });
+        row.card = std::make_shared<ui::View>(
+            ui::Rect { { kHistoryInset, y }, { width - 2 * kHistoryInset, kHistoryRowHeight - 4 } });
+        double cardWidth = width - 2 * kHistoryInset;
+        auto marker = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { 4, kHistoryRowHeight - 4 } });
         marker->setBackgroundColor(sample.expense ? kExpenseColor : kIncomeColor);
         row.card->addSubview(marker);
         row.category = label({ { 12, 3 }, { cardWidth / 2, 18 } }, "Avenir-Medium", 11, base::L(sample.category));
@@ -97,7 +99,7 @@ ThemeHistoryView::ThemeHistoryView(const ui::Rect& frame)
             row.card->addSubview(part);
         addSubview(row.card);
         rows_.push_back(row);
-        y += kRowHeight;
+        y += kHistoryRowHeight;
     }
     setColors();
 }

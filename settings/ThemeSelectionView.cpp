@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr double kRowHeight = 55;
-constexpr double kHeaderHeight = 40;
+constexpr double kThemeRowHeight = 55;
+constexpr double kThemeHeaderHeight = 40;
 constexpr double kCardMargin = 20; // around the card, inside the window
 constexpr double kCardTop = 60;
-constexpr double kNavHeight = 50;
+constexpr double kThemeNavHeight = 50;
 constexpr double kDoneWidth = 80;
 
 } // namespace
@@ -44,15 +44,15 @@ ThemeSelectionView::ThemeSelectionView(const ui::Rect& frame)
     bgView_->addSubview(popupView_);
     double cardWidth = popupView_->bounds().size.width;
 
-    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { cardWidth, kNavHeight } });
+    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { cardWidth, kThemeNavHeight } });
     popupView_->addSubview(navView_);
-    navLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { cardWidth, kNavHeight } });
+    navLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { cardWidth, kThemeNavHeight } });
     navLabel_->setTextAlignment(ui::TextAlignment::Center);
     navLabel_->setFont(ui::Font::named("Avenir-Medium", 18));
     navLabel_->setText(base::L("Select Theme"));
     navView_->addSubview(navLabel_);
     doneButton_ = std::make_shared<ui::Button>(
-        ui::ButtonType::Custom, ui::Rect { { cardWidth - kDoneWidth, 0 }, { kDoneWidth, kNavHeight } });
+        ui::ButtonType::Custom, ui::Rect { { cardWidth - kDoneWidth, 0 }, { kDoneWidth, kThemeNavHeight } });
     doneButton_->setTitle(base::L("Done"));
     doneButton_->titleLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
     doneButton_->addAction(
@@ -64,7 +64,7 @@ ThemeSelectionView::ThemeSelectionView(const ui::Rect& frame)
     navView_->addSubview(doneButton_);
 
     tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, kNavHeight }, { cardWidth, popupView_->bounds().size.height - kNavHeight } },
+        ui::Rect { { 0, kThemeNavHeight }, { cardWidth, popupView_->bounds().size.height - kThemeNavHeight } },
         ui::TableViewStyle::Plain);
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     popupView_->addSubview(tableView_);
@@ -132,21 +132,21 @@ int ThemeSelectionView::numberOfRowsInSection(ui::TableView&, int section)
 
 std::optional<double> ThemeSelectionView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
-    return kRowHeight;
+    return kThemeRowHeight;
 }
 
 std::optional<double> ThemeSelectionView::heightForHeaderInSection(ui::TableView&, int)
 {
-    return kHeaderHeight;
+    return kThemeHeaderHeight;
 }
 
 std::shared_ptr<ui::View> ThemeSelectionView::viewForHeaderInSection(ui::TableView& table, int section)
 {
     auto theme = AppThemeConfig::instance().getTheme();
-    ui::Rect frame { { 0, 0 }, { table.bounds().size.width, kHeaderHeight } };
+    ui::Rect frame { { 0, 0 }, { table.bounds().size.width, kThemeHeaderHeight } };
     auto header = std::make_shared<ui::View>(frame);
     header->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    auto label = std::make_shared<ui::Label>(ui::Rect { { 15, 0 }, { frame.size.width - 15, kHeaderHeight } });
+    auto label = std::make_shared<ui::Label>(ui::Rect { { 15, 0 }, { frame.size.width - 15, kThemeHeaderHeight } });
     label->setFont(ui::Font::named("Avenir-Book", 15));
     label->setTextColor(theme->fg_color_set_.detail_text_font_color_);
     label->setText(base::L(section == 0 ? "Dark Themes" : "Light Themes"));

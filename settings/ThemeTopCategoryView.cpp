@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr double kNavHeight = 36;
-constexpr double kHeaderHeight = 24;
-constexpr double kRowHeight = 22;
-constexpr double kInset = 10;
+constexpr double kCategoryNavHeight = 36;
+constexpr double kCategoryHeaderHeight = 24;
+constexpr double kCategoryRowHeight = 22;
+constexpr double kCategoryInset = 10;
 
 } // namespace
 
@@ -26,13 +26,14 @@ ThemeTopCategoryView::ThemeTopCategoryView(const ui::Rect& frame)
     setUserInteractionEnabled(false);
     setClipsToBounds(true);
     double width = frame.size.width;
-    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kNavHeight } });
+    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kCategoryNavHeight } });
     addSubview(navView_);
-    navTitleLabel_ = std::make_shared<ui::Label>(ui::Rect { { kInset, 0 }, { width / 2, kNavHeight } });
+    navTitleLabel_ = std::make_shared<ui::Label>(ui::Rect { { kCategoryInset, 0 }, { width / 2, kCategoryNavHeight } });
     navTitleLabel_->setFont(ui::Font::named("Avenir-Medium", 14));
     navTitleLabel_->setText("Top Categories");
     navView_->addSubview(navTitleLabel_);
-    headerDateLabel_ = std::make_shared<ui::Label>(ui::Rect { { width / 2, 0 }, { width / 2 - kInset, kNavHeight } });
+    headerDateLabel_ = std::make_shared<ui::Label>(
+        ui::Rect { { width / 2, 0 }, { width / 2 - kCategoryInset, kCategoryNavHeight } });
     headerDateLabel_->setFont(ui::Font::named("Avenir-Medium", 12));
     headerDateLabel_->setTextAlignment(ui::TextAlignment::Right);
     headerDateLabel_->setText(headerDateText());
@@ -63,30 +64,32 @@ void ThemeTopCategoryView::loadView(const std::vector<ThemeCategorySample>& samp
     rows_.clear();
     headers_.clear();
     double width = bounds().size.width;
-    double y = kNavHeight;
+    double y = kCategoryNavHeight;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         bool top = i < std::size_t(kMaxTopCategories);
         if (i == 0 || i == std::size_t(kMaxTopCategories)) {
-            auto header
-                = std::make_shared<ui::Label>(ui::Rect { { kInset, y }, { width - 2 * kInset, kHeaderHeight } });
+            auto header = std::make_shared<ui::Label>(
+                ui::Rect { { kCategoryInset, y }, { width - 2 * kCategoryInset, kCategoryHeaderHeight } });
             header->setFont(ui::Font::named("Avenir-Heavy", 11));
             header->setText(base::L(top ? "TOP EXPENSE CATEGORIES" : "OTHER EXPENSE CATEGORIES"));
             addSubview(header);
             headers_.push_back(header);
-            y += kHeaderHeight;
+            y += kCategoryHeaderHeight;
         }
-        auto line = std::make_shared<ui::View>(ui::Rect { { 0, y }, { width, kRowHeight } });
+        auto line = std::make_shared<ui::View>(ui::Rect { { 0, y }, { width, kCategoryRowHeight } });
         Row row;
         row.top = top;
-        row.slice = std::make_shared<ui::View>(ui::Rect { { kInset, 6 }, { 10, 10 } });
+        row.slice = std::make_shared<ui::View>(ui::Rect { { kCategoryInset, 6 }, { 10, 10 } });
         row.slice->setBackgroundColor(top ? getSliceColors()[i] : ui::Color::withWhite(0.9));
-        row.icon = std::make_shared<ui::ImageView>(ui::Rect { { kInset + 16, 3 }, { 16, 16 } });
+        row.icon = std::make_shared<ui::ImageView>(ui::Rect { { kCategoryInset + 16, 3 }, { 16, 16 } });
         row.icon->setContentMode(ui::ContentMode::ScaleAspectFit);
         row.icon->setImage(SettingsScreenStyle::templateImage("ie_category.png"));
-        row.name = std::make_shared<ui::Label>(ui::Rect { { kInset + 38, 0 }, { width / 2, kRowHeight } });
+        row.name
+            = std::make_shared<ui::Label>(ui::Rect { { kCategoryInset + 38, 0 }, { width / 2, kCategoryRowHeight } });
         row.name->setFont(ui::Font::named("Avenir-Book", 11));
         row.name->setText(samples[i].category);
-        row.amount = std::make_shared<ui::Label>(ui::Rect { { width / 2, 0 }, { width / 2 - kInset, kRowHeight } });
+        row.amount = std::make_shared<ui::Label>(
+            ui::Rect { { width / 2, 0 }, { width / 2 - kCategoryInset, kCategoryRowHeight } });
         row.amount->setFont(ui::Font::named("HelveticaNeue-Light", 11));
         row.amount->setTextAlignment(ui::TextAlignment::Right);
         row.amount->setText(AmountFormatter::amountText(amountFormatter_.get(), samples[i].amount));
@@ -96,7 +99,7 @@ void ThemeTopCategoryView::loadView(const std::vector<ThemeCategorySample>& samp
             line->addSubview(part);
         addSubview(line);
         rows_.push_back(row);
-        y += kRowHeight;
+        y += kCategoryRowHeight;
     }
     setColors();
 }

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double kNavHeight = 36;
-constexpr double kRowHeight = 30;
+constexpr double kTransactionRowHeight = 30;
 constexpr double kGap = 5;
 constexpr double kInset = 8;
 
@@ -52,14 +52,16 @@ ThemeTransactionView::ThemeTransactionView(const ui::Rect& frame)
     int index = 0;
     for (const auto& sample : kSamples) {
         Row row;
-        row.card = std::make_shared<ui::View>(ui::Rect { { kInset, y }, { width - 2 * kInset, kRowHeight } });
+        row.card
+            = std::make_shared<ui::View>(ui::Rect { { kInset, y }, { width - 2 * kInset, kTransactionRowHeight } });
         row.icon = std::make_shared<ui::ImageView>(ui::Rect { { 8, 7 }, { 16, 16 } });
         row.icon->setContentMode(ui::ContentMode::ScaleAspectFit);
         row.icon->setImage(SettingsScreenStyle::templateImage(sample.icon));
-        row.title = std::make_shared<ui::Label>(ui::Rect { { 32, 0 }, { 100, kRowHeight } });
+        row.title = std::make_shared<ui::Label>(ui::Rect { { 32, 0 }, { 100, kTransactionRowHeight } });
         row.title->setFont(ui::Font::named("Avenir-Book", 11));
         row.title->setText(base::L(sample.title));
-        row.value = std::make_shared<ui::Label>(ui::Rect { { 132, 0 }, { width - 2 * kInset - 160, kRowHeight } });
+        row.value
+            = std::make_shared<ui::Label>(ui::Rect { { 132, 0 }, { width - 2 * kInset - 160, kTransactionRowHeight } });
         row.value->setFont(ui::Font::named("Avenir-Medium", 11));
         row.value->setTextAlignment(ui::TextAlignment::Right);
         row.value->setText(base::L(sample.value));
@@ -74,11 +76,11 @@ ThemeTransactionView::ThemeTransactionView(const ui::Rect& frame)
         addSubview(row.card);
         rows_.push_back(row);
         // The account stands alone; the rest form one group.
-        y += kRowHeight + (index == 0 ? kGap : 0);
+        y += kTransactionRowHeight + (index == 0 ? kGap : 0);
         ++index;
     }
     y += kGap;
-    deleteCard_ = std::make_shared<ui::View>(ui::Rect { { kInset, y }, { width - 2 * kInset, kRowHeight } });
+    deleteCard_ = std::make_shared<ui::View>(ui::Rect { { kInset, y }, { width - 2 * kInset, kTransactionRowHeight } });
     deleteLabel_ = std::make_shared<ui::Label>(deleteCard_->bounds());
     deleteLabel_->setTextAlignment(ui::TextAlignment::Center);
     deleteLabel_->setFont(ui::Font::named("Avenir-Medium", 12));

@@ -8,7 +8,7 @@
 
 namespace {
 
-const store::detail::CategoryTable& table()
+const store::detail::CategoryTable& expenseTable()
 {
     static const store::detail::CategoryTable shared(store::detail::CategoryKind::Expense);
     return shared;
@@ -19,60 +19,60 @@ const store::detail::CategoryTable& table()
 std::vector<std::shared_ptr<ExpenseCategory>> ExpenseCategoryControl::getExpenseCategoryFromContext(
     const std::shared_ptr<data::Context>& context) const
 {
-    return table().rows(context);
+    return expenseTable().rows(context);
 }
 
 std::optional<std::vector<ExpenseCategoryData>> ExpenseCategoryControl::getAll() const
 {
-    return table().groups();
+    return expenseTable().groups();
 }
 
 std::shared_ptr<ExpenseCategory> ExpenseCategoryControl::get(std::string_view name) const
 {
-    return table().get(name);
+    return expenseTable().get(name);
 }
 
 bool ExpenseCategoryControl::isCategoryAlreadyExists(
     std::string_view name, const std::shared_ptr<data::Context>& context) const
 {
-    return table().exists(name, context);
+    return expenseTable().exists(name, context);
 }
 
 base::Status ExpenseCategoryControl::add(ExpenseSubCategoryData& record, const std::string& group) const
 {
-    return table().add(record, group);
+    return expenseTable().add(record, group);
 }
 
 std::optional<ExpenseSubCategoryData> ExpenseCategoryControl::update(
     ExpenseSubCategoryData record, const std::string& group) const
 {
-    return table().update(std::move(record), group);
+    return expenseTable().update(std::move(record), group);
 }
 
 RenameOutcome ExpenseCategoryControl::renameCategory(
     const std::string& oldName, const std::string& newName, std::int64_t iconIdx, RenameTransactions transactions) const
 {
-    return table().rename(oldName, newName, iconIdx, transactions);
+    return expenseTable().rename(oldName, newName, iconIdx, transactions);
 }
 
 base::Status ExpenseCategoryControl::deleteCategory(const std::string& name) const
 {
-    return table().removeWithCounter(name);
+    return expenseTable().removeWithCounter(name);
 }
 
 std::int64_t ExpenseCategoryControl::transactionCountForCategory(const std::string& name) const
 {
-    return table().transactionCount(name);
+    return expenseTable().transactionCount(name);
 }
 
 void ExpenseCategoryControl::remove(const ExpenseSubCategoryData& record) const
 {
-    table().remove(record);
+    expenseTable().remove(record);
 }
 
 base::Status ExpenseCategoryControl::updateCategoryWithArray(const std::vector<ExpenseCategoryData>& groups) const
 {
-    return table().merge(groups);
+    return expenseTable().merge(groups);
 }
 
 std::vector<TopReportRecord> ExpenseCategoryControl::getTopExpenseCategoryForAccount(
@@ -90,7 +90,7 @@ std::vector<TopReportRecord> ExpenseCategoryControl::getTopExpenseCategoryForAcc
 std::vector<TopReportRecord> ExpenseCategoryControl::getTopExpenseCategoryForAccount(
     const std::shared_ptr<AccountRecord>& account, base::Date date, int dayWeekMonthYearFlag) const
 {
-    return table().top(account, date, dayWeekMonthYearFlag, true);
+    return expenseTable().top(account, date, dayWeekMonthYearFlag, true);
 }
 
 base::Status ExpenseCategoryControl::saveContext(const std::shared_ptr<data::Context>& context) const
@@ -100,7 +100,7 @@ base::Status ExpenseCategoryControl::saveContext(const std::shared_ptr<data::Con
 
 void ExpenseCategoryControl::createDefaultsForContext(const std::shared_ptr<data::Context>& context) const
 {
-    table().createDefaults(context);
+    expenseTable().createDefaults(context);
 }
 
 void ExpenseCategoryControl::deleteExpenseCategory(const std::shared_ptr<ExpenseCategory>& row) const
@@ -115,7 +115,7 @@ std::shared_ptr<ExpenseCategory> ExpenseCategoryControl::addExpenseCategoryWithN
     const std::string& unixTimeStamp, const std::string& modifiedTime, const std::string& uuid,
     const std::shared_ptr<data::Context>& context) const
 {
-    return table().addRow(name, unixTimeStamp, modifiedTime, uuid, context);
+    return expenseTable().addRow(name, unixTimeStamp, modifiedTime, uuid, context);
 }
 
 std::vector<std::string> ExpenseCategoryControl::getDistinctExpenseCategoryFromAccount(

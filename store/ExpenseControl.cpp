@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr store::detail::TransactionRows kRows { store::detail::kExpenseKind };
+constexpr store::detail::TransactionRows kExpenseRows { store::detail::kExpenseKind };
 
 } // namespace
 
@@ -14,50 +14,50 @@ std::vector<std::shared_ptr<Expense>> ExpenseControl::getExpenseFromContext(
     const std::shared_ptr<data::Context>& context, const data::Predicate& predicate,
     const std::vector<data::SortDescriptor>& sortDescriptors) const
 {
-    return kRows.fetch(context, predicate, sortDescriptors);
+    return kExpenseRows.fetch(context, predicate, sortDescriptors);
 }
 
 std::vector<std::shared_ptr<Expense>> ExpenseControl::getExpenseFromContext(
     const std::shared_ptr<data::Context>& context, const data::Predicate& predicate,
     const std::vector<data::SortDescriptor>& sortDescriptors, base::Status& error) const
 {
-    return kRows.fetch(context, predicate, sortDescriptors, error);
+    return kExpenseRows.fetch(context, predicate, sortDescriptors, error);
 }
 
 base::Decimal ExpenseControl::getExpenseTotalForCategory(std::string_view category,
     const std::shared_ptr<AccountRecord>& account, base::Date startDate, base::Date endDate) const
 {
-    return kRows.totalForCategory(category, account, startDate, endDate);
+    return kExpenseRows.totalForCategory(category, account, startDate, endDate);
 }
 
 base::Decimal ExpenseControl::getAmountForCategory(
     std::string_view category, const std::shared_ptr<AccountRecord>& account) const
 {
-    return kRows.amountForCategory(category, account);
+    return kExpenseRows.amountForCategory(category, account);
 }
 
 std::shared_ptr<Expense> ExpenseControl::getExpenseForCategory(
     std::string_view category, const std::shared_ptr<AccountRecord>& account) const
 {
-    return kRows.newestForCategory(category, account);
+    return kExpenseRows.newestForCategory(category, account);
 }
 
 base::Decimal ExpenseControl::getExpenseTotalForAccount(const std::shared_ptr<AccountRecord>& account) const
 {
-    return kRows.totalForAccount(account);
+    return kExpenseRows.totalForAccount(account);
 }
 
 std::vector<std::shared_ptr<Expense>> ExpenseControl::getRecentExpenseTransactionsForAccount(
     const std::shared_ptr<AccountRecord>& account, std::size_t limit) const
 {
-    return kRows.recentForAccount(account, limit);
+    return kExpenseRows.recentForAccount(account, limit);
 }
 
 std::shared_ptr<Expense> ExpenseControl::addNewExpenseWithAmount(const std::optional<base::Decimal>& amount,
     const std::string& category, base::Date date, const std::string& notification, const std::string& comments,
     const std::shared_ptr<RecurringTransactions>& recurringTrans, const std::shared_ptr<AccountRecord>& account) const
 {
-    return kRows.add(amount, category, date, notification, comments, recurringTrans, account, std::nullopt);
+    return kExpenseRows.add(amount, category, date, notification, comments, recurringTrans, account, std::nullopt);
 }
 
 std::shared_ptr<Expense> ExpenseControl::addNewExpenseWithAmount(const std::optional<base::Decimal>& amount,
@@ -65,13 +65,13 @@ std::shared_ptr<Expense> ExpenseControl::addNewExpenseWithAmount(const std::opti
     const std::string& unixTimeStamp, const std::string& modifiedTime,
     const std::shared_ptr<RecurringTransactions>& recurringTrans, const std::shared_ptr<AccountRecord>& account) const
 {
-    return kRows.add(amount, category, date, notification, comments, recurringTrans, account,
+    return kExpenseRows.add(amount, category, date, notification, comments, recurringTrans, account,
         store::detail::RowStampTexts { unixTimeStamp, modifiedTime });
 }
 
 void ExpenseControl::deleteExpense(const std::shared_ptr<Expense>& row) const
 {
-    kRows.remove(row);
+    kExpenseRows.remove(row);
 }
 
 base::Status ExpenseControl::saveContext(const std::shared_ptr<data::Context>& context) const

@@ -8,7 +8,7 @@
 
 namespace {
 
-const store::detail::CategoryTable& table()
+const store::detail::CategoryTable& incomeTable()
 {
     static const store::detail::CategoryTable shared(store::detail::CategoryKind::Income);
     return shared;
@@ -19,60 +19,60 @@ const store::detail::CategoryTable& table()
 std::vector<std::shared_ptr<IncomeCategory>> IncomeCategoryControl::getIncomeCategoryFromContext(
     const std::shared_ptr<data::Context>& context) const
 {
-    return table().rows(context);
+    return incomeTable().rows(context);
 }
 
 std::optional<std::vector<IncomeCategoryData>> IncomeCategoryControl::getAll() const
 {
-    return table().groups();
+    return incomeTable().groups();
 }
 
 std::shared_ptr<IncomeCategory> IncomeCategoryControl::get(std::string_view name) const
 {
-    return table().get(name);
+    return incomeTable().get(name);
 }
 
 bool IncomeCategoryControl::isCategoryAlreadyExists(
     std::string_view name, const std::shared_ptr<data::Context>& context) const
 {
-    return table().exists(name, context);
+    return incomeTable().exists(name, context);
 }
 
 base::Status IncomeCategoryControl::add(IncomeSubCategoryData& record, const std::string& group) const
 {
-    return table().add(record, group);
+    return incomeTable().add(record, group);
 }
 
 std::optional<IncomeSubCategoryData> IncomeCategoryControl::update(
     IncomeSubCategoryData record, const std::string& group) const
 {
-    return table().update(std::move(record), group);
+    return incomeTable().update(std::move(record), group);
 }
 
 RenameOutcome IncomeCategoryControl::renameCategory(
     const std::string& oldName, const std::string& newName, std::int64_t iconIdx, RenameTransactions transactions) const
 {
-    return table().rename(oldName, newName, iconIdx, transactions);
+    return incomeTable().rename(oldName, newName, iconIdx, transactions);
 }
 
 base::Status IncomeCategoryControl::deleteCategory(const std::string& name) const
 {
-    return table().removeWithCounter(name);
+    return incomeTable().removeWithCounter(name);
 }
 
 std::int64_t IncomeCategoryControl::transactionCountForCategory(const std::string& name) const
 {
-    return table().transactionCount(name);
+    return incomeTable().transactionCount(name);
 }
 
 void IncomeCategoryControl::remove(const IncomeSubCategoryData& record) const
 {
-    table().remove(record);
+    incomeTable().remove(record);
 }
 
 base::Status IncomeCategoryControl::updateCategoryWithArray(const std::vector<IncomeCategoryData>& groups) const
 {
-    return table().merge(groups);
+    return incomeTable().merge(groups);
 }
 
 std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(
@@ -90,7 +90,7 @@ std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccou
 std::vector<TopReportRecord> IncomeCategoryControl::getTopIncomeCategoryForAccount(
     const std::shared_ptr<AccountRecord>& account, base::Date date, int dayWeekMonthYearFlag) const
 {
-    return table().top(account, date, dayWeekMonthYearFlag, false);
+    return incomeTable().top(account, date, dayWeekMonthYearFlag, false);
 }
 
 base::Status IncomeCategoryControl::saveContext(const std::shared_ptr<data::Context>& context) const
@@ -100,7 +100,7 @@ base::Status IncomeCategoryControl::saveContext(const std::shared_ptr<data::Cont
 
 void IncomeCategoryControl::createDefaultsForContext(const std::shared_ptr<data::Context>& context) const
 {
-    table().createDefaults(context);
+    incomeTable().createDefaults(context);
 }
 
 void IncomeCategoryControl::deleteIncomeCategory(const std::shared_ptr<IncomeCategory>& row) const
@@ -116,5 +116,5 @@ std::shared_ptr<IncomeCategory> IncomeCategoryControl::addIncomeCategoryWithName
     const std::string& unixTimeStamp, const std::string& modifiedTime, const std::string& uuid,
     const std::shared_ptr<data::Context>& context) const
 {
-    return table().addRow(name, unixTimeStamp, modifiedTime, uuid, context);
+    return incomeTable().addRow(name, unixTimeStamp, modifiedTime, uuid, context);
 }

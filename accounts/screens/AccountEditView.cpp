@@ -24,7 +24,10 @@
 
 namespace {
 
-using namespace accounts::screens::detail;
+using accounts::screens::detail::addPopupFrame;
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::theme;
+using accounts::screens::detail::whileAlive;
 
 constexpr double kNavHeight = 50;
 constexpr double kMargin = 15;

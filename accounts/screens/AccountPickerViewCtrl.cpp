@@ -21,7 +21,7 @@ constexpr double kBoxTop = 25;
 constexpr double kWheelTop = 196;
 constexpr double kWheelHeight = 240;
 constexpr double kWheelWidth = 280;
-constexpr double kRowHeight = 44;
+constexpr double kWheelRowHeight = 44;
 
 using accounts::screens::detail::theme;
 
@@ -154,7 +154,7 @@ void AccountPickerViewCtrl::pickerViewDidSelectRow(ui::PickerView&, int row, int
 
 double AccountPickerViewCtrl::pickerViewRowHeightForComponent(ui::PickerView&, int)
 {
-    return kRowHeight;
+    return kWheelRowHeight;
 }
 
 double AccountPickerViewCtrl::pickerViewWidthForComponent(ui::PickerView&, int)

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr double kMinimumPressDuration = 0.2;
-constexpr double kEstimatedRowHeight = 90;
+constexpr double kReorderEstimatedRowHeight = 90;
 // Points scrolled per display frame at a rate of 1.
 constexpr double kScrollStep = 10;
 constexpr double kSnapshotScale = 1.05;
@@ -44,7 +44,7 @@ AccountReorderTableView::AccountReorderTableView(const ui::Rect& frame)
 void AccountReorderTableView::setup(std::weak_ptr<AppFrame> root)
 {
     rootViewCtrl_ = std::move(root);
-    addTable("accounts.reorder", kEstimatedRowHeight);
+    addTable("accounts.reorder", kReorderEstimatedRowHeight);
     auto self = std::static_pointer_cast<AccountReorderTableView>(sharedView());
 
     reorderGestureRecognizer_ = std::make_shared<ui::LongPressGestureRecognizer>();

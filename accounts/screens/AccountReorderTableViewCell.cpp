@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kRowHeight = 80;
+constexpr double kReorderRowHeight = 80;
 constexpr double kInset = 15;
 constexpr double kGap = 5;
 
@@ -53,7 +53,7 @@ void AccountReorderTableViewCell::updateCellView(const std::shared_ptr<AccountRe
 
 ui::Size AccountReorderTableViewCell::sizeThatFits(ui::Size size) const
 {
-    return { size.width, kRowHeight };
+    return { size.width, kReorderRowHeight };
 }
 
 void AccountReorderTableViewCell::layoutSubviews()

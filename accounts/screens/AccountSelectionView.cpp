@@ -20,15 +20,17 @@
 
 namespace {
 
-using namespace accounts::screens::detail;
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::theme;
+using accounts::screens::detail::whileAlive;
 
-constexpr double kRowHeight = 50;
+constexpr double kSheetRowHeight = 50;
 constexpr double kTitleHeight = 50;
 constexpr double kDoneHeight = 44;
-constexpr double kMargin = 15;
+constexpr double kSheetMargin = 15;
 // The sheet covers at most this share of the window.
 constexpr double kMaximumShare = 0.7;
-constexpr double kMaximumWidth = 540;
+constexpr double kSheetMaximumWidth = 540;
 
 } // namespace
 
@@ -84,8 +86,8 @@ void AccountSelectionView::setup()
     navLabel_->setTextColor(current->fg_color_set_.text_font_color_);
     popupView_->addSubview(navLabel_);
     tableView_value_ = std::make_shared<ui::TableView>();
-    tableView_value_->setRowHeight(kRowHeight);
-    tableView_value_->setEstimatedRowHeight(kRowHeight);
+    tableView_value_->setRowHeight(kSheetRowHeight);
+    tableView_value_->setEstimatedRowHeight(kSheetRowHeight);
     tableView_value_->setBackgroundColor(current->bg_color_set_.text_bg_color_);
     tableView_value_->layer().setCornerRadius(5);
     tableView_value_->setAccessibilityIdentifier("AccountSelectionView.table");
@@ -116,15 +118,16 @@ void AccountSelectionView::layoutSubviews()
     const auto size = bounds().size;
     bgView_->setFrame({ { 0, 0 }, size });
     const double bottom = safeAreaInsets().bottom;
-    const double width = std::min(size.width, kMaximumWidth);
+    const double width = std::min(size.width, kSheetMaximumWidth);
     const double rows = double(std::max<std::size_t>(1, accountsArr_.size()));
-    const double height
-        = std::min(size.height * kMaximumShare, kTitleHeight + rows * kRowHeight + 2 * kMargin + kDoneHeight + bottom);
+    const double height = std::min(
+        size.height * kMaximumShare, kTitleHeight + rows * kSheetRowHeight + 2 * kSheetMargin + kDoneHeight + bottom);
     popupView_->setFrame({ { (size.width - width) / 2, size.height - height }, { width, height + 15 } });
     navLabel_->setFrame({ { 0, 0 }, { width, kTitleHeight } });
-    const double tableHeight = std::max(0.0, height - kTitleHeight - 2 * kMargin - kDoneHeight - bottom);
-    tableView_value_->setFrame({ { kMargin, kTitleHeight }, { width - 2 * kMargin, tableHeight } });
-    doneButton_->setFrame({ { kMargin, kTitleHeight + tableHeight + kMargin }, { width - 2 * kMargin, kDoneHeight } });
+    const double tableHeight = std::max(0.0, height - kTitleHeight - 2 * kSheetMargin - kDoneHeight - bottom);
+    tableView_value_->setFrame({ { kSheetMargin, kTitleHeight }, { width - 2 * kSheetMargin, tableHeight } });
+    doneButton_->setFrame(
+        { { kSheetMargin, kTitleHeight + tableHeight + kSheetMargin }, { width - 2 * kSheetMargin, kDoneHeight } });
 }
 
 int AccountSelectionView::numberOfRowsInSection(ui::TableView&, int)

@@ -21,7 +21,7 @@ constexpr double kCardGap = 7;
 constexpr double kPadding = 15;
 constexpr double kLineHeight = 24;
 constexpr double kButtonBarHeight = 40;
-constexpr double kRowHeight = 190;
+constexpr double kCardRowHeight = 190;
 // The default marker: a right triangle in the card's top-left corner.
 constexpr double kTriangleSide = 17;
 
@@ -165,7 +165,7 @@ void AccountSwipeTableViewCell::updateCellView(const std::shared_ptr<AccountReco
 
 ui::Size AccountSwipeTableViewCell::sizeThatFits(ui::Size size) const
 {
-    return { size.width, kRowHeight };
+    return { size.width, kCardRowHeight };
 }
 
 void AccountSwipeTableViewCell::layoutSubviews()

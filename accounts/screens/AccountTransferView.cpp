@@ -30,13 +30,16 @@
 
 namespace {
 
-using namespace accounts::screens::detail;
+using accounts::screens::detail::addPopupFrame;
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::theme;
+using accounts::screens::detail::whileAlive;
 
-constexpr double kNavHeight = 50;
-constexpr double kRowHeight = 50;
-constexpr double kMargin = 15;
-constexpr double kTopMargin = 60;
-constexpr double kMaximumWidth = 500;
+constexpr double kTransferNavHeight = 50;
+constexpr double kTransferRowHeight = 50;
+constexpr double kTransferMargin = 15;
+constexpr double kTransferTopMargin = 60;
+constexpr double kTransferMaximumWidth = 500;
 constexpr double kPadHeight = 260;
 // The reminder offsets a transfer may carry, "None" first.
 const std::vector<std::string> kNotifications { "None", "5 minutes before", "10 minutes before", "15 minutes before",
@@ -99,7 +102,7 @@ void AccountTransferView::build()
     navView_->addSubview(doneBtn_);
 
     tableView_value_ = std::make_shared<ui::TableView>();
-    tableView_value_->setRowHeight(kRowHeight);
+    tableView_value_->setRowHeight(kTransferRowHeight);
     tableView_value_->layer().setShadowColor(ui::Color::black());
     tableView_value_->layer().setShadowOffset({ 0, 3 });
     tableView_value_->layer().setShadowRadius(3);
@@ -146,16 +149,17 @@ void AccountTransferView::layoutSubviews()
 {
     const auto size = bounds().size;
     bgView_->setFrame({ { 0, 0 }, size });
-    const double width = std::min(size.width - 2 * kMargin, kMaximumWidth);
-    const double height = std::max(0.0, size.height - 2 * kTopMargin);
-    popupView_->setFrame({ { (size.width - width) / 2, kTopMargin }, { width, height } });
-    navView_->setFrame({ { 0, 0 }, { width, kNavHeight } });
-    cancelBtn_->setFrame({ { 0, 0 }, { 90, kNavHeight } });
-    doneBtn_->setFrame({ { width - 90, 0 }, { 90, kNavHeight } });
-    navLabel_->setFrame({ { 90, 0 }, { width - 180, kNavHeight } });
-    tableView_value_->setFrame({ { 0, kNavHeight + 10 }, { width, std::max(0.0, height - kNavHeight - 10) } });
+    const double width = std::min(size.width - 2 * kTransferMargin, kTransferMaximumWidth);
+    const double height = std::max(0.0, size.height - 2 * kTransferTopMargin);
+    popupView_->setFrame({ { (size.width - width) / 2, kTransferTopMargin }, { width, height } });
+    navView_->setFrame({ { 0, 0 }, { width, kTransferNavHeight } });
+    cancelBtn_->setFrame({ { 0, 0 }, { 90, kTransferNavHeight } });
+    doneBtn_->setFrame({ { width - 90, 0 }, { 90, kTransferNavHeight } });
+    navLabel_->setFrame({ { 90, 0 }, { width - 180, kTransferNavHeight } });
+    tableView_value_->setFrame(
+        { { 0, kTransferNavHeight + 10 }, { width, std::max(0.0, height - kTransferNavHeight - 10) } });
     if (amountDecimalPad_) {
-        const double pad = std::min(kPadHeight, height - kNavHeight);
+        const double pad = std::min(kPadHeight, height - kTransferNavHeight);
         amountDecimalPad_->setFrame({ { 0, height - pad }, { width, pad } });
     }
 }
@@ -233,7 +237,7 @@ int AccountTransferView::numberOfRowsInSection(ui::TableView&, int)
 
 std::optional<double> AccountTransferView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
-    return kRowHeight;
+    return kTransferRowHeight;
 }
 
 std::shared_ptr<ui::TableViewCell> AccountTransferView::cellForRowAtIndexPath(

@@ -22,16 +22,19 @@
 
 namespace {
 
-using namespace accounts::screens::detail;
+using accounts::screens::detail::addPopupFrame;
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::theme;
+using accounts::screens::detail::whileAlive;
 
 constexpr const char* kCellIdentifier = "kCellIdentifier";
-constexpr double kNavHeight = 50;
+constexpr double kCurrencyNavHeight = 50;
 constexpr double kNameHeight = 30;
 constexpr double kSearchHeight = 44;
-constexpr double kMargin = 20;
+constexpr double kCurrencyMargin = 20;
 constexpr double kTopMargin = 60;
 // The panel stays phone-wide on a tablet.
-constexpr double kMaximumPanelWidth = 500;
+constexpr double kCurrencyMaximumPanelWidth = 500;
 // The tick beside the chosen currency.
 
 std::string lowered(std::string text)
@@ -127,14 +130,14 @@ void CurrencyListView::layoutSubviews()
 {
     const auto size = bounds().size;
     bgView_->setFrame({ { 0, 0 }, size });
-    const double width = std::min(size.width - 2 * kMargin, kMaximumPanelWidth);
+    const double width = std::min(size.width - 2 * kCurrencyMargin, kCurrencyMaximumPanelWidth);
     const double height = std::max(0.0, size.height - 2 * kTopMargin);
     popupView_->setFrame({ { (size.width - width) / 2, kTopMargin }, { width, height } });
-    navView_->setFrame({ { 0, 0 }, { width, kNavHeight } });
-    cancelBtl_->setFrame({ { 0, 0 }, { 80, kNavHeight } });
-    navLabel_->setFrame({ { 80, 0 }, { width - 160, kNavHeight } });
-    accountNameLabel_->setFrame({ { 0, kNavHeight }, { width, kNameHeight } });
-    const double searchTop = kNavHeight + kNameHeight;
+    navView_->setFrame({ { 0, 0 }, { width, kCurrencyNavHeight } });
+    cancelBtl_->setFrame({ { 0, 0 }, { 80, kCurrencyNavHeight } });
+    navLabel_->setFrame({ { 80, 0 }, { width - 160, kCurrencyNavHeight } });
+    accountNameLabel_->setFrame({ { 0, kCurrencyNavHeight }, { width, kNameHeight } });
+    const double searchTop = kCurrencyNavHeight + kNameHeight;
     searchBar_->setFrame({ { 0, searchTop }, { width, kSearchHeight } });
     const double tableTop = searchTop + kSearchHeight;
     tableView_value_->setFrame({ { 0, tableTop }, { width, std::max(0.0, height - tableTop) } });

@@ -15,11 +15,13 @@
 
 namespace {
 
-using namespace accounts::screens::detail;
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::theme;
+using accounts::screens::detail::whileAlive;
 
 constexpr double kPanelWidth = 300;
 constexpr double kPanelHeight = 220;
-constexpr double kPadding = 20;
+constexpr double kTipPadding = 20;
 
 } // namespace
 
@@ -68,10 +70,10 @@ void ReorderingTipView::layoutSubviews()
 {
     const auto size = bounds().size;
     bgView_->setFrame({ { 0, 0 }, size });
-    const double width = std::min(kPanelWidth, size.width - 2 * kPadding);
+    const double width = std::min(kPanelWidth, size.width - 2 * kTipPadding);
     popupView_->setFrame({ { (size.width - width) / 2, (size.height - kPanelHeight) / 2 }, { width, kPanelHeight } });
-    titleLabel_->setFrame({ { kPadding, kPadding }, { width - 2 * kPadding, 30 } });
-    messageLabel_->setFrame({ { kPadding, kPadding + 40 }, { width - 2 * kPadding, 90 } });
+    titleLabel_->setFrame({ { kTipPadding, kTipPadding }, { width - 2 * kTipPadding, 30 } });
+    messageLabel_->setFrame({ { kTipPadding, kTipPadding + 40 }, { width - 2 * kTipPadding, 90 } });
     closeButton_->setFrame({ { 0, kPanelHeight - 60 }, { width, 50 } });
 }
 

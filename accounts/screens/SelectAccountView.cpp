@@ -16,13 +16,14 @@
 
 namespace {
 
-constexpr double kNavHeight = 50;
+constexpr double kPopupNavHeight = 50;
 constexpr double kBarHeight = 60;
-constexpr double kRowHeight = 50;
-constexpr double kMargin = 20;
-constexpr double kMaximumWidth = 420;
+constexpr double kPopupRowHeight = 50;
+constexpr double kPopupMargin = 20;
+constexpr double kPopupMaximumWidth = 420;
 
-using namespace accounts::screens::detail;
+using accounts::screens::detail::addPopupFrame;
+using accounts::screens::detail::theme;
 
 // The buttons' colour: the card colour, a little brighter in a dark theme so that they stand out.
 ui::Color buttonColor()
@@ -69,7 +70,7 @@ void SelectAccountView::build()
     navLbl_->setTextColor(current->fg_color_set_.text_font_color_);
 
     tableView_ = std::make_shared<ui::TableView>();
-    tableView_->setRowHeight(kRowHeight);
+    tableView_->setRowHeight(kPopupRowHeight);
     tableView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
     tableView_->setAccessibilityIdentifier("SelectAccountView.table");
     auto self = std::static_pointer_cast<SelectAccountView>(sharedView());
@@ -108,18 +109,19 @@ void SelectAccountView::layoutSubviews()
 {
     const auto size = bounds().size;
     bgView_->setFrame({ { 0, 0 }, size });
-    const double width = std::min(size.width - 2 * kMargin, kMaximumWidth);
+    const double width = std::min(size.width - 2 * kPopupMargin, kPopupMaximumWidth);
     const double rows = std::max<double>(1, double(accountListArr_.size()));
-    const double height
-        = std::min(size.height - 2 * kMargin, kNavHeight + rows * kRowHeight + kBarHeight + kMargin / 2);
+    const double height = std::min(
+        size.height - 2 * kPopupMargin, kPopupNavHeight + rows * kPopupRowHeight + kBarHeight + kPopupMargin / 2);
     // Below the tapped row when there is room, else as low as fits.
-    const double top = std::clamp(rectFrame_.origin.y, kMargin, std::max(kMargin, size.height - height - kMargin));
+    const double top
+        = std::clamp(rectFrame_.origin.y, kPopupMargin, std::max(kPopupMargin, size.height - height - kPopupMargin));
     popupView_->setFrame({ { (size.width - width) / 2, top }, { width, height } });
-    navView_->setFrame({ { 0, 0 }, { width, kNavHeight } });
-    navLbl_->setFrame({ { 0, 0 }, { width, kNavHeight } });
-    tableView_->setFrame({ { 0, kNavHeight }, { width, std::max(0.0, height - kNavHeight - kBarHeight) } });
+    navView_->setFrame({ { 0, 0 }, { width, kPopupNavHeight } });
+    navLbl_->setFrame({ { 0, 0 }, { width, kPopupNavHeight } });
+    tableView_->setFrame({ { 0, kPopupNavHeight }, { width, std::max(0.0, height - kPopupNavHeight - kBarHeight) } });
     bottomCtrlView_->setFrame({ { 0, height - kBarHeight }, { width, kBarHeight } });
-    const ui::Rect button { { kMargin, 10 }, { width - 2 * kMargin, kBarHeight - 20 } };
+    const ui::Rect button { { kPopupMargin, 10 }, { width - 2 * kPopupMargin, kBarHeight - 20 } };
     doneView_->setFrame(button);
     closeView_->setFrame(button);
 }

@@ -13,12 +13,14 @@
 
 namespace {
 
-using namespace accounts::screens::detail;
+using accounts::screens::detail::makeTextButton;
+using accounts::screens::detail::theme;
+using accounts::screens::detail::whileAlive;
 
-constexpr double kPanelWidth = 340;
+constexpr double kDatePanelWidth = 340;
 constexpr double kPickerHeight = 216;
 constexpr double kButtonHeight = 50;
-constexpr double kMargin = 15;
+constexpr double kDateMargin = 15;
 
 } // namespace
 
@@ -66,7 +68,7 @@ void TransferDateView::build(bool showForever)
 void TransferDateView::layoutSubviews()
 {
     const auto size = bounds().size;
-    const double width = std::min(kPanelWidth, size.width - 2 * kMargin);
+    const double width = std::min(kDatePanelWidth, size.width - 2 * kDateMargin);
     const double height = kPickerHeight + kButtonHeight;
     panel_->setFrame({ { (size.width - width) / 2, (size.height - height) / 2 }, { width, height } });
     picker_->setFrame({ { 0, 0 }, { width, kPickerHeight } });

@@ -13,7 +13,9 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::at;
+using storetest::dec;
+using storetest::StoreTest;
 
 class OpeningBalance : public StoreTest {
 protected:

@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::StoreTest;
 
 class AccountOrder : public StoreTest {
 protected:

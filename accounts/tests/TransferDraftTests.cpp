@@ -14,7 +14,9 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::at;
+using storetest::dec;
+using storetest::StoreTest;
 
 // Cash (USD) holds 20, Card (USD) nothing, Bank (EUR) 100; Gone (USD, 50) was deleted after it
 // was picked, so the draft holds a record of an account that is no longer there.

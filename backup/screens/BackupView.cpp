@@ -19,7 +19,7 @@ constexpr double kCardInset = 15;
 constexpr double kCircle = 110;
 constexpr double kPad = 20;
 constexpr double kScheduleHeight = 34;
-constexpr double kCardHeight = 400;
+constexpr double kBackupCardHeight = 400;
 
 std::shared_ptr<ui::Label> makeLabel(const char* font, double size)
 {
@@ -102,7 +102,7 @@ BackupView::BackupView(const ui::Rect& frame)
 void BackupView::layoutSubviews()
 {
     double width = bounds().size.width - 2 * kCardInset;
-    contentView_->setFrame({ { kCardInset, kCardInset }, { width, kCardHeight } });
+    contentView_->setFrame({ { kCardInset, kCardInset }, { width, kBackupCardHeight } });
     double inner = width - 2 * kPad;
     backupImageView_->setFrame({ { (width - kCircle) / 2, 20 }, { kCircle, kCircle } });
     backupBtn_->setFrame(backupImageView_->frame());

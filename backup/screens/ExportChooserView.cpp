@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr double kTextInset = ExportCard::kTextInset;
-constexpr double kTickWidth = 14;
-constexpr double kTickHeight = 11;
-constexpr int kTextTag = 1;
+constexpr double kChoiceTextInset = ExportCard::kTextInset;
+constexpr double kChoiceTickWidth = 14;
+constexpr double kChoiceTickHeight = 11;
+constexpr int kChoiceTextTag = 1;
 constexpr int kTickTag = 2;
-constexpr int kLineTag = 3;
+constexpr int kChoiceLineTag = 3;
 
 } // namespace
 
@@ -59,7 +59,7 @@ void ExportChooserView::reloadData()
         bool chosen = isRowChosen(index);
         auto row = ExportCard::makeRow(name_, index);
         auto text = std::make_shared<ui::Label>();
-        text->setTag(kTextTag);
+        text->setTag(kChoiceTextTag);
         text->setText(rowText(index));
         text->setFont(ui::Font::named("Avenir-Medium", 16));
         text->setTextColor(chosen ? theme->fg_color_set_.theme_font_color_ : theme->fg_color_set_.text_font_color_);
@@ -77,7 +77,7 @@ void ExportChooserView::reloadData()
         }
         // A hairline between rows.
         auto line = ExportCard::makeHairline();
-        line->setTag(kLineTag);
+        line->setTag(kChoiceLineTag);
         row->addSubview(line);
         row->addAction(
             [this, index](ui::Control&) {
@@ -119,11 +119,12 @@ void ExportChooserView::layoutSubviews()
         auto& row = rows_[index];
         row->setFrame({ { 0, kRowHeight * double(index) }, { width, kRowHeight } });
         for (auto& child : row->subviews()) {
-            if (child->tag() == kTextTag)
-                child->setFrame({ { kTextInset, 0 }, { width - 3 * kTextInset - kTickWidth, kRowHeight } });
+            if (child->tag() == kChoiceTextTag)
+                child->setFrame(
+                    { { kChoiceTextInset, 0 }, { width - 3 * kChoiceTextInset - kChoiceTickWidth, kRowHeight } });
             else if (child->tag() == kTickTag)
-                child->setFrame({ { width - kTextInset - kTickWidth, (kRowHeight - kTickHeight) / 2 },
-                    { kTickWidth, kTickHeight } });
+                child->setFrame({ { width - kChoiceTextInset - kChoiceTickWidth, (kRowHeight - kChoiceTickHeight) / 2 },
+                    { kChoiceTickWidth, kChoiceTickHeight } });
             else
                 child->setFrame(ExportCard::hairlineFrame(width));
         }

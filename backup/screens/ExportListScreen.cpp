@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kRowHeight = 50;
+constexpr double kListRowHeight = 50;
 // The tick's own size: the picture is drawn for a 14 × 11 point box.
 constexpr double kTickWidth = 14;
 constexpr double kTickHeight = 11;
@@ -62,7 +62,7 @@ int ExportListScreen::numberOfRowsInSection(ui::TableView&, int)
 
 std::optional<double> ExportListScreen::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
-    return kRowHeight;
+    return kListRowHeight;
 }
 
 std::shared_ptr<ui::TableViewCell> ExportListScreen::cellForRowAtIndexPath(

@@ -31,12 +31,12 @@ namespace {
 
 constexpr double kTableHeight = 300;
 constexpr double kTableHeaderGap = 15;
-constexpr double kRowHeight = 50;
-constexpr double kHeaderHeight = 40;
+constexpr double kPreferencesRowHeight = 50;
+constexpr double kPreferencesHeaderHeight = 40;
 constexpr double kArrowWidth = 250;
 constexpr double kArrowHeight = 100;
 constexpr double kCaptionHeight = 30;
-constexpr double kLoaderSize = 50;
+constexpr double kPreferencesLoaderSize = 50;
 
 using backup::screens::detail::mediumDate;
 
@@ -113,7 +113,8 @@ void ExportPreferencesViewCtrl::viewDidLoad()
         account_ = AccountManager().getDefaultAccount();
 
     loaderView_ = std::make_shared<LoaderView>(
-        ui::Rect { { width / 2 - kLoaderSize / 2, (height - kLoaderSize) / 2 }, { kLoaderSize, kLoaderSize } });
+        ui::Rect { { width / 2 - kPreferencesLoaderSize / 2, (height - kPreferencesLoaderSize) / 2 },
+            { kPreferencesLoaderSize, kPreferencesLoaderSize } });
     loaderView_->setUserInteractionEnabled(false);
     view()->addSubview(loaderView_);
 
@@ -169,20 +170,20 @@ int ExportPreferencesViewCtrl::numberOfRowsInSection(ui::TableView&, int section
 
 std::optional<double> ExportPreferencesViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
-    return kRowHeight;
+    return kPreferencesRowHeight;
 }
 
 std::optional<double> ExportPreferencesViewCtrl::heightForHeaderInSection(ui::TableView&, int)
 {
-    return kHeaderHeight;
+    return kPreferencesHeaderHeight;
 }
 
 std::shared_ptr<ui::View> ExportPreferencesViewCtrl::viewForHeaderInSection(ui::TableView&, int section)
 {
     double width = view()->bounds().size.width;
     if (section != 0)
-        return std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kHeaderHeight } });
-    return backup::screens::detail::makeSectionHeader(width, kHeaderHeight, texts_.header);
+        return std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kPreferencesHeaderHeight } });
+    return backup::screens::detail::makeSectionHeader(width, kPreferencesHeaderHeight, texts_.header);
 }
 
 std::shared_ptr<ui::TableViewCell> ExportPreferencesViewCtrl::sendCell(ui::TableView&)

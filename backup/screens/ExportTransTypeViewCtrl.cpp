@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::array<const char*, 3> kRowText { "All", "Income", "Expense" };
+const std::array<const char*, 3> kTypeRowText { "All", "Income", "Expense" };
 
 } // namespace
 
@@ -18,17 +18,17 @@ ExportTransTypeViewCtrl::ExportTransTypeViewCtrl(ui::TableViewStyle style)
 
 std::string ExportTransTypeViewCtrl::rowText(int row) const
 {
-    return base::L(kRowText.at(std::size_t(row)));
+    return base::L(kTypeRowText.at(std::size_t(row)));
 }
 
 bool ExportTransTypeViewCtrl::isRowTicked(int row) const
 {
-    return selectedTransactionType_ == kRowText.at(std::size_t(row));
+    return selectedTransactionType_ == kTypeRowText.at(std::size_t(row));
 }
 
 void ExportTransTypeViewCtrl::didTapRow(int row)
 {
-    selectedTransactionType_ = kRowText.at(std::size_t(row));
+    selectedTransactionType_ = kTypeRowText.at(std::size_t(row));
     base::trace("Selected Trans " + selectedTransactionType_);
     reloadData();
 }

@@ -27,9 +27,9 @@ constexpr double kUploadWidth = 250;
 constexpr double kUploadHeight = 150;
 constexpr double kCaptionWidth = 280;
 constexpr double kSignoutSize = 35;
-constexpr double kLoaderSize = 50;
-constexpr double kCardWidth = 200;
-constexpr double kCardHeight = 80;
+constexpr double kUploadLoaderSize = 50;
+constexpr double kMessageCardWidth = 200;
+constexpr double kMessageCardHeight = 80;
 
 } // namespace
 
@@ -124,13 +124,15 @@ void GDriveViewController::loadData()
     view()->addSubview(signout);
 
     loaderView_ = std::make_shared<LoaderView>(
-        ui::Rect { { width / 2 - kLoaderSize / 2, height / 2 - kLoaderSize / 2 }, { kLoaderSize, kLoaderSize } });
+        ui::Rect { { width / 2 - kUploadLoaderSize / 2, height / 2 - kUploadLoaderSize / 2 },
+            { kUploadLoaderSize, kUploadLoaderSize } });
     loaderView_->setUserInteractionEnabled(false);
     view()->addSubview(loaderView_);
 
     // The message card: light grey, a soft shadow, hidden until there is something to say.
-    popupView_ = std::make_shared<ui::View>(
-        ui::Rect { { (width - kCardWidth) / 2, (height - kCardHeight) / 2 }, { kCardWidth, kCardHeight } });
+    popupView_
+        = std::make_shared<ui::View>(ui::Rect { { (width - kMessageCardWidth) / 2, (height - kMessageCardHeight) / 2 },
+            { kMessageCardWidth, kMessageCardHeight } });
     popupView_->setBackgroundColor(hexColor("F7F7F7"));
     popupView_->layer().setShadowColor(ui::Color::black());
     popupView_->layer().setShadowOpacity(0.3);
@@ -139,7 +141,7 @@ void GDriveViewController::loadData()
     popupView_->layer().setBorderColor(hexColor("CCCCCC"));
     popupView_->setUserInteractionEnabled(false);
     popupView_->setAlpha(0);
-    msgLbl_ = std::make_shared<ui::Label>(ui::Rect { { 10, 10 }, { kCardWidth - 20, kCardHeight - 20 } });
+    msgLbl_ = std::make_shared<ui::Label>(ui::Rect { { 10, 10 }, { kMessageCardWidth - 20, kMessageCardHeight - 20 } });
     msgLbl_->setFont(ui::Font::named("Avenir-Book", 16));
     msgLbl_->setTextAlignment(ui::TextAlignment::Center);
     msgLbl_->setTextColor(theme->fg_color_set_.detail_text_font_color_);

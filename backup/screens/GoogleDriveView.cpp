@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr double kTitleBarHeight = ExportCard::kTitleBarHeight;
-constexpr double kCardHeight = 360;
-constexpr double kTextInset = ExportCard::kTextInset;
-constexpr double kDetailHeight = 44;
+constexpr double kDriveTitleBarHeight = ExportCard::kTitleBarHeight;
+constexpr double kDriveCardHeight = 360;
+constexpr double kDriveTextInset = ExportCard::kTextInset;
+constexpr double kDriveDetailHeight = 44;
 constexpr double kEmailHeight = 24;
-constexpr double kUploadHeight = 150;
-constexpr double kSignoutSize = 35;
+constexpr double kDriveUploadHeight = 150;
+constexpr double kDriveSignoutSize = 35;
 constexpr double kMessageWidth = 200;
 constexpr double kMessageHeight = 80;
 
@@ -261,21 +261,22 @@ void GoogleDriveView::signoutButtonTapped()
 void GoogleDriveView::layoutSubviews()
 {
     loaderView_->setFrame(bounds());
-    double width = ExportCard { bgView_, popupView_, navView_, navLbl_, cancelBtn_ }.layout(bounds(), kCardHeight);
-    double y = kTitleBarHeight;
+    double width = ExportCard { bgView_, popupView_, navView_, navLbl_, cancelBtn_ }.layout(bounds(), kDriveCardHeight);
+    double y = kDriveTitleBarHeight;
     // A setup problem takes the room of the upload area, which is hidden then.
-    const double detailHeight = setupProblemShown_ ? kDetailHeight + kEmailHeight + kUploadHeight : kDetailHeight;
-    uploadDetailLbl_->setFrame({ { kTextInset, y }, { width - 2 * kTextInset, detailHeight } });
-    y += kDetailHeight;
-    emailLbl_->setFrame({ { kTextInset, y }, { width - 2 * kTextInset, kEmailHeight } });
+    const double detailHeight
+        = setupProblemShown_ ? kDriveDetailHeight + kEmailHeight + kDriveUploadHeight : kDriveDetailHeight;
+    uploadDetailLbl_->setFrame({ { kDriveTextInset, y }, { width - 2 * kDriveTextInset, detailHeight } });
+    y += kDriveDetailHeight;
+    emailLbl_->setFrame({ { kDriveTextInset, y }, { width - 2 * kDriveTextInset, kEmailHeight } });
     y += kEmailHeight;
-    uploadView_->setFrame({ { 0, y }, { width, kUploadHeight } });
-    uploadBtn_->setFrame({ { (width - kUploadHeight) / 2, 0 }, { kUploadHeight, kUploadHeight } });
-    double bottom = kCardHeight - kTextInset - kSignoutSize;
-    signoutBtn_->setFrame({ { kTextInset, bottom }, { kSignoutSize, kSignoutSize } });
-    signoutLbl_->setFrame({ { kTextInset + kSignoutSize + 8, bottom }, { width / 2, kSignoutSize } });
-    alertPopup_->setFrame(
-        { { (width - kMessageWidth) / 2, (kCardHeight - kMessageHeight) / 2 }, { kMessageWidth, kMessageHeight } });
+    uploadView_->setFrame({ { 0, y }, { width, kDriveUploadHeight } });
+    uploadBtn_->setFrame({ { (width - kDriveUploadHeight) / 2, 0 }, { kDriveUploadHeight, kDriveUploadHeight } });
+    double bottom = kDriveCardHeight - kDriveTextInset - kDriveSignoutSize;
+    signoutBtn_->setFrame({ { kDriveTextInset, bottom }, { kDriveSignoutSize, kDriveSignoutSize } });
+    signoutLbl_->setFrame({ { kDriveTextInset + kDriveSignoutSize + 8, bottom }, { width / 2, kDriveSignoutSize } });
+    alertPopup_->setFrame({ { (width - kMessageWidth) / 2, (kDriveCardHeight - kMessageHeight) / 2 },
+        { kMessageWidth, kMessageHeight } });
     msgLbl_->setFrame({ { 10, 10 }, { kMessageWidth - 20, kMessageHeight - 20 } });
 }
 

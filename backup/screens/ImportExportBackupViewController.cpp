@@ -30,11 +30,11 @@ constexpr double kButtonWidth = 250;
 constexpr double kButtonHeight = 100;
 constexpr double kButtonTop = 20;
 constexpr double kContentHeight = 550;
-constexpr double kHeaderHeight = 30;
+constexpr double kBackupHeaderHeight = 30;
 constexpr double kLabelX = 20;
 constexpr double kRowPadding = 10; // above and below each text
 constexpr double kLabelInset = 70; // the labels are the screen width less this
-constexpr double kLoaderSize = 50;
+constexpr double kBackupLoaderSize = 50;
 constexpr int kTextTag = 1;
 constexpr const char* kTextFont = "Avenir-Medium";
 constexpr double kTextSize = 15;
@@ -148,8 +148,9 @@ void ImportExportBackupViewController::viewDidLoad()
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     scrollView_->addSubview(tableView_);
 
-    loadingView_ = std::make_shared<LoaderView>(
-        ui::Rect { { (width - kLoaderSize) / 2, (height - kLoaderSize) / 2 }, { kLoaderSize, kLoaderSize } });
+    loadingView_
+        = std::make_shared<LoaderView>(ui::Rect { { (width - kBackupLoaderSize) / 2, (height - kBackupLoaderSize) / 2 },
+            { kBackupLoaderSize, kBackupLoaderSize } });
     loadingView_->setUserInteractionEnabled(false);
     view()->addSubview(loadingView_);
 
@@ -184,7 +185,7 @@ std::optional<double> ImportExportBackupViewController::heightForRowAtIndexPath(
 
 std::optional<double> ImportExportBackupViewController::heightForHeaderInSection(ui::TableView&, int)
 {
-    return kHeaderHeight;
+    return kBackupHeaderHeight;
 }
 
 std::optional<double> ImportExportBackupViewController::heightForFooterInSection(ui::TableView&, int)
@@ -197,8 +198,8 @@ std::shared_ptr<ui::View> ImportExportBackupViewController::viewForHeaderInSecti
 {
     auto theme = AppThemeConfig::instance().getTheme();
     double width = tableView.bounds().size.width;
-    auto header = std::make_shared<ui::View>(ui::Rect { {}, { width, kHeaderHeight } });
-    auto label = std::make_shared<ui::Label>(ui::Rect { { 15, 0 }, { width - 30, kHeaderHeight } });
+    auto header = std::make_shared<ui::View>(ui::Rect { {}, { width, kBackupHeaderHeight } });
+    auto label = std::make_shared<ui::Label>(ui::Rect { { 15, 0 }, { width - 30, kBackupHeaderHeight } });
     label->setFont(ui::Font::named(kTextFont, kTextSize));
     // A faded title, as faded as still reads on the screen's background.
     label->setTextColor(readableTextColor(

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kInset = 15;
+constexpr double kSideInset = 15;
 constexpr double kHolder = 60;
 constexpr double kRowGap = 20;
 constexpr double kTop = 20;
@@ -90,20 +90,20 @@ RestoreView::RestoreView(const ui::Rect& frame)
 void RestoreView::layoutSubviews()
 {
     double width = bounds().size.width;
-    double cardX = kInset + kHolder + 15;
-    double cardWidth = width - cardX - kInset;
+    double cardX = kSideInset + kHolder + 15;
+    double cardWidth = width - cardX - kSideInset;
     for (int row = 0; row < 2; ++row) {
         double y = kTop + row * (kHolder + kRowGap);
         auto& holder = row == 0 ? newRestoreButtonView_ : oldRestoreButtonView_;
         auto& card = row == 0 ? newFileView_ : oldFileView_;
-        holder->setFrame({ { kInset, y }, { kHolder, kHolder } });
+        holder->setFrame({ { kSideInset, y }, { kHolder, kHolder } });
         card->setFrame({ { cardX, y }, { cardWidth, kHolder } });
         auto& name = row == 0 ? newFileNameLabel_ : oldFileNameLabel_;
         auto& date = row == 0 ? newFileDateLabel_ : oldFileDateLabel_;
         name->setFrame({ { 15, 8 }, { cardWidth - 30, 24 } });
         date->setFrame({ { 15, 32 }, { cardWidth - 30, 20 } });
     }
-    noBackupFile_->setFrame({ { kInset * 2, kTop }, { width - 4 * kInset, 60 } });
+    noBackupFile_->setFrame({ { kSideInset * 2, kTop }, { width - 4 * kSideInset, 60 } });
 }
 
 void RestoreView::setColors()

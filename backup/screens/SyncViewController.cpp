@@ -18,7 +18,7 @@
 namespace {
 
 constexpr double kHeaderHeight = 40;
-constexpr double kRowHeight = 50;
+constexpr double kSyncRowHeight = 50;
 constexpr double kLoaderSize = 50;
 
 } // namespace
@@ -90,7 +90,7 @@ int SyncViewController::numberOfRowsInSection(ui::TableView&, int)
 
 std::optional<double> SyncViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
-    return kRowHeight;
+    return kSyncRowHeight;
 }
 
 std::optional<double> SyncViewController::heightForHeaderInSection(ui::TableView&, int)

@@ -13,12 +13,17 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
 #include "platform/data/Context.h"
 #include "platform/data/Store.h"
 #include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
 
 namespace backuptest {
+
+// The tests' "now" (the clock the test environment sets) and one day, in seconds.
+inline constexpr double kNow = base::testing::kTestEpoch;
+inline constexpr double kDay = 86400;
 
 inline base::Decimal dec(const char* text)
 {

@@ -10,14 +10,13 @@
 #include "backup/detail/BackupCheck.h"
 #include "backup/tests/BackupTestSupport.h"
 #include "backup/tests/ZipTestSupport.h"
-#include "platform/base/testing/TestEnvironment.h"
 
 namespace {
 
 using backuptest::dump;
+using backuptest::kDay;
+using backuptest::kNow;
 
-constexpr double kNow = base::testing::kTestEpoch;
-constexpr double kDay = 86400;
 const char* const kLargest = "99999999999999999999999999999999999999"; // 38 digits
 
 class RestoreCheckTest : public backuptest::LiveStoreTest {

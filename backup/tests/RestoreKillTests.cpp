@@ -11,14 +11,12 @@
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/tests/BackupTestSupport.h"
-#include "platform/base/testing/TestEnvironment.h"
 
 namespace {
 
 using backuptest::dump;
-
-constexpr double kNow = base::testing::kTestEpoch;
-constexpr double kDay = 86400;
+using backuptest::kDay;
+using backuptest::kNow;
 
 class RestoreKillTest : public backuptest::LiveStoreTest { };
 

@@ -10,7 +10,6 @@
 #include "backup/tests/BackupTestSupport.h"
 #include "backup/tests/ZipTestSupport.h"
 #include "platform/base/Calendar.h"
-#include "platform/base/testing/TestEnvironment.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/RecurringTemplateStore.h"
@@ -19,10 +18,9 @@
 namespace {
 
 using backuptest::dump;
+using backuptest::kDay;
+using backuptest::kNow;
 using backuptest::LiveStoreTest;
-
-constexpr double kNow = base::testing::kTestEpoch;
-constexpr double kDay = 86400;
 
 // Accounts with their cached totals and their rows, one line per account:
 // "H House EUR +100/-12.5: E 12.5 Food s1; I 100 Pay s2".

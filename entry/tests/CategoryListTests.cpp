@@ -18,7 +18,7 @@ namespace {
 
 using categorytest::CategoryScreenTest;
 
-struct Opener : SelectExpCatViewDelegate, SelectIncCatViewDelegate {
+struct ListOpener : SelectExpCatViewDelegate, SelectIncCatViewDelegate {
     void expenseCategoryDidSelected(const std::string& category) override { heard.push_back(category); }
     void incomeCategoryDidSelected(const std::string& category) override { heard.push_back("income " + category); }
     std::vector<std::string> heard;
@@ -76,7 +76,7 @@ protected:
     }
 
     std::shared_ptr<ui::NavigationController> navigation;
-    std::shared_ptr<Opener> opener = std::make_shared<Opener>();
+    std::shared_ptr<ListOpener> opener = std::make_shared<ListOpener>();
 };
 
 TEST_F(CategoryListScreens, ListsEveryNameAndReportsTheLastTappedOneWhenLeft)

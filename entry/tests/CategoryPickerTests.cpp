@@ -16,7 +16,7 @@ namespace {
 
 using categorytest::CategoryScreenTest;
 
-struct Chooser : SelectAllCategoryDelegate {
+struct PickerChooser : SelectAllCategoryDelegate {
     void didSelectCategory(const std::string& category, std::int64_t iconIdx) override
     {
         heard.push_back(category + " #" + std::to_string(iconIdx));
@@ -64,7 +64,7 @@ protected:
         host->driver.pumpUntilIdle();
     }
 
-    std::shared_ptr<Chooser> chooser = std::make_shared<Chooser>();
+    std::shared_ptr<PickerChooser> chooser = std::make_shared<PickerChooser>();
 };
 
 TEST_F(CategoryPicker, ShowsTheMostUsedFirstThenEveryGroupAndMarksTheChoice)

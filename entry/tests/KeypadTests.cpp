@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PopupTestSupport.h"
 #include "entry/CalcExpression.h"
 #include "entry/VXCalcButtonView.h"
 #include "entry/VXDeciBoardView.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/Responder.h"
 
 namespace {
+
+using entrytest::joined;
 
 std::vector<std::string> words(const std::string& text)
 {
@@ -24,20 +27,12 @@ std::vector<std::string> words(const std::string& text)
     return out;
 }
 
-std::string joined(const std::vector<std::string>& parts)
-{
-    std::string out;
-    for (const auto& part : parts)
-        out += (out.empty() ? "" : ";") + part;
-    return out;
-}
-
 struct TextRecorder : VXCalcButtonDelegates {
     void didTextUpdated(const std::string& text) override { texts.push_back(text); }
     std::vector<std::string> texts;
 };
 
-struct AmountRecorder : VXDeciBoardViewDelegate {
+struct BoardRecorder : VXDeciBoardViewDelegate {
     void didAmountEntered(const base::Decimal& amount) override { amounts.push_back(CalcExpression::text(amount)); }
     std::vector<std::string> amounts;
 };
@@ -86,7 +81,7 @@ protected:
     std::shared_ptr<VXCalcButtonView> calc;
     std::shared_ptr<VXDeciBoardView> board;
     std::shared_ptr<TextRecorder> texts = std::make_shared<TextRecorder>();
-    std::shared_ptr<AmountRecorder> amounts = std::make_shared<AmountRecorder>();
+    std::shared_ptr<BoardRecorder> amounts = std::make_shared<BoardRecorder>();
 };
 
 struct CalcCase {

@@ -23,7 +23,7 @@
 
 namespace {
 
-struct Recorder : CommentViewDelegate, NotificationViewDelegate, AmountViewCtrlDelegate, SelectDateViewDelegate {
+struct ScreenRecorder : CommentViewDelegate, NotificationViewDelegate, AmountViewCtrlDelegate, SelectDateViewDelegate {
     void commentDidEntered(const std::string& comment) override { heard.push_back("<" + comment + ">"); }
     void didSelectNotification(const std::string& notification) override { heard.push_back("[" + notification + "]"); }
     void amountDidEntered(const std::string& amount) override { heard.push_back(amount); }
@@ -69,7 +69,7 @@ protected:
     std::unique_ptr<host::Driver> driver;
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<ui::Window> window;
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<ScreenRecorder> recorder = std::make_shared<ScreenRecorder>();
 };
 
 int countTagged(ui::View& root, int tag)

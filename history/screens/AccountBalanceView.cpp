@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kCornerRadius = 10;
 constexpr double kBandHeight = 34;
-constexpr double kSideInset = 15; // the card inside its page
+constexpr double kCardSideInset = 15; // the card inside its page
 constexpr double kTopInset = 8;
 constexpr const char* kNegativeBalanceHex = "6e6e6e";
 
@@ -67,9 +67,9 @@ void AccountBalanceView::layoutSubviews()
     if (!accountBalView_)
         return;
     accountBalView_->setFrame(bounds());
-    const double width = bounds().size.width - 2 * kSideInset;
+    const double width = bounds().size.width - 2 * kCardSideInset;
     const double height = bounds().size.height - 2 * kTopInset;
-    accountBalContainerView_->setFrame({ kSideInset, kTopInset, width, height });
+    accountBalContainerView_->setFrame({ kCardSideInset, kTopInset, width, height });
     navView_->setFrame({ 0, 0, width, kBandHeight });
     navTitleLabel_->setFrame({ 12, 0, width - 24, kBandHeight });
     accountBalanceLabel_->setFrame({ 12, kBandHeight, width - 24, height - kBandHeight });

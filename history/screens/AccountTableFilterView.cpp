@@ -10,7 +10,7 @@
 namespace {
 
 // The box: a title with a close button over three option rows.
-constexpr double kPanelWidth = 260;
+constexpr double kBoxWidth = 260;
 constexpr double kCloseSize = 44;
 
 } // namespace
@@ -28,7 +28,7 @@ AccountTableFilterView::AccountTableFilterView(const ui::Rect& frame)
             .identifier = "dashboardFilter",
             .title = base::L("Show expenses of"),
             .filterTitles = { "Day", "Month", "Year" },
-            .panelWidth = kPanelWidth,
+            .panelWidth = kBoxWidth,
             .titleInset = kCloseSize,
         })
 {

@@ -41,9 +41,9 @@
 
 namespace {
 
-constexpr double kTitleFadeSeconds = 0.3;
+constexpr double kNameFadeSeconds = 0.3;
 constexpr double kAddBackingSize = 45;
-const char* const kNegativeBalanceHex = "6e6e6e";
+const char* const kNegativeTotalHex = "6e6e6e";
 // A soft drop shadow lifts the card off the screen's background, which in light themes is
 // nearly the card's own colour.
 constexpr double kPageShadowOffset = 4;
@@ -360,14 +360,14 @@ void AccountViewCtrl::setDefaultAccount()
     if (auto* amount = amountLabel(currentPage_)) {
         amount->setText(text);
         amount->setTextColor(
-            defaultAccBal_.isNegative() ? hexColor(kNegativeBalanceHex) : theme()->fg_color_set_.text_font_color_);
+            defaultAccBal_.isNegative() ? hexColor(kNegativeTotalHex) : theme()->fg_color_set_.text_font_color_);
         base::trace("Account: " + account->text("name") + " " + text);
         base::trace("ToTalAmountLabel " + std::to_string(amount->tag()));
     }
 
     std::weak_ptr<NavBarTitleLabel> title = viewTitle_;
     const auto name = account->text("name");
-    ui::Animator::animateWithDuration(kTitleFadeSeconds, 0, ui::AnimationOptions::CurveLinear, [title, name] {
+    ui::Animator::animateWithDuration(kNameFadeSeconds, 0, ui::AnimationOptions::CurveLinear, [title, name] {
         if (auto label = title.lock())
             label->setText(name);
     });

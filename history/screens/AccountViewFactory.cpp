@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double kPagerTop = 80;
-constexpr double kButtonSize = 60; // the round income and expense buttons
+constexpr double kRoundButtonSize = 60; // the round income and expense buttons
 constexpr double kLabelHeight = 20;
 constexpr double kPageInset = 10; // a balance page's distance from its slot's edges
 
@@ -24,13 +24,13 @@ ui::Rect rect(double x, double y, double width, double height)
 
 std::shared_ptr<ui::Button> roundButton(const char* imageName, double x, double y)
 {
-    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, rect(x, y, kButtonSize, kButtonSize));
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, rect(x, y, kRoundButtonSize, kRoundButtonSize));
     if (auto image = ui::Image::named(imageName))
         button->setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
     return button;
 }
 
-std::shared_ptr<ui::Label> caption(const std::string& text, const ui::Rect& frame)
+std::shared_ptr<ui::Label> framedCaption(const std::string& text, const ui::Rect& frame)
 {
     auto label = std::make_shared<ui::Label>(frame);
     label->setText(text);
@@ -80,22 +80,22 @@ std::shared_ptr<ui::ScrollView> AccountViewFactory::createScrollView(const std::
 
 std::shared_ptr<ui::Button> AccountViewFactory::createIncomeButton(double width, double y) const
 {
-    return roundButton("incomebtn.png", (width / 2 - kButtonSize) / 2, y);
+    return roundButton("incomebtn.png", (width / 2 - kRoundButtonSize) / 2, y);
 }
 
 std::shared_ptr<ui::Button> AccountViewFactory::createExpenseButton(double width, double y) const
 {
-    return roundButton("expensebtn.png", width / 2 + (width / 2 - kButtonSize) / 2, y);
+    return roundButton("expensebtn.png", width / 2 + (width / 2 - kRoundButtonSize) / 2, y);
 }
 
 std::shared_ptr<ui::Label> AccountViewFactory::createIncomeLabel(double width, double y) const
 {
-    return caption(base::L("Income"), rect(0, y + kButtonSize + 5, width / 2, kLabelHeight));
+    return framedCaption(base::L("Income"), rect(0, y + kRoundButtonSize + 5, width / 2, kLabelHeight));
 }
 
 std::shared_ptr<ui::Label> AccountViewFactory::createExpenseLabel(double width, double y) const
 {
-    return caption(base::L("Expense"), rect(width / 2, y + kButtonSize + 5, width / 2, kLabelHeight));
+    return framedCaption(base::L("Expense"), rect(width / 2, y + kRoundButtonSize + 5, width / 2, kLabelHeight));
 }
 
 std::shared_ptr<ui::PageControl> AccountViewFactory::createPageControl(
@@ -122,7 +122,7 @@ std::shared_ptr<ui::View> AccountViewFactory::createBalanceView(int page, double
 
 std::shared_ptr<ui::Label> AccountViewFactory::createBalanceLabel(double width) const
 {
-    auto label = caption(base::L("Account Balance"), rect(0, 5, width, 40));
+    auto label = framedCaption(base::L("Account Balance"), rect(0, 5, width, 40));
     label->setFont(ui::Font::named("Avenir-Light", 22));
     return label;
 }

@@ -26,8 +26,8 @@ namespace {
 
 constexpr double kCaptionHeight = 48;
 constexpr double kTitlesHeight = 26;
-constexpr double kButtonSize = 44;
-constexpr double kInset = 10;
+constexpr double kArrowButtonSize = 44;
+constexpr double kPanelInset = 10;
 
 std::shared_ptr<DashboardTopListOpener>& topListOpener()
 {
@@ -142,19 +142,19 @@ void DashboardTableView::layoutSubviews()
         return;
     bgView_->setFrame(bounds());
     const auto size = bounds().size;
-    previousDateButton_->setFrame({ 4, (kCaptionHeight - kButtonSize) / 2, kButtonSize, kButtonSize });
-    nextDateBtn_->setFrame(
-        { size.width - 4 - kButtonSize, (kCaptionHeight - kButtonSize) / 2, kButtonSize, kButtonSize });
-    const double captionWidth = std::max(0.0, size.width - 2 * (kButtonSize + 8));
-    dateLabel_->setFrame({ kButtonSize + 8, 0, captionWidth, kCaptionHeight });
+    previousDateButton_->setFrame({ 4, (kCaptionHeight - kArrowButtonSize) / 2, kArrowButtonSize, kArrowButtonSize });
+    nextDateBtn_->setFrame({ size.width - 4 - kArrowButtonSize, (kCaptionHeight - kArrowButtonSize) / 2,
+        kArrowButtonSize, kArrowButtonSize });
+    const double captionWidth = std::max(0.0, size.width - 2 * (kArrowButtonSize + 8));
+    dateLabel_->setFrame({ kArrowButtonSize + 8, 0, captionWidth, kCaptionHeight });
     dateButton_->setFrame(dateLabel_->frame());
     const ui::Rect below { 0, kCaptionHeight, size.width, std::max(0.0, size.height - kCaptionHeight) };
     tableContainerView_->setFrame(below);
-    noDataLabel_->setFrame(below.insetBy(kInset, kInset));
+    noDataLabel_->setFrame(below.insetBy(kPanelInset, kPanelInset));
     const double half = size.width / 2;
     leftTitleLabel_->setFrame({ 0, 0, half, kTitlesHeight });
     rightTitleLabel_->setFrame({ half, 0, half, kTitlesHeight });
-    const double tableHeight = std::max(0.0, below.size.height - kTitlesHeight - kInset / 2);
+    const double tableHeight = std::max(0.0, below.size.height - kTitlesHeight - kPanelInset / 2);
     topExpCategoryTableView_->setFrame({ 0, kTitlesHeight, half, tableHeight });
     topExpensesTableView_->setFrame({ half, kTitlesHeight, half, tableHeight });
 }

@@ -36,9 +36,9 @@ constexpr double kMinimumCardHeight = 80;
 // A long comment shows its first lines in the list and all of it in the editor.
 constexpr int kCommentLines = 3;
 
-constexpr ui::Color kIncomeGreen = ui::Color::fromRGBA8(47, 195, 47);
+constexpr ui::Color kIncomeAmountGreen = ui::Color::fromRGBA8(47, 195, 47);
 
-std::shared_ptr<ui::Label> makeLabel(const char* font, double size, int lines = 1)
+std::shared_ptr<ui::Label> makeCellLabel(const char* font, double size, int lines = 1)
 {
     auto label = std::make_shared<ui::Label>();
     label->setFont(ui::Font::named(font, size));
@@ -66,10 +66,10 @@ HistorySwipeTableViewCell::HistorySwipeTableViewCell()
     , contentView_(std::make_shared<ui::View>())
     , iconContainerView_(std::make_shared<ui::View>())
     , categoryImgView_(std::make_shared<ui::ImageView>())
-    , categorYLbl_(makeLabel("Avenir-Medium", 16))
-    , amountLbl_(makeLabel("Avenir-Heavy", 16))
-    , dateLbl_(makeLabel("Avenir-Book", 13))
-    , commentsLbl_(makeLabel("Avenir-Book", 14, kCommentLines))
+    , categorYLbl_(makeCellLabel("Avenir-Medium", 16))
+    , amountLbl_(makeCellLabel("Avenir-Heavy", 16))
+    , dateLbl_(makeCellLabel("Avenir-Book", 13))
+    , commentsLbl_(makeCellLabel("Avenir-Book", 14, kCommentLines))
     , deleteBtn_(std::make_shared<ui::Button>())
     , dateFormatter_(std::string())
     , historyCrl_(std::make_shared<HistoryController>())
@@ -112,7 +112,7 @@ void HistorySwipeTableViewCell::setTags(int row)
 
 void HistorySwipeTableViewCell::updateIncomeView(const HistoryRow& row)
 {
-    fill(row, kIncomeGreen);
+    fill(row, kIncomeAmountGreen);
 }
 
 void HistorySwipeTableViewCell::updateExpenseView(const HistoryRow& row)

@@ -10,7 +10,7 @@ constexpr double kAddButtonWidth = 200;
 constexpr double kTitleHeight = 40; // the "Account Balance" line at the top of a page
 constexpr double kAmountInset = 20;
 
-ui::Rect rect(double x, double y, double width, double height)
+ui::Rect makeRect(double x, double y, double width, double height)
 {
     return { { x, y }, { width, height } };
 }
@@ -31,67 +31,67 @@ ui::Size HomeScreenLayoutContainer::imageSize() const
 
 ui::Rect HomeScreenLayoutContainer::scrollViewFrame() const
 {
-    return rect(0, homeScreenLayout_->getAccountTopMargin(), width_, imageSize().height);
+    return makeRect(0, homeScreenLayout_->getAccountTopMargin(), width_, imageSize().height);
 }
 
 ui::Rect HomeScreenLayoutContainer::accBalImageViewFrame(int page) const
 {
     const auto image = imageSize();
-    return rect(width_ * page + homeScreenLayout_->getAccountLeftMargin(), 0, image.width, image.height);
+    return makeRect(width_ * page + homeScreenLayout_->getAccountLeftMargin(), 0, image.width, image.height);
 }
 
 ui::Rect HomeScreenLayoutContainer::accBalLblFrame(double width) const
 {
-    return rect(0, 5, width, kTitleHeight);
+    return makeRect(0, 5, width, kTitleHeight);
 }
 
 ui::Rect HomeScreenLayoutContainer::amountLblFrame(double width) const
 {
-    return rect(kAmountInset, kTitleHeight, width - 2 * kAmountInset, imageSize().height - kTitleHeight);
+    return makeRect(kAmountInset, kTitleHeight, width - 2 * kAmountInset, imageSize().height - kTitleHeight);
 }
 
 ui::Rect HomeScreenLayoutContainer::accBalAnimatorFrame() const
 {
     const auto image = imageSize();
-    return rect(homeScreenLayout_->getAccountLeftMargin(), homeScreenLayout_->getAccountTopMargin() / 2, image.width,
-        image.height);
+    return makeRect(homeScreenLayout_->getAccountLeftMargin(), homeScreenLayout_->getAccountTopMargin() / 2,
+        image.width, image.height);
 }
 
 ui::Rect HomeScreenLayoutContainer::pageCtrlFrame() const
 {
     // As wide as the screen, so that the dots show centred under the pages.
-    return rect(0, imageSize().height + homeScreenLayout_->getAccountTopMargin() + 10, width_, 20);
+    return makeRect(0, imageSize().height + homeScreenLayout_->getAccountTopMargin() + 10, width_, 20);
 }
 
 ui::Rect HomeScreenLayoutContainer::incomeExpenseBtnFrame() const
 {
-    return rect((width_ - kAddButtonWidth) / 2, homeScreenLayout_->getIncomeY(), kAddButtonWidth,
+    return makeRect((width_ - kAddButtonWidth) / 2, homeScreenLayout_->getIncomeY(), kAddButtonWidth,
         homeScreenLayout_->getButtonHeight());
 }
 
 ui::Rect HomeScreenLayoutContainer::incomeExpenseLabelFrame(double y) const
 {
-    return rect(0, y - 70, width_, 60);
+    return makeRect(0, y - 70, width_, 60);
 }
 
 ui::Rect HomeScreenLayoutContainer::incomeBtnFrame() const
 {
-    return rect(homeScreenLayout_->getIncomeX(), homeScreenLayout_->getIncomeY(), width_ / 2,
+    return makeRect(homeScreenLayout_->getIncomeX(), homeScreenLayout_->getIncomeY(), width_ / 2,
         homeScreenLayout_->getButtonHeight());
 }
 
 ui::Rect HomeScreenLayoutContainer::expenseBtnFrame() const
 {
-    return rect(homeScreenLayout_->getExpenseX(), homeScreenLayout_->getExpenseY(), width_ / 2,
+    return makeRect(homeScreenLayout_->getExpenseX(), homeScreenLayout_->getExpenseY(), width_ / 2,
         homeScreenLayout_->getButtonHeight());
 }
 
 ui::Rect HomeScreenLayoutContainer::incBtnLblFrame(double y) const
 {
-    return rect(0, y - 50, width_ / 2, 20);
+    return makeRect(0, y - 50, width_ / 2, 20);
 }
 
 ui::Rect HomeScreenLayoutContainer::expBtnLblFrame(double y) const
 {
-    return rect(width_ / 2, y - 50, width_ / 2, 20);
+    return makeRect(width_ / 2, y - 50, width_ / 2, 20);
 }

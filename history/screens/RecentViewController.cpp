@@ -25,7 +25,7 @@ constexpr ui::Color kIncomeStripe = ui::Color::fromRGBA8(61, 197, 61);
 constexpr ui::Color kExpenseStripe = ui::Color::fromRGBA8(255, 128, 128);
 // From the row's right edge: the amount's right edge, and the chevron's.
 constexpr double kAmountRightGap = 31;
-constexpr double kAmountWidth = 137;
+constexpr double kAmountLabelWidth = 137;
 constexpr double kArrowRightGap = 13;
 
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, const char* font, double size,
@@ -146,8 +146,8 @@ std::shared_ptr<ui::TableViewCell> RecentViewController::cellForRowAtIndexPath(
         ->setText(row.category());
     auto root = rootViewCtrl_.lock();
     auto formatter = root ? root->amountFormatter() : nullptr;
-    auto amount = addLabel(content, { width - kAmountRightGap - kAmountWidth, 5, kAmountWidth, 29 }, "HelveticaNeue",
-        16, ui::TextAlignment::Right, fg.detail_text_font_color_);
+    auto amount = addLabel(content, { width - kAmountRightGap - kAmountLabelWidth, 5, kAmountLabelWidth, 29 },
+        "HelveticaNeue", 16, ui::TextAlignment::Right, fg.detail_text_font_color_);
     amount->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
     amount->setAccessibilityIdentifier("recent.amount");
     amount->setText(AmountFormatter::amountText(formatter.get(), row.amount()));

@@ -9,7 +9,9 @@
 
 namespace {
 
-using namespace historytest;
+using historytest::HistoryTest;
+using historytest::text;
+using storetest::at;
 
 class Dashboard : public HistoryTest { };
 

@@ -14,7 +14,10 @@
 
 namespace {
 
-using namespace historytest;
+using historytest::HistoryTest;
+using historytest::text;
+using storetest::at;
+using storetest::dec;
 
 class History : public HistoryTest { };
 

@@ -12,7 +12,10 @@
 
 namespace {
 
-using namespace historytest;
+using historytest::HistoryTest;
+using historytest::text;
+using storetest::at;
+using storetest::dec;
 
 class RecentQueue : public HistoryTest { };
 

@@ -20,7 +20,7 @@ namespace {
 // A screen built from the shared controls the way the edit forms use them: a bar with the back
 // button and the title, the line under it, a period control, the delete row, a loader and the
 // sync banner dropped in.
-std::shared_ptr<ui::View> showcase(std::shared_ptr<SyncIndicatorView>& banner)
+std::shared_ptr<ui::View> controlsShowcase(std::shared_ptr<SyncIndicatorView>& banner)
 {
     auto theme = AppThemeConfig::instance().getTheme();
     auto screen = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { 375, 667 } });
@@ -74,7 +74,7 @@ TEST(SharedControlsSnapshot, LightAndDarkThemes)
         auto theme = AppThemeConfig::instance().getTheme();
         host::Driver driver;
         std::shared_ptr<SyncIndicatorView> banner;
-        auto window = driver.showInWindow(showcase(banner));
+        auto window = driver.showInWindow(controlsShowcase(banner));
         banner->show("Syncing your data");
         driver.advance(0.6);
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-ui::Rect rect(double x, double y, double width, double height)
+ui::Rect viewFrame(double x, double y, double width, double height)
 {
     return { { x, y }, { width, height } };
 }
@@ -31,18 +31,18 @@ ui::Rect rect(double x, double y, double width, double height)
 std::shared_ptr<ui::View> showcase(std::shared_ptr<VXLoaderFullView>& loader)
 {
     auto theme = AppThemeConfig::instance().getTheme();
-    auto screen = std::make_shared<ui::View>(rect(0, 0, 375, 667));
+    auto screen = std::make_shared<ui::View>(viewFrame(0, 0, 375, 667));
     screen->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
 
-    auto header = std::make_shared<SlantedView>(rect(0, 0, 375, 180));
+    auto header = std::make_shared<SlantedView>(viewFrame(0, 0, 375, 180));
     header->setSlantHt(50);
-    auto gradient = std::make_shared<GradientView>(rect(0, 0, 375, 180));
+    auto gradient = std::make_shared<GradientView>(viewFrame(0, 0, 375, 180));
     gradient->setStartColor(theme->fg_color_set_.theme_font_color_);
     gradient->setEndColor(theme->bg_color_set_.text_bg_color_);
     header->addSubview(gradient);
     screen->addSubview(header);
 
-    auto button = std::make_shared<VXButton>(rect(40, 200, 295, 50));
+    auto button = std::make_shared<VXButton>(viewFrame(40, 200, 295, 50));
     button->setTitle("Save");
     button->setTitleColor(ui::Color::white());
     button->titleLabel().setFont(ui::Font::named("Avenir-Medium", 20));
@@ -50,7 +50,7 @@ std::shared_ptr<ui::View> showcase(std::shared_ptr<VXLoaderFullView>& loader)
     button->setClipsToBounds(true);
     screen->addSubview(button);
 
-    auto cell = std::make_shared<VXTableViewCell>(rect(0, 270, 375, 60));
+    auto cell = std::make_shared<VXTableViewCell>(viewFrame(0, 270, 375, 60));
     cell->setBackgroundColor(ui::Color::fromRGBA8(48, 48, 48));
     if (auto* icon = dynamic_cast<ui::ImageView*>(cell->viewWithTag(VXTableViewCell::kIconTag))) {
         icon->setImage(ui::Image::named("account"));
@@ -60,7 +60,7 @@ std::shared_ptr<ui::View> showcase(std::shared_ptr<VXLoaderFullView>& loader)
         title->setText("Accounts");
     screen->addSubview(cell);
 
-    auto line = std::make_shared<VXMultiPartLabel>(rect(20, 350, 335, 40));
+    auto line = std::make_shared<VXMultiPartLabel>(viewFrame(20, 350, 335, 40));
     line->updateNumberOfLabels(3);
     line->setTextAndColor("Spent ", theme->fg_color_set_.detail_text_font_color_, 0);
     line->setTextAndFontAndColor(
@@ -69,13 +69,13 @@ std::shared_ptr<ui::View> showcase(std::shared_ptr<VXLoaderFullView>& loader)
     screen->addSubview(line);
 
     auto period = ui::SegmentedControl::withTitles({ "Week", "Month", "Year" });
-    period->setFrame(rect(20, 410, 335, 30));
+    period->setFrame(viewFrame(20, 410, 335, 30));
     period->setTintColor(theme->fg_color_set_.theme_font_color_);
     period->setSelectedSegmentIndex(1);
     ensureiOS12Style(*period);
     screen->addSubview(period);
 
-    loader = std::make_shared<VXLoaderFullView>(rect(0, 0, 375, 667));
+    loader = std::make_shared<VXLoaderFullView>(viewFrame(0, 0, 375, 667));
     screen->addSubview(loader);
     return screen;
 }
@@ -108,7 +108,7 @@ TEST(SharedViewsSnapshot, InterfaceFileViewsInLightAndDarkThemes)
 TEST(SharedViewsSnapshot, LoadingScreen)
 {
     host::Driver driver("iPhone 5");
-    driver.showInWindow(std::make_shared<LoadingScreen>(rect(0, 0, 320, 568)));
+    driver.showInWindow(std::make_shared<LoadingScreen>(viewFrame(0, 0, 320, 568)));
     auto picture = driver.render();
     bool whiteText = false; // somewhere in the "PLEASE WAIT …" line
     for (double x = 82; x < 242 && !whiteText; x += 1)

@@ -27,7 +27,7 @@ const char* const kThemes[] = { "Tallibo Dark", "Tangerine Dark", "Tangerine Hig
     "Emerald High Contrast", "Aqua Dark", "Aqua High Contrast", "Fuchsia Dark", "Fuchsia High Contrast",
     "Tallibo Light", "Purple Light", "Purplest" };
 
-void useTheme(const char* name)
+void applyTheme(const char* name)
 {
     AppThemeConfig::instance().setTheme(name);
     CustomThemes::setCustomThemes();
@@ -112,7 +112,7 @@ protected:
 TEST_F(ThemedControls, SegmentsAndSearchBarsReadInEveryTheme)
 {
     for (const char* theme : kThemes) {
-        useTheme(theme);
+        applyTheme(theme);
         auto root = showRoot();
         const auto current = AppThemeConfig::instance().getTheme();
         auto segments = ui::SegmentedControl::withTitles({ "Expense", "Income" });
@@ -141,7 +141,7 @@ TEST_F(ThemedControls, MailComposerReadsInEveryTheme)
 {
     for (const char* theme : kThemes) {
         for (const bool withRecipient : { true, false }) {
-            useTheme(theme);
+            applyTheme(theme);
             auto root = showRoot();
             auto mail
                 = std::make_shared<VXMailViewController>("Tallibo Backup", "Your backup is attached.", "Email Backup",
@@ -162,7 +162,7 @@ TEST_F(ThemedControls, AlertsAndActionSheetsReadInEveryTheme)
 {
     for (const char* theme : kThemes) {
         for (const auto style : { ui::AlertControllerStyle::Alert, ui::AlertControllerStyle::ActionSheet }) {
-            useTheme(theme);
+            applyTheme(theme);
             showRoot();
             const bool sheet = style == ui::AlertControllerStyle::ActionSheet;
             auto alert = ui::AlertController::alertControllerWithTitle(

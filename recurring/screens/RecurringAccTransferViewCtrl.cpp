@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kRowHeight = 90;
+constexpr double kTransferRowHeight = 90;
 
 } // namespace
 
@@ -51,7 +51,7 @@ int RecurringAccTransferViewCtrl::numberOfRowsInSection(ui::TableView&, int)
 
 std::optional<double> RecurringAccTransferViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
-    return kRowHeight;
+    return kTransferRowHeight;
 }
 
 std::shared_ptr<ui::View> RecurringAccTransferViewCtrl::viewForFooterInSection(ui::TableView&, int)
@@ -64,7 +64,7 @@ std::shared_ptr<ui::TableViewCell> RecurringAccTransferViewCtrl::cellForRowAtInd
 {
     auto cell = std::dynamic_pointer_cast<RecurringTransferCell>(tableView.dequeueReusableCellWithIdentifier("Cell"));
     if (!cell)
-        cell = std::make_shared<RecurringTransferCell>(kRowHeight);
+        cell = std::make_shared<RecurringTransferCell>(kTransferRowHeight);
     if (transfers_.empty()) {
         cell->showMessage(base::L("No Recurring Account Transfer available"));
         return cell;

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr double kRowHeight = 50;
-constexpr double kHeaderHeight = 40;
+constexpr double kListRowHeight = 50;
+constexpr double kListHeaderHeight = 40;
 
 } // namespace
 
@@ -42,12 +42,12 @@ int RecurringTransListViewCtrl::numberOfRowsInSection(ui::TableView&, int)
 
 std::optional<double> RecurringTransListViewCtrl::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
 {
-    return kRowHeight;
+    return kListRowHeight;
 }
 
 std::optional<double> RecurringTransListViewCtrl::heightForHeaderInSection(ui::TableView&, int)
 {
-    return kHeaderHeight;
+    return kListHeaderHeight;
 }
 
 std::shared_ptr<ui::TableViewCell> RecurringTransListViewCtrl::cellForRowAtIndexPath(

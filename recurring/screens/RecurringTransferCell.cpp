@@ -11,12 +11,12 @@ namespace {
 // the right edge so that they keep their place on a wide screen.
 constexpr double kExpiredShift = 28;
 constexpr double kExpiredLabelFromRight = 220;
-constexpr double kArrowTop = 8;
+constexpr double kTransferArrowTop = 8;
 
 } // namespace
 
 RecurringTransferCell::RecurringTransferCell(double rowHeight)
-    : RecurringListCell(rowHeight, kArrowTop)
+    : RecurringListCell(rowHeight, kTransferArrowTop)
 {
     double width = AppCentral::instance().appScreenWidth();
     amountFrame_ = { { width - 200, 0 }, { 140, 29 } };

@@ -8,7 +8,11 @@
 
 namespace {
 
-using namespace recurringtest;
+using recurringtest::at;
+using recurringtest::dec;
+using recurringtest::joined;
+using recurringtest::RecurringTest;
+using recurringtest::text;
 
 class Generator : public RecurringTest {
 protected:

@@ -22,7 +22,11 @@
 
 namespace {
 
-using namespace recurringtest;
+using recurringtest::at;
+using recurringtest::dec;
+using recurringtest::modelWithPoison;
+using recurringtest::RecurringTest;
+using recurringtest::text;
 
 // The occurrences a template must have after a full pass: every occurrence of its series after
 // its start up to the end of the financial year (1 January 2027 00:00).

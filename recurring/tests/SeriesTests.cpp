@@ -11,7 +11,11 @@
 
 namespace {
 
-using namespace recurringtest;
+using recurringtest::at;
+using recurringtest::dec;
+using recurringtest::joined;
+using recurringtest::RecurringTest;
+using recurringtest::text;
 
 constexpr const char* kZones[] = { "UTC", "Europe/Berlin", "America/New_York" };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RecurringTestSupport.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "recurring/NotificationCalculator.h"
 #include "recurring/RepeatType.h"
@@ -8,15 +9,8 @@
 
 namespace {
 
-base::Date at(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return VXDateTimeUtils().dateWithYear(year, month, day, hour, minute, 0);
-}
-
-std::string text(base::Date date)
-{
-    return VXDateTimeUtils().logStringFromDate(date).substr(0, 16);
-}
+using recurringtest::at;
+using recurringtest::text;
 
 // "Quarterly" used to come before "Bi-Monthly", out of the order of the steps around it.
 TEST(RepeatType, ListsTheNineTypesInDisplayOrder)

@@ -13,7 +13,11 @@
 
 namespace {
 
-using namespace recurringtest;
+using recurringtest::at;
+using recurringtest::dec;
+using recurringtest::joined;
+using recurringtest::RecurringTest;
+using recurringtest::text;
 
 // Templates booked the way the app books them: the creator books the first occurrence, the
 // account's pass books ahead to the end of the financial year (1 January 2027).

@@ -2,7 +2,9 @@
 
 namespace {
 
-using namespace recurringtest;
+using recurringtest::at;
+using recurringtest::RecurringTest;
+using recurringtest::text;
 
 class TemplateEvents : public RecurringTest {
 protected:

@@ -13,7 +13,9 @@
 
 namespace {
 
-using namespace recurringtest;
+using recurringtest::at;
+using recurringtest::dec;
+using recurringtest::RecurringTest;
 using Kind = TransactionDraft::Kind;
 using Problem = TransactionDraft::Problem;
 

@@ -15,7 +15,11 @@
 
 namespace {
 
-using namespace recurringtest;
+using recurringtest::at;
+using recurringtest::dec;
+using recurringtest::joined;
+using recurringtest::RecurringTest;
+using recurringtest::text;
 
 class Transfers : public RecurringTest {
 protected:

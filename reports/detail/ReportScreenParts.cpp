@@ -4,6 +4,7 @@
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/DeviceInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
@@ -13,6 +14,11 @@ namespace reports::detail {
 std::shared_ptr<AppTheme> theme()
 {
     return AppThemeConfig::instance().getTheme();
+}
+
+bool isPad()
+{
+    return DeviceInfo::getDeviceType() == "iPad";
 }
 
 std::shared_ptr<AccountRecord> defaultAccount(const std::weak_ptr<AppFrame>& root)

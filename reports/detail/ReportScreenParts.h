@@ -14,13 +14,17 @@ namespace ui {
 class TableViewCell;
 }
 
-// Small answers every report screen asks for in the same words: the theme it draws with, the
-// frame's default account and amount format, the period of a period control's segment, the
-// filling of a localised "%@" text and the cell of a name and its value. Main thread.
+// Small answers every report screen asks for in the same words: the theme it draws with, whether
+// it runs on the tablet, the frame's default account and amount format, the period of a period
+// control's segment, the filling of a localised "%@" text and the cell of a name and its value.
+// Main thread.
 namespace reports::detail {
 
 // The theme chosen now.
 std::shared_ptr<AppTheme> theme();
+
+// Whether the app runs on the tablet, where the report screens are laid out larger.
+bool isPad();
 
 // The frame's default account; none while there is no frame or no account.
 std::shared_ptr<AccountRecord> defaultAccount(const std::weak_ptr<AppFrame>& root);

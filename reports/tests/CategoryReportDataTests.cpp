@@ -9,7 +9,9 @@
 
 namespace {
 
-using namespace reporttest;
+using reporttest::at;
+using reporttest::dec;
+using reporttest::ReportTest;
 
 std::vector<TopReportRecord> records(const std::vector<const char*>& amounts)
 {

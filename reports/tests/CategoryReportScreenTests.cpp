@@ -22,7 +22,8 @@
 
 namespace {
 
-using namespace reporttest;
+using reporttest::at;
+using reporttest::ReportTest;
 
 // Now is Thursday 15 January 2026 12:00. Expenses today, earlier this week and month, last
 // month and last year; an income this month.
@@ -187,8 +188,6 @@ TEST_F(CategoryReportScreen, OthersGetAGreySliceAndTheChartSharesMatchTheLegend)
 } // namespace
 
 namespace {
-
-using namespace reporttest;
 
 class CategoryReportOnDevice : public CategoryReportScreen, public ::testing::WithParamInterface<const char*> {
 protected:

@@ -18,7 +18,8 @@
 
 namespace {
 
-using namespace reporttest;
+using reporttest::dec;
+using reporttest::ReportTest;
 
 PieChartData dataOf(const std::vector<const char*>& amounts)
 {

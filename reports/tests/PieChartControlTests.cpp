@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace reporttest;
+using reporttest::ReportTest;
 
 constexpr double kPi = std::numbers::pi;
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-using namespace reporttest;
+using reporttest::at;
+using reporttest::dec;
+using reporttest::ReportTest;
 
 class ReportQueries : public ReportTest {
 protected:

@@ -31,7 +31,8 @@
 
 namespace {
 
-using namespace reporttest;
+using reporttest::at;
+using reporttest::ReportTest;
 
 // The reports' analytics events logged so far, in order.
 std::vector<std::string> loggedEvents()

@@ -15,7 +15,8 @@
 
 namespace {
 
-using namespace reporttest;
+using reporttest::at;
+using reporttest::ReportTest;
 
 // Now is Thursday 15 January 2026 12:00; this week began on Sunday 11 January.
 class TimelineReport : public ReportTest {

@@ -14,7 +14,8 @@
 
 namespace {
 
-using namespace reporttest;
+using reporttest::at;
+using reporttest::ReportTest;
 
 class TopCategoriesPopup : public ReportTest {
 protected:

@@ -19,7 +19,9 @@
 
 namespace {
 
-using namespace reporttest;
+using reporttest::at;
+using reporttest::dec;
+using reporttest::ReportTest;
 
 // Now is Thursday 15 January 2026 12:00.
 class TopReportScreens : public ReportTest {

@@ -31,11 +31,6 @@ namespace {
 
 using Setting = services::ServiceSettings::Setting;
 
-base::Date local(int year, int month, int day, int hour, int minute = 0)
-{
-    return VXDateTimeUtils().dateWithYear(year, month, day, hour, minute, 0);
-}
-
 // A stand-in for the newsletter service on 127.0.0.1 that answers "lists/subscribe" as told and
 // keeps what it received.
 class NewsletterServer {

@@ -10,7 +10,7 @@ using Moment = LockPolicy::Moment;
 using Show = LockPolicy::Show;
 using LockState = PasscodeStore::LockState;
 
-std::string describe(Show show)
+std::string describeShow(Show show)
 {
     switch (show) {
     case Show::Unchanged:
@@ -52,7 +52,7 @@ TEST(LockPolicy, WhatEachMomentShowsUnderEachSetting)
     for (const auto& setting : settings) {
         table += std::string(setting.name) + ":";
         for (auto moment : { Moment::Launch, Moment::Leaving, Moment::Returning })
-            table += " " + describe(LockPolicy::whatToShow(moment, setting.biometricOn, setting.lockState));
+            table += " " + describeShow(LockPolicy::whatToShow(moment, setting.biometricOn, setting.lockState));
         table += "\n";
     }
     EXPECT_EQ(table,
@@ -72,7 +72,7 @@ TEST(LockPolicy, ThePasscodeCheckAlone)
     std::string table;
     for (bool biometricOn : { false, true }) {
         for (auto lockState : { LockState::Off, LockState::On, LockState::Unknown })
-            table += describe(LockPolicy::passcodeCheck(biometricOn, lockState)) + ";";
+            table += describeShow(LockPolicy::passcodeCheck(biometricOn, lockState)) + ";";
         table += "\n";
     }
     EXPECT_EQ(table,

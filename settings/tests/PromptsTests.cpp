@@ -16,14 +16,8 @@
 #include "settings/IntroAppThemesView.h"
 #include "settings/IntroGuideAppThemesView.h"
 #include "settings/ReminderAlertSettings.h"
-#include "store/VXDateTimeUtils.h"
 
 namespace {
-
-base::Date local(int year, int month, int day, int hour)
-{
-    return VXDateTimeUtils().dateWithYear(year, month, day, hour, 0, 0);
-}
 
 class PromptsTest : public SettingsTest {
 protected:

@@ -12,7 +12,14 @@
 #include "interface/tests/AccountFrame.h"
 #include "platform/ui/Screen.h"
 #include "store/AccountManager.h"
+#include "store/VXDateTimeUtils.h"
 #include "store/tests/StoreTestSupport.h"
+
+// The moment `year`-`month`-`day` `hour`:`minute` on the local calendar.
+inline base::Date local(int year, int month, int day, int hour, int minute = 0)
+{
+    return VXDateTimeUtils().dateWithYear(year, month, day, hour, minute, 0);
+}
 
 // The frame a settings screen talks to: the store's default account, and a count of the
 // settlings it was asked for.

@@ -5,7 +5,9 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::at;
+using storetest::dec;
+using storetest::StoreTest;
 
 class AccountRules : public StoreTest {
 protected:

@@ -10,7 +10,10 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::at;
+using storetest::dec;
+using storetest::modelWithPoison;
+using storetest::StoreTest;
 
 class BalanceDays : public StoreTest {
 protected:

@@ -9,7 +9,9 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::at;
+using storetest::dec;
+using storetest::StoreTest;
 
 class CategoryRename : public StoreTest {
 protected:

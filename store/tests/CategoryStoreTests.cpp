@@ -12,7 +12,9 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::at;
+using storetest::dec;
+using storetest::StoreTest;
 
 class CategoryStore : public StoreTest {
 protected:

@@ -8,7 +8,9 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::at;
+using storetest::dec;
+using storetest::StoreTest;
 
 class Concurrency : public StoreTest { };
 

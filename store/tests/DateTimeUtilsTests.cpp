@@ -7,7 +7,7 @@ namespace {
 
 using storetest::at;
 
-std::string describe(const PeriodBounds& bounds)
+std::string describeBounds(const PeriodBounds& bounds)
 {
     VXDateTimeUtils utils;
     return utils.logStringFromDate(bounds.startDate) + " .. " + utils.logStringFromDate(bounds.endDate) + " \""
@@ -61,7 +61,7 @@ TEST_P(ReportPeriods, UncappedPeriods)
             "2026-01-01 00:00:00.000 .. 2027-01-01 00:00:00.000 \"2026\"" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(describe(c.bounds), c.expected) << c.name;
+        EXPECT_EQ(describeBounds(c.bounds), c.expected) << c.name;
 }
 
 TEST_P(ReportPeriods, FinancialYearFollowsThePreference)
@@ -69,12 +69,12 @@ TEST_P(ReportPeriods, FinancialYearFollowsThePreference)
     VXDateTimeUtils utils;
     auto no = ValidateWithCurrentDate::No;
     setFinancialYear(true);
-    EXPECT_EQ(describe(utils.getFinancialYearStartEndForDate(at(2026, 3, 15), no)),
+    EXPECT_EQ(describeBounds(utils.getFinancialYearStartEndForDate(at(2026, 3, 15), no)),
         "2025-04-01 00:00:00.000 .. 2026-04-01 00:00:00.000 \"April, 2025 to March, 2026\"");
-    EXPECT_EQ(describe(utils.getFinancialYearStartEndForDate(at(2026, 4, 1), no)),
+    EXPECT_EQ(describeBounds(utils.getFinancialYearStartEndForDate(at(2026, 4, 1), no)),
         "2026-04-01 00:00:00.000 .. 2027-04-01 00:00:00.000 \"April, 2026 to March, 2027\"");
     // The calendar year ignores the preference.
-    EXPECT_EQ(describe(utils.getYearStartEndForDate(at(2026, 3, 15), no)),
+    EXPECT_EQ(describeBounds(utils.getYearStartEndForDate(at(2026, 3, 15), no)),
         "2026-01-01 00:00:00.000 .. 2027-01-01 00:00:00.000 \"2026\"");
 }
 

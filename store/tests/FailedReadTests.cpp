@@ -15,7 +15,9 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::at;
+using storetest::dec;
+using storetest::StoreTest;
 
 class FailedRead : public StoreTest {
 protected:

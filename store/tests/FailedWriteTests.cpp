@@ -12,7 +12,10 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::at;
+using storetest::dec;
+using storetest::modelWithPoison;
+using storetest::StoreTest;
 
 class FailedWrites : public StoreTest {
 protected:

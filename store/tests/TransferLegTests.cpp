@@ -9,7 +9,9 @@
 
 namespace {
 
-using namespace storetest;
+using storetest::at;
+using storetest::dec;
+using storetest::StoreTest;
 
 // The two rows of a transfer used to be strangers: deleting one side from a list left the money
 // gone from one account and arrived nowhere.

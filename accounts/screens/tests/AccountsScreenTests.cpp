@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace accountstest;
+using accountstest::AccountsScreenTest;
 using storetest::dec;
 
 class AccountsScreen : public AccountsScreenTest {

@@ -30,7 +30,7 @@
 
 namespace {
 
-using namespace accountstest;
+using accountstest::AccountsScreenTest;
 using storetest::at;
 using storetest::dec;
 

@@ -35,8 +35,9 @@
 
 namespace {
 
-using namespace historytest;
-using namespace historyscreentest;
+using historyscreentest::FakeFrame;
+using historytest::HistoryTest;
+using storetest::at;
 
 // The app frame as the dashboard sees it: the default account is read back from the store each
 // time the screen settles it, as the root controller does.

@@ -9,7 +9,9 @@
 
 namespace {
 
-using namespace historytest;
+using historytest::HistoryTest;
+using storetest::at;
+using storetest::dec;
 
 class HistoryRowIcon : public HistoryTest { };
 

@@ -26,8 +26,12 @@
 
 namespace {
 
-using namespace historytest;
-using namespace historyscreentest;
+using historyscreentest::FakeFrame;
+using historyscreentest::pumpUntil;
+using historytest::HistoryTest;
+using historytest::text;
+using storetest::at;
+using storetest::dec;
 
 // Now is Thursday 15 January 2026 12:00. The rows: one today, one earlier this week, two earlier
 // this month (an income among them), one in December and an income in June of last year, so that

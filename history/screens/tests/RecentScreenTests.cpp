@@ -15,8 +15,11 @@
 
 namespace {
 
-using namespace historytest;
-using namespace historyscreentest;
+using historyscreentest::FakeFrame;
+using historyscreentest::pumpUntil;
+using historytest::HistoryTest;
+using storetest::at;
+using storetest::dec;
 
 // Now is Thursday 15 January 2026 12:00. Twelve expenses a day apart up to today, an income among
 // them, and one expense tomorrow that no recent list shows.

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace recurringscreenstest;
+using recurringscreenstest::RecurringScreenTest;
 using storetest::at;
 
 class CategoryFlow : public RecurringScreenTest {

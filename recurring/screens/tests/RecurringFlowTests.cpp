@@ -14,7 +14,8 @@
 
 namespace {
 
-using namespace recurringscreenstest;
+using recurringscreenstest::pickRow;
+using recurringscreenstest::RecurringScreenTest;
 using storetest::at;
 using storetest::dec;
 

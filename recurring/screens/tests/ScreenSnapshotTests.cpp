@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace recurringscreenstest;
+using recurringscreenstest::RecurringScreenTest;
 using storetest::at;
 using storetest::dec;
 

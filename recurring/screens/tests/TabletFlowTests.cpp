@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace recurringscreenstest;
+using recurringscreenstest::RecurringScreenTest;
 using storetest::at;
 
 class TabletFlow : public RecurringScreenTest {
