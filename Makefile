@@ -3,6 +3,8 @@ BUILD_DIR      ?= build/release
 TEST_BUILD_DIR ?= build/test
 TSAN_BUILD_DIR ?= build/tsan
 JOBS           ?= $(shell nproc)
+# Real-window tests mostly wait for the app to draw or answer: this many run at once.
+WINDOW_JOBS    ?= $(shell echo $$(( $$(nproc) + 2 )))
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
 .PHONY: run test test-tsan test-release-windows deps configure build build-all build-test bench bench-app bench-interaction fuzz install-desktop clean
@@ -32,19 +34,20 @@ run: build
 	@scripts/install-desktop $(BUILD_DIR)/app/tallibo
 	@$(BUILD_DIR)/app/tallibo $(ARGS)
 
-# Every test with AddressSanitizer and UBSan, then the real-window tests once more on the release
-# build that `make run` gives (what users run is what they prove), then the thread-heavy ones with
-# ThreadSanitizer (a build of their own: the two cannot share one).
+# Every test with AddressSanitizer and UBSan (the real-window ones side by side with the rest, see
+# scripts/run-tests), then the real-window tests once more on the release build that `make run`
+# gives (what users run is what they prove), then the thread-heavy ones with ThreadSanitizer (a
+# build of their own: the two cannot share one).
 test: build-test
-	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@JOBS=$(JOBS) WINDOW_JOBS=$(WINDOW_JOBS) scripts/run-tests $(TEST_BUILD_DIR) $(CTEST_ARGS)
 	@$(MAKE) --no-print-directory test-release-windows
 	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)
 
-# The real-window tests (named "<area>.Xvfb<...>") on the release build: only the programs they
-# drive are built there.
+# The real-window tests (named "<area>.Xvfb<...>") on the release build, WINDOW_JOBS at a time, each
+# on its own X server: only the programs they drive are built there.
 test-release-windows: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target window_test_programs
-	@cd $(BUILD_DIR) && ctest --output-on-failure -R '\.Xvfb' $(CTEST_ARGS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(WINDOW_JOBS) -R '\.Xvfb' $(CTEST_ARGS)
 
 test-tsan: deps
 	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)

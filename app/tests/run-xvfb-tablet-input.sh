@@ -107,9 +107,13 @@ sheet)
     click_until 541 316 'Recurring editor shown: Rent \$50\.00' "the template's row never opened its editor"
 
     # The sheet's blank space below its rows, then its Amount row; the amount screen takes the
-    # keyboard: two Backspaces clear "50", then the new amount, and the sheet's Back.
+    # keyboard once its slide-in has ended (keys sent during the slide reach the sheet, which a
+    # loaded machine makes long): Backspaces clear "50" (one more does nothing on an empty
+    # amount), then the new amount, and the sheet's Back.
     click_once 384 780
     click_once 384 135
+    sleep 2
+    press BackSpace
     press BackSpace
     press BackSpace
     app_type "75" 80

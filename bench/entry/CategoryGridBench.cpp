@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr double kNow = 1768478400; // 2026-01-15 12:00 UTC
+constexpr double kGridNow = 1768478400; // 2026-01-15 12:00 UTC
 constexpr int kCategories = 75;
 constexpr int kGroups = 8;
 constexpr int kCounters = 12;
@@ -37,7 +37,7 @@ constexpr int kCounters = 12;
 // A scratch store holding the categories and counters, installed as the app's context.
 struct CategoryStore {
     CategoryStore()
-        : home("categories", kNow)
+        : home("categories", kGridNow)
     {
         context = bench::openPurseAppStore(home.path() / "PurseApp.sqlite");
         StoreContext::set(context);

@@ -119,8 +119,12 @@ void Screen::reset()
     auto old = std::move(windows_);
     windows_.clear();
     keyWindow_ = nullptr;
-    for (auto& window : old)
+    // A window may be kept alive by what it shows (an alert owns its own window, whose root
+    // controller presents the alert): letting go of each root controller ends such rings.
+    for (auto& window : old) {
         window->View::setHidden(true);
+        window->setRootViewController(nullptr, nullptr);
+    }
     device_ = *deviceNamed(kDefaultDevice);
     style_ = UserInterfaceStyle::Light;
 }
