@@ -180,7 +180,7 @@ TEST_F(WriteFacade, ChangesOfTheStoreAreAnnouncedOnTheMainQueue)
 
     // Another store (a backup being read, say) is not the app's.
     base::Status error;
-    auto otherStore = data::Store::open(base::Paths::documents() / "Other.sqlite", modelWithPoison(), error);
+    auto otherStore = data::Store::open(base::Paths::documents() / "Other.sqlite", storetest::modelWithPoison(), error);
     ASSERT_TRUE(otherStore) << error.message();
     auto other = data::Context::make(otherStore);
     auto row = other->insertNewObject("Account");
