@@ -31,7 +31,7 @@ card="0 64 375 190"
 history="0 0 375 340"
 # History's trace once it shows the restored expense beside the one added (15 + 42.50).
 # shellcheck disable=SC2016 # a pattern, not an expansion
-restored='History shown: .*expense \$57\.50 \(2\)'
+restored='History shown: .*expense \$57\.50 \(2 items\)'
 
 count() { grep -c -E "$1" "$log" 2>/dev/null || true; }
 

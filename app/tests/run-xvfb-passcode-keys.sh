@@ -127,29 +127,41 @@ background=$(colour_at "$beside_x" "$beside_y")
 lock=$(picture)
 
 # 2. Each key that goes back elsewhere, and a click beside the boxes, reaches the lock (it says so)
-# and the window stays what it was.
+# and the window stays what it was, meanwhile and after.
 read -r x y <<<"$(at "$beside_x" "$beside_y")"
 xdotool mousemove --sync --window "$window" "$x" "$y"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-check_still_locked() {
-    dump
-    [ "$(picture)" = "$lock" ] || {
-        keep_picture "$2"
-        fail "$1 changed what the locked window shows"
-    }
+# Waits for the lock to say that $1 reached it (more lines matching $2 than $3), failing as soon
+# as the window shows anything but the lock meanwhile; then checks the window once more.
+expect_kept() {
+    for _ in $(seq 150); do
+        dump
+        [ "$(picture)" = "$lock" ] || {
+            keep_picture "$4"
+            fail "$1 changed what the locked window shows (its picture is kept as xvfb-passcode-keys-$layout-$4.png)"
+        }
+        if [ "$(count "$2")" -gt "$3" ]; then
+            dump
+            [ "$(picture)" = "$lock" ] || {
+                keep_picture "$4"
+                fail "$1 changed what the locked window shows"
+            }
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || fail "tallibo ended after $1"
+        sleep 0.2
+    done
+    fail "$1 never reached the lock's step"
 }
 kept=$(count 'Passcode step kept')
 xdotool key Escape
-wait_for_more 'Passcode step kept' "$kept" "Escape never reached the lock's step"
-check_still_locked "Escape" escape
+expect_kept "Escape" 'Passcode step kept' "$kept" escape
 kept=$(count 'Passcode step kept')
 xdotool key alt+Left
-wait_for_more 'Passcode step kept' "$kept" "Alt+Left never reached the lock's step"
-check_still_locked "Alt+Left" alt-left
+expect_kept "Alt+Left" 'Passcode step kept' "$kept" alt-left
 tapped=$(count 'Passcode step tapped')
 xdotool click 1
-wait_for_more 'Passcode step tapped' "$tapped" "the click beside the boxes never reached the lock's step"
-check_still_locked "A click beside the boxes" click
+expect_kept "A click beside the boxes" 'Passcode step tapped' "$tapped" click
 grep -q 'Lock lifted' "$log" && fail "the lock lifted without the code"
 
 # 3. The right code lifts the lock; only now does the window show something else.
