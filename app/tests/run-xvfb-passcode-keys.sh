@@ -35,8 +35,8 @@ esac
 device_width=${points% *}
 pad_left=$(((device_width - 320) / 2))
 box_y=$((64 + 60 + 30))
-# Beside the pad: below it, on the lock's own background.
-beside_x=$((device_width / 2)) beside_y=$((64 + 240 + 150))
+# Beside the pad: below it, on the lock's own background, above where a phone shows its keypad.
+beside_x=$((device_width / 2)) beside_y=$((64 + 240 + 40))
 
 app_begin
 passcode=4827
