@@ -62,6 +62,11 @@ void PieChartViewCtrl::viewDidLoad()
         if (auto screen = weak.lock())
             screen->backButtonTapped();
     });
+    // Out of view, viewWillAppear queries anew anyway.
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        if (auto screen = weak.lock(); screen && screen->pieChartValueBuilderObj_)
+            screen->updateView();
+    });
 }
 
 void PieChartViewCtrl::removeControls()

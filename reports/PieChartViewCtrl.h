@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accounts/screens/AccountSelectionView.h"
+#include "interface/ScreenRefresher.h"
 #include "platform/base/Date.h"
 #include "platform/ui/ViewController.h"
 #include "reports/PieChartData.h"
@@ -26,7 +27,8 @@ class SegmentedControl;
 // the arrows step one period back or forward (forward only while the next period has begun),
 // the red and green switch chooses expenses or incomes and the title opens the account
 // switcher. Leaving the screen saves its choices for the rest of the app's run
-// (PieChartUserDefaults), and every appearance builds the controls and queries anew.
+// (PieChartUserDefaults), and every appearance builds the controls and queries anew; a change of
+// the store while the screen is in view queries the period shown again.
 // Main thread; made with std::make_shared and handed the app frame before it loads.
 class PieChartViewCtrl : public ui::ViewController, public AccountSelectionViewDelegate {
 public:
@@ -90,4 +92,6 @@ private:
     void stepBy(int units);
     void removeControls();
     void logShown(const PieChartData& data) const;
+
+    ScreenRefresher storeRefresher_;
 };

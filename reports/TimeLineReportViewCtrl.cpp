@@ -59,6 +59,11 @@ void TimeLineReportViewCtrl::viewDidLoad()
     const double width = reportContentWidth(*view());
     reportViewFac_ = std::make_unique<ReportViewFactory>(width);
     std::weak_ptr<TimeLineReportViewCtrl> weak = std::static_pointer_cast<TimeLineReportViewCtrl>(sharedController());
+    // Out of view, viewWillAppear recomputes anyway.
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        if (auto screen = weak.lock())
+            screen->updateView();
+    });
 
     // 1. The period control.
     periodControl_ = reportViewFac_->createSegmentTimeLineReport();

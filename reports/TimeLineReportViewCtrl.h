@@ -8,6 +8,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/ui/TableView.h"
+#include "interface/ScreenRefresher.h"
 #include "platform/ui/ViewController.h"
 #include "reports/DateRangeViewDelegate.h"
 #include "reports/ReportViewFactory.h"
@@ -27,7 +28,8 @@ class SegmentedControl;
 // exceed the income. Week, month and year step back and forward (forward only while the next
 // period has begun); "Custom" asks for a range on the date-range screen, whose last day counts
 // in full. A cancelled (or swiped-away) range choice goes back to the kind shown before. Every
-// appearance recomputes the figures; nothing is kept when the screen is popped. Main thread;
+// appearance recomputes the figures, and so does a change of the store while the screen is in
+// view; nothing is kept when the screen is popped. Main thread;
 // made with std::make_shared and handed the app frame before it loads.
 class TimeLineReportViewCtrl : public ui::ViewController,
                                public DateRangeViewDelegate,
@@ -101,4 +103,5 @@ private:
 
     std::unique_ptr<ReportViewFactory> reportViewFac_;
     std::string values_[4];
+    ScreenRefresher storeRefresher_;
 };

@@ -65,6 +65,11 @@ void TopCategoryReportViewCtrl::viewDidLoad()
     std::weak_ptr<TopCategoryReportViewCtrl> weak
         = std::static_pointer_cast<TopCategoryReportViewCtrl>(sharedController());
     const double width = reportContentWidth(*view());
+    // Out of view, viewWillAppear reads the ranking anyway.
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        if (auto screen = weak.lock())
+            screen->updateView();
+    });
 
     auto shown = account();
     viewTitle_ = ReportChrome::makeTitleLabel(shown ? shown->text("name") : "", [weak] {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "accounts/screens/AccountSelectionView.h"
+#include "interface/ScreenRefresher.h"
 #include "platform/base/Date.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -25,7 +26,8 @@ class SegmentedControl;
 // else to the day's transactions of the category; on a week or month to the category's
 // transactions; on a year to its month-by-month report. Every reference date is kept apart, so
 // switching back to a kind shows its last period. The screen starts on the current month and
-// keeps nothing when popped. Main thread; made with std::make_shared.
+// keeps nothing when popped. The ranking follows the store: a change shows at once while the
+// screen is in view, and when it appears again otherwise. Main thread; made with std::make_shared.
 class TopCategoryReportViewCtrl : public ui::ViewController,
                                   public AccountSelectionViewDelegate,
                                   public ui::TableViewDataSource,
@@ -88,4 +90,5 @@ private:
     void pushList(const std::string& category, int flag, base::Date date);
 
     std::shared_ptr<NavBarTitleLabel> viewTitle_;
+    ScreenRefresher storeRefresher_;
 };

@@ -55,4 +55,10 @@ void TopReportListViewCtrl::addTable(const std::string& accessibilityIdentifier)
     tableView_->setAccessibilityIdentifier(accessibilityIdentifier);
     tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view()->addSubview(tableView_);
+    // Out of view, viewWillAppear fetches anyway.
+    std::weak_ptr<TopReportListViewCtrl> weak = self;
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        if (auto screen = weak.lock())
+            screen->updateView();
+    });
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "interface/ScreenRefresher.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -12,9 +13,10 @@ class AppFrame;
 
 // What the drill-down lists of the top reports share: one category of the default account,
 // income or expense, listed in an inset grouped table that fills the screen, reloaded each time
-// the screen is shown. While there is nothing to list, the table shows one row that says so and
-// opens nothing. Subclasses fetch the rows, draw them and open the tapped one. Main thread; made
-// with std::make_shared, the fields set before it loads.
+// the screen is shown and whenever the store changes while it is in view. While there is nothing
+// to list, the table shows one row that says so and opens nothing. Subclasses fetch the rows,
+// draw them and open the tapped one. Main thread; made with std::make_shared, the fields set
+// before it loads.
 class TopReportListViewCtrl : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     void setRootViewCtrl_(std::weak_ptr<AppFrame> root) { rootViewCtrl_ = std::move(root); }
@@ -43,6 +45,10 @@ protected:
     virtual void openRow(std::size_t row) = 0;
 
     // Gives the view the theme's background and adds tableView_ over all of it but the height of
-    // the navigation bar, this screen its data source and delegate.
+    // the navigation bar, this screen its data source and delegate; from then on the rows follow
+    // the store. For viewDidLoad.
     void addTable(const std::string& accessibilityIdentifier);
+
+private:
+    ScreenRefresher storeRefresher_;
 };

@@ -48,6 +48,15 @@ def load(path):
         value = int.from_bytes(data[offset : offset + step], order)
         return tuple((value >> s) & 0xFF for s in shifts)
 
+    def rows(x, y, w, h):
+        # The rectangle's bytes as stored, row by row: what a digest needs, without a call a pixel.
+        if not (0 <= x and 0 <= y and x + w <= width and y + h <= height):
+            sys.exit(f"xwd-pixels: ({x}, {y}, {w}, {h}) is outside the {width} x {height} dump")
+        for row in range(y, y + h):
+            offset = start + row * bytes_per_line + x * step
+            yield data[offset : offset + w * step]
+
+    pixel.rows = rows
     return width, height, pixel
 
 
@@ -96,10 +105,14 @@ def main():
         print(*pixel(numbers[0], numbers[1]))
         return
     x, y, w, h = numbers
-    pixels = [pixel(px, py) for py in range(y, y + h) for px in range(x, x + w)]
     if command == "digest":
-        print(hashlib.sha1(bytes(c for p in pixels for c in p)).hexdigest())
-    elif command == "contrast":
+        digest = hashlib.sha1()
+        for row in pixel.rows(x, y, w, h):
+            digest.update(row)
+        print(digest.hexdigest())
+        return
+    pixels = [pixel(px, py) for py in range(y, y + h) for px in range(x, x + w)]
+    if command == "contrast":
         common = collections.Counter(pixels).most_common(1)[0][0]
         print(round(max(abs(luminance(p) - luminance(common)) for p in pixels)))
     elif command == "text":

@@ -162,6 +162,9 @@ void Passcode::showStep(const char* type)
     screen->setDelegate_(weak_from_this());
     passcodeNavCtrl_ = ui::NavigationController::withRootViewController(screen);
     passcodeNavCtrl_->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
+    // Nothing but the lift takes the step away: a way back (Escape, a back key) would leave the
+    // cover blank, taking no code.
+    passcodeNavCtrl_->setModalInPresentation(true);
     showBG();
     root->presentViewController(passcodeNavCtrl_, false);
 }

@@ -12,6 +12,7 @@
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Value.h"
 
@@ -351,12 +352,18 @@ bool PasscodeStore::setPasscode(std::string_view digits)
     auto hash = hashOf(digits);
     if (!hash)
         return false;
-    std::lock_guard lock(fileMutex());
-    auto stored = load();
-    if (!stored.readable)
-        stored = Stored {}; // a new passcode replaces what could not be read, the flag off until set
-    stored.hash = std::move(hash);
-    return writeFile(stored);
+    bool written = false;
+    {
+        std::lock_guard lock(fileMutex());
+        auto stored = load();
+        if (!stored.readable)
+            stored = Stored {}; // a new passcode replaces what could not be read, the flag off until set
+        stored.hash = std::move(hash);
+        written = writeFile(stored);
+    }
+    if (written)
+        base::NotificationCenter::defaultCenter().post(kStateChangedNotificationName);
+    return written;
 }
 
 bool PasscodeStore::matches(std::string_view digits)
@@ -377,14 +384,20 @@ bool PasscodeStore::matches(std::string_view digits)
 
 bool PasscodeStore::setEnabled(bool enabled)
 {
-    std::lock_guard lock(fileMutex());
-    auto stored = load();
-    if (stateOf(stored) == LockState::Unknown)
-        return false; // nothing readable to keep the flag beside
-    if (stored.enabled == enabled)
-        return true;
-    stored.enabled = enabled;
-    return writeFile(stored);
+    bool written = false;
+    {
+        std::lock_guard lock(fileMutex());
+        auto stored = load();
+        if (stateOf(stored) == LockState::Unknown)
+            return false; // nothing readable to keep the flag beside
+        if (stored.enabled == enabled)
+            return true;
+        stored.enabled = enabled;
+        written = writeFile(stored);
+    }
+    if (written)
+        base::NotificationCenter::defaultCenter().post(kStateChangedNotificationName);
+    return written;
 }
 
 void PasscodeStore::failOpeningForTesting(bool fail)

@@ -37,6 +37,9 @@ public:
     static constexpr std::string_view kPlainKey = "kAppPasscode";
     // In the standard defaults: true while the file says the lock is on.
     static constexpr std::string_view kLockInFileKey = "kPasscodeLockInFile";
+    // Posted on base::NotificationCenter::defaultCenter(), on the calling thread, after
+    // setPasscode() or setEnabled() changed what the file holds.
+    static constexpr const char* kStateChangedNotificationName = "PasscodeStateChangedNotification";
 
     enum class LockState {
         Off, // no lock

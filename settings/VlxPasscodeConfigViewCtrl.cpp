@@ -84,6 +84,13 @@ void VlxPasscodeConfigViewCtrl::viewDidLoad()
         if (auto self = weak.lock())
             self->backButtonTapped();
     });
+    // Out of view, viewWillAppear shows the state anyway.
+    stateRefresher_ = ScreenRefresher(sharedController(),
+        [weak] {
+            if (auto self = weak.lock())
+                self->updateView();
+        },
+        { PasscodeStore::kStateChangedNotificationName });
 }
 
 void VlxPasscodeConfigViewCtrl::viewWillAppear(bool)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "interface/ScreenRefresher.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -12,7 +13,9 @@ class ScrollView;
 
 // The Passcode Lock screen: a button that turns the lock on or off and, while it is on, one that
 // changes the passcode. Each starts a passcode flow (VlxPasscodeViewCtrl) in a sheet; the screen
-// shows the stored state each time it appears. Main thread; made with std::make_shared.
+// shows the stored state each time it appears, and as soon as it changes while the screen is in
+// view (under the flow's sheet, or behind the lock's own set-passcode flow). Main thread; made
+// with std::make_shared.
 class VlxPasscodeConfigViewCtrl : public ui::ViewController {
 public:
     static constexpr int kLockButtonTag = 1000;
@@ -41,4 +44,5 @@ private:
     std::shared_ptr<ui::Label> lockLabel_;
     std::shared_ptr<ui::Button> changeButton_;
     std::shared_ptr<ui::Label> changeLabel_;
+    ScreenRefresher stateRefresher_;
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -35,6 +36,31 @@ constexpr ui::Color kMessageColor { 0.298, 0.331, 0.424, 1 };
 constexpr double kCheckingTop = 180;
 
 std::atomic<int> checksRunning { 0 };
+
+// The hidden field that takes the digits. Digits go in at its end and leave from its end (the
+// boxes show them in that order), so the keys that would move a caret elsewhere mean nothing
+// here and pass on to the step: an Alt+Left that moved it used to put the next digits in front.
+class PasscodeEntryField : public ui::TextField {
+public:
+    using ui::TextField::TextField;
+
+    bool keyDown(const ui::KeyEvent& event) override
+    {
+        switch (event.key) {
+        case ui::Key::Left:
+        case ui::Key::Right:
+        case ui::Key::Up:
+        case ui::Key::Down:
+        case ui::Key::Home:
+        case ui::Key::End:
+        case ui::Key::PageUp:
+        case ui::Key::PageDown:
+            return ui::Responder::keyDown(event);
+        default:
+            return ui::TextField::keyDown(event);
+        }
+    }
+};
 
 bool isDigits(const std::string& text)
 {
@@ -106,9 +132,7 @@ void VlxPasscodeViewCtrl::viewDidLoad()
     setTitle(base::L("Tallibo"));
     auto theme = AppThemeConfig::instance().getTheme();
     std::weak_ptr<VlxPasscodeViewCtrl> weak = std::static_pointer_cast<VlxPasscodeViewCtrl>(sharedController());
-    auto delegate = delegate_.lock();
-    bool cancellable = !delegate || delegate->passcodeFlowCanBeCancelled();
-    if (passViewType_ != kPasscodeViewTypeLogin && cancellable) {
+    if (passViewType_ != kPasscodeViewTypeLogin && canBeCancelled()) {
         SettingsScreenStyle::addBackButton(*this, 5, [weak] {
             if (auto self = weak.lock())
                 self->cancelPasswordView();
@@ -166,7 +190,7 @@ void VlxPasscodeViewCtrl::viewDidLoad()
     passwordMainView_->addSubview(checkingIndicator_);
 
     // Off the visible area: it only receives the keystrokes, which the boxes echo.
-    hiddenTextField_ = std::make_shared<ui::TextField>(ui::Rect { { 400, 1200 }, { 200, 50 } });
+    hiddenTextField_ = std::make_shared<PasscodeEntryField>(ui::Rect { { 400, 1200 }, { 200, 50 } });
     hiddenTextField_->setTag(kHiddenFieldTag);
     hiddenTextField_->setKeyboardType(ui::KeyboardType::NumberPad);
     hiddenTextField_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
@@ -179,8 +203,39 @@ void VlxPasscodeViewCtrl::viewDidLoad()
         },
         ui::ControlEvents::EditingChanged);
     view()->addSubview(hiddenTextField_);
+    // A click beside the digit boxes must not leave the step without its keys.
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->setCancelsTouchesInView(false);
+    tap->addTarget([weak](ui::GestureRecognizer&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        base::trace("Passcode step tapped");
+        if (!self->hiddenTextField_->isFirstResponder())
+            (void)self->hiddenTextField_->becomeFirstResponder();
+    });
+    view()->addGestureRecognizer(tap);
     if (passViewType_ == kPasscodeViewTypeLogin)
         showFileProblem(PasscodeStore::fileProblem());
+}
+
+bool VlxPasscodeViewCtrl::canBeCancelled() const
+{
+    auto delegate = delegate_.lock();
+    return !delegate || delegate->passcodeFlowCanBeCancelled();
+}
+
+// The keys that go back elsewhere take nothing away here when the flow must run to its end: the
+// lock would otherwise be left without its step, showing nothing and taking no code.
+bool VlxPasscodeViewCtrl::keyDown(const ui::KeyEvent& event)
+{
+    bool escape = event.key == ui::Key::Escape;
+    bool altLeft = event.key == ui::Key::Left && event.alt;
+    if ((escape || altLeft) && !canBeCancelled()) {
+        base::trace(std::string("Passcode step kept for ") + (escape ? "Escape" : "Alt+Left"));
+        return true;
+    }
+    return ui::ViewController::keyDown(event);
 }
 
 void VlxPasscodeViewCtrl::viewWillAppear(bool)

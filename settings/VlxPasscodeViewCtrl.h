@@ -26,8 +26,10 @@ class View;
 // or unreadable, see PasscodeStore), the unlock step says so, names the file and how to get in,
 // instead of calling entries wrong. An entry is checked against the stored passcode (one slow hash) on a
 // background thread: meanwhile the step shows that it is checking and takes no keys, and the
-// window stays responsive. Main thread; made with std::make_shared, then setPassViewType_()
-// before the view loads.
+// window stays responsive. A step of a flow that cannot be cancelled (the app lock's) cannot be
+// left by the keyboard either: Escape and Alt+Left do nothing there, and a click anywhere on it
+// gives the keys back to its entry. Main thread; made with std::make_shared, then
+// setPassViewType_() before the view loads.
 class VlxPasscodeViewCtrl : public ui::ViewController, public ui::TextFieldDelegate {
 public:
     static constexpr const char* kPasscodeViewTypeLogin = "kPasscodeViewTypeLogin";
@@ -56,6 +58,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    bool keyDown(const ui::KeyEvent& event) override;
 
     // The hidden field's editing-changed action: acts when exactly four digits are in.
     void showNextPage();
@@ -88,6 +91,8 @@ private:
     void pushNext(const char* type);
     void clearEntry();
     void close();
+    // Whether the flow this step belongs to may be left before its end.
+    bool canBeCancelled() const;
     std::string enteredPassCode_;
     std::string reEnteredPassCode_;
     std::weak_ptr<VlxPasscodeViewCtrlDelegate> delegate_;

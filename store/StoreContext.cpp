@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "store/StoreEvents.h"
+
 namespace {
 
 std::mutex contextMutex;
@@ -17,6 +19,7 @@ std::shared_ptr<data::Context> StoreContext::get()
 
 void StoreContext::set(std::shared_ptr<data::Context> context)
 {
+    StoreEvents::announceStoreChanges();
     std::lock_guard lock(contextMutex);
     sharedContext = std::move(context);
 }

@@ -56,6 +56,7 @@ void AccountSummaryTableView::loadAccount()
         return;
     table_->setEditing(false, true);
     table_->reloadData();
+    base::trace("Account cards listed: " + std::to_string(accounts_.size()));
 }
 
 std::shared_ptr<AccountRecord> AccountSummaryTableView::accountAt(int row) const

@@ -101,6 +101,11 @@ void AccountSummaryViewController::viewDidLoad()
         ui::ControlEvents::TouchUpInside);
     navigationItem().setHidesBackButton(true);
     navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+    // The reorder list shows names only, and reads the order again each time it is shown.
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        if (auto screen = weak.lock())
+            screen->summary_->loadAccount();
+    });
     layoutContent();
     base::trace("Accounts screen shown");
 }
@@ -108,6 +113,7 @@ void AccountSummaryViewController::viewDidLoad()
 void AccountSummaryViewController::viewWillAppear(bool animated)
 {
     ui::ViewController::viewWillAppear(animated);
+    storeRefresher_.redrawIfStale();
     layoutContent();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "accounts/screens/AccountEditViewDelegate.h"
+#include "interface/ScreenRefresher.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -16,8 +17,9 @@ class AccountSummaryTableView;
 
 // The "Accounts" screen, pushed on a navigation stack: the list of account cards, a round add
 // button that opens the add-account popup, and a right bar button that switches to the
-// drag-to-reorder list and back with a cross-fade. The opener sets rootViewCtrl_ before the view
-// loads. Main thread; made with std::make_shared.
+// drag-to-reorder list and back with a cross-fade. The cards follow the store: a change made while
+// the screen is in view shows at once, one made elsewhere when it appears again. The opener sets
+// rootViewCtrl_ before the view loads. Main thread; made with std::make_shared.
 class AccountSummaryViewController : public ui::ViewController, public AccountEditViewDelegate {
 public:
     AccountSummaryViewController();
@@ -62,4 +64,5 @@ private:
     std::shared_ptr<ui::Button> addAccountButton_;
     std::shared_ptr<ui::Label> addAccountLabel_;
     std::shared_ptr<ui::ImageView> addImageView_;
+    ScreenRefresher storeRefresher_;
 };

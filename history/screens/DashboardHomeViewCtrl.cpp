@@ -98,6 +98,11 @@ void DashboardHomeViewCtrl::viewDidLoad()
             if (auto screen = weak.lock())
                 screen->didDashboardChanged();
         });
+    // Out of view it reads the store again in viewDidAppear anyway.
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        if (auto screen = weak.lock())
+            screen->reloadAccount(true);
+    });
     const auto theme = AppThemeConfig::instance().getTheme();
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
 

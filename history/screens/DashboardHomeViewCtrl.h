@@ -11,6 +11,7 @@
 #include "history/HomeViewHelper.h"
 #include "history/screens/AccountsScrollViewDelegate.h"
 #include "history/screens/DashboardTableViewDelegate.h"
+#include "interface/ScreenRefresher.h"
 #include "platform/base/Date.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/NumberFormatter.h"
@@ -33,7 +34,9 @@ class RecentTransactionViewControllerDelegate;
 // account on the card; a round add button; and bar buttons for the recent transactions, the
 // account switcher and the Accounts screen. Each account keeps its own period kind and date, so
 // it reopens where the user left it. With the home kind "AccountViewType" only the cards show.
-// Main thread; made with std::make_shared; the creator sets the root controller first.
+// A change of the store shows at once while the screen is in view (the balance counts to its new
+// value), and when it next appears otherwise. Main thread; made with std::make_shared; the
+// creator sets the root controller first.
 class DashboardHomeViewCtrl : public ui::ViewController,
                               public DashboardTableViewDelegate,
                               public AccountsScrollViewDelegate,
@@ -117,4 +120,5 @@ private:
 
     base::NotificationCenter::Observation completionObservation_;
     base::NotificationCenter::Observation dashboardObservation_;
+    ScreenRefresher storeRefresher_;
 };

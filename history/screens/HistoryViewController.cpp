@@ -113,6 +113,11 @@ void HistoryViewController::viewDidLoad()
             if (auto screen = weak.lock())
                 screen->didCompleteIncomeExpense();
         });
+    // Out of view, viewWillAppear loads anyway.
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        if (auto screen = weak.lock())
+            screen->loadTableView();
+    });
     amountFormatter_ = std::make_shared<AmountFormatter>();
     historyCrl_ = std::make_shared<HistoryController>();
     colors_ = transactionrows::iconColors();

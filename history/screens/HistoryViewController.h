@@ -10,6 +10,7 @@
 #include "history/HistoryRow.h"
 #include "history/screens/HistoryFilterViewDelegate.h"
 #include "history/screens/HistoryViewControllerObserver.h"
+#include "interface/ScreenRefresher.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/IndexPath.h"
@@ -40,7 +41,8 @@ class HistoryViewControllerDelegate;
 // Loads run on a background queue and are installed on the main queue; a load that a later one
 // overtook is dropped, and each load brings its rows and its header together. Rows on screen are
 // value copies, and every deletion names the row captured when it was asked for, never a row
-// number that a reload may have moved.
+// number that a reload may have moved. Any change of the store (a save elsewhere, a catch-up, a
+// restore) loads the period again while the screen is in view; out of view it loads on appearing.
 //
 // The creator sets the root controller before the screen is first shown, and may set a delegate
 // that opens the editor. Main thread; made with std::make_shared.
@@ -157,4 +159,5 @@ private:
     std::uint64_t loadGeneration_ = 0; // the load whose answer may still be installed
     int loadsInFlight_ = 0;
     base::NotificationCenter::Observation completionObservation_;
+    ScreenRefresher storeRefresher_;
 };

@@ -5,6 +5,7 @@
 #include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
 #include "history/RecentTransList.h"
+#include "history/RecentTransactionControl.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "history/screens/TransactionRowViews.h"
 #include "interface/AppFrame.h"
@@ -77,6 +78,16 @@ void RecentTransactionViewController::viewDidLoad()
     emptyLabel_->setText(base::L("No Recent Transactions available"));
     emptyLabel_->setHidden(true);
     view()->addSubview(emptyLabel_);
+    // Out of view, viewWillAppear loads anyway. The snapshot is rebuilt first: not every change
+    // rebuilds it (a restore, a deletion elsewhere).
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        auto screen = weak.lock();
+        if (!screen)
+            return;
+        if (auto root = screen->rootViewCtrl_.lock(); root && root->defaultAccount())
+            RecentTransactionControl().refreshRecentQueueForAccount(root->defaultAccount());
+        screen->loadTableView();
+    });
 }
 
 void RecentTransactionViewController::showEmptyMessageIfNeeded()

@@ -6,6 +6,7 @@
 
 #include "history/HistoryRow.h"
 #include "history/screens/HistoryViewControllerObserver.h"
+#include "interface/ScreenRefresher.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -31,7 +32,8 @@ public:
 // The default account's ten newest transactions, from its recent-transactions snapshot, opened
 // modally by the home screen's recent button. A row opens the editor (through the delegate) and
 // is deleted after a confirmation, from its delete button, a left swipe or the editor; the answer
-// applies to the transaction asked about, whatever happened to the list meanwhile.
+// applies to the transaction asked about, whatever happened to the list meanwhile. A change of the
+// store shows at once while the list is in view, and when it appears again otherwise.
 // The opener sets the root controller first and presents it in a navigation controller.
 // Main thread; made with std::make_shared.
 class RecentTransactionViewController : public ui::ViewController,
@@ -80,4 +82,5 @@ private:
     void showEmptyMessageIfNeeded();
     void confirmDeletion(const HistoryRow& row);
     std::weak_ptr<RecentTransactionViewControllerDelegate> delegate_;
+    ScreenRefresher storeRefresher_;
 };

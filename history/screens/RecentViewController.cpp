@@ -5,6 +5,7 @@
 #include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
 #include "history/RecentTransList.h"
+#include "history/RecentTransactionControl.h"
 #include "history/screens/TransactionRowViews.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
@@ -72,6 +73,16 @@ void RecentViewController::viewDidLoad()
     recentTableView_->setDataSource(weak);
     recentTableView_->setDelegate(weak);
     view()->addSubview(recentTableView_);
+    // Out of view, viewWillAppear reads the list anyway. The snapshot is rebuilt first: not every
+    // change rebuilds it (a restore, a deletion elsewhere).
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        auto screen = weak.lock();
+        if (!screen)
+            return;
+        if (auto root = screen->rootViewCtrl_.lock(); root && root->defaultAccount())
+            RecentTransactionControl().refreshRecentQueueForAccount(root->defaultAccount());
+        screen->fillTableDetails();
+    });
 }
 
 void RecentViewController::viewWillAppear(bool animated)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "history/HistoryRow.h"
+#include "interface/ScreenRefresher.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -26,7 +27,9 @@ public:
 // from the account's recent-transactions snapshot: date, category, amount and comment on a
 // stripe green for incomes and red for expenses, or one row saying there are none. Deleting goes
 // through the editor's delete only (didDeleteTapped), after a confirmation, and applies to the row
-// that was opened; a tapped row opens the editor through the delegate. Main thread; made with std::make_shared.
+// that was opened; a tapped row opens the editor through the delegate. A change of the store
+// shows at once while the list is in view, and when it appears again otherwise. Main thread;
+// made with std::make_shared.
 class RecentViewController : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr double kRowHeight = 84;
@@ -63,4 +66,6 @@ public:
 
 private:
     std::shared_ptr<RecentViewController> self();
+
+    ScreenRefresher storeRefresher_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/data/detail/Coercion.h"
 #include "platform/data/detail/Connection.h"
 #include "platform/data/detail/QueryBuilder.h"
@@ -814,6 +815,16 @@ base::Status Context::validateForSave() const
 
 base::Status Context::save()
 {
+    bool committed = false;
+    auto status = commit(committed);
+    // Outside the lock this call took (a caller may still hold it through performAndWait).
+    if (committed)
+        base::NotificationCenter::defaultCenter().post(kDidSaveNotification, static_cast<const Context*>(this));
+    return status;
+}
+
+base::Status Context::commit(bool& committed)
+{
     std::lock_guard lock(mutex_);
     if (!inTransaction_ && inserted_.empty() && updated_.empty() && deleted_.empty()) {
         writeError_ = base::Status::ok(); // a failed write with nothing pending spoiled nothing
@@ -844,6 +855,7 @@ base::Status Context::save()
     deleted_.clear();
     for (auto& [entity, state] : entities_)
         state->pendingDeleted.clear();
+    committed = true;
     return {};
 }
 

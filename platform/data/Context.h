@@ -136,9 +136,15 @@ public:
     ReadCounts readCounts() const;
 
     // Writes every unsaved change to the store file. On failure (a required attribute unset, a
-    // text longer than the model's bound, the disk) the status says why and the changes stay pending: a later save may
-    // succeed, and rollback() returns to the last saved state. With no changes it does nothing.
+    // text longer than the model's bound, the disk) the status says why and the changes stay
+    // pending: a later save may succeed, and rollback() returns to the last saved state. With no
+    // changes it does nothing. Once changes are written, kDidSaveNotification is posted.
     [[nodiscard]] base::Status save();
+    // Posted on base::NotificationCenter::defaultCenter() after each save() that wrote changes, on
+    // the saving thread, with the context (a `const data::Context*`) as its object. The saver may
+    // still hold the context's lock (performAndWait): observers keep to quick work and hand the
+    // rest to a queue.
+    static constexpr const char* kDidSaveNotification = "ContextDidSaveNotification";
     // Forgets every unsaved change: objects read their saved values again, objects inserted since
     // are marked deleted, deleted ones come back.
     void rollback();
@@ -188,6 +194,8 @@ private:
     base::Status validateForSave() const;
     // Not ok when `value` is a text longer than the model's bound (Model::maxTextBytes()).
     base::Status checkTextSize(const Entity& entity, const Attribute& attribute, const Value& value) const;
+    // save() under the lock; `committed` says whether changes were written.
+    base::Status commit(bool& committed);
     void runQueue();
 
     const std::shared_ptr<Store> store_;

@@ -151,6 +151,12 @@ public:
     void endAppearanceTransition();
     // True between viewDidAppear and viewWillDisappear.
     bool isVisible() const { return appearance_ == Appearance::Appeared; }
+    // True from viewWillAppear until viewWillDisappear: what this controller shows now gets
+    // appearance calls of its own.
+    bool isAppearingOrVisible() const
+    {
+        return appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared;
+    }
 
     Responder* nextResponder() const override;
 
@@ -159,12 +165,6 @@ protected:
     // show one child at a time answer for that child only. The default: the child's view is in
     // this controller's view tree.
     virtual bool forwardsAppearanceTo(const ViewController& child) const;
-    // True from viewWillAppear until viewWillDisappear: what this controller shows now gets
-    // appearance calls of its own.
-    bool isAppearingOrVisible() const
-    {
-        return appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared;
-    }
 
 private:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };

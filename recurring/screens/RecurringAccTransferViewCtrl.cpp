@@ -19,6 +19,13 @@ void RecurringAccTransferViewCtrl::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
     loadList(base::L("Recurring Account Transfer"), RecurringScreenStyle::TableWidth::AppContent);
+    // Out of view, viewWillAppear reloads anyway.
+    std::weak_ptr<RecurringAccTransferViewCtrl> weak
+        = std::static_pointer_cast<RecurringAccTransferViewCtrl>(sharedController());
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        if (auto list = weak.lock())
+            list->updateView();
+    });
 }
 
 void RecurringAccTransferViewCtrl::viewWillAppear(bool animated)

@@ -3,15 +3,16 @@
 #include <memory>
 #include <vector>
 
+#include "interface/ScreenRefresher.h"
 #include "recurring/screens/RecurringListViewCtrl.h"
 #include "store/PurseAppModel.h"
 
 // "Recurring Account Transfer": the repeating transfers between any of the store's accounts,
 // newest start first, each naming both its accounts, its amount in the From account's currency;
 // with none, one message row that ignores taps. Ended transfers stay listed, greyed, with
-// "Expired". Tapping a transfer pushes its editor. The list changes
-// nothing itself and reloads each time it appears. Main thread; made with std::make_shared,
-// given setRootViewCtrl_ and pushed.
+// "Expired". Tapping a transfer pushes its editor. The list changes nothing itself; it reloads
+// each time it appears and whenever the store changes while it is in view. Main thread; made
+// with std::make_shared, given setRootViewCtrl_ and pushed.
 class RecurringAccTransferViewCtrl : public RecurringListViewCtrl {
 public:
     void viewDidLoad() override;
@@ -29,4 +30,5 @@ public:
 
 private:
     std::vector<std::shared_ptr<RecurringAccountTransfer>> transfers_;
+    ScreenRefresher storeRefresher_;
 };

@@ -25,6 +25,12 @@ void RecurringTransViewCtrl::viewDidLoad()
     ui::ViewController::viewDidLoad();
     loadList(base::L("Recurring Income & Expense"), RecurringScreenStyle::TableWidth::FollowsView);
     tableView_->setTableHeaderView(std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { 0, kTableHeaderHeight } }));
+    // Out of view, viewWillAppear reloads anyway.
+    std::weak_ptr<RecurringTransViewCtrl> weak = std::static_pointer_cast<RecurringTransViewCtrl>(sharedController());
+    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
+        if (auto list = weak.lock())
+            list->updateView();
+    });
 }
 
 void RecurringTransViewCtrl::viewWillAppear(bool animated)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "interface/ScreenRefresher.h"
 #include "recurring/screens/RecurringListViewCtrl.h"
 #include "store/PurseAppModel.h"
 
@@ -10,8 +11,9 @@
 // naming its account and showing its amount in that account's currency, in two sections ("Recurring Incomes",
 // "Recurring Expenses"), each newest start first; an empty section shows its message row. Ended templates stay listed,
 // greyed, with "Expired". Tapping a template opens its editor: pushed on a phone, presented as a page sheet in its own
-// navigation controller on a tablet. The list changes nothing itself and reloads each time it
-// appears. Main thread; made with std::make_shared, given setRootViewCtrl_ and pushed.
+// navigation controller on a tablet. The list changes nothing itself; it reloads each time it
+// appears and whenever the store changes while it is in view (under an editor's sheet as well).
+// Main thread; made with std::make_shared, given setRootViewCtrl_ and pushed.
 class RecurringTransViewCtrl : public RecurringListViewCtrl {
 public:
     void viewDidLoad() override;
@@ -40,4 +42,5 @@ private:
 
     std::vector<std::shared_ptr<RecurringTransactions>> incomes_;
     std::vector<std::shared_ptr<RecurringTransactions>> expenses_;
+    ScreenRefresher storeRefresher_;
 };

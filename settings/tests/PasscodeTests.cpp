@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
 #include "PasscodeTestSupport.h"
 #include "SettingsFixture.h"
 #include "platform/base/Defaults.h"
+#include "platform/host/InputRouter.h"
 #include "platform/services/LocalAuthentication.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
@@ -372,6 +374,66 @@ TEST_F(PasscodeTest, LockCoverSwallowsInputAndStaysOnTop)
     ASSERT_TRUE(driver.tap("Ok").isOk()) << "the alert is reachable again";
     ASSERT_TRUE(driver.tapView(button).isOk());
     EXPECT_EQ(taps, 1);
+}
+
+// Escape on the lock used to take its step away and leave the black cover, which took no code;
+// the keys that go back elsewhere (Escape, Alt+Left) and a click beside the boxes now leave the
+// step up with its keys, digits typed before them included, until the right code lifts the lock.
+// A flow that may be cancelled (the Passcode Lock screen's) is still left by Escape.
+TEST_F(PasscodeTest, TheLockKeepsItsStepThroughKeysThatGoBackAndClicksBesideThePad)
+{
+    ASSERT_TRUE(PasscodeStore::setPasscode("1470"));
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    show(std::make_shared<ui::ViewController>());
+    Passcode::instance().setWindow_(window);
+    Passcode::instance().validateApplicationPasscodeSettings();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_TRUE(Passcode::instance().passcodeScreen());
+    std::weak_ptr<ui::ViewController> shown = Passcode::instance().passcodeScreen()->sharedController();
+
+    auto* panel = step()->view()->viewWithTag(VlxPasscodeViewCtrl::kPanelTag);
+    ASSERT_TRUE(panel);
+    const ui::Rect pad = panel->convertRect(panel->bounds(), nullptr);
+    struct Intrusion {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Intrusion intrusions[] = {
+        { "Escape", [&] { driver.pressKey(ui::Key::Escape); } },
+        { "Alt+Left",
+            [&] {
+                (void)host::InputRouter::deliver(ui::KeyEvent { ui::Key::Left, 0, false, false, true });
+            } },
+        { "a click below the pad",
+            [&] {
+                driver.tapAt({ pad.midX(), pad.maxY() + 100 });
+            } },
+        { "a click left of the pad",
+            [&] {
+                driver.tapAt({ 5, pad.midY() });
+            } },
+    };
+    type("1");
+    for (const auto& intrusion : intrusions) {
+        intrusion.act();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        driver.advance(1); // any dismissal would have run its animation by now
+        EXPECT_TRUE(Passcode::instance().isLocked()) << intrusion.what;
+        ASSERT_TRUE(Passcode::instance().passcodeScreen()) << intrusion.what << " took the step away";
+        EXPECT_FALSE(shown.expired()) << intrusion.what << " replaced the step";
+        EXPECT_TRUE(step()->hiddenTextField().isFirstResponder()) << intrusion.what << " took the keys away";
+        EXPECT_EQ(boxes(), "1___") << intrusion.what;
+    }
+    type("470");
+    EXPECT_FALSE(Passcode::instance().isLocked()) << "the right code unlocks";
+
+    showConfig();
+    ASSERT_TRUE(driver.tapId("PasscodeLockButton").isOk());
+    ASSERT_NE(stepState(), "none");
+    driver.pressKey(ui::Key::Escape);
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    driver.advance(1);
+    EXPECT_EQ(stepState(), "none") << "Escape leaves the flow of the Passcode Lock screen";
 }
 
 // Each showing of the lock makes a new unlock step: digits typed into an earlier one are gone.

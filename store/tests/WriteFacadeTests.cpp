@@ -1,11 +1,15 @@
 #include "StoreTestSupport.h"
 
+#include "platform/base/Dispatch.h"
+#include "platform/base/NotificationCenter.h"
+
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/StoreEvents.h"
 #include "store/detail/Fetch.h"
+#include "store/detail/UnitOfWork.h"
 
 namespace {
 
@@ -138,6 +142,54 @@ TEST_F(WriteFacade, FailedSaveAnswersFalseRollsBackAndRemovesTheEvent)
     // Nothing stays behind to fail the next save.
     EXPECT_TRUE(IncomeExpDBInterface().saveExpense(expense("8", at(2026, 1, 14))));
     EXPECT_EQ(countOf("Expense"), 1u);
+}
+
+// Screens redraw their figures when the store says it changed: each change of rows is announced,
+// on the main queue and not inside the save, once for saves close together, and only for the
+// store's own context.
+TEST_F(WriteFacade, ChangesOfTheStoreAreAnnouncedOnTheMainQueue)
+{
+    base::Dispatch::main().runUntilIdle(); // the set-up's own saves
+    int posts = 0;
+    auto observation = base::NotificationCenter::defaultCenter().addObserver(
+        StoreEvents::kStoreDidChangeNotificationName, [&](const base::Notification&) { ++posts; });
+    auto postsAfterPump = [&] {
+        base::Dispatch::main().runUntilIdle();
+        return posts;
+    };
+
+    ASSERT_TRUE(IncomeExpDBInterface().saveExpense(expense("8", at(2026, 1, 14))));
+    EXPECT_EQ(posts, 0) << "announced inside the save";
+    EXPECT_EQ(postsAfterPump(), 1) << "a saved expense";
+    EXPECT_EQ(postsAfterPump(), 1) << "nothing changed since";
+
+    ASSERT_TRUE(IncomeExpDBInterface().saveExpense(expense("9", at(2026, 1, 15))));
+    ASSERT_TRUE(IncomeExpDBInterface().saveExpense(expense("10", at(2026, 1, 16))));
+    EXPECT_EQ(postsAfterPump(), 2) << "two saves before the main queue ran";
+
+    EXPECT_FALSE(IncomeExpDBInterface().saveExpense(expense("0", at(2026, 1, 16))));
+    poisonNextSave();
+    EXPECT_FALSE(IncomeExpDBInterface().saveExpense(expense("4", at(2026, 1, 16))));
+    EXPECT_EQ(postsAfterPump(), 2) << "refused and failed saves";
+
+    auto rows = store::detail::fetchObjects(context, "Expense", std::nullopt);
+    ASSERT_FALSE(rows.empty());
+    context->performAndWait([&] { ExpenseControl().deleteExpense(rows.front()); });
+    ASSERT_TRUE(store::detail::saveOrRollBack(context).isOk());
+    EXPECT_EQ(postsAfterPump(), 3) << "a deletion";
+
+    // Another store (a backup being read, say) is not the app's.
+    base::Status error;
+    auto otherStore = data::Store::open(base::Paths::documents() / "Other.sqlite", storetest::modelWithPoison(), error);
+    ASSERT_TRUE(otherStore) << error.message();
+    auto other = data::Context::make(otherStore);
+    auto row = other->insertNewObject("Account");
+    ASSERT_TRUE(row);
+    row->setValue("name", "Elsewhere");
+    row->setValue("accountId", "Elsewhere-id");
+    row->setValue("currencyCode", "USD");
+    ASSERT_TRUE(other->save().isOk());
+    EXPECT_EQ(postsAfterPump(), 3) << "a save of another store";
 }
 
 TEST_F(WriteFacade, UpdatedRowRecomputesTheBalances)

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <future>
+#include <vector>
 
 #include <sqlite3.h>
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/data/detail/Connection.h"
 #include "platform/data/tests/TestModel.h"
 
@@ -291,6 +294,41 @@ TEST_F(Context, AFailedSaveKeepsChangesPendingUntilRollback)
     EXPECT_TRUE(context->save().isOk());
     open();
     EXPECT_EQ(fetchText("date = %@", { day(7) }), "Later 0");
+}
+
+// Readers of the store hear of each save that wrote something, and only of those: a save with
+// nothing pending, a refused save and a rollback write nothing.
+TEST_F(Context, OnlySavesThatWriteAreAnnounced)
+{
+    std::vector<const data::Context*> posts;
+    auto observation = base::NotificationCenter::defaultCenter().addObserver(data::Context::kDidSaveNotification,
+        [&](const base::Notification& note) { posts.push_back(std::any_cast<const data::Context*>(note.object)); });
+    auto count = [&] { return posts.size(); };
+
+    addRows();
+    ASSERT_TRUE(context->save().isOk());
+    EXPECT_EQ(count(), 1u) << "inserts";
+    ASSERT_TRUE(context->save().isOk());
+    EXPECT_EQ(count(), 1u) << "nothing pending";
+
+    auto rows = fetch(FetchRequest("Expense"));
+    rows[0]->setValue("category", rows[0]->text("category")); // the same value is no change
+    ASSERT_TRUE(context->save().isOk());
+    EXPECT_EQ(count(), 1u) << "a value set to what it was";
+    rows[0]->setValue("category", "Changed");
+    ASSERT_TRUE(context->save().isOk());
+    EXPECT_EQ(count(), 2u) << "a change";
+    context->deleteObject(rows[1]);
+    ASSERT_TRUE(context->save().isOk());
+    EXPECT_EQ(count(), 3u) << "a deletion";
+
+    ASSERT_TRUE(context->insertNewObject("Expense")); // "date" is required
+    EXPECT_FALSE(context->save().isOk());
+    EXPECT_EQ(count(), 3u) << "a refused save";
+    context->rollback();
+    EXPECT_EQ(count(), 3u) << "a rollback";
+    for (const auto* poster : posts)
+        EXPECT_EQ(poster, context.get());
 }
 
 TEST_F(Context, AFullDiskIsReportedBySaveAndRollbackRecovers)
