@@ -9,6 +9,7 @@
 #include "entry/DecimalTypingRule.h"
 #include "entry/VXiPadDecimalPadView.h"
 #include "entry/VxDecimalPadView.h"
+#include "entry/detail/FactoryFrames.h"
 #include "interface/DeviceInfo.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Localization.h"
@@ -54,6 +55,7 @@ void AmountViewCtrl::viewDidLoad()
     setUpScreen(base::L("Amount"), [this] { saveIncomeAmount(); });
 
     auto box = factory.createAmountImageView();
+    factoryframes::fitToWidth(*box, view()->bounds().size.width);
     styleValueBox(*box);
     view()->addSubview(box);
     amountLabel_ = factory.createAmountLabel(static_cast<float>(box->bounds().size.width));

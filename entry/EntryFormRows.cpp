@@ -4,6 +4,7 @@
 
 #include "accounts/AmountFormatter.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "interface/Constants.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -210,7 +211,7 @@ std::shared_ptr<ui::Button> makeBottomControl(const std::string& title, const st
     control->layer().setShadowOffset({ 0, 2.5 });
     control->layer().setShadowRadius(5);
     control->setBackgroundColor(controlColor());
-    control->setTitleColor(theme->fg_color_set_.theme_font_color_);
+    control->setTitleColor(readableTextColor(controlColor(), theme->fg_color_set_.theme_font_color_));
     return control;
 }
 

@@ -4,6 +4,7 @@
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -83,13 +84,16 @@ void HeaderView::setColors()
     auto theme = AppThemeConfig::instance().getTheme();
     spendingTypeImageView_->setTintColor(theme->fg_color_set_.theme_font_color_);
     spendingTypeView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    showSpendingType(spendingTypeSwitch_->isOn());
 }
 
 void HeaderView::showSpendingType(bool isIncome)
 {
     spendingTypeSwitch_->setOn(isIncome);
     spendingTypeLabel_->setText(base::L(isIncome ? "Income" : "Expense"));
-    spendingTypeLabel_->setTextColor(hex(isIncome ? kIncomeColor : kExpenseColor));
+    // The type's own red or green, as dark (or light) as it must be to read on the row.
+    const auto row = AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_;
+    spendingTypeLabel_->setTextColor(readableTextColor(row, hex(isIncome ? kIncomeColor : kExpenseColor)));
     spendingTypeSwitch_->setOnTintColor(hex(kIncomeColor));
     spendingTypeSwitch_->setBackgroundColor(isIncome ? ui::Color::white() : hex(kExpenseColor));
     spendingTypeSwitch_->setTintColor(hex(kExpenseColor));

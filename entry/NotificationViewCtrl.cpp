@@ -4,6 +4,7 @@
 
 #include "entry/NotificationSelViewFactory.h"
 #include "entry/NotificationView.h"
+#include "entry/detail/FactoryFrames.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
@@ -22,6 +23,7 @@ void NotificationViewCtrl::viewDidLoad()
     setUpScreen(base::L("Notification"), [this] { saveBtnPresed(); });
 
     auto tile = factory.createRepeatBgView();
+    factoryframes::fitToWidth(*tile, view()->bounds().size.width);
     styleValueBox(*tile);
     view()->addSubview(tile);
     float width = static_cast<float>(tile->bounds().size.width);
@@ -41,6 +43,7 @@ void NotificationViewCtrl::viewDidLoad()
 
     // The picker is made once; appearing again only selects the current row.
     picker_ = factory.createPicker();
+    factoryframes::fitToWidth(*picker_, view()->bounds().size.width);
     picker_->setTag(kPickerTag);
     auto self = std::static_pointer_cast<NotificationViewCtrl>(shared_from_this());
     picker_->setDataSource(self);

@@ -4,6 +4,7 @@
 
 #include "entry/EntryFormRows.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -146,7 +147,7 @@ void PopupFrameView::setFrameColors()
     bottomCtrlView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     for (auto* control : { doneView_.get(), closeView_.get() }) {
         control->setBackgroundColor(entryform::controlColor());
-        control->setTitleColor(theme->fg_color_set_.theme_font_color_);
+        control->setTitleColor(readableTextColor(entryform::controlColor(), theme->fg_color_set_.theme_font_color_));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "entry/SelectDateViewCtrl.h"
 
 #include "entry/DateViewFactory.h"
+#include "entry/detail/FactoryFrames.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
@@ -16,6 +17,7 @@ void SelectDateViewCtrl::viewDidLoad()
     setUpScreen(base::L("Select Date"), [this] { saveSelectCategory(); });
 
     auto box = factory.createDateTextView();
+    factoryframes::fitToWidth(*box, view()->bounds().size.width);
     styleValueBox(*box);
     view()->addSubview(box);
     float width = static_cast<float>(box->bounds().size.width);
@@ -32,6 +34,7 @@ void SelectDateViewCtrl::viewDidLoad()
 
     // The picker is made once; appearing again only sets it to the date.
     datePicker_ = factory.createDatePicker();
+    factoryframes::fitToWidth(*datePicker_, view()->bounds().size.width);
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
     datePicker_->setAccessibilityIdentifier("SelectDateViewCtrl.picker");
     datePicker_->addAction([this](ui::Control&) { datePickerSelected(); }, ui::ControlEvents::ValueChanged);

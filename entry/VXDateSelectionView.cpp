@@ -1,6 +1,7 @@
 #include "entry/VXDateSelectionView.h"
 
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -87,11 +88,8 @@ void VXDateSelectionView::setColors()
     auto& config = AppThemeConfig::instance();
     auto theme = config.getTheme();
     auto background = theme->bg_color_set_.text_bg_color_;
-    auto text = theme->fg_color_set_.text_font_color_;
-    for (auto* tile : { dateView_.get(), timeView_.get(), datePickerView_.get() })
-        tile->setBackgroundColor(background);
-    for (auto* label : { dateLabel_.get(), dateValLabel_.get(), timeLabel_.get(), timeValLabel_.get() })
-        label->setTextColor(text);
+    datePickerView_->setBackgroundColor(background);
+    showTileColors();
     foreverBtn_->setBackgroundColor(background);
     foreverBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
     datePicker_value_->setOverrideUserInterfaceStyle(
@@ -189,9 +187,27 @@ void VXDateSelectionView::activateTile(bool time)
     isForEver_ = false;
     setForeverLook(false);
     dateType_ = time;
-    dateView_->setAlpha(time ? kDimmedAlpha : 1);
-    timeView_->setAlpha(time ? 1 : kDimmedAlpha);
+    showTileColors();
     datePicker_value_->setDatePickerMode(time ? ui::DatePickerMode::Time : ui::DatePickerMode::Date);
+}
+
+// The inactive tile is dimmed: its fill and text half way to the popup behind it, the text no
+// fainter than reads on the dimmed fill.
+void VXDateSelectionView::showTileColors()
+{
+    auto theme = AppThemeConfig::instance().getTheme();
+    const auto behind = theme->bg_color_set_.non_text_bg_color_;
+    const auto fill = theme->bg_color_set_.text_bg_color_;
+    const auto text = theme->fg_color_set_.text_font_color_;
+    const auto dimmedFill = composited(fill.withAlpha(kDimmedAlpha), behind);
+    const auto dimmedText = readableTextColor(dimmedFill, composited(text.withAlpha(kDimmedAlpha), dimmedFill));
+    auto show = [&](ui::View& tile, ui::Label& caption, ui::Label& value, bool active) {
+        tile.setBackgroundColor(active ? fill : dimmedFill);
+        for (auto* label : { &caption, &value })
+            label->setTextColor(active ? text : dimmedText);
+    };
+    show(*dateView_, *dateLabel_, *dateValLabel_, !dateType_);
+    show(*timeView_, *timeLabel_, *timeValLabel_, dateType_);
 }
 
 void VXDateSelectionView::dateViewTapped()

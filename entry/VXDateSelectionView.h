@@ -58,6 +58,7 @@ private:
     void showSelectedDate();
     void setForeverLook(bool chosen);
     void activateTile(bool time);
+    void showTileColors();
 
     std::shared_ptr<ui::View> dateView_;
     std::shared_ptr<ui::Label> dateLabel_;

@@ -5,6 +5,7 @@
 #include "entry/DecimalTypingRule.h"
 #include "entry/detail/DecimalPadKeys.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -56,7 +57,9 @@ VXiPadDecimalPadView::VXiPadDecimalPadView(
         ui::ButtonType::Custom, ui::Rect { { width - kDoneWidth, 0 }, { kDoneWidth, kBarHeight } });
     doneButton_->setTitle(base::L("Done"));
     doneButton_->titleLabel().setFont(ui::Font::named("Avenir-Medium", 17));
-    doneButton_->setTitleColor(theme->fg_color_set_.theme_font_color_);
+    // Readable on the pad's bar and on the screen's fill behind it, whichever shows.
+    doneButton_->setTitleColor(readableTextColor(theme->bg_color_set_.text_bg_color_,
+        readableTextColor(theme->bg_color_set_.non_text_bg_color_, theme->fg_color_set_.theme_font_color_)));
     doneButton_->setAccessibilityIdentifier("VXiPadDecimalPadView.Done");
     doneButton_->addAction([this](ui::Control&) { doneBtnTapped(); }, ui::ControlEvents::TouchUpInside);
     bar_->addSubview(doneButton_);

@@ -6,6 +6,7 @@
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
+#include "interface/TextContrast.h"
 #include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/BarButtonItem.h"
@@ -97,7 +98,9 @@ ReportChrome::PeriodCaption ReportChrome::addPeriodCaption(ui::View& view, doubl
     caption.date->setAccessibilityIdentifier(dateIdentifier);
     caption.date->setAdjustsFontSizeToFitWidth(true);
     caption.date->setFont(ui::Font::named("Avenir-Medium", dateFontSize));
-    caption.date->setTextColor(current->fg_color_set_.theme_font_color_);
+    // The accent, as dark (or light) as it must be to read on the report's background.
+    caption.date->setTextColor(
+        readableTextColor(current->bg_color_set_.non_text_bg_color_, current->fg_color_set_.theme_font_color_));
     caption.date->setTextAlignment(gfx::TextAlignment::Center);
     view.addSubview(caption.date);
     const auto dateFrame = caption.date->frame();

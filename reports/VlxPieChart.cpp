@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kTouchedZ = 3.4028234663852886e+38; // the largest finite single-precision value
 constexpr double kShownZ = 100;
+constexpr double kOutsideLabelGap = 6; // between the pie and a label around it
 
 std::string format(const char* pattern, double value)
 {
@@ -343,8 +344,15 @@ void VlxPieChart::updateTimerFired()
         path.close();
         layer->path = std::move(path);
         const double middle = (start + end) / 2;
-        layer->label.position
-            = { pieCenter_.x + labelRadius_ * std::cos(middle), pieCenter_.y + labelRadius_ * std::sin(middle) };
+        double radius = labelRadius_;
+        if (labelRadius_ >= pieRadius_) {
+            // A label around the pie keeps its whole box clear of the pie's edge: a wide one
+            // ("100.0%") at the side reaches further in than a narrow one at the top.
+            const double reach = std::abs(std::cos(middle)) * layer->label.size.width / 2
+                + std::abs(std::sin(middle)) * layer->label.size.height / 2;
+            radius = std::max(radius, pieRadius_ + kOutsideLabelGap + reach);
+        }
+        layer->label.position = { pieCenter_.x + radius * std::cos(middle), pieCenter_.y + radius * std::sin(middle) };
     }
     sliceView_->setNeedsDisplay();
 }

@@ -13,7 +13,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
-#include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/Constants.h"
@@ -178,7 +177,9 @@ std::shared_ptr<ui::TableViewCell> CurrencyListTableViewCtrl::cellForRowAtIndexP
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
     auto theme = AppThemeConfig::instance().getTheme();
-    double width = AppCentral::instance().appScreenWidth();
+    // The rows are framed by the list's own width (the tablet's pane is narrower than the app),
+    // so that the symbols end clear of the A-Z index at its right edge.
+    double width = table.bounds().size.width;
     auto cell = table.dequeueReusableCellWithIdentifier("Cell");
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
@@ -200,6 +201,7 @@ std::shared_ptr<ui::TableViewCell> CurrencyListTableViewCtrl::cellForRowAtIndexP
     const auto& record = currentList().at(size_t(indexPath.row));
     auto* name = static_cast<ui::Label*>(cell->contentView().viewWithTag(kNameTag));
     auto* symbol = static_cast<ui::Label*>(cell->contentView().viewWithTag(kSymbolTag));
+    name->setFrame(nameFrame(width));
     symbol->setFrame(symbolFrame(width));
     name->setText(record.CurrencyName);
     symbol->setText(record.CurrencySymbol);

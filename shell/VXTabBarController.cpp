@@ -16,6 +16,7 @@
 #include "reports/ReportViewCtrl.h"
 #include "settings/SettingsViewController.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "shell/RootViewCtrl.h"
 #include "shell/TransactionEditorOpener.h"
 
@@ -101,10 +102,13 @@ void VXTabBarController::setColors()
     auto& config = AppThemeConfig::instance();
     auto theme = config.getTheme();
     ui::TabBarAppearance appearance;
-    appearance.backgroundColor = theme->bg_color_set_.text_bg_color_;
-    appearance.selectedItemColor = theme->fg_color_set_.theme_font_color_.withAlpha(kSelectedAlpha);
-    appearance.normalItemColor
-        = ui::Color::withWhite(config.isDarkThemeSelected() ? kDarkThemeUnselectedWhite : kLightThemeUnselectedWhite);
+    const auto bar = theme->bg_color_set_.text_bg_color_;
+    appearance.backgroundColor = bar;
+    // The titles under the icons read on the bar: the accent and the grey only as faint as that allows.
+    appearance.selectedItemColor
+        = readableTextColor(bar, theme->fg_color_set_.theme_font_color_.withAlpha(kSelectedAlpha));
+    appearance.normalItemColor = readableTextColor(bar,
+        ui::Color::withWhite(config.isDarkThemeSelected() ? kDarkThemeUnselectedWhite : kLightThemeUnselectedWhite));
     tabBarController_->tabBar().setStandardAppearance(appearance);
     tabBarController_->tabBar().setScrollEdgeAppearance(appearance);
     // The Add tab's "+" keeps its own colour in every state: the theme's.

@@ -7,6 +7,7 @@
 #include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -119,7 +120,8 @@ void CurrencyListView::setColors()
     navLabel_->setTextColor(fg.text_font_color_);
     navView_->setBackgroundColor(bg.text_bg_color_);
     popupView_->setBackgroundColor(bg.non_text_bg_color_);
-    accountNameLabel_->setTextColor(fg.theme_font_color_);
+    // The account's name stands on the popup's background, in the accent as dark as it must be there.
+    accountNameLabel_->setTextColor(readableTextColor(bg.non_text_bg_color_, fg.theme_font_color_));
     cancelBtl_->setTitleColor(fg.theme_font_color_);
     tableView_value_->setBackgroundColor(bg.non_text_bg_color_);
     tableView_value_->setSeparatorColor(bg.non_text_bg_color_);

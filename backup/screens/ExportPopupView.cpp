@@ -10,6 +10,7 @@
 #include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/AlertAction.h"
@@ -37,8 +38,9 @@ constexpr int kTitleTag = 1;
 constexpr int kValueTag = 2;
 constexpr int kArrowTag = 3;
 constexpr int kLineTag = 4;
-// The green of the send control.
-const ui::Color kSendGreen { 0x40 / 255.0, 0xa1 / 255.0, 0x10 / 255.0, 1 };
+// The green of the send control, as dark as white needs to read on it (contrast works both ways:
+// the green a white text reads on is the green that reads on white).
+const ui::Color kSendGreen = readableTextColor(ui::Color::white(), { 0x40 / 255.0, 0xa1 / 255.0, 0x10 / 255.0, 1 });
 
 using backup::screens::detail::mediumDate;
 
@@ -65,7 +67,6 @@ ExportPopupView::ExportPopupView(
     uploadDetailLbl_->setText(texts.detail);
     uploadDetailLbl_->setFont(ui::Font::named("Avenir-Book", 15));
     uploadDetailLbl_->setTextAlignment(ui::TextAlignment::Center);
-    uploadDetailLbl_->setAlpha(0.8);
     popupView_->addSubview(uploadDetailLbl_);
 
     sendBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom);
@@ -97,7 +98,10 @@ ExportCard ExportPopupView::card() const
 void ExportPopupView::setColors()
 {
     card().setColors();
-    uploadDetailLbl_->setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.detail_text_font_color_);
+    // The detail line is a little fainter than the theme's detail colour, never too faint to read.
+    auto theme = AppThemeConfig::instance().getTheme();
+    uploadDetailLbl_->setTextColor(readableTextColor(
+        theme->bg_color_set_.non_text_bg_color_, theme->fg_color_set_.detail_text_font_color_.withAlpha(0.8)));
     reloadData();
 }
 

@@ -3,6 +3,7 @@
 #include "entry/DecimalTypingRule.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ColorImage.h"
+#include "interface/TextContrast.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -37,12 +38,14 @@ std::shared_ptr<ui::Button> makeKey(
     key->setTitle(title);
     key->setTag(tag);
     key->setAccessibilityIdentifier(prefix + "." + std::to_string(tag));
-    key->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    const auto fill = theme->bg_color_set_.text_bg_color_;
+    key->setBackgroundColor(fill);
     key->setBackgroundImage(imageWithColor(highlight), ui::ControlState::Highlighted);
     key->titleLabel().setFont(ui::Font::named("Avenir-Book", 22));
-    key->setTitleColor(text);
-    key->setTitleColor(text, ui::ControlState::Highlighted);
-    key->setTintColor(text);
+    // The pad's grey, as dark (or light) as the key's fill needs for its digit to read.
+    key->setTitleColor(readableTextColor(fill, text));
+    key->setTitleColor(readableTextColor(highlight, text), ui::ControlState::Highlighted);
+    key->setTintColor(readableTextColor(fill, text));
     return key;
 }
 

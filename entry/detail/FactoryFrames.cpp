@@ -5,6 +5,7 @@
 #include "interface/AppCentral.h"
 #include "interface/DeviceInfo.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 namespace factoryframes {
 
@@ -21,6 +22,15 @@ double contentWidth()
 double screenWidth()
 {
     return ui::Screen::main().bounds().size.width;
+}
+
+void fitToWidth(ui::View& view, double width)
+{
+    if (!isPad())
+        return;
+    auto frame = view.frame();
+    frame.origin.x += (width - screenWidth()) / 2;
+    view.setFrame(frame);
 }
 
 double phonePickerTop()

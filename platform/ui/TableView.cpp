@@ -387,7 +387,7 @@ double TableView::measureRow(const IndexPath& indexPath)
         return defaultRowHeight();
     if (known_.insert(cell.get()).second)
         ++cellsCreated_;
-    double width = std::max(0.0, bounds().width() - 2 * rowInsetX());
+    double width = std::max(0.0, bounds().width() - rowInsetX() - rowRightInsetX());
     Animator::performWithoutAnimation([&] {
         cell->setFrame(Rect(cell->frame().origin, { width, cell->bounds().height() }));
         cell->layoutIfNeeded();
@@ -446,6 +446,11 @@ double TableView::rowInsetX() const
     return kInsetGroupedMargin;
 }
 
+double TableView::rowRightInsetX() const
+{
+    return indexBar_ ? std::max(rowInsetX(), SectionIndexBar::kStripWidth) : rowInsetX();
+}
+
 Rect TableView::rectForRowAtIndexPath(const IndexPath& indexPath) const
 {
     if (!isValid(indexPath))
@@ -483,7 +488,7 @@ Rect TableView::cellFrame(const IndexPath& indexPath) const
 {
     Rect row = rectForRowAtIndexPath(indexPath);
     double inset = rowInsetX();
-    return Rect(inset, row.minY(), std::max(0.0, row.width() - 2 * inset), row.height());
+    return Rect(inset, row.minY(), std::max(0.0, row.width() - inset - rowRightInsetX()), row.height());
 }
 
 std::optional<IndexPath> TableView::rowAt(double y) const

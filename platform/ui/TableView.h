@@ -232,6 +232,9 @@ private:
     double headerHeight(int section, bool hasTitle) const;
     double footerHeight(int section, bool hasTitle) const;
     double rowInsetX() const;
+    // The rows' inset from the right edge: rowInsetX(), and at least the section index's width
+    // while one is shown, so that no row's text runs under the index.
+    double rowRightInsetX() const;
     Rect cellFrame(const IndexPath& indexPath) const;
     void updateVisibleCells();
     void placeCell(TableViewCell& cell, const IndexPath& indexPath);

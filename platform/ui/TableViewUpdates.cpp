@@ -110,8 +110,8 @@ void TableView::applyUpdates(PendingUpdates& updates)
     auto oldCellFrame = [&](const IndexPath& old) {
         const auto& section = oldSections[std::size_t(old.section)];
         double inset = rowInsetX();
-        return Rect(inset, section.rowTops[std::size_t(old.row)], std::max(0.0, bounds().width() - 2 * inset),
-            section.rowHeights[std::size_t(old.row)]);
+        return Rect(inset, section.rowTops[std::size_t(old.row)],
+            std::max(0.0, bounds().width() - inset - rowRightInsetX()), section.rowHeights[std::size_t(old.row)]);
     };
 
     // 1. The selection and measured heights follow their rows; deleted rows drop theirs.

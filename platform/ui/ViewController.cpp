@@ -33,6 +33,21 @@ namespace {
         return sheet && Screen::main().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
     }
 
+    // The size a card of `cardSize` takes in `area`: at most the area less the margins around it.
+    Size cardSizeIn(Size cardSize, const Rect& area)
+    {
+        return { std::min(cardSize.width, area.width() - 2 * kCardMargin),
+            std::min(cardSize.height, area.height() - 2 * kCardMargin) };
+    }
+
+    // The full size of a card of that style in a window of `area`.
+    Size cardSizeFor(ModalPresentationStyle style, const Rect& area)
+    {
+        return cardSizeIn(
+            style == ModalPresentationStyle::FormSheet ? kFormSheetSize : Size { kPageSheetWidth, area.height() },
+            area);
+    }
+
     // The dimmed backdrop behind a card on a tablet: it centres the card, takes the touches around
     // it and asks for a dismissal when tapped outside the card. A touch inside the card that no view
     // of the card consumed travels up the responder chain to here as well; only a touch that began
@@ -70,8 +85,7 @@ namespace {
     protected:
         void layoutSubviews() override
         {
-            Size size { std::min(cardSize_.width, bounds().width() - 2 * kCardMargin),
-                std::min(cardSize_.height, bounds().height() - 2 * kCardMargin) };
+            Size size = cardSizeIn(cardSize_, bounds());
             card_->setFrame(Rect(
                 (bounds().width() - size.width) / 2, (bounds().height() - size.height) / 2, size.width, size.height));
         }
@@ -302,7 +316,15 @@ void ViewController::presentViewController(
         return;
     }
     auto hostRef = host->sharedController();
-    controller->loadViewIfNeeded();
+    if (isCard(controller->modalPresentationStyle_)) {
+        // A card's screens are laid out in the card's size from the start, not in the window's.
+        const Rect card({ 0, 0 }, cardSizeFor(controller->modalPresentationStyle_, window->bounds()));
+        loadViewInFrame(*controller, card);
+        if (controller->view()->bounds().size != card.size)
+            controller->view()->setFrame(card);
+    } else {
+        controller->loadViewIfNeeded();
+    }
     host->presented_ = controller;
     controller->presenting_ = hostRef;
     if (controller->coversPresenter())

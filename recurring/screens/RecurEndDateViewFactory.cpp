@@ -51,7 +51,8 @@ std::shared_ptr<ui::Button> RecurEndDateViewFactory::createForEverButton() const
 {
     auto button = std::make_shared<ui::Button>();
     if (isPad()) {
-        button->setFrame({ { padOffset(kButtonWidth), 470 }, { kButtonWidth, kButtonHeight } });
+        // Below the wheels (240 to 490), clear of their lowest rows.
+        button->setFrame({ { padOffset(kButtonWidth), 500 }, { kButtonWidth, kButtonHeight } });
         return button;
     }
     // Whole points, cut towards zero, so an odd content width does not put the button on a half point.

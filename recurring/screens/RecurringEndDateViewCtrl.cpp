@@ -4,6 +4,7 @@
 #include "interface/AppDefs.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
@@ -16,10 +17,12 @@
 #include "interface/MessageAlert.h"
 #include "recurring/screens/RecurEndDateViewFactory.h"
 #include "recurring/screens/RecurringScreenStyle.h"
+#include "recurring/screens/detail/DeviceFrames.h"
 
 namespace {
 
-// The Forever button's own green, the same in every theme.
+// The Forever button's own green, the same in every theme (darkened as far as its white title
+// needs to read).
 constexpr const char* kForeverGreen = "40a110";
 
 } // namespace
@@ -34,6 +37,7 @@ void RecurringEndDateViewCtrl::viewDidLoad()
     navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveSelectCategory(); }));
 
     auto box = factory.createDateBgView();
+    recurring::detail::fitToWidth(*box, view()->bounds().size.width);
     RecurringScreenStyle::styleValueBox(*box);
     view()->addSubview(box);
 
@@ -62,6 +66,7 @@ void RecurringEndDateViewCtrl::viewDidLoad()
 
     // Picker and button are made once; appearing again only sets the picker to the date.
     datePicker_ = factory.createDatePicker();
+    recurring::detail::fitToWidth(*datePicker_, view()->bounds().size.width);
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
     datePicker_->setTag(kDatePickerTag);
     datePicker_->setAccessibilityIdentifier("RecurringEndDateViewCtrl.picker");
@@ -70,11 +75,12 @@ void RecurringEndDateViewCtrl::viewDidLoad()
     view()->addSubview(datePicker_);
 
     foreverButton_ = factory.createForEverButton();
+    recurring::detail::fitToWidth(*foreverButton_, view()->bounds().size.width);
     foreverButton_->setTitle(base::L("Forever"));
     foreverButton_->titleLabel().setFont(ui::Font::named("Avenir-Book", 20));
     foreverButton_->setTitleColor(ui::Color::white());
     foreverButton_->setTitleColor(ui::Color::white(), ui::ControlState::Highlighted);
-    auto green = hexColor(kForeverGreen);
+    auto green = readableTextColor(ui::Color::white(), hexColor(kForeverGreen));
     foreverButton_->setBackgroundImage(AppDefs::imageWithColor(green));
     foreverButton_->setBackgroundImage(AppDefs::imageWithColor(green), ui::ControlState::Highlighted);
     foreverButton_->layer().setBorderWidth(1);

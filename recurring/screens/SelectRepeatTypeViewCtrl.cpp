@@ -9,6 +9,7 @@
 #include "recurring/screens/NextRepeatDateText.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/RepeatTypeViewFactory.h"
+#include "recurring/screens/detail/DeviceFrames.h"
 
 void SelectRepeatTypeViewCtrl::viewDidLoad()
 {
@@ -20,6 +21,7 @@ void SelectRepeatTypeViewCtrl::viewDidLoad()
     navigationItem().setLeftBarButtonItem(EntryBackButton::make("Back", [this] { saveSelectCategory(); }));
 
     auto box = factory.createRepeatBgView();
+    recurring::detail::fitToWidth(*box, view()->bounds().size.width);
     RecurringScreenStyle::styleValueBox(*box);
     view()->addSubview(box);
     float width = static_cast<float>(box->bounds().size.width);
@@ -45,6 +47,7 @@ void SelectRepeatTypeViewCtrl::viewDidLoad()
 
     // The picker is made once; appearing again only selects the current row.
     picker_ = factory.createPicker();
+    recurring::detail::fitToWidth(*picker_, view()->bounds().size.width);
     picker_->setAccessibilityIdentifier("SelectRepeatTypeViewCtrl.picker");
     auto self = std::static_pointer_cast<SelectRepeatTypeViewCtrl>(shared_from_this());
     picker_->setDataSource(self);

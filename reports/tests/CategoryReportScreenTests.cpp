@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -265,9 +267,18 @@ TEST_P(CategoryReportOnDevice, TheShareLabelsStayInsideTheChartClearOfTheLegend)
                     + std::to_string(int(chart.size.width)) + "x" + std::to_string(int(chart.size.height)) + " chart;";
             if (shown.maxY() > legend.minY())
                 faults += " " + label.text + " runs under the legend;";
+            // Around the pie, wholly clear of it: "100.0%" beside the ring ran into it.
+            const auto centre = pie.pieCenter();
+            const double dx = std::clamp(centre.x, box.minX(), box.maxX()) - centre.x;
+            const double dy = std::clamp(centre.y, box.minY(), box.maxY()) - centre.y;
+            if (std::hypot(dx, dy) <= pie.pieRadius())
+                faults += " " + label.text + " runs into the ring;";
         }
         EXPECT_EQ(labels, test.labels);
         EXPECT_EQ(faults, "") << GetParam();
+        if (std::string(test.name) == "one category") {
+            ASSERT_TRUE(driver.snapshot(std::string("category-report-one-share-") + GetParam() + ".png").isOk());
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "interface/AppCentral.h"
 #include "interface/DeviceInfo.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 namespace recurring::detail {
 
@@ -21,6 +22,15 @@ double contentWidth()
 double padOffset(double width)
 {
     return (ui::Screen::main().bounds().size.width - width) / 2.0;
+}
+
+void fitToWidth(ui::View& view, double width)
+{
+    if (!isPad())
+        return;
+    auto frame = view.frame();
+    frame.origin.x += (width - ui::Screen::main().bounds().size.width) / 2;
+    view.setFrame(frame);
 }
 
 double forPhone(const PhoneValues& values)

@@ -307,7 +307,7 @@ TEST_F(RecurringPickersTest, FactoriesPlaceViewsByDevice)
         { "iPhone 6", 314, { { 15, 40 }, { 345, 170 } }, { { 52, 490 }, { 270, 50 } }, { { 0, 240 }, { 375, 250 } } },
         { "iPhone 6 Plus", 374, { { 15, 40 }, { 384, 170 } }, { { 72, 550 }, { 270, 50 } },
             { { 0, 270 }, { 414, 250 } } },
-        { "iPad", 320, { { 129, 25 }, { 510, 204 } }, { { 249, 470 }, { 270, 50 } }, { { 114, 240 }, { 540, 250 } } },
+        { "iPad", 320, { { 129, 25 }, { 510, 204 } }, { { 249, 500 }, { 270, 50 } }, { { 114, 240 }, { 540, 250 } } },
     };
     for (const auto& c : cases) {
         host::Driver device(c.device, 1);
@@ -318,6 +318,11 @@ TEST_F(RecurringPickersTest, FactoriesPlaceViewsByDevice)
         EXPECT_EQ(RepeatTypeViewFactory().createRepeatBgView()->frame(), c.repeatBox) << c.device;
         EXPECT_EQ(RecurEndDateViewFactory().createForEverButton()->frame(), c.foreverButton) << c.device;
         EXPECT_EQ(RecurEndDateViewFactory().createDatePicker()->frame(), c.endDatePicker) << c.device;
+        // On the tablet, Forever lies below the wheels and covers none of their rows.
+        if (std::string(c.device) == "iPad") {
+            EXPECT_GE(RecurEndDateViewFactory().createForEverButton()->frame().minY(),
+                RecurEndDateViewFactory().createDatePicker()->frame().maxY());
+        }
     }
 }
 
