@@ -52,6 +52,7 @@
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/Window.h"
 #include "recurring/AppTimer.h"
+#include "interface/TextContrast.h"
 #include "interface/AppCentral.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
@@ -639,14 +640,18 @@ TEST_F(StartUpTest, AThemeChangeRecoloursTheTabBarAndTheWindow)
     launch("iPhone 6");
     waitForBackgroundWork();
     auto& bar = tabs().tabBar();
-    EXPECT_EQ(bar.itemColor(false), ui::Color::withWhite(0.58));
+    // The titles take the theme's greys and accent, made only as much darker or lighter as reading
+    // on the bar asks.
+    auto light = AppThemeConfig::instance().getTheme();
+    EXPECT_EQ(bar.itemColor(false), readableTextColor(light->bg_color_set_.text_bg_color_, ui::Color::withWhite(0.58)));
 
     AppThemeConfig::instance().setTheme("Tallibo Dark");
     base::NotificationCenter::defaultCenter().post(std::string(kThemeChangedNotificationName));
     driver->pumpUntilIdle();
     auto theme = AppThemeConfig::instance().getTheme();
-    EXPECT_EQ(bar.itemColor(false), ui::Color::withWhite(0.4));
-    EXPECT_EQ(bar.itemColor(true), theme->fg_color_set_.theme_font_color_.withAlpha(0.8));
+    auto dark = theme->bg_color_set_.text_bg_color_;
+    EXPECT_EQ(bar.itemColor(false), readableTextColor(dark, ui::Color::withWhite(0.4)));
+    EXPECT_EQ(bar.itemColor(true), readableTextColor(dark, theme->fg_color_set_.theme_font_color_.withAlpha(0.8)));
     EXPECT_EQ(delegate->window->backgroundColor(), theme->bg_color_set_.text_bg_color_);
 }
 

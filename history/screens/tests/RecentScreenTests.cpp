@@ -84,7 +84,9 @@ TEST_F(RecentScreens, PhoneListFollowsEachChangeAndDeletesAfterAsking)
     RecentTransactionControl().refreshRecentQueueForAccount(account);
     screen->loadTableView();
     EXPECT_EQ(phoneRows(*screen).substr(0, 27), "Coffee $7.25; Food $15.00; ");
-    // Its delete button asks; Ok deletes the row asked about.
+    // The store announced the save, and the list reloads once more on the main queue, as it would
+    // long before a person could click. Then its delete button asks; Ok deletes the row asked about.
+    driver.pumpUntilIdle();
     ASSERT_TRUE(driver.tapTag(HistorySwipeTableViewCell::kDeleteTagOffset).isOk());
     ASSERT_TRUE(driver.find("Do you want to delete the transaction"));
     ASSERT_TRUE(driver.tap("Ok").isOk());
