@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -246,7 +247,7 @@ protected:
         base::Status error;
         auto rows = StoreContext::get()->executeFetchEx(request, error);
         ASSERT_EQ(rows.size(), 1u) << error.message();
-        bool done = false;
+        std::atomic<bool> done = false; // set on the background queue that deletes
         HistoryController().deleteExpense(rows.front(), [&](const base::Status& status) {
             EXPECT_TRUE(status.isOk()) << status.message();
             done = true;
