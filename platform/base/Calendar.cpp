@@ -1,7 +1,9 @@
 #include "platform/base/Calendar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -47,18 +49,22 @@ namespace {
         calendar.set(UCAL_MILLISECOND, 0);
     }
 
-    // ICU's add() keeps whichever occurrence of a repeated wall time lies nearer; reading the fields
-    // and setting them again applies the calendar's own rule for repeated and skipped times.
-    void resolveWallClockAgain(icu::Calendar& calendar, UErrorCode& status)
+    double fractionOfSecond(Date date)
     {
-        int year = calendar.get(UCAL_EXTENDED_YEAR, status);
-        int dayOfYear = calendar.get(UCAL_DAY_OF_YEAR, status);
-        int millisecondsInDay = calendar.get(UCAL_MILLISECONDS_IN_DAY, status);
-        calendar.clear();
-        calendar.set(UCAL_EXTENDED_YEAR, year);
-        calendar.set(UCAL_DAY_OF_YEAR, dayOfYear);
-        calendar.set(UCAL_MILLISECONDS_IN_DAY, millisecondsInDay);
+        double seconds = date.timeIntervalSince1970();
+        return seconds - std::floor(seconds);
     }
+
+    // The quotient rounded towards minus infinity, so that month -1 is December of the year before.
+    long long floorDivide(long long dividend, long long divisor)
+    {
+        long long quotient = dividend / divisor;
+        return dividend % divisor != 0 && (dividend < 0) != (divisor < 0) ? quotient - 1 : quotient;
+    }
+
+    // Steps that reach further than this many years either way answer the date given: ICU's
+    // calendar ends a little beyond 5.8 million years.
+    constexpr long long kYearLimit = 5'000'000;
 
     // The local day and the wall-clock time within it: seconds since the day's midnight by the
     // clock, fraction of a second included.
@@ -125,6 +131,29 @@ struct Calendar::Impl {
         return work(calendar);
     }
 
+    // The moment of these fields (fractions of a second zero); nothing beyond ICU's range.
+    std::optional<Date> dateOf(const DateComponents& components) const
+    {
+        auto& calendar = this->calendar();
+        calendar.clear();
+        calendar.set(components.year, components.month - 1, components.day, components.hour, components.minute,
+            components.second);
+        UErrorCode status = U_ZERO_ERROR;
+        UDate result = calendar.getTime(status);
+        if (U_FAILURE(status))
+            return std::nullopt;
+        return fromUDate(result);
+    }
+
+    int daysInMonth(int year, int month) const
+    {
+        auto& calendar = this->calendar();
+        calendar.clear();
+        calendar.set(year, month - 1, 1);
+        UErrorCode status = U_ZERO_ERROR;
+        return calendar.getActualMaximum(UCAL_DATE, status);
+    }
+
     // Runs `change` on the calendar set to `date` and answers the moment it leads to.
     template <typename Change> Date changed(Date date, Change change)
     {
@@ -175,13 +204,7 @@ DateComponents Calendar::components(Date date) const
 
 Date Calendar::date(const DateComponents& components) const
 {
-    auto& calendar = impl_->calendar();
-    calendar.clear();
-    calendar.set(
-        components.year, components.month - 1, components.day, components.hour, components.minute, components.second);
-    UErrorCode status = U_ZERO_ERROR;
-    UDate result = calendar.getTime(status);
-    return U_SUCCESS(status) ? fromUDate(result) : Date();
+    return impl_->dateOf(components).value_or(Date());
 }
 
 Date Calendar::date(int year, int month, int day, int hour, int minute, int second) const
@@ -191,12 +214,59 @@ Date Calendar::date(int year, int month, int day, int hour, int minute, int seco
 
 Date Calendar::adding(CalendarUnit unit, int amount, Date date) const
 {
-    bool keepsWallClock = unit != CalendarUnit::Second && unit != CalendarUnit::Minute && unit != CalendarUnit::Hour;
-    return impl_->changed(date, [&](icu::Calendar& calendar, UErrorCode& status) {
-        calendar.add(fieldOf(unit), amount, status);
-        if (keepsWallClock)
-            resolveWallClockAgain(calendar, status);
-    });
+    switch (unit) {
+    case CalendarUnit::Day:
+        return steppedOnTheWallClock(date, 0, amount);
+    case CalendarUnit::Week:
+        return steppedOnTheWallClock(date, 0, 7LL * amount);
+    case CalendarUnit::Month:
+        return steppedOnTheWallClock(date, amount, 0);
+    case CalendarUnit::Year:
+        return steppedOnTheWallClock(date, 12LL * amount, 0);
+    case CalendarUnit::Second:
+    case CalendarUnit::Minute:
+    case CalendarUnit::Hour:
+        break;
+    }
+    // Seconds, minutes and hours are elapsed time.
+    return impl_->changed(
+        date, [&](icu::Calendar& calendar, UErrorCode& status) { calendar.add(fieldOf(unit), amount, status); });
+}
+
+Date Calendar::steppedOnTheWallClock(Date date, long long months, long long days) const
+{
+    // The fields are set again, so the rules for skipped and repeated wall times apply to the
+    // moment reached alone, and a later step from the same date does not inherit a shift.
+    auto fields = components(date);
+    long long month = fields.month - 1 + months;
+    long long year = fields.year + floorDivide(month, 12);
+    long long day = fields.day + days;
+    if (year < -kYearLimit || year > kYearLimit || day < -kYearLimit * 366 || day > kYearLimit * 366)
+        return date;
+    fields.year = static_cast<int>(year);
+    fields.month = static_cast<int>(month - floorDivide(month, 12) * 12) + 1;
+    if (months != 0)
+        fields.day = std::min(fields.day, impl_->daysInMonth(fields.year, fields.month));
+    fields.day += static_cast<int>(days);
+    auto stepped = impl_->dateOf(fields);
+    if (!stepped)
+        return date;
+    return stepped->dateByAddingTimeInterval(fractionOfSecond(date));
+}
+
+Date Calendar::startOfHalfMonth(int halves, Date date) const
+{
+    auto fields = components(date);
+    long long half = (fields.month - 1) * 2LL + (fields.day >= 15 ? 1 : 0) + halves;
+    long long year = fields.year + floorDivide(half, 24);
+    long long halfOfYear = half - floorDivide(half, 24) * 24;
+    if (year < -kYearLimit || year > kYearLimit)
+        return date;
+    DateComponents start;
+    start.year = static_cast<int>(year);
+    start.month = static_cast<int>(halfOfYear / 2) + 1;
+    start.day = halfOfYear % 2 == 0 ? 1 : 15;
+    return impl_->dateOf(start).value_or(date);
 }
 
 Date Calendar::startOfDay(Date date) const

@@ -69,12 +69,21 @@ public:
     Date date(const DateComponents& components) const;
     Date date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const;
 
-    // `amount` may be negative. A month or year step clamps the day: 31 January + 1 month is the
-    // last day of February.
+    // `amount` may be negative. Days, weeks, months and years are counted on the wall clock (see
+    // above) and keep the time of day and the fraction of a second exactly. A month or year step
+    // clamps the day: 31 January + 1 month is the last day of February, 29 February + 1 year is
+    // 28 February.
     Date adding(CalendarUnit unit, int amount, Date date) const;
     Date addingDays(int days, Date date) const { return adding(CalendarUnit::Day, days, date); }
     Date addingMonths(int months, Date date) const { return adding(CalendarUnit::Month, months, date); }
     Date addingYears(int years, Date date) const { return adding(CalendarUnit::Year, years, date); }
+
+    // Half months: the 1st to the 14th of a month, and the 15th to its end. The start (the 1st or
+    // the 15th at 00:00, by the rule of startOfDay) of the half month `halves` after the date's
+    // own: 1 gives the next 15th or 1st (14 May 18:30 gives 15 May, 15 May gives 1 June, 31
+    // December gives 1 January), 0 the start of the date's own half month. `halves` may be
+    // negative.
+    Date startOfHalfMonth(int halves, Date date) const;
 
     // The first moment of the date's day, week (its Sunday), month or year. A day starts at
     // midnight, or where its clock starts when midnight is skipped (01:00 where the clocks go
@@ -104,6 +113,10 @@ public:
 
 private:
     struct Impl;
+
+    // The date `months` months and then `days` days on, on the wall clock, the day of month
+    // clamped to the month reached; the date itself beyond the calendar's range.
+    Date steppedOnTheWallClock(Date date, long long months, long long days) const;
 
     TimeZone zone_;
     std::unique_ptr<Impl> impl_;

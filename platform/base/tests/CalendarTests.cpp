@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +144,112 @@ TEST(Calendar, KeepsTheWallClockAcrossDaylightSavingChanges)
     EXPECT_EQ(newYork.daysBetween(noonBeforeSpring, noonAfterSpring), 1);
     Date noonBeforeFall = london.date(2026, 10, 24, 12);
     EXPECT_EQ(london.addingDays(1, noonBeforeFall).timeIntervalSinceDate(noonBeforeFall), 25 * 3600);
+}
+
+// A month step keeps the day where the month reached has it, else takes that month's last day:
+// the month ends, and the leap years by the rules of 4, 100 and 400.
+TEST(Calendar, MonthStepsClampTheDayToTheMonthReached)
+{
+    auto utc = calendarIn("UTC");
+    struct Case {
+        Date from;
+        int months;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { utc.date(2026, 1, 31, 9, 15), 1, "2026-02-28 09:15:00 +00:00 Sat" },
+        { utc.date(2024, 1, 31), 1, "2024-02-29 00:00:00 +00:00 Thu" },
+        { utc.date(2100, 1, 31), 1, "2100-02-28 00:00:00 +00:00 Sun" },
+        { utc.date(2000, 1, 31), 1, "2000-02-29 00:00:00 +00:00 Tue" },
+        { utc.date(2026, 3, 31), 1, "2026-04-30 00:00:00 +00:00 Thu" },
+        { utc.date(2026, 8, 31), 1, "2026-09-30 00:00:00 +00:00 Wed" },
+        { utc.date(2026, 12, 31), 2, "2027-02-28 00:00:00 +00:00 Sun" },
+        { utc.date(2026, 3, 31), -1, "2026-02-28 00:00:00 +00:00 Sat" },
+        { utc.date(2026, 1, 31), -2, "2025-11-30 00:00:00 +00:00 Sun" },
+        { utc.date(2026, 10, 31), -13, "2025-09-30 00:00:00 +00:00 Tue" },
+        { utc.date(2028, 2, 29), 12, "2029-02-28 00:00:00 +00:00 Wed" },
+        { utc.date(2028, 2, 29), 48, "2032-02-29 00:00:00 +00:00 Sun" },
+        { utc.date(2026, 2, 28), 1, "2026-03-28 00:00:00 +00:00 Sat" }, // the 28th, not the month's end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wallClock(utc, utc.addingMonths(c.months, c.from)), c.expected) << c.expected;
+
+    // Against the obvious rule over many dates: the year and month by counting, the day clamped
+    // to the month's length by the Gregorian leap rule, the time of day as it was.
+    auto daysIn = [](int year, int month) {
+        static const int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+        bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return month == 2 && leap ? 29 : kDays[month - 1];
+    };
+    std::mt19937 random(20260131);
+    for (int round = 0; round < 2000; ++round) {
+        int year = 1900 + static_cast<int>(random() % 300);
+        int month = 1 + static_cast<int>(random() % 12);
+        int day = 1 + static_cast<int>(random() % static_cast<unsigned>(daysIn(year, month)));
+        int hour = static_cast<int>(random() % 24);
+        int months = static_cast<int>(random() % 121) - 60;
+        auto stepped = utc.components(utc.addingMonths(months, utc.date(year, month, day, hour, 30)));
+        int count = year * 12 + (month - 1) + months;
+        DateComponents expected { count / 12, count % 12 + 1, std::min(day, daysIn(count / 12, count % 12 + 1)), hour,
+            30, 0, stepped.weekday };
+        EXPECT_EQ(stepped, expected) << year << "-" << month << "-" << day << " + " << months << " months";
+    }
+}
+
+// Half months run from the 1st and from the 15th; their starts are at 00:00.
+TEST(Calendar, HalfMonthsStartOnTheFirstAndTheFifteenth)
+{
+    auto utc = calendarIn("UTC");
+    struct Case {
+        Date from;
+        int halves;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { utc.date(2026, 5, 1), 1, "2026-05-15 00:00:00 +00:00 Fri" },
+        { utc.date(2026, 5, 14, 18, 30), 1, "2026-05-15 00:00:00 +00:00 Fri" },
+        { utc.date(2026, 5, 15, 9), 1, "2026-06-01 00:00:00 +00:00 Mon" },
+        { utc.date(2026, 5, 31, 23, 59), 1, "2026-06-01 00:00:00 +00:00 Mon" },
+        { utc.date(2026, 2, 28, 12), 1, "2026-03-01 00:00:00 +00:00 Sun" },
+        { utc.date(2024, 2, 29, 12), 1, "2024-03-01 00:00:00 +00:00 Fri" },
+        { utc.date(2026, 12, 15), 1, "2027-01-01 00:00:00 +00:00 Fri" },
+        { utc.date(2026, 12, 31, 9), 1, "2027-01-01 00:00:00 +00:00 Fri" },
+        { utc.date(2026, 1, 10), 4, "2026-03-01 00:00:00 +00:00 Sun" },
+        { utc.date(2026, 1, 10), 24, "2027-01-01 00:00:00 +00:00 Fri" },
+        { utc.date(2026, 5, 20, 9), 0, "2026-05-15 00:00:00 +00:00 Fri" },
+        { utc.date(2026, 5, 14, 9), 0, "2026-05-01 00:00:00 +00:00 Fri" },
+        { utc.date(2026, 1, 10), -1, "2025-12-15 00:00:00 +00:00 Mon" },
+        { utc.date(2026, 1, 20), -3, "2025-12-01 00:00:00 +00:00 Mon" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wallClock(utc, utc.startOfHalfMonth(c.halves, c.from)), c.expected) << c.expected;
+}
+
+// Used to go wrong: a day, week, month or year step went through ICU's milliseconds and lost the
+// rest of the fraction of a second, while the recurring series kept all of it, so one date
+// stepped two ways came out a fraction apart.
+TEST(Calendar, WallClockStepsKeepTheFractionOfASecond)
+{
+    auto utc = calendarIn("UTC");
+    auto fraction = [](Date date) {
+        double seconds = date.timeIntervalSince1970();
+        return seconds - std::floor(seconds);
+    };
+    const Date dates[] = {
+        utc.date(2026, 1, 31, 9, 15).dateByAddingTimeInterval(0.1234567),
+        utc.date(2026, 3, 1, 23, 59, 59).dateByAddingTimeInterval(0.9999),
+        Date(-86400.25), // before 1970 the fraction counts up from the second below
+    };
+    for (auto date : dates) {
+        for (auto unit : { CalendarUnit::Day, CalendarUnit::Week, CalendarUnit::Month, CalendarUnit::Year }) {
+            auto stepped = utc.adding(unit, 1, date);
+            EXPECT_EQ(fraction(stepped), fraction(date)) << wallClock(utc, date) << " unit " << int(unit);
+            // The whole seconds are those of the whole second stepped.
+            auto whole = Date(std::floor(date.timeIntervalSince1970()));
+            EXPECT_EQ(stepped.dateByAddingTimeInterval(-fraction(stepped)), utc.adding(unit, 1, whole))
+                << wallClock(utc, date) << " unit " << int(unit);
+        }
+    }
 }
 
 TEST(Calendar, FindsTheStartOfDayWeekMonthAndYear)
