@@ -9,6 +9,7 @@
 #include "platform/data/Predicate.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
+#include "store/ReminderOffsets.h"
 #include "store/StoreContext.h"
 #include "store/StoreEvents.h"
 
@@ -89,9 +90,10 @@ void AccountOpeningBalance::insert(
     const std::shared_ptr<AccountRecord>& account, bool isPositive, const base::Decimal& amount) const
 {
     const auto now = base::Clock::now();
+    const std::string noReminder(ReminderOffsets::kNoReminder);
     auto row = isPositive
-        ? IncomeControl().addNewIncomeWithAmount(amount, kCategory, now, "None", "", nullptr, account)
-        : ExpenseControl().addNewExpenseWithAmount(amount, kCategory, now, "None", "", nullptr, account);
+        ? IncomeControl().addNewIncomeWithAmount(amount, kCategory, now, noReminder, "", nullptr, account)
+        : ExpenseControl().addNewExpenseWithAmount(amount, kCategory, now, noReminder, "", nullptr, account);
     if (row)
         row->setValue("isOpeningBalance", std::int64_t(1));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/Localization.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/RepetitionEnd.h"
 
 // What check() found: nothing wrong (an empty message), or the refusal with its message.
 struct TransferDraft::Check {
@@ -28,11 +29,6 @@ std::optional<base::Decimal> TransferDraft::amountOfTyped(std::string text)
     return base::Decimal::fromString(text);
 }
 
-std::string TransferDraft::recurringType() const
-{
-    return recurringType_.empty() ? std::string(kNoRepetition) : recurringType_;
-}
-
 bool TransferDraft::isCrossCurrency() const
 {
     return IncomeExpDBInterface::isCrossCurrencyTransfer(fromAccount_, toAccount_);
@@ -54,8 +50,8 @@ TransferDraft::Check TransferDraft::check() const
             base::L("Please enter the amount received, in the currency of the account it goes to.") };
     if (crossCurrency && isRepeating())
         return { Kind::Refused, base::L("A repeating transfer needs two accounts of the same currency.") };
-    if (isRepeating() && recurringUntil_ && *recurringUntil_ < date_)
-        return { Kind::Refused, base::L("The end date cannot be before the start date.") };
+    if (isRepeating() && RepetitionEnd::isBeforeStart(date_, recurringUntil_))
+        return { Kind::Refused, RepetitionEnd::beforeStartMessage() };
     if (!IncomeExpDBInterface().canAccountTransfer(fromAccount_, *amount_))
         return { Kind::Refused, base::L("Negative Balance is not allowed during transfer") };
     return {};
@@ -80,6 +76,6 @@ base::Status TransferDraft::save() const
         return checked;
     const bool repeating = isRepeating();
     return IncomeExpDBInterface().bookAccountTransfer(fromAccount_, toAccount_, *amount_,
-        isCrossCurrency() ? *receivedAmount_ : *amount_, kTransferCategory, date_, recurringType(),
+        isCrossCurrency() ? *receivedAmount_ : *amount_, kTransferCategory, date_, recurringType_,
         repeating ? recurringUntil_ : std::nullopt, notification_, comments_);
 }

@@ -8,6 +8,8 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "store/PurseAppModel.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepeatType.h"
 
 // One account transfer as a transfer screen has it when the user commits: the two accounts, the
 // amount sent and, between accounts of two currencies, the amount received in the target's
@@ -22,7 +24,6 @@
 //     if (auto saved = draft.save(); !saved) { showFailure(saved); return; }
 struct TransferDraft {
     static constexpr const char* kTransferCategory = "Account Transfer";
-    static constexpr const char* kNoRepetition = "None";
 
     // "12." and "12.5" as an amount screen hands them over; nothing for an empty or unreadable text.
     static std::optional<base::Decimal> amountOfTyped(std::string text);
@@ -33,21 +34,20 @@ struct TransferDraft {
     // In the target account's currency; read only between accounts of two currencies.
     std::optional<base::Decimal> receivedAmount_;
     base::Date date_; // also the start of a repetition
-    std::string recurringType_ = kNoRepetition; // "None" (or empty) for no repetition, else "Daily" ... "Yearly"
+    RepeatType recurringType_; // no repetition by default
     std::optional<base::Date> recurringUntil_; // end of the repetition; nothing: forever. Read only while repeating
-    std::string notification_ = "None"; // reminder-offset text, or "None"
+    std::string notification_ { ReminderOffsets::kNoReminder }; // reminder-offset text, or no reminder
     std::string comments_;
 
-    // The repetition as the store takes it: "None" for no repetition, also for an empty one.
-    std::string recurringType() const;
-    bool isRepeating() const { return recurringType() != kNoRepetition; }
+    bool isRepeating() const { return recurringType_.repeats(); }
     // Do the two accounts keep their money in different currencies? False while one is missing.
     bool isCrossCurrency() const;
 
     // Ok when the transfer can be booked; else an error whose message is the one the screens
     // show, checked in this order: an account missing or deleted, the same account twice, no
     // amount above 0, between two currencies no amount received above 0 or a repetition, an end
-    // of the repetition before its start, and a balance the source account cannot give.
+    // of the repetition before its start (RepetitionEnd), and a balance the source account cannot
+    // give.
     [[nodiscard]] base::Status validate() const;
     // Does validate() refuse because input is missing (an account, the amount or the amount
     // received), which a screen may offer to discard, rather than because the input contradicts?

@@ -7,7 +7,6 @@
 #include "platform/base/Log.h"
 #include "platform/ui/TableViewCell.h"
 #include "recurring/TransactionEditControl.h"
-#include "store/TransferLegs.h"
 
 namespace {
 
@@ -100,42 +99,21 @@ void EditTransactionTableView::didChangeValue()
 
 bool EditTransactionTableView::update()
 {
-    if (!(amount_() > base::Decimal())) {
-        entryform::showMessage(entryform::amountRefusedMessage());
-        return false;
-    }
-    if (isRepeat() && !isForever() && recurringUntil() && *recurringUntil() < date()) {
+    auto edit = draft(selectedAccount_value_);
+    edit.row_ = row_;
+    const auto saved = edit.save();
+    switch (saved.problem) {
+    case TransactionDraft::Problem::None:
+        return true;
+    case TransactionDraft::Problem::EndDate:
         entryform::showEndDateWarning();
         return false;
-    }
-    // Both sides of a transfer carry its amount and its time: changing one side alone would make
-    // money appear or vanish. The user is told which account holds the other side.
-    if (auto blocked = TransferLegs::twinBlockingEdit(row_, amount_(), date())) {
-        if (!blocked.readError.isOk()) {
-            base::log("The edit was not saved: " + blocked.readError.message());
-            entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
-            return false;
-        }
-        auto other = blocked.twin->object("account");
-        entryform::showMessage(entryform::transferSideRefusedMessage(other ? other->text("name") : std::string()));
-        return false;
-    }
-    TransactionEdit edit;
-    edit.account = selectedAccount_value_;
-    edit.amount = amount_();
-    edit.category = selectedCategory();
-    edit.date = date();
-    edit.comments = comments();
-    edit.recurringType = recurring();
-    if (isRepeat() && !isForever())
-        edit.endDate = recurringUntil();
-    edit.notification = notification();
-    auto status = TransactionEditControl().applyEdit(row_, edit);
-    base::trace(std::string("Save: ") + (status.isOk() ? "True" : "False"));
-    if (!status.isOk()) {
-        base::log("The edit was not saved: " + status.message());
+    case TransactionDraft::Problem::NotSaved:
+        base::log("The edit was not saved: " + saved.message());
         entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
         return false;
+    default:
+        entryform::showMessage(saved.message());
+        return false;
     }
-    return true;
 }

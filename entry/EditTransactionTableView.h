@@ -28,8 +28,10 @@ public:
     const std::shared_ptr<AccountRecord>& selectedAccount_() const { return selectedAccount_value_; }
     void setSelectedAccount_(std::shared_ptr<AccountRecord> account) { selectedAccount_value_ = std::move(account); }
 
-    // Writes every held change into the row and saves once. Refuses an amount not above zero and
-    // an end before the date, and tells a failed save; false keeps the form as it is.
+    // Writes every held change into the row and saves once, through the form's draft
+    // (TransactionDraft with the row). Shows the draft's refusal (an amount not above zero, an end
+    // before the date, one side of a transfer) and tells a failed save; false keeps the form as
+    // it is.
     bool update();
 
     int numberOfSectionsInTableView(ui::TableView& tableView) override;

@@ -19,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "interface/MessageAlert.h"
 #include "recurring/TransactionDraft.h"
+#include "store/RepetitionEnd.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace entryform {
@@ -157,12 +158,6 @@ std::string amountRefusedMessage()
     return TransactionDraft::amountRefusedMessage();
 }
 
-std::string transferSideRefusedMessage(const std::string& otherAccount)
-{
-    return base::L("This transaction is one side of a transfer with") + " " + otherAccount + ". "
-        + base::L("To change its amount or date, delete the transfer and make it again.");
-}
-
 bool hasCategory(const std::string& category)
 {
     return TransactionDraft::hasCategory(category);
@@ -235,7 +230,7 @@ void showReminderNotMade(const base::Status& reminder)
 
 std::string endDateWarningMessage()
 {
-    return TransactionDraft::endDateWarningMessage();
+    return RepetitionEnd::beforeStartMessage();
 }
 
 void showEndDateWarning()

@@ -59,10 +59,6 @@ double keyWindowBottomMargin();
 // The message shown when Done meets an amount that is not above zero.
 std::string amountRefusedMessage();
 
-// The message shown when Done would change the amount or the date of one side of a transfer
-// only; `otherAccount` names the account of the other side.
-std::string transferSideRefusedMessage(const std::string& otherAccount);
-
 // Is a category chosen: a name that is not empty or blank. With every category deleted there is
 // none to choose, and a transaction is not stored without one.
 bool hasCategory(const std::string& category);
@@ -89,7 +85,7 @@ void showMessage(const std::string& message);
 void showFailure(const std::string& what, const base::Status& status);
 // Says that a transaction was saved but the calendar did not take its reminder, and why.
 void showReminderNotMade(const base::Status& reminder);
-// The "Warning" alert of a repeat end before the start date.
+// The "Warning" alert of a repeat end before the start date (RepetitionEnd).
 std::string endDateWarningMessage();
 void showEndDateWarning();
 

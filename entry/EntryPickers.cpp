@@ -41,7 +41,7 @@ void EntryPickerOpener::openAccountPopup(
 {
 }
 
-void EntryPickerOpener::openRepeatTypePopup(ui::View&, const ui::Rect&, const std::string&, base::Date, TextAnswer) { }
+void EntryPickerOpener::openRepeatTypePopup(ui::View&, const ui::Rect&, RepeatType, base::Date, RepeatTypeAnswer) { }
 
 void EntryPickerOpener::openCategoryPopup(
     ui::View& host, const std::string& category, bool isExpense, CategoryAnswer answer)
@@ -58,7 +58,7 @@ void EntryPickerOpener::pushAccountList(ui::NavigationController&, const std::sh
 {
 }
 
-void EntryPickerOpener::pushRepeatTypeList(ui::NavigationController&, const std::string&, base::Date, TextAnswer) { }
+void EntryPickerOpener::pushRepeatTypeList(ui::NavigationController&, RepeatType, base::Date, RepeatTypeAnswer) { }
 
 void EntryPickerOpener::pushRecurringEndDate(
     ui::NavigationController&, base::Date, std::optional<base::Date>, EndDateAnswer)

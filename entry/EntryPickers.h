@@ -9,6 +9,7 @@
 #include "platform/base/Date.h"
 #include "platform/ui/Geometry.h"
 #include "store/PurseAppModel.h"
+#include "store/RepeatType.h"
 
 namespace ui {
 class NavigationController;
@@ -27,6 +28,7 @@ class EntryPickerOpener {
 public:
     using AccountAnswer = std::function<void(const std::shared_ptr<AccountRecord>& account)>;
     using TextAnswer = std::function<void(const std::string& text)>;
+    using RepeatTypeAnswer = std::function<void(RepeatType type)>;
     using CategoryAnswer = std::function<void(const std::string& name, std::int64_t iconIdx)>;
     using EndDateAnswer = std::function<void(base::Date date, bool isForever)>;
 
@@ -36,8 +38,8 @@ public:
     virtual void openAccountPopup(
         ui::View& host, const ui::Rect& rectFrame, const std::shared_ptr<AccountRecord>& account, AccountAnswer answer);
     // The repeat-type popup on `recurringType`, showing the next date after `startDate`.
-    virtual void openRepeatTypePopup(ui::View& host, const ui::Rect& rectFrame, const std::string& recurringType,
-        base::Date startDate, TextAnswer answer);
+    virtual void openRepeatTypePopup(ui::View& host, const ui::Rect& rectFrame, RepeatType recurringType,
+        base::Date startDate, RepeatTypeAnswer answer);
     // The category picker of the kind, on `category`.
     virtual void openCategoryPopup(ui::View& host, const std::string& category, bool isExpense, CategoryAnswer answer);
 
@@ -45,8 +47,8 @@ public:
     // then pops back to itself.
     virtual void pushAccountList(
         ui::NavigationController& navigation, const std::shared_ptr<AccountRecord>& account, AccountAnswer answer);
-    virtual void pushRepeatTypeList(ui::NavigationController& navigation, const std::string& recurringType,
-        base::Date startDate, TextAnswer answer);
+    virtual void pushRepeatTypeList(
+        ui::NavigationController& navigation, RepeatType recurringType, base::Date startDate, RepeatTypeAnswer answer);
     // The repeat-end screen; `endDate` is the current end, nothing for no end. The screen refuses
     // an end before `startDate` itself.
     virtual void pushRecurringEndDate(ui::NavigationController& navigation, base::Date startDate,

@@ -17,8 +17,9 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
-#include "recurring/RepeatType.h"
 #include "recurring/TransactionDraft.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepetitionEnd.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"
@@ -43,14 +44,13 @@ EntryTableView::EntryTableView(bool isExpense, std::string identifierPrefix)
 }
 
 void EntryTableView::loadValues(const base::Decimal& amount, const std::string& category, base::Date date,
-    const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
     const std::string& comments)
 {
     amount_value_ = amount;
     selectedCategory_ = category;
     date_ = date;
     recurring_ = recurringType;
-    isRepeat_ = recurringType != "None";
     isForever_ = !endDate;
     recurring_until_ = endDate;
     notification_ = notification;
@@ -102,7 +102,7 @@ void EntryTableView::setDefaultValues()
     recurring_ = getDefaultRepeatType();
     isForever_ = true;
     recurring_until_ = now;
-    notification_ = "None";
+    notification_ = ReminderOffsets::kNoReminder;
     comments_.clear();
 }
 
@@ -141,9 +141,9 @@ void EntryTableView::askAboutFarDate(const std::string& question, std::function<
     alert->show();
 }
 
-std::string EntryTableView::getDefaultRepeatType() const
+RepeatType EntryTableView::getDefaultRepeatType() const
 {
-    return RepeatType().repeatTypeArr_.front();
+    return RepeatType::all().front();
 }
 
 void EntryTableView::setNumFormatter_(const std::shared_ptr<base::NumberFormatter>& formatter)
@@ -170,9 +170,9 @@ std::string EntryTableView::detailText(Row row) const
     case Row::Date:
         return entryform::dateText(date_);
     case Row::Recurring:
-        return base::L(recurring_);
+        return base::L(recurring_.text());
     case Row::RecurringUntil:
-        if (!isRepeat_)
+        if (!isRepeat())
             return {};
         return isForever_ || !recurring_until_ ? base::L("Forever") : entryform::dateText(*recurring_until_);
     case Row::Notification:
@@ -185,13 +185,13 @@ std::string EntryTableView::detailText(Row row) const
 
 int EntryTableView::numberOfRowsInSection(ui::TableView&, int)
 {
-    return int(entryform::rowsFor(isRepeat_).size());
+    return int(entryform::rowsFor(isRepeat()).size());
 }
 
 std::shared_ptr<ui::TableViewCell> EntryTableView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto row = entryform::rowAt(isRepeat_, indexPath.row).value_or(Row::Amount);
+    auto row = entryform::rowAt(isRepeat(), indexPath.row).value_or(Row::Amount);
     auto cell = entryform::makeCell(tableView, prefix_, row, detailText(row));
     // The add screen's Amount row keeps the name its window test clicks by.
     if (row == Row::Amount && (prefix_ == "ExpenseTableView" || prefix_ == "IncomeTableView"))
@@ -207,7 +207,7 @@ std::optional<double> EntryTableView::heightForRowAtIndexPath(ui::TableView&, co
 void EntryTableView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (auto row = entryform::rowAt(isRepeat_, indexPath.row))
+    if (auto row = entryform::rowAt(isRepeat(), indexPath.row))
         openRow(*row, indexPath.row);
 }
 
@@ -303,7 +303,7 @@ void EntryTableView::showRecurringView(ui::TableView&, const ui::IndexPath& inde
     std::weak_ptr<EntryTableView> weak = self();
     base::trace("Repeat popup opened");
     EntryPickers::get().openRepeatTypePopup(
-        *window, anchorFor(indexPath.row), recurring_, date_, [weak](const std::string& recurringType) {
+        *window, anchorFor(indexPath.row), recurring_, date_, [weak](RepeatType recurringType) {
             if (auto form = weak.lock())
                 form->didSelectRecurringType(recurringType);
         });
@@ -378,7 +378,7 @@ void EntryTableView::didSelectCategory(const std::string& name, std::int64_t ico
 
 void EntryTableView::didAllCategoryButtonTapped()
 {
-    if (auto index = entryform::indexOf(isRepeat_, Row::Category))
+    if (auto index = entryform::indexOf(isRepeat(), Row::Category))
         showCategoryView(*tableView_value_, { 0, *index });
 }
 
@@ -389,7 +389,7 @@ void EntryTableView::didDateSelected(base::Date date, bool isForever)
             farDateConfirmed_ = false;
         date_ = date;
     } else if (selectedIndex_ == Row::RecurringUntil) {
-        if (!isForever && date < date_) {
+        if (!isForever && RepetitionEnd::isBeforeStart(date_, date)) {
             entryform::showEndDateWarning();
             return;
         }
@@ -405,11 +405,10 @@ void EntryTableView::didDateSelected(base::Date date, bool isForever)
         base::trace("Date row shows: " + detailText(Row::Date));
 }
 
-void EntryTableView::didSelectRecurringType(const std::string& recurringType)
+void EntryTableView::didSelectRecurringType(RepeatType recurringType)
 {
     recurring_ = recurringType;
-    isRepeat_ = recurringType != "None";
-    base::trace("Repeat type chosen: " + recurringType);
+    base::trace("Repeat type chosen: " + std::string(recurringType.text()));
     tableView_value_->reloadData();
     noteChange();
 }
@@ -470,7 +469,7 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
     base::Status reminder;
     auto saved = transaction.save(&reminder);
     if (!saved)
-        entryform::showFailure(base::L("The transaction could not be saved. Please try again."), saved);
+        entryform::showFailure(base::L("The transaction could not be saved. Please try again."), saved.status);
     else if (!reminder)
         entryform::showReminderNotMade(reminder);
     return saved.isOk();

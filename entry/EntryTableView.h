@@ -21,6 +21,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "recurring/TransactionDraft.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepeatType.h"
 #include "store/PurseAppModel.h"
 
 class AppFrame;
@@ -61,13 +63,14 @@ public:
     bool isExpense() const { return isExpense_; }
 
     // Builds the table and sets the defaults: amount 0 (unless one is set), the default
-    // category, now, "None", "Forever", "None", no comment; the frame's amount formatter.
+    // category, now, no repetition, "Forever", no reminder, no comment; the frame's amount
+    // formatter.
     void setup(const std::shared_ptr<AppFrame>& rootViewCtrl);
     void setDefaultValues();
     // The last category saved from this kind of form; else the most used one; else the first
     // category of the store; else the empty text.
     std::string getDefaultCategory() const;
-    std::string getDefaultRepeatType() const;
+    RepeatType getDefaultRepeatType() const;
 
     void setNumFormatter_(const std::shared_ptr<base::NumberFormatter>& formatter);
     const base::Decimal& amount_() const { return amount_value_; }
@@ -105,7 +108,7 @@ public:
     void didSelectCategory(const std::string& name, std::int64_t iconIdx) override;
     void didAllCategoryButtonTapped() override;
     void didDateSelected(base::Date date, bool isForever) override;
-    void didSelectRecurringType(const std::string& recurringType);
+    void didSelectRecurringType(RepeatType recurringType);
     void didSelectNotification(const std::string& notification) override;
     void didCommentsEntered(const std::string& comments) override;
     void didCommentsCancelled() override { }
@@ -120,8 +123,8 @@ public:
     const std::string& selectedCategory() const { return selectedCategory_; }
     std::int64_t selectedIconIdx() const { return selectedIconIdx_; }
     base::Date date() const { return date_; }
-    const std::string& recurring() const { return recurring_; }
-    bool isRepeat() const { return isRepeat_; }
+    RepeatType recurring() const { return recurring_; }
+    bool isRepeat() const { return recurring_.repeats(); }
     bool isForever() const { return isForever_; }
     std::optional<base::Date> recurringUntil() const { return recurring_until_; }
     const std::string& notification() const { return notification_; }
@@ -145,9 +148,8 @@ protected:
     // Called after every answer of a popup that changed a value.
     virtual void didChangeValue() { }
     // Puts the values of a stored transaction into the form.
-    void loadValues(const base::Decimal& amount, const std::string& category, base::Date date,
-        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
-        const std::string& comments);
+    void loadValues(const base::Decimal& amount, const std::string& category, base::Date date, RepeatType recurringType,
+        std::optional<base::Date> endDate, const std::string& notification, const std::string& comments);
 
     void setDelegate(std::weak_ptr<EntryTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -170,7 +172,6 @@ private:
     std::weak_ptr<EntryTableViewDelegate> delegate_;
     std::shared_ptr<base::NumberFormatter> numFormatter_;
     double bottomMargin_ = 0;
-    bool isRepeat_ = false;
     bool isForever_ = true;
     bool farDateConfirmed_ = false; // the user said Save to the date now in the form
     bool hasChanges_ = false; // a popup's answer changed a value since the defaults
@@ -180,8 +181,8 @@ private:
     std::string selectedCategory_;
     std::int64_t selectedIconIdx_ = 0;
     base::Date date_;
-    std::string recurring_ = "None";
+    RepeatType recurring_;
     std::optional<base::Date> recurring_until_;
-    std::string notification_ = "None";
+    std::string notification_ { ReminderOffsets::kNoReminder };
     std::string comments_;
 };

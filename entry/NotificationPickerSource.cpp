@@ -1,6 +1,7 @@
 #include "entry/NotificationPickerSource.h"
 
 #include "platform/base/Localization.h"
+#include "store/ReminderOffsets.h"
 
 int NotificationPickerSource::numberOfComponentsInPickerView(ui::PickerView&)
 {
@@ -29,7 +30,7 @@ void NotificationPickerSource::pickerViewDidSelectRow(ui::PickerView&, int row, 
 
 std::string NotificationPickerSource::calendarNote(const std::string& notification)
 {
-    if (notification == "None")
+    if (ReminderOffsets::isNoReminder(notification))
         return {};
     return base::L("An Event will be added \n to your default calendar");
 }

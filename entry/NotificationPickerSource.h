@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/PickerView.h"
+#include "store/ReminderOffsets.h"
 
 // The one-column picker of reminder texts that the reminder popup and the pushed reminder screen
 // share: the rows (English texts, shown localised) and the chosen text, which a tap on a row
@@ -17,7 +18,7 @@ public:
     std::optional<std::string> pickerViewTitleForRow(ui::PickerView& picker, int row, int component) override;
     void pickerViewDidSelectRow(ui::PickerView& picker, int row, int component) override;
 
-    // The note under a chosen reminder: a calendar event will be made; none for "None".
+    // The note under a chosen reminder: a calendar event will be made; none for no reminder.
     static std::string calendarNote(const std::string& notification);
 
 protected:
@@ -25,5 +26,5 @@ protected:
     virtual void didChooseNotification() = 0;
 
     std::vector<std::string> pickerViewSource_;
-    std::string selectedNotification_ = "None";
+    std::string selectedNotification_ { ReminderOffsets::kNoReminder };
 };

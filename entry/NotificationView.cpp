@@ -5,6 +5,7 @@
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Label.h"
+#include "store/ReminderOffsets.h"
 #include "store/StringUtils.h"
 
 namespace {
@@ -18,8 +19,7 @@ constexpr double kTimePickerHeight = 216;
 
 std::vector<std::string> NotificationView::getNotificationList()
 {
-    return { "None", "5 minutes before", "10 minutes before", "15 minutes before", "30 minutes before", "1 hour before",
-        "2 hours before", "4 hours before", "1 day before", "2 days before", "1 week before" };
+    return ReminderOffsets::choices();
 }
 
 std::shared_ptr<NotificationView> NotificationView::create(
@@ -42,7 +42,8 @@ NotificationView::NotificationView(
     , rectFrame_(rectFrame)
 {
     pickerViewSource_ = getNotificationList();
-    selectedNotification_ = selectedNotification == "None" ? "10 minutes before" : selectedNotification;
+    selectedNotification_
+        = ReminderOffsets::isNoReminder(selectedNotification) ? "10 minutes before" : selectedNotification;
     registerOutlet("notifBgView_", notifBgView_);
     registerOutlet("timeLabel_", timeLabel_);
     registerOutlet("warningLabel_", warningLabel_);

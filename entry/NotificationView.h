@@ -10,8 +10,9 @@
 
 // The reminder popup of the forms' Notification row, in the shared popup frame: a tile with the
 // chosen reminder text and a note that a calendar event will be made, over a one-column picker
-// of the reminder texts ("None", "5 minutes before" ... "1 week before"). The value passed
-// around is always the English text; rows are shown localised. A current "None" opens on
+// of the reminder texts (ReminderOffsets::choices: no reminder, "5 minutes before" ... "1 week
+// before"). The value passed around is always the English text; rows are shown localised. A
+// current no reminder opens on
 // "10 minutes before"; a text outside the list rests on the first row and is reported unchanged
 // until the user picks a row. Done reports the chosen text; Close reports nothing. Its views come
 // from the interface file "NotificationView" (see PopupFrameView). Main thread; made with create()

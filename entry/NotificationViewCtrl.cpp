@@ -9,6 +9,7 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "store/ReminderOffsets.h"
 #include "store/StringUtils.h"
 
 void NotificationViewCtrl::viewDidLoad()
@@ -65,7 +66,7 @@ void NotificationViewCtrl::showSelection()
 {
     bigLabel_->setText(StringUtils::trimString(selectedNotification_));
     auto frame = bigLabel_->frame();
-    bool none = selectedNotification_ == "None";
+    bool none = ReminderOffsets::isNoReminder(selectedNotification_);
     frame.origin.y = recNoneYPt_ + (none ? kNoneLabelDrop : 0);
     bigLabel_->setFrame(frame);
     noteLabel_->setText(calendarNote(selectedNotification_));

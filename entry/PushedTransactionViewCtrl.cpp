@@ -22,16 +22,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
-#include "recurring/RecurringTransactionsControl.h"
 #include "recurring/TransactionDraft.h"
 #include "recurring/TransactionEditControl.h"
 #include "store/ExpenseCategoryControl.h"
-#include "store/ExpenseControl.h"
 #include "store/IncomeCategoryControl.h"
-#include "store/IncomeControl.h"
 #include "store/StoreContext.h"
+#include "store/RepetitionEnd.h"
 #include "store/TransferLegs.h"
-#include "store/VXDateTimeUtils.h"
 #include "store/VlxEventKit.h"
 
 namespace {
@@ -50,16 +47,6 @@ std::string mediumDate(base::Date date)
     formatter.setDateStyle(base::DateStyle::Medium);
     formatter.setTimeStyle(base::DateStyle::None);
     return formatter.stringFromDate(date);
-}
-
-// A "Bi-Monthly" repetition falls on the 1st and the 15th; started on another day only its
-// template is stored, and the recurring engine books the occurrences.
-bool isOffCycleBiMonthly(const std::string& recurringType, base::Date date)
-{
-    if (recurringType != "Bi-Monthly")
-        return false;
-    int day = VXDateTimeUtils().getDayFromDate(date);
-    return day != 1 && day != 15;
 }
 
 } // namespace
@@ -149,7 +136,7 @@ std::string PushedTransactionViewCtrl::valueText(Rows row) const
     case Rows::Date:
         return mediumDate(date_);
     case Rows::Recurring:
-        return base::L(recurringType_);
+        return base::L(recurringType_.text());
     case Rows::RecurringUntil:
         return endDate_ ? mediumDate(*endDate_) : base::L("Forever");
     case Rows::Notification:
@@ -273,11 +260,10 @@ void PushedTransactionViewCtrl::showField(Rows row)
         return;
     }
     case Rows::Recurring:
-        EntryPickers::get().pushRepeatTypeList(
-            *navigation, recurringType_, date_, [weak](const std::string& recurringType) {
-                if (auto screen = weak.lock())
-                    screen->repeatTypeDidSelected(recurringType);
-            });
+        EntryPickers::get().pushRepeatTypeList(*navigation, recurringType_, date_, [weak](RepeatType recurringType) {
+            if (auto screen = weak.lock())
+                screen->repeatTypeDidSelected(recurringType);
+        });
         return;
     case Rows::RecurringUntil:
         EntryPickers::get().pushRecurringEndDate(*navigation, date_, endDate_, [weak](base::Date date, bool isForever) {
@@ -342,7 +328,7 @@ void PushedTransactionViewCtrl::categoryDidSelected(const std::string& category)
     popBack();
 }
 
-void PushedTransactionViewCtrl::repeatTypeDidSelected(const std::string& recurringType)
+void PushedTransactionViewCtrl::repeatTypeDidSelected(RepeatType recurringType)
 {
     recurringType_ = recurringType;
     popBack();
@@ -350,7 +336,7 @@ void PushedTransactionViewCtrl::repeatTypeDidSelected(const std::string& recurri
 
 void PushedTransactionViewCtrl::recurringEndDateDidSelected(base::Date date, bool isForever)
 {
-    if (!isForever && date < date_) {
+    if (!isForever && RepetitionEnd::isBeforeStart(date_, date)) {
         entryform::showEndDateWarning();
         return;
     }
@@ -372,7 +358,8 @@ void PushedTransactionViewCtrl::accountDidSelected(const std::shared_ptr<Account
 
 void PushedTransactionViewCtrl::backButtonTapped()
 {
-    bool done = isEditing() ? saveEdit() : saveNew();
+    // An edited row deleted elsewhere meanwhile has nothing left to write.
+    bool done = (isEditing() && row_->isDeleted()) || save();
     if (!done)
         return;
     ParentViewRefresher::refresh(presentingViewController());
@@ -396,11 +383,8 @@ void PushedTransactionViewCtrl::leave()
         dismissViewController(true);
 }
 
-bool PushedTransactionViewCtrl::saveNew()
+TransactionDraft PushedTransactionViewCtrl::draft() const
 {
-    // An untouched amount leaves without storing anything.
-    if (amount_.isZero())
-        return true;
     TransactionDraft draft;
     draft.kind_ = isExpense_ ? TransactionDraft::Kind::Expense : TransactionDraft::Kind::Income;
     draft.account_ = selectedAccount_value_;
@@ -411,97 +395,37 @@ bool PushedTransactionViewCtrl::saveNew()
     draft.recurringUntil_ = endDate_;
     draft.notification_ = notification_;
     draft.comments_ = comments_;
-    // This screen saves any date without asking about it.
+    // This screen saves any date without asking about it, and keeps no record of the category.
     draft.farDateConfirmed_ = true;
-    const auto problem = draft.problem();
-    if (problem == TransactionDraft::Problem::Amount) {
-        entryform::showMessage(draft.validate().message());
-        return false;
-    }
-    if (!selectedAccount_value_)
-        return true;
-    if (problem == TransactionDraft::Problem::EndDate) {
-        entryform::showEndDateWarning();
-        return false;
-    }
-    if (problem != TransactionDraft::Problem::None) {
-        entryform::showMessage(draft.validate().message());
-        return false;
-    }
-    auto context = StoreContext::get();
-    if (!context)
-        return false;
-    base::Status status;
-    context->performAndWait([&] {
-        std::shared_ptr<RecurringTransactions> recurring;
-        if (isRepeat()) {
-            recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType(
-                isExpense_ ? "Expense" : "Income", amount_, category_, date_, recurringType_, endDate_, notification_,
-                comments_, false, date_, selectedAccount_value_);
-            if (!recurring) {
-                status = base::Status::error("The repeating template could not be made");
-                return;
-            }
-        }
-        if (!isOffCycleBiMonthly(recurringType_, date_)) {
-            auto row = isExpense_ ? ExpenseControl().addNewExpenseWithAmount(
-                           amount_, category_, date_, notification_, comments_, recurring, selectedAccount_value_)
-                                  : IncomeControl().addNewIncomeWithAmount(amount_, category_, date_, notification_,
-                                      comments_, recurring, selectedAccount_value_);
-            if (!row) {
-                context->rollback();
-                status = base::Status::error("The transaction could not be inserted");
-                return;
-            }
-        }
-        status = isExpense_ ? ExpenseControl().saveContext(context) : IncomeControl().saveContext(context);
-    });
-    if (!status.isOk()) {
-        base::log("A new transaction was not saved: " + status.message());
-        entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
-        return false;
-    }
-    RecentTransactionControl().refreshRecentQueueForAccount(selectedAccount_value_);
-    return true;
+    draft.categoryUse_ = TransactionDraft::CategoryUse::NotRecorded;
+    draft.row_ = row_;
+    return draft;
 }
 
-bool PushedTransactionViewCtrl::saveEdit()
+bool PushedTransactionViewCtrl::save()
 {
-    if (row_->isDeleted())
+    const auto transaction = draft();
+    // An untouched amount of a new transaction, and a new one without an account, leave without
+    // storing anything.
+    if (!isEditing() && amount_.isZero())
         return true;
-    if (!(amount_ > base::Decimal())) {
-        entryform::showMessage(entryform::amountRefusedMessage());
+    if (!isEditing() && !selectedAccount_value_ && transaction.problem() != TransactionDraft::Problem::Amount)
+        return true;
+    const auto saved = transaction.save();
+    switch (saved.problem) {
+    case TransactionDraft::Problem::None:
+        return true;
+    case TransactionDraft::Problem::EndDate:
+        entryform::showEndDateWarning();
+        return false;
+    case TransactionDraft::Problem::NotSaved:
+        base::log(std::string(isEditing() ? "The edit" : "A new transaction") + " was not saved: " + saved.message());
+        entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
+        return false;
+    default:
+        entryform::showMessage(saved.message());
         return false;
     }
-    // Both sides of a transfer carry its amount and its time; one side alone cannot change them.
-    if (auto blocked = TransferLegs::twinBlockingEdit(row_, amount_, date_)) {
-        if (!blocked.readError.isOk()) {
-            base::log("The edit was not saved: " + blocked.readError.message());
-            entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
-            return false;
-        }
-        auto other = blocked.twin->object("account");
-        entryform::showMessage(entryform::transferSideRefusedMessage(other ? other->text("name") : std::string()));
-        return false;
-    }
-    TransactionEdit edit;
-    edit.account = selectedAccount_value_;
-    edit.amount = amount_;
-    edit.category = category_;
-    edit.date = date_;
-    edit.comments = comments_;
-    edit.recurringType = recurringType_;
-    edit.endDate = isRepeat() ? endDate_ : std::nullopt;
-    edit.notification = notification_;
-    auto status = TransactionEditControl().applyEdit(row_, edit);
-    if (!status.isOk()) {
-        base::log("The edit was not saved: " + status.message());
-        entryform::showMessage(status.message() == "The end date lies before the start date"
-                ? entryform::endDateWarningMessage()
-                : base::L("The transaction could not be saved. Please try again."));
-        return false;
-    }
-    return true;
 }
 
 void PushedTransactionViewCtrl::deleteTransaction()

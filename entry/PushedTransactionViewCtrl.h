@@ -14,7 +14,10 @@
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "recurring/TransactionDraft.h"
 #include "store/PurseAppModel.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepeatType.h"
 
 class AppFrame;
 
@@ -23,9 +26,10 @@ class AppFrame;
 // then Amount, Category, Date, Recurring, Recurring Until (while repeating), Notification and
 // Comments, and, when editing, a Delete row. A picker's answer only changes the screen's values.
 //
-// A new transaction is saved by "Back" (nothing for an untouched amount of 0; a negative amount
-// or a failed save is told and the screen stays). An edited one is written by "Back" in one save
-// (TransactionEditControl), including a move to another account; Delete asks first. The four
+// "Back" saves through the screen's TransactionDraft, as the other forms do: a new transaction
+// (nothing for an untouched amount of 0; a refusal or a failed save is told and the screen
+// stays), without remembering its category or counting its use; an edited one in one save,
+// including a move to another account. Delete asks first. The four
 // screens NewExpenseViewCtrl, NewIncomeViewCtrl, ExpenseEditViewCtrl and IncomeEditViewCtrl are
 // this class with their kind. Main thread; made with std::make_shared, given the root controller
 // (and the row when editing), then shown inside a navigation controller.
@@ -58,7 +62,7 @@ public:
     void didSelectNotification(const std::string& notification) override;
     void commentDidEntered(const std::string& comment) override;
     void categoryDidSelected(const std::string& category);
-    void repeatTypeDidSelected(const std::string& recurringType);
+    void repeatTypeDidSelected(RepeatType recurringType);
     void recurringEndDateDidSelected(base::Date date, bool isForever);
     void accountDidSelected(const std::shared_ptr<AccountRecord>& account);
     // Delete (editing only): asks, then deletes the row and leaves.
@@ -76,7 +80,7 @@ public:
     const base::Decimal& amount() const { return amount_; }
     const std::string& category() const { return category_; }
     base::Date date() const { return date_; }
-    const std::string& recurringType() const { return recurringType_; }
+    RepeatType recurringType() const { return recurringType_; }
     std::optional<base::Date> endDate() const { return endDate_; }
     const std::string& notification() const { return notification_; }
     const std::string& comments() const { return comments_; }
@@ -90,12 +94,14 @@ protected:
 private:
     std::shared_ptr<PushedTransactionViewCtrl> self();
     bool isEditing() const { return row_ != nullptr; }
-    bool isRepeat() const { return recurringType_ != "None"; }
+    bool isRepeat() const { return recurringType_.repeats(); }
     void showField(Rows row);
     void popBack();
     void leave();
-    bool saveNew();
-    bool saveEdit();
+    // What the screen holds, as a draft of a new transaction or of the edit of the row.
+    TransactionDraft draft() const;
+    // Saves the draft; false, with the refusal or the failure told, keeps the screen.
+    bool save();
 
     const bool isExpense_;
     const std::shared_ptr<data::Object> row_;
@@ -106,9 +112,9 @@ private:
     base::Decimal amount_;
     std::string category_;
     base::Date date_;
-    std::string recurringType_ = "None";
+    RepeatType recurringType_;
     std::optional<base::Date> endDate_;
-    std::string notification_ = "None";
+    std::string notification_ { ReminderOffsets::kNoReminder };
     std::string comments_;
     bool calendarAccess_ = true;
 };

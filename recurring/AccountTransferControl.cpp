@@ -31,7 +31,7 @@ void removeEventsOf(const std::vector<std::shared_ptr<data::Object>>& rows)
         if (!row)
             continue;
         auto notification = row->text("notification");
-        if (!notification.empty() && notification != "None")
+        if (ReminderOffsets::namesEvent(notification))
             eventKit->deleteEventWithIdentifier(notification);
     }
 }
@@ -43,8 +43,10 @@ void removeEventsOf(const std::vector<std::shared_ptr<data::Object>>& rows)
 std::string occurrenceReminder(const RecurringAccountTransfer& transfer)
 {
     auto notification = transfer.text("notification");
-    if (notification.empty() || notification == "None" || ReminderOffsets::durationForNotification(notification) != 0)
-        return notification.empty() ? std::string("None") : notification;
+    if (notification.empty())
+        return std::string(ReminderOffsets::kNoReminder);
+    if (!ReminderOffsets::namesEvent(notification) || ReminderOffsets::durationForNotification(notification) != 0)
+        return notification;
     auto eventKit = VlxEventKit::sharedManager();
     auto event = eventKit ? eventKit->getEventWithIdentifier(notification) : std::nullopt;
     if (event && event->alarmOffset) {
@@ -70,10 +72,9 @@ bool AccountTransferControl::isAllowAccountTransfer(
 
 std::shared_ptr<RecurringAccountTransfer> AccountTransferControl::addNewRecurringAccTransferFromAccount(
     const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount,
-    const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
-    std::optional<base::Date> endDate, const std::string& notification, const std::string& comments,
-    std::int64_t isExpired, base::Date lastRecurrDate, const std::string& unixTimeStamp,
-    const std::string& modifiedTime) const
+    const base::Decimal& amount, base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate,
+    const std::string& notification, const std::string& comments, std::int64_t isExpired, base::Date lastRecurrDate,
+    const std::string& unixTimeStamp, const std::string& modifiedTime) const
 {
     auto values = RecurringTemplateStore::TemplateValues::common(
         amount, startDate, recurringType, endDate, notification, comments, false, lastRecurrDate);
@@ -85,9 +86,8 @@ std::shared_ptr<RecurringAccountTransfer> AccountTransferControl::addNewRecurrin
 
 std::shared_ptr<RecurringAccountTransfer> AccountTransferControl::addNewRecurringAccTransferFromAccount(
     const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount,
-    const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
-    std::optional<base::Date> endDate, const std::string& notification, const std::string& comments, bool expired,
-    base::Date lastRecurrDate) const
+    const base::Decimal& amount, base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate,
+    const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate) const
 {
     auto values = RecurringTemplateStore::TemplateValues::common(
         amount, startDate, recurringType, endDate, notification, comments, expired, lastRecurrDate);
@@ -124,7 +124,7 @@ recurring::detail::CatchUpSteps AccountTransferControl::stepsFor(
     const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date now) const
 {
     auto legs = std::make_shared<std::vector<std::shared_ptr<data::Object>>>(); // booked since the last save
-    auto reminder = std::make_shared<std::string>("None"); // of each occurrence; found by prepare
+    auto reminder = std::make_shared<std::string>(ReminderOffsets::kNoReminder); // of each occurrence; found by prepare
     recurring::detail::CatchUpSteps steps;
     steps.lastKey = "lastRecurringDate";
     steps.claimKey = "transfer";
@@ -182,9 +182,9 @@ std::shared_ptr<Income> AccountTransferControl::updateIncomeRecurring(
     const std::shared_ptr<RecurringAccountTransfer>& transfer, base::Date date) const
 {
     // The reminder of the occurrence is its debit leg's alone.
-    return IncomeControl().addNewIncomeWithAmount(transfer->decimal("amount"), kTransferCategory, date, "None",
-        transfer->text("comments"), RowStamps::unixTimeStampNow(), RowStamps::modifiedTimeNow(), nullptr,
-        transfer->object("toAccount"));
+    return IncomeControl().addNewIncomeWithAmount(transfer->decimal("amount"), kTransferCategory, date,
+        std::string(ReminderOffsets::kNoReminder), transfer->text("comments"), RowStamps::unixTimeStampNow(),
+        RowStamps::modifiedTimeNow(), nullptr, transfer->object("toAccount"));
 }
 
 std::shared_ptr<Expense> AccountTransferControl::updateExpenseRecurring(

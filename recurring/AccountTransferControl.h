@@ -14,6 +14,7 @@
 #include "recurring/RecurringPassGate.h"
 #include "recurring/detail/CatchUp.h"
 #include "store/PurseAppModel.h"
+#include "store/RepeatType.h"
 
 // Data access and catch-up for the repeating transfers between accounts
 // ("RecurringAccountTransfer"). Each occurrence is booked as an Income of the target account and
@@ -40,16 +41,14 @@ public:
     // when an account is missing.
     std::shared_ptr<RecurringAccountTransfer> addNewRecurringAccTransferFromAccount(
         const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount,
-        const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
-        std::optional<base::Date> endDate, const std::string& notification, const std::string& comments, bool expired,
-        base::Date lastRecurrDate) const;
+        const base::Decimal& amount, base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate,
+        const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate) const;
     // The same with `expired` stored as the number given and both row stamps given.
     std::shared_ptr<RecurringAccountTransfer> addNewRecurringAccTransferFromAccount(
         const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount,
-        const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
-        std::optional<base::Date> endDate, const std::string& notification, const std::string& comments,
-        std::int64_t isExpired, base::Date lastRecurrDate, const std::string& unixTimeStamp,
-        const std::string& modifiedTime) const;
+        const base::Decimal& amount, base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate,
+        const std::string& notification, const std::string& comments, std::int64_t isExpired, base::Date lastRecurrDate,
+        const std::string& unixTimeStamp, const std::string& modifiedTime) const;
 
     // The catch-up of every template of the context. Returns at once with AlreadyRunning while
     // another thread runs a recurring pass.
@@ -64,7 +63,8 @@ public:
     std::vector<std::shared_ptr<RecurringAccountTransfer>> getAllRecurringAccTransferForAccount(
         const std::shared_ptr<AccountRecord>& account) const;
 
-    // The date one step of the repeat type after `date`, or nothing for "None" and unknown texts.
+    // The date one step of the repeat type after `date`, or nothing for no repetition and unknown
+    // texts.
     std::optional<base::Date> getLastRecurringDate(base::Date date, std::string_view recurringType) const;
 
     // Deletes the template (its calendar event stays). Unsaved.

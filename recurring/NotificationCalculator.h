@@ -9,7 +9,8 @@
 // thread.
 class NotificationCalculator {
 public:
-    // The offset of the text, white space at both ends ignored; 0 for "None" and any other text.
+    // The offset of the text, white space at both ends ignored; 0 for no reminder and any other
+    // text.
     static double getDurationForNotification(std::string_view text);
 
     // The display text of an alarm offset, measured in calendar units from now + offset to now:

@@ -31,7 +31,8 @@ public:
     RecurringPassResult updateRecurringExpense(
         const std::vector<std::shared_ptr<RecurringTransactions>>& templates, base::Date tillDate) const;
 
-    // The date one step of the repeat type after `date`, or nothing for "None" and unknown texts.
+    // The date one step of the repeat type after `date`, or nothing for no repetition and unknown
+    // texts.
     std::optional<base::Date> getLastRecurringDate(base::Date date, std::string_view recurringType) const;
 
     // Deletes the template's rows dated after `date` (a row dated exactly then stays), each

@@ -3,118 +3,47 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/base/Localization.h"
-
 namespace {
 
-struct Step {
-    std::string_view type;
-    RecurringSeries::Unit unit;
-    int amount;
-};
-
-// In the order in which the types are tried: the first that matches decides.
-constexpr Step kSteps[] = {
-    { "Daily", RecurringSeries::Unit::Day, 1 },
-    { "Weekly", RecurringSeries::Unit::Day, 7 },
-    { "Bi-Weekly", RecurringSeries::Unit::Day, 15 },
-    { "Fortnightly", RecurringSeries::Unit::Day, 14 },
-    { "Monthly", RecurringSeries::Unit::Month, 1 },
-    { "Quarterly", RecurringSeries::Unit::Month, 3 },
-    { "Bi-Monthly", RecurringSeries::Unit::HalfMonth, 0 },
-    { "Yearly", RecurringSeries::Unit::Month, 12 },
-};
-
-const Step* stepFor(std::string_view recurringType)
+// Months since year 0, for the estimate of an index.
+int monthNumber(const base::DateComponents& fields)
 {
-    for (const auto& step : kSteps) {
-        if (recurringType == step.type)
-            return &step;
-    }
-    // A text stored in the user's language is still recognised.
-    for (const auto& step : kSteps) {
-        if (recurringType == base::L(step.type))
-            return &step;
-    }
-    return nullptr;
-}
-
-// Months since year 0, so that month arithmetic is plain integer arithmetic.
-int monthNumber(int year, int month)
-{
-    return year * 12 + (month - 1);
-}
-
-int daysInMonth(int monthNumber)
-{
-    int year = monthNumber / 12;
-    int month = monthNumber % 12 + 1;
-    static constexpr int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-// Half months since year 0: the 1st to the 14th of a month is its first half.
-int halfMonthNumber(const base::DateComponents& fields)
-{
-    return monthNumber(fields.year, fields.month) * 2 + (fields.day >= 15 ? 1 : 0);
+    return fields.year * 12 + (fields.month - 1);
 }
 
 } // namespace
 
-std::optional<RecurringSeries> RecurringSeries::make(base::Date anchor, std::string_view recurringType)
+std::optional<RecurringSeries> RecurringSeries::make(base::Date anchor, RepeatType type)
 {
-    const auto* step = stepFor(recurringType);
+    auto step = type.step();
     if (!step)
         return std::nullopt;
-    return RecurringSeries(anchor, step->unit, step->amount);
+    return RecurringSeries(anchor, type, *step);
 }
 
-RecurringSeries::RecurringSeries(base::Date anchor, Unit unit, int amount)
+RecurringSeries::RecurringSeries(base::Date anchor, RepeatType type, RepeatType::Step step)
     : anchor_(anchor)
-    , fields_(calendar_.components(anchor))
-    , unit_(unit)
-    , amount_(amount)
+    , type_(type)
+    , step_(step)
 {
-    double seconds = anchor.timeIntervalSince1970();
-    fraction_ = seconds - std::floor(seconds);
 }
 
 base::Date RecurringSeries::occurrence(int index) const
 {
     if (index <= 0)
         return anchor_;
-    auto fields = fields_;
-    switch (unit_) {
-    case Unit::Day:
-        fields.day += index * amount_;
-        break;
-    case Unit::Month: {
-        int month = monthNumber(fields.year, fields.month) + index * amount_;
-        fields.year = month / 12;
-        fields.month = month % 12 + 1;
-        fields.day = std::min(fields.day, daysInMonth(month));
-        break;
-    }
-    case Unit::HalfMonth: {
-        int half = halfMonthNumber(fields_) + index;
-        fields = base::DateComponents { half / 24, half / 2 % 12 + 1, half % 2 == 0 ? 1 : 15, 0, 0, 0, 0 };
-        return calendar_.date(fields);
-    }
-    }
-    return calendar_.date(fields).dateByAddingTimeInterval(fraction_);
+    return type_.advanced(anchor_, index, calendar_);
 }
 
 int RecurringSeries::estimatedIndex(base::Date date) const
 {
-    auto fields = calendar_.components(date);
-    switch (unit_) {
-    case Unit::Day:
-        return static_cast<int>(std::floor(date.timeIntervalSinceDate(anchor_) / (86400.0 * amount_)));
-    case Unit::Month:
-        return (monthNumber(fields.year, fields.month) - monthNumber(fields_.year, fields_.month)) / amount_;
-    case Unit::HalfMonth:
-        return halfMonthNumber(fields) - halfMonthNumber(fields_);
+    switch (step_.unit) {
+    case RepeatType::Unit::Day:
+        return static_cast<int>(std::floor(date.timeIntervalSinceDate(anchor_) / (86400.0 * step_.count)));
+    case RepeatType::Unit::Month:
+        return (monthNumber(calendar_.components(date)) - monthNumber(calendar_.components(anchor_))) / step_.count;
+    case RepeatType::Unit::HalfMonth:
+        return 2 * (monthNumber(calendar_.components(date)) - monthNumber(calendar_.components(anchor_)));
     }
     return 0;
 }

@@ -130,13 +130,13 @@ base::Status RecurringTemplateEdit::updateNotification(
 }
 
 base::Status RecurringTemplateEdit::changeRepeatType(
-    const std::shared_ptr<RecurringTransactions>& recurring, const std::string& repeatType) const
+    const std::shared_ptr<RecurringTransactions>& recurring, RepeatType repeatType) const
 {
-    if (!recurring || recurring->text("recurringType") == repeatType)
+    if (!recurring || recurring->text("recurringType") == repeatType.text())
         return base::Status::ok();
     return edit(recurring, "the repetition of a repeating transaction", [&](base::Date now) {
         if (recurring->integer("expired") != 0) {
-            recurring->setValue("recurringType", repeatType);
+            recurring->setValue("recurringType", std::string(repeatType.text()));
             RecurringTransactionsControl().updateEventForRecurringTrans(recurring);
             return true;
         }
@@ -145,8 +145,8 @@ base::Status RecurringTemplateEdit::changeRepeatType(
         base::Date anchor = old ? old->firstAfter(now).date : now;
         if (!deleteRows(recurring, now))
             return false;
-        recurring->setValue("recurringType", repeatType);
-        if (RecurringSeries::make(anchor, repeatType))
+        recurring->setValue("recurringType", std::string(repeatType.text()));
+        if (repeatType.repeats())
             recurring->setValue("startDate", anchor);
         if (recurring->date("lastReccurDate") > now)
             recurring->setValue("lastReccurDate", now);

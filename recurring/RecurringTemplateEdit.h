@@ -8,6 +8,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "store/PurseAppModel.h"
+#include "store/RepeatType.h"
 
 // The edits of a repeating income or expense template ("RecurringTransactions") that keep what
 // it has booked true. A series is anchored at its startDate and books ahead to the end of the
@@ -34,15 +35,15 @@ public:
     [[nodiscard]] base::Status updateValues(
         const std::shared_ptr<RecurringTransactions>& recurring, const Values& values) const;
 
-    // Replaces the reminder: a reminder-offset text, or "None". The rows stay.
+    // Replaces the reminder: a reminder-offset text, or no reminder. The rows stay.
     [[nodiscard]] base::Status updateNotification(
         const std::shared_ptr<RecurringTransactions>& recurring, const std::string& notification) const;
 
     // A repeat type equal to the stored one changes nothing. Otherwise the series is re-anchored
     // at the old series' next occurrence after now (now, when there is none) and the rows after
-    // now are replaced; to "None" the rows after now go and nothing more is booked.
+    // now are replaced; to no repetition the rows after now go and nothing more is booked.
     [[nodiscard]] base::Status changeRepeatType(
-        const std::shared_ptr<RecurringTransactions>& recurring, const std::string& repeatType) const;
+        const std::shared_ptr<RecurringTransactions>& recurring, RepeatType repeatType) const;
 
     // Sets the end date (nothing: Forever). The rows after the end date's day go; what is due up
     // to it is booked, and a template whose end date has passed is marked expired. Forever clears

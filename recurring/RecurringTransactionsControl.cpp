@@ -8,6 +8,7 @@
 #include "recurring/RecurringIncomeControl.h"
 #include "recurring/detail/RecurringSave.h"
 #include "store/RecurringTemplateStore.h"
+#include "store/ReminderOffsets.h"
 #include "store/VlxEventKit.h"
 
 namespace {
@@ -28,28 +29,24 @@ TemplateList templatesOfType(const std::shared_ptr<AccountRecord>& account, std:
     return templates;
 }
 
-bool hasTemplateEvent(const std::string& notification)
-{
-    return !notification.empty() && notification != "None";
-}
-
 // Makes and saves the template's repeating event with its alarm `alarmOffset` seconds from the
-// start; answers its identifier, or "None" without calendar access, when the calendar refuses it
-// or when the template books nothing.
+// start; answers its identifier, or no reminder without calendar access, when the calendar refuses
+// it or when the template books nothing.
 std::string makeTemplateEvent(const RecurringTransactions& recurring, double alarmOffset)
 {
+    const std::string noReminder(ReminderOffsets::kNoReminder);
     auto eventKit = VlxEventKit::sharedManager();
     if (!eventKit)
-        return "None";
+        return noReminder;
     auto event = eventKit->getNewEventForDefaultStore();
     if (!RecurringTemplateStore::setTemplateOccurrences(event, recurring.date("startDate"),
-            recurring.text("recurringType"), recurring::detail::endDateOf(recurring)))
-        return "None";
+            RecurringTemplateStore::ruleTypeOf(recurring), recurring::detail::endDateOf(recurring)))
+        return noReminder;
     event.title = recurring.text("category");
     event.notes = recurring.text("comments") + "- by Tallibo";
     event.alarmOffset = alarmOffset;
     if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
-        return "None";
+        return noReminder;
     return event.identifier;
 }
 
@@ -120,27 +117,23 @@ RecurringPassResult RecurringTransactionsControl::updateRecurringTransForAccount
 
 std::shared_ptr<RecurringTransactions> RecurringTransactionsControl::addNewRecurringTransWithTransType(
     const std::string& transType, const base::Decimal& amount, const std::string& category, base::Date startDate,
-    const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
     const std::string& comments, bool expired, base::Date lastRecurrDate,
     const std::shared_ptr<AccountRecord>& account) const
 {
-    auto values = RecurringTemplateStore::TemplateValues::common(
-        amount, startDate, recurringType, endDate, notification, comments, expired, lastRecurrDate);
-    values.transactionType = transType;
-    values.category = category;
+    auto values = RecurringTemplateStore::TemplateValues::transaction(transType, category, amount, startDate,
+        recurringType, endDate, notification, comments, expired, lastRecurrDate);
     return RecurringTemplateStore::addRecurringTransaction(values, account);
 }
 
 std::shared_ptr<RecurringTransactions> RecurringTransactionsControl::addNewRecurringTransWithTransType(
     const std::string& transType, const base::Decimal& amount, const std::string& category, base::Date startDate,
-    const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
     const std::string& comments, std::int64_t isExpired, base::Date lastRecurrDate, const std::string& unixTimeStamp,
     const std::string& modifiedTime, const std::shared_ptr<AccountRecord>& account) const
 {
-    auto values = RecurringTemplateStore::TemplateValues::common(
-        amount, startDate, recurringType, endDate, notification, comments, false, lastRecurrDate);
-    values.transactionType = transType;
-    values.category = category;
+    auto values = RecurringTemplateStore::TemplateValues::transaction(
+        transType, category, amount, startDate, recurringType, endDate, notification, comments, false, lastRecurrDate);
     values.expired = isExpired;
     values.unixTimeStamp = unixTimeStamp;
     values.modifiedTime = modifiedTime;
@@ -148,7 +141,7 @@ std::shared_ptr<RecurringTransactions> RecurringTransactionsControl::addNewRecur
 }
 
 std::optional<services::RecurrenceRule> RecurringTransactionsControl::recurrenceRuleForRecurringType(
-    std::string_view recurringType, std::optional<base::Date> until) const
+    RepeatType recurringType, std::optional<base::Date> until) const
 {
     return RecurringTemplateStore::recurrenceRuleForRecurringType(recurringType, until);
 }
@@ -161,11 +154,11 @@ void RecurringTransactionsControl::updateNotification(
         return;
     context->performAndWait([&] {
         auto current = recurring->text("notification");
-        if (hasTemplateEvent(current))
+        if (ReminderOffsets::namesEvent(current))
             deleteEventWithFuture(current);
         recurring->setValue("notification",
-            notification == "None"
-                ? std::string("None")
+            ReminderOffsets::isNoReminder(notification)
+                ? notification
                 : makeTemplateEvent(*recurring, NotificationCalculator::getDurationForNotification(notification)));
     });
 }
@@ -178,7 +171,7 @@ void RecurringTransactionsControl::updateEventForRecurringTrans(
         return;
     context->performAndWait([&] {
         auto reminder = recurring->text("notification");
-        if (reminder.empty() || reminder == "None")
+        if (!ReminderOffsets::namesEvent(reminder))
             return;
         base::trace("    If notificationString is not equal to none");
         auto eventKit = VlxEventKit::sharedManager();

@@ -14,6 +14,7 @@
 #include "platform/services/EventStore.h"
 #include "recurring/RecurringPassGate.h"
 #include "store/PurseAppModel.h"
+#include "store/RepeatType.h"
 
 // Data access for the repeating income and expense templates ("RecurringTransactions") and the
 // keeper of their calendar events: one repeating event per template with an alarm at the
@@ -41,29 +42,27 @@ public:
     // another thread runs a pass (that pass, or the next timer tick, books them).
     RecurringPassResult updateRecurringTransForAccount(const std::shared_ptr<AccountRecord>& account) const;
 
-    // Inserts a template into the account's context with both row stamps; a reminder other than
-    // "None" gets the template's calendar event and `notification` its identifier. Unsaved.
+    // Inserts a template into the account's context with both row stamps; a reminder gets the
+    // template's calendar event and `notification` its identifier. Unsaved.
     // Nothing when the account has no context.
     std::shared_ptr<RecurringTransactions> addNewRecurringTransWithTransType(const std::string& transType,
-        const base::Decimal& amount, const std::string& category, base::Date startDate,
-        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
-        const std::string& comments, bool expired, base::Date lastRecurrDate,
-        const std::shared_ptr<AccountRecord>& account) const;
+        const base::Decimal& amount, const std::string& category, base::Date startDate, RepeatType recurringType,
+        std::optional<base::Date> endDate, const std::string& notification, const std::string& comments, bool expired,
+        base::Date lastRecurrDate, const std::shared_ptr<AccountRecord>& account) const;
     // The same with `expired` stored as the number given and both row stamps given.
     std::shared_ptr<RecurringTransactions> addNewRecurringTransWithTransType(const std::string& transType,
-        const base::Decimal& amount, const std::string& category, base::Date startDate,
-        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
-        const std::string& comments, std::int64_t isExpired, base::Date lastRecurrDate,
-        const std::string& unixTimeStamp, const std::string& modifiedTime,
-        const std::shared_ptr<AccountRecord>& account) const;
+        const base::Decimal& amount, const std::string& category, base::Date startDate, RepeatType recurringType,
+        std::optional<base::Date> endDate, const std::string& notification, const std::string& comments,
+        std::int64_t isExpired, base::Date lastRecurrDate, const std::string& unixTimeStamp,
+        const std::string& modifiedTime, const std::shared_ptr<AccountRecord>& account) const;
 
-    // The calendar rule of a repeat type until `until` (or 12 years from now); nothing for
-    // "None" and texts that are not exactly a repeat type.
+    // The calendar rule of a repeat type until `until` (or 12 years from now); nothing for no
+    // repetition.
     std::optional<services::RecurrenceRule> recurrenceRuleForRecurringType(
-        std::string_view recurringType, std::optional<base::Date> until) const;
+        RepeatType recurringType, std::optional<base::Date> until) const;
 
-    // Replaces the template's reminder: its old event goes with its future occurrences; a text
-    // other than "None" gets a new event. Unsaved.
+    // Replaces the template's reminder: its old event goes with its future occurrences; a reminder
+    // text (anything but ReminderOffsets::kNoReminder) gets a new event. Unsaved.
     void updateNotification(
         const std::string& notification, const std::shared_ptr<RecurringTransactions>& recurring) const;
     // Rebuilds the template's event after its fields changed, keeping the old alarm's offset

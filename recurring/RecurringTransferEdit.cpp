@@ -5,6 +5,7 @@
 #include "recurring/RecurringSeries.h"
 #include "recurring/detail/CatchUp.h"
 #include "recurring/detail/RecurringSave.h"
+#include "store/ReminderOffsets.h"
 #include "store/VlxEventKit.h"
 
 namespace {
@@ -37,16 +38,16 @@ base::Status RecurringTransferEdit::changeStartDate(
 }
 
 base::Status RecurringTransferEdit::changeRepeatType(
-    const std::shared_ptr<RecurringAccountTransfer>& transfer, const std::string& repeatType) const
+    const std::shared_ptr<RecurringAccountTransfer>& transfer, RepeatType repeatType) const
 {
-    if (!transfer || transfer->text("recurringType") == repeatType)
+    if (!transfer || transfer->text("recurringType") == repeatType.text())
         return base::Status::ok();
     return update(transfer, [&](RecurringAccountTransfer& row) {
         auto now = base::Clock::now();
         auto old = recurring::detail::seriesOf(row, "lastRecurringDate");
         base::Date anchor = old ? old->firstAfter(now).date : now;
-        row.setValue("recurringType", repeatType);
-        if (RecurringSeries::make(anchor, repeatType) && row.integer("expired") == 0)
+        row.setValue("recurringType", std::string(repeatType.text()));
+        if (repeatType.repeats() && row.integer("expired") == 0)
             reanchorTransfer(row, anchor, now);
     });
 }
@@ -68,7 +69,7 @@ base::Status RecurringTransferEdit::deleteTransfer(const std::shared_ptr<Recurri
     return update(transfer, [&](RecurringAccountTransfer& row) {
         // A reminder made by the transfer popup is a calendar event; a reminder text has none.
         auto notification = row.text("notification");
-        if (!notification.empty() && notification != "None") {
+        if (ReminderOffsets::namesEvent(notification)) {
             if (auto eventKit = VlxEventKit::sharedManager();
                 eventKit && eventKit->getEventWithIdentifier(notification))
                 eventKit->deleteEventWithIdentifier(notification, services::EventSpan::ThisEvent);

@@ -8,6 +8,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
 #include "store/PurseAppModel.h"
+#include "store/RepeatType.h"
 
 // The edits of a repeating transfer template ("RecurringAccountTransfer"), each saved at once.
 // Transfers are booked only when due, so an edit never touches booked rows: a change of what the
@@ -30,7 +31,7 @@ public:
     // A new repeat type (the stored one changes nothing): the series runs from the old series'
     // next occurrence after now (now, when there is none).
     [[nodiscard]] base::Status changeRepeatType(
-        const std::shared_ptr<RecurringAccountTransfer>& transfer, const std::string& repeatType) const;
+        const std::shared_ptr<RecurringAccountTransfer>& transfer, RepeatType repeatType) const;
 
     // A new end date (nothing: Forever). The transfer's expired mark goes, and the next catch-up
     // sets it again when the new end has passed: Forever or a later end makes an expired transfer

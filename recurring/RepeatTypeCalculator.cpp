@@ -1,6 +1,6 @@
 #include "recurring/RepeatTypeCalculator.h"
 
-#include "recurring/RecurringSeries.h"
+#include "store/RepeatType.h"
 
 base::Date RepeatTypeCalculator::getNextPossibleRecurringDateFor(base::Date date, std::string_view recurringType)
 {
@@ -9,8 +9,5 @@ base::Date RepeatTypeCalculator::getNextPossibleRecurringDateFor(base::Date date
 
 std::optional<base::Date> RepeatTypeCalculator::getLastRecurringDate(base::Date date, std::string_view recurringType)
 {
-    auto series = RecurringSeries::make(date, recurringType);
-    if (!series)
-        return std::nullopt;
-    return series->occurrence(1);
+    return RepeatType::fromText(recurringType).value_or(RepeatType::None).next(date);
 }

@@ -8,9 +8,12 @@
 #include "platform/base/Defaults.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "recurring/TransactionEditControl.h"
 #include "store/ExpenseData.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/RepetitionEnd.h"
 #include "store/StringUtils.h"
+#include "store/TransferLegs.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -35,15 +38,16 @@ std::string TransactionDraft::categoryMissingMessage()
     return base::L("Please choose a category. If the list is empty, tap Category and add one with \"New Category\".");
 }
 
-std::string TransactionDraft::endDateWarningMessage()
-{
-    return base::L("Select an end date greater than start date");
-}
-
 std::string TransactionDraft::farDateQuestion(base::Date date)
 {
     const auto message = base::L("This transaction is dated %@, far from today. Save it with this date?");
     return StringUtils::replace(message, "%@", VXDateTimeUtils().stringFromDate(date));
+}
+
+std::string TransactionDraft::transferSideRefusedMessage(const std::string& otherAccount)
+{
+    return base::L("This transaction is one side of a transfer with") + " " + otherAccount + ". "
+        + base::L("To change its amount or date, delete the transfer and make it again.");
 }
 
 bool TransactionDraft::hasCategory(const std::string& category)
@@ -79,11 +83,11 @@ TransactionDraft::Problem TransactionDraft::problem() const
 {
     if (!amount_ || !(*amount_ > base::Decimal()))
         return Problem::Amount;
-    if (!hasCategory(category_))
+    if (!isEditing() && !hasCategory(category_))
         return Problem::Category;
-    if (isRepeating() && recurringUntil_ && *recurringUntil_ < date_)
+    if (isRepeating() && RepetitionEnd::isBeforeStart(date_, recurringUntil_))
         return Problem::EndDate;
-    if (!farDateConfirmed_ && isFarFromToday(date_))
+    if (!isEditing() && !farDateConfirmed_ && isFarFromToday(date_))
         return Problem::FarDate;
     return Problem::None;
 }
@@ -98,19 +102,28 @@ base::Status TransactionDraft::validate() const
     case Problem::Category:
         return base::Status::error(categoryMissingMessage());
     case Problem::EndDate:
-        return base::Status::error(endDateWarningMessage());
+        return base::Status::error(RepetitionEnd::beforeStartMessage());
     case Problem::FarDate:
         return base::Status::error(farDateQuestion(date_));
+    case Problem::TransferSide:
+    case Problem::NotSaved:
+        break; // found by save() alone
     }
     return base::Status::ok();
 }
 
-base::Status TransactionDraft::save(base::Status* reminder) const
+TransactionDraft::Outcome TransactionDraft::save(base::Status* reminder) const
 {
-    if (auto checked = validate(); !checked)
-        return checked;
+    if (auto refused = problem(); refused != Problem::None)
+        return { refused, validate() };
+    return isEditing() ? saveEdit() : saveNew(reminder);
+}
+
+TransactionDraft::Outcome TransactionDraft::saveNew(base::Status* reminder) const
+{
+    const bool recordsCategory = categoryUse_ == CategoryUse::Recorded;
     // A preference write waits for the disk; the same category again needs none.
-    if (lastSavedCategory(kind_) != category_)
+    if (recordsCategory && lastSavedCategory(kind_) != category_)
         setLastSavedCategory(kind_, category_);
 
     TransactionData record;
@@ -127,6 +140,7 @@ base::Status TransactionDraft::save(base::Status* reminder) const
     record.notification_ = notification_;
     record.comments_ = comments_;
     record.expired_ = false;
+    record.raisesCategoryCount_ = recordsCategory;
 
     base::Status saved;
     IncomeExpDBInterface facade;
@@ -143,5 +157,35 @@ base::Status TransactionDraft::save(base::Status* reminder) const
         saved = facade.saveIncome(income, reminder);
         base::trace(std::string("Save Income: ") + (saved ? "True" : "False"));
     }
-    return saved;
+    if (!saved)
+        return { Problem::NotSaved, saved };
+    return {};
+}
+
+TransactionDraft::Outcome TransactionDraft::saveEdit() const
+{
+    // Both sides of a transfer carry its amount and its time: changing one side alone would make
+    // money appear or vanish. The user is told which account holds the other side.
+    if (auto blocked = TransferLegs::twinBlockingEdit(row_, *amount_, date_)) {
+        if (!blocked.readError.isOk())
+            return { Problem::NotSaved, blocked.readError };
+        auto other = blocked.twin->object("account");
+        return { Problem::TransferSide,
+            base::Status::error(transferSideRefusedMessage(other ? other->text("name") : std::string())) };
+    }
+    TransactionEdit edit;
+    edit.account = account_;
+    edit.amount = *amount_;
+    edit.category = category_;
+    edit.date = date_;
+    edit.comments = comments_;
+    edit.recurringType = recurringType_;
+    if (isRepeating())
+        edit.endDate = recurringUntil_;
+    edit.notification = notification_;
+    auto status = TransactionEditControl().applyEdit(row_, edit);
+    base::trace(std::string("Save: ") + (status.isOk() ? "True" : "False"));
+    if (!status.isOk())
+        return { Problem::NotSaved, status };
+    return {};
 }

@@ -9,38 +9,61 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "store/PurseAppModel.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepeatType.h"
 
-// One new income or expense as an entry form has it when the user taps Done: the kind, the
+// One income or expense as an entry or edit form has it when the user taps Done: the kind, the
 // account, the amount, the category, the date (also the start of a repetition), the repetition
-// with its end, the reminder and the comment. The forms fill one and leave the rules to it:
-// validate() says whether it can be saved, with the message the form shows, and save() stores it
-// and remembers its category as the last one used for its kind. Plain values, made per commit;
+// with its end, the reminder and the comment, and, when it edits a stored row, that row. Every
+// form fills one and leaves the rules to it: problem() and validate() say whether it can be saved,
+// with the message the form shows, and save() stores it: a new transaction, remembering its
+// category as the last one used for its kind, or the edit of the row (TransactionEditControl).
+// save() answers an Outcome whose problem the form switches on. Plain values, made per commit;
 // main thread (it reads the store's context).
 //
 //     TransactionDraft draft;
 //     draft.kind_ = TransactionDraft::Kind::Expense; draft.account_ = account; draft.amount_ = amount; ...
-//     if (auto checked = draft.validate(); !checked) { show(draft.problem(), checked.message()); return; }
-//     if (auto saved = draft.save(); !saved) { showFailure(saved); return; }
+//     auto saved = draft.save();
+//     switch (saved.problem) { case Problem::None: ...; case Problem::EndDate: ...; default: show(saved.message()); }
 struct TransactionDraft {
     enum class Kind { Expense, Income };
-    // Why validate() refuses, in the order it checks.
+    // Why a draft is not saved, in the order the checks run.
     enum class Problem {
         None,
         Amount, // no amount above 0 (also none, or an unreadable one)
-        Category, // no category: empty or blank
-        EndDate, // a repetition that ends before its start
-        FarDate, // a date more than kFarDays from today that the user has not confirmed
+        Category, // a new transaction without a category: empty or blank
+        EndDate, // a repetition that ends before its start (RepetitionEnd)
+        FarDate, // a new transaction dated more than kFarDays from today, not confirmed by the user
+        TransferSide, // an edit of the amount or the date of one side of a transfer alone
+        NotSaved, // the store could not read, insert or save; nothing of the draft was stored
     };
-    static constexpr const char* kNoRepetition = "None";
-    // How far from today, in days either way, a date is saved only after the user confirms it.
+    // What a new transaction's save records about its category besides the row: the Add form
+    // remembers it as the last one saved for its kind and raises its use counter (the frequent
+    // categories); the older pushed screens do neither.
+    enum class CategoryUse { Recorded, NotRecorded };
+    // How far from today, in days either way, a new date is saved only after the user confirms it.
     static constexpr int kFarDays = 365;
 
-    // The texts the forms show for a refusal.
+    // What save() came to: saved (Problem::None), or why not.
+    struct Outcome {
+        Problem problem = Problem::None;
+        // Ok when saved; for a refusal the message the form shows; for NotSaved the store's
+        // reason, for the log (the form tells the user the save failed).
+        base::Status status;
+
+        bool isOk() const { return problem == Problem::None; }
+        explicit operator bool() const { return isOk(); }
+        const std::string& message() const { return status.message(); }
+    };
+
+    // The texts the forms show for a refusal (an end before the start: RepetitionEnd).
     static std::string amountRefusedMessage();
     static std::string categoryMissingMessage();
-    static std::string endDateWarningMessage();
     // The question asked before saving a far date; it names the date as the Date row shows it.
     static std::string farDateQuestion(base::Date date);
+    // Done would change the amount or the date of one side of a transfer only; `otherAccount`
+    // names the account of the other side.
+    static std::string transferSideRefusedMessage(const std::string& otherAccount);
     // Is `category` a category: a name that is not empty or blank.
     static bool hasCategory(const std::string& category);
     // Is `date` more than kFarDays from today, either way?
@@ -53,31 +76,44 @@ struct TransactionDraft {
     static void setLastSavedCategory(Kind kind, const std::string& category);
 
     Kind kind_ = Kind::Expense;
+    // The account to book into; for an edit, the account to move the row to (nothing: its own).
     std::shared_ptr<AccountRecord> account_;
     std::optional<base::Decimal> amount_; // nothing when not given or unreadable
     std::string category_;
     std::int64_t categoryIconIdx_ = 0; // for the screens; the store does not keep it
     base::Date date_;
-    std::string recurringType_ = kNoRepetition; // "None" for no repetition, else "Daily" ... "Yearly"
+    RepeatType recurringType_; // no repetition by default
     std::optional<base::Date> recurringUntil_; // end of the repetition; nothing: forever. Read only while repeating
-    std::string notification_ = "None"; // reminder-offset text, or "None"
+    std::string notification_ { ReminderOffsets::kNoReminder }; // reminder-offset text, or no reminder
     std::string comments_;
     // The user answered Save to the question about this far date.
     bool farDateConfirmed_ = false;
+    CategoryUse categoryUse_ = CategoryUse::Recorded; // read for a new transaction only
+    // The stored income or expense this draft edits; nothing for a new transaction.
+    std::shared_ptr<data::Object> row_;
 
     bool isExpense() const { return kind_ == Kind::Expense; }
-    bool isRepeating() const { return recurringType_ != kNoRepetition; }
+    bool isRepeating() const { return recurringType_.repeats(); }
+    bool isEditing() const { return row_ != nullptr; }
 
-    // The first reason, in the order of Problem, why the draft cannot be saved; None when it can.
+    // The first reason, in the order of Problem, why the draft cannot be saved, as far as it can
+    // be told without the store; None when it can. An edit checks the amount and the end only:
+    // the category and the date are the row's own.
     Problem problem() const;
     // Ok when the draft can be saved; else an error whose message is the one the form shows for
     // problem(). The account is not checked here: save() answers the store's reason without one.
     [[nodiscard]] base::Status validate() const;
 
-    // Saves the draft when validate() allows it: remembers its category as the last one saved
-    // for its kind (no write when it is that already), then stores the row, and for a repetition
-    // its template, together or not at all. Answers validate()'s refusal, storing and remembering
-    // nothing, or the store's reason when the save failed. A reminder the calendar could not take
-    // leaves the transaction saved without it: `reminder`, when given, then says why.
-    [[nodiscard]] base::Status save(base::Status* reminder = nullptr) const;
+    // Saves the draft when validate() allows it. A new transaction: remembers its category as the
+    // last one saved for its kind (with CategoryUse::Recorded; no write when it is that already),
+    // then stores the row, and for a repetition its template, together or not at all. An edit:
+    // refuses a new amount or date for one side of a transfer (TransferSide), then applies every
+    // change in one save. Answers the refusal, storing and remembering nothing, or NotSaved with
+    // the store's reason. A reminder the calendar could not take leaves a new transaction saved
+    // without it: `reminder`, when given, then says why.
+    [[nodiscard]] Outcome save(base::Status* reminder = nullptr) const;
+
+private:
+    Outcome saveNew(base::Status* reminder) const;
+    Outcome saveEdit() const;
 };

@@ -17,18 +17,14 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/RecurringTemplateStore.h"
-#include "store/RowStamps.h"
 #include "store/ReminderOffsets.h"
+#include "store/RepetitionEnd.h"
+#include "store/RowStamps.h"
 #include "store/StoreEvents.h"
 #include "store/TransferLegs.h"
 #include "store/VlxEventKit.h"
 
 namespace {
-
-bool hasEvent(const std::string& notification)
-{
-    return !notification.empty() && notification != "None";
-}
 
 std::string trimmed(const std::string& text)
 {
@@ -39,16 +35,26 @@ std::string trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+bool hasEvent(const std::string& notification)
+{
+    return ReminderOffsets::namesEvent(notification);
+}
+
+std::string noReminderText()
+{
+    return std::string(ReminderOffsets::kNoReminder);
+}
+
 std::string eventReminderText(const std::string& identifier)
 {
     if (!hasEvent(identifier))
-        return "None";
+        return noReminderText();
     auto eventKit = VlxEventKit::sharedManager();
     if (!eventKit)
-        return "None";
+        return noReminderText();
     auto event = eventKit->getEventWithIdentifier(identifier);
     if (!event || !event->alarmOffset)
-        return "None";
+        return noReminderText();
     return trimmed(NotificationCalculator::getNotificationStringForDuration(*event->alarmOffset));
 }
 
@@ -102,12 +108,12 @@ std::string notesFor(const std::string& comments)
     return comments + "- by Tallibo";
 }
 
-// A new one-off reminder event at the date; its identifier, or "None" without calendar access.
+// A new one-off reminder event at the date; its identifier, or no reminder without calendar access.
 std::string makeRowEvent(const TransactionEdit& edit)
 {
     auto eventKit = VlxEventKit::sharedManager();
     if (!eventKit)
-        return "None";
+        return noReminderText();
     auto event = eventKit->getNewEventForDefaultStore();
     event.startDate = edit.date;
     event.endDate = edit.date;
@@ -115,7 +121,7 @@ std::string makeRowEvent(const TransactionEdit& edit)
     event.notes = notesFor(edit.comments);
     event.alarmOffset = ReminderOffsets::durationForNotification(edit.notification);
     if (!eventKit->saveEvent(event, services::EventSpan::ThisEvent))
-        return "None";
+        return noReminderText();
     return event.identifier;
 }
 
@@ -141,15 +147,15 @@ void updateRowEvent(const std::string& identifier, const TransactionEdit& edit)
 // occurrence edited on its own.
 struct TemplateEvent {
     base::Date startDate;
-    std::string recurringType;
+    RepeatType recurringType;
     std::optional<base::Date> endDate;
     std::string title;
     std::string notes;
 
     static TemplateEvent of(const data::Object& recurring)
     {
-        return { recurring.date("startDate"), recurring.text("recurringType"), recurring::detail::endDateOf(recurring),
-            recurring.text("category"), notesFor(recurring.text("comments")) };
+        return { recurring.date("startDate"), RecurringTemplateStore::ruleTypeOf(recurring),
+            recurring::detail::endDateOf(recurring), recurring.text("category"), notesFor(recurring.text("comments")) };
     }
 };
 
@@ -230,7 +236,7 @@ std::optional<base::Date> lastKeptDate(
 // the day after the old series' last row that stays, so that it books nothing on a day, or in a
 // stretch of days, the old series has booked already. Its start when the old series kept nothing
 // after it.
-base::Date bookedUpTo(base::Date start, const std::string& recurringType, std::optional<base::Date> oldLast)
+base::Date bookedUpTo(base::Date start, RepeatType recurringType, std::optional<base::Date> oldLast)
 {
     if (!oldLast || !(start < *oldLast))
         return start;
@@ -254,7 +260,7 @@ void reanchor(const std::shared_ptr<data::Object>& recurring, const TransactionE
     recurring->setValue("category", edit.category);
     recurring->setValue("comments", edit.comments);
     recurring->setValue("startDate", edit.date);
-    recurring->setValue("recurringType", edit.recurringType);
+    recurring->setValue("recurringType", std::string(edit.recurringType.text()));
     recurring->setValue("endDate", edit.endDate ? data::Value(*edit.endDate) : data::Value());
     recurring->setValue("lastReccurDate", lastBooked);
     recurring->setValue("expired", 0);
@@ -266,19 +272,21 @@ void reanchor(const std::shared_ptr<data::Object>& recurring, const TransactionE
 std::string TransactionEditControl::reminderTextOf(const std::shared_ptr<data::Object>& row)
 {
     if (!row)
-        return "None";
+        return noReminderText();
     auto own = row->text("notification");
     if (hasEvent(own))
         return eventReminderText(own);
     if (auto recurring = row->object("recurring"))
         return eventReminderText(recurring->text("notification"));
-    return "None";
+    return noReminderText();
 }
 
-std::string TransactionEditControl::recurringTypeOf(const std::shared_ptr<data::Object>& row)
+RepeatType TransactionEditControl::recurringTypeOf(const std::shared_ptr<data::Object>& row)
 {
     auto recurring = row ? row->object("recurring") : nullptr;
-    return recurring ? recurring->text("recurringType") : "None";
+    if (!recurring)
+        return RepeatType::None;
+    return RepeatType::fromText(recurring->text("recurringType")).value_or(RepeatType::None);
 }
 
 std::optional<base::Date> TransactionEditControl::endDateOf(const std::shared_ptr<data::Object>& row)
@@ -297,9 +305,9 @@ base::Status TransactionEditControl::applyEdit(
         return base::Status::error("The transaction is gone");
     if (!(edit.amount > base::Decimal()))
         return base::Status::error("The amount must be greater than 0");
-    bool isRepeat = edit.recurringType != "None";
-    if (isRepeat && edit.endDate && *edit.endDate < edit.date)
-        return base::Status::error("The end date lies before the start date");
+    bool isRepeat = edit.recurringType.repeats();
+    if (isRepeat && RepetitionEnd::isBeforeStart(edit.date, edit.endDate))
+        return base::Status::error(RepetitionEnd::beforeStartMessage());
     // A transfer's amount and time are those of both its sides; one side alone cannot change them.
     if (auto blocked = TransferLegs::twinBlockingEdit(row, edit.amount, edit.date)) {
         if (!blocked.readError.isOk())
@@ -317,7 +325,7 @@ base::Status TransactionEditControl::applyEdit(
         auto oldAccount = row->object("account");
         auto account = edit.account ? edit.account : oldAccount;
         auto oldTemplate = row->object("recurring");
-        const std::string oldType = oldTemplate ? oldTemplate->text("recurringType") : "None";
+        const auto oldType = recurringTypeOf(row);
         const std::string ownEvent = row->text("notification");
 
         // 1. The row's own values.
@@ -331,7 +339,7 @@ base::Status TransactionEditControl::applyEdit(
 
         // 2. The repetition. A series keeps its template, and so its identity, through every
         // edit: a new repeat type re-anchors it at the row's date with the edited values, as the
-        // recurring screen re-anchors it; "None" ends it and the row stands alone; an unchanged
+        // recurring screen re-anchors it; no repetition ends it and the row stands alone; an unchanged
         // repeat type keeps the template and takes the new end.
         std::shared_ptr<data::Object> recurring = oldTemplate;
         bool reanchored = false;
@@ -354,16 +362,9 @@ base::Status TransactionEditControl::applyEdit(
                 context->deleteObject(oldTemplate);
                 recurring = nullptr;
             } else if (isRepeat) {
-                RecurringTemplateStore::TemplateValues values;
-                values.transactionType = isIncome ? "Income" : "Expense";
-                values.amount = edit.amount;
-                values.category = edit.category;
-                values.startDate = edit.date;
-                values.recurringType = edit.recurringType;
-                values.endDate = edit.endDate;
-                values.notification = edit.notification;
-                values.comments = edit.comments;
-                values.lastRecurrDate = edit.date;
+                auto values = RecurringTemplateStore::TemplateValues::transaction(isIncome ? "Income" : "Expense",
+                    edit.category, edit.amount, edit.date, edit.recurringType, edit.endDate, edit.notification,
+                    edit.comments, false, edit.date);
                 recurring = RecurringTemplateStore::addRecurringTransaction(values, account);
                 if (!recurring)
                     return fail(base::Status::error("The repeating template could not be made"));
@@ -372,7 +373,7 @@ base::Status TransactionEditControl::applyEdit(
             if (recurring) {
                 // The template's event carries the reminder from now on.
                 calendar.removeAfterSave(ownEvent, services::EventSpan::ThisEvent);
-                row->setValue("notification", "None");
+                row->setValue("notification", noReminderText());
             }
             row->setValue("recurring", recurring ? data::Value(recurring) : data::Value());
         } else if (recurring) {
@@ -387,11 +388,11 @@ base::Status TransactionEditControl::applyEdit(
             const bool onRow = !recurring || (!reanchored && hasEvent(ownEvent));
             auto& holder = onRow ? row : recurring;
             const std::string identifier = holder->text("notification");
-            if (edit.notification == "None") {
+            if (ReminderOffsets::isNoReminder(edit.notification)) {
                 calendar.removeAfterSave(
                     identifier, onRow ? services::EventSpan::ThisEvent : services::EventSpan::FutureEvents);
                 if (hasEvent(identifier))
-                    holder->setValue("notification", "None");
+                    holder->setValue("notification", noReminderText());
             } else if (hasEvent(identifier) && onRow) {
                 calendar.changeAfterSave([identifier, copy = edit] { updateRowEvent(identifier, copy); });
             } else if (hasEvent(identifier)) {

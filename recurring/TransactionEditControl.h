@@ -8,6 +8,8 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "store/PurseAppModel.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepeatType.h"
 
 // What an edit form holds for one stored income or expense when the user taps Done.
 struct TransactionEdit {
@@ -16,9 +18,9 @@ struct TransactionEdit {
     std::string category;
     base::Date date;
     std::string comments;
-    std::string recurringType = "None"; // "None", "Daily" ... "Yearly"
+    RepeatType recurringType;
     std::optional<base::Date> endDate; // the repetition's end; nothing: no end ("Forever")
-    std::string notification = "None"; // reminder-offset text, or "None"
+    std::string notification { ReminderOffsets::kNoReminder }; // reminder-offset text, or no reminder
 };
 
 // Applies an edit of one stored income or expense to the store in one save: the row's values
@@ -30,7 +32,7 @@ struct TransactionEdit {
 //
 // A series keeps its template through every edit, so that its identity (which backups carry and
 // a restore matches on) stays: a changed repeat type re-anchors the row's template at the row's
-// date with the edited values, as the recurring screen re-anchors it; "None" removes the template
+// date with the edited values, as the recurring screen re-anchors it; no repetition removes the template
 // and leaves the row on its own; a row without one gets a new template. The template's generated
 // rows dated after now are removed, except the row being edited; its rows up to now stay, and the
 // re-anchored series counts as booked up to the end of the day of the last of them, so it books
@@ -45,11 +47,12 @@ struct TransactionEdit {
 class TransactionEditControl {
 public:
     // The reminder text the row's reminder comes to ("10 minutes before" ...): its own event's
-    // alarm, else its template's; "None" without an event or without calendar access.
+    // alarm, else its template's; no reminder without an event or without calendar access.
     static std::string reminderTextOf(const std::shared_ptr<data::Object>& row);
 
-    // The repeat type of the row's template, or "None"; its end date, or nothing.
-    static std::string recurringTypeOf(const std::shared_ptr<data::Object>& row);
+    // The repeat type of the row's template (RepeatType::fromText), or no repetition without a
+    // template or with a stored text that is no repeat type; its end date, or nothing.
+    static RepeatType recurringTypeOf(const std::shared_ptr<data::Object>& row);
     static std::optional<base::Date> endDateOf(const std::shared_ptr<data::Object>& row);
 
     // Applies the edit (see above). Refuses, changing nothing, an amount not above zero, a

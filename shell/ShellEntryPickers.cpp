@@ -35,18 +35,19 @@ class RecurringAnswerRelay : public SelectRecurringTypeDelegate,
                              public SelectRepeatTypeDelegate,
                              public RecurringEndDateDelegate {
 public:
-    explicit RecurringAnswerRelay(EntryPickerOpener::TextAnswer answer)
-        : text_(std::move(answer))
+    explicit RecurringAnswerRelay(EntryPickerOpener::RepeatTypeAnswer answer)
+        : type_(std::move(answer))
     {
     }
     explicit RecurringAnswerRelay(EntryPickerOpener::EndDateAnswer answer)
         : endDate_(std::move(answer))
     {
     }
+    // The pickers report the stored text of the type they show.
     void didSelectRecurringType(const std::string& recurringType) override
     {
-        if (text_)
-            text_(recurringType);
+        if (type_)
+            type_(RepeatType::fromText(recurringType).value_or(RepeatType::None));
     }
     void repeatTypeDidSelected(const std::string& repeatType) override { didSelectRecurringType(repeatType); }
     void recurringEndDateDidSelected(base::Date date, bool isForever) override
@@ -56,7 +57,7 @@ public:
     }
 
 private:
-    EntryPickerOpener::TextAnswer text_;
+    EntryPickerOpener::RepeatTypeAnswer type_;
     EntryPickerOpener::EndDateAnswer endDate_;
 };
 
@@ -85,10 +86,11 @@ void ShellEntryPickers::pushAccountList(
     navigation.pushViewController(list, true);
 }
 
-void ShellEntryPickers::openRepeatTypePopup(ui::View& host, const ui::Rect& rectFrame, const std::string& recurringType,
-    base::Date startDate, TextAnswer answer)
+void ShellEntryPickers::openRepeatTypePopup(
+    ui::View& host, const ui::Rect& rectFrame, RepeatType recurringType, base::Date startDate, RepeatTypeAnswer answer)
 {
-    auto popup = SelectRecurringTypeView::create(host.bounds(), rectFrame, recurringType, startDate);
+    auto popup
+        = SelectRecurringTypeView::create(host.bounds(), rectFrame, std::string(recurringType.text()), startDate);
     auto relay = std::make_shared<RecurringAnswerRelay>(std::move(answer));
     popup->setDelegate_(std::static_pointer_cast<SelectRecurringTypeDelegate>(relay));
     EntryPickers::keepRelayWith(*popup, relay);
@@ -97,11 +99,11 @@ void ShellEntryPickers::openRepeatTypePopup(ui::View& host, const ui::Rect& rect
 }
 
 void ShellEntryPickers::pushRepeatTypeList(
-    ui::NavigationController& navigation, const std::string& recurringType, base::Date startDate, TextAnswer answer)
+    ui::NavigationController& navigation, RepeatType recurringType, base::Date startDate, RepeatTypeAnswer answer)
 {
     auto list = std::make_shared<SelectRepeatTypeViewCtrl>();
     auto relay = std::make_shared<RecurringAnswerRelay>(std::move(answer));
-    list->setSelectedRepeatType_(recurringType);
+    list->setSelectedRepeatType_(std::string(recurringType.text()));
     list->setStartDate_(startDate);
     list->setDelegate_(std::static_pointer_cast<SelectRepeatTypeDelegate>(relay));
     EntryPickers::keepRelayWith(*list->view(), relay);

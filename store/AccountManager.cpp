@@ -9,6 +9,7 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/RecurringTemplateStore.h"
+#include "store/ReminderOffsets.h"
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
 #include "store/VlxEventKit.h"
@@ -228,7 +229,7 @@ base::Status AccountManager::emptyAccount(const std::shared_ptr<AccountRecord>& 
     for (const auto& transfer : transfers) {
         // The transfer's reminder is a one-off event of its own; it goes with the transfer.
         auto notification = transfer->text("notification");
-        if (!notification.empty() && notification != "None") {
+        if (ReminderOffsets::namesEvent(notification)) {
             if (auto eventKit = VlxEventKit::sharedManager())
                 eventKit->deleteEventWithIdentifier(notification, services::EventSpan::ThisEvent);
         }

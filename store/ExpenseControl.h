@@ -50,9 +50,9 @@ public:
     // Inserts a row into the account's context: amount, category, date, comments, account and
     // template (or nothing), creationDate now, both row stamps from the clock. The amount goes
     // into the cached totalExpense when the date is before the start of tomorrow. A row without a
-    // template whose reminder text is not "None" gets a calendar event with an alarm at that
-    // offset, and `notification` holds the event's identifier; without calendar access, or when
-    // the calendar refuses the event, it holds "None". Answers the row, or nothing when the
+    // template with a reminder text gets a calendar event with an alarm at that offset, and
+    // `notification` holds the event's identifier; without calendar access, or when the calendar
+    // refuses the event, it holds no reminder (ReminderOffsets::kNoReminder). Answers the row, or nothing when the
     // amount or the account's context is missing. Does not save: the caller saves.
     std::shared_ptr<Expense> addNewExpenseWithAmount(const std::optional<base::Decimal>& amount,
         const std::string& category, base::Date date, const std::string& notification, const std::string& comments,

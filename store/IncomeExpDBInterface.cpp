@@ -2,9 +2,9 @@
 
 #include "store/AccountManager.h"
 #include "store/RecurringTemplateStore.h"
+#include "store/ReminderOffsets.h"
 #include "store/StoreContext.h"
 #include "store/StoreEvents.h"
-#include "store/VXDateTimeUtils.h"
 #include "store/detail/CategoryTable.h"
 #include "store/detail/FrequentTable.h"
 #include "store/detail/TransactionRows.h"
@@ -21,30 +21,12 @@ const TransactionKind& kindOf(CategoryKind kind)
     return kind == CategoryKind::Income ? store::detail::kIncomeKind : store::detail::kExpenseKind;
 }
 
-// A "Bi-Monthly" repetition falls on the 1st and the 15th; started on another day, only its
-// template is stored and the recurring engine books the first occurrence when it comes.
-bool isOffCycleBiMonthly(const std::string& recurringType, base::Date date)
-{
-    if (recurringType != "Bi-Monthly")
-        return false;
-    int day = VXDateTimeUtils().getDayFromDate(date);
-    return day != 1 && day != 15;
-}
-
 std::shared_ptr<RecurringTransactions> templateFromRecord(
     const TransactionData& record, base::Status* reminder = nullptr)
 {
-    RecurringTemplateStore::TemplateValues values;
-    values.transactionType = record.transactionType_;
-    values.amount = record.amount_.value_or(base::Decimal());
-    values.category = record.category_;
-    values.startDate = record.date_;
-    values.recurringType = record.recurringType_;
-    values.endDate = record.recurringUntil_;
-    values.notification = record.notification_;
-    values.comments = record.comments_;
-    values.expired = record.expired_;
-    values.lastRecurrDate = record.lastRecurringDate_;
+    auto values = RecurringTemplateStore::TemplateValues::transaction(record.transactionType_, record.category_,
+        record.amount_.value_or(base::Decimal()), record.date_, record.recurringType_, record.recurringUntil_,
+        record.notification_, record.comments_, record.expired_, record.lastRecurringDate_);
     return RecurringTemplateStore::addRecurringTransaction(values, record.accounts_, reminder);
 }
 
@@ -85,15 +67,18 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
             saved = notInsertedTemplate();
             return;
         }
-        if (!isOffCycleBiMonthly(record.recurringType_, record.date_)) {
+        // Off its cycle, only the template is stored; the engine books the first occurrence.
+        if (!record.recurringType_.isOffCycle(record.date_)) {
             if (!store::detail::TransactionRows(kindOf(kind))
                      .add(record.amount_, record.category_, record.date_, record.notification_, record.comments_,
                          recurring, record.accounts_, std::nullopt, reminder)) {
                 saved = notInserted(kind);
                 return;
             }
-            if (saved = store::detail::FrequentTable(kind).raiseCount(record.category_); !saved)
-                return;
+            if (record.raisesCategoryCount_) {
+                if (saved = store::detail::FrequentTable(kind).raiseCount(record.category_); !saved)
+                    return;
+            }
             booked = true;
         }
         saved = unit.commit();
@@ -141,24 +126,19 @@ base::Status updateTransaction(const std::shared_ptr<data::Object>& row)
 }
 
 std::shared_ptr<RecurringTransactions> templateFromRow(const char* transactionType,
-    const std::shared_ptr<data::Object>& row, const std::string& recurringType, const std::string& notification)
+    const std::shared_ptr<data::Object>& row, RepeatType recurringType, const std::string& notification)
 {
     if (!row)
         return nullptr;
-    RecurringTemplateStore::TemplateValues values;
-    values.transactionType = transactionType;
-    values.amount = row->decimal("amount");
-    values.category = row->text("category");
-    values.startDate = row->date("date");
-    values.recurringType = recurringType;
+    std::optional<base::Date> endDate;
     if (auto current = row->object("recurring")) {
-        auto endDate = current->valueForKey("endDate"); // kept: date() points into it
-        if (auto end = endDate.date())
-            values.endDate = *end;
+        auto end = current->valueForKey("endDate"); // kept: date() points into it
+        if (auto date = end.date())
+            endDate = *date;
     }
-    values.notification = notification;
-    values.comments = row->text("comments");
-    values.lastRecurrDate = row->date("date");
+    auto values = RecurringTemplateStore::TemplateValues::transaction(transactionType, row->text("category"),
+        row->decimal("amount"), row->date("date"), recurringType, endDate, notification, row->text("comments"), false,
+        row->date("date"));
     return RecurringTemplateStore::addRecurringTransaction(values, row->object("account"));
 }
 
@@ -186,7 +166,8 @@ TransactionData recordFromRow(const std::shared_ptr<data::Object>& row, Transact
     record.lastRecurringDate_ = row->date("date");
     auto recurring = row->object("recurring");
     record.isRecurring_ = recurring != nullptr;
-    record.recurringType_ = recurring ? recurring->text("recurringType") : "None";
+    if (recurring)
+        record.recurringType_ = RepeatType::fromText(recurring->text("recurringType")).value_or(RepeatType::None);
     if (recurring) {
         auto endDate = recurring->valueForKey("endDate"); // kept: date() points into it
         if (auto end = endDate.date())
@@ -255,21 +236,21 @@ std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addIncomeRecurring(
 }
 
 std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringExpense(
-    const std::shared_ptr<Expense>& row, const std::string& recurringType, const std::string& notification) const
+    const std::shared_ptr<Expense>& row, RepeatType recurringType, const std::string& notification) const
 {
     return templateFromRow("Expense", row, recurringType, notification);
 }
 
 std::shared_ptr<RecurringTransactions> IncomeExpDBInterface::addRecurringIncome(
-    const std::shared_ptr<Income>& row, const std::string& recurringType, const std::string& notification) const
+    const std::shared_ptr<Income>& row, RepeatType recurringType, const std::string& notification) const
 {
     return templateFromRow("Income", row, recurringType, notification);
 }
 
 base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountRecord>& from,
     const std::shared_ptr<AccountRecord>& to, const base::Decimal& amount, const std::string& category,
-    base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
-    const std::string& notification, const std::string& comments) const
+    base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    const std::string& comments) const
 {
     return bookAccountTransfer(
         from, to, amount, amount, category, startDate, recurringType, endDate, notification, comments);
@@ -283,8 +264,8 @@ bool IncomeExpDBInterface::isCrossCurrencyTransfer(
 
 base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<AccountRecord>& from,
     const std::shared_ptr<AccountRecord>& to, const base::Decimal& amount, const base::Decimal& receivedAmount,
-    const std::string& category, base::Date startDate, const std::string& recurringType,
-    std::optional<base::Date> endDate, const std::string& notification, const std::string& comments) const
+    const std::string& category, base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate,
+    const std::string& notification, const std::string& comments) const
 {
     if (!from || !to)
         return base::Status::error("An account of the transfer is missing");
@@ -298,26 +279,27 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
     const bool crossCurrency = isCrossCurrencyTransfer(from, to);
     if (!crossCurrency && receivedAmount != amount)
         return base::Status::error("Between accounts of one currency the amount received must be the amount sent");
-    if (crossCurrency && recurringType != "None")
+    if (crossCurrency && recurringType.repeats())
         return base::Status::error("A repeating transfer needs two accounts of the same currency");
     base::Status saved;
     bool booked = false;
     context->performAndWait([&] {
         UnitOfWork unit(context);
-        if (recurringType != "None"
+        if (recurringType.repeats()
             && !addRecurringAccountTransfer(
                 from, to, amount, startDate, recurringType, endDate, notification, comments, false, startDate)) {
             saved = notInsertedTemplate();
             return;
         }
-        if (!isOffCycleBiMonthly(recurringType, startDate)) {
+        if (!recurringType.isOffCycle(startDate)) {
             // One transfer, one reminder: the template's for a repetition, else the debit leg's.
-            const auto debitReminder = recurringType != "None" ? std::string("None") : notification;
+            const std::string noReminder(ReminderOffsets::kNoReminder);
+            const auto debitReminder = recurringType.repeats() ? noReminder : notification;
             if (!addLeg(CategoryKind::Expense, from, amount, category, startDate, debitReminder, comments)) {
                 saved = notInserted(CategoryKind::Expense);
                 return;
             }
-            if (!addLeg(CategoryKind::Income, to, receivedAmount, category, startDate, "None", comments)) {
+            if (!addLeg(CategoryKind::Income, to, receivedAmount, category, startDate, noReminder, comments)) {
                 saved = notInserted(CategoryKind::Income);
                 return;
             }
@@ -334,7 +316,7 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
 
 base::Status IncomeExpDBInterface::bookAccountTransfer(const std::string& fromAccountName,
     const std::string& toAccountName, const base::Decimal& amount, const std::string& category, base::Date startDate,
-    const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
     const std::string& comments) const
 {
     AccountManager accounts;
@@ -356,8 +338,8 @@ bool IncomeExpDBInterface::canAccountTransfer(const std::string& fromAccountName
 
 std::shared_ptr<RecurringAccountTransfer> IncomeExpDBInterface::addRecurringAccountTransfer(
     const std::shared_ptr<AccountRecord>& from, const std::shared_ptr<AccountRecord>& to, const base::Decimal& amount,
-    base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
-    const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate) const
+    base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    const std::string& comments, bool expired, base::Date lastRecurrDate) const
 {
     if (!from || !to)
         return nullptr;
@@ -368,8 +350,8 @@ std::shared_ptr<RecurringAccountTransfer> IncomeExpDBInterface::addRecurringAcco
 
 std::shared_ptr<RecurringAccountTransfer> IncomeExpDBInterface::addRecurringAccountTransfer(
     const std::string& fromAccountName, const std::string& toAccountName, const base::Decimal& amount,
-    base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
-    const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate) const
+    base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    const std::string& comments, bool expired, base::Date lastRecurrDate) const
 {
     AccountManager accounts;
     return addRecurringAccountTransfer(accounts.getAccountForAccountName(fromAccountName),

@@ -9,6 +9,7 @@
 #include "platform/base/Status.h"
 #include "store/ExpenseData.h"
 #include "store/PurseAppModel.h"
+#include "store/RepeatType.h"
 
 // The one entry through which the add and edit screens store transactions: a new income or
 // expense with its repeating template, reminder, category counter and recent-transactions
@@ -22,11 +23,13 @@
 class IncomeExpDBInterface {
 public:
     // Saves a new expense. Answers an error, storing nothing, when the amount is missing or 0, the
-    // record has no account, or the save failed. A repeating record gets its template first; a
-    // "Bi-Monthly" one dated on a day other than the 1st or the 15th stores only the template
-    // (the recurring engine books its occurrences). Otherwise the row is inserted (with the
+    // record has no account, or the save failed. A repeating record gets its template first; one
+    // off its repeat type's cycle (RepeatType::isOffCycle: a "Bi-Monthly" one dated on a day other
+    // than the 1st or the 15th) stores only the template (the recurring engine books its
+    // occurrences). Otherwise the row is inserted (with the
     // template, or with its own reminder event when one-off), the category's use counter is
-    // raised, everything is saved together and the account's recent queue refreshed. A reminder
+    // raised (unless the record says otherwise), everything is saved together and the account's
+    // recent queue refreshed. A reminder
     // that could not be made leaves the record saved without it; `reminder`, when given, is then
     // set to why (and stays ok otherwise).
     [[nodiscard]] base::Status saveExpense(const ExpenseData& record, base::Status* reminder = nullptr) const;
@@ -53,20 +56,20 @@ public:
     // comments and account, its date as start and last occurrence, the end date of the row's
     // current template (none without), not expired.
     std::shared_ptr<RecurringTransactions> addRecurringExpense(
-        const std::shared_ptr<Expense>& row, const std::string& recurringType, const std::string& notification) const;
+        const std::shared_ptr<Expense>& row, RepeatType recurringType, const std::string& notification) const;
     std::shared_ptr<RecurringTransactions> addRecurringIncome(
-        const std::shared_ptr<Income>& row, const std::string& recurringType, const std::string& notification) const;
+        const std::shared_ptr<Income>& row, RepeatType recurringType, const std::string& notification) const;
 
-    // A whole transfer as one unit of work: for a repeating transfer (recurringType other than
-    // "None") its template (not expired, last occurrence the start date), then the debit leg (an
-    // expense) in the source account and the credit leg (an income) in the target account, saved
-    // together or not at all; the legs are never saved on their own. A "Bi-Monthly" transfer
-    // dated on a day other than the 1st or the 15th stores only its template. A reminder other
-    // than "None" makes one calendar event: the template's for a repeating transfer, else the
-    // debit leg's. Answers an error, booking nothing, when an account is missing or the save failed.
+    // A whole transfer as one unit of work: for a repeating transfer its template (not expired,
+    // last occurrence the start date), then the debit leg (an expense) in the source account and
+    // the credit leg (an income) in the target account, saved together or not at all; the legs are
+    // never saved on their own. A transfer off its repeat type's cycle (RepeatType::isOffCycle: a
+    // "Bi-Monthly" one dated on a day other than the 1st or the 15th) stores only its template. A
+    // reminder makes one calendar event: the template's for a repeating transfer, else the debit
+    // leg's. Answers an error, booking nothing, when an account is missing or the save failed.
     [[nodiscard]] base::Status bookAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount,
         const std::shared_ptr<AccountRecord>& toAccount, const base::Decimal& amount, const std::string& category,
-        base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
+        base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate,
         const std::string& notification, const std::string& comments) const;
     // The same between accounts of different currencies: `amount` leaves the source in its
     // currency and `receivedAmount` arrives in the target's, each leg in its own account's
@@ -77,7 +80,7 @@ public:
     [[nodiscard]] base::Status bookAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount,
         const std::shared_ptr<AccountRecord>& toAccount, const base::Decimal& amount,
         const base::Decimal& receivedAmount, const std::string& category, base::Date startDate,
-        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
+        RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
         const std::string& comments) const;
     // Do the two accounts keep their money in different currencies (a transfer between them
     // then needs the amount that arrives)? False when an account is missing.
@@ -86,9 +89,8 @@ public:
     // The same between the first accounts of these names. Names need not be unique: code that
     // holds the accounts books with the accounts.
     [[nodiscard]] base::Status bookAccountTransfer(const std::string& fromAccountName, const std::string& toAccountName,
-        const base::Decimal& amount, const std::string& category, base::Date startDate,
-        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
-        const std::string& comments) const;
+        const base::Decimal& amount, const std::string& category, base::Date startDate, RepeatType recurringType,
+        std::optional<base::Date> endDate, const std::string& notification, const std::string& comments) const;
 
     // May the source account give the amount (see RecurringTemplateStore::isAllowAccountTransfer).
     bool canAccountTransfer(const std::shared_ptr<AccountRecord>& fromAccount, const base::Decimal& amount) const;
@@ -98,14 +100,13 @@ public:
     // when an account is missing or the insert failed.
     std::shared_ptr<RecurringAccountTransfer> addRecurringAccountTransfer(
         const std::shared_ptr<AccountRecord>& fromAccount, const std::shared_ptr<AccountRecord>& toAccount,
-        const base::Decimal& amount, base::Date startDate, const std::string& recurringType,
-        std::optional<base::Date> endDate, const std::string& notification, const std::string& comments, bool expired,
-        base::Date lastRecurrDate) const;
+        const base::Decimal& amount, base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate,
+        const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate) const;
     // The same between the first accounts of these names.
     std::shared_ptr<RecurringAccountTransfer> addRecurringAccountTransfer(const std::string& fromAccountName,
-        const std::string& toAccountName, const base::Decimal& amount, base::Date startDate,
-        const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
-        const std::string& comments, bool expired, base::Date lastRecurrDate) const;
+        const std::string& toAccountName, const base::Decimal& amount, base::Date startDate, RepeatType recurringType,
+        std::optional<base::Date> endDate, const std::string& notification, const std::string& comments, bool expired,
+        base::Date lastRecurrDate) const;
 
     bool isExpenseCategoryExist(const std::string& name) const;
     bool isIncomeCategoryExist(const std::string& name) const;

@@ -17,15 +17,16 @@
 namespace {
 
 // Makes and saves a template's event: the repeating template's occurrences, or the transfer's
-// start alone; answers its identifier, or "None" when there is no calendar access, the calendar
-// refuses it (`made` then says why) or the template books nothing.
+// start alone; answers its identifier, or no reminder when there is no calendar access, the
+// calendar refuses it (`made` then says why) or the template books nothing.
 std::string makeTemplateEvent(
     const std::string& title, const RecurringTemplateStore::TemplateValues& values, bool repeating, base::Status& made)
 {
+    const std::string noReminder(ReminderOffsets::kNoReminder);
     auto eventKit = VlxEventKit::sharedManager();
     if (!eventKit) {
         made = base::Status::error(VlxEventKit::noAccessMessage());
-        return "None";
+        return noReminder;
     }
     auto event = eventKit->getNewEventForDefaultStore();
     event.startDate = values.startDate;
@@ -33,31 +34,33 @@ std::string makeTemplateEvent(
     if (repeating
         && !RecurringTemplateStore::setTemplateOccurrences(
             event, values.startDate, values.recurringType, values.endDate))
-        return "None";
+        return noReminder;
     event.title = title;
     event.notes = values.comments + "- by Tallibo";
     event.alarmOffset = ReminderOffsets::durationForNotification(values.notification);
     if (made = eventKit->saveEvent(event, services::EventSpan::ThisEvent); !made)
-        return "None";
+        return noReminder;
     return event.identifier;
 }
 
 // The values both kinds of template are inserted with, a reminder not yet made.
 data::Dictionary commonValues(const RecurringTemplateStore::TemplateValues& values)
 {
-    return { { "amount", values.amount }, { "startDate", values.startDate }, { "recurringType", values.recurringType },
+    return { { "amount", values.amount }, { "startDate", values.startDate },
+        { "recurringType", std::string(values.recurringType.text()) },
         { "endDate", values.endDate ? data::Value(*values.endDate) : data::Value() }, { "comments", values.comments },
         { "expired", values.expired },
         { "unixTimeStamp", values.unixTimeStamp ? *values.unixTimeStamp : RowStamps::unixTimeStampNow() },
         { "modifiedTime", values.modifiedTime ? *values.modifiedTime : RowStamps::modifiedTimeNow() },
-        { RowStamps::kIdentityKey, RowStamps::newIdentity() }, { "notification", "None" } };
+        { RowStamps::kIdentityKey, RowStamps::newIdentity() },
+        { "notification", std::string(ReminderOffsets::kNoReminder) } };
 }
 
 } // namespace
 
 RecurringTemplateStore::TemplateValues RecurringTemplateStore::TemplateValues::common(const base::Decimal& amount,
-    base::Date startDate, const std::string& recurringType, std::optional<base::Date> endDate,
-    const std::string& notification, const std::string& comments, bool expired, base::Date lastRecurrDate)
+    base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    const std::string& comments, bool expired, base::Date lastRecurrDate)
 {
     TemplateValues values;
     values.amount = amount;
@@ -68,6 +71,17 @@ RecurringTemplateStore::TemplateValues RecurringTemplateStore::TemplateValues::c
     values.comments = comments;
     values.expired = expired;
     values.lastRecurrDate = lastRecurrDate;
+    return values;
+}
+
+RecurringTemplateStore::TemplateValues RecurringTemplateStore::TemplateValues::transaction(
+    const std::string& transactionType, const std::string& category, const base::Decimal& amount, base::Date startDate,
+    RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    const std::string& comments, bool expired, base::Date lastRecurrDate)
+{
+    auto values = common(amount, startDate, recurringType, endDate, notification, comments, expired, lastRecurrDate);
+    values.transactionType = transactionType;
+    values.category = category;
     return values;
 }
 
@@ -85,13 +99,13 @@ std::shared_ptr<RecurringTransactions> RecurringTemplateStore::addRecurringTrans
         recurring = store::detail::insertRow(*context, "RecurringTransactions", row);
         if (!recurring)
             return;
-        if (values.notification != "None") {
+        if (!ReminderOffsets::isNoReminder(values.notification)) {
             base::Status made;
             auto identifier = makeTemplateEvent(values.category, values, true, made);
             if (reminder)
                 *reminder = made;
             recurring->setValue("notification", identifier);
-            if (identifier != "None")
+            if (!ReminderOffsets::isNoReminder(identifier))
                 store::detail::PendingReminders::add(recurring, identifier, services::EventSpan::FutureEvents);
         }
     });
@@ -105,7 +119,7 @@ void RecurringTemplateStore::deleteRecurringTransaction(const std::shared_ptr<Re
         return;
     context->performAndWait([&] {
         auto notification = recurring->text("notification");
-        if (!notification.empty() && notification != "None") {
+        if (ReminderOffsets::namesEvent(notification)) {
             if (auto eventKit = VlxEventKit::sharedManager())
                 eventKit->deleteEventWithIdentifier(notification, services::EventSpan::FutureEvents);
         }
@@ -128,11 +142,11 @@ std::shared_ptr<RecurringAccountTransfer> RecurringTemplateStore::addRecurringAc
         transfer = store::detail::insertRow(*context, "RecurringAccountTransfer", row);
         if (!transfer)
             return;
-        if (values.notification != "None") {
+        if (!ReminderOffsets::isNoReminder(values.notification)) {
             base::Status made;
             auto identifier = makeTemplateEvent("Account Transfer", values, false, made);
             transfer->setValue("notification", identifier);
-            if (identifier != "None")
+            if (!ReminderOffsets::isNoReminder(identifier))
                 store::detail::PendingReminders::add(transfer, identifier, services::EventSpan::ThisEvent);
         }
     });
@@ -184,57 +198,34 @@ bool RecurringTemplateStore::isAllowAccountTransfer(
 }
 
 std::optional<services::RecurrenceRule> RecurringTemplateStore::recurrenceRuleForRecurringType(
-    std::string_view recurringType, std::optional<base::Date> until)
+    RepeatType recurringType, std::optional<base::Date> until)
 {
-    using services::RecurrenceFrequency;
-    struct RuleOf {
-        std::string_view type;
-        RecurrenceFrequency frequency;
-        int interval;
-    };
-    static constexpr RuleOf kRules[] = {
-        { "Daily", RecurrenceFrequency::Daily, 1 },
-        { "Weekly", RecurrenceFrequency::Weekly, 1 },
-        { "Bi-Weekly", RecurrenceFrequency::Daily, 15 },
-        { "Fortnightly", RecurrenceFrequency::Daily, 14 },
-        { "Monthly", RecurrenceFrequency::Monthly, 1 },
-        { "Quarterly", RecurrenceFrequency::Monthly, 3 },
-        { "Bi-Monthly", RecurrenceFrequency::Monthly, 1 },
-        { "Yearly", RecurrenceFrequency::Yearly, 1 },
-    };
-    for (const auto& rule : kRules) {
-        if (rule.type != recurringType)
-            continue;
-        services::RecurrenceRule result;
-        result.frequency = rule.frequency;
-        result.interval = rule.interval;
-        if (recurringType == "Bi-Monthly")
-            result.daysOfMonth = { 1, 15 };
-        result.until = until ? *until : VXDateTimeUtils().addYears(12, base::Clock::now());
-        return result;
-    }
-    return std::nullopt;
+    return recurringType.recurrenceRule(until ? *until : VXDateTimeUtils().addYears(12, base::Clock::now()));
 }
 
-bool RecurringTemplateStore::setTemplateOccurrences(services::CalendarEvent& event, base::Date startDate,
-    std::string_view recurringType, std::optional<base::Date> endDate)
+RepeatType RecurringTemplateStore::ruleTypeOf(const data::Object& recurring)
 {
-    VXDateTimeUtils utils;
+    return RepeatType::fromEnglishText(recurring.text("recurringType")).value_or(RepeatType::None);
+}
+
+bool RecurringTemplateStore::setTemplateOccurrences(
+    services::CalendarEvent& event, base::Date startDate, RepeatType recurringType, std::optional<base::Date> endDate)
+{
+    const auto& calendar = base::Calendar::current();
     auto rule = recurrenceRuleForRecurringType(recurringType, endDate);
-    int day = utils.getDayFromDate(startDate);
-    bool startBooked = recurringType != "Bi-Monthly" || day == 1 || day == 15;
-    if (!rule || recurringType != "Bi-Monthly"
-        || (startBooked && startDate == base::Calendar::current().startOfDay(startDate))) {
+    bool startBooked = !recurringType.isOffCycle(startDate);
+    bool halfMonthly = recurringType.step() && recurringType.step()->unit == RepeatType::Unit::HalfMonth;
+    if (!rule || !halfMonthly || (startBooked && startDate == calendar.startOfDay(startDate))) {
         // The rule repeats the start itself.
         event.startDate = event.endDate = startDate;
         event.recurrence = std::move(rule);
         event.additionalStarts.clear();
         return true;
     }
-    // A Bi-Monthly rule repeats from the first 1st or 15th at 00:00 after the start; a start at
+    // A half-monthly rule repeats from the first 1st or 15th at 00:00 after the start; a start at
     // another time (or on another day) is no occurrence of it.
-    auto ruleStart = utils.getBiMonthlyDateForDate(startDate);
-    bool ruleBooks = !endDate || ruleStart < base::Calendar::current().startOfNextDay(*endDate);
+    auto ruleStart = recurringType.advanced(startDate, 1, calendar);
+    bool ruleBooks = !endDate || ruleStart < calendar.startOfNextDay(*endDate);
     if (!ruleBooks && !startBooked)
         return false;
     event.startDate = event.endDate = ruleBooks ? ruleStart : startDate;

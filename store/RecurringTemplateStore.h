@@ -12,6 +12,7 @@
 #include "platform/base/Status.h"
 #include "platform/services/EventStore.h"
 #include "store/PurseAppModel.h"
+#include "store/RepeatType.h"
 
 // The store side of the repeating templates: inserting and deleting "RecurringTransactions" and
 // "RecurringAccountTransfer" rows with their calendar events, finding an account's transfer
@@ -25,9 +26,9 @@ public:
         base::Decimal amount;
         std::string category; // unused for transfers
         base::Date startDate;
-        std::string recurringType;
+        RepeatType recurringType;
         std::optional<base::Date> endDate; // nothing: no end
-        std::string notification; // reminder-offset text, or "None"
+        std::string notification; // reminder-offset text, or ReminderOffsets::kNoReminder
         std::string comments;
         std::int64_t expired = 0; // stored as given: 0 or 1 from the app's own creators
         base::Date lastRecurrDate;
@@ -37,17 +38,23 @@ public:
 
         // The values every template has; the transaction type and category stay empty, as a
         // transfer template wants them.
-        static TemplateValues common(const base::Decimal& amount, base::Date startDate,
-            const std::string& recurringType, std::optional<base::Date> endDate, const std::string& notification,
-            const std::string& comments, bool expired, base::Date lastRecurrDate);
+        static TemplateValues common(const base::Decimal& amount, base::Date startDate, RepeatType recurringType,
+            std::optional<base::Date> endDate, const std::string& notification, const std::string& comments,
+            bool expired, base::Date lastRecurrDate);
+        // The values of an income or expense template: common() with its transaction type ("Income"
+        // or "Expense") and category.
+        static TemplateValues transaction(const std::string& transactionType, const std::string& category,
+            const base::Decimal& amount, base::Date startDate, RepeatType recurringType,
+            std::optional<base::Date> endDate, const std::string& notification, const std::string& comments,
+            bool expired, base::Date lastRecurrDate);
     };
 
     // Inserts a "RecurringTransactions" row into the account's context with these values and
-    // both stamps. A reminder other than "None" gets one repeating calendar event (the template's
-    // occurrences, see setTemplateOccurrences, until the end date or 12 years from now; title the
-    // category, notes the comments + "- by Tallibo", one alarm); `notification` holds its
-    // identifier, or "None" without calendar access or occurrences (`reminder`, when given, then
-    // says why the event could not be made). Nothing when the account has no context.
+    // both stamps. A reminder gets one repeating calendar event (the template's occurrences, see
+    // setTemplateOccurrences, until the end date or 12 years from now; title the category, notes the
+    // comments + "- by Tallibo", one alarm); `notification` holds its identifier, or no reminder
+    // without calendar access or occurrences (`reminder`, when given, then says why the event could
+    // not be made). Nothing when the account has no context.
     static std::shared_ptr<RecurringTransactions> addRecurringTransaction(
         const TemplateValues& values, const std::shared_ptr<AccountRecord>& account, base::Status* reminder = nullptr);
 
@@ -77,16 +84,19 @@ public:
     // the account asks with the account.
     static bool isAllowAccountTransfer(const std::string& accountName, const base::Decimal& amount);
 
-    // The calendar rule of a repeat type, or nothing for "None" and unknown texts. Ends at
-    // `until`, or 12 years from now.
+    // The calendar rule of a repeat type (RepeatType::recurrenceRule), or nothing for no
+    // repetition. Ends at `until`, or 12 years from now.
     static std::optional<services::RecurrenceRule> recurrenceRuleForRecurringType(
-        std::string_view recurringType, std::optional<base::Date> until);
+        RepeatType recurringType, std::optional<base::Date> until);
+    // The repeat type whose rule the calendar event of a stored template follows: the stored text
+    // in English only (a text in the user's language gives no rule); no repetition for others.
+    static RepeatType ruleTypeOf(const data::Object& recurring);
 
     // Sets the event's start and end, rule and additional starts to the occurrences a template
-    // books: its start (unless it is a "Bi-Monthly" one on a day other than the 1st or the 15th,
-    // which only anchors the series) and the repeat type's later ones up to the end date's day;
-    // "Bi-Monthly" ones fall at 00:00 whatever the start's time. False, the event untouched, when
+    // books: its start (unless the start is off the repeat type's cycle, RepeatType::isOffCycle,
+    // and only anchors the series) and the repeat type's later ones up to the end date's day;
+    // half-monthly ones fall at 00:00 whatever the start's time. False, the event untouched, when
     // the template books nothing at all.
-    static bool setTemplateOccurrences(services::CalendarEvent& event, base::Date startDate,
-        std::string_view recurringType, std::optional<base::Date> endDate);
+    static bool setTemplateOccurrences(services::CalendarEvent& event, base::Date startDate, RepeatType recurringType,
+        std::optional<base::Date> endDate);
 };

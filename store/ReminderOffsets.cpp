@@ -22,6 +22,19 @@ constexpr Offset kOffsets[] = {
 
 } // namespace
 
+bool ReminderOffsets::namesEvent(std::string_view notification)
+{
+    return !notification.empty() && notification != kNoReminder;
+}
+
+std::vector<std::string> ReminderOffsets::choices()
+{
+    std::vector<std::string> texts { std::string(kNoReminder) };
+    for (const auto& offset : kOffsets)
+        texts.emplace_back(offset.text);
+    return texts;
+}
+
 double ReminderOffsets::durationForNotification(std::string_view text)
 {
     constexpr std::string_view kSpace = " \t\n\r\v\f";

@@ -11,8 +11,6 @@
 #include "store/detail/LocalCalendar.h"
 #include "store/detail/NewUUID.h"
 
-using store::detail::addingDays;
-using store::detail::addingMonths;
 using store::detail::dateOf;
 using store::detail::fieldsOf;
 using store::detail::formatDate;
@@ -98,17 +96,17 @@ PeriodBounds VXDateTimeUtils::getFinancialYearStartEndForDate(base::Date date, V
 
 base::Date VXDateTimeUtils::addDays(int days, base::Date date) const
 {
-    return addingDays(date, days);
+    return base::Calendar::current().addingDays(days, date);
 }
 
 base::Date VXDateTimeUtils::addMonths(int months, base::Date date) const
 {
-    return addingMonths(date, months);
+    return base::Calendar::current().addingMonths(months, date);
 }
 
 base::Date VXDateTimeUtils::addYears(int years, base::Date date) const
 {
-    return addingMonths(date, years * 12);
+    return base::Calendar::current().addingYears(years, date);
 }
 
 base::Date VXDateTimeUtils::resetDayForDate(base::Date date) const
@@ -161,13 +159,7 @@ std::array<base::Date, 2> VXDateTimeUtils::startAndEndOfDay(base::Date date) con
 
 base::Date VXDateTimeUtils::getBiMonthlyDateForDate(base::Date date) const
 {
-    auto fields = fieldsOf(date);
-    if (fields.day <= 14) {
-        auto fifteenth = firstOfMonth(fields.year, fields.month);
-        fifteenth.day = 15;
-        return dateOf(fifteenth);
-    }
-    return dateOf(firstOfMonth(fields.year, fields.month + 1));
+    return base::Calendar::current().startOfHalfMonth(1, date);
 }
 
 base::Date VXDateTimeUtils::addTime(std::string_view time, base::Date date) const

@@ -23,6 +23,7 @@
 #include "store/IncomeExpDBInterface.h"
 #include "store/ReminderOffsets.h"
 #include "store/tests/StoreTestSupport.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ protected:
         record.lastRecurringDate_ = record.date_;
         record.notification_ = series.reminder;
         record.comments_ = series.name;
-        record.recurringType_ = series.recurringType;
+        record.recurringType_ = storetest::repeatType(series.recurringType);
         record.isRecurring_ = true;
         if (series.end)
             record.recurringUntil_ = local(*series.end);

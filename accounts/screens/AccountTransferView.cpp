@@ -24,7 +24,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
-#include "recurring/RepeatType.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepeatType.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/VXDateTimeUtils.h"
 
@@ -41,10 +42,6 @@ constexpr double kTransferMargin = 15;
 constexpr double kTransferTopMargin = 60;
 constexpr double kTransferMaximumWidth = 500;
 constexpr double kPadHeight = 260;
-// The reminder offsets a transfer may carry, "None" first.
-const std::vector<std::string> kNotifications { "None", "5 minutes before", "10 minutes before", "15 minutes before",
-    "30 minutes before", "1 hour before", "2 hours before", "4 hours before", "1 day before", "2 days before",
-    "1 week before" };
 
 // The amount icon of the currency `formatter` writes: the dollar sign wherever the amount shows one,
 // the currency's own sign where the icon font has it, else a neutral note.
@@ -72,7 +69,7 @@ std::shared_ptr<AccountTransferView> AccountTransferView::make(
     view->rootViewCtrl_ = std::move(root);
     view->rectFrame_ = rectFrame;
     view->date_ = base::Clock::now();
-    view->recurring_ = RepeatType().repeatTypeArr_.front();
+    view->recurring_ = RepeatType::all().front();
     view->recurring_until_ = view->date_;
     view->build();
     view->refreshFormatter();
@@ -206,7 +203,7 @@ std::string AccountTransferView::rowValue(int row) const
     case Row::Date:
         return VXDateTimeUtils().stringFromDate(date_);
     case Row::Recurring:
-        return base::L(recurring_);
+        return base::L(recurring_.text());
     case Row::RecurringUntil:
         return isForever_ || !recurring_until_ ? base::L("Forever")
                                                : VXDateTimeUtils().stringFromDate(*recurring_until_);
@@ -311,10 +308,11 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
         break;
     }
     case Row::Recurring:
-        chooseFromList(base::L("Recurring"), RepeatType().repeatTypeArr_, &AccountTransferView::didSelectRecurringType);
+        chooseFromList(base::L("Recurring"), RepeatType::allTexts(), &AccountTransferView::didSelectRecurringType);
         break;
     case Row::Notification:
-        chooseFromList(base::L("Notification"), kNotifications, &AccountTransferView::didSelectNotification);
+        chooseFromList(
+            base::L("Notification"), ReminderOffsets::choices(), &AccountTransferView::didSelectNotification);
         break;
     case Row::Comments: {
         std::weak_ptr<AccountTransferView> weak = self;
@@ -429,8 +427,8 @@ void AccountTransferView::didDateSelected(std::optional<base::Date> date)
 
 void AccountTransferView::didSelectRecurringType(const std::string& type)
 {
-    recurring_ = type;
-    isTransferRepeat_ = type != "None";
+    recurring_ = RepeatType::fromText(type).value_or(RepeatType::None);
+    isTransferRepeat_ = recurring_.repeats();
     tableView_value_->reloadData();
 }
 

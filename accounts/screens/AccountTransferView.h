@@ -16,6 +16,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/KeyboardActions.h"
 #include "store/PurseAppModel.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepeatType.h"
 
 namespace ui {
 class Button;
@@ -62,6 +64,7 @@ public:
     void didSelectAccount(const std::shared_ptr<AccountRecord>& account) override;
     void didAmountEntered(const base::Decimal& amount) override;
     void didDateSelected(std::optional<base::Date> date);
+    // The chosen row of the repeat list: the stored text of a repeat type.
     void didSelectRecurringType(const std::string& type);
     void didSelectNotification(const std::string& notification);
     void didCommentsEntered(const std::string& comments);
@@ -80,11 +83,11 @@ public:
     base::Decimal amount_;
     base::Decimal receivedAmount_; // in the target account's currency; used only between two currencies
     base::Date date_;
-    std::string recurring_;
+    RepeatType recurring_;
     bool isTransferRepeat_ = false;
     std::optional<base::Date> recurring_until_;
     bool isForever_ = true;
-    std::string notification_ = "None";
+    std::string notification_ { ReminderOffsets::kNoReminder };
     std::string comments_;
 
     // While the amount keypad is open, the physical keyboard types on it (digits, the point,

@@ -28,7 +28,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
-#include "recurring/RepeatType.h"
+#include "store/RepeatType.h"
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"
 
@@ -51,13 +51,13 @@ void AccountTransferViewCtrl::viewDidLoad()
     for (const auto& account : AccountManager().getAccountList())
         accountListArray_.push_back(account->text("name"));
     accountName_ = accountListArray_.empty() ? std::string() : accountListArray_.front();
-    repeatTypeArray_ = RepeatType().repeatTypeArr_;
-    transferRepeatType_ = repeatTypeArray_.empty() ? "None" : repeatTypeArray_.front();
+    repeatTypeArray_ = RepeatType::allTexts();
+    transferRepeatType_ = RepeatType::all().front();
     base::trace(std::string("Transfer Category ") + kTransferCategory);
     refreshFormatter();
     tableRowTitle_ = { "From", "To", "Amount", "Amount Received", "Date", "Recurring", "Recurring Until",
         "Notification", "Comments" };
-    tableRowValue_ = { "", "", "", "", dateText(transferStartDate_), transferRepeatType_, "Forever",
+    tableRowValue_ = { "", "", "", "", dateText(transferStartDate_), std::string(transferRepeatType_.text()), "Forever",
         selectedNotification_, commentString_ };
     refreshAmountTexts();
     const auto theme = AppThemeConfig::instance().getTheme();
@@ -316,9 +316,9 @@ void AccountTransferViewCtrl::dateDidSelected(base::Date date)
 
 void AccountTransferViewCtrl::repeatTypeDidSelected(const std::string& type)
 {
-    transferRepeatType_ = type;
-    isTransferRepeat_ = type != "None";
-    tableRowValue_[Recurring] = type;
+    transferRepeatType_ = RepeatType::fromText(type).value_or(RepeatType::None);
+    isTransferRepeat_ = transferRepeatType_.repeats();
+    tableRowValue_[Recurring] = transferRepeatType_.text();
     updateView();
 }
 

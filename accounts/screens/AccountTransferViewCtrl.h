@@ -19,6 +19,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "store/PurseAppModel.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepeatType.h"
 
 class AppFrame;
 
@@ -89,12 +91,12 @@ public:
     base::Decimal transferAmount_;
     base::Decimal receivedAmount_; // in the target account's currency; used only between two currencies
     base::Date transferStartDate_;
-    std::string transferRepeatType_;
-    std::vector<std::string> repeatTypeArray_;
+    RepeatType transferRepeatType_;
+    std::vector<std::string> repeatTypeArray_; // the stored texts, in display order
     bool isTransferRepeat_ = false;
     std::optional<base::Date> transferEndDate_;
     bool isTransferRepeatForever_ = true;
-    std::string selectedNotification_ = "None";
+    std::string selectedNotification_ { ReminderOffsets::kNoReminder };
     std::string commentString_;
     std::string selectedAccountType_;
     std::shared_ptr<base::NumberFormatter> numFormatter_;

@@ -11,6 +11,7 @@
 #include "platform/data/FetchRequest.h"
 #include "store/AccountManager.h"
 #include "store/tests/StoreTestSupport.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -87,7 +88,9 @@ TransferDraft draftOf(
     draft.amount_ = TransferDraft::amountOfTyped(c.amount);
     draft.receivedAmount_ = TransferDraft::amountOfTyped(c.received);
     draft.date_ = at(2026, 3, 14, 10);
-    draft.recurringType_ = c.recurring;
+    // An empty text stands for a repetition never chosen: the draft's own default.
+    if (*c.recurring)
+        draft.recurringType_ = storetest::repeatType(c.recurring);
     draft.recurringUntil_ = c.until;
     return draft;
 }
@@ -111,7 +114,7 @@ const DraftCase kDraftCases[] = {
     { "two currencies repeating", "Bank", "Cash", "40.5", "44", "Monthly", {},
         "A repeating transfer needs two accounts of the same currency.", false },
     { "end before start", "Cash", "Card", "5", "", "Monthly", at(2026, 3, 1),
-        "The end date cannot be before the start date.", false },
+        "Select an end date greater than start date", false },
     // 20.01 is one cent more than Cash holds: the check is exact.
     { "more than the balance", "Cash", "Card", "20.01", "", "None", {},
         "Negative Balance is not allowed during transfer", false },

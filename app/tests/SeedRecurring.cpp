@@ -15,6 +15,7 @@
 #include "store/ExpenseControl.h"
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
+#include "store/RepeatType.h"
 
 int main(int argc, char** argv)
 {
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
     constexpr double kTwoDays = 2 * 24 * 3600;
     auto start = base::Date(base::Clock::now().timeIntervalSince1970() - kTwoDays);
     auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType(
-        "Expense", *amount, argv[2], start, "Daily", std::nullopt, "None", "", false, start, account);
+        "Expense", *amount, argv[2], start, RepeatType::Daily, std::nullopt, "None", "", false, start, account);
     auto first = recurring ? ExpenseControl().addNewExpenseWithAmount(*amount, argv[2], start, "None", "",
                      RowStamps::unixTimeStampNow(), RowStamps::modifiedTimeNow(), recurring, account)
                            : nullptr;

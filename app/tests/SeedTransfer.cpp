@@ -13,6 +13,7 @@
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/StoreContext.h"
+#include "store/RepeatType.h"
 
 int main(int argc, char** argv)
 {
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!IncomeExpDBInterface().bookAccountTransfer(
-            from, to, *amount, "Account Transfer", base::Clock::now(), "None", std::nullopt, "None", "")) {
+            from, to, *amount, "Account Transfer", base::Clock::now(), RepeatType::None, std::nullopt, "None", "")) {
         std::fprintf(stderr, "tallibo-seed-transfer: the transfer could not be booked\n");
         return 1;
     }

@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "recurring/RecurringSeries.h"
 #include "store/AccountManager.h"
+#include "store/RepeatType.h"
 #include "store/RowStamps.h"
 
 namespace backup::detail {
@@ -645,7 +646,8 @@ namespace {
                 return false;
             if (!series->valueForKey("endDate").isNull() && dayOf(*date) > dayOf(series->date("endDate")))
                 return false;
-            auto rule = RecurringSeries::make(anchor, series->text("recurringType"));
+            auto type = RepeatType::fromText(series->text("recurringType")).value_or(RepeatType::None);
+            auto rule = RecurringSeries::make(anchor, type);
             if (!rule)
                 return false;
             // Its own occurrence, to within the second a stored date may differ by.

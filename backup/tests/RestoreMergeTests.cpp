@@ -14,6 +14,7 @@
 #include "store/ExpenseControl.h"
 #include "store/RecurringTemplateStore.h"
 #include "store/RowStamps.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -719,7 +720,7 @@ TEST_F(RestoreIdentityTest, OwnBackupAddsNoRowToASeriesTheLiveStoreHolds)
     std::vector<std::shared_ptr<data::Object>> rents;
     for (const auto& c : cases) {
         auto values = RecurringTemplateStore::TemplateValues::common(backuptest::dec("800"),
-            base::Date(kNow + days.front() * kDay), "Monthly", std::nullopt, "None", "", false,
+            base::Date(kNow + days.front() * kDay), RepeatType::Monthly, std::nullopt, "None", "", false,
             base::Date(kNow + days.back() * kDay));
         values.transactionType = "Expense";
         values.category = "Rent";

@@ -15,6 +15,7 @@
 #include "recurring/TransactionEditControl.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ protected:
     Template rentIn(const std::string& name, std::optional<base::Date> endDate)
     {
         auto owner = account(*context, name, name);
-        auto rent = RecurringTransactionsControl().addNewRecurringTransWithTransType(
-            "Expense", dec("800"), "Rent", at(1, 10, 9), "Monthly", endDate, "None", "", false, at(1, 10, 9), owner);
+        auto rent = RecurringTransactionsControl().addNewRecurringTransWithTransType("Expense", dec("800"), "Rent",
+            at(1, 10, 9), RepeatType::Monthly, endDate, "None", "", false, at(1, 10, 9), owner);
         EXPECT_TRUE(rent);
         EXPECT_TRUE(ExpenseControl().addNewExpenseWithAmount(
             dec("800"), "Rent", at(1, 10, 9), "None", "", "first-" + name, "first-" + name, rent, owner));
@@ -123,7 +124,7 @@ protected:
         edit.category = row->text("category");
         edit.date = row->date("date");
         edit.comments = row->text("comments");
-        edit.recurringType = recurringType;
+        edit.recurringType = storetest::repeatType(recurringType);
         edit.endDate = TransactionEditControl::endDateOf(row);
         return edit;
     }
@@ -174,7 +175,8 @@ TEST_F(RestoreSeriesTest, EditsAfterTheBackupNeitherDoubleTheSeriesNorKeepADelet
             },
             "" },
         { "repetition on the recurring screen", std::nullopt,
-            [](const Template& rent) { return RecurringTemplateEdit().changeRepeatType(rent, "Weekly"); }, "" },
+            [](const Template& rent) { return RecurringTemplateEdit().changeRepeatType(rent, RepeatType::Weekly); },
+            "" },
         { "past occurrence deleted", std::nullopt,
             [&](const Template& rent) {
                 ExpenseControl().deleteExpense(rowOn(rent, at(1, 10, 9)));

@@ -29,6 +29,7 @@
 #include "platform/data/Store.h"
 #include "store/AccountManager.h"
 #include "store/PurseAppModel.h"
+#include "store/ReminderOffsets.h"
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
 
@@ -100,7 +101,7 @@ void generate(const std::filesystem::path& path, int first, int count)
         row->setValue("category", kCategories[n % 8]);
         row->setValue("date", base::Date(kStart + (n % 1000) * kDay + n % 7200));
         row->setValue("comments", n % 3 ? "" : "Paid, with \"card\"");
-        row->setValue("notification", "None");
+        row->setValue("notification", std::string(ReminderOffsets::kNoReminder));
         row->setValue("unixTimeStamp", std::to_string(1672531200 + n));
         row->setValue(RowStamps::kIdentityKey, identity('R', n));
         row->setValue("account", accounts[static_cast<std::size_t>(n % kAccounts)]);

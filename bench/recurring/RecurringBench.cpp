@@ -21,6 +21,8 @@
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringSeries.h"
 #include "recurring/RecurringTransactionsControl.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepeatType.h"
 #include "store/StoreContext.h"
 
 namespace {
@@ -41,7 +43,8 @@ struct Fixture {
         for (int i = 0; i < kTemplates; ++i) {
             auto start = base::Date(kYearStart + 60.0 * i);
             templates.addNewRecurringTransWithTransType(i % 2 ? "Income" : "Expense", base::Decimal(i + 1), "Bills",
-                start, "Daily", std::nullopt, "None", "", false, start, account);
+                start, RepeatType::Daily, std::nullopt, std::string(ReminderOffsets::kNoReminder), "", false, start,
+                account);
         }
         if (!context->save())
             std::abort();
@@ -102,7 +105,7 @@ std::vector<PlainRow> rowsToBook(const std::shared_ptr<data::Context>& context)
     auto templates = context->executeFetchEx(data::FetchRequest { "RecurringTransactions" }, error);
     std::vector<PlainRow> rows;
     for (const auto& recurring : templates) {
-        auto series = RecurringSeries::make(recurring->date("startDate"), "Daily").value();
+        auto series = RecurringSeries::make(recurring->date("startDate"), RepeatType::Daily).value();
         const char* entity = recurring->text("transactionType") == "Income" ? "Income" : "Expense";
         for (int index = 1; series.occurrence(index).timeIntervalSince1970() <= 1798761600; ++index)
             rows.push_back(

@@ -21,6 +21,7 @@
 #include "history/HistoryController.h"
 #include "platform/base/Paths.h"
 #include "store/AccountManager.h"
+#include "store/ReminderOffsets.h"
 #include "store/StoreContext.h"
 
 namespace {
@@ -92,7 +93,8 @@ struct Fixture {
                 const auto& account = accounts[random() % kAccounts];
                 batch.values.insert(batch.values.end(),
                     { amount, category, date, base::Date(kNow), std::string(i % 7 ? "" : "paid in cash"),
-                        std::string("None"), std::string(entity) + "-" + std::to_string(i), account });
+                        std::string(ReminderOffsets::kNoReminder), std::string(entity) + "-" + std::to_string(i),
+                        account });
                 if (batch.size() == 10'000 || i + 1 == count) {
                     if (!context->insertRows(entity, batch).isOk() || !context->save().isOk())
                         std::abort();

@@ -18,6 +18,7 @@
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/HistoryControl.h"
+#include "store/ReminderOffsets.h"
 #include "store/StoreContext.h"
 
 namespace {
@@ -216,7 +217,8 @@ void StoreInsertExpense(benchmark::State& state)
     std::int64_t i = 0;
     for (auto _ : state) {
         auto row = control.addNewExpenseWithAmount(base::Decimal(i % 97 + 1), "Food",
-            base::Date(kStart + double(i % 1000) * kDay), "None", "", nullptr, f.accounts[3]);
+            base::Date(kStart + double(i % 1000) * kDay), std::string(ReminderOffsets::kNoReminder), "", nullptr,
+            f.accounts[3]);
         benchmark::DoNotOptimize(row.get());
         if (++i % 1000 == 0 && !f.context->save())
             std::abort();
@@ -235,9 +237,9 @@ void StoreInsertWholeRow(benchmark::State& state)
         auto row = f.context->insertNewObject("Expense",
             { { "amount", base::Decimal(i % 97 + 1) }, { "category", "Food" },
                 { "date", base::Date(kStart + double(i % 1000) * kDay) }, { "creationDate", base::Date(kNow) },
-                { "comments", "" }, { "notification", "None" }, { "unixTimeStamp", "1768478400" },
-                { "modifiedTime", "1768478400" }, { "recordUUID", "6E1B5A0C-0000-4000-8000-000000000000" },
-                { "account", f.accounts[3] } },
+                { "comments", "" }, { "notification", std::string(ReminderOffsets::kNoReminder) },
+                { "unixTimeStamp", "1768478400" }, { "modifiedTime", "1768478400" },
+                { "recordUUID", "6E1B5A0C-0000-4000-8000-000000000000" }, { "account", f.accounts[3] } },
             error);
         benchmark::DoNotOptimize(row.get());
         if (++i % 1000 == 0 && !f.context->save())

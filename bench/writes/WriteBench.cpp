@@ -18,6 +18,7 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/ReminderOffsets.h"
 #include "store/StoreContext.h"
 
 namespace {
@@ -117,11 +118,11 @@ void BulkAdd(benchmark::State& state)
         for (int i = 0; i < kBulkRows; ++i) {
             const base::Date date(kNow - double(i % 1000) * kDay);
             if (i % 2)
-                (void)ExpenseControl().addNewExpenseWithAmount(
-                    base::Decimal(i % 97 + 1), "Food", date, "None", "", nullptr, account);
+                (void)ExpenseControl().addNewExpenseWithAmount(base::Decimal(i % 97 + 1), "Food", date,
+                    std::string(ReminderOffsets::kNoReminder), "", nullptr, account);
             else
-                (void)IncomeControl().addNewIncomeWithAmount(
-                    base::Decimal(i % 97 + 1), "Food", date, "None", "", nullptr, account);
+                (void)IncomeControl().addNewIncomeWithAmount(base::Decimal(i % 97 + 1), "Food", date,
+                    std::string(ReminderOffsets::kNoReminder), "", nullptr, account);
             if (i % kSaveEvery == kSaveEvery - 1 && !context->save().isOk())
                 std::abort();
         }

@@ -214,7 +214,7 @@ TEST_F(AddScreenTest, DoneSavesTheComposedExpenseWithItsTemplate)
     pickers->nextCategory = "Rent";
     pickers->nextIconIdx = 7;
     tapRow(Row::Category);
-    pickers->nextRepeatType = "Monthly";
+    pickers->nextRepeatType = RepeatType::Monthly;
     tapRow(Row::Recurring);
     EXPECT_EQ(screen->visibleForm().tableView_()->numberOfRowsInSection(0), 7);
     EXPECT_EQ(screen->visibleForm().detailText(Row::RecurringUntil), "Forever");

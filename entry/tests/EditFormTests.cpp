@@ -19,6 +19,7 @@
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/RowStamps.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
         record.amount_ = base::Decimal::fromString(amount).value();
         record.category_ = category;
         record.date_ = date;
-        record.recurringType_ = recurringType;
+        record.recurringType_ = storetest::repeatType(recurringType);
         record.isRecurring_ = std::string(recurringType) != "None";
         record.recurringUntil_ = endDate;
         record.lastRecurringDate_ = date;
@@ -119,7 +120,7 @@ protected:
     {
         form().didAmountEntered(base::Decimal(15));
         form().didSelectCategory("Travel", 3);
-        form().didSelectRecurringType("Weekly");
+        form().didSelectRecurringType(RepeatType::Weekly);
         pickDate(Row::RecurringUntil, endDate);
         pickDate(Row::Date, newDate);
         form().didSelectNotification("1 hour before");
@@ -391,7 +392,7 @@ TEST_F(EditFormTest, OneSideOfATransferKeepsItsAmountAndDate)
     ASSERT_TRUE(checking);
     const auto when = inDays(-1);
     ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
-        checking, home, base::Decimal(10), "Account Transfer", when, "None", std::nullopt, "None", ""));
+        checking, home, base::Decimal(10), "Account Transfer", when, RepeatType::None, std::nullopt, "None", ""));
     auto leg = rows("Income").front();
     ASSERT_EQ(leg->text("category"), "Account Transfer");
     const std::string refused = "This transaction is one side of a transfer with Checking. To change its amount or "
@@ -445,7 +446,7 @@ TEST_F(EditFormTest, AnUnreadOtherSideOfATransferRefusesANewAmountOrDate)
     ASSERT_TRUE(checking);
     const auto when = inDays(-1);
     ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
-        checking, home, base::Decimal(10), "Account Transfer", when, "None", std::nullopt, "None", ""));
+        checking, home, base::Decimal(10), "Account Transfer", when, RepeatType::None, std::nullopt, "None", ""));
     auto leg = rows("Income").front();
     auto otherLeg = rows("Expense").front();
     auto unchanged = [&] {

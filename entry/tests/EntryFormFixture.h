@@ -12,6 +12,7 @@
 #include "entry/EntryPickers.h"
 #include "interface/tests/ScreenTestFixture.h"
 #include "platform/data/FetchRequest.h"
+#include "store/tests/RepeatTypeText.h"
 #include "store/tests/StoreTestSupport.h"
 
 namespace entrytest {
@@ -28,9 +29,9 @@ public:
             answer(nextAccount);
     }
     void openRepeatTypePopup(
-        ui::View&, const ui::Rect&, const std::string& recurringType, base::Date, TextAnswer answer) override
+        ui::View&, const ui::Rect&, RepeatType recurringType, base::Date, RepeatTypeAnswer answer) override
     {
-        asked.push_back("repeat:" + recurringType);
+        asked.push_back("repeat:" + std::string(recurringType.text()));
         if (nextRepeatType)
             answer(*nextRepeatType);
     }
@@ -43,7 +44,7 @@ public:
 
     std::vector<std::string> asked;
     std::shared_ptr<AccountRecord> nextAccount;
-    std::optional<std::string> nextRepeatType;
+    std::optional<RepeatType> nextRepeatType;
     std::optional<std::string> nextCategory;
     std::int64_t nextIconIdx = 0;
 };

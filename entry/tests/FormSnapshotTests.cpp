@@ -10,6 +10,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ViewController.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         record.amount_ = base::Decimal::fromString("1250.75").value();
         record.category_ = "Rent";
         record.date_ = storetest::at(2026, 3, 1, 9);
-        record.recurringType_ = "Monthly";
+        record.recurringType_ = RepeatType::Monthly;
         record.isRecurring_ = true;
         record.lastRecurringDate_ = record.date_;
         record.comments_ = "Flat";
@@ -63,7 +64,7 @@ TEST_F(FormSnapshotTest, AddScreenAndEditorInBothThemesOnPhoneAndTablet)
             ASSERT_TRUE(device.pumpUntilIdle());
             auto& form = screen->visibleForm();
             form.didAmountEntered(base::Decimal::fromString("12.50").value());
-            form.didSelectRecurringType("Monthly");
+            form.didSelectRecurringType(RepeatType::Monthly);
             form.didCommentsEntered("Lunch with the team");
             ASSERT_TRUE(device.pumpUntilIdle());
             std::string file = std::string("add_") + (std::string(kind) == "Expense" ? "expense" : "income") + "_"

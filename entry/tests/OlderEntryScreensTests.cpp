@@ -95,7 +95,7 @@ TEST_F(OlderScreensTest, TheOlderNewScreenSavesOnBack)
         EXPECT_EQ(screen->tableView()->numberOfRowsInSection(1), 6);
         screen->amountDidEntered("12.5");
         screen->dateDidSelected(storetest::at(2026, 3, test.day, 9));
-        screen->repeatTypeDidSelected(test.recurringType);
+        screen->repeatTypeDidSelected(storetest::repeatType(test.recurringType));
         screen->commentDidEntered("older");
         EXPECT_EQ(screen->tableView()->numberOfRowsInSection(1), std::string(test.recurringType) == "None" ? 6 : 7);
         screen->backButtonTapped();
@@ -154,7 +154,7 @@ TEST_F(OlderScreensTest, TheOlderNewScreenRefusesARepetitionEndingBeforeItsStart
     auto screen = std::make_shared<NewExpenseViewCtrl>();
     present(screen);
     screen->amountDidEntered("12.5");
-    screen->repeatTypeDidSelected("Monthly");
+    screen->repeatTypeDidSelected(RepeatType::Monthly);
     screen->recurringEndDateDidSelected(storetest::at(2026, 3, 20, 9), false);
     screen->dateDidSelected(storetest::at(2026, 3, 25, 9));
     screen->backButtonTapped();

@@ -6,6 +6,7 @@
 #include "platform/base/Defaults.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringTransactionsControl.h"
+#include "store/RepeatType.h"
 
 #include <condition_variable>
 #include <functional>
@@ -201,7 +202,7 @@ TEST_F(History, DayRuleBooksRecurringItemsPastTheYearEnd)
 {
     // The template was booked up to a year end that has since moved on.
     auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType("Expense", dec("5"), "Bus",
-        at(2026, 1, 10, 8), "Daily", std::nullopt, "None", "", false, at(2026, 1, 10, 8), account);
+        at(2026, 1, 10, 8), RepeatType::Daily, std::nullopt, "None", "", false, at(2026, 1, 10, 8), account);
     ASSERT_TRUE(context->save().isOk());
     HistoryController controller;
     controller.updateHistoryForDate(at(2026, 1, 14));

@@ -212,7 +212,8 @@ namespace {
 std::optional<RecurringSeries> seriesOf(const data::Object& recurring, const char* lastKey)
 {
     auto anchor = recurring.valueForKey("startDate").isNull() ? recurring.date(lastKey) : recurring.date("startDate");
-    return RecurringSeries::make(anchor, recurring.text("recurringType"));
+    return RecurringSeries::make(
+        anchor, RepeatType::fromText(recurring.text("recurringType")).value_or(RepeatType::None));
 }
 
 bool catchUp(const std::vector<CatchUpJob>& jobs)

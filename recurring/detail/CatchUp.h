@@ -45,7 +45,7 @@ struct CatchUpSteps {
 };
 
 // The template's series: from its "startDate" (its last booked date when it has none), by its
-// "recurringType"; nothing for "None" and unknown types.
+// "recurringType" (RepeatType::fromText); nothing for no repetition and unknown types.
 std::optional<RecurringSeries> seriesOf(const data::Object& recurring, const char* lastKey);
 
 // One template to catch up, with what its kind needs.

@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "recurring/RecurringPassGate.h"
+#include "store/ReminderOffsets.h"
 #include "store/RowStamps.h"
 
 namespace recurring::detail {
@@ -57,7 +58,7 @@ bool fillMissingNotification(data::Object& row)
 {
     if (!row.valueForKey("notification").isNull())
         return false;
-    row.setValue("notification", "None");
+    row.setValue("notification", std::string(ReminderOffsets::kNoReminder));
     return true;
 }
 

@@ -25,7 +25,8 @@ namespace recurring::detail {
 // The template's end date; nothing when it has none.
 std::optional<base::Date> endDateOf(const data::Object& row);
 
-// A template stored without a reminder gets "None"; true when that changed the row.
+// A template stored without a reminder gets ReminderOffsets::kNoReminder; true when that changed
+// the row.
 bool fillMissingNotification(data::Object& row);
 
 // What one save of a template's catch-up did: whether its save (if any) succeeded, and whether

@@ -90,7 +90,7 @@ base::Status RecurringAccTransferEditViewCtrl::storeAmount(const base::Decimal& 
         recuAcTransfer_, [&](RecurringAccountTransfer& transfer) { transfer.setValue("amount", amount); });
 }
 
-base::Status RecurringAccTransferEditViewCtrl::storeRepeatType(const std::string& repeatType)
+base::Status RecurringAccTransferEditViewCtrl::storeRepeatType(RepeatType repeatType)
 {
     return RecurringTransferEdit().changeRepeatType(recuAcTransfer_, repeatType);
 }

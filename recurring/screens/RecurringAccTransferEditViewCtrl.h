@@ -52,7 +52,7 @@ private:
     std::shared_ptr<data::Object> amountAccount() const override;
     std::string deleteAlertTitle() const override;
     base::Status storeAmount(const base::Decimal& amount) override;
-    base::Status storeRepeatType(const std::string& repeatType) override;
+    base::Status storeRepeatType(RepeatType repeatType) override;
     base::Status storeEndDate(std::optional<base::Date> endDate) override;
     base::Status storeNotification(const std::string& notification) override;
     base::Status storeComments(const std::string& comments) override;

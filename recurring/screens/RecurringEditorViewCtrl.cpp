@@ -13,6 +13,8 @@
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepeatType.h"
 #include "store/VlxEventKit.h"
 
 RecurringEditorViewCtrl::RecurringEditorViewCtrl(SharedRows rows)
@@ -50,13 +52,14 @@ std::shared_ptr<data::Object> RecurringEditorViewCtrl::amountAccount() const
 
 std::string RecurringEditorViewCtrl::reminderText() const
 {
+    const std::string noReminder(ReminderOffsets::kNoReminder);
     auto notification = item()->text("notification");
-    if (notification.empty() || notification == "None")
-        return "None";
+    if (!ReminderOffsets::namesEvent(notification))
+        return noReminder;
     auto eventKit = VlxEventKit::sharedManager();
     auto event = eventKit ? eventKit->getEventWithIdentifier(notification) : std::nullopt;
     if (!event || !event->alarmOffset)
-        return "None";
+        return noReminder;
     return NotificationCalculator::getNotificationStringForDuration(*event->alarmOffset);
 }
 
@@ -81,7 +84,8 @@ void RecurringEditorViewCtrl::updateView()
 
 std::vector<int> RecurringEditorViewCtrl::shownRowIndexes() const
 {
-    bool repeats = !item() || item()->text("recurringType") != "None";
+    // A stored text that is no repeat type still shows its end.
+    bool repeats = !item() || RepeatType::fromText(item()->text("recurringType")) != RepeatType::None;
     std::vector<int> rows;
     for (int row = 0; row < rows_.count; ++row) {
         if (row != rows_.recurringUntil || repeats)
@@ -135,11 +139,12 @@ void RecurringEditorViewCtrl::amountDidEntered(const std::string& text)
 
 void RecurringEditorViewCtrl::repeatTypeDidSelected(const std::string& repeatType)
 {
+    // The picker reports the stored text unchanged until the user picks a row.
     if (repeatType == item()->text("recurringType")) {
         RecurringEditSupport::returnTo(*this);
         return;
     }
-    finish(storeRepeatType(repeatType));
+    finish(storeRepeatType(RepeatType::fromText(repeatType).value_or(RepeatType::None)));
 }
 
 void RecurringEditorViewCtrl::recurringEndDateDidSelected(base::Date date, bool isForever)

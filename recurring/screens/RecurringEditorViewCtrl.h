@@ -17,6 +17,7 @@
 #include "recurring/screens/RecurringEndDateDelegate.h"
 #include "recurring/screens/SelectRepeatTypeDelegate.h"
 #include "store/PurseAppModel.h"
+#include "store/RepeatType.h"
 
 class AppFrame;
 
@@ -91,8 +92,8 @@ protected:
     virtual void showOwnRows(const data::Object& item) = 0;
     // Opens what the subclass's own row `row` opens (the Date row is the subclass's to open).
     virtual void openOwnRow(int row) = 0;
-    // The Notification row's text; by default "None", or the alarm of the calendar event the item
-    // keeps the identifier of.
+    // The Notification row's text; by default no reminder, or the alarm of the calendar event the
+    // item keeps the identifier of.
     virtual std::string reminderText() const;
     // How a row's value is drawn; by default plain, with the arrow.
     virtual RecurringEditSupport::Accent accentOf(int) const { return RecurringEditSupport::Accent::No; }
@@ -104,7 +105,7 @@ protected:
 
     // Each stores one answer in the item and saves, or rolls back and says why.
     [[nodiscard]] virtual base::Status storeAmount(const base::Decimal& amount) = 0;
-    [[nodiscard]] virtual base::Status storeRepeatType(const std::string& repeatType) = 0;
+    [[nodiscard]] virtual base::Status storeRepeatType(RepeatType repeatType) = 0;
     [[nodiscard]] virtual base::Status storeEndDate(std::optional<base::Date> endDate) = 0;
     [[nodiscard]] virtual base::Status storeNotification(const std::string& notification) = 0;
     [[nodiscard]] virtual base::Status storeComments(const std::string& comments) = 0;

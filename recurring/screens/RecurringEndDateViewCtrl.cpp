@@ -18,6 +18,7 @@
 #include "recurring/screens/RecurEndDateViewFactory.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/detail/DeviceFrames.h"
+#include "store/RepetitionEnd.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ void RecurringEndDateViewCtrl::saveSelectCategory()
             (void)navigation->popViewControllerAnimated(true);
         return;
     }
-    if (startDate_ && *startDate_ > *selectedDate_) {
-        MessageAlert::show(base::L("Warning"), base::L("Select an end date greater than start date"));
+    if (startDate_ && RepetitionEnd::isBeforeStart(*startDate_, *selectedDate_)) {
+        MessageAlert::show(base::L("Warning"), RepetitionEnd::beforeStartMessage());
         return;
     }
     if (auto delegate = delegate_.lock())

@@ -92,7 +92,7 @@ void RecurringTransEditViewCtrl::storeCategory(const std::string& category)
     });
 }
 
-base::Status RecurringTransEditViewCtrl::storeRepeatType(const std::string& repeatType)
+base::Status RecurringTransEditViewCtrl::storeRepeatType(RepeatType repeatType)
 {
     return RecurringTemplateEdit().changeRepeatType(recurringTransRec_, repeatType);
 }

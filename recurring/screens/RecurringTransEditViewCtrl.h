@@ -62,7 +62,7 @@ private:
     RecurringEditSupport::Opens opensOf(int row) const override;
     std::string deleteAlertTitle() const override { return ""; }
     base::Status storeAmount(const base::Decimal& amount) override;
-    base::Status storeRepeatType(const std::string& repeatType) override;
+    base::Status storeRepeatType(RepeatType repeatType) override;
     base::Status storeEndDate(std::optional<base::Date> endDate) override;
     base::Status storeNotification(const std::string& notification) override;
     base::Status storeComments(const std::string& comments) override;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/base/Localization.h"
-#include "recurring/RepeatType.h"
+#include "store/RepeatType.h"
 
 RepeatTypePickerRows::RepeatTypePickerRows()
-    : types_(RepeatType().repeatTypeArr_)
+    : types_(RepeatType::allTexts())
 {
 }
 

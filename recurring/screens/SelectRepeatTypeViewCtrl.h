@@ -8,6 +8,7 @@
 #include "platform/ui/ViewController.h"
 #include "recurring/screens/RepeatTypePickerRows.h"
 #include "recurring/screens/SelectRepeatTypeDelegate.h"
+#include "store/RepeatType.h"
 
 namespace ui {
 class ActivityIndicatorView;
@@ -55,7 +56,7 @@ public:
 private:
     void showSelection();
 
-    std::string selectedRepeatType_ = "None";
+    std::string selectedRepeatType_ { RepeatType::None.text() };
     RepeatTypePickerRows repeatTypeArray_;
     base::Date startDate_;
     std::weak_ptr<SelectRepeatTypeDelegate> delegate_;

@@ -8,6 +8,7 @@
 #include "recurring/TransactionEditControl.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(FailedRead, PathsThatDeleteRowsStopAndSaySoWhenTheRowsCannotBeRead)
         edit.category = row->text("category");
         edit.date = row->date("date");
         edit.comments = row->text("comments");
-        edit.recurringType = recurringType;
+        edit.recurringType = storetest::repeatType(recurringType);
         edit.endDate = TransactionEditControl::endDateOf(row);
         return edit;
     };
@@ -70,7 +71,9 @@ TEST_F(FailedRead, PathsThatDeleteRowsStopAndSaySoWhenTheRowsCannotBeRead)
                 return RecurringExpenseControl().deleteExpenseForRecurring(rent, base::Clock::now());
             } },
         { "repetition changed on the recurring screen",
-            [](const Template& rent, const Row&) { return RecurringTemplateEdit().changeRepeatType(rent, "Weekly"); } },
+            [](const Template& rent, const Row&) {
+                return RecurringTemplateEdit().changeRepeatType(rent, RepeatType::Weekly);
+            } },
         { "end moved on the recurring screen",
             [](const Template& rent, const Row&) {
                 return RecurringTemplateEdit().changeEndDate(rent, at(2026, 6, 30));

@@ -12,6 +12,7 @@
 #include "recurring/TransactionEditControl.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -297,7 +298,8 @@ namespace {
         edit.category = row->text("category");
         edit.date = row->date("date");
         edit.comments = row->text("comments");
-        edit.recurringType = row->object("recurring")->text("recurringType");
+        edit.recurringType
+            = RepeatType::fromText(row->object("recurring")->text("recurringType")).value_or(RepeatType::None);
         change(edit);
         ASSERT_TRUE(TransactionEditControl().applyEdit(row, edit).isOk());
     }

@@ -19,6 +19,7 @@
 #include "platform/base/Dispatch.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::vector<base::Date> expectedOccurrences(base::Date start, const char* recurr
 {
     std::vector<base::Date> dates;
     auto yearEnd = at(2027, 1, 1);
-    auto series = RecurringSeries::make(start, recurringType).value();
+    auto series = RecurringSeries::make(start, storetest::repeatType(recurringType)).value();
     for (int index = 1; !(series.occurrence(index) > yearEnd); ++index)
         dates.push_back(series.occurrence(index));
     return dates;
@@ -259,7 +260,7 @@ TEST_F(Passes, TwoProcessesAtOnceBookEachOccurrenceOnce)
                 makeTemplate(cash, i % 2 ? "Income" : "Expense", "Daily", at(2025, 1, 1 + i, 9 + i));
             makeTemplate(cash, "Income", "Monthly", at(2025, 1, 31, 9));
             AccountTransferControl().addNewRecurringAccTransferFromAccount(savings, cash, dec("2.50"),
-                at(2025, 1, 1, 8), "Daily", std::nullopt, "None", "", false, at(2025, 1, 1, 8));
+                at(2025, 1, 1, 8), RepeatType::Daily, std::nullopt, "None", "", false, at(2025, 1, 1, 8));
             ASSERT_TRUE(ctx->save().isOk());
             StoreContext::set(nullptr);
             context.reset();

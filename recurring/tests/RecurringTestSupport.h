@@ -7,6 +7,7 @@
 #include "recurring/AppTimer.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "store/tests/StoreTestSupport.h"
+#include "store/RepeatType.h"
 
 namespace recurringtest {
 
@@ -40,8 +41,12 @@ protected:
         const char* recurringType, base::Date start, std::optional<base::Date> endDate = std::nullopt,
         const char* amount = "10", const char* notification = "None")
     {
-        auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType(
-            type, dec(amount), "Rent", start, recurringType, endDate, notification, "Flat", false, start, account);
+        // A text that is no repeat type is stored as it is, as an older or a restored store may hold it.
+        const auto known = RepeatType::fromText(recurringType);
+        auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType(type, dec(amount), "Rent",
+            start, known.value_or(RepeatType::None), endDate, notification, "Flat", false, start, account);
+        if (recurring && !known)
+            recurring->setValue("recurringType", std::string(recurringType));
         EXPECT_TRUE(context->save().isOk());
         return recurring;
     }

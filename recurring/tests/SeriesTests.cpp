@@ -8,6 +8,7 @@
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringSeries.h"
 #include "store/IncomeControl.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(RecurringSeries, OccurrencesFromTheAnchorInEachZone)
             if (c.zone && std::string_view(c.zone) != zone)
                 continue;
             auto anchor = at(c.year, c.month, c.day, c.hour, c.minute);
-            auto series = RecurringSeries::make(anchor, c.type);
+            auto series = RecurringSeries::make(anchor, storetest::repeatType(c.type));
             ASSERT_TRUE(series) << c.type;
             EXPECT_EQ(series->occurrence(0), anchor);
             EXPECT_EQ(firstOccurrences(*series, 4), c.expected) << c.type << " from " << text(anchor) << " in " << zone;
@@ -84,7 +85,7 @@ TEST(RecurringSeries, OccurrencesFromTheAnchorInEachZone)
     }
     // The first of the two 01:30s is the one in daylight time.
     base::testing::setTimeZone("America/New_York");
-    auto fallBack = RecurringSeries::make(at(2026, 10, 25, 1, 30), "Weekly")->occurrence(1);
+    auto fallBack = RecurringSeries::make(at(2026, 10, 25, 1, 30), RepeatType::Weekly)->occurrence(1);
     EXPECT_EQ(fallBack.timeIntervalSince1970(), 1793511000.0); // 2026-11-01 05:30 UTC
 }
 
@@ -100,7 +101,7 @@ TEST(RecurringSeries, FirstAfterMatchesAWalkFromTheAnchor)
             for (int round = 0; round < 6; ++round) {
                 auto anchor = at(2025, 1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 31),
                     static_cast<int>(random() % 24), static_cast<int>(random() % 60));
-                auto series = RecurringSeries::make(anchor, type).value();
+                auto series = RecurringSeries::make(anchor, storetest::repeatType(type)).value();
                 for (int probe = 0; probe < 12; ++probe) {
                     // From a day before the anchor to about three years after it.
                     auto date
@@ -119,8 +120,11 @@ TEST(RecurringSeries, FirstAfterMatchesAWalkFromTheAnchor)
 
 TEST(RecurringSeries, NoneAndUnknownTypesHaveNoSeries)
 {
-    for (const char* type : { "None", "", "daily", "Every day" })
-        EXPECT_FALSE(RecurringSeries::make(at(2026, 3, 1, 9), type)) << type;
+    // A stored text that is no repeat type reads as no repetition.
+    for (const char* type : { "None", "", "daily", "Every day" }) {
+        const auto stored = RepeatType::fromText(type).value_or(RepeatType::None);
+        EXPECT_FALSE(RecurringSeries::make(at(2026, 3, 1, 9), stored)) << type;
+    }
 }
 
 class SeriesBooking : public RecurringTest {
@@ -194,7 +198,7 @@ TEST_F(SeriesBooking, BookedOccurrencesFollowTheSeriesAndStopWithTheEndDay)
             // A transfer with the same series books the same dates once they are due.
             base::Clock::set(at(2027, 6, 1, 12));
             auto transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(
-                savings, account, dec("1"), start, c.type, end, "None", "", false, start);
+                savings, account, dec("1"), start, storetest::repeatType(c.type), end, "None", "", false, start);
             ASSERT_TRUE(context->save().isOk());
             ASSERT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
             if (c.end) {

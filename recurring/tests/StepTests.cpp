@@ -3,8 +3,8 @@
 #include "RecurringTestSupport.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "recurring/NotificationCalculator.h"
-#include "recurring/RepeatType.h"
 #include "recurring/RepeatTypeCalculator.h"
+#include "store/RepeatType.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -17,7 +17,7 @@ TEST(RepeatType, ListsTheNineTypesInDisplayOrder)
 {
     std::vector<std::string> expected { "None", "Daily", "Weekly", "Bi-Weekly", "Fortnightly", "Monthly", "Bi-Monthly",
         "Quarterly", "Yearly" };
-    EXPECT_EQ(RepeatType().repeatTypeArr_, expected);
+    EXPECT_EQ(RepeatType::allTexts(), expected);
 }
 
 TEST(RepeatTypeCalculator, StepsOfEachType)

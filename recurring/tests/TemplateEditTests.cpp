@@ -10,6 +10,7 @@
 #include "store/IncomeControl.h"
 #include "store/RowStamps.h"
 #include "store/VlxEventKit.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(TemplateEdit, NewRepetitionRunsFromTheNextOccurrenceAfterNow)
     base::Clock::set(at(2026, 3, 10, 12));
     (void)AccountManager().getAccountList();
     auto eventBefore = recurring->text("notification");
-    ASSERT_TRUE(RecurringTemplateEdit().changeRepeatType(recurring, "Weekly").isOk());
+    ASSERT_TRUE(RecurringTemplateEdit().changeRepeatType(recurring, RepeatType::Weekly).isOk());
     EXPECT_EQ(text(recurring->date("startDate")), "2026-03-20 09:00");
     auto dates = bookedDates(recurring);
     ASSERT_GE(dates.size(), 5u);
@@ -137,9 +138,9 @@ TEST_F(TemplateEdit, NewRepetitionRunsFromTheNextOccurrenceAfterNow)
     expectTotalsTrue("weekly");
 
     // The same type again changes nothing; "None" ends the series after now.
-    ASSERT_TRUE(RecurringTemplateEdit().changeRepeatType(recurring, "Weekly").isOk());
+    ASSERT_TRUE(RecurringTemplateEdit().changeRepeatType(recurring, RepeatType::Weekly).isOk());
     EXPECT_EQ(joined(bookedDates(recurring)), joined(dates));
-    ASSERT_TRUE(RecurringTemplateEdit().changeRepeatType(recurring, "None").isOk());
+    ASSERT_TRUE(RecurringTemplateEdit().changeRepeatType(recurring, RepeatType::None).isOk());
     EXPECT_EQ(joined(bookedDates(recurring)), "2026-01-20 09:00, 2026-02-20 09:00");
     expectTotalsTrue("none");
 }
@@ -222,7 +223,7 @@ TEST_F(TemplateEdit, NewRepetitionOfAPastRowBooksNoDayTheOldSeriesBooked)
         edit.category = "Rent";
         edit.date = c.editedDate;
         edit.comments = "Flat";
-        edit.recurringType = c.recurringType;
+        edit.recurringType = storetest::repeatType(c.recurringType);
         ASSERT_TRUE(TransactionEditControl().applyEdit(january.front(), edit).isOk());
         ASSERT_EQ(AutoTransactionController().updateRecurringTrans(), RecurringPassResult::Done);
 
@@ -245,7 +246,7 @@ TransactionEdit editOf(const std::shared_ptr<data::Object>& row, const char* rec
     edit.category = row->text("category");
     edit.date = row->date("date");
     edit.comments = row->text("comments");
-    edit.recurringType = recurringType;
+    edit.recurringType = storetest::repeatType(recurringType);
     edit.endDate = TransactionEditControl::endDateOf(row);
     edit.notification = TransactionEditControl::reminderTextOf(row);
     return edit;
@@ -378,7 +379,7 @@ TEST_F(TemplateEdit, TransferEditsReanchorAndDeleteTakesTheEvent)
     ASSERT_TRUE(IncomeControl().addNewIncomeWithAmount(
         dec("1000"), "Salary", at(2026, 1, 1), "None", "", "1", "1", nullptr, account));
     auto transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(account, bank, dec("100"),
-        at(2026, 1, 5, 10), "Monthly", std::nullopt, "1 day before", "Rent", false, at(2026, 1, 5, 10));
+        at(2026, 1, 5, 10), RepeatType::Monthly, std::nullopt, "1 day before", "Rent", false, at(2026, 1, 5, 10));
     ASSERT_TRUE(transfer);
     ASSERT_TRUE(context->save().isOk());
     auto event = transfer->text("notification");
@@ -389,7 +390,7 @@ TEST_F(TemplateEdit, TransferEditsReanchorAndDeleteTakesTheEvent)
                     .update(transfer, [](RecurringAccountTransfer& row) { row.setValue("amount", dec("120")); })
                     .isOk());
     EXPECT_FALSE(context->hasChanges());
-    ASSERT_TRUE(RecurringTransferEdit().changeRepeatType(transfer, "Weekly").isOk());
+    ASSERT_TRUE(RecurringTransferEdit().changeRepeatType(transfer, RepeatType::Weekly).isOk());
     EXPECT_EQ(text(transfer->date("startDate")), "2026-03-05 10:00");
     EXPECT_EQ(text(transfer->date("lastRecurringDate")), "2026-03-03 12:00");
     ASSERT_TRUE(RecurringTransferEdit().changeStartDate(transfer, at(2026, 3, 4, 9)).isOk());
@@ -414,7 +415,7 @@ TEST_F(TemplateEdit, EditsOfDeletedOrMissingRowsAreRefused)
     auto bank = makeAccount("Bank");
     auto recurring = booked("Expense", "Monthly", at(2026, 1, 20, 9));
     auto transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(account, bank, dec("100"),
-        at(2026, 1, 5, 10), "Monthly", std::nullopt, "None", "Rent", false, at(2026, 1, 5, 10));
+        at(2026, 1, 5, 10), RepeatType::Monthly, std::nullopt, "None", "Rent", false, at(2026, 1, 5, 10));
     ASSERT_TRUE(transfer);
     ASSERT_TRUE(context->save().isOk());
     ASSERT_TRUE(AutoTransactionController().deleteRecurrTransaction(recurring).isOk());

@@ -10,6 +10,8 @@
 #include "platform/data/FetchRequest.h"
 #include "recurring/TransactionDraft.h"
 #include "store/AccountManager.h"
+#include "store/IncomeExpDBInterface.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -114,7 +116,7 @@ TransactionDraft draftOf(const DraftCase& c, Kind kind, const std::shared_ptr<Ac
     draft.amount_ = c.amount;
     draft.category_ = c.category;
     draft.date_ = c.date;
-    draft.recurringType_ = c.recurring;
+    draft.recurringType_ = storetest::repeatType(c.recurring);
     draft.recurringUntil_ = c.until;
     draft.farDateConfirmed_ = c.farDateConfirmed;
     draft.comments_ = "lunch";
@@ -211,6 +213,104 @@ TEST_F(Draft, SaveAnswersTheStoresRefusal)
     EXPECT_FALSE(saved.message().empty());
     context->rollback();
     EXPECT_EQ(stored(), "");
+}
+
+// "Food 3" for the use counter of Food at 3; "" when the category has none.
+std::string useCountOf(const std::shared_ptr<data::Context>& context, const std::string& category)
+{
+    data::FetchRequest request { "FrequentExpenseCategoryRecord" };
+    base::Status error;
+    for (const auto& row : context->executeFetchEx(request, error)) {
+        if (row->text("name") == category)
+            return category + " " + std::to_string(row->integer("count"));
+    }
+    return "";
+}
+
+// The older pushed form saves without remembering the category or counting its use; the Add
+// form does both.
+TEST_F(Draft, WhatASaveRecordsOfItsCategory)
+{
+    const DraftCase input { "pushed", dec("7"), "Food", kToday, "None", {}, false, Problem::None, "" };
+    auto pushed = draftOf(input, Kind::Expense, cash);
+    pushed.categoryUse_ = TransactionDraft::CategoryUse::NotRecorded;
+    ASSERT_TRUE(pushed.save().isOk());
+    EXPECT_EQ(stored(), "Expense 7 Food Cash; ");
+    EXPECT_FALSE(TransactionDraft::lastSavedCategory(Kind::Expense));
+    EXPECT_EQ(useCountOf(context, "Food"), "");
+
+    ASSERT_TRUE(draftOf(input, Kind::Expense, cash).save().isOk());
+    EXPECT_EQ(TransactionDraft::lastSavedCategory(Kind::Expense).value_or(""), "Food");
+    EXPECT_EQ(useCountOf(context, "Food"), "Food 1");
+}
+
+// Both History editors save an edit through the draft: each refusal comes back with its kind,
+// which the screens switch on, and the message they show; nothing is written then.
+TEST_F(Draft, AnEditAnswersItsRefusalByKind)
+{
+    auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "USD", 0);
+    ASSERT_TRUE(bank);
+    const DraftCase original { "original", dec("12.5"), "Food", kToday, "None", {}, false, Problem::None, "" };
+    ASSERT_TRUE(draftOf(original, Kind::Expense, cash).save().isOk());
+    ASSERT_TRUE(IncomeExpDBInterface()
+                    .bookAccountTransfer(cash, bank, dec("5"), "Account Transfer", kToday, RepeatType::None,
+                        std::nullopt, std::string(ReminderOffsets::kNoReminder), "")
+                    .isOk());
+    std::shared_ptr<data::Object> food, transferLeg;
+    data::FetchRequest request { "Expense" };
+    base::Status error;
+    for (const auto& row : context->executeFetchEx(request, error))
+        (row->text("category") == "Food" ? food : transferLeg) = row;
+    ASSERT_TRUE(food && transferLeg);
+
+    struct EditCase {
+        const char* name;
+        bool transferSide;
+        std::optional<base::Decimal> amount;
+        const char* recurring;
+        std::optional<base::Date> until;
+        Problem problem;
+        std::string message;
+    };
+    const std::string kTransferSide = "This transaction is one side of a transfer with Bank. To change its amount or "
+                                      "date, delete the transfer and make it again.";
+    const EditCase cases[] = {
+        { "amount 0", false, dec("0"), "None", {}, Problem::Amount, kAmount },
+        { "no amount", false, std::nullopt, "None", {}, Problem::Amount, kAmount },
+        { "end before start", false, dec("20"), "Monthly", at(2026, 3, 1), Problem::EndDate, kEndDate },
+        { "one side of a transfer", true, dec("6"), "None", {}, Problem::TransferSide, kTransferSide },
+    };
+    for (const auto& c : cases) {
+        auto edit = draftOf({ c.name, c.amount, "Food", kToday, c.recurring, c.until, false, Problem::None, "" },
+            Kind::Expense, nullptr);
+        edit.row_ = c.transferSide ? transferLeg : food;
+        const auto saved = edit.save();
+        EXPECT_EQ(saved.problem, c.problem) << c.name;
+        EXPECT_EQ(saved.message(), c.message) << c.name;
+    }
+    EXPECT_EQ(food->decimal("amount"), dec("12.5"));
+    EXPECT_EQ(transferLeg->decimal("amount"), dec("5"));
+
+    // An edited row is the user's own: neither a far date nor its category is asked about.
+    auto edit = draftOf({ "far", dec("20"), "Rent", at(2035, 1, 1, 9), "Monthly", {}, false, Problem::None, "" },
+        Kind::Expense, nullptr);
+    edit.row_ = food;
+    const auto saved = edit.save();
+    ASSERT_EQ(saved.problem, Problem::None) << saved.message();
+    EXPECT_EQ(food->decimal("amount"), dec("20"));
+    EXPECT_EQ(food->date("date"), at(2035, 1, 1, 9));
+    ASSERT_TRUE(food->object("recurring"));
+    EXPECT_EQ(food->object("recurring")->text("recurringType"), "Monthly");
+    EXPECT_FALSE(TransactionDraft::lastSavedCategory(Kind::Expense) == std::optional<std::string>("Rent"))
+        << "an edit does not change the last category saved";
+
+    // A failed save is NotSaved, with the store's reason, and leaves the row as it was.
+    edit.amount_ = dec("30");
+    poisonNextSave();
+    const auto failed = edit.save();
+    EXPECT_EQ(failed.problem, Problem::NotSaved);
+    EXPECT_FALSE(failed.message().empty());
+    EXPECT_EQ(food->decimal("amount"), dec("20"));
 }
 
 } // namespace

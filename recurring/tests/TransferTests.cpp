@@ -12,6 +12,7 @@
 #include "store/IncomeExpDBInterface.h"
 #include "store/VlxEventKit.h"
 #include "store/RowStamps.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ protected:
     std::shared_ptr<RecurringAccountTransfer> makeTransfer(const char* amount, const char* recurringType,
         base::Date start, std::optional<base::Date> endDate = std::nullopt)
     {
-        auto transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(
-            savings, cash, dec(amount), start, recurringType, endDate, "None", "Rent share", false, start);
+        auto transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(savings, cash, dec(amount),
+            start, storetest::repeatType(recurringType), endDate, "None", "Rent share", false, start);
         EXPECT_TRUE(context->save().isOk());
         return transfer;
     }
@@ -204,7 +205,7 @@ TEST_F(Transfers, EachOccurrenceRemindsOnceAtItsOffset)
         { "event made by the transfer popup",
             [&] {
                 ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(savings, cash, dec("10"), "Account Transfer",
-                    at(2026, 1, 5, 10), "Daily", std::nullopt, "1 hour before", ""));
+                    at(2026, 1, 5, 10), RepeatType::Daily, std::nullopt, "1 hour before", ""));
             } },
     };
     for (const auto& c : cases) {
@@ -281,8 +282,8 @@ TEST_F(Transfers, TransferActsOnItsOwnAccountNotOnANamesake)
     IncomeControl().addNewIncomeWithAmount(dec("100"), "Salary", at(2026, 1, 1, 8), "None", "", nullptr, wallet);
     ASSERT_TRUE(context->save().isOk());
     ASSERT_EQ(AccountManager().getAccountForAccountName("Wallet"), emptyWallet);
-    AccountTransferControl().addNewRecurringAccTransferFromAccount(
-        wallet, cash, dec("30"), at(2026, 1, 13, 9), "Daily", std::nullopt, "None", "", false, at(2026, 1, 13, 9));
+    AccountTransferControl().addNewRecurringAccTransferFromAccount(wallet, cash, dec("30"), at(2026, 1, 13, 9),
+        RepeatType::Daily, std::nullopt, "None", "", false, at(2026, 1, 13, 9));
     ASSERT_TRUE(context->save().isOk());
     pass();
     EXPECT_EQ(joined(rowDates(cash, "Income")), "2026-01-14 09:00, 2026-01-15 09:00");
@@ -296,12 +297,12 @@ TEST_F(Transfers, TransferActsOnItsOwnAccountNotOnANamesake)
 // given; the rest is made as by the plain creators.
 TEST_F(Transfers, CreatorsWithGivenStampsKeepThem)
 {
-    auto transfer
-        = AccountTransferControl().addNewRecurringAccTransferFromAccount(savings, cash, dec("12.5"), at(2026, 2, 1, 9),
-            "Monthly", at(2026, 6, 1), "1 hour before", "Gym", 1, at(2026, 2, 1, 9), "177000000000000", "1770000000");
+    auto transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(savings, cash, dec("12.5"),
+        at(2026, 2, 1, 9), RepeatType::Monthly, at(2026, 6, 1), "1 hour before", "Gym", 1, at(2026, 2, 1, 9),
+        "177000000000000", "1770000000");
     auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType("Income", dec("900"), "Salary",
-        at(2026, 2, 1, 9), "Monthly", std::nullopt, "1 day before", "Pay", 0, at(2026, 2, 1, 9), "177000000000001",
-        "1770000001", cash);
+        at(2026, 2, 1, 9), RepeatType::Monthly, std::nullopt, "1 day before", "Pay", 0, at(2026, 2, 1, 9),
+        "177000000000001", "1770000001", cash);
     ASSERT_TRUE(transfer);
     ASSERT_TRUE(recurring);
     ASSERT_TRUE(context->save().isOk());

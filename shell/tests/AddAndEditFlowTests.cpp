@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
 #include "store/StoreContext.h"
+#include "store/tests/RepeatTypeText.h"
 #include "shell/tests/ShellLaunchFixture.h"
 
 namespace {
@@ -238,7 +239,7 @@ TEST_F(AddAndEditFlowTest, TheWindowTestsClickPointsHitTheirTargets)
     EXPECT_FALSE(repeat->window());
     auto* screen = dynamic_cast<IncExpTransactionViewController*>(root().presentedViewController());
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->visibleForm().recurring(), "Monthly");
+    EXPECT_EQ(screen->visibleForm().recurring(), RepeatType::Monthly);
     screen->visibleForm().didAmountEntered(base::Decimal(1));
     EXPECT_TRUE(contains("IncExpTransactionDone", { 187, 625 }));
 }

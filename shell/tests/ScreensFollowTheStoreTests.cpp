@@ -50,6 +50,7 @@
 #include "store/IncomeExpDBInterface.h"
 #include "store/StoreContext.h"
 #include "store/detail/Fetch.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ protected:
         record.category_ = category;
         record.date_ = nextMoment();
         record.lastRecurringDate_ = record.date_;
-        record.recurringType_ = "Monthly";
+        record.recurringType_ = RepeatType::Monthly;
         record.isRecurring_ = true;
         EXPECT_TRUE(IncomeExpDBInterface().saveExpense(record).isOk()) << category;
         auto templates = store::detail::fetchObjects(
@@ -230,7 +231,7 @@ protected:
     {
         EXPECT_TRUE(IncomeExpDBInterface()
                         .bookAccountTransfer(home, to, base::Decimal::fromString(amount).value(), "Account Transfer",
-                            nextMoment(), "Monthly", std::nullopt, "None", "")
+                            nextMoment(), RepeatType::Monthly, std::nullopt, "None", "")
                         .isOk());
         auto templates = store::detail::fetchObjects(StoreContext::get(), "RecurringAccountTransfer", std::nullopt);
         EXPECT_EQ(templates.size(), 1u);
@@ -269,7 +270,7 @@ protected:
         record.category_ = category;
         record.date_ = base::Date(nextMoment().timeIntervalSince1970() - 3 * 86400);
         record.lastRecurringDate_ = record.date_;
-        record.recurringType_ = "Daily";
+        record.recurringType_ = RepeatType::Daily;
         record.isRecurring_ = true;
         auto context = StoreContext::get();
         context->performAndWait([&] {

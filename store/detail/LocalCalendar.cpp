@@ -1,19 +1,6 @@
 #include "store/detail/LocalCalendar.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace store::detail {
-
-namespace {
-
-    double fractionOf(base::Date date)
-    {
-        double seconds = date.timeIntervalSince1970();
-        return seconds - std::floor(seconds);
-    }
-
-} // namespace
 
 base::DateComponents fieldsOf(base::Date date)
 {
@@ -28,21 +15,6 @@ base::Date dateOf(const base::DateComponents& fields)
 int daysInMonth(int year, int month)
 {
     return base::Calendar::current().daysInMonth(dateOf({ year, month, 1, 12, 0, 0 }));
-}
-
-base::Date addingDays(base::Date date, int days)
-{
-    auto fields = fieldsOf(date);
-    fields.day += days;
-    return dateOf(fields).dateByAddingTimeInterval(fractionOf(date));
-}
-
-base::Date addingMonths(base::Date date, int months)
-{
-    auto fields = fieldsOf(date);
-    fields.month += months;
-    fields.day = std::min(fields.day, daysInMonth(fields.year, fields.month));
-    return dateOf(fields).dateByAddingTimeInterval(fractionOf(date));
 }
 
 } // namespace store::detail

@@ -3,9 +3,10 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Date.h"
 
-// Gregorian calendar arithmetic in the device time zone (base::Calendar), for the store's date
-// helpers. Any thread. Fields outside their range are carried over as the calendar does (month 13
-// is January of the next year, day 0 the last day of the previous month); the weekday is only read.
+// Gregorian calendar fields in the device time zone (base::Calendar), for the store's date
+// helpers; steps of days and months are base::Calendar's. Any thread. Fields outside their range are carried over as
+// the calendar does (month 13 is January of the next year, day 0 the last day of the previous month); the weekday is
+// only read.
 namespace store::detail {
 
 base::DateComponents fieldsOf(base::Date date);
@@ -14,10 +15,5 @@ base::DateComponents fieldsOf(base::Date date);
 base::Date dateOf(const base::DateComponents& fields);
 
 int daysInMonth(int year, int month);
-
-// Date arithmetic that keeps the time of day, and the fraction of a second.
-base::Date addingDays(base::Date date, int days);
-// Keeps the day of month when the target month has it, else takes the month's last day.
-base::Date addingMonths(base::Date date, int months);
 
 } // namespace store::detail

@@ -15,15 +15,16 @@ namespace store::detail {
 
 namespace {
 
-    // Makes the reminder event of a one-off row and answers its identifier, or "None" when there is
-    // no calendar access or the calendar refuses the event (`made` then says why).
+    // Makes the reminder event of a one-off row and answers its identifier, or no reminder when
+    // there is no calendar access or the calendar refuses the event (`made` then says why).
     std::string makeReminder(const std::string& notification, const std::string& category, const std::string& comments,
         base::Date date, base::Status& made)
     {
+        const std::string noReminder(ReminderOffsets::kNoReminder);
         auto eventKit = VlxEventKit::sharedManager();
         if (!eventKit) {
             made = base::Status::error(VlxEventKit::noAccessMessage());
-            return "None";
+            return noReminder;
         }
         auto event = eventKit->getNewEventForDefaultStore();
         event.startDate = date;
@@ -32,7 +33,7 @@ namespace {
         event.notes = comments + "- by Tallibo";
         event.alarmOffset = ReminderOffsets::durationForNotification(notification);
         if (made = eventKit->saveEvent(event, services::EventSpan::ThisEvent); !made)
-            return "None";
+            return noReminder;
         return event.identifier;
     }
 
@@ -146,7 +147,7 @@ TransactionRows::ObjectPtr TransactionRows::add(const std::optional<base::Decima
     context->performAndWait([&] {
         data::Dictionary values { { "amount", *amount }, { "category", category }, { "date", date },
             { "comments", comments }, { "account", account }, { "creationDate", base::Clock::now() },
-            { "notification", "None" },
+            { "notification", std::string(ReminderOffsets::kNoReminder) },
             { "unixTimeStamp", stamps ? stamps->unixTimeStamp : RowStamps::unixTimeStampNow() },
             { "modifiedTime", stamps ? stamps->modifiedTime : RowStamps::modifiedTimeNow() },
             { RowStamps::kIdentityKey, RowStamps::newIdentity() } };
@@ -158,13 +159,13 @@ TransactionRows::ObjectPtr TransactionRows::add(const std::optional<base::Decima
         if (BalanceDay::counts(*context, date))
             account->setValue(kind_.totalKey, account->decimal(kind_.totalKey) + *amount);
         // A row of a repeating template has no event of its own: the template carries one.
-        if (!recurring && notification != "None") {
+        if (!recurring && !ReminderOffsets::isNoReminder(notification)) {
             base::Status made;
             auto identifier = makeReminder(notification, category, comments, date, made);
             if (reminder)
                 *reminder = made;
             row->setValue("notification", identifier);
-            if (identifier != "None")
+            if (!ReminderOffsets::isNoReminder(identifier))
                 PendingReminders::add(row, identifier, services::EventSpan::ThisEvent);
         }
     });
@@ -178,7 +179,7 @@ void TransactionRows::remove(const ObjectPtr& row) const
         return;
     context->performAndWait([&] {
         auto notification = row->text("notification");
-        if (!notification.empty() && notification != "None") {
+        if (ReminderOffsets::namesEvent(notification)) {
             if (auto eventKit = VlxEventKit::sharedManager())
                 eventKit->deleteEventWithIdentifier(notification);
         }

@@ -2,6 +2,7 @@
 
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ TEST_F(AccountRules, DeletingAnAccountTakesItsTransfersWithTheirReminders)
 {
     auto cash = makeAccount("Cash", 1);
     auto bank = makeAccount("Bank");
-    ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
-        cash, bank, dec("2"), "Account Transfer", at(2026, 1, 12), "Weekly", std::nullopt, "1 hour before", ""));
+    ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(cash, bank, dec("2"), "Account Transfer", at(2026, 1, 12),
+        RepeatType::Weekly, std::nullopt, "1 hour before", ""));
     data::FetchRequest request { "RecurringAccountTransfer" };
     base::Status error;
     auto templates = context->executeFetchEx(request, error);
@@ -110,8 +111,8 @@ TEST_F(AccountRules, ATransferMakesOneReminder)
     const Case cases[] = { { "None", "Expense" }, { "Weekly", "RecurringAccountTransfer" } };
     for (const auto& c : cases) {
         const auto before = calendar->events().size();
-        ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
-            cash, bank, dec("2"), "Account Transfer", at(2026, 1, 12), c.repeat, std::nullopt, "1 hour before", ""))
+        ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(cash, bank, dec("2"), "Account Transfer",
+            at(2026, 1, 12), storetest::repeatType(c.repeat), std::nullopt, "1 hour before", ""))
             << c.repeat;
         EXPECT_EQ(calendar->events().size(), before + 1) << c.repeat;
         std::size_t carrying = 0;

@@ -6,6 +6,7 @@
 #include "store/IncomeExpDBInterface.h"
 #include "store/UserDetailsControl.h"
 #include "store/detail/Fetch.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -130,10 +131,10 @@ TEST_F(AccountStore, ResetEmptiesTheAccountAndZeroesItsTotals)
     income.amount_ = dec("5");
     income.date_ = at(2026, 2, 10);
     income.isRecurring_ = true;
-    income.recurringType_ = "Monthly";
+    income.recurringType_ = RepeatType::Monthly;
     ASSERT_TRUE(facade.saveIncome(income));
     ASSERT_TRUE(facade.bookAccountTransfer(
-        "Cash", "Bank", dec("2"), "Account Transfer", at(2026, 1, 12), "Weekly", std::nullopt, "None", ""));
+        "Cash", "Bank", dec("2"), "Account Transfer", at(2026, 1, 12), RepeatType::Weekly, std::nullopt, "None", ""));
     EXPECT_EQ(calendar->events().size(), 2u);
     base::Clock::advance(60);
 

@@ -12,6 +12,7 @@
 #include "store/RecurringTemplateStore.h"
 #include "store/TransferLegs.h"
 #include "store/detail/Fetch.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -75,13 +76,13 @@ TEST_F(FailedRead, PathsThatDeleteOrSaveStopAndSaySoWhenTheirRowsCannotBeRead)
         EXPECT_TRUE(ExpenseControl().addNewExpenseWithAmount(
             dec("5"), world.food, at(2026, 3, 11, 9), "None", "", nullptr, cash));
         auto repeating = RecurringTemplateStore::TemplateValues::common(
-            dec("50"), at(2026, 3, 1), "Monthly", std::nullopt, "None", "", false, at(2026, 3, 1));
+            dec("50"), at(2026, 3, 1), RepeatType::Monthly, std::nullopt, "None", "", false, at(2026, 3, 1));
         repeating.transactionType = "Expense";
         repeating.category = world.food;
         EXPECT_TRUE(RecurringTemplateStore::addRecurringTransaction(repeating, cash));
         EXPECT_TRUE(RecurringTemplateStore::addRecurringAccountTransfer(
             RecurringTemplateStore::TemplateValues::common(
-                dec("15"), at(2026, 3, 1), "Weekly", std::nullopt, "None", "", false, at(2026, 3, 1)),
+                dec("15"), at(2026, 3, 1), RepeatType::Weekly, std::nullopt, "None", "", false, at(2026, 3, 1)),
             cash, world.bank));
         for (const auto& name : { world.food, world.fuel }) {
             auto category = context->insertNewObject("ExpenseCategory");
@@ -94,8 +95,8 @@ TEST_F(FailedRead, PathsThatDeleteOrSaveStopAndSaySoWhenTheirRowsCannotBeRead)
             counter->setValue("lastAccessedDate", at(2026, 3, 1));
         }
         EXPECT_TRUE(context->save().isOk());
-        EXPECT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
-            cash, world.bank, dec("30"), "Account Transfer", at(2026, 3, 5), "None", std::nullopt, "None", ""));
+        EXPECT_TRUE(IncomeExpDBInterface().bookAccountTransfer(cash, world.bank, dec("30"), "Account Transfer",
+            at(2026, 3, 5), RepeatType::None, std::nullopt, "None", ""));
         world.sentLeg = store::detail::fetchFirst(context, "Expense",
             data::Predicate::format(
                 "category == %@ AND account == %@", { std::string(TransferLegs::kTransferCategory), cash }));

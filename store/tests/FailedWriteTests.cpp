@@ -13,6 +13,7 @@
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -158,8 +159,8 @@ TEST_F(FailedWrites, EachWriteOfTheFacadeSaysWhy)
         { "updateAccountBalances", [&] { return facade.updateAccountBalances(); } },
         { "bookAccountTransfer",
             [&] {
-                return facade.bookAccountTransfer(
-                    account, other, dec("5"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", "");
+                return facade.bookAccountTransfer(account, other, dec("5"), "Account Transfer", at(2026, 1, 14),
+                    RepeatType::None, std::nullopt, "None", "");
             } },
         { "saveNewExpenseCategory", [&] { return facade.saveNewExpenseCategory("Books", 0); } },
     };
@@ -185,14 +186,14 @@ TEST_F(FailedWrites, EachWriteOfTheFacadeSaysWhy)
         { "no account", [&] { return facade.saveExpense(noAccount); }, "The transaction has no account" },
         { "transfer to no account",
             [&] {
-                return facade.bookAccountTransfer(
-                    account, nullptr, dec("5"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", "");
+                return facade.bookAccountTransfer(account, nullptr, dec("5"), "Account Transfer", at(2026, 1, 14),
+                    RepeatType::None, std::nullopt, "None", "");
             },
             "An account of the transfer is missing" },
         { "one currency, two amounts",
             [&] {
                 return facade.bookAccountTransfer(account, other, dec("5"), dec("6"), "Account Transfer",
-                    at(2026, 1, 14), "None", std::nullopt, "None", "");
+                    at(2026, 1, 14), RepeatType::None, std::nullopt, "None", "");
             },
             "Between accounts of one currency the amount received must be the amount sent" },
     };

@@ -8,6 +8,7 @@
 #include "store/RecurringTemplateStore.h"
 #include "store/RowStamps.h"
 #include "store/tests/StoreTestSupport.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST_F(RowIdentityTest, EveryInsertSiteGivesADistinctIdentity)
     auto home = makeAccount("Home");
     auto bank = makeAccount("Bank");
     const auto values = RecurringTemplateStore::TemplateValues::common(
-        dec("800"), base::Clock::now(), "Monthly", std::nullopt, "None", "", false, base::Clock::now());
+        dec("800"), base::Clock::now(), RepeatType::Monthly, std::nullopt, "None", "", false, base::Clock::now());
     auto rent = values;
     rent.transactionType = "Expense";
     rent.category = "Rent";

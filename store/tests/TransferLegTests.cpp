@@ -6,6 +6,7 @@
 #include "store/IncomeExpDBInterface.h"
 #include "store/TransferLegs.h"
 #include "store/detail/Fetch.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ protected:
     void book(const std::shared_ptr<data::Object>& from, const std::shared_ptr<data::Object>& to, const char* amount,
         const char* received, base::Date date)
     {
-        ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
-            from, to, dec(amount), dec(received), "Account Transfer", date, "None", std::nullopt, "None", ""));
+        ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(from, to, dec(amount), dec(received), "Account Transfer",
+            date, RepeatType::None, std::nullopt, "None", ""));
     }
 
     // The row of `entity` in the account with that amount and date.

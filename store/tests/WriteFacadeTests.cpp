@@ -10,6 +10,7 @@
 #include "store/StoreEvents.h"
 #include "store/detail/Fetch.h"
 #include "store/detail/UnitOfWork.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
         record.category_ = "Food";
         record.date_ = date;
         record.lastRecurringDate_ = date;
-        record.recurringType_ = recurringType;
+        record.recurringType_ = storetest::repeatType(recurringType);
         record.isRecurring_ = std::string(recurringType) != "None";
         record.notification_ = notification;
         record.comments_ = "Lunch";
@@ -216,10 +217,10 @@ TEST_F(WriteFacade, RecordReadBack)
     EXPECT_EQ(record.amount_, dec("7"));
     EXPECT_EQ(record.transactionType_, "Expense");
     EXPECT_TRUE(record.isRecurring_);
-    EXPECT_EQ(record.recurringType_, "Weekly");
+    EXPECT_EQ(record.recurringType_, RepeatType::Weekly);
     EXPECT_FALSE(record.recurringUntil_);
 
-    auto again = IncomeExpDBInterface().addRecurringExpense(row, "Daily", "None");
+    auto again = IncomeExpDBInterface().addRecurringExpense(row, RepeatType::Daily, "None");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->text("recurringType"), "Daily");
     EXPECT_EQ(again->date("startDate"), at(2026, 1, 15));
@@ -270,23 +271,23 @@ TEST_F(Transfers, BothLegsOrNothing)
     makeAccount("Bank");
     IncomeExpDBInterface facade;
     EXPECT_TRUE(facade.bookAccountTransfer(
-        "Cash", "Bank", dec("25"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
+        "Cash", "Bank", dec("25"), "Account Transfer", at(2026, 1, 14), RepeatType::None, std::nullopt, "None", ""));
     EXPECT_EQ(legs(context), "Expense Cash 25 Account Transfer; Income Bank 25 Account Transfer; ");
 
     // An unknown target books nothing, not even the debit, and leaves others' unsaved work alone.
     context->insertNewObject("ExpenseCategory")->setValue("name", "Pending");
+    EXPECT_FALSE(facade.bookAccountTransfer("Cash", "Nowhere", dec("5"), "Account Transfer", at(2026, 1, 14),
+        RepeatType::Weekly, std::nullopt, "None", ""));
     EXPECT_FALSE(facade.bookAccountTransfer(
-        "Cash", "Nowhere", dec("5"), "Account Transfer", at(2026, 1, 14), "Weekly", std::nullopt, "None", ""));
-    EXPECT_FALSE(facade.bookAccountTransfer(
-        "Nowhere", "Bank", dec("5"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
+        "Nowhere", "Bank", dec("5"), "Account Transfer", at(2026, 1, 14), RepeatType::None, std::nullopt, "None", ""));
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
     EXPECT_EQ(countOf("ExpenseCategory"), 1u);
     ASSERT_TRUE(context->save().isOk());
 
     // A failed save books neither leg.
     poisonNextSave();
-    EXPECT_FALSE(facade.bookAccountTransfer(
-        "Cash", "Bank", dec("5"), "Account Transfer", at(2026, 1, 14), "Weekly", std::nullopt, "5 minutes before", ""));
+    EXPECT_FALSE(facade.bookAccountTransfer("Cash", "Bank", dec("5"), "Account Transfer", at(2026, 1, 14),
+        RepeatType::Weekly, std::nullopt, "5 minutes before", ""));
     EXPECT_EQ(legs(context), "Expense Cash 25 Account Transfer; Income Bank 25 Account Transfer; ");
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 0u);
     EXPECT_TRUE(calendar->events().empty());
@@ -297,11 +298,11 @@ TEST_F(Transfers, RepeatingTransferAndBiMonthlyOffCycle)
     makeAccount("Bank");
     IncomeExpDBInterface facade;
     EXPECT_TRUE(facade.bookAccountTransfer(
-        "Cash", "Bank", dec("3"), "Account Transfer", at(2026, 1, 3), "Bi-Monthly", std::nullopt, "None", ""));
+        "Cash", "Bank", dec("3"), "Account Transfer", at(2026, 1, 3), RepeatType::BiMonthly, std::nullopt, "None", ""));
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 1u);
     EXPECT_EQ(legs(context), "");
-    EXPECT_TRUE(facade.bookAccountTransfer(
-        "Cash", "Bank", dec("4"), "Account Transfer", at(2026, 1, 15), "Bi-Monthly", std::nullopt, "None", ""));
+    EXPECT_TRUE(facade.bookAccountTransfer("Cash", "Bank", dec("4"), "Account Transfer", at(2026, 1, 15),
+        RepeatType::BiMonthly, std::nullopt, "None", ""));
     EXPECT_EQ(countOf("RecurringAccountTransfer"), 2u);
     EXPECT_EQ(legs(context), "Expense Cash 4 Account Transfer; Income Bank 4 Account Transfer; ");
     auto transfer
@@ -312,10 +313,10 @@ TEST_F(Transfers, RepeatingTransferAndBiMonthlyOffCycle)
 
     // A one-off transfer answers its real result.
     EXPECT_TRUE(facade.bookAccountTransfer(
-        "Cash", "Bank", dec("1"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
+        "Cash", "Bank", dec("1"), "Account Transfer", at(2026, 1, 14), RepeatType::None, std::nullopt, "None", ""));
     poisonNextSave();
     EXPECT_FALSE(facade.bookAccountTransfer(
-        "Cash", "Bank", dec("1"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
+        "Cash", "Bank", dec("1"), "Account Transfer", at(2026, 1, 14), RepeatType::None, std::nullopt, "None", ""));
 }
 
 TEST_F(Transfers, PermissionLooksAtTheWholeBalance)
@@ -350,7 +351,7 @@ TEST_F(Transfers, BookingWithTheAccountsThemselves)
     auto wallet = makeAccount("Wallet");
     IncomeExpDBInterface facade;
     EXPECT_TRUE(facade.bookAccountTransfer(
-        wallet, account, dec("8"), "Account Transfer", at(2026, 1, 14), "Weekly", std::nullopt, "None", ""));
+        wallet, account, dec("8"), "Account Transfer", at(2026, 1, 14), RepeatType::Weekly, std::nullopt, "None", ""));
     EXPECT_EQ(legs(context), "Expense Wallet 8 Account Transfer; Income Cash 8 Account Transfer; ");
     auto expense = store::detail::fetchFirst(context, "Expense", std::nullopt);
     ASSERT_TRUE(expense);
@@ -360,7 +361,7 @@ TEST_F(Transfers, BookingWithTheAccountsThemselves)
     EXPECT_EQ(transfer->object("fromAccount"), wallet);
     EXPECT_NE(transfer->object("fromAccount"), firstWallet);
     EXPECT_FALSE(facade.bookAccountTransfer(
-        nullptr, account, dec("8"), "Account Transfer", at(2026, 1, 14), "None", std::nullopt, "None", ""));
+        nullptr, account, dec("8"), "Account Transfer", at(2026, 1, 14), RepeatType::None, std::nullopt, "None", ""));
 }
 
 // A transfer between two currencies used to move the same number into both accounts (100 USD
@@ -397,7 +398,7 @@ TEST_F(Transfers, AcrossCurrenciesEachLegInItsOwnCurrency)
     for (const auto& c : cases)
         EXPECT_EQ(facade
                       .bookAccountTransfer(account, c.to, dec(c.amount), dec(c.received), "Account Transfer",
-                          at(2026, 1, 14), c.recurringType, std::nullopt, "None", "")
+                          at(2026, 1, 14), storetest::repeatType(c.recurringType), std::nullopt, "None", "")
                       .isOk(),
             c.booked)
             << c.what;

@@ -91,7 +91,7 @@ protected:
         driver.advance(1);
         for (const char* message :
             { "Please select two different accounts", "Negative Balance is not allowed during transfer",
-                "The end date cannot be before the start date.", "The transfer could not be saved.",
+                "Select an end date greater than start date", "The transfer could not be saved.",
                 "Please select the accounts to transfer between.", "Please enter the amount to transfer.",
                 "Please enter the amount received, in the currency of the account it goes to.",
                 "A repeating transfer needs two accounts of the same currency." }) {
@@ -145,7 +145,7 @@ TEST_F(TransferForm, RefusalsKeepTheFormWithTheirMessage)
     typeAmount("5");
     form->repeatTypeDidSelected("Monthly");
     form->recurringEndDateDidSelected(at(2026, 3, 1));
-    EXPECT_EQ(back(), "The end date cannot be before the start date.");
+    EXPECT_EQ(back(), "Select an end date greater than start date");
     EXPECT_TRUE(formShown());
     // The wheel leaves the other side out; the same account can still arrive by name.
     form->toAccountDidSelected("Cash");

@@ -157,7 +157,7 @@ TEST_F(AccountsMore, TransferRefusalsKeepThePopupOpenWithTheirMessage)
     showAccounts();
     const std::vector<std::string> messages { "Please select the accounts to transfer between.",
         "Please select two different accounts", "Please enter the amount to transfer.",
-        "Negative Balance is not allowed during transfer", "The end date cannot be before the start date." };
+        "Negative Balance is not allowed during transfer", "Select an end date greater than start date" };
     auto transfer = openTransfer();
     EXPECT_EQ(doneMessage(messages), messages[0]);
     pick(*transfer, "From", "Cash");

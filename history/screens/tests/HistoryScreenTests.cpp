@@ -23,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ protected:
         auto checking = makeAccount("Checking");
         checking->setValue("currencyCode", "USD");
         ASSERT_TRUE(context->save().isOk());
-        ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
-            checking, account, dec("10"), "Account Transfer", at(2026, 1, 15, 11), "None", std::nullopt, "None", ""));
+        ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(checking, account, dec("10"), "Account Transfer",
+            at(2026, 1, 15, 11), RepeatType::None, std::nullopt, "None", ""));
         for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
             AppThemeConfig::instance().setTheme(theme);
             show();
@@ -454,8 +455,8 @@ TEST_F(HistoryScreen, DeletingOneSideOfATransferAsksAndDeletesBothSides)
     auto checking = makeAccount("Checking");
     checking->setValue("currencyCode", "USD");
     ASSERT_TRUE(context->save().isOk());
-    ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(
-        checking, account, dec("10"), "Account Transfer", at(2026, 1, 15, 11), "None", std::nullopt, "None", ""));
+    ASSERT_TRUE(IncomeExpDBInterface().bookAccountTransfer(checking, account, dec("10"), "Account Transfer",
+        at(2026, 1, 15, 11), RepeatType::None, std::nullopt, "None", ""));
     const auto before = account->decimal("totalIncome");
     show();
     ASSERT_EQ(rowsText().substr(0, 36), "Account Transfer $10.00 Jan 15, 2026");

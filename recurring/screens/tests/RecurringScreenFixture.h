@@ -21,6 +21,7 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/tests/StoreTestSupport.h"
+#include "store/tests/RepeatTypeText.h"
 
 namespace recurringscreenstest {
 
@@ -51,7 +52,8 @@ protected:
         const char* notification = "None", std::optional<base::Date> endDate = std::nullopt)
     {
         auto recurring = RecurringTransactionsControl().addNewRecurringTransWithTransType(type, storetest::dec(amount),
-            category, start, recurringType, endDate, notification, "Monthly bill", false, start, account);
+            category, start, storetest::repeatType(recurringType), endDate, notification, "Monthly bill", false, start,
+            account);
         EXPECT_TRUE(recurring);
         if (std::string(type) == "Income")
             EXPECT_TRUE(IncomeControl().addNewIncomeWithAmount(

@@ -11,6 +11,7 @@
 #include "recurring/screens/RecurringTransEditViewCtrl.h"
 #include "recurring/screens/RecurringTransViewCtrl.h"
 #include "recurring/screens/RecurringTransferCell.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ protected:
         makeBooked(home, "Income", "Salary", "2400", "Monthly", at(2026, 1, 1, 9));
         makeBooked(home, "Expense", "Rent", "950", "Monthly", at(2026, 1, 20, 9), "1 day before");
         makeBooked(home, "Expense", "Gym", "20", "Weekly", at(2026, 1, 5, 9), "None", at(2026, 1, 15));
-        ASSERT_TRUE(
-            AccountTransferControl().addNewRecurringAccTransferFromAccount(home, bank, dec("100"), at(2026, 1, 5, 10),
-                "Monthly", std::nullopt, "None", "Savings for the summer holiday", false, at(2026, 1, 5, 10)));
+        ASSERT_TRUE(AccountTransferControl().addNewRecurringAccTransferFromAccount(home, bank, dec("100"),
+            at(2026, 1, 5, 10), RepeatType::Monthly, std::nullopt, "None", "Savings for the summer holiday", false,
+            at(2026, 1, 5, 10)));
         auto ended = AccountTransferControl().addNewRecurringAccTransferFromAccount(bank, home, dec("35.5"),
-            at(2025, 6, 1, 10), "Monthly", at(2025, 12, 1), "None", "Old loan", false, at(2025, 12, 1, 10));
+            at(2025, 6, 1, 10), RepeatType::Monthly, at(2025, 12, 1), "None", "Old loan", false, at(2025, 12, 1, 10));
         ASSERT_TRUE(ended);
         ended->setValue("expired", 1);
         ASSERT_TRUE(context->save().isOk());

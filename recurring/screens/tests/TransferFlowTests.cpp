@@ -6,6 +6,7 @@
 #include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 #include "recurring/screens/RecurringTransferCell.h"
+#include "store/RepeatType.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
         ASSERT_TRUE(IncomeControl().addNewIncomeWithAmount(
             dec("1000"), "Salary", at(2026, 1, 1), "None", "", "1", "1", nullptr, home));
         transfer = AccountTransferControl().addNewRecurringAccTransferFromAccount(home, bank, dec("100"),
-            at(2026, 1, 5, 10), "Monthly", std::nullopt, "1 day before", "Rent", false, at(2026, 1, 5, 10));
+            at(2026, 1, 5, 10), RepeatType::Monthly, std::nullopt, "1 day before", "Rent", false, at(2026, 1, 5, 10));
         ASSERT_TRUE(transfer);
         ASSERT_TRUE(context->save().isOk());
     }
@@ -159,9 +160,9 @@ TEST_F(TransferFlow, ListShowsEveryAccountsTransfers)
     auto euros = AccountManager().addAccountWithName("Euros", base::Clock::now(), "EUR", 0);
     ASSERT_TRUE(euros);
     ASSERT_TRUE(AccountTransferControl().addNewRecurringAccTransferFromAccount(bank, savings, dec("40"),
-        at(2026, 1, 10, 10), "Weekly", std::nullopt, "None", "Savings plan", false, at(2026, 1, 10, 10)));
-    ASSERT_TRUE(AccountTransferControl().addNewRecurringAccTransferFromAccount(
-        euros, savings, dec("30"), at(2026, 1, 8, 10), "Monthly", std::nullopt, "None", "", false, at(2026, 1, 8, 10)));
+        at(2026, 1, 10, 10), RepeatType::Weekly, std::nullopt, "None", "Savings plan", false, at(2026, 1, 10, 10)));
+    ASSERT_TRUE(AccountTransferControl().addNewRecurringAccTransferFromAccount(euros, savings, dec("30"),
+        at(2026, 1, 8, 10), RepeatType::Monthly, std::nullopt, "None", "", false, at(2026, 1, 8, 10)));
     ASSERT_TRUE(context->save().isOk());
     showMenu();
     tap("Recurring Account Transfer");
