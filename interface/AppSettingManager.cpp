@@ -4,7 +4,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
-#include "recurring/TransactionDraft.h"
+#include "entry/TransactionDraft.h"
 
 namespace {
 

@@ -45,7 +45,7 @@
 #include "settings/LockPolicy.h"
 #include "settings/Passcode.h"
 #include "settings/SettingsDestinations.h"
-#include "entry/CategoryViewController.h"
+#include "entry/screens/CategoryViewController.h"
 #include "interface/PurseAppShortcuts.h"
 #include "shell/KeyboardShortcuts.h"
 #include "shell/RootViewCtrl.h"

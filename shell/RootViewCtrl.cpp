@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "entry/IncExpTransactionViewController.h"
+#include "entry/screens/IncExpTransactionViewController.h"
 #include "history/DashboardAccountSettings.h"
 #include "history/RecentTransactionControl.h"
 #include "platform/base/Dispatch.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "backup/screens/RestoreBackupProcess.h"
-#include "entry/IncomeExpenseViewCtrlDelegate.h"
+#include "entry/screens/IncomeExpenseViewCtrlDelegate.h"
 #include "interface/AppFrame.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/NumberFormatter.h"

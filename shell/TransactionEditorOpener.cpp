@@ -1,7 +1,7 @@
 #include "shell/TransactionEditorOpener.h"
 
 #include "accounts/screens/AccountSelectionView.h"
-#include "entry/EditIncomeExpenseView.h"
+#include "entry/screens/EditIncomeExpenseView.h"
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppFrame.h"
 #include "platform/base/Localization.h"

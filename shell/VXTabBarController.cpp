@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "entry/IncExpTransactionViewController.h"
+#include "entry/screens/IncExpTransactionViewController.h"
 #include "history/screens/DashboardHomeViewCtrl.h"
 #include "history/screens/HistoryViewController.h"
 #include "platform/base/Localization.h"

@@ -5,7 +5,7 @@
 #include "accounts/screens/AccountSummaryManager.h"
 #include "accounts/screens/detail/ScreenParts.h"
 #include "entry/CalcExpression.h"
-#include "entry/VXCalcButtonView.h"
+#include "entry/screens/VXCalcButtonView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "platform/base/Localization.h"

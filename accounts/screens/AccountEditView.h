@@ -4,7 +4,7 @@
 #include <string>
 
 #include "accounts/screens/AccountEditViewDelegate.h"
-#include "entry/VXCalcButtonDelegates.h"
+#include "entry/screens/VXCalcButtonDelegates.h"
 #include "platform/base/Decimal.h"
 #include "platform/ui/KeyboardActions.h"
 #include "platform/ui/TextField.h"

@@ -6,7 +6,7 @@
 #include "accounts/TransferDraft.h"
 #include "accounts/screens/TransferDateView.h"
 #include "accounts/screens/detail/ScreenParts.h"
-#include "entry/VXDeciBoardView.h"
+#include "entry/screens/VXDeciBoardView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/MessageAlert.h"

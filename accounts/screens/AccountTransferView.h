@@ -7,7 +7,7 @@
 
 #include "accounts/TransferDraft.h"
 #include "accounts/screens/SelectAccountView.h"
-#include "entry/VXDeciBoardViewDelegate.h"
+#include "entry/screens/VXDeciBoardViewDelegate.h"
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"

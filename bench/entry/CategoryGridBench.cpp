@@ -14,8 +14,8 @@
 
 #include "bench/BenchStore.h"
 #include "bench/PlainSQLite.h"
-#include "entry/CategoryLists.h"
-#include "entry/SelectAllCategoriesView.h"
+#include "entry/screens/CategoryLists.h"
+#include "entry/screens/SelectAllCategoriesView.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/Bitmap.h"

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchStore.h"
-#include "entry/AmountView.h"
+#include "entry/screens/AmountView.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/Bitmap.h"

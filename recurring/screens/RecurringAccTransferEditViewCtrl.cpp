@@ -1,6 +1,6 @@
 #include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
 
-#include "entry/SelectDateViewCtrl.h"
+#include "entry/screens/SelectDateViewCtrl.h"
 #include "interface/ParentViewRefresher.h"
 #include "platform/base/Localization.h"
 #include "recurring/RecurringTransferEdit.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "accounts/screens/AccountPickerViewCtrl.h"
-#include "entry/SelectDateViewDelegate.h"
+#include "entry/screens/SelectDateViewDelegate.h"
 #include "recurring/screens/RecurringEditorViewCtrl.h"
 #include "store/PurseAppModel.h"
 

@@ -1,10 +1,10 @@
 #include "recurring/screens/RecurringEditorViewCtrl.h"
 
 #include "accounts/AmountFormatter.h"
-#include "entry/AmountViewCtrl.h"
+#include "entry/screens/AmountViewCtrl.h"
 #include "entry/CalcExpression.h"
-#include "entry/CommentViewCtrl.h"
-#include "entry/NotificationViewCtrl.h"
+#include "entry/screens/CommentViewCtrl.h"
+#include "entry/screens/NotificationViewCtrl.h"
 #include "interface/AppFrame.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/NavigationController.h"

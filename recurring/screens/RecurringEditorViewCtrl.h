@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "entry/AmountViewCtrlDelegate.h"
-#include "entry/CommentViewDelegate.h"
-#include "entry/NotificationViewDelegate.h"
+#include "entry/screens/AmountViewCtrlDelegate.h"
+#include "entry/screens/CommentViewDelegate.h"
+#include "entry/screens/NotificationViewDelegate.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"

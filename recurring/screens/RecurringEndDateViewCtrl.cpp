@@ -1,6 +1,6 @@
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
 
-#include "entry/EntryBackButton.h"
+#include "entry/screens/EntryBackButton.h"
 #include "interface/AppDefs.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "entry/EntryBackButton.h"
+#include "entry/screens/EntryBackButton.h"
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/VlxNavBarBottomLine.h"

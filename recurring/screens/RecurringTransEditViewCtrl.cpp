@@ -1,7 +1,7 @@
 #include "recurring/screens/RecurringTransEditViewCtrl.h"
 
-#include "entry/SelectExpCatViewController.h"
-#include "entry/SelectIncCatViewController.h"
+#include "entry/screens/SelectExpCatViewController.h"
+#include "entry/screens/SelectIncCatViewController.h"
 #include "interface/ParentViewRefresher.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"

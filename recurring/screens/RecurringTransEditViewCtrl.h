@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/SelectExpCatViewDelegate.h"
-#include "entry/SelectIncCatViewDelegate.h"
+#include "entry/screens/SelectExpCatViewDelegate.h"
+#include "entry/screens/SelectIncCatViewDelegate.h"
 #include "recurring/screens/RecurringEditorViewCtrl.h"
 #include "store/PurseAppModel.h"
 

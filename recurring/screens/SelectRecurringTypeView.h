@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "entry/PopupFrameView.h"
+#include "entry/screens/PopupFrameView.h"
 #include "platform/base/Date.h"
 #include "platform/ui/PickerView.h"
 #include "recurring/screens/RepeatTypePickerRows.h"

@@ -1,6 +1,6 @@
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"
 
-#include "entry/EntryBackButton.h"
+#include "entry/screens/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"

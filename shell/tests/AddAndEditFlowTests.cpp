@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
-#include "entry/EditIncomeExpenseView.h"
-#include "entry/EntryPickers.h"
-#include "entry/IncExpTransactionViewController.h"
+#include "entry/screens/EditIncomeExpenseView.h"
+#include "entry/screens/EntryPickers.h"
+#include "entry/screens/IncExpTransactionViewController.h"
 #include "history/RecentTransList.h"
 #include "history/VlxCQueue.h"
 #include "history/screens/HistoryViewController.h"

@@ -5,13 +5,13 @@
 #include <set>
 #include <string>
 
-#include "entry/AmountView.h"
-#include "entry/CommentsView.h"
-#include "entry/EntryInterfaceClasses.h"
-#include "entry/NotificationView.h"
-#include "entry/VXCalcButtonView.h"
-#include "entry/VXDateSelectionView.h"
-#include "entry/VXDeciBoardView.h"
+#include "entry/screens/AmountView.h"
+#include "entry/screens/CommentsView.h"
+#include "entry/screens/EntryInterfaceClasses.h"
+#include "entry/screens/NotificationView.h"
+#include "entry/screens/VXCalcButtonView.h"
+#include "entry/screens/VXDateSelectionView.h"
+#include "entry/screens/VXDeciBoardView.h"
 #include "platform/ui/InterfaceFile.h"
 #include "interface/VXLoaderFullView.h"
 #include "settings/EmailSubscriptionView.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "entry/AmountView.h"
-#include "entry/IncExpTransactionViewController.h"
-#include "entry/VXDateSelectionView.h"
+#include "entry/screens/AmountView.h"
+#include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/VXDateSelectionView.h"
 #include "platform/base/Paths.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/host/InputRouter.h"

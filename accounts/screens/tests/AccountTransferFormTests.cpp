@@ -4,7 +4,7 @@
 #include "accounts/screens/AccountPickerViewCtrl.h"
 #include "accounts/screens/AccountTransferViewCtrl.h"
 #include "accounts/screens/TransferDateView.h"
-#include "entry/AmountViewCtrl.h"
+#include "entry/screens/AmountViewCtrl.h"
 #include "platform/base/Defaults.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/Label.h"

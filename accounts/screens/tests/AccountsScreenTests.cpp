@@ -5,7 +5,7 @@
 #include "accounts/screens/AccountSummaryTableView.h"
 #include "accounts/screens/AccountSwipeTableViewCell.h"
 #include "accounts/screens/CurrencyListView.h"
-#include "entry/VXCalcButtonView.h"
+#include "entry/screens/VXCalcButtonView.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SearchBar.h"

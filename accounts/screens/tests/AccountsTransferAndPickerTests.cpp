@@ -15,7 +15,7 @@
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/SelectAccountViewCtrl.h"
 #include "accounts/screens/TransferDateView.h"
-#include "entry/VXDeciBoardView.h"
+#include "entry/screens/VXDeciBoardView.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/TextContrast.h"
 #include "platform/base/Defaults.h"

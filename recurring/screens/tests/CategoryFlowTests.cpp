@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "RecurringScreenFixture.h"
-#include "entry/SelectExpCatViewController.h"
+#include "entry/screens/SelectExpCatViewController.h"
 #include "interface/tests/PumpUntil.h"
 #include "platform/data/Predicate.h"
 #include "recurring/screens/RecurringTransEditViewCtrl.h"

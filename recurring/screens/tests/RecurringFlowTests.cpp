@@ -2,7 +2,7 @@
 
 #include "PickerDriving.h"
 #include "RecurringScreenFixture.h"
-#include "entry/AmountViewCtrl.h"
+#include "entry/screens/AmountViewCtrl.h"
 #include "interface/DeleteTableViewCell.h"
 #include "platform/data/Predicate.h"
 #include "platform/ui/Label.h"

@@ -1,0 +1,17 @@
+#include "entry/screens/EntryInterfaceClasses.h"
+
+#include "entry/screens/VXCalcButtonView.h"
+#include "entry/screens/VXDeciBoardView.h"
+#include "platform/ui/InterfaceFile.h"
+
+void registerEntryInterfaceClasses()
+{
+    static const bool registered = [] {
+        ui::InterfaceFile::registerClass(
+            "VXCalcButtonView", [](const ui::Rect& frame) { return std::make_shared<VXCalcButtonView>(frame); });
+        ui::InterfaceFile::registerClass(
+            "VXDeciBoardView", [](const ui::Rect& frame) { return std::make_shared<VXDeciBoardView>(frame); });
+        return true;
+    }();
+    (void)registered;
+}

@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "entry/screens/EntryFormRows.h"
+#include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/VXDateSelectionView.h"
+#include "entry/screens/tests/EntryFormFixture.h"
+#include "history/FilterOptions.h"
+#include "interface/AppSettingManager.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "store/AccountManager.h"
+#include "store/ExpenseCategoryControl.h"
+
+namespace {
+
+using entryform::Row;
+
+class Completion : public IncomeExpenseViewCtrlDelegate {
+public:
+    explicit Completion(std::function<void()> onComplete = {})
+        : onComplete_(std::move(onComplete))
+    {
+    }
+    void didCompleteIncomeExpense() override
+    {
+        ++calls;
+        if (onComplete_)
+            onComplete_();
+    }
+    int calls = 0;
+
+private:
+    std::function<void()> onComplete_;
+};
+
+class AddScreenTest : public entrytest::EntryFormTest {
+protected:
+    explicit AddScreenTest(const char* device = "iPhone 6")
+        : EntryFormTest(device)
+    {
+    }
+
+    // Presents a fresh add screen over a plain root, as the app's frame does.
+    void open()
+    {
+        root = std::make_shared<ui::ViewController>();
+        show(root);
+        screen = std::make_shared<IncExpTransactionViewController>();
+        screen->setRootViewCtrl_(frame);
+        completion = std::make_shared<Completion>([this] { presentedAtCompletion = root->presentedViewController(); });
+        screen->setTransactionDelegate(completion);
+        root->presentViewController(screen, false);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+
+    bool isOpen() const { return root->presentedViewController() == screen.get(); }
+
+    void tapRow(Row row)
+    {
+        auto& form = screen->visibleForm();
+        auto id = row == Row::Amount ? std::string("IncExpTransactionAmountRow")
+                                     : entryform::identifierOf(form.identifierPrefix(), row);
+        ASSERT_TRUE(driver.tapId(id).isOk()) << id;
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+
+    // Picks a date in the Date row's popup, as a user does.
+    void pickDate(base::Date date)
+    {
+        tapRow(Row::Date);
+        auto popup = screen->visibleForm().dateSelectionView_();
+        ASSERT_TRUE(popup && popup->window());
+        popup->setDate(date);
+        popup->saveButtonTapped();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+
+    // The ways out without saving, on either layout: Escape, and Close or Cancel (whichever the
+    // screen shows). The screen asks first when something was typed, and Keep Editing keeps it all.
+    void checkLeavingWithoutSaving()
+    {
+        const char* const question = "Discard this transaction?";
+        auto shown = [this](const char* id) {
+            auto control = driver.findId(id);
+            return control && !control->isHidden();
+        };
+        struct Case {
+            const char* name;
+            const char* amount; // typed on the keypad; nothing: left at 0
+            bool chooseCategory;
+            bool byEscape; // else the control shown: Cancel with an amount, Close without
+            bool asks;
+        };
+        const Case cases[] = {
+            { "untouched, Escape", nullptr, false, true, false },
+            { "untouched, Close", nullptr, false, false, false },
+            { "amount, Escape", "12.50", false, true, true },
+            { "amount, Cancel", "12.50", false, false, true },
+            { "category only, Close", nullptr, true, false, true },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            open();
+            if (c.amount) {
+                tapRow(Row::Amount);
+                typeAmountOnKeypad(c.amount);
+            }
+            if (c.chooseCategory) {
+                pickers->nextCategory = "Rent";
+                tapRow(Row::Category);
+                pickers->nextCategory.reset();
+            }
+            // Close gives way to Done once there is an amount; Cancel then stays in sight.
+            EXPECT_EQ(shown("IncExpTransactionDone"), c.amount != nullptr);
+            EXPECT_EQ(shown("IncExpTransactionDiscard"), c.amount != nullptr);
+            EXPECT_EQ(shown("IncExpTransactionCancel"), c.amount == nullptr);
+            const char* control = c.amount ? "IncExpTransactionDiscard" : "IncExpTransactionCancel";
+            auto leave = [&] {
+                if (c.byEscape)
+                    driver.pressKey(ui::Key::Escape);
+                else
+                    ASSERT_TRUE(driver.tapId(control).isOk());
+                ASSERT_TRUE(driver.pumpUntilIdle());
+            };
+            leave();
+            EXPECT_EQ(static_cast<bool>(driver.find(question)), c.asks);
+            if (c.asks) {
+                EXPECT_TRUE(isOpen()) << "nothing goes before the answer";
+                ASSERT_TRUE(driver.tap("Keep Editing").isOk());
+                ASSERT_TRUE(driver.pumpUntilIdle());
+                EXPECT_TRUE(isOpen());
+                EXPECT_EQ(screen->amountText(), c.amount ? "$12.50" : "$0.00");
+                leave();
+                ASSERT_TRUE(driver.tap("Discard").isOk());
+                ASSERT_TRUE(driver.pumpUntilIdle());
+            }
+            EXPECT_FALSE(isOpen());
+            EXPECT_EQ(completion->calls, 0);
+            EXPECT_TRUE(rows("Expense").empty());
+        }
+    }
+
+    std::shared_ptr<ui::ViewController> root;
+    std::shared_ptr<IncExpTransactionViewController> screen;
+    std::shared_ptr<Completion> completion;
+    ui::ViewController* presentedAtCompletion = nullptr;
+};
+
+class AddScreenOnTabletTest : public AddScreenTest {
+protected:
+    AddScreenOnTabletTest()
+        : AddScreenTest("iPad")
+    {
+    }
+};
+
+// Once an amount was typed the screen could not be left without saving: Close turned into Done,
+// Done refused 0, and Escape found no navigation bar on this screen (it went to the screens
+// behind, or nowhere). A user who changed their mind had to save an unwanted expense.
+TEST_F(AddScreenTest, LeavesWithoutSavingByEscapeCloseOrCancelAskingWhenSomethingWasTyped)
+{
+    checkLeavingWithoutSaving();
+}
+
+TEST_F(AddScreenOnTabletTest, LeavesWithoutSavingByEscapeCloseOrCancelAskingWhenSomethingWasTyped)
+{
+    checkLeavingWithoutSaving();
+}
+
+TEST_F(AddScreenTest, OpensOnTheLastUsedSpendingTypeWithTheDefaults)
+{
+    struct Case {
+        const char* stored; // nothing: never stored
+        const char* title;
+        const char* category;
+    };
+    for (const auto& test : { Case { nullptr, "New Expense", "Food" }, Case { "Income", "New Income", "Bonus" },
+             Case { "Expense", "New Expense", "Food" } }) {
+        if (test.stored)
+            AppSettingManager::setLastUsedSpendingType(test.stored);
+        open();
+        EXPECT_EQ(screen->title(), test.title);
+        EXPECT_EQ(screen->visibleForm().selectedCategory(), test.category) << test.title;
+        EXPECT_EQ(screen->expenseTableView()->isHidden(), std::string(test.title) != "New Expense");
+        EXPECT_NE(screen->expenseTableView()->isHidden(), screen->incomeTableView()->isHidden());
+        EXPECT_EQ(screen->visibleForm().tableView_()->numberOfRowsInSection(0), 6);
+        EXPECT_EQ(screen->amountText(), "$0.00");
+        EXPECT_EQ(screen->visibleForm().detailText(Row::Date), "14-Mar-2026");
+        EXPECT_EQ(screen->visibleForm().detailText(Row::Recurring), "None");
+        EXPECT_EQ(screen->visibleForm().detailText(Row::Notification), "None");
+        EXPECT_FALSE(screen->isSaveEnabled()) << "Close is offered until there is an amount";
+        EXPECT_EQ(screen->headerView()->accountDetailTextLabel().text(), "Home");
+        screen->cancelButtonTapped();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+}
+
+// Amount on the keypad, a category and a repetition, Done: one expense with its template, the
+// delegate told once before the screen goes, the category remembered, History moved to today.
+TEST_F(AddScreenTest, DoneSavesTheComposedExpenseWithItsTemplate)
+{
+    FilterOptions::instance().setDate_(storetest::at(2025, 1, 1));
+    open();
+    tapRow(Row::Amount);
+    typeAmountOnKeypad("12.50");
+    EXPECT_EQ(screen->amountText(), "$12.50");
+    EXPECT_TRUE(screen->isSaveEnabled());
+
+    pickers->nextCategory = "Rent";
+    pickers->nextIconIdx = 7;
+    tapRow(Row::Category);
+    pickers->nextRepeatType = RepeatType::Monthly;
+    tapRow(Row::Recurring);
+    EXPECT_EQ(screen->visibleForm().tableView_()->numberOfRowsInSection(0), 7);
+    EXPECT_EQ(screen->visibleForm().detailText(Row::RecurringUntil), "Forever");
+    EXPECT_EQ(entrytest::joined(pickers->asked), "expense category:Food;repeat:None");
+
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+
+    EXPECT_EQ(completion->calls, 1);
+    EXPECT_EQ(presentedAtCompletion, screen.get()) << "the delegate hears before the screen goes";
+    EXPECT_FALSE(isOpen());
+    auto expenses = rows("Expense");
+    ASSERT_EQ(expenses.size(), 1u);
+    EXPECT_EQ(expenses[0]->decimal("amount"), base::Decimal::fromString("12.50").value());
+    EXPECT_EQ(expenses[0]->text("category"), "Rent");
+    EXPECT_EQ(expenses[0]->object("account"), home);
+    auto templates = rows("RecurringTransactions");
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0]->text("recurringType"), "Monthly");
+    EXPECT_TRUE(templates[0]->valueForKey("endDate").isNull());
+    EXPECT_EQ(expenses[0]->object("recurring"), templates[0]);
+    EXPECT_EQ(AppSettingManager::getLastSelectedExpenseCategory().value_or(""), "Rent");
+    EXPECT_EQ(FilterOptions::instance().date_(), base::Clock::now());
+}
+
+// An amount that is not above zero is refused with a message; another account does not offer
+// Done for it; the screen stays with what was typed.
+TEST_F(AddScreenTest, DoneRefusesAnAmountThatIsNotAboveZero)
+{
+    auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(bank);
+    for (const char* amount : { "0", "-5" }) {
+        open();
+        screen->visibleForm().didAmountEntered(base::Decimal::fromString(amount).value());
+        EXPECT_FALSE(screen->isSaveEnabled()) << amount;
+        pickers->nextAccount = bank;
+        ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
+        EXPECT_FALSE(screen->isSaveEnabled()) << "another account does not offer Done";
+        screen->doneButtonTapped();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_TRUE(driver.find(entryform::amountRefusedMessage())) << amount;
+        EXPECT_TRUE(isOpen());
+        EXPECT_EQ(completion->calls, 0);
+        EXPECT_EQ(screen->amount_(), base::Decimal::fromString(amount).value());
+        EXPECT_EQ(rows("Expense").size(), 0u);
+        ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+        screen->dismissViewController(false); // without the question an amount of -5 brings
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+}
+
+// With every category deleted, Done stored an expense whose category was empty. It now refuses,
+// pointing to the category list, and saves once a category is chosen there.
+TEST_F(AddScreenTest, DoneRefusesATransactionWithoutACategory)
+{
+    for (const char* name : { "Food", "Rent", "Travel" })
+        ASSERT_TRUE(ExpenseCategoryControl().deleteCategory(name).isOk()) << name;
+    open();
+    EXPECT_EQ(screen->visibleForm().selectedCategory(), "");
+    screen->visibleForm().didAmountEntered(base::Decimal(12));
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(driver.find(entryform::categoryMissingMessage()));
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(completion->calls, 0);
+    EXPECT_EQ(rows("Expense").size(), 0u);
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+    // A blank name is no category either.
+    screen->visibleForm().didSelectCategory("  ", 0);
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(driver.find(entryform::categoryMissingMessage()));
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+    EXPECT_EQ(rows("Expense").size(), 0u);
+
+    pickers->nextCategory = "Groceries";
+    tapRow(Row::Category);
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_EQ(rows("Expense").size(), 1u);
+    EXPECT_EQ(rows("Expense")[0]->text("category"), "Groceries");
+    EXPECT_EQ(completion->calls, 1);
+}
+
+// An expense dated in 2035 was saved without a word and then shown nowhere. A date more than a
+// year from today, either way, is asked about first: "Change Date" keeps the form, "Save" saves.
+TEST_F(AddScreenTest, ADateFarFromTodayIsAskedAboutBeforeSaving)
+{
+    struct Case {
+        base::Date date;
+        bool asks;
+    };
+    // Today is 14 March 2026.
+    const Case cases[] = {
+        { storetest::at(2035, 1, 1, 9), true }, { storetest::at(2027, 3, 16, 9), true },
+        { storetest::at(2025, 3, 12, 9), true }, { storetest::at(2027, 3, 13, 9), false }, // within a year ahead
+        { storetest::at(2025, 3, 15, 9), false }, // within a year back
+    };
+    for (const auto& c : cases) {
+        const auto dateText = entryform::dateText(c.date);
+        open();
+        pickDate(c.date);
+        screen->visibleForm().didAmountEntered(base::Decimal(9));
+        const auto before = rows("Expense").size();
+        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        const bool asked = driver.find(base::L("Check the Date")) != nullptr;
+        EXPECT_EQ(asked, c.asks) << dateText;
+        if (!asked) {
+            EXPECT_FALSE(isOpen()) << dateText;
+            EXPECT_EQ(rows("Expense").size(), before + 1) << dateText;
+            continue;
+        }
+        EXPECT_TRUE(driver.find("This transaction is dated " + dateText + ", far from today. Save it with this date?"))
+            << dateText << ": the question names the date";
+        EXPECT_EQ(rows("Expense").size(), before) << dateText;
+        ASSERT_TRUE(driver.tap(base::L("Change Date")).isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_TRUE(isOpen()) << dateText;
+        EXPECT_EQ(rows("Expense").size(), before) << dateText;
+
+        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        ASSERT_TRUE(driver.tap(base::L("Save")).isOk()) << dateText;
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_FALSE(isOpen()) << dateText;
+        ASSERT_EQ(rows("Expense").size(), before + 1) << dateText;
+        EXPECT_EQ(completion->calls, 1) << dateText;
+        completion->calls = 0;
+    }
+}
+
+// A save the store refuses is told to the user, with the store's reason (once only "could not be
+// saved"); the screen stays open with the typed values and the delegate hears nothing.
+TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
+{
+    open();
+    screen->visibleForm().didAmountEntered(base::Decimal(40));
+    screen->visibleForm().didCommentsEntered("lunch");
+    poisonNextSave();
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(driver.find(base::L("The transaction could not be saved. Please try again.")));
+    EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the reason is shown";
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(completion->calls, 0);
+    EXPECT_EQ(screen->amount_(), base::Decimal(40));
+    EXPECT_EQ(screen->visibleForm().comments(), "lunch");
+    EXPECT_EQ(rows("Expense").size(), 0u);
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+    // The next Done, with the store healthy again, saves.
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(rows("Expense").size(), 1u);
+    EXPECT_EQ(completion->calls, 1);
+}
+
+// Used to go wrong: a reminder the calendar refused left the expense saved without it, and the
+// screen closed as if the reminder were made. The expense is still saved whatever the calendar
+// does; the user hears that the reminder is not, and why. A reminder made says nothing.
+TEST_F(AddScreenTest, AReminderTheCalendarRefusesIsSaidSoAndTheExpenseIsSaved)
+{
+    const std::string refused = base::L("The transaction was saved, but its reminder could not be added to the "
+                                        "calendar:")
+        + " The calendar could not be saved (told to fail)";
+    struct Case {
+        const char* name;
+        bool calendarFails;
+    };
+    for (const auto& c : { Case { "refused", true }, Case { "made", false } }) {
+        SCOPED_TRACE(c.name);
+        calendar->setFailsSaves(c.calendarFails);
+        open();
+        screen->visibleForm().didAmountEntered(base::Decimal(1));
+        screen->visibleForm().didSelectNotification("10 minutes before");
+        ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        EXPECT_FALSE(isOpen());
+        auto expenses = rows("Expense");
+        ASSERT_FALSE(expenses.empty());
+        auto saved = expenses.back();
+        EXPECT_EQ(saved->decimal("amount"), base::Decimal(1));
+        EXPECT_EQ(saved->text("notification") == "None", c.calendarFails);
+        EXPECT_EQ(static_cast<bool>(driver.find("Reminder Not Added")), c.calendarFails);
+        EXPECT_EQ(static_cast<bool>(driver.find(refused)), c.calendarFails) << driver.dumpTree();
+        if (c.calendarFails) {
+            ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+            ASSERT_TRUE(driver.pumpUntilIdle());
+        }
+    }
+    calendar->setFailsSaves(false);
+    EXPECT_EQ(calendar->events().size(), 1u);
+}
+
+// Flipping the switch shows the other form with the typed amount and its own category, and the
+// flip is remembered even when the screen then closes unsaved.
+TEST_F(AddScreenTest, TheSwitchCarriesTheAmountOverAndIsRemembered)
+{
+    open();
+    screen->visibleForm().didAmountEntered(base::Decimal(25));
+    ASSERT_TRUE(driver.tapId("HeaderView.switch").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_EQ(screen->spendingType(), "Income");
+    EXPECT_EQ(screen->title(), "New Income");
+    EXPECT_EQ(screen->amountText(), "$25.00");
+    EXPECT_EQ(screen->visibleForm().selectedCategory(), "Bonus");
+    EXPECT_EQ(screen->headerView()->spendingTypeLabel().text(), "Income");
+    EXPECT_EQ(AppSettingManager::lastUsedSpendingType(), "Income");
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    auto incomes = rows("Income");
+    ASSERT_EQ(incomes.size(), 1u);
+    EXPECT_EQ(incomes[0]->decimal("amount"), base::Decimal(25));
+    EXPECT_EQ(rows("Expense").size(), 0u);
+}
+
+// Picking another account books into it and shows the amount in its currency; picking the one
+// shown leaves the bottom bar as it was.
+TEST_F(AddScreenTest, AnotherAccountChangesTheCurrencyAndTheAccountBookedTo)
+{
+    auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0);
+    ASSERT_TRUE(bank);
+    open();
+    pickers->nextAccount = home;
+    ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
+    EXPECT_FALSE(screen->isSaveEnabled());
+    pickers->nextAccount = bank;
+    ASSERT_TRUE(driver.tapId("HeaderView.account").isOk());
+    EXPECT_EQ(screen->headerView()->accountDetailTextLabel().text(), "Bank");
+    screen->visibleForm().didAmountEntered(base::Decimal(9));
+    EXPECT_NE(screen->amountText().find("\u20ac"), std::string::npos) << screen->amountText();
+    ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    auto expenses = rows("Expense");
+    ASSERT_EQ(expenses.size(), 1u);
+    EXPECT_EQ(expenses[0]->object("account"), bank);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PopupTestSupport.h"
+#include "entry/screens/EntryPickers.h"
+#include "interface/tests/ScreenTestFixture.h"
+#include "platform/data/FetchRequest.h"
+#include "store/tests/RepeatTypeText.h"
+#include "store/tests/StoreTestSupport.h"
+
+namespace entrytest {
+
+// Stands in for the pickers of the folders above: each opener records that it was asked and,
+// when the test has set an answer, answers at once as a user's choice would.
+class FakePickers : public EntryPickerOpener {
+public:
+    void openAccountPopup(
+        ui::View&, const ui::Rect&, const std::shared_ptr<AccountRecord>& account, AccountAnswer answer) override
+    {
+        asked.push_back("account:" + (account ? account->text("name") : std::string("none")));
+        if (nextAccount)
+            answer(nextAccount);
+    }
+    void openRepeatTypePopup(
+        ui::View&, const ui::Rect&, RepeatType recurringType, base::Date, RepeatTypeAnswer answer) override
+    {
+        asked.push_back("repeat:" + std::string(recurringType.text()));
+        if (nextRepeatType)
+            answer(*nextRepeatType);
+    }
+    void openCategoryPopup(ui::View&, const std::string& category, bool isExpense, CategoryAnswer answer) override
+    {
+        asked.push_back(std::string(isExpense ? "expense" : "income") + " category:" + category);
+        if (nextCategory)
+            answer(*nextCategory, nextIconIdx);
+    }
+
+    std::vector<std::string> asked;
+    std::shared_ptr<AccountRecord> nextAccount;
+    std::optional<RepeatType> nextRepeatType;
+    std::optional<std::string> nextCategory;
+    std::int64_t nextIconIdx = 0;
+};
+
+// A store with the default account "Home" (USD) and a few categories, the frame, and the fake
+// pickers installed; the clock at 14 March 2026, 10:00.
+class EntryFormTest : public interfacetest::ScreenTest {
+protected:
+    explicit EntryFormTest(const char* device = "iPhone 6")
+        : ScreenTest(device)
+    {
+    }
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(makeHome(storetest::at(2026, 3, 14, 10)));
+        for (const char* name : { "Food", "Rent", "Travel" })
+            addCategory("ExpenseCategory", name);
+        for (const char* name : { "Salary", "Bonus" })
+            addCategory("IncomeCategory", name);
+        ASSERT_TRUE(context->save().isOk());
+        settleFrame();
+        pickers = std::make_shared<FakePickers>();
+        EntryPickers::set(pickers);
+    }
+
+    void TearDown() override
+    {
+        EntryPickers::set(nullptr);
+        ScreenTest::TearDown();
+    }
+
+    void addCategory(const char* entity, const char* name)
+    {
+        auto row = context->insertNewObject(entity);
+        row->setValue("name", std::string(name));
+        row->setValue("category", std::string("Others"));
+        row->setValue("iconIdx", std::int64_t(1));
+        row->setValue("isDelete", std::int64_t(0));
+    }
+
+    // Types the amount on the decimal keypad of the open amount popup and presses its Done.
+    void typeAmountOnKeypad(const std::string& digits)
+    {
+        for (char digit : digits) {
+            std::string key
+                = digit == '.' ? std::string("VXDeciBoardView.point") : std::string("VXDeciBoardView.") + digit;
+            ASSERT_TRUE(driver.tapId(key).isOk()) << key;
+        }
+        ASSERT_TRUE(driver.tapId("PopupDone").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+    }
+
+    std::vector<std::shared_ptr<data::Object>> rows(const char* entity)
+    {
+        data::FetchRequest request { entity };
+        base::Status error;
+        return context->executeFetchEx(request, error);
+    }
+
+    std::shared_ptr<FakePickers> pickers;
+};
+
+} // namespace entrytest

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PopupTestSupport.h"
+#include "entry/screens/CommentsView.h"
+#include "entry/screens/NotificationView.h"
+#include "entry/screens/VXDateSelectionView.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/TypedTextLimit.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextEditor.h"
+#include "platform/ui/TextView.h"
+#include "store/PurseAppModel.h"
+#include "store/VXDateTimeUtils.h"
+
+namespace {
+
+using entrytest::joined;
+using entrytest::PopupHost;
+
+const ui::Rect kCellRect { { 20, 200 }, { 335, 50 } };
+
+struct Recorder : VXDateSelectionViewDelegate, NotificationViewDelegate, CommentsViewDelegate {
+    void didDateSelected(base::Date date, bool isForever) override
+    {
+        heard.push_back(VXDateTimeUtils().stringFromDateWithTime(date) + (isForever ? " forever" : ""));
+    }
+    void didSelectNotification(const std::string& notification) override { heard.push_back("[" + notification + "]"); }
+    void didCommentsEntered(const std::string& comments) override { heard.push_back("<" + comments + ">"); }
+    void didCommentsCancelled() override { heard.push_back("cancelled"); }
+    std::vector<std::string> heard;
+};
+
+class EntryPopupsTest : public ::testing::Test {
+protected:
+    void tap(const char* id)
+    {
+        auto status = host.driver.tapId(id);
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
+
+    // 14 March 2026, 09:30 in the test's zone.
+    base::Date march14() const { return VXDateTimeUtils().dateWithYear(2026, 3, 14, 9, 30, 0); }
+
+    std::shared_ptr<VXDateSelectionView> openDate(bool showForever)
+    {
+        auto popup = VXDateSelectionView::create(host.bounds(), kCellRect, showForever);
+        popup->setDelegate_(recorder);
+        popup->setDate(march14());
+        host.show(popup);
+        return popup;
+    }
+
+    PopupHost host;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+};
+
+TEST_F(EntryPopupsTest, DatePopupReportsTheDateAndTheForeverChoice)
+{
+    // Done at once: the date given, not forever.
+    auto popup = openDate(false);
+    EXPECT_FALSE(popup->showsForever());
+    EXPECT_TRUE(popup->isSaveEnabled());
+    EXPECT_EQ(popup->dateText(), "14-Mar-2026");
+    EXPECT_EQ(popup->timeText(), "9:30 AM");
+    tap("PopupDone");
+    EXPECT_FALSE(PopupHost::isShown(popup));
+
+    // Forever, then Done.
+    popup = openDate(true);
+    EXPECT_TRUE(popup->showsForever());
+    tap("VXDateSelectionView.forever");
+    tap("PopupDone");
+
+    // Forever, then a tap on a tile or a picker change clears it.
+    popup = openDate(true);
+    tap("VXDateSelectionView.forever");
+    tap("VXDateSelectionView.time");
+    EXPECT_TRUE(popup->isTimeActive());
+    EXPECT_EQ(popup->datePicker_().datePickerMode(), ui::DatePickerMode::Time);
+    EXPECT_FALSE(popup->isForEver());
+    tap("VXDateSelectionView.forever");
+    // A new time keeps the day.
+    popup->datePicker_().setDate(VXDateTimeUtils().dateWithYear(2026, 3, 14, 18, 5, 0));
+    popup->datePicker_().sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
+    EXPECT_EQ(popup->dateText(), "14-Mar-2026");
+    EXPECT_EQ(popup->timeText(), "6:05 PM");
+    ASSERT_TRUE(host.driver.findId("PopupDone"));
+    host.driver.pressKey(ui::Key::Return); // Enter is Done
+
+    // Cancel after changes: nothing.
+    popup = openDate(true);
+    tap("VXDateSelectionView.forever");
+    tap("PopupTitleClose");
+    EXPECT_FALSE(PopupHost::isShown(popup));
+    popup = openDate(false);
+    host.driver.pressKey(ui::Key::Escape);
+    EXPECT_FALSE(PopupHost::isShown(popup));
+
+    EXPECT_EQ(joined(recorder->heard), "14-Mar-2026 09:30;14-Mar-2026 09:30 forever;14-Mar-2026 18:05");
+}
+
+// The mouse wheel turned no wheel of the date popup: its picker has several wheels, and which one
+// lay under the pointer was not known, so the wheel's notches went nowhere. The wheel under the
+// pointer turns one row a notch, and the popup shows the new date.
+TEST_F(EntryPopupsTest, TheMouseWheelTurnsTheDateWheelUnderThePointer)
+{
+    auto popup = openDate(false);
+    auto& picker = popup->datePicker_().pickerView();
+    ASSERT_GT(picker.numberOfComponents(), 1);
+    for (int component = 0; component < picker.numberOfComponents(); ++component) {
+        std::vector<int> before;
+        for (int each = 0; each < picker.numberOfComponents(); ++each)
+            before.push_back(picker.selectedRowInComponent(each));
+        const auto shown = popup->dateText();
+        auto point = picker.convertPoint(picker.componentRect(component).center(), nullptr);
+        host.driver.scrollAt(point, 0, 40);
+        host.driver.pumpUntilIdle();
+        for (int each = 0; each < picker.numberOfComponents(); ++each)
+            EXPECT_EQ(picker.selectedRowInComponent(each), before[each] + (each == component ? 1 : 0))
+                << "wheel " << each << " after a notch over wheel " << component;
+        EXPECT_NE(popup->dateText(), shown) << "wheel " << component;
+        // And back up, a notch the other way.
+        host.driver.scrollAt(point, 0, -40);
+        host.driver.pumpUntilIdle();
+        EXPECT_EQ(picker.selectedRowInComponent(component), before[component]) << component;
+    }
+}
+
+TEST_F(EntryPopupsTest, DatePickerFollowsTheTheme)
+{
+    AppThemeConfig::instance().setTheme("Tallibo Dark");
+    auto dark = openDate(false);
+    EXPECT_EQ(dark->datePicker_().overrideUserInterfaceStyle(), ui::UserInterfaceStyle::Dark);
+    dark->removeFromSuperview();
+    AppThemeConfig::instance().setTheme("Tallibo Light");
+    auto light = openDate(false);
+    EXPECT_EQ(light->datePicker_().overrideUserInterfaceStyle(), ui::UserInterfaceStyle::Light);
+}
+
+struct ReminderCase {
+    const char* given;
+    int row; // the row the picker rests on
+    const char* shown; // the big label
+    bool note; // whether the calendar note shows
+    int pick; // a row the user picks, or -1
+    const char* reported;
+};
+
+TEST_F(EntryPopupsTest, ReminderPopupReportsTheChosenText)
+{
+    const ReminderCase cases[] = {
+        { "None", 2, "10 minutes before", true, -1, "[10 minutes before]" }, // "None" opens on 10 minutes
+        { "None", 2, "10 minutes before", true, 0, "[None]" }, // "None" only when picked
+        { "1 day before", 8, "1 day before", true, -1, "[1 day before]" },
+        { "  3 days before", 0, "3 days before", true, -1, "[  3 days before]" }, // kept whole until a pick
+        { "  3 days before", 0, "3 days before", true, 5, "[1 hour before]" },
+    };
+    for (const auto& c : cases) {
+        recorder->heard.clear();
+        auto popup = NotificationView::create(host.bounds(), kCellRect, c.given);
+        popup->setDelegate_(recorder);
+        host.show(popup);
+        EXPECT_EQ(popup->pickerView().selectedRowInComponent(0), c.row) << c.given;
+        EXPECT_EQ(popup->timeText(), c.shown) << c.given;
+        EXPECT_EQ(!popup->warningText().empty(), c.note) << c.given;
+        EXPECT_TRUE(popup->isSaveEnabled());
+        if (c.pick >= 0) {
+            popup->pickerView().selectRow(c.pick, 0);
+            popup->pickerViewDidSelectRow(popup->pickerView(), c.pick, 0);
+            EXPECT_EQ(popup->warningText().empty(), c.pick == 0) << c.given << ": the note goes with None";
+        }
+        tap("PopupDone");
+        EXPECT_EQ(joined(recorder->heard), c.reported) << c.given << " / " << c.pick;
+        EXPECT_FALSE(PopupHost::isShown(popup));
+    }
+    // Close reports nothing; the bottom bar stays as it was while the panel closes.
+    recorder->heard.clear();
+    auto popup = NotificationView::create(host.bounds(), kCellRect, "1 hour before");
+    popup->setDelegate_(recorder);
+    host.show(popup);
+    tap("PopupTitleClose");
+    EXPECT_EQ(joined(recorder->heard), "");
+    EXPECT_FALSE(PopupHost::isShown(popup));
+}
+
+TEST_F(EntryPopupsTest, CommentsPopupReportsChangedNotesAsTyped)
+{
+    struct Case {
+        const char* given; // nullptr: the opener gave no note
+        const char* typed;
+        const char* close; // the control that ends the popup
+        const char* heard;
+    };
+    const Case cases[] = {
+        { "Lunch", "", "PopupDone", "" }, // unchanged: nobody is told
+        { "Lunch", " with Ann", "PopupDone", "<Lunch with Ann>" },
+        { nullptr, "", "PopupDone", "<>" }, // no note given: even an empty one is reported
+        { "", "  two\nlines ", "PopupDone", "<  two\nlines >" }, // exactly as typed
+        { "Lunch", " again", "PopupTitleClose", "cancelled" },
+    };
+    for (const auto& c : cases) {
+        recorder->heard.clear();
+        auto popup = CommentsView::create(host.bounds(), kCellRect);
+        popup->setDelegate_(recorder);
+        if (c.given)
+            popup->setComments(c.given);
+        host.show(popup);
+        EXPECT_TRUE(popup->textView_().isFirstResponder()) << "the keyboard comes up with the popup";
+        EXPECT_TRUE(popup->isSaveEnabled());
+        if (*c.typed) {
+            ASSERT_TRUE(host.driver.typeText(c.typed).isOk());
+        }
+        tap(c.close);
+        EXPECT_EQ(joined(recorder->heard), c.heard) << (c.given ? c.given : "(none)") << " + " << c.typed;
+        EXPECT_FALSE(PopupHost::isShown(popup));
+    }
+}
+
+// Used to go wrong: a note of 204,800 bytes pasted here was saved, and every backup made after it
+// was one the restore refuses. The note stops at the store's bound of a text, the user is told,
+// and what is handed on is the note as it stopped.
+TEST_F(EntryPopupsTest, CommentsStopAtTheStoresBoundAndSaySo)
+{
+    TypedTextLimit::install();
+    struct Uninstall {
+        ~Uninstall() { ui::TextEditor::setLimit({}); }
+    } uninstall;
+    auto popup = CommentsView::create(host.bounds(), kCellRect);
+    popup->setDelegate_(recorder);
+    host.show(popup);
+    ASSERT_TRUE(popup->textView_().isFirstResponder());
+    std::string note;
+    while (note.size() < 204800)
+        note += "note ";
+    ui::Pasteboard::general().setString(note);
+    host.driver.pressShortcut('v');
+    host.driver.pumpUntilIdle();
+    EXPECT_EQ(popup->textView_().text().size(), PurseAppModel::kMaxTextBytes);
+    EXPECT_TRUE(host.driver.find("Text Too Long"));
+    EXPECT_TRUE(host.driver.find(TypedTextLimit::message()));
+    EXPECT_NE(TypedTextLimit::message().find("65536"), std::string::npos);
+    ASSERT_TRUE(host.driver.tap("Ok").isOk());
+    tap("PopupDone");
+    ASSERT_EQ(recorder->heard.size(), 1u);
+    EXPECT_EQ(recorder->heard.front().size(), PurseAppModel::kMaxTextBytes + 2) << "<note>";
+}
+
+TEST_F(EntryPopupsTest, CommentsPanelStaysClearOfTheKeyboard)
+{
+    auto popup = CommentsView::create(host.bounds(), kCellRect);
+    popup->setDelegate_(recorder);
+    host.show(popup);
+    // The keyboard here is only the toolbar (44 points), so the panel keeps the minimum clearance.
+    EXPECT_EQ(popup->bottomConstraintToPopupView(), CommentsView::kMinimumKeyboardClearance);
+    ASSERT_TRUE(host.driver.tap("Done").isOk()); // the toolbar's Done
+    host.driver.pumpUntilIdle();
+    EXPECT_FALSE(popup->textView_().isFirstResponder());
+    EXPECT_TRUE(PopupHost::isShown(popup)) << "the toolbar's Done keeps the popup open";
+    EXPECT_EQ(popup->bottomConstraintToPopupView(), CommentsView::kKeyboardDownClearance);
+    host.driver.pressKey(ui::Key::Escape);
+    EXPECT_EQ(joined(recorder->heard), "cancelled");
+}
+
+TEST_F(EntryPopupsTest, SnapshotsInLightAndDarkThemesAndOnATablet)
+{
+    struct Shot {
+        const char* theme;
+        const char* device;
+        const char* suffix;
+    };
+    const Shot shots[] = {
+        { "Tallibo Light", "", "light" },
+        { "Tallibo Dark", "", "dark" },
+        { "Tallibo Light", "iPad", "tablet" },
+    };
+    host.window->setHidden(true);
+    for (const auto& shot : shots) {
+        AppThemeConfig::instance().setTheme(shot.theme);
+        for (const char* kind : { "date", "reminder", "comments" }) {
+            PopupHost screen(shot.device);
+            std::shared_ptr<PopupFrameView> popup;
+            std::string name = kind;
+            if (name == "date") {
+                auto date = VXDateSelectionView::create(screen.bounds(), kCellRect, true);
+                date->setDate(march14());
+                popup = date;
+            } else if (name == "reminder") {
+                popup = NotificationView::create(screen.bounds(), kCellRect, "1 day before");
+            } else {
+                auto comments = CommentsView::create(screen.bounds(), kCellRect);
+                comments->setComments("Dinner with the team");
+                popup = comments;
+            }
+            screen.show(popup);
+            std::string file = name + "_popup_" + shot.suffix + ".png";
+            ASSERT_TRUE(screen.driver.snapshot(file).isOk()) << file;
+            ui::Keyboard::reset();
+        }
+    }
+}
+
+} // namespace
