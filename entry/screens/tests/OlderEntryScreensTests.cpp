@@ -173,6 +173,35 @@ TEST_F(OlderScreensTest, TheOlderNewScreenRefusesARepetitionEndingBeforeItsStart
     EXPECT_EQ(rows("RecurringTransactions").size(), 1u);
 }
 
+// The older edit screen let the edit refuse an end before the date, then picked its message by
+// the text of the edit's error and showed it without a title. It now refuses through the draft,
+// with the "Warning" alert every other form shows, and writes nothing.
+TEST_F(OlderScreensTest, TheOlderEditScreenRefusesARepetitionEndingBeforeItsDate)
+{
+    ExpenseData record;
+    record.accounts_ = home;
+    record.amount_ = base::Decimal(10);
+    record.category_ = "Food";
+    record.date_ = storetest::at(2026, 3, 13, 9);
+    record.lastRecurringDate_ = record.date_;
+    ASSERT_TRUE(IncomeExpDBInterface().saveExpense(record));
+    auto row = rows("Expense").front();
+
+    auto screen = std::make_shared<ExpenseEditViewCtrl>(row);
+    present(screen);
+    screen->repeatTypeDidSelected(RepeatType::Monthly);
+    screen->recurringEndDateDidSelected(storetest::at(2026, 3, 20, 9), false);
+    screen->dateDidSelected(storetest::at(2026, 3, 25, 9));
+    screen->backButtonTapped();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    EXPECT_TRUE(driver.find(base::L("Warning")));
+    EXPECT_TRUE(driver.find(entryform::endDateWarningMessage()));
+    EXPECT_TRUE(isPresented());
+    EXPECT_EQ(row->date("date"), storetest::at(2026, 3, 13, 9));
+    EXPECT_EQ(rows("RecurringTransactions").size(), 0u);
+    ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
+}
+
 // The older edit screen writes its changes on "Back" in one save, and Delete asks first.
 TEST_F(OlderScreensTest, TheOlderEditScreenWritesOnBackAndDeletesAfterAsking)
 {
