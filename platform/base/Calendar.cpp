@@ -145,13 +145,14 @@ struct Calendar::Impl {
         return fromUDate(result);
     }
 
+    // The calendar's own leap-year rule with the fixed lengths of the other months: ICU's
+    // getActualMaximum answers the same but costs some twenty times a whole step.
     int daysInMonth(int year, int month) const
     {
-        auto& calendar = this->calendar();
-        calendar.clear();
-        calendar.set(year, month - 1, 1);
-        UErrorCode status = U_ZERO_ERROR;
-        return calendar.getActualMaximum(UCAL_DATE, status);
+        static constexpr int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+        if (month != 2)
+            return kDays[month - 1];
+        return static_cast<icu::GregorianCalendar&>(calendar()).isLeapYear(year) ? 29 : 28;
     }
 
     // Runs `change` on the calendar set to `date` and answers the moment it leads to.
