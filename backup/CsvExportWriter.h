@@ -30,7 +30,7 @@
 // written as plain decimals ("12.5"), never changed.
 //
 // Made per use; holds nothing. Any thread (the store's context is locked per fetch).
-class ReportControl {
+class CsvExportWriter {
 public:
     static constexpr const char* kFileName = "Tallibo.csv";
 

@@ -1,4 +1,4 @@
-#include "backup/ReportControl.h"
+#include "backup/CsvExportWriter.h"
 
 #include <algorithm>
 #include <optional>
@@ -143,7 +143,7 @@ void appendCleanUtf8(std::string& out, std::string_view text)
 
 // Appends the field as processStringForCSV() writes it; plain text (printable ASCII that needs
 // neither quotes nor a guard against formulas), the usual case, goes straight in.
-void appendField(std::string& out, const ReportControl& control, std::string_view text)
+void appendField(std::string& out, const CsvExportWriter& control, std::string_view text)
 {
     const bool plain = (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos)
         && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != ',' && c != '"'; });
@@ -276,7 +276,7 @@ private:
 
 } // namespace
 
-HistoryResult ReportControl::getRecordsForAccount(const std::shared_ptr<AccountRecord>& account,
+HistoryResult CsvExportWriter::getRecordsForAccount(const std::shared_ptr<AccountRecord>& account,
     const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate) const
 {
     auto kinds = kindsOf(transactionType);
@@ -285,7 +285,7 @@ HistoryResult ReportControl::getRecordsForAccount(const std::shared_ptr<AccountR
     return gather(account, periodFor(period, startDate, endDate), kinds);
 }
 
-std::string ReportControl::processStringForCSV(std::string_view text) const
+std::string CsvExportWriter::processStringForCSV(std::string_view text) const
 {
     std::string field;
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
@@ -302,9 +302,9 @@ std::string ReportControl::processStringForCSV(std::string_view text) const
     return quoted + "\"";
 }
 
-std::optional<std::string> ReportControl::csvTextForAccount(const std::vector<std::shared_ptr<AccountRecord>>& accounts,
-    const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate,
-    base::Status& error) const
+std::optional<std::string> CsvExportWriter::csvTextForAccount(
+    const std::vector<std::shared_ptr<AccountRecord>>& accounts, const std::string& period,
+    const std::string& transactionType, base::Date startDate, base::Date endDate, base::Status& error) const
 {
     base::DateFormatter medium;
     medium.setDateStyle(base::DateStyle::Medium);
@@ -392,7 +392,7 @@ std::optional<std::string> ReportControl::csvTextForAccount(const std::vector<st
     return text;
 }
 
-base::Status ReportControl::generateCSVForAccount(const std::vector<std::shared_ptr<AccountRecord>>& accounts,
+base::Status CsvExportWriter::generateCSVForAccount(const std::vector<std::shared_ptr<AccountRecord>>& accounts,
     const std::string& period, const std::string& transactionType, base::Date startDate, base::Date endDate) const
 {
     const auto path = applicationDocumentsDirectory() / kFileName;
@@ -410,7 +410,7 @@ base::Status ReportControl::generateCSVForAccount(const std::vector<std::shared_
     return status;
 }
 
-std::filesystem::path ReportControl::applicationDocumentsDirectory() const
+std::filesystem::path CsvExportWriter::applicationDocumentsDirectory() const
 {
     return base::Paths::documents();
 }
