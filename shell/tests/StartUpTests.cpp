@@ -327,8 +327,8 @@ TEST_F(StartUpTest, TheTabletsAccountsRowShowsTheDashboardWithTheAccountsAndTheS
     ASSERT_TRUE(dashboard);
     // A screen chosen from the menu hears that it appears: the dashboard lays out its cards.
     driver->advance(1);
-    EXPECT_EQ(dashboard->accScrollVIew_->accountViewList_.size(), 2u);
-    EXPECT_TRUE(dashboard->accScrollVIew_->card(0));
+    EXPECT_EQ(dashboard->accScrollVIew()->accountViewList().size(), 2u);
+    EXPECT_TRUE(dashboard->accScrollVIew()->card(0));
     ASSERT_TRUE(driver->tapId("dashboard.accounts"));
     driver->advance(1);
     EXPECT_TRUE(dynamic_cast<AccountSummaryViewController*>(home->topViewController()));
@@ -372,8 +372,8 @@ TEST_F(StartUpTest, TheTabletsRecentRowsOpenTheEditor)
     driver->advance(1);
     auto* recent = dynamic_cast<RecentViewController*>(split.recentNavCtrl_->topViewController());
     ASSERT_TRUE(recent);
-    ASSERT_EQ(recent->listContent_.size(), 1u);
-    ASSERT_TRUE(driver->tapView(recent->recentTableView_->cellForRowAtIndexPath({ 0, 0 })));
+    ASSERT_EQ(recent->listContent().size(), 1u);
+    ASSERT_TRUE(driver->tapView(recent->recentTableView()->cellForRowAtIndexPath({ 0, 0 })));
     driver->advance(1);
     bool shown = false;
     for (const auto& view : delegate->window->subviews())
@@ -399,10 +399,10 @@ TEST_F(StartUpTest, TheDashboardsTopRowsOpenTheWholeList)
     dashboard->loadDashboardView();
     driver->advance(1);
     // The round add button sits above the tab bar, not under it.
-    const auto add = dashboard->addButtonView_->convertRect(dashboard->addButtonView_->bounds(), nullptr);
+    const auto add = dashboard->addButtonView()->convertRect(dashboard->addButtonView()->bounds(), nullptr);
     const auto bar = tabs().tabBar().convertRect(tabs().tabBar().bounds(), nullptr);
     EXPECT_LE(add.origin.y + add.size.height, bar.origin.y);
-    auto cell = dashboard->accountTableView_->topExpCategoryTableView_->cellForRowAtIndexPath({ 0, 0 });
+    auto cell = dashboard->accountTableView()->topExpCategoryTableView()->cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(cell) << "the expense is among the top categories";
     ASSERT_TRUE(driver->tapView(cell));
     driver->advance(1);
@@ -563,7 +563,7 @@ TEST_F(StartUpTest, TheDashboardsTopListsOpenTheTopCategoriesPopupAndTheReportsT
     ASSERT_TRUE(nav);
     auto* dashboard = dynamic_cast<DashboardHomeViewCtrl*>(nav->topViewController());
     ASSERT_TRUE(dashboard);
-    auto& categories = *dashboard->accountTableView_->topExpCategoryTableView_;
+    auto& categories = *dashboard->accountTableView()->topExpCategoryTableView();
     ASSERT_EQ(categories.numberOfRowsInSection(0), 1);
     ASSERT_TRUE(driver->tapView(categories.cellForRowAtIndexPath({ 0, 0 })).isOk());
     driver->advance(1);

@@ -169,7 +169,7 @@ TEST_F(TabletPaneTest, RecentShowsTheAmountAndChevronInsideThePane)
     openFromMenu(Recent);
     auto* recent = dynamic_cast<RecentViewController*>(split().recentNavCtrl_->topViewController());
     ASSERT_TRUE(recent);
-    auto cell = recent->recentTableView_->cellForRowAtIndexPath({ 0, 0 });
+    auto cell = recent->recentTableView()->cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(cell);
     const auto row = cell->convertRect(cell->bounds(), nullptr);
     const auto inPane = paneInWindow();
@@ -202,12 +202,12 @@ TEST_F(TabletPaneTest, TheFirstStartShowsTheBalanceCard)
     ASSERT_TRUE(home);
     auto* dashboard = dynamic_cast<DashboardHomeViewCtrl*>(home->topViewController());
     ASSERT_TRUE(dashboard);
-    ASSERT_EQ(dashboard->accScrollVIew_->accountViewList_.size(), 1u);
-    auto* card = dashboard->accScrollVIew_->card(0);
+    ASSERT_EQ(dashboard->accScrollVIew()->accountViewList().size(), 1u);
+    auto* card = dashboard->accScrollVIew()->card(0);
     ASSERT_TRUE(card) << "the Balance card is made";
     const auto frame = card->convertRect(card->bounds(), nullptr);
     EXPECT_TRUE(paneInWindow().contains(frame)) << "the card lies in the pane";
-    EXPECT_EQ(dashboard->accScrollVIew_->pageCtrl_->numberOfPages(), 1);
+    EXPECT_EQ(dashboard->accScrollVIew()->pageCtrl()->numberOfPages(), 1);
 }
 
 // Themes, Utilities and Security at the root of the pane have no Back (nothing is behind them);

@@ -137,7 +137,7 @@ protected:
                 text += "(off screen)";
                 continue;
             }
-            text += cell->categorYLbl_->text() + " " + cell->amountLbl_->text() + " " + cell->dateLbl_->text();
+            text += cell->categorYLbl()->text() + " " + cell->amountLbl()->text() + " " + cell->dateLbl()->text();
         }
         return text;
     }
@@ -236,11 +236,11 @@ TEST_F(HistoryScreen, FilterPopupClosesOnTheBackgroundOnly)
     ASSERT_TRUE(background);
     auto* filter = dynamic_cast<HistoryFilterView*>(background->superview());
     ASSERT_TRUE(filter);
-    EXPECT_EQ(filter->filterType_, 2);
+    EXPECT_EQ(filter->filterType(), 2);
     EXPECT_EQ(
-        filter->filterLabeLs_[2]->textColor(), AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
+        filter->filterLabeLs()[2]->textColor(), AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
     // A tap on the panel's title does nothing; a tap on the dimmed background closes without a choice.
-    const auto title = filter->naavTitleLabel_->convertRect(filter->naavTitleLabel_->bounds(), nullptr);
+    const auto title = filter->naavTitleLabel()->convertRect(filter->naavTitleLabel()->bounds(), nullptr);
     driver.tapAt({ title.origin.x + title.size.width / 2, title.origin.y + title.size.height / 2 });
     driver.advance(1);
     ASSERT_TRUE(driver.findId("historyFilter.background"));
@@ -641,20 +641,20 @@ TEST_F(HistoryScreen, RowsInTheFutureAreGreyAndIncomesGreen)
     const auto card = AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_;
     auto readsOnCard = [&](ui::Color color) { return contrastRatio(composited(color, card), card) >= 4.5; };
     for (const auto& label :
-        { upcoming->categorYLbl_, upcoming->amountLbl_, upcoming->dateLbl_, upcoming->commentsLbl_ }) {
+        { upcoming->categorYLbl(), upcoming->amountLbl(), upcoming->dateLbl(), upcoming->commentsLbl() }) {
         const auto color = label->textColor();
         EXPECT_TRUE(color.r == color.g && color.g == color.b) << "grey";
         EXPECT_TRUE(readsOnCard(color));
     }
     EXPECT_EQ(
-        today->categorYLbl_->textColor(), readableTextColor(card, colors.detail_text_font_color_.withAlpha(0.65)));
-    EXPECT_TRUE(readsOnCard(today->categorYLbl_->textColor()));
-    EXPECT_EQ(today->amountLbl_->textColor(), colors.text_font_color_.withAlpha(0.74));
-    EXPECT_EQ(today->commentsLbl_->text(), "lunch with Anna");
+        today->categorYLbl()->textColor(), readableTextColor(card, colors.detail_text_font_color_.withAlpha(0.65)));
+    EXPECT_TRUE(readsOnCard(today->categorYLbl()->textColor()));
+    EXPECT_EQ(today->amountLbl()->textColor(), colors.text_font_color_.withAlpha(0.74));
+    EXPECT_EQ(today->commentsLbl()->text(), "lunch with Anna");
     EXPECT_EQ(
-        salary->amountLbl_->textColor(), readableTextColor(card, ui::Color::fromRGBA8(47, 195, 47).withAlpha(0.74)));
-    EXPECT_GT(salary->amountLbl_->textColor().g, 2 * salary->amountLbl_->textColor().r) << "green";
-    EXPECT_TRUE(readsOnCard(salary->amountLbl_->textColor()));
+        salary->amountLbl()->textColor(), readableTextColor(card, ui::Color::fromRGBA8(47, 195, 47).withAlpha(0.74)));
+    EXPECT_GT(salary->amountLbl()->textColor().g, 2 * salary->amountLbl()->textColor().r) << "green";
+    EXPECT_TRUE(readsOnCard(salary->amountLbl()->textColor()));
     EXPECT_EQ(salary->tag(), 4);
 }
 
