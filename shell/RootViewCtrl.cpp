@@ -329,8 +329,8 @@ void RootViewCtrl::openIncome()
 void RootViewCtrl::openHistorySearch()
 {
     if (AppCentral::instance().isSplitView()) {
-        if (splitViewCtrl_ && splitViewCtrl_->leftView_)
-            splitViewCtrl_->leftView_->selectMenuRow(kHistoryMenuRow);
+        if (splitViewCtrl_ && splitViewCtrl_->leftView())
+            splitViewCtrl_->leftView()->selectMenuRow(kHistoryMenuRow);
         return;
     }
     if (tabBarController_)
@@ -340,8 +340,8 @@ void RootViewCtrl::openHistorySearch()
 void RootViewCtrl::openReports()
 {
     if (AppCentral::instance().isSplitView()) {
-        if (splitViewCtrl_ && splitViewCtrl_->leftView_)
-            splitViewCtrl_->leftView_->selectMenuRow(kReportsMenuRow);
+        if (splitViewCtrl_ && splitViewCtrl_->leftView())
+            splitViewCtrl_->leftView()->selectMenuRow(kReportsMenuRow);
         return;
     }
     if (tabBarController_)

@@ -125,3 +125,10 @@ std::map<std::string, std::vector<TodayExpenseData>> TodayExpenseClient::readPer
     }
     return result;
 }
+
+void TodayExpenseClient::resetForTesting()
+{
+    accountListArr_.clear();
+    incomeListArr_.clear();
+    expenseListArr_.clear();
+}

@@ -65,7 +65,7 @@ void VlxSplitViewController::didAccountSelected()
     auto dashboard = home.getHomeViewObject(AppSettingManager::showDashboard());
     dashboard->setRootViewCtrl_(rootViewCtrl_.lock());
     if (auto root = rootViewCtrl_.lock())
-        dashboard->setRecentTransactionsDelegate_(root->editorOpener_);
+        dashboard->setRecentTransactionsDelegate_(root->editorOpener());
     accNavCtr_ = ui::NavigationController::withRootViewController(dashboard);
     rightView_->showScreen(accNavCtr_);
 }
@@ -75,7 +75,7 @@ void VlxSplitViewController::didRecentSelected()
     showWrapped<RecentViewController>(recentNavCtrl_);
     auto* recent = dynamic_cast<RecentViewController*>(recentNavCtrl_->topViewController());
     if (auto root = rootViewCtrl_.lock(); recent && root)
-        recent->setDelegate(root->editorOpener_);
+        recent->setDelegate(root->editorOpener());
 }
 
 void VlxSplitViewController::didHistorySelected()
@@ -84,7 +84,7 @@ void VlxSplitViewController::didHistorySelected()
         historyViewCtrl_ = std::make_shared<HistoryViewController>();
         historyViewCtrl_->setRootViewCtrl_(rootViewCtrl_.lock());
         if (auto root = rootViewCtrl_.lock())
-            historyViewCtrl_->setDelegate(root->editorOpener_);
+            historyViewCtrl_->setDelegate(root->editorOpener());
     }
     rightView_->showScreen(historyViewCtrl_);
 }

@@ -82,6 +82,10 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+    bool isTransferRepeatForever() const { return isTransferRepeatForever_; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+
+private:
     std::shared_ptr<AccountRecord> fromAccount_;
     std::shared_ptr<AccountRecord> toAccount_;
     std::string accountName_;
@@ -104,7 +108,6 @@ public:
     std::shared_ptr<ui::TableView> tableView_;
     std::weak_ptr<AppFrame> rootViewCtrl_;
 
-private:
     std::shared_ptr<AccountTransferViewCtrl> self();
     std::vector<Row> visibleRows() const;
     bool isCrossCurrency() const;

@@ -166,7 +166,7 @@ TEST_F(AccountPagerTest, SwipingToAPageMakesItsAccountTheDefault)
     EXPECT_EQ(accounts[0]->integer("isDefault"), 0);
     EXPECT_EQ(accounts[1]->integer("isDefault"), 1);
     EXPECT_FALSE(context->hasChanges()) << "the move of the flag is saved";
-    EXPECT_EQ(root->defaultAccount_, accounts[1]);
+    EXPECT_EQ(root->defaultAccount(), accounts[1]);
     EXPECT_EQ(titleText(), "Bank");
     EXPECT_EQ(pager->pageControl()->currentPage(), 1);
 }
@@ -183,7 +183,7 @@ TEST_F(AccountPagerTest, OnlyASettledPageMovesTheDefault)
     pager->scrollViewDidEndDecelerating(*pager->scrollView());
     EXPECT_EQ(accounts[0]->integer("isDefault"), 0);
     EXPECT_EQ(accounts[2]->integer("isDefault"), 1);
-    EXPECT_EQ(root->defaultAccount_, accounts[2]);
+    EXPECT_EQ(root->defaultAccount(), accounts[2]);
 }
 
 TEST_F(AccountPagerTest, BalanceColourFollowsItsSign)

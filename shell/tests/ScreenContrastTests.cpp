@@ -164,13 +164,13 @@ TEST_P(ScreenContrastThemeTest, EveryTextReads)
         { "email-transactions",
             [this]() -> std::shared_ptr<ui::View> {
                 auto popup = EmailTransactionView::create(
-                    window().bounds(), { { 20, 200 }, { 300, 44 } }, delegate->rootViewCtrl_);
+                    window().bounds(), { { 20, 200 }, { 300, 44 } }, delegate->rootViewCtrl());
                 window().addSubview(popup);
                 return popup;
             } },
         { "upload-spreadsheet",
             [this]() -> std::shared_ptr<ui::View> {
-                auto popup = UploadToDriveView::create({ { 0, 0 }, window().bounds().size }, delegate->rootViewCtrl_);
+                auto popup = UploadToDriveView::create({ { 0, 0 }, window().bounds().size }, delegate->rootViewCtrl());
                 window().addSubview(popup);
                 return popup;
             } },
@@ -184,14 +184,14 @@ TEST_P(ScreenContrastThemeTest, EveryTextReads)
          }) },
         { "currency-settings", sheet([this]() {
              auto list = std::make_shared<CurrencyListTableViewCtrl>();
-             list->setRootViewCtrl_(delegate->rootViewCtrl_);
+             list->setRootViewCtrl_(delegate->rootViewCtrl());
              list->setAccount_(AccountManager().getDefaultAccount());
              return list;
          }) },
         { "currency-popup",
             [this]() -> std::shared_ptr<ui::View> {
                 auto popup = CurrencyListView::make(
-                    window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl_);
+                    window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl());
                 window().addSubview(popup);
                 return popup;
             } },
@@ -328,7 +328,7 @@ TEST_F(ScreenContrastTest, CurrencyIndexLeavesTheSymbolsClear)
             };
 
             auto list = std::make_shared<CurrencyListTableViewCtrl>();
-            list->setRootViewCtrl_(delegate->rootViewCtrl_);
+            list->setRootViewCtrl_(delegate->rootViewCtrl());
             list->setAccount_(AccountManager().getDefaultAccount());
             presentSheet(list);
             ASSERT_TRUE(list->tableView_ && list->indexView_) << suffix;
@@ -339,7 +339,7 @@ TEST_F(ScreenContrastTest, CurrencyIndexLeavesTheSymbolsClear)
             driver->advance(1);
 
             auto popup = CurrencyListView::make(
-                window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl_);
+                window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl());
             window().addSubview(popup);
             driver->advance(2);
             auto& table = *popup->tableView_();

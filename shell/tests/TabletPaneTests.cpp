@@ -36,20 +36,20 @@ enum MenuRow { Accounts = 0, History, Themes, Reports, Security, Utilities, Sett
 // The tablet's split view: what the side menu shows in the right pane.
 class TabletPaneTest : public ShellLaunchTest {
 protected:
-    VlxSplitViewController& split() { return *root().splitViewCtrl_; }
-    ui::View& pane() { return *split().rightView_->view(); }
+    VlxSplitViewController& split() { return *root().splitViewCtrl(); }
+    ui::View& pane() { return *split().rightView()->view(); }
     ui::Rect paneInWindow() { return pane().convertRect(pane().bounds(), nullptr); }
 
     void openFromMenu(int row)
     {
-        split().leftView_->selectMenuRow(row);
+        split().leftView()->selectMenuRow(row);
         driver->advance(1);
     }
 
     // The stack shown in the pane, or nothing.
     ui::NavigationController* paneStack()
     {
-        return dynamic_cast<ui::NavigationController*>(split().rightView_->currentScreen());
+        return dynamic_cast<ui::NavigationController*>(split().rightView()->currentScreen());
     }
 
     // Describes each view in the pane that is drawn (after the clipping of its ancestors) past
@@ -167,7 +167,7 @@ TEST_F(TabletPaneTest, RecentShowsTheAmountAndChevronInsideThePane)
     ASSERT_TRUE(StoreContext::get()->save().isOk());
     RecentTransactionControl().refreshRecentQueueForAccount(account);
     openFromMenu(Recent);
-    auto* recent = dynamic_cast<RecentViewController*>(split().recentNavCtrl_->topViewController());
+    auto* recent = dynamic_cast<RecentViewController*>(split().recentNavCtrl()->topViewController());
     ASSERT_TRUE(recent);
     auto cell = recent->recentTableView()->cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(cell);
