@@ -32,15 +32,19 @@ public:
     void startDatePickerSelected();
     void endDatePickerSelected();
 
+    static constexpr int kStartFieldTag = 700;
+    static constexpr int kEndFieldTag = 701;
+
+    void setEndDate_(base::Date value) { endDate_ = std::move(value); }
+    void setStartDate_(base::Date value) { startDate_ = std::move(value); }
+
+private:
     base::Date startDate_;
     base::Date endDate_;
     std::shared_ptr<ui::TextField> startField_;
     std::shared_ptr<ui::TextField> endField_;
     std::shared_ptr<ui::DatePicker> startPicker_;
     std::shared_ptr<ui::DatePicker> endPicker_;
-
-    static constexpr int kStartFieldTag = 700;
-    static constexpr int kEndFieldTag = 701;
 
 private:
     void buildRows();

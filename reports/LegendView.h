@@ -23,17 +23,21 @@ public:
     void drawLegends(int count, const std::vector<std::string>& categoryNames);
     static void setRoundedView(ui::View& view, float diameter);
 
-    std::shared_ptr<ui::View> categoryBreakupView_;
-    PieChartData pieChartDataObj_;
-    std::vector<std::shared_ptr<ui::Label>> entryLabels_;
-    std::vector<std::shared_ptr<ui::View>> entryDots_;
-
     struct Geometry {
         double containerX; // in the legend
         ui::Rect panel;
         std::array<ui::Rect, 8> labels;
         std::array<ui::Point, 8> dots;
     };
+
+    const std::vector<std::shared_ptr<ui::View>>& entryDots() const { return entryDots_; }
+    const std::vector<std::shared_ptr<ui::Label>>& entryLabels() const { return entryLabels_; }
+
+private:
+    std::shared_ptr<ui::View> categoryBreakupView_;
+    PieChartData pieChartDataObj_;
+    std::vector<std::shared_ptr<ui::Label>> entryLabels_;
+    std::vector<std::shared_ptr<ui::View>> entryDots_;
 
 protected:
     void build(PieChartData data);

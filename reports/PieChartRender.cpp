@@ -53,11 +53,13 @@ void PieChartRender::initPieChart(const PieChartData& data)
     removeAllSubviews();
     const auto current = AppThemeConfig::instance().getTheme();
     pieChartSecRefObj_ = std::make_shared<PieChartSectorRef>(ui::Rect { { 0, 0 }, bounds().size });
+    std::vector<PCColor> colours;
     for (const auto& colour : data.colors_)
-        pieChartSecRefObj_->colors.push_back({ float(colour.r), float(colour.g), float(colour.b) });
-    pieChartSecRefObj_->isDoubleTapped_ = isDoubleTapped_;
-    pieChartSecRefObj_->rootViewCtrl_ = rootViewCtrl_;
-    pieChartSecRefObj_->render_ = std::static_pointer_cast<PieChartRender>(sharedView());
+        colours.push_back({ float(colour.r), float(colour.g), float(colour.b) });
+    pieChartSecRefObj_->setColors(std::move(colours));
+    pieChartSecRefObj_->setIsDoubleTapped_(isDoubleTapped_);
+    pieChartSecRefObj_->setRootViewCtrl_(rootViewCtrl_);
+    pieChartSecRefObj_->setRender_(std::static_pointer_cast<PieChartRender>(sharedView()));
     addSubview(pieChartSecRefObj_);
     if (data.values_.empty()) {
         noDataLbl_ = std::make_shared<ui::Label>(

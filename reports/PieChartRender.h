@@ -27,6 +27,11 @@ public:
     void bringPieChartRenderFront() { }
     void sendPieChartRenderBack() { }
 
+    bool isDoubleTapped() const { return isDoubleTapped_; }
+    const std::shared_ptr<ui::Label>& noDataLbl() const { return noDataLbl_; }
+    const std::shared_ptr<PieChartSectorRef>& pieChartSecRefObj() const { return pieChartSecRefObj_; }
+
+private:
     PieChartData pieChartDataObj_;
     std::shared_ptr<ui::Label> noDataLbl_;
     std::shared_ptr<PieChartSectorRef> pieChartSecRefObj_;

@@ -52,32 +52,32 @@ PieChartSectorRef::PieChartSectorRef(const ui::Rect& frame)
 void PieChartSectorRef::setFrame(const ui::Rect& frame)
 {
     ui::View::setFrame(frame);
-    fontSize = std::max(9, int(frame.size.width / 20));
-    centerX = frame.size.width / 2;
-    centerY = frame.size.height / 2;
-    radius = 90;
+    fontSize_ = std::max(9, int(frame.size.width / 20));
+    centerX_ = frame.size.width / 2;
+    centerY_ = frame.size.height / 2;
+    radius_ = 90;
     setNeedsDisplay();
 }
 
 void PieChartSectorRef::addSlicePortion(float portion, const std::string& name)
 {
-    sliceNames.push_back(name);
-    slicePortions.push_back(portion);
-    slicePointsIn01.push_back(slicePointsIn01.back() + portion);
+    sliceNames_.push_back(name);
+    slicePortions_.push_back(portion);
+    slicePointsIn01_.push_back(slicePointsIn01_.back() + portion);
     addLabelForLastName();
 }
 
 void PieChartSectorRef::addSlicePortion(float portion, const std::string& name, const std::string& realValue)
 {
-    sliceNames.push_back(name);
-    slicePortions.push_back(portion);
-    slicePointsIn01.push_back(slicePointsIn01.back() + portion);
+    sliceNames_.push_back(name);
+    slicePortions_.push_back(portion);
+    slicePointsIn01_.push_back(slicePointsIn01_.back() + portion);
     addLabelForLastName(realValue);
 }
 
 void PieChartSectorRef::addLabelForLastName()
 {
-    addLabel(sliceNames.back(), false);
+    addLabel(sliceNames_.back(), false);
 }
 
 void PieChartSectorRef::addLabelForLastName(const std::string& text)
@@ -87,20 +87,20 @@ void PieChartSectorRef::addLabelForLastName(const std::string& text)
 
 void PieChartSectorRef::addLabel(const std::string& text, bool givenText)
 {
-    if (sliceNames.back().empty()) {
-        nameLabels.push_back(nullptr);
+    if (sliceNames_.back().empty()) {
+        nameLabels_.push_back(nullptr);
         return;
     }
     gfx::TextStyle style;
-    style.font = ui::Font::boldSystemFontOfSize(fontSize).description();
+    style.font = ui::Font::boldSystemFontOfSize(fontSize_).description();
     const auto size = gfx::measureText(text, style, { 0, 1e6 }).size;
     const double gx = (bounds().size.width - size.width) / 2;
     const double gy = (bounds().size.height - size.height) / 2;
     // Where the middle ray of the slice leaves the box of half-size gx by gy.
     const double theta = std::atan2(gy, gx);
     const double limits[] = { theta, kPi - theta, kPi + theta, 2 * kPi - theta };
-    const std::size_t last = sliceNames.size() - 1;
-    const double middle = (slicePointsIn01[last] + slicePointsIn01[last + 1]) * kPi;
+    const std::size_t last = sliceNames_.size() - 1;
+    const double middle = (slicePointsIn01_[last] + slicePointsIn01_[last + 1]) * kPi;
     int side = 4;
     for (int k = 0; k < 4; ++k) {
         if (limits[k] >= middle) {
@@ -125,7 +125,7 @@ void PieChartSectorRef::addLabel(const std::string& text, bool givenText)
     }
     const auto current = AppThemeConfig::instance().getTheme();
     auto label = std::make_shared<ui::Label>(ui::Rect {
-        { std::trunc(centerX + offset.x - size.width / 2), std::trunc(centerY + offset.y - size.height / 2) },
+        { std::trunc(centerX_ + offset.x - size.width / 2), std::trunc(centerY_ + offset.y - size.height / 2) },
         { size.width + 5, size.height + 5 } });
     label->setText(text);
     label->setFont(ui::Font::named("Verdana", 12));
@@ -148,24 +148,24 @@ void PieChartSectorRef::addLabel(const std::string& text, bool givenText)
             sectors->longPressEventDetected(static_cast<ui::LongPressGestureRecognizer&>(recognizer));
     });
     label->addGestureRecognizer(press);
-    nameLabels.push_back(label);
+    nameLabels_.push_back(label);
     addSubview(label);
     if (givenText)
         bringSubviewToFront(label.get());
-    leaderLines.push_back({ { gx, gy }, label->center() });
+    leaderLines_.push_back({ { gx, gy }, label->center() });
     setNeedsDisplay();
 }
 
 double PieChartSectorRef::pointAtIndex(int index) const
 {
-    const int count = int(slicePointsIn01.size());
-    return slicePointsIn01[std::size_t(((index % count) + count) % count)];
+    const int count = int(slicePointsIn01_.size());
+    return slicePointsIn01_[std::size_t(((index % count) + count) % count)];
 }
 
 PCColor PieChartSectorRef::getRGBForIndex(std::size_t index) const
 {
-    if (!colors.empty())
-        return colors[index % colors.size()];
+    if (!colors_.empty())
+        return colors_[index % colors_.size()];
     return paletteColor(index);
 }
 
@@ -180,25 +180,25 @@ PCColor PieChartSectorRef::paletteColor(std::size_t index)
 
 void PieChartSectorRef::draw(gfx::Context& context, const ui::Rect&)
 {
-    if (slicePortions.empty())
+    if (slicePortions_.empty())
         return;
     gfx::StrokeStyle line;
     line.lineWidth = 1;
-    for (const auto& leader : leaderLines) {
+    for (const auto& leader : leaderLines_) {
         gfx::Path path;
         path.moveTo(leader.from);
         path.lineTo(leader.to);
         context.strokePath(path, ui::Color::rgb(0.65, 0.65, 0.65), line);
     }
-    const ui::Point center { centerX, centerY };
-    context.fillPath(
-        gfx::Path::oval({ { centerX - radius, centerY - radius }, { 2 * radius, 2 * radius } }), ui::Color::white());
+    const ui::Point center { centerX_, centerY_ };
+    context.fillPath(gfx::Path::oval({ { centerX_ - radius_, centerY_ - radius_ }, { 2 * radius_, 2 * radius_ } }),
+        ui::Color::white());
     gfx::StrokeStyle edge;
     edge.lineWidth = 0.5;
-    for (std::size_t i = 0; i < slicePortions.size(); ++i) {
+    for (std::size_t i = 0; i < slicePortions_.size(); ++i) {
         gfx::Path wedge;
         wedge.moveTo(center);
-        wedge.addArc(center, radius, 2 * kPi * pointAtIndex(int(i)), 2 * kPi * pointAtIndex(int(i) + 1),
+        wedge.addArc(center, radius_, 2 * kPi * pointAtIndex(int(i)), 2 * kPi * pointAtIndex(int(i) + 1),
             gfx::ArcDirection::Clockwise);
         wedge.close();
         const auto colour = getRGBForIndex(i);

@@ -41,28 +41,41 @@ public:
 
     void draw(gfx::Context& context, const ui::Rect& dirty) override;
 
-    std::vector<float> slicePortions;
-    std::vector<double> slicePointsIn01 { 0 };
-    std::vector<std::string> sliceNames;
-    std::vector<std::shared_ptr<ui::Label>> nameLabels; // nullptr for a slice without name
-    std::vector<PCColor> colors;
     struct LeaderLine {
         ui::Point from;
         ui::Point to;
     };
-    std::vector<LeaderLine> leaderLines;
-    double centerX = 0;
-    double centerY = 0;
-    double radius = 90;
-    int fontSize = 9;
+    static constexpr int kPopupTag = 101;
+    static constexpr int kPopupLabelTag = 102;
+
+    double centerX() const { return centerX_; }
+    double centerY() const { return centerY_; }
+    const std::vector<PCColor>& colors() const { return colors_; }
+    int fontSize() const { return fontSize_; }
+    const std::vector<LeaderLine>& leaderLines() const { return leaderLines_; }
+    const std::vector<std::shared_ptr<ui::Label>>& nameLabels() const { return nameLabels_; }
+    const std::vector<double>& slicePointsIn01() const { return slicePointsIn01_; }
+    const std::vector<float>& slicePortions() const { return slicePortions_; }
+    void setColors(std::vector<PCColor> value) { colors_ = std::move(value); }
+    void setIsDoubleTapped_(bool value) { isDoubleTapped_ = value; }
+    void setRender_(std::weak_ptr<PieChartRender> value) { render_ = std::move(value); }
+    void setRootViewCtrl_(std::weak_ptr<AppFrame> value) { rootViewCtrl_ = std::move(value); }
+
+private:
+    std::vector<float> slicePortions_;
+    std::vector<double> slicePointsIn01_ { 0 };
+    std::vector<std::string> sliceNames_;
+    std::vector<std::shared_ptr<ui::Label>> nameLabels_; // nullptr for a slice without name
+    std::vector<PCColor> colors_;
+    std::vector<LeaderLine> leaderLines_;
+    double centerX_ = 0;
+    double centerY_ = 0;
+    double radius_ = 90;
+    int fontSize_ = 9;
     bool isDoubleTapped_ = false;
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::weak_ptr<PieChartRender> render_; // the owner; not owned back
 
-    static constexpr int kPopupTag = 101;
-    static constexpr int kPopupLabelTag = 102;
-
-private:
     void addLabel(const std::string& text, bool longer);
     std::shared_ptr<ui::View> popup_;
 };

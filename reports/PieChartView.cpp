@@ -46,27 +46,27 @@ void PieChartView::setup()
 void PieChartView::createPieView()
 {
     const auto theme = AppThemeConfig::instance().getTheme();
-    if (!pieChart)
-        pieChart = std::make_shared<VlxPieChart>(
+    if (!pieChart_)
+        pieChart_ = std::make_shared<VlxPieChart>(
             ui::Rect { { 0, kPieChartTop }, { frame().size.width, 2 * outerCircleRadius_ } });
     auto self = std::static_pointer_cast<PieChartView>(sharedView());
-    pieChart->setBackgroundColor(ui::Color::clear());
-    pieChart->setDelegate(std::static_pointer_cast<VlxPieChartDelegate>(self));
-    pieChart->setDataSource(std::static_pointer_cast<VlxPieChartDataSource>(self));
-    pieChart->setStartPieAngle(2 * std::numbers::pi);
-    pieChart->setAnimationSpeed(1.0);
-    pieChart->setLabelFont(ui::Font::named("Avenir-Book", labelFont_));
-    pieChart->setLabelColor(theme->fg_color_set_.text_font_color_);
-    pieChart->setLabelRadius(labelRadius_);
-    pieChart->setShowPercentage(true);
-    pieChart->setPieBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    pieChart->setUserInteractionEnabled(false);
-    pieChart->setLabelShadowColor(ui::Color::clear());
-    if (percentageLabel)
-        percentageLabel->layer().setCornerRadius(90);
-    addSubview(pieChart);
+    pieChart_->setBackgroundColor(ui::Color::clear());
+    pieChart_->setDelegate(std::static_pointer_cast<VlxPieChartDelegate>(self));
+    pieChart_->setDataSource(std::static_pointer_cast<VlxPieChartDataSource>(self));
+    pieChart_->setStartPieAngle(2 * std::numbers::pi);
+    pieChart_->setAnimationSpeed(1.0);
+    pieChart_->setLabelFont(ui::Font::named("Avenir-Book", labelFont_));
+    pieChart_->setLabelColor(theme->fg_color_set_.text_font_color_);
+    pieChart_->setLabelRadius(labelRadius_);
+    pieChart_->setShowPercentage(true);
+    pieChart_->setPieBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
+    pieChart_->setUserInteractionEnabled(false);
+    pieChart_->setLabelShadowColor(ui::Color::clear());
+    if (percentageLabel_)
+        percentageLabel_->layer().setCornerRadius(90);
+    addSubview(pieChart_);
 
-    const auto chartBounds = pieChart->bounds();
+    const auto chartBounds = pieChart_->bounds();
     if (!ringCircle_value_)
         ringCircle_value_ = std::make_shared<ui::View>();
     ringCircle_value_->setFrame(centred(chartBounds, ringCircleRadius_));
@@ -74,18 +74,18 @@ void PieChartView::createPieView()
     ringCircle_value_->setBackgroundColor(ui::Color::withWhite(0, 0.1));
     ringCircle_value_->setAlpha(0);
     ringCircle_value_->setUserInteractionEnabled(false);
-    pieChart->addSubview(ringCircle_value_);
+    pieChart_->addSubview(ringCircle_value_);
 
     holeCircle_value_ = std::make_shared<ui::View>(centred(chartBounds, innerCircleRadius_));
     holeCircle_value_->layer().setCornerRadius(innerCircleRadius_);
     holeCircle_value_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     holeCircle_value_->setUserInteractionEnabled(false);
-    pieChart->addSubview(holeCircle_value_);
+    pieChart_->addSubview(holeCircle_value_);
 }
 
 void PieChartView::reloadData()
 {
-    pieChart->reloadData();
+    pieChart_->reloadData();
     if (ringTimer_)
         ringTimer_->invalidate();
     std::weak_ptr<PieChartView> weak = std::static_pointer_cast<PieChartView>(sharedView());
@@ -105,39 +105,39 @@ void PieChartView::showRingCircle()
 void PieChartView::setSlices(
     std::vector<double> shown, const std::vector<ui::Color>& colors, double others, ui::Color othersColor)
 {
-    sliceColors.clear();
+    sliceColors_.clear();
     for (std::size_t i = 0; i < shown.size() && !colors.empty(); ++i)
-        sliceColors.push_back(colors[i % colors.size()]);
-    slices = std::move(shown);
+        sliceColors_.push_back(colors[i % colors.size()]);
+    slices_ = std::move(shown);
     if (others > 0) {
-        slices.push_back(others);
-        sliceColors.push_back(othersColor);
+        slices_.push_back(others);
+        sliceColors_.push_back(othersColor);
     }
 }
 
 std::size_t PieChartView::numberOfSlicesInPieChart(VlxPieChart&)
 {
-    return slices.size();
+    return slices_.size();
 }
 
 double PieChartView::pieChartValueForSliceAtIndex(VlxPieChart&, std::size_t index)
 {
     // Read in single precision, as the chart always has.
-    return double(float(slices.at(index)));
+    return double(float(slices_.at(index)));
 }
 
 std::optional<ui::Color> PieChartView::pieChartColorForSliceAtIndex(VlxPieChart&, std::size_t index)
 {
-    if (sliceColors.empty())
+    if (sliceColors_.empty())
         return std::nullopt;
-    return sliceColors[index % sliceColors.size()];
+    return sliceColors_[index % sliceColors_.size()];
 }
 
 void PieChartView::pieChartDidDeselectSliceAtIndex(VlxPieChart&, std::size_t index)
 {
-    if (!selectedSliceLabel || index >= slices.size())
+    if (!selectedSliceLabel_ || index >= slices_.size())
         return;
     char text[64];
-    std::snprintf(text, sizeof text, "$%g", slices[index]);
-    selectedSliceLabel->setText(text);
+    std::snprintf(text, sizeof text, "$%g", slices_[index]);
+    selectedSliceLabel_->setText(text);
 }

@@ -42,12 +42,6 @@ public:
     std::optional<ui::Color> pieChartColorForSliceAtIndex(VlxPieChart& pieChart, std::size_t index) override;
     void pieChartDidDeselectSliceAtIndex(VlxPieChart& pieChart, std::size_t index) override;
 
-    std::shared_ptr<VlxPieChart> pieChart;
-    std::vector<double> slices;
-    std::vector<ui::Color> sliceColors;
-    std::shared_ptr<ui::Label> percentageLabel; // optional; only its corner radius is set
-    std::shared_ptr<ui::Label> selectedSliceLabel; // optional; shows a deselected slice's value
-
     const std::shared_ptr<ui::View>& ringCircle_() const { return ringCircle_value_; }
     const std::shared_ptr<ui::View>& holeCircle_() const { return holeCircle_value_; }
 
@@ -56,6 +50,19 @@ public:
     static constexpr double innerCircleRadius_ = 66;
     static constexpr double labelRadius_ = outerCircleRadius_ + 10;
     static constexpr double labelFont_ = 13;
+
+    const std::shared_ptr<VlxPieChart>& pieChart() const { return pieChart_; }
+    const std::vector<ui::Color>& sliceColors() const { return sliceColors_; }
+    const std::vector<double>& slices() const { return slices_; }
+    void setSliceColors(std::vector<ui::Color> value) { sliceColors_ = std::move(value); }
+    void setSlices(std::vector<double> value) { slices_ = std::move(value); }
+
+private:
+    std::shared_ptr<VlxPieChart> pieChart_;
+    std::vector<double> slices_;
+    std::vector<ui::Color> sliceColors_;
+    std::shared_ptr<ui::Label> percentageLabel_; // optional; only its corner radius is set
+    std::shared_ptr<ui::Label> selectedSliceLabel_; // optional; shows a deselected slice's value
 
 private:
     void setup();

@@ -55,6 +55,22 @@ public:
     std::string getDateString(base::Date date, int segment) const;
     static std::string getCurrencySymbolFromCurrencyCode(const std::string& currencyCode);
 
+    static constexpr int kDateLabelTag = 1001;
+    static constexpr int kTimeSegmentTag = 1003;
+    static constexpr int kIncomeExpenseTag = 1004;
+
+    int currentSelectedTimeLine() const { return currentSelectedTimeLine_; }
+    const std::shared_ptr<ui::Label>& dateLabel() const { return dateLabel_; }
+    bool doneBtnDisable() const { return doneBtnDisable_; }
+    const std::shared_ptr<ui::Button>& nextBtn() const { return nextBtn_; }
+    const std::shared_ptr<PieChartMainView>& pieChartMainViewObj() const { return pieChartMainViewObj_; }
+    const std::shared_ptr<VlxSegmentControl>& timeSegmentCtrl() const { return timeSegmentCtrl_; }
+    const std::shared_ptr<ui::Label>& topExpIncLbl() const { return topExpIncLbl_; }
+    void setCurrentSelectedTimeLine_(int value) { currentSelectedTimeLine_ = value; }
+    void setSelectedMonthDate_(base::Date value) { selectedMonthDate_ = std::move(value); }
+    void setSelectedYearDate_(base::Date value) { selectedYearDate_ = std::move(value); }
+
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::string incomeExpense_ = "expense";
     base::Date selectedDate_;
@@ -77,10 +93,6 @@ public:
     std::unique_ptr<PieChartValueBuilder> pieChartValueBuilderObj_;
     std::shared_ptr<PieChartMainView> pieChartMainViewObj_;
     std::unique_ptr<PieChartViewFactory> pieChartViewFac_;
-
-    static constexpr int kDateLabelTag = 1001;
-    static constexpr int kTimeSegmentTag = 1003;
-    static constexpr int kIncomeExpenseTag = 1004;
 
 private:
     base::Date& dateOfKind(int kind);

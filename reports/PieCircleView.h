@@ -16,11 +16,13 @@ public:
 
     void draw(gfx::Context& context, const ui::Rect& dirty) override;
 
+    void setFreeDegree_(double value) { freeDegree_ = value; }
+
+private:
     double alpha_ = 1;
     double freeDegree_ = 0; // the free share in percent
     double usedDegree_ = 0;
 
-private:
     ui::Color freeStart_;
     ui::Color freeEnd_;
     ui::Color usedStart_;

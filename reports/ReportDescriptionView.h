@@ -23,9 +23,12 @@ public:
     std::optional<ui::IndexPath> willSelectRowAtIndexPath(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+    const std::shared_ptr<data::Object>& descriptionItem() const { return descriptionItem_; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+
+private:
     std::shared_ptr<data::Object> descriptionItem_;
     std::shared_ptr<ui::TableView> tableView_;
 
-private:
     bool hasTemplate() const;
 };

@@ -42,10 +42,11 @@ public:
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<NavBarTitleLabel>& viewTitle_() const { return viewTitle_value_; }
 
-    std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
-
     static constexpr int kRowCount = 6;
     static constexpr double kRowHeight = 50;
+
+private:
+    std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
 
 private:
     void pushReport(int row);

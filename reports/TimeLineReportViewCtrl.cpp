@@ -353,9 +353,9 @@ void TimeLineReportViewCtrl::drawPieChart()
     auto container = std::make_shared<ui::View>(ui::Rect { { 0, kChartTop }, { width, kChartAreaHeight } });
     container->setAccessibilityIdentifier("timeline.chart");
     pieChartView_ = PieChartView::make({ { 0, 20 }, { width, width * 0.625 } });
-    pieChartView_->sliceColors = getSliceColors();
+    pieChartView_->setSliceColors(getSliceColors());
     // The totals themselves, expense first: the chart works out the shares.
-    pieChartView_->slices = { totalExpense_.toDouble(), totalIncome_.toDouble() };
+    pieChartView_->setSlices({ totalExpense_.toDouble(), totalIncome_.toDouble() });
     container->addSubview(pieChartView_);
     pieChartView_->reloadData();
     pieChart_ = container;

@@ -71,6 +71,21 @@ public:
     // The value shown in row 0 to 3 ("Balance", "Expense", "Income", "Previous Balance").
     std::string valueText(int row) const;
 
+    static constexpr int kScrollTag = 101;
+    static constexpr int kPeriodTag = 105;
+    static constexpr int kHeaderTag = 300;
+    static constexpr int kFirstValueTag = 301;
+
+    double currentBalancePer() const { return currentBalancePer_; }
+    int currentSelectedTimeLine() const { return currentSelectedTimeLine_; }
+    const std::shared_ptr<ui::SegmentedControl>& periodControl() const { return periodControl_; }
+    const std::shared_ptr<PieChartView>& pieChartView() const { return pieChartView_; }
+    const std::shared_ptr<ui::View>& pieChart() const { return pieChart_; }
+    const std::shared_ptr<ui::SegmentedControl>& prevNextSegment() const { return prevNextSegment_; }
+    const std::string& selectedDurationString() const { return selectedDurationString_; }
+    const std::shared_ptr<ui::Label>& warningLabel() const { return warningLabel_; }
+
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_;
     int currentSelectedTimeLine_ = 0; // 0 Week, 1 Month, 2 Year, -1 Custom
     int tempTimeline_ = 0;
@@ -91,11 +106,6 @@ public:
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::shared_ptr<ui::TableView> tableView_;
     std::vector<std::string> tableTextArr_;
-
-    static constexpr int kScrollTag = 101;
-    static constexpr int kPeriodTag = 105;
-    static constexpr int kHeaderTag = 300;
-    static constexpr int kFirstValueTag = 301;
 
 private:
     std::shared_ptr<AccountRecord> account() const;

@@ -307,10 +307,10 @@ void TopCategoryReportViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView
     default: {
         auto monthly = std::make_shared<TopMonthlyReportViewCtrl>();
         monthly->setRootViewCtrl_(rootViewCtrl_);
-        monthly->selectedDate_ = selectedYearDate_;
-        monthly->category_ = topCategoryArray_[std::size_t(indexPath.row)].category_;
-        monthly->isIncome_ = isIncome();
-        monthly->dayWeekMonthYearFlag_ = 3;
+        monthly->setSelectedDate_(selectedYearDate_);
+        monthly->setCategory_(topCategoryArray_[std::size_t(indexPath.row)].category_);
+        monthly->setIsIncome_(isIncome());
+        monthly->setDayWeekMonthYearFlag_(3);
         if (auto* navigation = navigationController())
             navigation->pushViewController(monthly, true);
         break;
@@ -321,11 +321,11 @@ void TopCategoryReportViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView
 void TopCategoryReportViewCtrl::pushList(const std::string& category, int flag, base::Date date)
 {
     auto list = std::make_shared<TopReportDetailedViewCtrl>();
-    list->category_ = category;
-    list->isIncome_ = isIncome();
+    list->setCategory_(category);
+    list->setIsIncome_(isIncome());
     list->setRootViewCtrl_(rootViewCtrl_);
-    list->dayWeekMonthYearFlag_ = flag;
-    list->selectedDate_ = date;
+    list->setDayWeekMonthYearFlag_(flag);
+    list->setSelectedDate_(date);
     if (auto* navigation = navigationController())
         navigation->pushViewController(list, true);
 }
@@ -335,20 +335,20 @@ void TopCategoryReportViewCtrl::showReportsForDay(const ui::IndexPath& indexPath
     const auto& category = topCategoryArray_.at(std::size_t(indexPath.row)).category_;
     // The day's transactions of the category: one opens directly, several as their list.
     auto probe = std::make_shared<TopReportDetailedViewCtrl>();
-    probe->category_ = category;
-    probe->isIncome_ = isIncome();
+    probe->setCategory_(category);
+    probe->setIsIncome_(isIncome());
     probe->setRootViewCtrl_(rootViewCtrl_);
-    probe->dayWeekMonthYearFlag_ = 0;
-    probe->selectedDate_ = selectedDate_;
+    probe->setDayWeekMonthYearFlag_(0);
+    probe->setSelectedDate_(selectedDate_);
     probe->updateView();
-    if (probe->reportList_.empty())
+    if (probe->reportList().empty())
         return;
-    if (probe->reportList_.size() > 1) {
+    if (probe->reportList().size() > 1) {
         pushList(category, 0, selectedDate_);
         return;
     }
     auto details = std::make_shared<ReportDescriptionView>();
-    details->setDescriptionItem_(probe->reportList_.front());
+    details->setDescriptionItem_(probe->reportList().front());
     if (auto* navigation = navigationController())
         navigation->pushViewController(details, true);
 }

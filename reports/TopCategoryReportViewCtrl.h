@@ -57,6 +57,17 @@ public:
     std::optional<double> heightForHeaderInSection(ui::TableView& tableView, int section) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+    static constexpr int kDateLabelTag = 1001;
+    static constexpr int kTableTag = 500;
+    static constexpr int kMessageTag = 1;
+
+    const std::shared_ptr<ui::Label>& dateLabel() const { return dateLabel_; }
+    const std::shared_ptr<ui::Button>& nextBtn() const { return nextBtn_; }
+    const std::shared_ptr<ui::SegmentedControl>& segmentControl() const { return segmentControl_; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    const std::vector<TopReportRecord>& topCategoryArray() const { return topCategoryArray_; }
+
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::vector<TopReportRecord> topCategoryArray_;
     base::Date selectedDate_;
@@ -69,10 +80,6 @@ public:
     std::shared_ptr<ui::Label> dateLabel_;
     std::shared_ptr<ui::SegmentedControl> segmentControl_;
     std::shared_ptr<ui::TableView> tableView_;
-
-    static constexpr int kDateLabelTag = 1001;
-    static constexpr int kTableTag = 500;
-    static constexpr int kMessageTag = 1;
 
 protected:
     TopCategoryReportViewCtrl();

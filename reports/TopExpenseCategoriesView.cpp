@@ -179,7 +179,7 @@ void TopExpenseCategoriesView::logSlices() const
     // "Top list shown: Rent 86.0%, Food 2.0%, Others 1.5%": the labels the chart draws, for the
     // real-window tests. A slice too thin for its label shows none.
     std::string line = "Top list shown:";
-    const auto& layers = pieChartView_value_->pieChart->sliceLayers();
+    const auto& layers = pieChartView_value_->pieChart()->sliceLayers();
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const auto name = i < top_.size() ? top_[i].categoryName_ : std::string("Others");
         line += (i == 0 ? " " : ", ") + name + " " + layers[i]->label.text;

@@ -25,9 +25,9 @@ using reports::detail::theme;
 
 void TopMonthlyReportViewCtrl::viewDidLoad()
 {
-    setTitle(category_);
+    setTitle(category());
     addTable("monthlyReport.list");
-    tableView_->setRowHeight(kRowHeight);
+    tableView()->setRowHeight(kRowHeight);
     std::weak_ptr<TopMonthlyReportViewCtrl> weak
         = std::static_pointer_cast<TopMonthlyReportViewCtrl>(sharedController());
     ReportChrome::setBackButton(*this, [weak] {
@@ -38,13 +38,13 @@ void TopMonthlyReportViewCtrl::viewDidLoad()
 
 void TopMonthlyReportViewCtrl::updateView()
 {
-    auto account = reports::detail::defaultAccount(rootViewCtrl_);
+    auto account = reports::detail::defaultAccount(rootViewCtrl());
     const auto date = selectedDate_.value_or(base::Clock::now());
     ReportControl reports;
-    reportList_ = isIncome_ ? reports.getIncomeReportsForCategory(category_, account, date, dayWeekMonthYearFlag_)
-                            : reports.getExpenseReportsForCategory(category_, account, date, dayWeekMonthYearFlag_);
-    if (tableView_)
-        tableView_->reloadData();
+    reportList_ = isIncome() ? reports.getIncomeReportsForCategory(category(), account, date, dayWeekMonthYearFlag_)
+                             : reports.getExpenseReportsForCategory(category(), account, date, dayWeekMonthYearFlag_);
+    if (tableView())
+        tableView()->reloadData();
 }
 
 void TopMonthlyReportViewCtrl::backButtonTapped()
@@ -78,7 +78,7 @@ std::shared_ptr<ui::TableViewCell> TopMonthlyReportViewCtrl::cellForRowAtIndexPa
         cell->setAccessoryView(std::make_shared<ui::ImageView>(ui::Image::named("rightArrow")));
     const auto& record = reportList_[std::size_t(indexPath.row)];
     cell->textLabel().setText(record.month_);
-    cell->detailTextLabel().setText(reports::detail::amountText(rootViewCtrl_, record.value_));
+    cell->detailTextLabel().setText(reports::detail::amountText(rootViewCtrl(), record.value_));
     return cell;
 }
 
@@ -92,11 +92,11 @@ std::optional<std::string> TopMonthlyReportViewCtrl::titleForHeaderInSection(ui:
 void TopMonthlyReportViewCtrl::openRow(std::size_t row)
 {
     auto list = std::make_shared<TopReportDetailedViewCtrl>();
-    list->category_ = category_;
-    list->isIncome_ = isIncome_;
-    list->setRootViewCtrl_(rootViewCtrl_);
-    list->dayWeekMonthYearFlag_ = dayWeekMonthYearFlag_;
-    list->selectedDate_ = reportList_[row].date_;
+    list->setCategory_(category());
+    list->setIsIncome_(isIncome());
+    list->setRootViewCtrl_(rootViewCtrl());
+    list->setDayWeekMonthYearFlag_(dayWeekMonthYearFlag_);
+    list->setSelectedDate_(reportList_[row].date_);
     if (auto* navigation = navigationController())
         navigation->pushViewController(list, true);
 }

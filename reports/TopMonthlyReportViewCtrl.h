@@ -23,6 +23,10 @@ public:
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView& tableView, int section) override;
 
+    void setDayWeekMonthYearFlag_(int value) { dayWeekMonthYearFlag_ = value; }
+    void setSelectedDate_(std::optional<base::Date> value) { selectedDate_ = std::move(value); }
+
+private:
     std::optional<base::Date> selectedDate_;
     int dayWeekMonthYearFlag_ = 3;
     std::vector<TopReportMonthRecord> reportList_;

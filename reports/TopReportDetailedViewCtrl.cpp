@@ -62,24 +62,24 @@ void TopReportDetailedViewCtrl::viewDidLoad()
 
 void TopReportDetailedViewCtrl::updateView()
 {
-    auto account = reports::detail::defaultAccount(rootViewCtrl_);
+    auto account = reports::detail::defaultAccount(rootViewCtrl());
     HistoryControl history;
     switch (dayWeekMonthYearFlag_) {
     case 0:
-        reportList_ = isIncome_ ? objects(history.getIncomeByCategoryForDay(selectedDate_, category_, account))
-                                : objects(history.getExpenseByCategoryForDay(selectedDate_, category_, account));
+        reportList_ = isIncome() ? objects(history.getIncomeByCategoryForDay(selectedDate_, category(), account))
+                                 : objects(history.getExpenseByCategoryForDay(selectedDate_, category(), account));
         break;
     case 1:
-        reportList_ = isIncome_ ? objects(history.getIncomeByCategoryForWeek(selectedDate_, category_, account))
-                                : objects(history.getExpenseByCategoryForWeek(selectedDate_, category_, account));
+        reportList_ = isIncome() ? objects(history.getIncomeByCategoryForWeek(selectedDate_, category(), account))
+                                 : objects(history.getExpenseByCategoryForWeek(selectedDate_, category(), account));
         break;
     default:
-        reportList_ = isIncome_ ? objects(history.getIncomeByCategoryForMonth(selectedDate_, category_, account))
-                                : objects(history.getExpenseByCategoryForMonth(selectedDate_, category_, account));
+        reportList_ = isIncome() ? objects(history.getIncomeByCategoryForMonth(selectedDate_, category(), account))
+                                 : objects(history.getExpenseByCategoryForMonth(selectedDate_, category(), account));
         break;
     }
-    if (tableView_)
-        tableView_->reloadData();
+    if (tableView())
+        tableView()->reloadData();
 }
 
 std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexPath(
@@ -135,7 +135,7 @@ std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexP
     if (date)
         date->setText(VXDateTimeUtils().mediumStringFromDate(row->date("date")));
     if (amount)
-        amount->setText(reports::detail::amountText(rootViewCtrl_, row->decimal("amount")));
+        amount->setText(reports::detail::amountText(rootViewCtrl(), row->decimal("amount")));
     if (comment)
         comment->setText(row->text("comments"));
     return cell;
@@ -143,7 +143,7 @@ std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexP
 
 std::optional<std::string> TopReportDetailedViewCtrl::titleForHeaderInSection(ui::TableView&, int)
 {
-    return category_;
+    return category();
 }
 
 void TopReportDetailedViewCtrl::openRow(std::size_t row)

@@ -23,6 +23,11 @@ public:
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView& tableView, int section) override;
 
+    const std::vector<std::shared_ptr<data::Object>>& reportList() const { return reportList_; }
+    void setDayWeekMonthYearFlag_(int value) { dayWeekMonthYearFlag_ = value; }
+    void setSelectedDate_(base::Date value) { selectedDate_ = std::move(value); }
+
+private:
     base::Date selectedDate_;
     int dayWeekMonthYearFlag_ = 2; // 0 day, 1 week, anything else the month of the date
     std::vector<std::shared_ptr<data::Object>> reportList_;

@@ -29,12 +29,20 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+    static constexpr int kTableTag = 500;
+
+    const std::string& category() const { return category_; }
+    bool isIncome() const { return isIncome_; }
+    const std::weak_ptr<AppFrame>& rootViewCtrl() const { return rootViewCtrl_; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    void setCategory_(std::string value) { category_ = std::move(value); }
+    void setIsIncome_(bool value) { isIncome_ = value; }
+
+private:
     std::string category_;
     bool isIncome_ = false;
     std::weak_ptr<AppFrame> rootViewCtrl_;
     std::shared_ptr<ui::TableView> tableView_;
-
-    static constexpr int kTableTag = 500;
 
 protected:
     static constexpr double kRowHeight = 50;

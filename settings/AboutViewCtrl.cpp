@@ -38,13 +38,13 @@ void AboutViewCtrl::viewDidLoad()
     auto theme = AppThemeConfig::instance().getTheme();
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     auto self = std::static_pointer_cast<AboutViewCtrl>(sharedController());
-    tableView = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::InsetGrouped);
-    tableView->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    SettingsScreenStyle::styleTable(*tableView);
-    tableView->setTableFooterView(std::make_shared<ui::View>());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    view()->addSubview(tableView);
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::InsetGrouped);
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    SettingsScreenStyle::styleTable(*tableView_);
+    tableView_->setTableFooterView(std::make_shared<ui::View>());
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(tableView_);
     std::weak_ptr<AboutViewCtrl> weak = self;
     SettingsScreenStyle::addBackButton(*this, 5, [weak] {
         if (auto screen = weak.lock())

@@ -26,5 +26,6 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
-    std::shared_ptr<ui::TableView> tableView;
+private:
+    std::shared_ptr<ui::TableView> tableView_;
 };

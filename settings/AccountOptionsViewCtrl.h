@@ -20,6 +20,7 @@ public:
     static bool getNegativeBalanceSwitchStatus();
     static void negativeTransferSwitchChanged(bool on);
 
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
 
 protected:

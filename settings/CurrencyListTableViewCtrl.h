@@ -62,6 +62,11 @@ public:
     // The list in force: the filtered one while a search is on, else the whole table.
     const std::vector<CurrencyRecord>& currentList() const;
 
+    const std::shared_ptr<ui::SectionIndexBar>& indexView() const { return indexView_; }
+    const std::shared_ptr<ui::SearchBar>& searchBar() const { return searchBar_; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+
+private:
     std::shared_ptr<AccountRecord> account_;
     std::vector<CurrencyRecord> currencyFilterArr_;
     bool isDefault_ = false;
@@ -70,7 +75,6 @@ public:
     std::shared_ptr<ui::SectionIndexBar> indexView_;
     std::shared_ptr<ui::SearchBar> searchBar_;
 
-private:
     bool filter_ = false;
     bool appeared_ = false;
 };

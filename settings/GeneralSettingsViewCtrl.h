@@ -35,6 +35,7 @@ public:
     // Each word starting with a capital ("Sound and Animation" → "Sound And Animation").
     static std::string capitalized(const std::string& text);
 
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
 
 protected:

@@ -14,6 +14,7 @@ public:
 
     void setRootViewCtrl_(const std::shared_ptr<AppFrame>& root) { rootViewCtrl_ = root; }
 
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
 
 protected:

@@ -30,6 +30,7 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+private:
     std::shared_ptr<ui::TableView> tableView_;
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
 };

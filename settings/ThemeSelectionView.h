@@ -44,9 +44,11 @@ public:
 
     ui::TableView& tableView() const { return *tableView_; }
 
-    std::array<std::vector<ColorData>, 2> colorsArray_;
+    const std::array<std::vector<ColorData>, 2>& colorsArray() const { return colorsArray_; }
 
 private:
+    std::array<std::vector<ColorData>, 2> colorsArray_;
+
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::View> popupView_;
     std::shared_ptr<ui::View> navView_;

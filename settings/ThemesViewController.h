@@ -39,6 +39,9 @@ public:
     // The fixed samples of the top-categories preview.
     static std::vector<ThemeCategorySample> expenseCategoryList();
 
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
 
     std::shared_ptr<ui::View> bgView_;

@@ -35,11 +35,11 @@ public:
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, int section) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::vector<std::vector<std::string>> cellTitleNameArr_; // localised once, when the view loads
     std::vector<std::vector<std::string>> cellImageNameArr_;
 
-private:
     void openAccountTransfer(ui::TableView& tableView, const ui::IndexPath& indexPath);
     void openExportPopup(ui::TableView& tableView, const ui::IndexPath& indexPath);
 

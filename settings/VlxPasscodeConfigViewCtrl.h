@@ -33,10 +33,10 @@ public:
     void changePasscode();
     void backButtonTapped();
 
+private:
     bool hasPasscode_ = false; // a passcode is stored (the passcode itself is never read back)
     bool passcodeEnabled_ = false;
 
-private:
     void presentFlow(const char* type, bool animated);
 
     std::shared_ptr<ui::ScrollView> scrollView_;

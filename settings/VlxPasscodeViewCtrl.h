@@ -79,9 +79,11 @@ public:
     std::string messageText() const;
     ui::TextField& hiddenTextField() const { return *hiddenTextField_; }
 
-    std::string passViewType_; // one of the seven types above
+    const std::string& passViewType() const { return passViewType_; }
 
 private:
+    std::string passViewType_; // one of the seven types above
+
     // Starts the check of the entry; entryChecked() follows on the main thread, unless the step
     // is gone by then.
     void checkEntry();

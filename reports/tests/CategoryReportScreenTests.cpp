@@ -62,15 +62,15 @@ protected:
         driver.pumpUntilIdle();
     }
 
-    std::string dateText() const { return screen->dateLabel_->text(); }
+    std::string dateText() const { return screen->dateLabel()->text(); }
 
     // "Rent $800.00; Travel $45.25" from the legend's rows.
     std::string legend() const
     {
-        auto table = screen->pieChartMainViewObj_->tableView();
+        auto table = screen->pieChartMainViewObj()->tableView();
         if (!table)
-            return screen->pieChartMainViewObj_->noDataLbl_() ? screen->pieChartMainViewObj_->noDataLbl_()->text()
-                                                              : "(nothing)";
+            return screen->pieChartMainViewObj()->noDataLbl_() ? screen->pieChartMainViewObj()->noDataLbl_()->text()
+                                                               : "(nothing)";
         std::string text;
         for (int section = 0; section < table->numberOfSections(); ++section) {
             for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
@@ -87,7 +87,7 @@ protected:
 
     void tapPeriod(int segment)
     {
-        auto control = screen->timeSegmentCtrl_;
+        auto control = screen->timeSegmentCtrl();
         auto rect = control->segmentRect(segment);
         driver.tapAt(control->convertPoint({ rect.midX(), rect.midY() }, nullptr));
         driver.pumpUntilIdle();
@@ -104,28 +104,28 @@ TEST_F(CategoryReportScreen, OpensOnTodaysExpensesAndStepsThroughPeriods)
     open();
     EXPECT_EQ(dateText(), "Today");
     EXPECT_EQ(legend(), "Food $12.50");
-    EXPECT_FALSE(screen->nextBtn_->isEnabled());
-    EXPECT_EQ(screen->topExpIncLbl_->text(), "Top Expense ($)");
+    EXPECT_FALSE(screen->nextBtn()->isEnabled());
+    EXPECT_EQ(screen->topExpIncLbl()->text(), "Top Expense ($)");
 
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
     EXPECT_EQ(dateText(), "Jan 14, 2026");
     EXPECT_EQ(legend(), "No data is available for this duration");
-    EXPECT_TRUE(screen->nextBtn_->isEnabled());
+    EXPECT_TRUE(screen->nextBtn()->isEnabled());
     ASSERT_TRUE(driver.tapId("report.next_arrow").isOk());
     EXPECT_EQ(dateText(), "Today");
-    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+    EXPECT_FALSE(screen->nextBtn()->isEnabled());
 
     tapPeriod(2);
     EXPECT_EQ(dateText(), "January - 2026");
     EXPECT_EQ(legend(), "Rent $800.00; Travel $45.25; Food $12.50");
-    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+    EXPECT_FALSE(screen->nextBtn()->isEnabled());
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
     EXPECT_EQ(dateText(), "December - 2025");
     EXPECT_EQ(legend(), "Books $20.00");
-    EXPECT_TRUE(screen->nextBtn_->isEnabled());
+    EXPECT_TRUE(screen->nextBtn()->isEnabled());
     tapPeriod(2); // the shown kind again: back to the present
     EXPECT_EQ(dateText(), "January - 2026");
-    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+    EXPECT_FALSE(screen->nextBtn()->isEnabled());
 
     tapPeriod(1);
     EXPECT_EQ(legend(), "Travel $45.25; Food $12.50");
@@ -134,7 +134,7 @@ TEST_F(CategoryReportScreen, OpensOnTodaysExpensesAndStepsThroughPeriods)
 
     screen->incomeExpenseSegmentAction(1);
     driver.pumpUntilIdle();
-    EXPECT_EQ(screen->topExpIncLbl_->text(), "Top Income ($)");
+    EXPECT_EQ(screen->topExpIncLbl()->text(), "Top Income ($)");
     EXPECT_EQ(legend(), "Salary $1,000.00");
 }
 
@@ -153,11 +153,11 @@ TEST_F(CategoryReportScreen, LeavingSavesTheChoicesWhichTheNextOpeningShows)
     EXPECT_EQ(historytest::text(*saved.getPieChartSelectedYearDate()), "2025-01-15 12:00");
 
     open();
-    EXPECT_EQ(screen->currentSelectedTimeLine_, 3);
-    EXPECT_EQ(screen->timeSegmentCtrl_->selectedSegmentIndex(), 3);
+    EXPECT_EQ(screen->currentSelectedTimeLine(), 3);
+    EXPECT_EQ(screen->timeSegmentCtrl()->selectedSegmentIndex(), 3);
     EXPECT_EQ(dateText(), "2025");
-    EXPECT_EQ(screen->topExpIncLbl_->text(), "Top Income ($)");
-    EXPECT_TRUE(screen->nextBtn_->isEnabled());
+    EXPECT_EQ(screen->topExpIncLbl()->text(), "Top Income ($)");
+    EXPECT_TRUE(screen->nextBtn()->isEnabled());
 }
 
 TEST_F(CategoryReportScreen, OthersGetAGreySliceAndTheChartSharesMatchTheLegend)
@@ -170,18 +170,18 @@ TEST_F(CategoryReportScreen, OthersGetAGreySliceAndTheChartSharesMatchTheLegend)
     }
     open();
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
-    auto main = screen->pieChartMainViewObj_;
+    auto main = screen->pieChartMainViewObj();
     ASSERT_TRUE(main->pieChartView());
-    const auto& slices = main->pieChartView()->slices;
+    const auto& slices = main->pieChartView()->slices();
     ASSERT_EQ(slices.size(), 8u) << "seven slices and the Others slice";
     EXPECT_NEAR(slices.back(), 0.04, 1e-9);
     driver.advance(2);
-    const auto& layers = main->pieChartView()->pieChart->sliceLayers();
+    const auto& layers = main->pieChartView()->pieChart()->sliceLayers();
     ASSERT_EQ(layers.size(), 8u);
     EXPECT_EQ(layers[0]->label.text, "50.0%") << "a share of the whole total";
     EXPECT_EQ(layers[1]->label.text, "20.0%");
     EXPECT_NEAR(layers[7]->percentage, 0.04, 1e-6);
-    EXPECT_EQ(layers[7]->fillColor, main->pieChartView()->sliceColors.back());
+    EXPECT_EQ(layers[7]->fillColor, main->pieChartView()->sliceColors().back());
     EXPECT_NE(layers[7]->fillColor, PieChartMainView::getSliceColors()[7]) << "Others is not slice 8's colour";
     EXPECT_EQ(main->tableView()->frame().size.height, 10 * 40 + 80);
     EXPECT_EQ(main->tableView()->numberOfRowsInSection(1), 3);
@@ -238,11 +238,11 @@ TEST_P(CategoryReportOnDevice, TheShareLabelsStayInsideTheChartClearOfTheLegend)
             ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
         ASSERT_EQ(dateText(), "Jan " + std::to_string(test.day) + ", 2026");
         driver.advance(2); // the slices move into place
-        auto main = screen->pieChartMainViewObj_;
+        auto main = screen->pieChartMainViewObj();
         ASSERT_TRUE(main->pieChartView());
         ASSERT_TRUE(main->tableView());
         const auto& chartView = *main->pieChartView();
-        const auto& pie = *chartView.pieChart;
+        const auto& pie = *chartView.pieChart();
         const auto chart = chartView.convertRect(chartView.bounds(), nullptr);
         const auto legend = main->tableView()->convertRect(main->tableView()->bounds(), nullptr);
         std::string labels;

@@ -44,16 +44,16 @@ TEST_F(OlderPieViews, TheRenderShowsSharesOrAmountsAndKeepsTheChoice)
 {
     auto render = PieChartViewFactory().createPieChartRender(dataOf({ "50", "30", "20" }), frame);
     auto window = driver.showInWindow(render);
-    const auto& sectors = *render->pieChartSecRefObj_;
-    ASSERT_EQ(sectors.nameLabels.size(), 3u);
-    EXPECT_EQ(sectors.nameLabels[0]->text(), "50.0 %");
-    EXPECT_NEAR(sectors.slicePointsIn01.back(), 1.0, 1e-6) << "the portions add up to the whole";
+    const auto& sectors = *render->pieChartSecRefObj();
+    ASSERT_EQ(sectors.nameLabels().size(), 3u);
+    EXPECT_EQ(sectors.nameLabels()[0]->text(), "50.0 %");
+    EXPECT_NEAR(sectors.slicePointsIn01().back(), 1.0, 1e-6) << "the portions add up to the whole";
     render->pieChartDoubleTap();
     EXPECT_TRUE(PieChartUserDefaults().getPiechartDoubleTapped());
-    ASSERT_EQ(render->pieChartSecRefObj_->nameLabels.size(), 3u);
-    EXPECT_EQ(render->pieChartSecRefObj_->nameLabels[0]->text(), "50.00");
+    ASSERT_EQ(render->pieChartSecRefObj()->nameLabels().size(), 3u);
+    EXPECT_EQ(render->pieChartSecRefObj()->nameLabels()[0]->text(), "50.00");
     auto again = PieChartViewFactory().createPieChartRender(dataOf({ "5", "5" }), frame);
-    EXPECT_TRUE(again->isDoubleTapped_) << "the next chart keeps showing amounts";
+    EXPECT_TRUE(again->isDoubleTapped()) << "the next chart keeps showing amounts";
 }
 
 TEST_F(OlderPieViews, AtMostEightSlicesAndANoticeWithoutValues)
@@ -65,29 +65,29 @@ TEST_F(OlderPieViews, AtMostEightSlicesAndANoticeWithoutValues)
         eleven.realValues_.push_back(base::Decimal(1));
     }
     auto many = PieChartViewFactory().createPieChartRender(eleven, frame);
-    EXPECT_EQ(many->pieChartSecRefObj_->slicePortions.size(), 8u);
-    EXPECT_EQ(many->pieChartSecRefObj_->nameLabels.size(), 8u);
+    EXPECT_EQ(many->pieChartSecRefObj()->slicePortions().size(), 8u);
+    EXPECT_EQ(many->pieChartSecRefObj()->nameLabels().size(), 8u);
     auto empty = PieChartViewFactory().createPieChartRender(PieChartData {}, frame);
-    ASSERT_TRUE(empty->noDataLbl_);
-    EXPECT_EQ(empty->noDataLbl_->text(), "No data is available for this duration");
-    EXPECT_TRUE(empty->pieChartSecRefObj_->slicePortions.empty());
+    ASSERT_TRUE(empty->noDataLbl());
+    EXPECT_EQ(empty->noDataLbl()->text(), "No data is available for this duration");
+    EXPECT_TRUE(empty->pieChartSecRefObj()->slicePortions().empty());
 }
 
 TEST_F(OlderPieViews, SlicesAndLabelsOfTheSectorView)
 {
     auto sectors = PieChartSectorRef::pieChartSampleWithFrame({ { 0, 0 }, { 310, 235 } });
-    EXPECT_EQ(sectors->slicePortions.size(), 7u);
+    EXPECT_EQ(sectors->slicePortions().size(), 7u);
     EXPECT_NEAR(sectors->pointAtIndex(-1), 1.0, 1e-6);
     EXPECT_NEAR(sectors->pointAtIndex(2), 0.3, 1e-6);
     sectors->addSlicePortion(0.0f, "");
-    EXPECT_FALSE(sectors->nameLabels.back()) << "a slice without name has no label";
-    EXPECT_EQ(sectors->leaderLines.size(), 7u);
+    EXPECT_FALSE(sectors->nameLabels().back()) << "a slice without name has no label";
+    EXPECT_EQ(sectors->leaderLines().size(), 7u);
     // A label sits on the side its slice's middle points to: the first slice (0 to 0.1 of a turn)
     // lies to the lower right of the centre.
-    const auto first = sectors->nameLabels[0]->center();
-    EXPECT_GT(first.x, sectors->centerX);
-    EXPECT_GT(first.y, sectors->centerY);
-    EXPECT_EQ(sectors->fontSize, 15);
+    const auto first = sectors->nameLabels()[0]->center();
+    EXPECT_GT(first.x, sectors->centerX());
+    EXPECT_GT(first.y, sectors->centerY());
+    EXPECT_EQ(sectors->fontSize(), 15);
     struct Case {
         std::size_t index;
         PCColor colour;
@@ -97,7 +97,7 @@ TEST_F(OlderPieViews, SlicesAndLabelsOfTheSectorView)
         EXPECT_FLOAT_EQ(colour.red, c.colour.red);
         EXPECT_FLOAT_EQ(colour.green, c.colour.green);
     }
-    sectors->colors = { { 1, 0, 0 }, { 0, 1, 0 } };
+    sectors->setColors({ { 1, 0, 0 }, { 0, 1, 0 } });
     EXPECT_FLOAT_EQ(sectors->getRGBForIndex(3).green, 1) << "a given list is used in turn";
 }
 
@@ -108,7 +108,7 @@ TEST_F(OlderPieViews, TwoWedgeCircleDrawsTheFreeShareTheSameEveryTime)
     circle->setFreeGradEndColorR(0, 0, 1, 1);
     circle->setUsedGradStartColorR(1, 0, 0, 1);
     circle->setUsedGradEndColorR(1, 0, 0, 1);
-    circle->freeDegree_ = 25;
+    circle->setFreeDegree_(25);
     auto window = driver.showInWindow(circle);
     auto first = driver.renderView(*circle);
     auto second = driver.renderView(*circle);
@@ -134,14 +134,14 @@ TEST_F(OlderPieViews, LegendsInTwoAndThreeColumns)
             data.category_.push_back("Name " + std::to_string(i));
         auto phone = PieChartViewFactory().createLegendView(data);
         auto tablet = LegendViewiPad::make({ { 0, 0 }, { 768, 90 } }, data);
-        EXPECT_EQ(phone->entryLabels_.size(), c.shown);
-        EXPECT_EQ(tablet->entryLabels_.size(), c.shown);
+        EXPECT_EQ(phone->entryLabels().size(), c.shown);
+        EXPECT_EQ(tablet->entryLabels().size(), c.shown);
         EXPECT_EQ(phone->subviews().size(), c.names ? 2u : 1u) << "a panel only with names";
         if (c.shown >= 3) {
-            EXPECT_EQ(phone->entryLabels_[2]->frame().origin, (ui::Point { 45, 25 })) << "second row on a phone";
-            EXPECT_EQ(tablet->entryLabels_[2]->frame().origin, (ui::Point { 360, 6 })) << "first row on a tablet";
-            EXPECT_EQ(phone->entryDots_[0]->frame(), (ui::Rect { { 15, 9 }, { 13, 13 } }));
-            EXPECT_EQ(phone->entryDots_[0]->layer().cornerRadius(), 6.5);
+            EXPECT_EQ(phone->entryLabels()[2]->frame().origin, (ui::Point { 45, 25 })) << "second row on a phone";
+            EXPECT_EQ(tablet->entryLabels()[2]->frame().origin, (ui::Point { 360, 6 })) << "first row on a tablet";
+            EXPECT_EQ(phone->entryDots()[0]->frame(), (ui::Rect { { 15, 9 }, { 13, 13 } }));
+            EXPECT_EQ(phone->entryDots()[0]->layer().cornerRadius(), 6.5);
         }
     }
 }

@@ -206,14 +206,14 @@ TEST_F(DonutPicture, SliceColoursSitAtTheirAngles)
 {
     CustomThemes::setCustomThemes();
     auto donut = PieChartView::make({ { 0, 0 }, { 300, 240 } });
-    donut->slices = { 0.5, 0.25, 0.25 };
-    donut->sliceColors
-        = { ui::Color::rgb(1, 0, 0), ui::Color::rgb(0, 0, 1), ui::Color::rgb(0, 0.8, 0), ui::Color::rgb(1, 1, 0) };
+    donut->setSlices({ 0.5, 0.25, 0.25 });
+    donut->setSliceColors(
+        { ui::Color::rgb(1, 0, 0), ui::Color::rgb(0, 0, 1), ui::Color::rgb(0, 0.8, 0), ui::Color::rgb(1, 1, 0) });
     auto window = driver.showInWindow(donut);
     donut->reloadData();
     driver.advance(3);
     auto picture = driver.renderView(*donut);
-    const auto& chart = *donut->pieChart;
+    const auto& chart = *donut->pieChart();
     const ui::Point center { chart.frame().midX(), chart.frame().midY() };
     // From 3 o'clock clockwise: the first half red, then a quarter blue, a quarter green.
     struct Probe {
@@ -247,8 +247,8 @@ TEST_F(DonutPicture, TheRingsDelayedFadeInIsDroppedWithTheView)
     std::weak_ptr<PieChartView> gone;
     {
         auto donut = PieChartView::make({ { 0, 0 }, { 300, 240 } });
-        donut->slices = { 1, 2 };
-        donut->sliceColors = { ui::Color::rgb(1, 0, 0) };
+        donut->setSlices({ 1, 2 });
+        donut->setSliceColors({ ui::Color::rgb(1, 0, 0) });
         donut->reloadData();
         gone = donut;
     }

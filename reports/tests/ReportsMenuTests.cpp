@@ -125,7 +125,7 @@ TEST_F(ReportsMenu, EachRowOpensItsReportWithTheSameFrame)
     EXPECT_EQ(menu->viewTitle_()->text(), "Cash");
     tapMenuRow(0);
     ASSERT_TRUE(top<PieChartViewCtrl>());
-    EXPECT_TRUE(top<PieChartViewCtrl>()->doneBtnDisable_);
+    EXPECT_TRUE(top<PieChartViewCtrl>()->doneBtnDisable());
     back();
     tapMenuRow(1);
     ASSERT_TRUE(top<TopIncomeViewCtrl>());
@@ -174,8 +174,8 @@ TEST_F(ReportsMenu, SwitchingTheAccountRetitlesTheMenuAndTheNextReportFollows)
     tapMenuRow(2);
     auto report = top<TopExpenseViewCtrl>();
     ASSERT_TRUE(report);
-    ASSERT_EQ(report->topCategoryArray_.size(), 1u);
-    EXPECT_EQ(report->topCategoryArray_[0].category_, "Coffee");
+    ASSERT_EQ(report->topCategoryArray().size(), 1u);
+    EXPECT_EQ(report->topCategoryArray()[0].category_, "Coffee");
 }
 
 // Every report, as a user reaches it from the menu, in light and dark themes.
@@ -198,12 +198,12 @@ TEST_F(ReportsMenu, SnapshotsOfEveryReport)
         snapshot("reports_top_expense_" + look);
         auto expenses = top<TopExpenseViewCtrl>();
         ASSERT_TRUE(expenses);
-        ASSERT_TRUE(driver.tapView(expenses->tableView_->cellForRowAtIndexPath({ 0, 0 })).isOk());
+        ASSERT_TRUE(driver.tapView(expenses->tableView()->cellForRowAtIndexPath({ 0, 0 })).isOk());
         driver.advance(1);
         snapshot("reports_category_transactions_" + look);
         auto list = top<TopReportDetailedViewCtrl>();
         ASSERT_TRUE(list);
-        ASSERT_TRUE(driver.tapView(list->tableView_->cellForRowAtIndexPath({ 0, 0 })).isOk());
+        ASSERT_TRUE(driver.tapView(list->tableView()->cellForRowAtIndexPath({ 0, 0 })).isOk());
         driver.advance(1);
         ASSERT_TRUE(top<ReportDescriptionView>());
         snapshot("reports_transaction_details_" + look);
@@ -214,7 +214,7 @@ TEST_F(ReportsMenu, SnapshotsOfEveryReport)
         ASSERT_TRUE(incomes);
         incomes->timeLineSegmentAction(3);
         snapshot("reports_top_income_year_" + look);
-        ASSERT_TRUE(driver.tapView(incomes->tableView_->cellForRowAtIndexPath({ 0, 0 })).isOk());
+        ASSERT_TRUE(driver.tapView(incomes->tableView()->cellForRowAtIndexPath({ 0, 0 })).isOk());
         driver.advance(1);
         ASSERT_TRUE(top<TopMonthlyReportViewCtrl>());
         snapshot("reports_monthly_" + look);
@@ -227,7 +227,7 @@ TEST_F(ReportsMenu, SnapshotsOfEveryReport)
         snapshot("reports_timeline_month_" + look);
         timeline->prevNextSegmentAction(1);
         timeline->prevNextSegmentAction(1);
-        ASSERT_TRUE(timeline->pieChartView_) << "November: income only";
+        ASSERT_TRUE(timeline->pieChartView()) << "November: income only";
         snapshot("reports_timeline_chart_" + look);
         timeline->timeLineSegmentAction(0);
         snapshot("reports_timeline_week_warning_" + look);
@@ -266,8 +266,8 @@ TEST_F(ReportsMenu, EachSliceIsDrawnInItsColourAtItsAngle)
         ASSERT_TRUE(category);
         category->timeLineSegmentAction(2);
         driver.advance(2.5);
-        ASSERT_TRUE(category->pieChartMainViewObj_ && category->pieChartMainViewObj_->pieChartView());
-        auto& chart = *category->pieChartMainViewObj_->pieChartView()->pieChart;
+        ASSERT_TRUE(category->pieChartMainViewObj() && category->pieChartMainViewObj()->pieChartView());
+        auto& chart = *category->pieChartMainViewObj()->pieChartView()->pieChart();
         ASSERT_FALSE(chart.isAnimatingSlices());
         const auto picture = driver.render();
         int checked = 0;
@@ -315,7 +315,7 @@ TEST_F(ReportsMenuOnTablet, Snapshots)
     auto category = top<PieChartViewCtrl>();
     ASSERT_TRUE(category);
     category->timeLineSegmentAction(2);
-    EXPECT_EQ(category->pieChartMainViewObj_->frame().size.width, 768);
+    EXPECT_EQ(category->pieChartMainViewObj()->frame().size.width, 768);
     snapshot("reports_category_month_tablet");
     back();
     tapMenuRow(2);

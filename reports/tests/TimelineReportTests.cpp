@@ -73,44 +73,44 @@ TEST_F(TimelineReport, FiguresChartAndWarningPerPeriod)
     expense("80", at(2026, 1, 5, 9), "Food");
     income("50", at(2026, 1, 6, 9), "Gift");
     open();
-    EXPECT_EQ(screen->selectedDurationString_, "11-Jan to 17-Jan, 2026");
+    EXPECT_EQ(screen->selectedDurationString(), "11-Jan to 17-Jan, 2026");
     EXPECT_EQ(figures(), "$110.00 | $30.00 | $70.00 | $70.00");
-    ASSERT_TRUE(screen->pieChartView_);
+    ASSERT_TRUE(screen->pieChartView());
     // The totals themselves, expense first; the chart makes the shares.
-    EXPECT_EQ(screen->pieChartView_->slices, (std::vector<double> { 30, 70 }));
+    EXPECT_EQ(screen->pieChartView()->slices(), (std::vector<double> { 30, 70 }));
     driver.advance(2);
-    const auto& layers = screen->pieChartView_->pieChart->sliceLayers();
+    const auto& layers = screen->pieChartView()->pieChart()->sliceLayers();
     ASSERT_EQ(layers.size(), 2u);
     EXPECT_NEAR(layers[0]->percentage, 0.3, 1e-6);
-    EXPECT_NEAR(screen->currentBalancePer_, 70, 1e-9);
+    EXPECT_NEAR(screen->currentBalancePer(), 70, 1e-9);
 
     screen->prevNextSegmentAction(1); // the week before: expense over income
     EXPECT_EQ(figures(), "$70.00 | $80.00 | $50.00 | $100.00");
-    EXPECT_FALSE(screen->pieChartView_);
-    ASSERT_TRUE(screen->warningLabel_);
-    EXPECT_EQ(screen->warningLabel_->text(), "Warning: Your Expenses exceeds the Income for the account 'Cash'");
-    EXPECT_EQ(screen->currentBalancePer_, -1);
+    EXPECT_FALSE(screen->pieChartView());
+    ASSERT_TRUE(screen->warningLabel());
+    EXPECT_EQ(screen->warningLabel()->text(), "Warning: Your Expenses exceeds the Income for the account 'Cash'");
+    EXPECT_EQ(screen->currentBalancePer(), -1);
 
     screen->prevNextSegmentAction(1); // nothing in that week
     EXPECT_EQ(figures(), "$100.00 | $0.00 | $0.00 | $100.00");
-    EXPECT_FALSE(screen->pieChart_) << "no chart, no warning";
+    EXPECT_FALSE(screen->pieChart()) << "no chart, no warning";
 
-    tapSegment(*screen->periodControl_, 1);
-    EXPECT_EQ(screen->selectedDurationString_, "January - 2026");
+    tapSegment(*screen->periodControl(), 1);
+    EXPECT_EQ(screen->selectedDurationString(), "January - 2026");
     EXPECT_EQ(figures(), "$110.00 | $110.00 | $120.00 | $100.00");
-    tapSegment(*screen->periodControl_, 0);
-    EXPECT_EQ(screen->selectedDurationString_, "28-Dec to 03-Jan, 2026") << "the week kept its period";
+    tapSegment(*screen->periodControl(), 0);
+    EXPECT_EQ(screen->selectedDurationString(), "28-Dec to 03-Jan, 2026") << "the week kept its period";
 }
 
 TEST_F(TimelineReport, AFullIncomeSliceAndNoDivisionByZero)
 {
     income("50", at(2026, 1, 12, 9), "Salary");
     open();
-    ASSERT_TRUE(screen->pieChartView_);
-    EXPECT_EQ(screen->pieChartView_->slices, (std::vector<double> { 0, 50 }));
-    EXPECT_NEAR(screen->currentBalancePer_, 100, 1e-9);
+    ASSERT_TRUE(screen->pieChartView());
+    EXPECT_EQ(screen->pieChartView()->slices(), (std::vector<double> { 0, 50 }));
+    EXPECT_NEAR(screen->currentBalancePer(), 100, 1e-9);
     driver.advance(2);
-    const auto& layers = screen->pieChartView_->pieChart->sliceLayers();
+    const auto& layers = screen->pieChartView()->pieChart()->sliceLayers();
     ASSERT_EQ(layers.size(), 2u);
     EXPECT_EQ(layers[0]->percentage, 0);
     EXPECT_EQ(layers[1]->percentage, 1);
@@ -119,14 +119,14 @@ TEST_F(TimelineReport, AFullIncomeSliceAndNoDivisionByZero)
 TEST_F(TimelineReport, TheForwardStepFollowsTheNextPeriod)
 {
     open();
-    EXPECT_FALSE(screen->prevNextSegment_->isEnabledForSegmentAtIndex(0));
-    EXPECT_TRUE(screen->prevNextSegment_->isEnabledForSegmentAtIndex(1));
+    EXPECT_FALSE(screen->prevNextSegment()->isEnabledForSegmentAtIndex(0));
+    EXPECT_TRUE(screen->prevNextSegment()->isEnabledForSegmentAtIndex(1));
     screen->prevNextSegmentAction(1);
-    EXPECT_TRUE(screen->prevNextSegment_->isEnabledForSegmentAtIndex(0));
+    EXPECT_TRUE(screen->prevNextSegment()->isEnabledForSegmentAtIndex(0));
     screen->prevNextSegmentAction(0);
-    EXPECT_FALSE(screen->prevNextSegment_->isEnabledForSegmentAtIndex(0));
+    EXPECT_FALSE(screen->prevNextSegment()->isEnabledForSegmentAtIndex(0));
     screen->prevNextSegmentAction(0); // refused: the next week has not begun
-    EXPECT_EQ(screen->selectedDurationString_, "11-Jan to 17-Jan, 2026");
+    EXPECT_EQ(screen->selectedDurationString(), "11-Jan to 17-Jan, 2026");
 }
 
 TEST_F(TimelineReport, ACustomRangeCountsItsLastDayInFull)
@@ -136,43 +136,43 @@ TEST_F(TimelineReport, ACustomRangeCountsItsLastDayInFull)
     expense("9", at(2026, 1, 6, 0), "Food"); // the next day
     income("20", at(2026, 1, 5, 12), "Salary");
     open();
-    tapSegment(*screen->periodControl_, 3);
+    tapSegment(*screen->periodControl(), 3);
     auto* range = rangeScreen();
     ASSERT_TRUE(range) << "the date-range screen is presented";
-    EXPECT_EQ(screen->periodControl_->selectedSegmentIndex(), ui::SegmentedControl::kNoSegment);
+    EXPECT_EQ(screen->periodControl()->selectedSegmentIndex(), ui::SegmentedControl::kNoSegment);
     // The picker's date carries the time of the moment it was made (noon here).
-    range->startDate_ = at(2026, 1, 5, 12);
-    range->endDate_ = at(2026, 1, 5, 12);
+    range->setStartDate_(at(2026, 1, 5, 12));
+    range->setEndDate_(at(2026, 1, 5, 12));
     range->saveModalView();
     driver.pumpUntilIdle();
     EXPECT_FALSE(screen->presentedViewController());
-    EXPECT_EQ(screen->selectedDurationString_, "05-Jan-2026 to 05-Jan-2026");
+    EXPECT_EQ(screen->selectedDurationString(), "05-Jan-2026 to 05-Jan-2026");
     EXPECT_EQ(figures(), "$8.00 | $12.00 | $20.00 | $0.00");
-    EXPECT_TRUE(screen->prevNextSegment_->isHidden());
-    tapSegment(*screen->periodControl_, 0);
-    EXPECT_FALSE(screen->prevNextSegment_->isHidden());
-    EXPECT_EQ(screen->selectedDurationString_, "11-Jan to 17-Jan, 2026");
+    EXPECT_TRUE(screen->prevNextSegment()->isHidden());
+    tapSegment(*screen->periodControl(), 0);
+    EXPECT_FALSE(screen->prevNextSegment()->isHidden());
+    EXPECT_EQ(screen->selectedDurationString(), "11-Jan to 17-Jan, 2026");
 }
 
 TEST_F(TimelineReport, CancelAndASwipedAwaySheetGoBackToTheKindShownBefore)
 {
     open();
-    tapSegment(*screen->periodControl_, 1);
+    tapSegment(*screen->periodControl(), 1);
     for (bool swipe : { false, true }) {
         SCOPED_TRACE(swipe ? "swiped away" : "Cancel");
-        tapSegment(*screen->periodControl_, 3);
+        tapSegment(*screen->periodControl(), 3);
         auto* range = rangeScreen();
         ASSERT_TRUE(range);
-        EXPECT_EQ(screen->currentSelectedTimeLine_, -1);
+        EXPECT_EQ(screen->currentSelectedTimeLine(), -1);
         if (swipe)
             screen->presentedViewController()->dismissViewController(false);
         else
             range->cancelModalView();
         driver.pumpUntilIdle();
         EXPECT_FALSE(screen->presentedViewController());
-        EXPECT_EQ(screen->currentSelectedTimeLine_, 1);
-        EXPECT_EQ(screen->periodControl_->selectedSegmentIndex(), 1);
-        EXPECT_EQ(screen->selectedDurationString_, "January - 2026");
+        EXPECT_EQ(screen->currentSelectedTimeLine(), 1);
+        EXPECT_EQ(screen->periodControl()->selectedSegmentIndex(), 1);
+        EXPECT_EQ(screen->selectedDurationString(), "January - 2026");
     }
 }
 
@@ -213,16 +213,16 @@ TEST_F(TimelineReport, TheRangeSheetAnswersOncePerOpeningAndASwipeIsACancel)
 TEST_F(TimelineReport, ARangeEndingBeforeItStartsIsRefused)
 {
     open();
-    tapSegment(*screen->periodControl_, 3);
+    tapSegment(*screen->periodControl(), 3);
     auto* range = rangeScreen();
     ASSERT_TRUE(range);
-    range->startDate_ = at(2026, 1, 9);
-    range->endDate_ = at(2026, 1, 8);
+    range->setStartDate_(at(2026, 1, 9));
+    range->setEndDate_(at(2026, 1, 8));
     range->saveModalView();
     driver.pumpUntilIdle();
     EXPECT_TRUE(driver.find("Select an End date greater than the Start date"));
     EXPECT_TRUE(screen->presentedViewController()) << "the screen stays";
-    EXPECT_EQ(screen->currentSelectedTimeLine_, -1);
+    EXPECT_EQ(screen->currentSelectedTimeLine(), -1);
 }
 
 } // namespace

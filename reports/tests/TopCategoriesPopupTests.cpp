@@ -58,10 +58,10 @@ TEST_F(TopCategoriesPopup, EightSlicesAndTheRestUnderOthers)
     EXPECT_EQ(popup->headerDateLabel_()->text(), "January - 2026");
     // Eight slices of their own and one of the three rows past them (92 + 91 + 90), in the
     // colour of their markers.
-    ASSERT_EQ(popup->pieChartView_()->slices.size(), 9u);
-    EXPECT_EQ(popup->pieChartView_()->slices.front(), 100);
-    EXPECT_EQ(popup->pieChartView_()->slices.back(), 273);
-    EXPECT_EQ(popup->pieChartView_()->sliceColors.back(), ui::Color::withWhite(0.9));
+    ASSERT_EQ(popup->pieChartView_()->slices().size(), 9u);
+    EXPECT_EQ(popup->pieChartView_()->slices().front(), 100);
+    EXPECT_EQ(popup->pieChartView_()->slices().back(), 273);
+    EXPECT_EQ(popup->pieChartView_()->sliceColors().back(), ui::Color::withWhite(0.9));
     auto& table = *popup->tableView_();
     ASSERT_EQ(table.numberOfSections(), 2);
     EXPECT_EQ(table.numberOfRowsInSection(0), 8);
@@ -102,7 +102,7 @@ TEST_F(TopCategoriesPopup, SharesAreOfAllTheSpendingOfThePeriod)
     popup->loadView(list);
     host->addSubview(popup);
     driver.pumpUntilIdle();
-    const auto& layers = popup->pieChartView_()->pieChart->sliceLayers();
+    const auto& layers = popup->pieChartView_()->pieChart()->sliceLayers();
     ASSERT_EQ(layers.size(), 9u);
     EXPECT_EQ(layers[0]->label.text, "86.0%");
     EXPECT_NEAR(layers[1]->percentage, 0.02, 1e-6);
@@ -131,7 +131,7 @@ TEST_F(TopCategoriesPopup, SingleExpensesShowTheirDatesAndClosingRemovesThePopup
 TEST_F(TopCategoriesPopup, AnEmptyListShowsAnEmptyPie)
 {
     auto popup = open(true, 0);
-    EXPECT_TRUE(popup->pieChartView_()->slices.empty());
+    EXPECT_TRUE(popup->pieChartView_()->slices().empty());
     EXPECT_EQ(popup->tableView_()->numberOfRowsInSection(0), 0);
 }
 

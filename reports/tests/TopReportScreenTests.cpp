@@ -112,108 +112,108 @@ protected:
 TEST_F(TopReportScreens, TopExpenseStartsOnTheMonthAndStepsEachKindApart)
 {
     auto screen = open<TopExpenseViewCtrl>();
-    EXPECT_EQ(screen->dateLabel_->text(), "January - 2026");
-    EXPECT_EQ(rows(*screen->tableView_), "Rent $800.00; Travel $45.25; Food $20.00");
-    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+    EXPECT_EQ(screen->dateLabel()->text(), "January - 2026");
+    EXPECT_EQ(rows(*screen->tableView()), "Rent $800.00; Travel $45.25; Food $20.00");
+    EXPECT_FALSE(screen->nextBtn()->isEnabled());
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
-    EXPECT_EQ(screen->dateLabel_->text(), "December - 2025");
-    EXPECT_EQ(rows(*screen->tableView_), "Books $20.00");
-    EXPECT_TRUE(screen->nextBtn_->isEnabled());
+    EXPECT_EQ(screen->dateLabel()->text(), "December - 2025");
+    EXPECT_EQ(rows(*screen->tableView()), "Books $20.00");
+    EXPECT_TRUE(screen->nextBtn()->isEnabled());
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
-    EXPECT_EQ(rows(*screen->tableView_), "No Reports Available");
+    EXPECT_EQ(rows(*screen->tableView()), "No Reports Available");
 
-    tapSegment(*screen->segmentControl_, 0);
-    EXPECT_EQ(screen->dateLabel_->text(), "Jan 15, 2026");
-    EXPECT_EQ(rows(*screen->tableView_), "Food $20.00");
-    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+    tapSegment(*screen->segmentControl(), 0);
+    EXPECT_EQ(screen->dateLabel()->text(), "Jan 15, 2026");
+    EXPECT_EQ(rows(*screen->tableView()), "Food $20.00");
+    EXPECT_FALSE(screen->nextBtn()->isEnabled());
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
-    EXPECT_TRUE(screen->nextBtn_->isEnabled());
+    EXPECT_TRUE(screen->nextBtn()->isEnabled());
     ASSERT_TRUE(driver.tapId("report.next_arrow").isOk());
-    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+    EXPECT_FALSE(screen->nextBtn()->isEnabled());
 
-    tapSegment(*screen->segmentControl_, 3);
-    EXPECT_EQ(screen->dateLabel_->text(), "2026");
-    tapSegment(*screen->segmentControl_, 2);
-    EXPECT_EQ(screen->dateLabel_->text(), "November - 2025") << "the month kind kept its period";
+    tapSegment(*screen->segmentControl(), 3);
+    EXPECT_EQ(screen->dateLabel()->text(), "2026");
+    tapSegment(*screen->segmentControl(), 2);
+    EXPECT_EQ(screen->dateLabel()->text(), "November - 2025") << "the month kind kept its period";
 }
 
 TEST_F(TopReportScreens, TheNextArrowFollowsTheStartOfTheNextPeriod)
 {
     // Sunday 11 January began this week; the week before began on 4 January.
     auto screen = open<TopExpenseViewCtrl>();
-    tapSegment(*screen->segmentControl_, 1);
-    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+    tapSegment(*screen->segmentControl(), 1);
+    EXPECT_FALSE(screen->nextBtn()->isEnabled());
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
-    EXPECT_TRUE(screen->nextBtn_->isEnabled()) << "this week has begun";
-    tapSegment(*screen->segmentControl_, 3);
-    EXPECT_FALSE(screen->nextBtn_->isEnabled());
+    EXPECT_TRUE(screen->nextBtn()->isEnabled()) << "this week has begun";
+    tapSegment(*screen->segmentControl(), 3);
+    EXPECT_FALSE(screen->nextBtn()->isEnabled());
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
-    EXPECT_TRUE(screen->nextBtn_->isEnabled());
+    EXPECT_TRUE(screen->nextBtn()->isEnabled());
 }
 
 TEST_F(TopReportScreens, DayDrillDownOpensTheOnlyTransactionOrTheListOfSeveral)
 {
     auto screen = open<TopExpenseViewCtrl>();
-    tapSegment(*screen->segmentControl_, 0);
-    tapRow(*screen->tableView_, 0); // Food: two expenses today
+    tapSegment(*screen->segmentControl(), 0);
+    tapRow(*screen->tableView(), 0); // Food: two expenses today
     auto list = topScreen<TopReportDetailedViewCtrl>();
     ASSERT_TRUE(list) << "several transactions open their list";
-    EXPECT_EQ(list->reportList_.size(), 2u);
-    EXPECT_EQ(list->reportList_[0]->text("comments"), "lunch") << "newest first";
-    tapRow(*list->tableView_, 1);
+    EXPECT_EQ(list->reportList().size(), 2u);
+    EXPECT_EQ(list->reportList()[0]->text("comments"), "lunch") << "newest first";
+    tapRow(*list->tableView(), 1);
     auto details = topScreen<ReportDescriptionView>();
     ASSERT_TRUE(details);
     EXPECT_EQ(
-        rows(*details->tableView_), "Amount $7.50; Category Food; Start Date Jan 15, 2026; Recurring None; Comments");
+        rows(*details->tableView()), "Amount $7.50; Category Food; Start Date Jan 15, 2026; Recurring None; Comments");
 
     navigation->popToRootViewController(false);
     driver.pumpUntilIdle();
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
-    EXPECT_EQ(rows(*screen->tableView_), "Travel $45.25");
-    tapRow(*screen->tableView_, 0);
+    EXPECT_EQ(rows(*screen->tableView()), "Travel $45.25");
+    tapRow(*screen->tableView(), 0);
     auto single = topScreen<ReportDescriptionView>();
     ASSERT_TRUE(single) << "a single transaction opens its details directly";
-    EXPECT_EQ(single->descriptionItem_->text("comments"), "train");
+    EXPECT_EQ(single->descriptionItem()->text("comments"), "train");
 }
 
 TEST_F(TopReportScreens, WeekAndMonthOpenTheListAndYearTheMonths)
 {
     auto screen = open<TopExpenseViewCtrl>();
-    tapRow(*screen->tableView_, 2); // Food in January
+    tapRow(*screen->tableView(), 2); // Food in January
     auto list = topScreen<TopReportDetailedViewCtrl>();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->title(), "January, 2026");
-    EXPECT_EQ(list->reportList_.size(), 2u);
+    EXPECT_EQ(list->reportList().size(), 2u);
     navigation->popToRootViewController(false);
     driver.pumpUntilIdle();
 
-    tapSegment(*screen->segmentControl_, 3);
+    tapSegment(*screen->segmentControl(), 3);
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
-    EXPECT_EQ(rows(*screen->tableView_), "Books $50.00");
-    tapRow(*screen->tableView_, 0);
+    EXPECT_EQ(rows(*screen->tableView()), "Books $50.00");
+    tapRow(*screen->tableView(), 0);
     auto monthly = topScreen<TopMonthlyReportViewCtrl>();
     ASSERT_TRUE(monthly);
     EXPECT_EQ(monthly->title(), "Books");
-    EXPECT_EQ(rows(*monthly->tableView_), "May, 2025 $30.00; December, 2025 $20.00");
-    tapRow(*monthly->tableView_, 1);
+    EXPECT_EQ(rows(*monthly->tableView()), "May, 2025 $30.00; December, 2025 $20.00");
+    tapRow(*monthly->tableView(), 1);
     auto december = topScreen<TopReportDetailedViewCtrl>();
     ASSERT_TRUE(december);
     EXPECT_EQ(december->title(), "December, 2025");
-    ASSERT_EQ(december->reportList_.size(), 1u);
-    EXPECT_EQ(december->reportList_[0]->decimal("amount"), dec("20"));
+    ASSERT_EQ(december->reportList().size(), 1u);
+    EXPECT_EQ(december->reportList()[0]->decimal("amount"), dec("20"));
 }
 
 TEST_F(TopReportScreens, TopIncomeListsIncomeCategories)
 {
     auto screen = open<TopIncomeViewCtrl>();
-    EXPECT_EQ(rows(*screen->tableView_), "Salary $1,000.00; Gift $50.00");
-    tapRow(*screen->tableView_, 1);
+    EXPECT_EQ(rows(*screen->tableView()), "Salary $1,000.00; Gift $50.00");
+    tapRow(*screen->tableView(), 1);
     auto list = topScreen<TopReportDetailedViewCtrl>();
     ASSERT_TRUE(list);
-    EXPECT_TRUE(list->isIncome_);
-    ASSERT_EQ(list->reportList_.size(), 1u);
-    EXPECT_EQ(list->reportList_[0]->entityName(), "Income");
+    EXPECT_TRUE(list->isIncome());
+    ASSERT_EQ(list->reportList().size(), 1u);
+    EXPECT_EQ(list->reportList()[0]->entityName(), "Income");
 }
 
 TEST_F(TopReportScreens, DetailsOfARepeatingTransaction)
@@ -233,7 +233,7 @@ TEST_F(TopReportScreens, DetailsOfARepeatingTransaction)
     window->makeKeyAndVisible();
     driver.pumpUntilIdle();
     EXPECT_EQ(details->title(), "Expense");
-    EXPECT_EQ(rows(*details->tableView_),
+    EXPECT_EQ(rows(*details->tableView()),
         "Amount $9.99; Category Books; Start Date Jan 10, 2026; Recurring Monthly; Recurring Until Forever; Comments");
 }
 

@@ -55,7 +55,7 @@ protected:
         auto* screen = step();
         if (!screen)
             return "none";
-        return screen->passViewType_ + " '" + screen->messageText() + "'";
+        return screen->passViewType() + " '" + screen->messageText() + "'";
     }
 
     void type(const std::string& digits)

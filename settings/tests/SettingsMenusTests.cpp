@@ -121,11 +121,11 @@ TEST_F(SettingsTest, AFailedCurrencySaveIsToldAndKeepsTheOldCurrency)
         list->setAccount_(c.account);
         nav->pushViewController(list, false);
         ASSERT_TRUE(driver.pumpUntilIdle());
-        list->searchBarTextDidChange(*list->searchBar_, "Euro");
+        list->searchBarTextDidChange(*list->searchBar(), "Euro");
         ASSERT_FALSE(list->currentList().empty());
         ASSERT_EQ(list->currentList().front().CurrencyCode, "EUR");
         poisonNextSave();
-        list->didSelectRowAtIndexPath(*list->tableView_, { 0, 0 });
+        list->didSelectRowAtIndexPath(*list->tableView(), { 0, 0 });
         ASSERT_TRUE(driver.pumpUntilIdle());
         EXPECT_TRUE(driver.find("The currency could not be saved. Please try again.")) << c.what;
         ASSERT_TRUE(driver.tap("Ok").isOk()) << c.what;
@@ -136,7 +136,7 @@ TEST_F(SettingsTest, AFailedCurrencySaveIsToldAndKeepsTheOldCurrency)
         EXPECT_FALSE(context->hasChanges()) << c.what;
 
         // With the store healthy the choice is saved and the list closes.
-        list->didSelectRowAtIndexPath(*list->tableView_, { 0, 0 });
+        list->didSelectRowAtIndexPath(*list->tableView(), { 0, 0 });
         ASSERT_TRUE(driver.pumpUntilIdle());
         EXPECT_NE(nav->topViewController(), list.get()) << c.what;
         EXPECT_EQ(account->text("currencyCode"), "EUR") << c.what;
@@ -339,7 +339,7 @@ TEST_F(SettingsTest, EveryThemeCanBeChosen)
     auto themes = std::make_shared<ThemesViewController>();
     themes->setRootViewCtrl_(frame);
     show(themes);
-    EXPECT_EQ(themes->titleLabel_->text(), "Tallibo Light");
+    EXPECT_EQ(themes->titleLabel()->text(), "Tallibo Light");
     ASSERT_TRUE(driver.tapId("ThemeSelectionStrip").isOk());
     int announced = 0;
     auto observation = base::NotificationCenter::defaultCenter().addObserver(
@@ -351,8 +351,8 @@ TEST_F(SettingsTest, EveryThemeCanBeChosen)
     ASSERT_TRUE(popup);
     int chosen = 0;
     for (int section = 0; section < 2; ++section) {
-        for (int row = 0; row < int(popup->colorsArray_[size_t(section)].size()); ++row) {
-            std::string name = popup->colorsArray_[size_t(section)][size_t(row)].name_;
+        for (int row = 0; row < int(popup->colorsArray()[size_t(section)].size()); ++row) {
+            std::string name = popup->colorsArray()[size_t(section)][size_t(row)].name_;
             popup->tableView().scrollToRowAtIndexPath(
                 ui::IndexPath { section, row }, ui::TableViewScrollPosition::Middle, false);
             ASSERT_TRUE(driver.pumpUntilIdle());
@@ -360,7 +360,7 @@ TEST_F(SettingsTest, EveryThemeCanBeChosen)
             ++chosen;
             EXPECT_EQ(ThemeSettings::getThemeName(), name);
             EXPECT_EQ(AppThemeConfig::instance().getTheme()->theme_name_, name);
-            EXPECT_EQ(themes->titleLabel_->text(), name);
+            EXPECT_EQ(themes->titleLabel()->text(), name);
             EXPECT_EQ(announced, chosen) << name;
             // The tick shows on the chosen row and on no other row in sight.
             for (const auto& cell : popup->tableView().visibleCells()) {

@@ -331,8 +331,8 @@ TEST_F(ScreenContrastTest, CurrencyIndexLeavesTheSymbolsClear)
             list->setRootViewCtrl_(delegate->rootViewCtrl());
             list->setAccount_(AccountManager().getDefaultAccount());
             presentSheet(list);
-            ASSERT_TRUE(list->tableView_ && list->indexView_) << suffix;
-            expectClear(*list->tableView_, inWindow(*list->indexView_).maxX() - ui::SectionIndexBar::kStripWidth,
+            ASSERT_TRUE(list->tableView() && list->indexView()) << suffix;
+            expectClear(*list->tableView(), inWindow(*list->indexView()).maxX() - ui::SectionIndexBar::kStripWidth,
                 "settings list");
             ASSERT_TRUE(driver->snapshot("currency-settings-" + suffix + ".png").isOk());
             root().dismissViewController(false);

@@ -92,7 +92,7 @@ TEST_P(ScrollsClearOfBars, CurrencyListLastCurrency)
     currencies->setAccount_(AccountManager().getDefaultAccount());
     stack.pushViewController(currencies, false);
     driver->advance(1);
-    const auto last = lastRowAtTheEnd(*currencies->tableView_);
+    const auto last = lastRowAtTheEnd(*currencies->tableView());
     EXPECT_LE(last.maxY(), lowestClearY() + 0.5);
     ASSERT_TRUE(driver->snapshot(std::string("currency-list-end-") + GetParam() + ".png").isOk());
 }

@@ -586,7 +586,7 @@ TEST_F(StartUpTest, TheDashboardsTopListsOpenTheTopCategoriesPopupAndTheReportsT
     driver->advance(1);
     auto* category = dynamic_cast<PieChartViewCtrl*>(reports->topViewController());
     ASSERT_TRUE(category);
-    EXPECT_EQ(category->dateLabel_->text(), "Today");
+    EXPECT_EQ(category->dateLabel()->text(), "Today");
 }
 
 TEST_F(StartUpTest, TheTabletsReportsRowShowsTheMenuAndItsReportsInTheRightPane)
@@ -604,9 +604,9 @@ TEST_F(StartUpTest, TheTabletsReportsRowShowsTheMenuAndItsReportsInTheRightPane)
     auto* category = dynamic_cast<PieChartViewCtrl*>(reports->topViewController());
     ASSERT_TRUE(category);
     ASSERT_TRUE(driver->snapshot("shell-split-ipad-category-report.png"));
-    ASSERT_TRUE(category->dateLabel_) << "the pushed report appeared";
-    EXPECT_EQ(category->dateLabel_->text(), "Today");
-    EXPECT_EQ(category->dateLabel_->frame().origin.y, 58) << "the split view's date line";
+    ASSERT_TRUE(category->dateLabel()) << "the pushed report appeared";
+    EXPECT_EQ(category->dateLabel()->text(), "Today");
+    EXPECT_EQ(category->dateLabel()->frame().origin.y, 58) << "the split view's date line";
 }
 
 TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)
