@@ -8,7 +8,6 @@
 #include "entry/EntryPickers.h"
 #include "entry/NotificationView.h"
 #include "entry/VXDateSelectionView.h"
-#include "history/FilterOptions.h"
 #include "interface/AppFrame.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
@@ -24,6 +23,7 @@
 #include "store/FrequentIncomeCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/StoreContext.h"
+#include "store/TransactionSavedNotice.h"
 
 namespace {
 
@@ -465,8 +465,9 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
         }
         return false;
     }
-    // History opens on the period of now after a save.
-    FilterOptions::instance().setDate_(base::Clock::now());
+    // Whatever follows the latest entry (History opens on its period) moves to now, whatever the
+    // save answers.
+    TransactionSavedNotice::post(base::Clock::now());
     base::Status reminder;
     auto saved = transaction.save(&reminder);
     if (!saved)
