@@ -268,7 +268,7 @@ void EntryTableView::showCategoryView(ui::TableView&, const ui::IndexPath&)
     if (!window)
         return;
     std::weak_ptr<EntryTableView> weak = self();
-    EntryPickers::get().openCategoryPopup(
+    EntryPickers::instance().openCategoryPopup(
         *window, selectedCategory_, isExpense_, [weak](const std::string& name, std::int64_t iconIdx) {
             if (auto form = weak.lock())
                 form->didSelectCategory(name, iconIdx);
@@ -302,7 +302,7 @@ void EntryTableView::showRecurringView(ui::TableView&, const ui::IndexPath& inde
         return;
     std::weak_ptr<EntryTableView> weak = self();
     base::trace("Repeat popup opened");
-    EntryPickers::get().openRepeatTypePopup(
+    EntryPickers::instance().openRepeatTypePopup(
         *window, anchorFor(indexPath.row), recurring_, date_, [weak](const std::string& recurringType) {
             if (auto form = weak.lock())
                 form->didSelectRecurringType(recurringType);

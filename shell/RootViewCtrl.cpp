@@ -95,7 +95,7 @@ void RootViewCtrl::viewDidLoad()
 
     // 3. The default account and its formatter; the pickers the entry forms open.
     processDefaultAccount();
-    EntryPickers::set(std::make_shared<ShellEntryPickers>());
+    EntryPickers::setInstance(std::make_shared<ShellEntryPickers>());
     editorOpener_
         = std::make_shared<TransactionEditorOpener>(std::static_pointer_cast<RootViewCtrl>(sharedController()));
 

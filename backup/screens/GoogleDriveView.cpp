@@ -54,7 +54,7 @@ std::shared_ptr<GoogleDriveView> GoogleDriveView::create(const ui::Rect& frame, 
 GoogleDriveView::GoogleDriveView(const ui::Rect& frame, std::string csvData)
     : ui::View(frame)
     , csvData_(std::move(csvData))
-    , loginCtrl_(SpreadsheetSignIn::shared())
+    , loginCtrl_(SpreadsheetSignIn::instance())
     , driveService_(std::make_shared<services::DriveClient>())
 {
     auto card

@@ -38,7 +38,7 @@ protected:
         waitForBackgroundWork();
     }
 
-    void forgetOwnState() override { EntryPickers::set(nullptr); }
+    void forgetOwnState() override { EntryPickers::setInstance(nullptr); }
 
     std::vector<std::shared_ptr<data::Object>> rows(const char* entity)
     {

@@ -58,7 +58,7 @@ protected:
     {
         exporttest::ExportScreenTest::SetUp();
         cloud.configureSettings();
-        SpreadsheetSignIn::setShared(nullptr);
+        SpreadsheetSignIn::setInstance(nullptr);
         // The sign-in controller's own questions go over the app's main window.
         AppCentral::instance().setMainWindow(window);
     }
@@ -68,7 +68,7 @@ protected:
         LoginController::instance().reset();
         (void)services::SignInClient::shared().signOutAndWait();
         AppCentral::instance().setMainWindow(nullptr);
-        SpreadsheetSignIn::setShared(nullptr);
+        SpreadsheetSignIn::setInstance(nullptr);
         exporttest::ExportScreenTest::TearDown();
     }
 
@@ -186,7 +186,7 @@ TEST_F(DriveUploadTest, FailuresAreShownAndNoOlderFileIsUploaded)
 
 TEST_F(DriveUploadTest, WithoutAnAccountTheUserIsToldAndCanLeave)
 {
-    SpreadsheetSignIn::setShared(std::make_shared<ScriptedSignIn>());
+    SpreadsheetSignIn::setInstance(std::make_shared<ScriptedSignIn>());
     auto popup = openUpload();
     auto drive = exportToDrive(popup);
     ASSERT_TRUE(drive);
