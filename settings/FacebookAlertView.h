@@ -13,6 +13,7 @@ class Label;
 class ScrollView;
 } // namespace ui
 
+// Nothing in the app opens this popup; it is built and tested for a host that wants it.
 // The share popup: a dimmed backdrop and a white panel (at most 384 points wide, 350 high) with a
 // "Share on Facebook" title bar and its "X", a picture, a line of text and a "Share" button. The
 // panel grows from the centre with a spring; "X" removes the popup, "Share" tells the delegate.

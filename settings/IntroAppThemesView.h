@@ -5,6 +5,7 @@
 #include "settings/IntroAppThemesViewDelegate.h"
 #include "settings/IntroThemesPopupView.h"
 
+// Nothing in the app opens this popup; it is built and tested for a host that wants it.
 // The first theme intro popup, from the interface file "IntroAppThemesView": tells of the colour
 // themes. Its button turns the intro off ("kCanShowIntroAppThemeAlert" = "false") and closes it;
 // once closed, the delegate hears didIntroOkTapped. Main thread; made with std::make_shared.

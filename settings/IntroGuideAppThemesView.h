@@ -5,6 +5,7 @@
 #include "settings/IntroGuideAppThemesViewDelegate.h"
 #include "settings/IntroThemesPopupView.h"
 
+// Nothing in the app opens this popup; it is built and tested for a host that wants it.
 // The second theme intro popup, from the interface file "IntroGuideAppThemesView", shown in
 // light mode after the first: where the themes are chosen. Its button tells the delegate and
 // closes it. Main thread; made with std::make_shared.

@@ -11,6 +11,8 @@ class Button;
 class Control;
 } // namespace ui
 
+// Nothing in the app opens the popups built on this class; they are built and tested for a host
+// that wants them.
 // What the two theme intro popups share: the content of their interface file (a dimmed backdrop
 // and a popup whose button has a round orange border), springing in from 0.4 of its size and
 // back out, after which the view removes itself. Main thread; made with std::make_shared.

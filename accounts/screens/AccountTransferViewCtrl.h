@@ -22,6 +22,7 @@
 
 class AppFrame;
 
+// Nothing in the app opens this screen; it is built and tested for a host that wants it.
 // "Account Transfer" as a full screen: a table of the transfer's fields (From, To, Amount, Date,
 // Recurring, Recurring Until while it repeats, Notification, Comments), each edited on a pushed
 // screen or, for the repetition and its end, a choice over the screen; the Back button commits.

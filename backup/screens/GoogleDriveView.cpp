@@ -9,7 +9,6 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
 #include "interface/VlxButton.h"
-#include "platform/base/DateFormatter.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -199,7 +198,7 @@ void GoogleDriveView::cancelButtonTapped()
 
 std::string GoogleDriveView::getCurrentDate()
 {
-    return base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now());
+    return SpreadsheetUpload::fileDate();
 }
 
 void GoogleDriveView::uploadToGDriveTapped()

@@ -28,6 +28,7 @@ class HomeScreenLayoutContainer;
 class NavBarTitleLabel;
 class AppFrame;
 
+// Nothing in the app opens this screen; it is built and tested for a host that wants it.
 // An alternative home screen: one page per account, swiped sideways, each with the words
 // "Account Balance" and the account's balance. The bar shows the selected account's name with a
 // Recent button on the left and an account-list button on the right; on a tablet a round add

@@ -9,6 +9,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/AudioPlayer.h"
 #include "interface/HexColor.h"
+#include "store/AccountManager.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void AccountViewDigitAnimator::animateAmountDigits()
     counter->setFormat("%.2f");
     const auto& account = pager->accounts()[std::size_t(pager->currentPage())];
     const base::Decimal oldBalance = pager->defaultAccBal();
-    const base::Decimal newBalance = account->decimal("totalIncome") - account->decimal("totalExpense");
+    const base::Decimal newBalance = AccountManager::balanceOf(*account);
     const base::Decimal change = newBalance - oldBalance;
     if (change.isZero())
         return;
