@@ -16,9 +16,9 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "reports/PieChartMainView.h"
-#include "reports/PieChartValueBuilder.h"
-#include "reports/PieChartViewCtrl.h"
+#include "reports/screens/PieChartMainView.h"
+#include "reports/screens/PieChartValueBuilder.h"
+#include "reports/screens/PieChartViewCtrl.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/StoreContext.h"
 

@@ -14,10 +14,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
 #include "interface/AppSettingManager.h"
-#include "settings/Passcode.h"
+#include "settings/screens/Passcode.h"
 #include "settings/PasscodeStore.h"
-#include "settings/VlxPasscodeViewCtrl.h"
-#include "settings/tests/PasscodeTestSupport.h"
+#include "settings/screens/VlxPasscodeViewCtrl.h"
+#include "settings/screens/tests/PasscodeTestSupport.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/tests/ShellLaunchFixture.h"
 

@@ -19,7 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "recurring/AppTimer.h"
-#include "settings/Passcode.h"
+#include "settings/screens/Passcode.h"
 #include "settings/PasscodeStore.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/RootViewCtrl.h"
