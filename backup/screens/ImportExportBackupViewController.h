@@ -66,7 +66,6 @@ private:
     std::string restoreLblText_;
     float cellLblWt_ = 0;
 
-private:
     // `failure`: why there is no archive (its kind names a full disk in the alert).
     void backupBuilt(std::shared_ptr<std::string> archive, base::Status::Kind failure);
     static void showMessage(const std::string& message);

@@ -46,7 +46,6 @@ private:
     std::shared_ptr<ui::DatePicker> startPicker_;
     std::shared_ptr<ui::DatePicker> endPicker_;
 
-private:
     void buildRows();
 
     std::weak_ptr<DateRangeViewDelegate> delegate_;

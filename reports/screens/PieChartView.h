@@ -64,7 +64,6 @@ private:
     std::shared_ptr<ui::Label> percentageLabel_; // optional; only its corner radius is set
     std::shared_ptr<ui::Label> selectedSliceLabel_; // optional; shows a deselected slice's value
 
-private:
     void setup();
     void createPieView();
 

@@ -94,7 +94,6 @@ private:
     std::shared_ptr<PieChartMainView> pieChartMainViewObj_;
     std::unique_ptr<PieChartViewFactory> pieChartViewFac_;
 
-private:
     base::Date& dateOfKind(int kind);
     PieChartData query(int kind, base::Date date) const;
     void setHeading();

@@ -48,7 +48,6 @@ public:
 private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
 
-private:
     void pushReport(int row);
     void openEmailExport(ui::TableView& tableView, const ui::IndexPath& indexPath);
     void openSpreadsheetUpload();

@@ -107,7 +107,6 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::vector<std::string> tableTextArr_;
 
-private:
     std::shared_ptr<AccountRecord> account() const;
     void showPeriod(int kind, base::Date& date);
 
