@@ -2,12 +2,23 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/NotificationCenter.h"
+#include "store/TransactionSavedNotice.h"
 
 namespace {
 
 constexpr const char* kTypeKey = "kHistoryFilterType";
 constexpr const char* kDateKey = "kHistoryFilterDate";
 constexpr int kMonth = 2;
+
+// History opens on the period of the user's latest entry: the shown date follows every notice of a
+// save, in memory only (what is stored stays the date last stepped to). Registered as the program
+// loads, so that a save made before History was first shown counts too.
+const base::NotificationCenter::Observation followsSaves = base::NotificationCenter::defaultCenter().addObserver(
+    TransactionSavedNotice::kNotificationName, [](const base::Notification& notice) {
+        if (auto date = TransactionSavedNotice::dateOf(notice))
+            FilterOptions::instance().setDate_(*date);
+    });
 
 } // namespace
 

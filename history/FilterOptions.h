@@ -8,8 +8,8 @@
 // inside it. One shared instance, read from the standard defaults when first used:
 // "kHistoryFilterType" (a missing kind reads as month and is stored) and "kHistoryFilterDate"
 // (a missing date reads as now and is stored). The two setters store at once; the plain
-// accessors change the instance only (the entry forms move the date to now after a save
-// without changing what is stored). Any thread.
+// accessors change the instance only. A notice of a saved transaction (TransactionSavedNotice)
+// moves the date to the time of the save without changing what is stored. Any thread.
 class FilterOptions {
 public:
     static FilterOptions& instance();

@@ -31,6 +31,9 @@ public:
     static const std::vector<std::string>& darkThemeNames();
     static const std::vector<std::string>& lightThemeNames();
 
+    const std::string& textBgColor() const { return textBgColor_; }
+
+private:
     std::string themeColor_; // hex text of the last theme's accent
     std::string textBgColor_; // hex text of the last theme's text background
 };

@@ -31,11 +31,14 @@ public:
     void yesButtonTapped();
     void cancelButtonTapped();
 
+    const std::shared_ptr<ui::Button>& cancelBtn() const { return cancelBtn_; }
+    const std::shared_ptr<ui::Button>& okBtn() const { return okBtn_; }
+
+private:
     // Callers may retitle the buttons.
     std::shared_ptr<ui::Button> cancelBtn_;
     std::shared_ptr<ui::Button> okBtn_;
 
-private:
     void openInAnimation();
     void closeInAnimation();
     void answer(bool ok);

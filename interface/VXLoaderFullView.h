@@ -10,10 +10,11 @@ namespace ui {
 class ImageView;
 }
 
+// Nothing in the app opens this loader; it is built and tested for a host that wants it.
 // A full-screen loader from the interface file "VXLoaderFullView": a rounded container with a
 // ring that turns a quarter at a time while the loader runs. startLoader fades the view in and
 // starts the turning (eased in, then steady); stopLoader fades it out, and the ring ends with one
-// eased-out quarter turn. It starts hidden. Nothing in the app shows it yet.
+// eased-out quarter turn. It starts hidden.
 // Main thread; made with std::make_shared.
 class VXLoaderFullView : public ui::View, public ui::InterfaceOwner {
 public:

@@ -149,7 +149,7 @@ base::Status AutoTransactionController::deleteRecurringIncomeExpenseForRestoreAf
 
 void AutoTransactionController::updateRecurringTransactionsDidFinished() const
 {
-    if (auto target = delegate.lock())
+    if (auto target = delegate_.lock())
         target->updateRecurringTransactionsDidFinished();
 }
 

@@ -30,7 +30,7 @@ public:
 // background queue, the history screen on the main thread.
 class AutoTransactionController {
 public:
-    std::weak_ptr<AutoTransactionDelegate> delegate;
+    void setDelegate(std::weak_ptr<AutoTransactionDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // One pass over every account, in name order, then over the transfers.
     RecurringPassResult updateRecurringTrans() const;
@@ -76,4 +76,7 @@ public:
     static void setShowUpcomingTransactions(bool show);
     // The defaults flag "kAppPasscodeEnabled".
     static bool appPassCodeEnabled();
+
+private:
+    std::weak_ptr<AutoTransactionDelegate> delegate_;
 };

@@ -35,6 +35,7 @@ public:
     void setPiechartDoubleTapped(bool doubleTapped);
     bool getPiechartDoubleTapped() const;
 
+private:
     std::string incomeExpense_;
     int selectedTab_ = 0;
     std::optional<base::Date> selectedDayDate_;

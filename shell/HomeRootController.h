@@ -19,6 +19,7 @@ public:
     // The dashboard reloads itself.
     void updateView();
 
+private:
     std::shared_ptr<DashboardHomeViewCtrl> homeVc_;
     const std::shared_ptr<DashboardHomeViewCtrl> dashboardViewCtrl_;
 };

@@ -44,6 +44,10 @@ public:
     // Selects a row as a tap does.
     void selectMenuRow(int row);
 
+    int selectedMenuIndex() const { return selectedMenuIndex_; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+
+private:
     VlxSplitViewController* splitViewCtrl_ = nullptr; // the owner; outlives this controller
     std::weak_ptr<RootViewCtrl> rootViewCtrl_; // the root controller owns this; not owned back
     int selectedMenuIndex_ = 0;
@@ -53,6 +57,5 @@ public:
     std::vector<std::string> tableViewHighlightImageArr_;
     std::shared_ptr<ui::Label> navLabel_;
 
-private:
     base::NotificationCenter::Observation themeObservation_;
 };

@@ -41,10 +41,10 @@
 #include "interface/CustomThemes.h"
 #include "interface/MessageAlert.h"
 #include "interface/TypedTextLimit.h"
-#include "reports/TopExpenseCategoriesView.h"
-#include "settings/LockPolicy.h"
-#include "settings/Passcode.h"
-#include "settings/SettingsDestinations.h"
+#include "reports/screens/TopExpenseCategoriesView.h"
+#include "settings/screens/LockPolicy.h"
+#include "settings/screens/Passcode.h"
+#include "settings/screens/SettingsDestinations.h"
 #include "entry/screens/CategoryViewController.h"
 #include "interface/PurseAppShortcuts.h"
 #include "shell/KeyboardShortcuts.h"
@@ -54,8 +54,8 @@
 #include "interface/Appirater.h"
 #include "settings/AppNotifier.h"
 #include "settings/EmailSettingManager.h"
-#include "settings/EmailSubscription.h"
-#include "settings/FirstTimeAppInstall.h"
+#include "settings/screens/EmailSubscription.h"
+#include "settings/screens/FirstTimeAppInstall.h"
 #include "settings/MailChimpController.h"
 #include "shell/UpgradeAppInstall.h"
 #include "store/AccountManager.h"
@@ -114,8 +114,8 @@ PurseAppDelegate::~PurseAppDelegate() = default;
 
 bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions& options)
 {
-    if (!window)
-        window = std::make_shared<ui::Window>();
+    if (!window_)
+        window_ = std::make_shared<ui::Window>();
     installCrashHandler();
     TypedTextLimit::install();
     watchForSetAsideCalendars();
@@ -221,7 +221,7 @@ std::shared_ptr<data::Context> PurseAppDelegate::openStore()
     if (!context)
         return nullptr;
     AppCentral::instance().setContext(context);
-    AppCentral::instance().setMainWindow(window);
+    AppCentral::instance().setMainWindow(window_);
     (void)VlxEventKit::sharedManager();
     RecentTransactionControl::installAsStoreRefresher();
     return context;
@@ -239,14 +239,14 @@ void PurseAppDelegate::setScreenMetrics()
     if (central.isSplitView()) {
         central.setAppScreenWidth(kPadLaunchWidth);
     } else {
-        central.setAppScreenWidth(float(window->frame().size.width));
-        central.setAppScreenHeight(float(window->frame().size.height));
+        central.setAppScreenWidth(float(window_->frame().size.width));
+        central.setAppScreenHeight(float(window_->frame().size.height));
     }
 }
 
 void PurseAppDelegate::colourWindow()
 {
-    window->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
+    window_->setBackgroundColor(AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
 }
 
 // By the time the window shows it, the root controller has loaded its view and settled the
@@ -257,8 +257,8 @@ void PurseAppDelegate::makeRootController(const std::shared_ptr<data::Context>& 
     rootViewCtrl_->setManagedObjectContext_(context);
     SettingsDestinations::setMaker(
         SettingsDestinations::Screen::Categories, [] { return std::make_shared<CategoryViewController>(); });
-    ui::setRootViewController(*window, rootViewCtrl_);
-    window->makeKeyAndVisible();
+    ui::setRootViewController(*window_, rootViewCtrl_);
+    window_->makeKeyAndVisible();
 }
 
 void PurseAppDelegate::shareRootController()
@@ -283,8 +283,8 @@ void PurseAppDelegate::makeSyncBanner()
 {
     syncLoaderView_ = std::make_shared<SyncIndicatorView>(
         ui::Rect { { 0, -kSyncBannerHeight }, { double(AppCentral::instance().appScreenWidth()), kSyncBannerHeight } });
-    window->addSubview(syncLoaderView_);
-    window->bringSubviewToFront(syncLoaderView_.get());
+    window_->addSubview(syncLoaderView_);
+    window_->bringSubviewToFront(syncLoaderView_.get());
 }
 
 void PurseAppDelegate::initializeAccountOrder()
@@ -386,10 +386,10 @@ void PurseAppDelegate::startAutomaticBackup()
 {
     autoBackupViewCtrl_ = std::make_shared<AutoBackupViewController>();
     auto view = autoBackupViewCtrl_->view();
-    view->setFrame({ { window->frame().size.width, 0 }, { 0, 0 } });
-    window->addSubview(view);
+    view->setFrame({ { window_->frame().size.width, 0 }, { 0, 0 } });
+    window_->addSubview(view);
     if (syncLoaderView_)
-        window->bringSubviewToFront(syncLoaderView_.get()); // the sync banner stays in front
+        window_->bringSubviewToFront(syncLoaderView_.get()); // the sync banner stays in front
     std::weak_ptr<AutoBackupViewController> weak = autoBackupViewCtrl_;
     base::Dispatch::main().async([weak] {
         if (auto controller = weak.lock())
@@ -408,7 +408,7 @@ void PurseAppDelegate::installBackupScreens()
 
 void PurseAppDelegate::lockApp()
 {
-    Passcode::instance().setWindow_(window);
+    Passcode::instance().setWindow_(window_);
     Passcode::instance().lockFor(LockPolicy::Moment::Launch);
 }
 
@@ -436,8 +436,8 @@ void PurseAppDelegate::installKeyboardShortcuts()
 void PurseAppDelegate::showStoreFailure(const std::string& message)
 {
     storeFailed_ = true;
-    window->setBackgroundColor(ui::Color::black());
-    window->makeKeyAndVisible();
+    window_->setBackgroundColor(ui::Color::black());
+    window_->makeKeyAndVisible();
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
     MessageAlert::show(base::L("Error"),
         base::L("Your data could not be opened. The data file was left as it is.") + "\n" + message, [weakSelf] {
@@ -500,7 +500,7 @@ void PurseAppDelegate::overInstallVersion(const std::string& version)
 void PurseAppDelegate::solveKeyboardLagProblem()
 {
     auto field = std::make_shared<ui::TextField>();
-    window->addSubview(field);
+    window_->addSubview(field);
     (void)field->becomeFirstResponder();
     (void)field->resignFirstResponder();
     field->removeFromSuperview();
@@ -550,7 +550,7 @@ void PurseAppDelegate::applicationWillEnterForeground(ui::Application&)
 {
     if (storeFailed_)
         return;
-    Passcode::instance().setWindow_(window);
+    Passcode::instance().setWindow_(window_);
     Passcode::instance().lockFor(LockPolicy::Moment::Returning);
 }
 
@@ -569,8 +569,8 @@ void PurseAppDelegate::applicationWillTerminate(ui::Application&)
     (void)saveContext();
     // The frame ends with the app: the window lets its root controller go, and with it the tab
     // bar or split view and every screen (none of them holds the root controller back).
-    if (window && rootViewCtrl_)
-        ui::setRootViewController(*window, nullptr);
+    if (window_ && rootViewCtrl_)
+        ui::setRootViewController(*window_, nullptr);
     rootViewCtrl_.reset();
     // Last: no log is left beside the store's main file.
     if (!storeFailed_)
@@ -580,7 +580,7 @@ void PurseAppDelegate::applicationWillTerminate(ui::Application&)
 base::Status PurseAppDelegate::saveContext()
 {
     auto status = stack_.saveContext();
-    if (!status && window) {
+    if (!status && window_) {
         MessageAlert::show(base::L("Error"),
             base::L("Your latest changes could not be saved. The data file keeps what was saved before.") + "\n"
                 + status.message());

@@ -81,12 +81,16 @@ public:
     // Whether the category seeding or upgrade of a new version still runs in the background.
     bool isCategoryWorkRunning() const { return categoryWorkRunning_->load(); }
 
-    std::shared_ptr<ui::Window> window;
+    const std::shared_ptr<RootViewCtrl>& rootViewCtrl() const { return rootViewCtrl_; }
+    const std::shared_ptr<SyncIndicatorView>& syncLoaderView() const { return syncLoaderView_; }
+    const std::shared_ptr<ui::Window>& window() const { return window_; }
+
+private:
+    std::shared_ptr<ui::Window> window_;
     std::shared_ptr<RootViewCtrl> rootViewCtrl_;
     std::shared_ptr<SyncIndicatorView> syncLoaderView_;
     std::shared_ptr<AutoBackupViewController> autoBackupViewCtrl_;
 
-private:
     // The launch's steps, in their order.
     void finishLaunchingAfterFirstFrame();
     static void afterFirstFrame(std::function<void()> work);

@@ -14,7 +14,7 @@
 #include "recurring/AppTimer.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "recurring/screens/RecurringTransListViewCtrl.h"
-#include "settings/SettingsDestinations.h"
+#include "settings/screens/SettingsDestinations.h"
 #include "accounts/AmountFormatter.h"
 #include "backup/screens/EmailTransactionView.h"
 #include "backup/screens/SyncViewController.h"
@@ -31,7 +31,7 @@
 #include "shell/TransactionEditorOpener.h"
 #include "interface/PurseAppShortcuts.h"
 #include "shell/VXTabBarController.h"
-#include "settings/SettingsDestinations.h"
+#include "settings/screens/SettingsDestinations.h"
 #include "shell/VlxSplitViewController.h"
 #include "store/AccountManager.h"
 #include "store/UserDetailsControl.h"
@@ -95,7 +95,7 @@ void RootViewCtrl::viewDidLoad()
 
     // 3. The default account and its formatter; the pickers the entry forms open.
     processDefaultAccount();
-    EntryPickers::set(std::make_shared<ShellEntryPickers>());
+    EntryPickers::setInstance(std::make_shared<ShellEntryPickers>());
     editorOpener_
         = std::make_shared<TransactionEditorOpener>(std::static_pointer_cast<RootViewCtrl>(sharedController()));
 
@@ -329,8 +329,8 @@ void RootViewCtrl::openIncome()
 void RootViewCtrl::openHistorySearch()
 {
     if (AppCentral::instance().isSplitView()) {
-        if (splitViewCtrl_ && splitViewCtrl_->leftView_)
-            splitViewCtrl_->leftView_->selectMenuRow(kHistoryMenuRow);
+        if (splitViewCtrl_ && splitViewCtrl_->leftView())
+            splitViewCtrl_->leftView()->selectMenuRow(kHistoryMenuRow);
         return;
     }
     if (tabBarController_)
@@ -340,8 +340,8 @@ void RootViewCtrl::openHistorySearch()
 void RootViewCtrl::openReports()
 {
     if (AppCentral::instance().isSplitView()) {
-        if (splitViewCtrl_ && splitViewCtrl_->leftView_)
-            splitViewCtrl_->leftView_->selectMenuRow(kReportsMenuRow);
+        if (splitViewCtrl_ && splitViewCtrl_->leftView())
+            splitViewCtrl_->leftView()->selectMenuRow(kReportsMenuRow);
         return;
     }
     if (tabBarController_)

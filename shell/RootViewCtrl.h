@@ -99,6 +99,16 @@ public:
     // Replaces the work of dataSync (tests of the overlap guard).
     void setSyncWorkForTesting(std::function<void()> work) { syncWorkForTesting_ = std::move(work); }
 
+    const std::shared_ptr<AudioPlayer>& audioPlayer() const { return audioPlayer_; }
+    const std::shared_ptr<TransactionEditorOpener>& editorOpener() const { return editorOpener_; }
+    const std::shared_ptr<HomeRootController>& homeRootCtrl() const { return homeRootCtrl_; }
+    const std::optional<ui::ShortcutItem>& shortcutItem() const { return shortcutItem_; }
+    const std::shared_ptr<VlxSplitViewController>& splitViewCtrl() const { return splitViewCtrl_; }
+    const std::shared_ptr<ui::TabBarController>& tabBarController() const { return tabBarController_; }
+    const std::shared_ptr<VXTabBarController>& vxTabBarCtrl() const { return vxTabBarCtrl_; }
+    void setAudioPlayer_(std::shared_ptr<AudioPlayer> value) { audioPlayer_ = std::move(value); }
+
+private:
     std::shared_ptr<AudioPlayer> audioPlayer_;
     std::shared_ptr<data::Context> managedObjectContext_;
     std::shared_ptr<base::NumberFormatter> amountFormatter_;
@@ -113,7 +123,6 @@ public:
     // Opens the transaction editor for History and the recent lists.
     std::shared_ptr<TransactionEditorOpener> editorOpener_;
 
-private:
     void openAddScreen(const char* spendingType);
 
     const std::shared_ptr<std::atomic<bool>> syncRunning_ = std::make_shared<std::atomic<bool>>(false);

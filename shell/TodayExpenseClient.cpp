@@ -73,7 +73,7 @@ std::vector<TodayExpenseData> TodayExpenseClient::fillAccountDetailsForDate(base
         // The cached totals, exact since updateView() read the account list (which brings them to
         // the current day): summing every row of the account again for each day shown cost a
         // full pass per account and day.
-        auto balance = account->decimal("totalIncome") - account->decimal("totalExpense");
+        auto balance = AccountManager::balanceOf(*account);
         record.ad_.balance_ = AmountFormatter::amountText(formatter.get(), balance);
         record.ad_.isPositive_ = !(balance < base::Decimal());
 
@@ -124,4 +124,11 @@ std::map<std::string, std::vector<TodayExpenseData>> TodayExpenseClient::readPer
             result.emplace(day, std::move(records));
     }
     return result;
+}
+
+void TodayExpenseClient::resetForTesting()
+{
+    accountListArr_.clear();
+    incomeListArr_.clear();
+    expenseListArr_.clear();
 }

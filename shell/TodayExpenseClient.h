@@ -43,11 +43,14 @@ public:
     // not a list of readable records are left out. Used by the widget and by tests.
     static std::map<std::string, std::vector<TodayExpenseData>> readPersistedDays();
 
+    // Forgets the lists of the last pass (tests, so that none starts with an earlier one's rows).
+    void resetForTesting();
+
+private:
     std::vector<std::shared_ptr<AccountRecord>> accountListArr_;
     std::vector<std::shared_ptr<Income>> incomeListArr_; // the last account's day rows
     std::vector<std::shared_ptr<Expense>> expenseListArr_;
 
-private:
     TodayExpenseClient() = default;
     // The ten days' records, by day text.
     base::Value::Dictionary persistedDays();

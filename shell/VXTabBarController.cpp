@@ -13,8 +13,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
-#include "reports/ReportViewCtrl.h"
-#include "settings/SettingsViewController.h"
+#include "reports/screens/ReportViewCtrl.h"
+#include "settings/screens/SettingsViewController.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/TextContrast.h"
 #include "shell/RootViewCtrl.h"
@@ -73,11 +73,11 @@ std::shared_ptr<ui::TabBarController> VXTabBarController::setTabBarCreation()
     const auto root = rootViewCtrl_.lock();
     auto dashboard = makeScreen<DashboardHomeViewCtrl>(root);
     if (root)
-        dashboard->setRecentTransactionsDelegate_(root->editorOpener_);
+        dashboard->setRecentTransactionsDelegate_(root->editorOpener());
     auto home = ui::NavigationController::withRootViewController(dashboard);
     auto history = makeScreen<HistoryViewController>(root);
     if (root)
-        history->setDelegate(root->editorOpener_);
+        history->setDelegate(root->editorOpener());
     auto add = makeScreen<IncExpTransactionViewController>(root);
     auto reports = ui::NavigationController::withRootViewController(makeScreen<ReportViewCtrl>(root));
     auto settings = ui::NavigationController::withRootViewController(makeScreen<SettingsViewController>(root));

@@ -22,6 +22,7 @@ public:
     // Recolours the bar from the current theme.
     void setColors();
 
+private:
     std::weak_ptr<RootViewCtrl> rootViewCtrl_; // the root controller owns this; not owned back
     std::shared_ptr<ui::TabBarController> tabBarController_;
 };

@@ -6,11 +6,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/View.h"
-#include "reports/ReportViewCtrl.h"
-#include "settings/SecurityViewController.h"
-#include "settings/SettingsViewController.h"
-#include "settings/ThemesViewController.h"
-#include "settings/UtilsViewCtrl.h"
+#include "reports/screens/ReportViewCtrl.h"
+#include "settings/screens/SecurityViewController.h"
+#include "settings/screens/SettingsViewController.h"
+#include "settings/screens/ThemesViewController.h"
+#include "settings/screens/UtilsViewCtrl.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "shell/HomeRootController.h"
@@ -65,7 +65,7 @@ void VlxSplitViewController::didAccountSelected()
     auto dashboard = home.getHomeViewObject(AppSettingManager::showDashboard());
     dashboard->setRootViewCtrl_(rootViewCtrl_.lock());
     if (auto root = rootViewCtrl_.lock())
-        dashboard->setRecentTransactionsDelegate_(root->editorOpener_);
+        dashboard->setRecentTransactionsDelegate_(root->editorOpener());
     accNavCtr_ = ui::NavigationController::withRootViewController(dashboard);
     rightView_->showScreen(accNavCtr_);
 }
@@ -75,7 +75,7 @@ void VlxSplitViewController::didRecentSelected()
     showWrapped<RecentViewController>(recentNavCtrl_);
     auto* recent = dynamic_cast<RecentViewController*>(recentNavCtrl_->topViewController());
     if (auto root = rootViewCtrl_.lock(); recent && root)
-        recent->setDelegate(root->editorOpener_);
+        recent->setDelegate(root->editorOpener());
 }
 
 void VlxSplitViewController::didHistorySelected()
@@ -84,7 +84,7 @@ void VlxSplitViewController::didHistorySelected()
         historyViewCtrl_ = std::make_shared<HistoryViewController>();
         historyViewCtrl_->setRootViewCtrl_(rootViewCtrl_.lock());
         if (auto root = rootViewCtrl_.lock())
-            historyViewCtrl_->setDelegate(root->editorOpener_);
+            historyViewCtrl_->setDelegate(root->editorOpener());
     }
     rightView_->showScreen(historyViewCtrl_);
 }

@@ -38,6 +38,12 @@ public:
     void didInfoSelected();
     void didThemeSelected();
 
+    const std::shared_ptr<HistoryViewController>& historyViewCtrl() const { return historyViewCtrl_; }
+    const std::shared_ptr<LeftViewController>& leftView() const { return leftView_; }
+    const std::shared_ptr<ui::NavigationController>& recentNavCtrl() const { return recentNavCtrl_; }
+    const std::shared_ptr<RightViewController>& rightView() const { return rightView_; }
+
+private:
     std::shared_ptr<LeftViewController> leftView_;
     std::shared_ptr<RightViewController> rightView_;
     std::shared_ptr<ui::SplitViewController> splitViewCtrl_;
@@ -51,7 +57,6 @@ public:
     std::shared_ptr<ui::NavigationController> themeNavCtrl_;
     std::shared_ptr<HistoryViewController> historyViewCtrl_;
 
-private:
     // Wraps the screen in a new navigation controller kept in `slot` and shows it.
     template <typename Screen> void showWrapped(std::shared_ptr<ui::NavigationController>& slot);
 

@@ -262,6 +262,11 @@ base::Status AccountManager::deleteAccount(const std::shared_ptr<AccountRecord>&
     });
 }
 
+base::Decimal AccountManager::balanceOf(const AccountRecord& account)
+{
+    return account.decimal("totalIncome") - account.decimal("totalExpense");
+}
+
 base::Date AccountManager::totalsCountRowsBefore()
 {
     return base::Calendar::current().startOfNextDay(base::Clock::now());

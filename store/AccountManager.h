@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Date.h"
+#include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "store/PurseAppModel.h"
 
@@ -72,6 +73,8 @@ public:
     [[nodiscard]] base::Status resetAccount(const std::shared_ptr<AccountRecord>& account) const;
     // Empties the account as resetAccount does, then deletes it; one save, all or nothing.
     [[nodiscard]] base::Status deleteAccount(const std::shared_ptr<AccountRecord>& account) const;
+    // The account's balance: its cached income total less its cached expense total.
+    static base::Decimal balanceOf(const AccountRecord& account);
     // The date before which a row counts in the cached totals when they are summed afresh: the
     // start of tomorrow, local time.
     static base::Date totalsCountRowsBefore();

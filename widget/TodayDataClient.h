@@ -43,9 +43,9 @@ public:
     bool isDamaged() const { return damaged_; }
     const std::filesystem::path& file() const { return file_; }
 
+private:
     std::optional<base::Value::Dictionary> dict_;
 
-private:
     std::filesystem::path file_;
     bool locked_ = false;
     bool damaged_ = false;

@@ -19,6 +19,7 @@ public:
     void updateCellView(const std::shared_ptr<AccountRecord>& account);
     ui::Size sizeThatFits(ui::Size size) const override;
 
+private:
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<ui::Label> amountLabel_;
 

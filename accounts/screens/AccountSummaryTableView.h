@@ -45,9 +45,10 @@ public:
     void didAccountUpdated() override;
 
     const std::vector<std::shared_ptr<AccountRecord>>& accountList_() const { return accounts_; }
-    int selectedIndex_ = 0; // row of the account the last action concerns
 
 private:
+    int selectedIndex_ = 0; // row of the account the last action concerns
+
     std::shared_ptr<AccountRecord> accountAt(int row) const;
     ui::Rect windowFrame() const;
 

@@ -51,6 +51,13 @@ public:
     ui::View& cardView() const { return *contentView_; }
     const std::string& accountId_() const { return accountId_value_; }
 
+    ui::Size sizeThatFits(ui::Size size) const override;
+
+    const std::shared_ptr<ui::Label>& accountBalance() const { return accountBalance_; }
+    const std::shared_ptr<ui::Label>& accountName() const { return accountName_; }
+    const std::shared_ptr<ui::View>& triangleView() const { return triangleView_; }
+
+private:
     std::shared_ptr<ui::Label> accountName_;
     std::shared_ptr<ui::Label> accountBalance_;
     std::shared_ptr<ui::Label> incomeLabel_;
@@ -65,8 +72,6 @@ public:
     std::shared_ptr<ui::Button> changeCurrencyBtn_;
     std::shared_ptr<ui::Button> resetAccountBtn_;
     std::shared_ptr<ui::Button> deleteAccountBtn_;
-
-    ui::Size sizeThatFits(ui::Size size) const override;
 
 protected:
     void layoutSubviews() override;

@@ -78,6 +78,23 @@ public:
     const std::shared_ptr<ui::TableView>& tableView_() const { return tableView_value_; }
     VXDeciBoardView* amountDecimalPad() const { return amountDecimalPad_.get(); }
 
+    // While the amount keypad is open, the physical keyboard types on it (digits, the point,
+    // Backspace), as it does in the add popup.
+    bool canBecomeFirstResponder() const override { return amountDecimalPad_ != nullptr; }
+    void insertText(const std::string& text) override;
+    bool keyDown(const ui::KeyEvent& event) override;
+    // Enter puts the amount keypad away while it shows, else is Done; Escape puts the keypad away
+    // (keeping the amount), else is Cancel.
+    bool performDefaultAction() override;
+    bool performCancelAction() override;
+
+    const base::Decimal& amount() const { return amount_; }
+    bool isForever() const { return isForever_; }
+    const base::Decimal& receivedAmount() const { return receivedAmount_; }
+    void setIsForever_(bool value) { isForever_ = value; }
+    void setRecurring_until_(std::optional<base::Date> value) { recurring_until_ = std::move(value); }
+
+private:
     std::shared_ptr<AccountRecord> fromAccount_;
     std::shared_ptr<AccountRecord> toAccount_;
     base::Decimal amount_;
@@ -89,16 +106,6 @@ public:
     bool isForever_ = true;
     std::string notification_ { ReminderOffsets::kNoReminder };
     std::string comments_;
-
-    // While the amount keypad is open, the physical keyboard types on it (digits, the point,
-    // Backspace), as it does in the add popup.
-    bool canBecomeFirstResponder() const override { return amountDecimalPad_ != nullptr; }
-    void insertText(const std::string& text) override;
-    bool keyDown(const ui::KeyEvent& event) override;
-    // Enter puts the amount keypad away while it shows, else is Done; Escape puts the keypad away
-    // (keeping the amount), else is Cancel.
-    bool performDefaultAction() override;
-    bool performCancelAction() override;
 
 protected:
     void layoutSubviews() override;

@@ -24,6 +24,7 @@
 
 class AppFrame;
 
+// Nothing in the app opens this screen; it is built and tested for a host that wants it.
 // "Account Transfer" as a full screen: a table of the transfer's fields (From, To, Amount, Date,
 // Recurring, Recurring Until while it repeats, Notification, Comments), each edited on a pushed
 // screen or, for the repetition and its end, a choice over the screen; the Back button commits.
@@ -84,6 +85,10 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+    bool isTransferRepeatForever() const { return isTransferRepeatForever_; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+
+private:
     std::shared_ptr<AccountRecord> fromAccount_;
     std::shared_ptr<AccountRecord> toAccount_;
     std::string accountName_;
@@ -106,7 +111,6 @@ public:
     std::shared_ptr<ui::TableView> tableView_;
     std::weak_ptr<AppFrame> rootViewCtrl_;
 
-private:
     std::shared_ptr<AccountTransferViewCtrl> self();
     std::vector<Row> visibleRows() const;
     bool isCrossCurrency() const;

@@ -44,6 +44,11 @@ public:
     void fillProgress();
     void resetProgress();
 
+    const std::shared_ptr<ui::Label>& backupDetailLabel() const { return backupDetailLabel_; }
+    const std::shared_ptr<ui::Label>& lastDateLabel() const { return lastDateLabel_; }
+    const std::shared_ptr<ui::Label>& nextBackupDateLabel() const { return nextBackupDateLabel_; }
+
+private:
     std::shared_ptr<ui::View> contentView_;
     std::shared_ptr<ui::Button> backupBtn_;
     std::shared_ptr<ui::View> backupImageView_;

@@ -1,6 +1,6 @@
 #include "backup/screens/CsvExportJob.h"
 
-#include "backup/ReportControl.h"
+#include "backup/CsvExportWriter.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Dispatch.h"
 
@@ -17,12 +17,12 @@ base::Status CsvExportJob::runAndWait(const std::vector<std::shared_ptr<AccountR
     std::string& data)
 {
     data.clear();
-    ReportControl control;
+    CsvExportWriter control;
     auto status = control.generateCSVForAccount(accounts, period, transactionType, startDate, endDate);
     if (!status)
         return status;
     // A link put in the export's place could hand any file of the user's to the mail: not followed.
-    auto file = base::BoundedFile::read(control.applicationDocumentsDirectory() / ReportControl::kFileName,
+    auto file = base::BoundedFile::read(control.applicationDocumentsDirectory() / CsvExportWriter::kFileName,
         kLargestExport, base::BoundedFile::Links::Refuse);
     if (file.outcome != base::BoundedFile::Outcome::Read)
         return base::Status::error("the written export " + base::BoundedFile::describe(file.outcome, kLargestExport));

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "backup/ReportControl.h"
+#include "backup/CsvExportWriter.h"
 #include "backup/screens/EmailTransactionView.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/VXMailViewController.h"
@@ -23,7 +23,7 @@ std::shared_ptr<ui::NavigationController> ExportMail::compose(
     auto mail = std::make_shared<VXMailViewController>(
         EmailTransactionView::subjectForDate(base::Date::now()), "", base::L("Email CSV"), std::vector<std::string> {});
     mail->setMailDelegate_(std::move(delegate));
-    mail->composer().addAttachmentData(std::move(csvData), "text/csv", ReportControl::kFileName);
+    mail->composer().addAttachmentData(std::move(csvData), "text/csv", CsvExportWriter::kFileName);
     auto navigation = ui::NavigationController::withRootViewController(mail);
     navigation->navigationBar().setTintColor(AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
     return navigation;

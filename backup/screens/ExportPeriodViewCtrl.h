@@ -8,6 +8,8 @@
 #include "backup/screens/ExportPeriodViewCtrlDelegate.h"
 #include "backup/screens/SelectDateRangeDelegate.h"
 
+// Nothing in the app opens this screen (only the export screens nothing opens push it); it is
+// built and tested for a host that wants it.
 // The pushed "Select Period" list: "All", "This Week", "This Month", "This Year" and "Custom
 // Range". It opens on the period handed over. "Custom Range" opens the date range chooser over the
 // window; chosen dates become the choice and show as the row's text ("%@ - %@" in the medium date

@@ -21,6 +21,8 @@ class Label;
 class ScrollView;
 }
 
+// Nothing in the app opens the screens built on this class; they are built and tested for a host
+// that wants them.
 // The navigation-based export screens (by e-mail, and to the drive): a table of the choices
 // "Account", "Period" and "Transaction Type" under a header, each row pushing its list screen,
 // and a big arrow button with a caption. The lists report their choice when they close. It starts

@@ -6,6 +6,8 @@
 #include "backup/screens/ExportListScreen.h"
 #include "backup/screens/ExportTransTypeViewDelegate.h"
 
+// Nothing in the app opens this screen (only the export screens nothing opens push it); it is
+// built and tested for a host that wants it.
 // The pushed "Select Transactions" list: "All", "Income", "Expense". It opens on the type handed
 // over and reports the ticked type when it goes, tapped or not.
 class ExportTransTypeViewCtrl : public ExportListScreen {

@@ -6,6 +6,8 @@
 #include "backup/screens/ExportListScreen.h"
 #include "backup/screens/ExportViewAccountListDelegate.h"
 
+// Nothing in the app opens this screen (only the export screens nothing opens push it); it is
+// built and tested for a host that wants it.
 // The pushed "Select Account" list: "All", then every account by name. "All" is a choice of its
 // own, and accounts are told apart by identity, never by name. The choice is reported when the
 // screen goes; an account deleted meanwhile falls back to the default account.

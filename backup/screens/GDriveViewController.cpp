@@ -6,7 +6,6 @@
 #include "interface/HexColor.h"
 #include "interface/LoaderView.h"
 #include "interface/VlxButton.h"
-#include "platform/base/DateFormatter.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -151,7 +150,7 @@ void GDriveViewController::loadData()
 
 std::string GDriveViewController::getCurrentDate()
 {
-    return base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now());
+    return SpreadsheetUpload::fileDate();
 }
 
 std::string GDriveViewController::messageText() const

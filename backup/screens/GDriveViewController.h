@@ -14,6 +14,8 @@ class Label;
 }
 class LoaderView;
 
+// Nothing in the app opens this screen (only the upload screen nothing opens pushes it); it is
+// built and tested for a host that wants it.
 // The pushed drive screen of the navigation-based upload: signs in through the platform's sign-in
 // client (interactively, when nobody is signed in), then shows a big upload button that puts the
 // CSV export it was given at the top of the user's drive as "Tallibo dd-MMM-yyyy", and a sign-out
@@ -32,6 +34,7 @@ public:
     void signIn();
     void backButtonTapped();
 
+    // Today as the uploaded file's name writes it (SpreadsheetUpload::fileDate).
     static std::string getCurrentDate();
 
     // What the screen shows, for tests.

@@ -9,7 +9,6 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
 #include "interface/VlxButton.h"
-#include "platform/base/DateFormatter.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -54,7 +53,7 @@ std::shared_ptr<GoogleDriveView> GoogleDriveView::create(const ui::Rect& frame, 
 GoogleDriveView::GoogleDriveView(const ui::Rect& frame, std::string csvData)
     : ui::View(frame)
     , csvData_(std::move(csvData))
-    , loginCtrl_(SpreadsheetSignIn::shared())
+    , loginCtrl_(SpreadsheetSignIn::instance())
     , driveService_(std::make_shared<services::DriveClient>())
 {
     auto card
@@ -199,7 +198,7 @@ void GoogleDriveView::cancelButtonTapped()
 
 std::string GoogleDriveView::getCurrentDate()
 {
-    return base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now());
+    return SpreadsheetUpload::fileDate();
 }
 
 void GoogleDriveView::uploadToGDriveTapped()

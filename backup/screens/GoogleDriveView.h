@@ -36,7 +36,7 @@ public:
     void uploadToGDriveTapped();
     void signoutButtonTapped();
 
-    // Today as "dd-MMM-yyyy" in the current locale and time zone.
+    // Today as the uploaded file's name writes it (SpreadsheetUpload::fileDate).
     static std::string getCurrentDate();
 
     // What the popup shows, for tests and pictures.

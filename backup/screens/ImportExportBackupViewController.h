@@ -55,6 +55,10 @@ public:
     void didSendEmailSuccessfully() override { }
     void didEmailCancelled() override { }
 
+    const std::shared_ptr<LoaderView>& loadingView() const { return loadingView_; }
+    bool isExporting() const { return exporting_; }
+
+private:
     bool isPresented_ = false;
     double cellHeight1_ = 0;
     double cellHeight2_ = 0;
@@ -62,10 +66,6 @@ public:
     std::string restoreLblText_;
     float cellLblWt_ = 0;
 
-    const std::shared_ptr<LoaderView>& loadingView() const { return loadingView_; }
-    bool isExporting() const { return exporting_; }
-
-private:
     // `failure`: why there is no archive (its kind names a full disk in the alert).
     void backupBuilt(std::shared_ptr<std::string> archive, base::Status::Kind failure);
     static void showMessage(const std::string& message);

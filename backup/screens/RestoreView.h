@@ -40,6 +40,13 @@ public:
     void newFileRestoreBtnTapped();
     void oldFileRestoreBtnTapped();
 
+    const std::shared_ptr<ui::Label>& newFileDateLabel() const { return newFileDateLabel_; }
+    const std::shared_ptr<ui::Label>& newFileNameLabel() const { return newFileNameLabel_; }
+    const std::shared_ptr<ui::View>& newFileView() const { return newFileView_; }
+    const std::shared_ptr<ui::Label>& noBackupFile() const { return noBackupFile_; }
+    const std::shared_ptr<ui::View>& oldFileView() const { return oldFileView_; }
+
+private:
     std::shared_ptr<ui::View> newRestoreButtonView_;
     std::shared_ptr<ui::Button> newRestoreButton_;
     std::shared_ptr<ui::View> newFileView_;

@@ -6,8 +6,8 @@
 SignInWarningView::SignInWarningView()
 {
     setAccessibilityIdentifier(kIdentifier);
-    okBtn_->setTitle(base::L("Sign In"));
-    cancelBtn_->setTitle(base::L("Not Now"));
+    okBtn()->setTitle(base::L("Sign In"));
+    cancelBtn()->setTitle(base::L("Not Now"));
 }
 
 std::string SignInWarningView::titleText()

@@ -34,14 +34,14 @@ std::shared_ptr<SpreadsheetSignIn>& installed()
 
 } // namespace
 
-std::shared_ptr<SpreadsheetSignIn> SpreadsheetSignIn::shared()
+std::shared_ptr<SpreadsheetSignIn> SpreadsheetSignIn::instance()
 {
     if (!installed())
         installed() = std::make_shared<SharedLoginSignIn>();
     return installed();
 }
 
-void SpreadsheetSignIn::setShared(std::shared_ptr<SpreadsheetSignIn> signIn)
+void SpreadsheetSignIn::setInstance(std::shared_ptr<SpreadsheetSignIn> signIn)
 {
     installed() = std::move(signIn);
 }

@@ -26,7 +26,7 @@ public:
     virtual void signOut(Completion completion) = 0;
 
     // The installed one, else the one over the platform's sign-in client.
-    static std::shared_ptr<SpreadsheetSignIn> shared();
+    static std::shared_ptr<SpreadsheetSignIn> instance();
     // Installs `signIn` (nothing puts the default back).
-    static void setShared(std::shared_ptr<SpreadsheetSignIn> signIn);
+    static void setInstance(std::shared_ptr<SpreadsheetSignIn> signIn);
 };

@@ -11,8 +11,12 @@
 
 std::string SpreadsheetUpload::fileName()
 {
-    return backup::screens::detail::fill(
-        base::L("Tallibo %@"), base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now()));
+    return backup::screens::detail::fill(base::L("Tallibo %@"), fileDate());
+}
+
+std::string SpreadsheetUpload::fileDate()
+{
+    return base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now());
 }
 
 void SpreadsheetUpload::upload(

@@ -18,6 +18,8 @@ class SpreadsheetUpload {
 public:
     // "Tallibo dd-MMM-yyyy" for today.
     static std::string fileName();
+    // Today as the file name writes it: "dd-MMM-yyyy".
+    static std::string fileDate();
     // Uploads `csvData` as a text/csv file of that name to the top of the drive; `finished` hears
     // whether it went up. The log says only what failed, never the service's answer, which may
     // quote the account.

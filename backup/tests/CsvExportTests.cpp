@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backup/ReportControl.h"
+#include "backup/CsvExportWriter.h"
 #include "backup/tests/BackupTestSupport.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Calendar.h"
@@ -52,7 +52,7 @@ protected:
         const std::string& type, base::Date start = {}, base::Date end = {})
     {
         base::Status error;
-        auto text = ReportControl().csvTextForAccount(accounts, period, type, start, end, error);
+        auto text = CsvExportWriter().csvTextForAccount(accounts, period, type, start, end, error);
         EXPECT_TRUE(text) << error.message();
         return text.value_or("");
     }
@@ -108,7 +108,7 @@ TEST_F(CsvExportTest, TextFieldsReadBackExactlyAndFormulasDoNotRun)
     transaction(*context, "Income", owner, "1234567.891", "Big", date, "s");
     ASSERT_TRUE(context->save().isOk());
 
-    ASSERT_TRUE(ReportControl().generateCSVForAccount({ owner }, "All", "All", {}, {}).isOk());
+    ASSERT_TRUE(CsvExportWriter().generateCSVForAccount({ owner }, "All", "All", {}, {}).isOk());
     auto records = parseWithPython(base::Paths::documents() / "Tallibo.csv");
     ASSERT_GT(records.size(), std::size(cases) + 6);
     EXPECT_EQ(records[0], (std::vector<std::string> { "Account", "Joe's \"main\", account", "", "", "" }));
@@ -156,7 +156,7 @@ TEST_F(CsvExportTest, FileIsValidUtf8WhateverTheTextFieldsHold)
     }
     ASSERT_TRUE(context->save().isOk());
 
-    ASSERT_TRUE(ReportControl().generateCSVForAccount({ owner }, "All", "All", {}, {}).isOk());
+    ASSERT_TRUE(CsvExportWriter().generateCSVForAccount({ owner }, "All", "All", {}, {}).isOk());
     auto records = parseWithPython(base::Paths::documents() / "Tallibo.csv"); // strict UTF-8
     ASSERT_GT(records.size(), std::size(cases) + 5);
     EXPECT_EQ(records[0][1], "Bad \uFFFD name");
@@ -332,8 +332,8 @@ TEST_F(CsvExportTest, TotalsPastTheLargestAmountFailTheExport)
         for (const auto& [entity, amount] : c.rows)
             transaction(*context, entity, owner, amount, "Big", local(2026, 1, 2).timeIntervalSince1970(), "b");
         ASSERT_TRUE(context->save().isOk());
-        ASSERT_TRUE(ReportControl().generateCSVForAccount({}, "All", "All", {}, {}).isOk());
-        auto status = ReportControl().generateCSVForAccount({ owner }, "All", "All", {}, {});
+        ASSERT_TRUE(CsvExportWriter().generateCSVForAccount({}, "All", "All", {}, {}).isOk());
+        auto status = CsvExportWriter().generateCSVForAccount({ owner }, "All", "All", {}, {});
         EXPECT_FALSE(status.isOk()) << c.name;
         EXPECT_NE(status.message().find(c.reason), std::string::npos) << c.name << ": " << status.message();
         EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
@@ -344,14 +344,14 @@ TEST_F(CsvExportTest, FailedWriteIsReportedAndLeavesNoOlderFile)
 {
     auto owner = account(*context, "Home", "H");
     const auto file = base::Paths::documents() / "Tallibo.csv";
-    ASSERT_TRUE(ReportControl().generateCSVForAccount({ owner }, "This Month", "All", {}, {}).isOk());
+    ASSERT_TRUE(CsvExportWriter().generateCSVForAccount({ owner }, "This Month", "All", {}, {}).isOk());
     ASSERT_TRUE(std::filesystem::exists(file));
-    ASSERT_TRUE(ReportControl().generateCSVForAccount({}, "This Month", "All", {}, {}).isOk());
+    ASSERT_TRUE(CsvExportWriter().generateCSVForAccount({}, "This Month", "All", {}, {}).isOk());
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
 
     base::AtomicFile::setBeforeRenameForTesting(
         [](const auto&, const auto&) { return base::Status::error("disk full"); });
-    auto status = ReportControl().generateCSVForAccount({ owner }, "This Month", "All", {}, {});
+    auto status = CsvExportWriter().generateCSVForAccount({ owner }, "This Month", "All", {}, {});
     base::AtomicFile::setBeforeRenameForTesting({});
     EXPECT_FALSE(status.isOk());
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -388,7 +388,7 @@ TEST_F(CsvExportTest, FailuresAreLoggedWithoutAccountNamesOrFolders)
         if (c.failsRename)
             base::AtomicFile::setBeforeRenameForTesting(
                 [](const auto&, const auto& to) { return base::Status::error("cannot rename to " + to.string()); });
-        auto status = ReportControl().generateCSVForAccount({ c.account }, "All", "All", {}, {});
+        auto status = CsvExportWriter().generateCSVForAccount({ c.account }, "All", "All", {}, {});
         base::AtomicFile::setBeforeRenameForTesting({});
         EXPECT_FALSE(status.isOk()) << c.name;
         std::ifstream in(logFile);

@@ -19,7 +19,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include "backup/ReportControl.h"
+#include "backup/CsvExportWriter.h"
 #include "bench/PlainSQLite.h"
 #include "backup/RestoreBackedUpData.h"
 #include "platform/base/Decimal.h"
@@ -245,7 +245,7 @@ void BM_CsvExport(benchmark::State& state)
     StoreContext::set(context);
     auto accounts = AccountManager().getAccountList();
     for (auto _ : state) {
-        if (auto status = ReportControl().generateCSVForAccount(accounts, "All", "All", {}, {}); !status)
+        if (auto status = CsvExportWriter().generateCSVForAccount(accounts, "All", "All", {}, {}); !status)
             state.SkipWithError(status.message().c_str());
     }
     StoreContext::set(nullptr);

@@ -119,7 +119,7 @@ void BM_HistoryOpenOnMonth(benchmark::State& state)
     for (auto _ : state) {
         std::shared_ptr<ui::Window> window;
         auto screen = fixture.openOnMonth(window);
-        rows = std::size_t(screen->tableView_->numberOfRowsInSection(0));
+        rows = std::size_t(screen->tableView()->numberOfRowsInSection(0));
         state.PauseTiming();
         window->setHidden(true);
         window.reset();
@@ -156,7 +156,7 @@ void BM_HistoryScrollFrame(benchmark::State& state)
     auto& fixture = sharedFixture();
     std::shared_ptr<ui::Window> window;
     auto screen = fixture.openOnMonth(window);
-    auto& table = *screen->tableView_;
+    auto& table = *screen->tableView();
     const double end = table.contentSize().height - table.bounds().size.height;
     if (end < 1000)
         std::abort();

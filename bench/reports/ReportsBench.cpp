@@ -16,9 +16,9 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "reports/PieChartMainView.h"
-#include "reports/PieChartValueBuilder.h"
-#include "reports/PieChartViewCtrl.h"
+#include "reports/screens/PieChartMainView.h"
+#include "reports/screens/PieChartValueBuilder.h"
+#include "reports/screens/PieChartViewCtrl.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/StoreContext.h"
 
@@ -85,17 +85,17 @@ Fixture& sharedFixture()
 void tapToFrame(benchmark::State& state, int kind, double date)
 {
     auto& fixture = sharedFixture();
-    fixture.screen->currentSelectedTimeLine_ = kind;
-    fixture.screen->selectedMonthDate_ = base::Date(date);
-    fixture.screen->selectedYearDate_ = base::Date(date);
+    fixture.screen->setCurrentSelectedTimeLine_(kind);
+    fixture.screen->setSelectedMonthDate_(base::Date(date));
+    fixture.screen->setSelectedYearDate_(base::Date(date));
     std::size_t slices = 0;
     for (auto _ : state) {
         fixture.screen->updateView();
         fixture.driver->pumpUntilIdle();
         auto frame = fixture.driver->render();
         benchmark::DoNotOptimize(frame);
-        slices = fixture.screen->pieChartMainViewObj_->pieChartDataObj_().category_.size()
-            + fixture.screen->pieChartMainViewObj_->pieChartDataObj_().otherCategory_.size();
+        slices = fixture.screen->pieChartMainViewObj()->pieChartDataObj_().category_.size()
+            + fixture.screen->pieChartMainViewObj()->pieChartDataObj_().otherCategory_.size();
     }
     // Every fifth row goes to the other account, which takes four of the categories' expenses.
     if (slices == 0 || slices > kCategories)

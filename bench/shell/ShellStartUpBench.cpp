@@ -81,8 +81,8 @@ struct Fixture {
     {
         auto& delegate = *launched.delegate;
         AppTimer::sharedInstance().stopSyncTimer();
-        while (
-            delegate.isCategoryWorkRunning() || (delegate.rootViewCtrl_ && delegate.rootViewCtrl_->isDataSyncRunning()))
+        while (delegate.isCategoryWorkRunning()
+            || (delegate.rootViewCtrl() && delegate.rootViewCtrl()->isDataSyncRunning()))
             launched.driver->pumpUntilIdle();
     }
 

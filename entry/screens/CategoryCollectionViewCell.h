@@ -24,6 +24,9 @@ public:
     void configure(const std::string& name, std::shared_ptr<ui::Image> icon, bool marked);
     bool isMarked() const { return marked_; }
 
+    const std::shared_ptr<ui::Label>& label() const { return label_; }
+
+private:
     std::shared_ptr<ui::View> containerView_;
     std::shared_ptr<ui::ImageView> iconImageView_;
     std::shared_ptr<ui::Label> label_;

@@ -18,6 +18,7 @@ public:
     CategoryCollectionViewHeaderCell();
     void setTitle(const std::string& title);
 
+private:
     std::shared_ptr<ui::Label> label_;
 
 protected:

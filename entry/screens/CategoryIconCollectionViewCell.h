@@ -20,6 +20,7 @@ public:
     void configure(std::shared_ptr<ui::Image> icon, bool chosen);
     bool isChosen() const { return chosen_; }
 
+private:
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::View> selectionView_;
 

@@ -21,6 +21,7 @@ public:
     void setIconIdx(std::int64_t iconIdx);
     bool isExpense() const { return isExpense_; }
 
+private:
     std::shared_ptr<ui::View> iconView_;
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::Button> button_;

@@ -196,7 +196,7 @@ void EditCategoryView::deleteCategoryWithAlert()
             if (ok && popup)
                 popup->deleteCategory();
         });
-    alert->okBtn_->setTitle(base::L("Ok"));
+    alert->okBtn()->setTitle(base::L("Ok"));
     alert->showInView(*this);
 }
 

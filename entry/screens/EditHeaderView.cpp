@@ -58,7 +58,7 @@ void EditHeaderView::showAccountView(ui::View& sender)
     auto rect = sender.convertRect(sender.bounds(), superview());
     ui::Rect anchor { { kEditAnchorX, rect.origin.y + kEditAnchorDrop }, rect.size };
     std::weak_ptr<EditHeaderView> weak = std::static_pointer_cast<EditHeaderView>(shared_from_this());
-    EntryPickers::get().openAccountPopup(
+    EntryPickers::instance().openAccountPopup(
         *window, anchor, selectedAccount_value_, [weak](const std::shared_ptr<AccountRecord>& account) {
             if (auto header = weak.lock())
                 header->didSelectAccount(account);

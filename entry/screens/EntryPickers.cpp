@@ -88,14 +88,14 @@ void EntryPickerOpener::pushCategoryList(
     navigation.pushViewController(list, true);
 }
 
-EntryPickerOpener& EntryPickers::get()
+EntryPickerOpener& EntryPickers::instance()
 {
     static EntryPickerOpener nothing;
     auto& opener = installed();
     return opener ? *opener : nothing;
 }
 
-void EntryPickers::set(std::shared_ptr<EntryPickerOpener> opener)
+void EntryPickers::setInstance(std::shared_ptr<EntryPickerOpener> opener)
 {
     installed() = std::move(opener);
 }

@@ -19,7 +19,7 @@ class View;
 // The pickers the entry and edit screens open: the account popup and list, the repeat-type popup
 // and screen, the repeat-end screen and the category pickers. The account and repeat screens sit
 // in folders above this one, so the forms reach them through this interface, which the app's
-// frame installs once at start (EntryPickers::set); the category pickers are this folder's own
+// frame installs once at start (EntryPickers::setInstance); the category pickers are this folder's own
 // and open by default. Each opener lays its picker over `host` (the window) or pushes it onto
 // `navigation`, and calls the answer only when the user chose; a cancelled picker calls nothing.
 // The other defaults open nothing.
@@ -61,8 +61,8 @@ public:
 class EntryPickers {
 public:
     // The installed opener; an opener that opens nothing when none is installed.
-    static EntryPickerOpener& get();
-    static void set(std::shared_ptr<EntryPickerOpener> opener);
+    static EntryPickerOpener& instance();
+    static void setInstance(std::shared_ptr<EntryPickerOpener> opener);
 
     // Keeps `relay` (the object that turns a picker's delegate calls into an opener's answer)
     // alive for as long as `pickerView` lives, through an empty, hidden subview of it.

@@ -25,6 +25,7 @@
 #include "store/FrequentIncomeCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/StoreContext.h"
+#include "store/TransactionSavedNotice.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ void EntryTableView::showCategoryView(ui::TableView&, const ui::IndexPath&)
     if (!window)
         return;
     std::weak_ptr<EntryTableView> weak = self();
-    EntryPickers::get().openCategoryPopup(
+    EntryPickers::instance().openCategoryPopup(
         *window, selectedCategory_, isExpense_, [weak](const std::string& name, std::int64_t iconIdx) {
             if (auto form = weak.lock())
                 form->didSelectCategory(name, iconIdx);
@@ -302,7 +303,7 @@ void EntryTableView::showRecurringView(ui::TableView&, const ui::IndexPath& inde
         return;
     std::weak_ptr<EntryTableView> weak = self();
     base::trace("Repeat popup opened");
-    EntryPickers::get().openRepeatTypePopup(
+    EntryPickers::instance().openRepeatTypePopup(
         *window, anchorFor(indexPath.row), recurring_, date_, [weak](RepeatType recurringType) {
             if (auto form = weak.lock())
                 form->didSelectRecurringType(recurringType);
@@ -464,8 +465,9 @@ bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::fu
         }
         return false;
     }
-    // History opens on the period of now after a save.
-    FilterOptions::instance().setDate_(base::Clock::now());
+    // Whatever follows the latest entry (History opens on its period) moves to now, whatever the
+    // save answers.
+    TransactionSavedNotice::post(base::Clock::now());
     base::Status reminder;
     auto saved = transaction.save(&reminder);
     if (!saved)

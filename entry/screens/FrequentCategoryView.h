@@ -16,6 +16,8 @@ class ImageView;
 class PageControl;
 }
 
+// Nothing in the app opens the popups built on this class; they are built and tested for a host
+// that wants them.
 // The shared body of the frequent-category popups (FrequentExpenseCategoryView and
 // FrequentIncomeCategoryView): the user's most used categories of one kind as up to 8 icon slots
 // on two pages of a paged strip (4 a page), an "Add Category" tile and an "All Categories" button,

@@ -6,6 +6,7 @@
 #include "entry/screens/FrequentCategoryView.h"
 #include "entry/screens/FrequentExpenseCategoryViewDelegate.h"
 
+// Nothing in the app opens this popup; it is built and tested for a host that wants it.
 // The frequent expense categories popup (see FrequentCategoryView). A host makes it with
 // create(), sets the delegate and adds it to a view; it removes itself when it closes.
 class FrequentExpenseCategoryView : public FrequentCategoryView {

@@ -129,7 +129,7 @@ void HeaderView::showAccountView(ui::View& sender)
         rect = sender.superview()->convertRect(rect, parent);
     ui::Rect anchor { { kAnchorX, rect.origin.y + kAnchorDrop }, rect.size };
     std::weak_ptr<HeaderView> weak = std::static_pointer_cast<HeaderView>(shared_from_this());
-    EntryPickers::get().openAccountPopup(
+    EntryPickers::instance().openAccountPopup(
         *window, anchor, selectedAccount_value_, [weak](const std::shared_ptr<AccountRecord>& account) {
             if (auto header = weak.lock())
                 header->didSelectAccount(account);

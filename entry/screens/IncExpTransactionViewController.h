@@ -90,10 +90,10 @@ public:
     std::string amountText() const;
     std::shared_ptr<AmountView> showAmountView();
 
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::weak_ptr<IncomeExpenseViewCtrlDelegate> transactionDelegate;
 
-private:
     void showForm();
     void layoutScreen();
 

@@ -2,6 +2,7 @@
 
 #include "entry/screens/PushedTransactionViewCtrl.h"
 
+// Nothing in the app opens this screen; it is built and tested for a host that wants it.
 // The older full-screen editor of a stored income, whose rows push their own picker screens;
 // "Back" writes the changes in one save, Delete asks and removes the row. Main thread; made with
 // std::make_shared and the row, given the root controller, then shown inside a navigation

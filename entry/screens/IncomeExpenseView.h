@@ -9,6 +9,8 @@
 
 class AppFrame;
 
+// Nothing in the app opens the popup of this header (IncomeExpenseView); it is built and tested
+// for a host that wants it.
 // Told by the new-transaction popup after it saved a transaction.
 class IncomeExpenseViewDelegate {
 public:

@@ -219,7 +219,7 @@ void PushedTransactionViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView
         if (!navigation)
             return;
         std::weak_ptr<PushedTransactionViewCtrl> weak = self();
-        EntryPickers::get().pushAccountList(
+        EntryPickers::instance().pushAccountList(
             *navigation, selectedAccount_value_, [weak](const std::shared_ptr<AccountRecord>& account) {
                 if (auto screen = weak.lock())
                     screen->accountDidSelected(account);
@@ -247,7 +247,7 @@ void PushedTransactionViewCtrl::showField(Rows row)
         return;
     }
     case Rows::Category:
-        EntryPickers::get().pushCategoryList(*navigation, category_, isExpense_, [weak](const std::string& name) {
+        EntryPickers::instance().pushCategoryList(*navigation, category_, isExpense_, [weak](const std::string& name) {
             if (auto screen = weak.lock())
                 screen->categoryDidSelected(name);
         });
@@ -260,16 +260,17 @@ void PushedTransactionViewCtrl::showField(Rows row)
         return;
     }
     case Rows::Recurring:
-        EntryPickers::get().pushRepeatTypeList(*navigation, recurringType_, date_, [weak](RepeatType recurringType) {
+        EntryPickers::instance().pushRepeatTypeList(*navigation, recurringType_, date_, [weak](RepeatType recurringType) {
             if (auto screen = weak.lock())
                 screen->repeatTypeDidSelected(recurringType);
         });
         return;
     case Rows::RecurringUntil:
-        EntryPickers::get().pushRecurringEndDate(*navigation, date_, endDate_, [weak](base::Date date, bool isForever) {
-            if (auto screen = weak.lock())
-                screen->recurringEndDateDidSelected(date, isForever);
-        });
+        EntryPickers::instance().pushRecurringEndDate(
+            *navigation, date_, endDate_, [weak](base::Date date, bool isForever) {
+                if (auto screen = weak.lock())
+                    screen->recurringEndDateDidSelected(date, isForever);
+            });
         return;
     case Rows::Notification: {
         if (!calendarAccess_)

@@ -21,6 +21,8 @@
 
 class AppFrame;
 
+// Nothing in the app opens the screens built on this class; they are built and tested for a host
+// that wants them.
 // The older full-screen transaction screens, where every row pushes its own picker screen onto
 // the navigation stack and the "Back" button ends the screen: a grouped table with the account,
 // then Amount, Category, Date, Recurring, Recurring Until (while repeating), Notification and

@@ -9,6 +9,7 @@
 #include "platform/ui/CountingLabel.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "store/AccountManager.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void AccountBalanceView::setAccountBalance(const std::shared_ptr<AccountRecord>&
 {
     if (!account)
         return;
-    const auto balance = account->decimal("totalIncome") - account->decimal("totalExpense");
+    const auto balance = AccountManager::balanceOf(*account);
     const auto text = AmountFormatter::amountText(amountFormatter_->getNumberFormatter(account).get(), balance);
     const auto theme = AppThemeConfig::instance().getTheme();
     accountBalanceLabel_->setTextColor(readableTextColor(theme->bg_color_set_.text_bg_color_,

@@ -28,6 +28,9 @@ public:
     // are both on.
     void setAccountBalance(const std::shared_ptr<AccountRecord>& account, bool animate);
 
+    const std::shared_ptr<ui::CountingLabel>& accountBalanceLabel() const { return accountBalanceLabel_; }
+
+private:
     std::shared_ptr<ui::View> accountBalView_;
     std::shared_ptr<ui::View> accountBalContainerView_;
     std::shared_ptr<ui::CountingLabel> accountBalanceLabel_;

@@ -32,23 +32,23 @@ AccountTableFilterView::AccountTableFilterView(const ui::Rect& frame)
             .titleInset = kCloseSize,
         })
 {
-    filterType_ = 1;
+    setFilterType_(1);
 }
 
 void AccountTableFilterView::decoratePanel()
 {
     navTitleLabel_ = titleLabel_;
-    popupView_->layer().setShadowColor(ui::Color::black());
-    popupView_->layer().setShadowOffset({ 0, 0 });
-    popupView_->layer().setShadowRadius(10);
-    popupView_->layer().setShadowOpacity(0.5);
+    popupView()->layer().setShadowColor(ui::Color::black());
+    popupView()->layer().setShadowOffset({ 0, 0 });
+    popupView()->layer().setShadowRadius(10);
+    popupView()->layer().setShadowOpacity(0.5);
     closeButton_ = std::make_shared<ui::Button>();
     if (auto image = ui::Image::named("filter_close"))
         closeButton_->setImage(image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
     closeButton_->setAccessibilityIdentifier("dashboardFilter.close");
     closeButton_->setAccessibilityLabel(base::L("Close"));
     closeButton_->addAction([this](ui::Control&) { closeButtonTapped(); }, ui::ControlEvents::TouchUpInside);
-    popupView_->addSubview(closeButton_);
+    popupView()->addSubview(closeButton_);
 }
 
 void AccountTableFilterView::layoutSubviews()
@@ -71,10 +71,10 @@ void AccountTableFilterView::filterButtonTapped(ui::Control& sender)
     if (closing_)
         return;
     auto self = std::static_pointer_cast<AccountTableFilterView>(shared_from_this());
-    filterType_ = sender.tag();
+    setFilterType_(sender.tag());
     highlightSelectedFilterType(true);
     if (auto delegate = filterDelegate_.lock())
-        delegate->didFilterTypeSelected(filterType_);
+        delegate->didFilterTypeSelected(filterType());
     closing_ = true;
     base::Dispatch::after(kCloseDelaySeconds, [self] { self->closeInAnimation(); });
 }

@@ -33,11 +33,12 @@ public:
     void closeButtonTapped();
     void setColors() override;
 
+    explicit AccountTableFilterView(const ui::Rect& frame);
+
+private:
     std::weak_ptr<AccountTableFilterViewDelegate> filterDelegate_;
     std::shared_ptr<ui::Label> navTitleLabel_; // the box's title
     std::shared_ptr<ui::Button> closeButton_;
-
-    explicit AccountTableFilterView(const ui::Rect& frame);
 
 protected:
     void decoratePanel() override;

@@ -38,6 +38,7 @@
 #include "interface/NavBarTitleLabel.h"
 #include "interface/PurseAppShortcuts.h"
 #include "interface/AppFrame.h"
+#include "store/AccountManager.h"
 
 namespace {
 
@@ -53,11 +54,6 @@ constexpr double kPageShadowOpacity = 0.12;
 std::shared_ptr<AppTheme> theme()
 {
     return AppThemeConfig::instance().getTheme();
-}
-
-base::Decimal balanceOf(const AccountRecord& account)
-{
-    return account.decimal("totalIncome") - account.decimal("totalExpense");
 }
 
 } // namespace
@@ -350,7 +346,7 @@ void AccountViewCtrl::setDefaultAccount()
     if (auto root = rootViewCtrl_.lock())
         root->processDefaultAccount();
 
-    defaultAccBal_ = balanceOf(*account);
+    defaultAccBal_ = AccountManager::balanceOf(*account);
     const auto text = AmountFormatter::amountText(amountFormatter_->getNumberFormatter(account).get(), defaultAccBal_);
 
     if (auto* shown = page(currentPage_)) {

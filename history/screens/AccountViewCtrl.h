@@ -28,6 +28,7 @@ class HomeScreenLayoutContainer;
 class NavBarTitleLabel;
 class AppFrame;
 
+// Nothing in the app opens this screen; it is built and tested for a host that wants it.
 // An alternative home screen: one page per account, swiped sideways, each with the words
 // "Account Balance" and the account's balance. The bar shows the selected account's name with a
 // Recent button on the left and an account-list button on the right; on a tablet a round add
@@ -82,6 +83,17 @@ public:
     // The page of account `page`, or nothing.
     ui::ImageView* page(int page) const;
 
+    const std::shared_ptr<NavBarTitleLabel>& viewTitle() const { return viewTitle_; }
+    const std::vector<std::shared_ptr<AccountRecord>>& accounts() const { return accounts_; }
+    const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
+    int currentPage() const { return currentPage_; }
+    const std::shared_ptr<ui::PageControl>& pageControl() const { return pageControl_; }
+    const base::Decimal& defaultAccBal() const { return defaultAccBal_; }
+    const std::shared_ptr<AccountViewDigitAnimator>& digitAnimator() const { return digitAnimator_; }
+    bool isAmountUpdated() const { return isAmountUpdated_; }
+    const std::shared_ptr<ui::ImageView>& recentImgView() const { return recentImgView_; }
+
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::shared_ptr<HomeScreenLayoutContainer> homeScreenLayoutCont_;
     std::shared_ptr<AudioPlayer> audioPlayer_;
@@ -111,7 +123,6 @@ public:
     bool isAmountUpdated_ = false;
     base::Decimal defaultAccBal_;
 
-private:
     std::shared_ptr<AccountViewCtrl> self();
     // Makes the account of the settled page the default, when it is not already.
     void settlePage();

@@ -9,6 +9,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/AudioPlayer.h"
 #include "interface/HexColor.h"
+#include "store/AccountManager.h"
 
 namespace {
 
@@ -20,17 +21,17 @@ const char* const kFallHex = "ff5252";
 void AccountViewDigitAnimator::animateAmountDigits()
 {
     auto pager = accountViewCtrl_.lock();
-    if (!pager || pager->currentPage_ < 0 || pager->currentPage_ >= int(pager->accounts_.size()))
+    if (!pager || pager->currentPage() < 0 || pager->currentPage() >= int(pager->accounts().size()))
         return;
 
     // 1. The page's counting label and the change since the balance was last shown.
-    auto* counter = pager->amountLabel(pager->currentPage_);
+    auto* counter = pager->amountLabel(pager->currentPage());
     if (!counter)
         return;
     counter->setFormat("%.2f");
-    const auto& account = pager->accounts_[std::size_t(pager->currentPage_)];
-    const base::Decimal oldBalance = pager->defaultAccBal_;
-    const base::Decimal newBalance = account->decimal("totalIncome") - account->decimal("totalExpense");
+    const auto& account = pager->accounts()[std::size_t(pager->currentPage())];
+    const base::Decimal oldBalance = pager->defaultAccBal();
+    const base::Decimal newBalance = AccountManager::balanceOf(*account);
     const base::Decimal change = newBalance - oldBalance;
     if (change.isZero())
         return;
@@ -75,7 +76,7 @@ void AccountViewDigitAnimator::animateAmountDigits()
             if (auto backing = weakBacking.lock())
                 backing->setHidden(true);
             view->setFrame(startFrame);
-            auto* counter = pager->amountLabel(pager->currentPage_);
+            auto* counter = pager->amountLabel(pager->currentPage());
             if (!counter)
                 return;
             counter->setCompletionBlock([weakPager] {

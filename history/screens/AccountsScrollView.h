@@ -50,6 +50,14 @@ public:
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
     void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
 
+    explicit AccountsScrollView(const ui::Rect& frame);
+
+    const std::shared_ptr<ui::ScrollView>& accountBalScrollView() const { return accountBalScrollView_; }
+    int accountIdx() const { return accountIdx_; }
+    const std::vector<std::shared_ptr<AccountRecord>>& accountViewList() const { return accountViewList_; }
+    const std::shared_ptr<ui::PageControl>& pageCtrl() const { return pageCtrl_; }
+
+private:
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::ScrollView> accountBalScrollView_;
     std::shared_ptr<ui::PageControl> pageCtrl_;
@@ -59,8 +67,6 @@ public:
     bool isChangingPage_ = false;
     bool canAnimateLabel_ = false;
     std::weak_ptr<AccountsScrollViewDelegate> accountscrollViewDelegate_;
-
-    explicit AccountsScrollView(const ui::Rect& frame);
 
 protected:
     void layoutSubviews() override;

@@ -81,6 +81,13 @@ public:
     void showAccountSummaryViewButtonTapped();
     void accountSelectionTapped();
 
+    const std::shared_ptr<AccountsScrollView>& accScrollVIew() const { return accScrollVIew_; }
+    const std::shared_ptr<DashboardTableView>& accountTableView() const { return accountTableView_; }
+    const std::shared_ptr<ui::View>& addButtonView() const { return addButtonView_; }
+    const std::shared_ptr<ui::View>& bottomView() const { return bottomView_; }
+    const std::shared_ptr<NavBarTitleLabel>& viewTitle() const { return viewTitle_; }
+
+private:
     std::shared_ptr<AccountsScrollView> accScrollVIew_;
     double accountScrollYPos_ = kCardsTopWithPanel;
     std::shared_ptr<DashboardTableView> accountTableView_;
@@ -104,7 +111,6 @@ public:
     bool hasAppeared_ = false; // the balance counts only on a return, never in the first frame
     std::weak_ptr<RecentTransactionViewControllerDelegate> recentDelegate_;
 
-private:
     std::shared_ptr<DashboardHomeViewCtrl> self();
     void buildBarButtons();
     void buildAddButton();

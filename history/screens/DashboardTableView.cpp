@@ -269,16 +269,16 @@ std::shared_ptr<ui::TableViewCell> DashboardTableView::cellForRowAtIndexPath(
         cell = std::make_shared<DashboardTableViewCell>();
     const auto theme = AppThemeConfig::instance().getTheme();
     cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    cell->label_->setTextColor(theme->fg_color_set_.text_font_color_);
-    cell->label_->setFont(ui::Font::named("Avenir-Medium", 15));
-    cell->label_->setAlpha(0.8);
-    cell->imageView_->setTintColor(theme->fg_color_set_.theme_font_color_);
+    cell->label()->setTextColor(theme->fg_color_set_.text_font_color_);
+    cell->label()->setFont(ui::Font::named("Avenir-Medium", 15));
+    cell->label()->setAlpha(0.8);
+    cell->iconView()->setTintColor(theme->fg_color_set_.theme_font_color_);
     const auto& list = listOf(tableView);
     if (indexPath.row < 0 || indexPath.row >= int(list.size()))
         return cell;
     const auto& item = list[std::size_t(indexPath.row)];
-    cell->imageView_->setImage(ExpenseCategoryIconContainer::instance().getImageFrom(item.icon_idx_));
-    cell->label_->setText(AmountFormatter::amountText(amountFormatter_.get(), item.amount_));
+    cell->iconView()->setImage(ExpenseCategoryIconContainer::instance().getImageFrom(item.icon_idx_));
+    cell->label()->setText(AmountFormatter::amountText(amountFormatter_.get(), item.amount_));
     cell->setAccessibilityLabel(item.categoryName_);
     return cell;
 }

@@ -64,6 +64,20 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+    explicit DashboardTableView(const ui::Rect& frame);
+
+    const std::shared_ptr<ui::Label>& dateLabel() const { return dateLabel_; }
+    int filterType() const { return filterType_; }
+    const std::shared_ptr<ui::Button>& nextDateBtn() const { return nextDateBtn_; }
+    const std::shared_ptr<ui::Label>& noDataLabel() const { return noDataLabel_; }
+    const std::shared_ptr<ui::Button>& previousDateButton() const { return previousDateButton_; }
+    const base::Date& selectedDate() const { return selectedDate_; }
+    const std::shared_ptr<ui::View>& tableContainerView() const { return tableContainerView_; }
+    const std::vector<HomeViewData>& topCatList() const { return topCatList_; }
+    const std::shared_ptr<ui::TableView>& topExpCategoryTableView() const { return topExpCategoryTableView_; }
+    const std::shared_ptr<ui::TableView>& topExpensesTableView() const { return topExpensesTableView_; }
+
+private:
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::Label> dateLabel_;
     std::shared_ptr<ui::Button> dateButton_;
@@ -82,8 +96,6 @@ public:
     base::Date selectedDate_;
     int filterType_ = 1;
     std::weak_ptr<DashboardTableViewDelegate> dashboardDateDelegate_;
-
-    explicit DashboardTableView(const ui::Rect& frame);
 
 protected:
     void layoutSubviews() override;

@@ -16,6 +16,10 @@ public:
 
     DashboardTableViewCell();
 
+    const std::shared_ptr<ui::ImageView>& iconView() const { return imageView_; }
+    const std::shared_ptr<ui::Label>& label() const { return label_; }
+
+private:
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::Label> label_;
 

@@ -36,6 +36,12 @@ public:
 
     bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
 
+    const std::vector<std::shared_ptr<ui::Label>>& filterLabeLs() const { return filterLabeLs_; }
+    int filterType() const { return filterType_; }
+    const std::shared_ptr<ui::View>& popupView() const { return popupView_; }
+    void setFilterType_(int value) { filterType_ = value; }
+
+private:
     int filterType_ = 0;
     std::shared_ptr<ui::View> bgView_;
     std::shared_ptr<ui::View> popupView_;

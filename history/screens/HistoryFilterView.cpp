@@ -30,13 +30,13 @@ HistoryFilterView::HistoryFilterView(const ui::Rect& frame)
             .titleInset = kTitleInset,
         })
 {
-    filterType_ = 2;
+    setFilterType_(2);
 }
 
 void HistoryFilterView::decoratePanel()
 {
     naavTitleLabel_ = titleLabel_;
-    popupView_->setClipsToBounds(true);
+    popupView()->setClipsToBounds(true);
 }
 
 ui::Color HistoryFilterView::backgroundDimColor() const
@@ -49,9 +49,9 @@ ui::Color HistoryFilterView::backgroundDimColor() const
 void HistoryFilterView::filterButtonTapped(ui::Control& sender)
 {
     auto self = shared_from_this();
-    filterType_ = sender.tag();
+    setFilterType_(sender.tag());
     highlightSelectedFilterType(true);
     if (auto delegate = filterDelegate_.lock())
-        delegate->didFilterTypeSelected(filterType_);
+        delegate->didFilterTypeSelected(filterType());
     closeInAnimation();
 }

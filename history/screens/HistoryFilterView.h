@@ -29,10 +29,13 @@ public:
 
     void filterButtonTapped(ui::Control& sender) override;
 
+    explicit HistoryFilterView(const ui::Rect& frame);
+
+    const std::shared_ptr<ui::Label>& naavTitleLabel() const { return naavTitleLabel_; }
+
+private:
     std::weak_ptr<HistoryFilterViewDelegate> filterDelegate_;
     std::shared_ptr<ui::Label> naavTitleLabel_; // the panel's title
-
-    explicit HistoryFilterView(const ui::Rect& frame);
 
 protected:
     void decoratePanel() override;

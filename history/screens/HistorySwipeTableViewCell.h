@@ -44,6 +44,15 @@ public:
 
     ui::Size sizeThatFits(ui::Size size) const override;
 
+    const std::shared_ptr<ui::Label>& amountLbl() const { return amountLbl_; }
+    const std::shared_ptr<ui::Label>& categorYLbl() const { return categorYLbl_; }
+    const std::shared_ptr<ui::ImageView>& categoryImgView() const { return categoryImgView_; }
+    const std::shared_ptr<ui::Label>& commentsLbl() const { return commentsLbl_; }
+    const std::shared_ptr<ui::View>& cardContentView() const { return contentView_; }
+    const std::shared_ptr<ui::Label>& dateLbl() const { return dateLbl_; }
+    const std::shared_ptr<ui::View>& iconContainerView() const { return iconContainerView_; }
+
+private:
     // The card and its parts, for the screens' colours and for tests.
     const std::shared_ptr<ui::View> containerView_;
     const std::shared_ptr<ui::View> contentView_;

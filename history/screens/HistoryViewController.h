@@ -105,6 +105,23 @@ public:
     // Whether a load has not been installed (or dropped) yet.
     bool isLoading() const { return loadsInFlight_ > 0; }
 
+    const std::shared_ptr<ui::Label>& accountBalanceLabel() const { return accountBalanceLabel_; }
+    const std::shared_ptr<ui::Label>& accountNameLabel() const { return accountNameLabel_; }
+    const std::shared_ptr<ui::Label>& historyDateLabel() const { return historyDateLabel_; }
+    bool isSearchActive() const { return isSearchActive_; }
+    const std::shared_ptr<ui::ActivityIndicatorView>& loaderView() const { return loaderView_; }
+    const std::shared_ptr<ui::Button>& nextDateBtn() const { return nextDateBtn_; }
+    const std::shared_ptr<ui::Button>& prevDateBtn() const { return prevDateBtn_; }
+    const std::shared_ptr<ui::SearchBar>& searchBar() const { return searchBar_; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<ui::Label>& totalExpenseCountLabel() const { return totalExpenseCountLabel_; }
+    const std::shared_ptr<ui::Label>& totalExpenseLabel() const { return totalExpenseLabel_; }
+    const std::shared_ptr<ui::Label>& totalIncomeCountLabel() const { return totalIncomeCountLabel_; }
+    const std::shared_ptr<ui::Label>& totalIncomeLabel() const { return totalIncomeLabel_; }
+    const std::vector<HistoryRow>& transactionSearchArr() const { return transactionSearchArr_; }
+    const std::vector<HistoryRow>& transactionsArr() const { return transactionsArr_; }
+
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::shared_ptr<AccountRecord> selectedAccount_;
     std::shared_ptr<base::NumberFormatter> selectedAmountFormatter_;

@@ -66,6 +66,10 @@ public:
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    const std::vector<HistoryRow>& transactionsArr() const { return transactionsArr_; }
+
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::shared_ptr<HistoryController> historyCrl_;
     std::shared_ptr<AccountRecord> selectedAccount_;
@@ -77,7 +81,6 @@ public:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Label> emptyLabel_; // says so when the account has no recent transaction
 
-private:
     std::shared_ptr<RecentTransactionViewController> self();
     void showEmptyMessageIfNeeded();
     void confirmDeletion(const HistoryRow& row);

@@ -58,13 +58,17 @@ public:
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
+    const std::vector<HistoryRow>& listContent() const { return listContent_; }
+    const std::shared_ptr<ui::TableView>& recentTableView() const { return recentTableView_; }
+    const std::optional<HistoryRow>& selectedRow() const { return selectedRow_; }
+
+private:
     std::weak_ptr<AppFrame> rootViewCtrl_; // the frame that made the screen; not owned
     std::shared_ptr<ui::TableView> recentTableView_;
     std::vector<HistoryRow> listContent_;
     std::optional<HistoryRow> selectedRow_;
     std::weak_ptr<RecentViewControllerDelegate> delegate_;
 
-private:
     std::shared_ptr<RecentViewController> self();
 
     ScreenRefresher storeRefresher_;

@@ -58,9 +58,9 @@ void configure(HistorySwipeTableViewCell& cell, const HistoryRow& row, int index
     cell.setObserver(std::move(observer));
     cell.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell.setAmountFormatter(formatter);
-    cell.iconContainerView_->setBackgroundColor(colors[std::size_t(index) % colors.size()]);
+    cell.iconContainerView()->setBackgroundColor(colors[std::size_t(index) % colors.size()]);
     cell.setTags(index);
-    cell.contentView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    cell.cardContentView()->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     cell.setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     if (row.isIncome())
         cell.updateIncomeView(row);

@@ -8,7 +8,9 @@
 #include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/NotificationCenter.h"
 #include "store/StoreEvents.h"
+#include "store/TransactionSavedNotice.h"
 
 namespace {
 
@@ -154,6 +156,22 @@ TEST(HistoryFilter, StoredKindsAndDates)
     filter.setDate_(base::Clock::now());
     EXPECT_EQ(filter.date_(), base::Clock::now());
     EXPECT_EQ(FilterOptions::getHistoryFilterDate(), at(2025, 8, 8));
+}
+
+// The forms do not know History: they post the time of a save, and the shown date follows it
+// while the stored one stays where History last stepped. Other posts move nothing.
+TEST(HistoryFilter, FollowsTheNoticeOfASave)
+{
+    auto& filter = FilterOptions::instance();
+    filter.setHistoryFilterDate(at(2025, 8, 8));
+    TransactionSavedNotice::post(at(2025, 9, 1, 10));
+    EXPECT_EQ(filter.date_(), at(2025, 9, 1, 10));
+    EXPECT_EQ(FilterOptions::getHistoryFilterDate(), at(2025, 8, 8)) << "the stored date stays";
+
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(TransactionSavedNotice::kNotificationName);
+    center.post("AnotherNotification", {}, { { TransactionSavedNotice::kDateKey, base::Value(at(2024, 1, 1)) } });
+    EXPECT_EQ(filter.date_(), at(2025, 9, 1, 10)) << "a post without a time, or of another name, moves nothing";
 }
 
 } // namespace

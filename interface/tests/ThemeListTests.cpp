@@ -41,7 +41,7 @@ TEST(ThemeList, ListsDarkThenLightThemesWithTheirColours)
             EXPECT_EQ(entry.bgColor_, theme->bg_color_set_.text_bg_color_) << entry.name_;
         }
     }
-    EXPECT_EQ(colorWithHexString(constants.textBgColor_), lists[1].back().bgColor_) << "remembers the last theme read";
+    EXPECT_EQ(colorWithHexString(constants.textBgColor()), lists[1].back().bgColor_) << "remembers the last theme read";
 }
 
 // Without a table the list used to end the process on the empty colour text; it is now empty.

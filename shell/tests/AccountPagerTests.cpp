@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(driver.pumpUntilIdle());
     }
 
-    std::string titleText() const { return pager->viewTitle_->text(); }
+    std::string titleText() const { return pager->viewTitle()->text(); }
 
     host::Driver driver;
     float screenWidth_;
@@ -110,17 +110,17 @@ TEST_F(AccountPagerTest, OnePagePerAccountOpenOnTheDefaultAccount)
     root->processDefaultAccount();
     show();
 
-    EXPECT_EQ(pager->accounts_.size(), 3u);
+    EXPECT_EQ(pager->accounts().size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        auto* page = pager->scrollView_->viewWithTag(AccountViewCtrl::kPageTagBase + i);
+        auto* page = pager->scrollView()->viewWithTag(AccountViewCtrl::kPageTagBase + i);
         ASSERT_TRUE(page) << i;
         EXPECT_EQ(page->frame(), (ui::Rect { { 375.0 * i + 10, 0 }, { 355, 206 } })) << i;
         EXPECT_TRUE(pager->amountLabel(i)) << i;
     }
-    EXPECT_EQ(pager->currentPage_, 1);
-    EXPECT_EQ(pager->pageControl_->numberOfPages(), 3);
-    EXPECT_EQ(pager->pageControl_->currentPage(), 1);
-    EXPECT_EQ(pager->scrollView_->contentOffset().x, 375) << "the pager opens on the default account's page";
+    EXPECT_EQ(pager->currentPage(), 1);
+    EXPECT_EQ(pager->pageControl()->numberOfPages(), 3);
+    EXPECT_EQ(pager->pageControl()->currentPage(), 1);
+    EXPECT_EQ(pager->scrollView()->contentOffset().x, 375) << "the pager opens on the default account's page";
     EXPECT_EQ(titleText(), "Bank");
     EXPECT_EQ(pager->amountLabel(1)->text(), "$0.00");
 }
@@ -138,7 +138,7 @@ TEST_F(AccountPagerTest, TheAccountListButtonOpensTheAccountsScreen)
 TEST_F(AccountPagerTest, TheTitleOpensTheAccountSwitcherWhoseDoneMovesThePager)
 {
     show();
-    ASSERT_TRUE(driver.tapView(pager->viewTitle_).isOk());
+    ASSERT_TRUE(driver.tapView(pager->viewTitle()).isOk());
     driver.pumpUntilIdle();
     std::shared_ptr<AccountSelectionView> sheet;
     for (const auto& view : window->subviews()) {
@@ -158,32 +158,32 @@ TEST_F(AccountPagerTest, TheTitleOpensTheAccountSwitcherWhoseDoneMovesThePager)
 TEST_F(AccountPagerTest, SwipingToAPageMakesItsAccountTheDefault)
 {
     show();
-    ASSERT_EQ(pager->currentPage_, 0);
-    ASSERT_TRUE(driver.swipeView(pager->scrollView_, ui::SwipeDirection::Left).isOk());
+    ASSERT_EQ(pager->currentPage(), 0);
+    ASSERT_TRUE(driver.swipeView(pager->scrollView(), ui::SwipeDirection::Left).isOk());
     driver.advance(2);
 
-    EXPECT_EQ(pager->currentPage_, 1);
+    EXPECT_EQ(pager->currentPage(), 1);
     EXPECT_EQ(accounts[0]->integer("isDefault"), 0);
     EXPECT_EQ(accounts[1]->integer("isDefault"), 1);
     EXPECT_FALSE(context->hasChanges()) << "the move of the flag is saved";
-    EXPECT_EQ(root->defaultAccount_, accounts[1]);
+    EXPECT_EQ(root->defaultAccount(), accounts[1]);
     EXPECT_EQ(titleText(), "Bank");
-    EXPECT_EQ(pager->pageControl_->currentPage(), 1);
+    EXPECT_EQ(pager->pageControl()->currentPage(), 1);
 }
 
 // A scroll that has not settled used to move the default flag (and save) at every page it crossed.
 TEST_F(AccountPagerTest, OnlyASettledPageMovesTheDefault)
 {
     show();
-    pager->scrollView_->setContentOffset({ 375 * 2, 0 });
+    pager->scrollView()->setContentOffset({ 375 * 2, 0 });
     driver.pumpUntilIdle();
-    EXPECT_EQ(pager->currentPage_, 2) << "the page control follows the scroll";
+    EXPECT_EQ(pager->currentPage(), 2) << "the page control follows the scroll";
     EXPECT_EQ(accounts[0]->integer("isDefault"), 1) << "nothing is written while the pages move";
     EXPECT_EQ(accounts[2]->integer("isDefault"), 0);
-    pager->scrollViewDidEndDecelerating(*pager->scrollView_);
+    pager->scrollViewDidEndDecelerating(*pager->scrollView());
     EXPECT_EQ(accounts[0]->integer("isDefault"), 0);
     EXPECT_EQ(accounts[2]->integer("isDefault"), 1);
-    EXPECT_EQ(root->defaultAccount_, accounts[2]);
+    EXPECT_EQ(root->defaultAccount(), accounts[2]);
 }
 
 TEST_F(AccountPagerTest, BalanceColourFollowsItsSign)
@@ -197,7 +197,7 @@ TEST_F(AccountPagerTest, BalanceColourFollowsItsSign)
     ASSERT_TRUE(amount);
     EXPECT_EQ(amount->textColor(), hexColor("6e6e6e"));
     EXPECT_NE(amount->text().find("15.50"), std::string::npos) << amount->text();
-    EXPECT_EQ(pager->defaultAccBal_, base::Decimal::fromString("-15.5").value());
+    EXPECT_EQ(pager->defaultAccBal(), base::Decimal::fromString("-15.5").value());
 }
 
 TEST_F(AccountPagerTest, AnAddedExpensePopsItsChangeAndCountsDown)
@@ -205,7 +205,7 @@ TEST_F(AccountPagerTest, AnAddedExpensePopsItsChangeAndCountsDown)
     AppSettingManager::setAnimationStatus(true);
     AppSettingManager::setSoundStatus(true);
     show();
-    ASSERT_EQ(pager->defaultAccBal_, base::Decimal());
+    ASSERT_EQ(pager->defaultAccBal(), base::Decimal());
 
     ui::Animator::setInstant(false);
     accounts[0]->setValue("totalExpense", base::Decimal::fromString("12.5").value());
@@ -217,18 +217,18 @@ TEST_F(AccountPagerTest, AnAddedExpensePopsItsChangeAndCountsDown)
     EXPECT_FALSE(popUp->isHidden());
     EXPECT_EQ(popUp->text(), "-12.5");
     EXPECT_EQ(popUp->textColor(), hexColor("ff5252"));
-    EXPECT_FALSE(pager->digitAnimator_->audioPlayer()) << "the sound waits 0.7 s";
+    EXPECT_FALSE(pager->digitAnimator()->audioPlayer()) << "the sound waits 0.7 s";
     driver.advance(0.75);
-    ASSERT_TRUE(pager->digitAnimator_->audioPlayer());
-    EXPECT_EQ(pager->digitAnimator_->audioPlayer()->lastSound().filename(), "expense_amount.wav");
+    ASSERT_TRUE(pager->digitAnimator()->audioPlayer());
+    EXPECT_EQ(pager->digitAnimator()->audioPlayer()->lastSound().filename(), "expense_amount.wav");
 
     driver.advance(0.3); // the pop-up has dropped; the count runs
     EXPECT_TRUE(popUp->isHidden());
     driver.advance(1);
     EXPECT_NE(pager->amountLabel(0)->text().find("12.50"), std::string::npos) << pager->amountLabel(0)->text();
     EXPECT_EQ(pager->amountLabel(0)->textColor(), hexColor("6e6e6e"));
-    EXPECT_FALSE(pager->isAmountUpdated_);
-    EXPECT_EQ(pager->defaultAccBal_, base::Decimal::fromString("-12.5").value());
+    EXPECT_FALSE(pager->isAmountUpdated());
+    EXPECT_EQ(pager->defaultAccBal(), base::Decimal::fromString("-12.5").value());
 }
 
 TEST_F(AccountPagerTest, WithAnimationOffThePagesAreRebuiltWithoutThePopUp)
@@ -243,7 +243,7 @@ TEST_F(AccountPagerTest, WithAnimationOffThePagesAreRebuiltWithoutThePopUp)
     ASSERT_TRUE(popUp);
     EXPECT_TRUE(popUp->isHidden());
     EXPECT_EQ(pager->amountLabel(0)->text(), "$40.00");
-    EXPECT_EQ(pager->defaultAccBal_, base::Decimal::fromString("40").value());
+    EXPECT_EQ(pager->defaultAccBal(), base::Decimal::fromString("40").value());
 }
 
 // Colours read back from a rendering differ from the exact ones by rounding.
@@ -263,7 +263,7 @@ TEST_F(AccountPagerTest, TheScreenShowsTheCardTheBarIconsAndThePageDots)
     const auto picture = driver.render();
     auto* windowView = window.get();
 
-    auto* page = pager->scrollView_->viewWithTag(AccountViewCtrl::kPageTagBase);
+    auto* page = pager->scrollView()->viewWithTag(AccountViewCtrl::kPageTagBase);
     ASSERT_TRUE(page);
     const auto card = page->convertRect(page->bounds(), windowView);
     const ui::Point cardMiddleLeft { card.origin.x + 8, card.origin.y + card.size.height / 2 };
@@ -277,7 +277,7 @@ TEST_F(AccountPagerTest, TheScreenShowsTheCardTheBarIconsAndThePageDots)
     const auto bar = nav->navigationBar().convertRect(nav->navigationBar().bounds(), windowView);
     const double barMiddle = bar.origin.y + bar.size.height - ui::NavigationBar::kContentHeight / 2;
     auto* listIcon = pager->navigationItem().rightBarButtonItems().front()->subviews().front()->subviews().back().get();
-    for (auto* icon : { static_cast<ui::View*>(pager->recentImgView_.get()), listIcon }) {
+    for (auto* icon : { static_cast<ui::View*>(pager->recentImgView().get()), listIcon }) {
         ASSERT_TRUE(dynamic_cast<ui::ImageView*>(icon));
         const auto frame = icon->convertRect(icon->bounds(), windowView);
         const auto where = icon == listIcon ? "the account-list icon" : "the Recent icon";
@@ -286,11 +286,11 @@ TEST_F(AccountPagerTest, TheScreenShowsTheCardTheBarIconsAndThePageDots)
         EXPECT_NEAR(frame.origin.y + frame.size.height / 2, barMiddle, 0.5) << where;
     }
 
-    const auto dots = driver.renderView(*pager->pageControl_);
+    const auto dots = driver.renderView(*pager->pageControl());
     int accentPixels = 0;
     const auto accent = colours->fg_color_set_.theme_font_color_;
-    for (double y = 0.5; y < pager->pageControl_->bounds().height(); y += 1)
-        for (double x = 0.5; x < pager->pageControl_->bounds().width(); x += 1) {
+    for (double y = 0.5; y < pager->pageControl()->bounds().height(); y += 1)
+        for (double x = 0.5; x < pager->pageControl()->bounds().width(); x += 1) {
             const auto pixel = dots.colorAt({ x, y });
             accentPixels += std::abs(pixel.r - accent.r) < 0.02 && std::abs(pixel.g - accent.g) < 0.02
                 && std::abs(pixel.b - accent.b) < 0.02 && pixel.a > 0.98;

@@ -39,7 +39,7 @@ protected:
         waitForBackgroundWork();
     }
 
-    void forgetOwnState() override { EntryPickers::set(nullptr); }
+    void forgetOwnState() override { EntryPickers::setInstance(nullptr); }
 
     std::vector<std::shared_ptr<data::Object>> rows(const char* entity)
     {
@@ -167,7 +167,7 @@ TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(templates[0]->text("recurringType"), "Monthly");
     EXPECT_EQ(row->object("recurring"), templates[0]);
-    auto queue = RecentTransList::getInstance().get(root().defaultAccount_->text("accountId"));
+    auto queue = RecentTransList::getInstance().get(root().defaultAccount()->text("accountId"));
     ASSERT_TRUE(queue);
     auto recent = queue->getAll();
     ASSERT_FALSE(recent.empty());
@@ -176,10 +176,10 @@ TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
     // Edit to 15 and close: nothing changes.
     // History shows the month up to the present moment; the row was saved at it.
     base::Clock::set(base::Clock::now().dateByAddingTimeInterval(1));
-    root().tabBarController_->setSelectedIndex(1);
+    root().tabBarController()->setSelectedIndex(1);
     driver->pumpUntilIdle();
     waitForBackgroundWork();
-    auto history = std::dynamic_pointer_cast<HistoryViewController>(root().tabBarController_->viewControllers()[1]);
+    auto history = std::dynamic_pointer_cast<HistoryViewController>(root().tabBarController()->viewControllers()[1]);
     ASSERT_TRUE(history);
     tapShown("Watch");
     driver->pumpUntilIdle();

@@ -11,9 +11,9 @@
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/ui/Application.h"
-#include "settings/Passcode.h"
+#include "settings/screens/Passcode.h"
 #include "settings/PasscodeStore.h"
-#include "settings/VlxPasscodeViewCtrl.h"
+#include "settings/screens/VlxPasscodeViewCtrl.h"
 #include "shell/TodayExpenseClient.h"
 #include "shell/tests/ShellLaunchFixture.h"
 #include "widget/TodayDataClient.h"
@@ -99,7 +99,7 @@ TEST_F(HostileUserFilesTest, TheAppStartsWithinBoundsAndLeavesThemAsTheyWere)
 
             launch("iPhone 6");
             waitForBackgroundWork();
-            EXPECT_TRUE(delegate->rootViewCtrl_) << "the app did not start";
+            EXPECT_TRUE(delegate->rootViewCtrl()) << "the app did not start";
             EXPECT_FALSE(delegate->hasFatalStoreError());
             // A settings file that is there but could not be taken is damage, and said so as
             // damage is; a dangling link is no file at all.

@@ -14,9 +14,9 @@
 #include "entry/screens/VXDeciBoardView.h"
 #include "platform/ui/InterfaceFile.h"
 #include "interface/VXLoaderFullView.h"
-#include "settings/EmailSubscriptionView.h"
-#include "settings/IntroAppThemesView.h"
-#include "settings/IntroGuideAppThemesView.h"
+#include "settings/screens/EmailSubscriptionView.h"
+#include "settings/screens/IntroAppThemesView.h"
+#include "settings/screens/IntroGuideAppThemesView.h"
 
 namespace {
 

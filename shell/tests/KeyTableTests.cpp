@@ -223,7 +223,7 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
             } },
         { "Ctrl+F",
             [&]() -> std::string {
-                root().tabBarController_->setSelectedIndex(1);
+                root().tabBarController()->setSelectedIndex(1);
                 settle();
                 shortcut(U'f');
                 auto* window = root().view()->window();

@@ -14,10 +14,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
 #include "interface/AppSettingManager.h"
-#include "settings/Passcode.h"
+#include "settings/screens/Passcode.h"
 #include "settings/PasscodeStore.h"
-#include "settings/VlxPasscodeViewCtrl.h"
-#include "settings/tests/PasscodeTestSupport.h"
+#include "settings/screens/VlxPasscodeViewCtrl.h"
+#include "settings/screens/tests/PasscodeTestSupport.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/tests/ShellLaunchFixture.h"
 
@@ -74,7 +74,7 @@ TEST_F(PasscodeLockStartUpTest, SetInTheSettingsItLocksTheNextLaunchAndEachRetur
     ASSERT_TRUE(step);
     // Held weakly: a later step may be made at the same address, so identity is told by lifetime.
     std::weak_ptr<ui::ViewController> firstStep = step->sharedController();
-    EXPECT_EQ(step->passViewType_, VlxPasscodeViewCtrl::kPasscodeViewTypeLogin);
+    EXPECT_EQ(step->passViewType(), VlxPasscodeViewCtrl::kPasscodeViewTypeLogin);
     type("1111");
     EXPECT_TRUE(Passcode::instance().isLocked());
     EXPECT_EQ(step->messageText(), "Invalid Password. Try Again!");

@@ -28,9 +28,9 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
-#include "reports/DateRangeViewCtrl.h"
-#include "settings/CurrencyListTableViewCtrl.h"
-#include "settings/VlxPasscodeViewCtrl.h"
+#include "reports/screens/DateRangeViewCtrl.h"
+#include "settings/screens/CurrencyListTableViewCtrl.h"
+#include "settings/screens/VlxPasscodeViewCtrl.h"
 #include "shell/tests/ShellLaunchFixture.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -164,13 +164,13 @@ TEST_P(ScreenContrastThemeTest, EveryTextReads)
         { "email-transactions",
             [this]() -> std::shared_ptr<ui::View> {
                 auto popup = EmailTransactionView::create(
-                    window().bounds(), { { 20, 200 }, { 300, 44 } }, delegate->rootViewCtrl_);
+                    window().bounds(), { { 20, 200 }, { 300, 44 } }, delegate->rootViewCtrl());
                 window().addSubview(popup);
                 return popup;
             } },
         { "upload-spreadsheet",
             [this]() -> std::shared_ptr<ui::View> {
-                auto popup = UploadToDriveView::create({ { 0, 0 }, window().bounds().size }, delegate->rootViewCtrl_);
+                auto popup = UploadToDriveView::create({ { 0, 0 }, window().bounds().size }, delegate->rootViewCtrl());
                 window().addSubview(popup);
                 return popup;
             } },
@@ -184,14 +184,14 @@ TEST_P(ScreenContrastThemeTest, EveryTextReads)
          }) },
         { "currency-settings", sheet([this]() {
              auto list = std::make_shared<CurrencyListTableViewCtrl>();
-             list->setRootViewCtrl_(delegate->rootViewCtrl_);
+             list->setRootViewCtrl_(delegate->rootViewCtrl());
              list->setAccount_(AccountManager().getDefaultAccount());
              return list;
          }) },
         { "currency-popup",
             [this]() -> std::shared_ptr<ui::View> {
                 auto popup = CurrencyListView::make(
-                    window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl_);
+                    window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl());
                 window().addSubview(popup);
                 return popup;
             } },
@@ -328,18 +328,18 @@ TEST_F(ScreenContrastTest, CurrencyIndexLeavesTheSymbolsClear)
             };
 
             auto list = std::make_shared<CurrencyListTableViewCtrl>();
-            list->setRootViewCtrl_(delegate->rootViewCtrl_);
+            list->setRootViewCtrl_(delegate->rootViewCtrl());
             list->setAccount_(AccountManager().getDefaultAccount());
             presentSheet(list);
-            ASSERT_TRUE(list->tableView_ && list->indexView_) << suffix;
-            expectClear(*list->tableView_, inWindow(*list->indexView_).maxX() - ui::SectionIndexBar::kStripWidth,
+            ASSERT_TRUE(list->tableView() && list->indexView()) << suffix;
+            expectClear(*list->tableView(), inWindow(*list->indexView()).maxX() - ui::SectionIndexBar::kStripWidth,
                 "settings list");
             ASSERT_TRUE(driver->snapshot("currency-settings-" + suffix + ".png").isOk());
             root().dismissViewController(false);
             driver->advance(1);
 
             auto popup = CurrencyListView::make(
-                window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl_);
+                window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl());
             window().addSubview(popup);
             driver->advance(2);
             auto& table = *popup->tableView_();

@@ -39,8 +39,8 @@
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 #include "recurring/screens/RecurringTransViewCtrl.h"
 #include "settings/PasscodeStore.h"
-#include "settings/VlxPasscodeConfigViewCtrl.h"
-#include "settings/tests/PasscodeTestSupport.h"
+#include "settings/screens/VlxPasscodeConfigViewCtrl.h"
+#include "settings/screens/tests/PasscodeTestSupport.h"
 #include "shell/RightViewController.h"
 #include "shell/VlxSplitViewController.h"
 #include "shell/tests/ShellLaunchFixture.h"
@@ -86,7 +86,7 @@ protected:
 
     virtual const char* device() const { return "iPhone 6"; }
 
-    ui::TabBarController& tabs() { return *root().tabBarController_; }
+    ui::TabBarController& tabs() { return *root().tabBarController(); }
     // Selects the tab and answers its controller: History itself, a navigation controller for the
     // others.
     ui::ViewController& tab(std::size_t index)
@@ -107,9 +107,9 @@ protected:
     {
         driver->pumpUntilIdle();
         driver->advance(2);
-        auto* history = root().tabBarController_
+        auto* history = root().tabBarController()
             ? dynamic_cast<HistoryViewController*>(tabs().viewControllers()[1].get())
-            : root().splitViewCtrl_->historyViewCtrl_.get();
+            : root().splitViewCtrl()->historyViewCtrl().get();
         auto busy = [&] {
             return (history && history->isLoading()) || root().isDataSyncRunning()
                 || RestoreBackupProcess::instance().isRestoring();
@@ -347,7 +347,7 @@ protected:
     // Shows `screen` in the right pane, in a navigation controller of its own, as the side menu does.
     ui::ViewController* showInPane(const std::shared_ptr<ui::ViewController>& screen)
     {
-        root().splitViewCtrl_->rightView_->showScreen(ui::NavigationController::withRootViewController(screen));
+        root().splitViewCtrl()->rightView()->showScreen(ui::NavigationController::withRootViewController(screen));
         settle();
         return screen.get();
     }
@@ -484,14 +484,14 @@ TEST_F(ScreensFollowTheStoreTest, EachScreenShowsWhatTheStoreHoldsNow)
         { "Recurring Income & Expense",
             [&] {
                 auto list = std::make_shared<RecurringTransViewCtrl>();
-                list->setRootViewCtrl_(std::weak_ptr<AppFrame>(delegate->rootViewCtrl_));
+                list->setRootViewCtrl_(std::weak_ptr<AppFrame>(delegate->rootViewCtrl()));
                 return onSettings(list);
             },
             [&] { templateAmount("812.50"); }, [&] { templateAmount("825"); }, amountShown },
         { "Recurring Account Transfer",
             [&] {
                 auto list = std::make_shared<RecurringAccTransferViewCtrl>();
-                list->setRootViewCtrl_(std::weak_ptr<AppFrame>(delegate->rootViewCtrl_));
+                list->setRootViewCtrl_(std::weak_ptr<AppFrame>(delegate->rootViewCtrl()));
                 return onSettings(list);
             },
             [&] { transferAmount("260"); }, [&] { transferAmount("275"); }, amountShown },
@@ -537,7 +537,7 @@ TEST_F(TabletScreensFollowTheStoreTest, ScreensUnderASheetShowWhatItChanged)
 {
     auto monthly = saveRepeatingExpense("Rent", "800");
     auto list = std::make_shared<RecurringTransViewCtrl>();
-    list->setRootViewCtrl_(std::weak_ptr<AppFrame>(delegate->rootViewCtrl_));
+    list->setRootViewCtrl_(std::weak_ptr<AppFrame>(delegate->rootViewCtrl()));
     showInPane(list);
     ASSERT_EQ(missing(shownTexts(*list), { money("800") }), "") << shownTexts(*list);
     auto row = list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)); // the first expense

@@ -13,8 +13,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
-#include "settings/CurrencyListTableViewCtrl.h"
-#include "settings/SwitchRowsViewCtrl.h"
+#include "settings/screens/CurrencyListTableViewCtrl.h"
+#include "settings/screens/SwitchRowsViewCtrl.h"
 #include "shell/LeftViewController.h"
 #include "shell/RightViewController.h"
 #include "shell/VlxSplitViewController.h"
@@ -34,13 +34,13 @@ protected:
     ui::NavigationController& settingsStack()
     {
         if (tablet()) {
-            root().splitViewCtrl_->leftView_->selectMenuRow(6);
+            root().splitViewCtrl()->leftView()->selectMenuRow(6);
             driver->advance(1);
-            return *dynamic_cast<ui::NavigationController*>(root().splitViewCtrl_->rightView_->currentScreen());
+            return *dynamic_cast<ui::NavigationController*>(root().splitViewCtrl()->rightView()->currentScreen());
         }
         EXPECT_TRUE(driver->tap("Settings").isOk());
         driver->advance(1);
-        auto& tabs = *root().tabBarController_;
+        auto& tabs = *root().tabBarController();
         return *dynamic_cast<ui::NavigationController*>(tabs.selectedViewController());
     }
 
@@ -48,10 +48,10 @@ protected:
     double lowestClearY()
     {
         if (!tablet()) {
-            auto& bar = root().tabBarController_->tabBar();
+            auto& bar = root().tabBarController()->tabBar();
             return bar.convertRect(bar.bounds(), nullptr).minY();
         }
-        return delegate->window->bounds().maxY();
+        return delegate->window()->bounds().maxY();
     }
 
     // Scrolls `table` to its end as the wheel does and answers the last row's frame in the window.
@@ -88,11 +88,11 @@ TEST_P(ScrollsClearOfBars, CurrencyListLastCurrency)
     auto& stack = settingsStack();
     auto currencies = std::make_shared<CurrencyListTableViewCtrl>();
     currencies->setIsDefault_(true);
-    currencies->setRootViewCtrl_(delegate->rootViewCtrl_);
+    currencies->setRootViewCtrl_(delegate->rootViewCtrl());
     currencies->setAccount_(AccountManager().getDefaultAccount());
     stack.pushViewController(currencies, false);
     driver->advance(1);
-    const auto last = lastRowAtTheEnd(*currencies->tableView_);
+    const auto last = lastRowAtTheEnd(*currencies->tableView());
     EXPECT_LE(last.maxY(), lowestClearY() + 0.5);
     ASSERT_TRUE(driver->snapshot(std::string("currency-list-end-") + GetParam() + ".png").isOk());
 }
@@ -109,7 +109,7 @@ TEST_P(ScrollsClearOfBars, LastAccountCardsButtonsClearOfTheAddButton)
         ASSERT_TRUE(AccountReordering().appendAccount(account->text("accountId"), name).isOk());
     }
     if (tablet()) {
-        root().splitViewCtrl_->leftView_->selectMenuRow(0);
+        root().splitViewCtrl()->leftView()->selectMenuRow(0);
         driver->advance(1);
     }
     ASSERT_TRUE(driver->tapId("dashboard.accounts").isOk());

@@ -19,7 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "recurring/AppTimer.h"
-#include "settings/Passcode.h"
+#include "settings/screens/Passcode.h"
 #include "settings/PasscodeStore.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/RootViewCtrl.h"
@@ -70,7 +70,7 @@ protected:
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             bool busy = delegate->isCategoryWorkRunning() || Appirater::isCounting()
-                || (delegate->rootViewCtrl_ && delegate->rootViewCtrl_->isDataSyncRunning());
+                || (delegate->rootViewCtrl() && delegate->rootViewCtrl()->isDataSyncRunning());
             if (!busy)
                 break;
             driver->pumpUntilIdle();
@@ -102,8 +102,8 @@ protected:
         // The root controller outlives the test (its screens hold it back); the sound output it
         // opened must not stay taken for the tests after this one. A new player opens nothing
         // until it plays.
-        if (delegate->rootViewCtrl_)
-            delegate->rootViewCtrl_->audioPlayer_ = std::make_shared<AudioPlayer>();
+        if (delegate->rootViewCtrl())
+            delegate->rootViewCtrl()->setAudioPlayer_(std::make_shared<AudioPlayer>());
         ui::Application::sharedApplication().terminate();
         forgetProcessState();
     }
@@ -123,7 +123,7 @@ protected:
     // What a fixture keeps in process-wide objects of its own, forgotten with the app's state.
     virtual void forgetOwnState() { }
 
-    RootViewCtrl& root() { return *delegate->rootViewCtrl_; }
+    RootViewCtrl& root() { return *delegate->rootViewCtrl(); }
 
     std::unique_ptr<host::Driver> driver;
     std::shared_ptr<PurseAppDelegate> delegate;

@@ -12,10 +12,7 @@ namespace {
 const bool kRegistered = base::testing::addPerTestSetUp([] {
     historytest::resetHistoryState();
     interfacetest::resetInterfaceState();
-    auto& today = TodayExpenseClient::sharedInstance();
-    today.accountListArr_.clear();
-    today.incomeListArr_.clear();
-    today.expenseListArr_.clear();
+    TodayExpenseClient::sharedInstance().resetForTesting();
     Appirater::setNetworkCheck([] { return false; });
 });
 

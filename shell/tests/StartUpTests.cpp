@@ -24,14 +24,14 @@
 #include "history/RecentTransactionControl.h"
 #include "history/screens/DashboardTableView.h"
 #include "history/screens/RecentViewController.h"
-#include "reports/TopExpenseCategoriesView.h"
+#include "reports/screens/TopExpenseCategoriesView.h"
 #include "history/screens/AccountsScrollView.h"
 #include "history/screens/DashboardHomeViewCtrl.h"
 #include "history/screens/DashboardTableView.h"
 #include "platform/ui/Label.h"
-#include "reports/PieChartViewCtrl.h"
-#include "reports/ReportViewCtrl.h"
-#include "reports/TopExpenseCategoriesView.h"
+#include "reports/screens/PieChartViewCtrl.h"
+#include "reports/screens/ReportViewCtrl.h"
+#include "reports/screens/TopExpenseCategoriesView.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
@@ -95,8 +95,8 @@ protected:
 
     ui::TabBarController& tabs()
     {
-        EXPECT_TRUE(root().tabBarController_);
-        return *root().tabBarController_;
+        EXPECT_TRUE(root().tabBarController());
+        return *root().tabBarController();
     }
 
     int quitRequests = 0;
@@ -122,13 +122,14 @@ TEST_F(StartUpTest, AFreshInstallLaunchesInOrderSeedsAndShowsTheHomeTab)
 
     ASSERT_TRUE(std::filesystem::exists(base::Paths::documents() / "PurseApp.sqlite"));
     EXPECT_EQ(AppCentral::instance().getContext(), StoreContext::get());
-    EXPECT_EQ(AppCentral::instance().getRootViewCtrl(), delegate->rootViewCtrl_);
-    EXPECT_EQ(delegate->window->sharedRootViewController(), delegate->rootViewCtrl_);
-    EXPECT_EQ(delegate->window->backgroundColor(), AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
+    EXPECT_EQ(AppCentral::instance().getRootViewCtrl(), delegate->rootViewCtrl());
+    EXPECT_EQ(delegate->window()->sharedRootViewController(), delegate->rootViewCtrl());
+    EXPECT_EQ(
+        delegate->window()->backgroundColor(), AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_);
     // The sync banner waits just above the window's top edge, in front of everything.
-    ASSERT_TRUE(delegate->syncLoaderView_);
-    EXPECT_EQ(delegate->syncLoaderView_->frame(), (ui::Rect { { 0, -44 }, { 375, 44 } }));
-    EXPECT_EQ(delegate->window->subviews().back(), delegate->syncLoaderView_);
+    ASSERT_TRUE(delegate->syncLoaderView());
+    EXPECT_EQ(delegate->syncLoaderView()->frame(), (ui::Rect { { 0, -44 }, { 375, 44 } }));
+    EXPECT_EQ(delegate->window()->subviews().back(), delegate->syncLoaderView());
 
     // The default account, with its order row and its formatter.
     auto accounts = AccountManager().getAccountList();
@@ -136,8 +137,8 @@ TEST_F(StartUpTest, AFreshInstallLaunchesInOrderSeedsAndShowsTheHomeTab)
     EXPECT_EQ(accounts[0]->text("name"), "Home");
     EXPECT_EQ(accounts[0]->text("currencyCode"), "USD");
     EXPECT_EQ(accounts[0]->integer("isDefault"), 1);
-    EXPECT_EQ(root().defaultAccount_, accounts[0]);
-    EXPECT_EQ(root().amountFormatter_->stringFromNumber(base::Decimal::fromString("5").value()), "$5.00");
+    EXPECT_EQ(root().defaultAccount(), accounts[0]);
+    EXPECT_EQ(root().amountFormatter()->stringFromNumber(base::Decimal::fromString("5").value()), "$5.00");
     EXPECT_TRUE(AccountReorderTable().isExist(accounts[0]->text("accountId")));
 
     // Seeding, the version keys and the install date of a fresh install.
@@ -175,7 +176,7 @@ TEST_F(StartUpTest, TheAddTabOpensTheAddScreenFullScreenWithoutChangingTheTab)
     launch("iPhone 6");
     waitForBackgroundWork();
     int haptics = HapticManager::sharedManager().feedbackCount();
-    int sounds = root().audioPlayer_->playCount();
+    int sounds = root().audioPlayer()->playCount();
 
     // The Add tab is the middle one of five, at the bottom of the window.
     auto bounds = ui::Screen::main().bounds();
@@ -187,8 +188,8 @@ TEST_F(StartUpTest, TheAddTabOpensTheAddScreenFullScreenWithoutChangingTheTab)
     EXPECT_TRUE(presented->isModalInPresentation());
     EXPECT_EQ(presented->spendingType(), "Expense");
     EXPECT_EQ(HapticManager::sharedManager().feedbackCount(), haptics + 1);
-    EXPECT_EQ(root().audioPlayer_->playCount(), sounds + 1);
-    EXPECT_EQ(root().audioPlayer_->lastSound().filename(), "click.wav");
+    EXPECT_EQ(root().audioPlayer()->playCount(), sounds + 1);
+    EXPECT_EQ(root().audioPlayer()->lastSound().filename(), "click.wav");
     ASSERT_TRUE(driver->tapId("IncExpTransactionCancel"));
     EXPECT_FALSE(root().presentedViewController());
 
@@ -196,7 +197,7 @@ TEST_F(StartUpTest, TheAddTabOpensTheAddScreenFullScreenWithoutChangingTheTab)
     AppSettingManager::setSoundStatus(false);
     driver->tapAt({ bounds.size.width / 2, bounds.size.height - 20 });
     EXPECT_EQ(HapticManager::sharedManager().feedbackCount(), haptics + 2);
-    EXPECT_EQ(root().audioPlayer_->playCount(), sounds + 1);
+    EXPECT_EQ(root().audioPlayer()->playCount(), sounds + 1);
 }
 
 TEST_F(StartUpTest, ARestartRunsNoVersionWorkAndResigningActiveWritesTheWidgetData)
@@ -246,7 +247,7 @@ TEST_F(StartUpTest, QuickActionsOpenTheFormOrTabTheyName)
     ASSERT_TRUE(presented);
     EXPECT_EQ(presented->spendingType(), "Income");
     EXPECT_EQ(presented->title(), "New Income");
-    EXPECT_FALSE(root().shortcutItem_);
+    EXPECT_FALSE(root().shortcutItem());
     ASSERT_TRUE(driver->tapId("IncExpTransactionCancel"));
 
     // While running: "New Expense" the expense form, "Search" the History tab, "Reports" its tab,
@@ -287,20 +288,20 @@ TEST_F(StartUpTest, TheTabletShowsTheSplitViewWithTheSideMenu)
     EXPECT_TRUE(AppCentral::instance().isSplitView());
     EXPECT_EQ(AppCentral::instance().appScreenWidth(), 512);
     EXPECT_EQ(AppCentral::instance().appScreenHeight(), 0);
-    ASSERT_TRUE(root().splitViewCtrl_);
-    EXPECT_FALSE(root().tabBarController_);
+    ASSERT_TRUE(root().splitViewCtrl());
+    EXPECT_FALSE(root().tabBarController());
     ASSERT_TRUE(driver->find("Accounts"));
     ASSERT_TRUE(driver->find("Recent"));
     ASSERT_TRUE(driver->snapshot("shell-split-ipad.png"));
 
-    auto& split = *root().splitViewCtrl_;
+    auto& split = *root().splitViewCtrl();
     ASSERT_TRUE(driver->tap("History"));
-    auto* history = split.rightView_->currentScreen();
-    EXPECT_EQ(history, static_cast<ui::ViewController*>(split.historyViewCtrl_.get()));
+    auto* history = split.rightView()->currentScreen();
+    EXPECT_EQ(history, static_cast<ui::ViewController*>(split.historyViewCtrl().get()));
     ASSERT_TRUE(driver->tap("Reports"));
     ASSERT_TRUE(driver->tap("History"));
-    EXPECT_EQ(split.rightView_->currentScreen(), history); // the same screen again
-    EXPECT_EQ(split.leftView_->selectedMenuIndex_, 1);
+    EXPECT_EQ(split.rightView()->currentScreen(), history); // the same screen again
+    EXPECT_EQ(split.leftView()->selectedMenuIndex(), 1);
 
     delegate->orientationChanged(3);
     EXPECT_EQ(AppCentral::instance().appScreenWidth(), 768);
@@ -318,17 +319,17 @@ TEST_F(StartUpTest, TheTabletsAccountsRowShowsTheDashboardWithTheAccountsAndTheS
     auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "USD", 0);
     ASSERT_TRUE(bank);
     ASSERT_TRUE(AccountReordering().appendAccount(bank->text("accountId"), "Bank").isOk());
-    auto& split = *root().splitViewCtrl_;
-    split.leftView_->selectMenuRow(0);
+    auto& split = *root().splitViewCtrl();
+    split.leftView()->selectMenuRow(0);
     driver->pumpUntilIdle();
-    auto* home = dynamic_cast<ui::NavigationController*>(split.rightView_->currentScreen());
+    auto* home = dynamic_cast<ui::NavigationController*>(split.rightView()->currentScreen());
     ASSERT_TRUE(home);
     auto* dashboard = dynamic_cast<DashboardHomeViewCtrl*>(home->topViewController());
     ASSERT_TRUE(dashboard);
     // A screen chosen from the menu hears that it appears: the dashboard lays out its cards.
     driver->advance(1);
-    EXPECT_EQ(dashboard->accScrollVIew_->accountViewList_.size(), 2u);
-    EXPECT_TRUE(dashboard->accScrollVIew_->card(0));
+    EXPECT_EQ(dashboard->accScrollVIew()->accountViewList().size(), 2u);
+    EXPECT_TRUE(dashboard->accScrollVIew()->card(0));
     ASSERT_TRUE(driver->tapId("dashboard.accounts"));
     driver->advance(1);
     EXPECT_TRUE(dynamic_cast<AccountSummaryViewController*>(home->topViewController()));
@@ -342,18 +343,18 @@ TEST_F(StartUpTest, TheTabletsAccountsRowShowsTheDashboardWithTheAccountsAndTheS
                 return view;
         return nullptr;
     };
-    ASSERT_TRUE(delegate->window);
-    auto switcher = findIn(*delegate->window, static_cast<AccountSelectionView*>(nullptr));
+    ASSERT_TRUE(delegate->window());
+    auto switcher = findIn(*delegate->window(), static_cast<AccountSelectionView*>(nullptr));
     ASSERT_TRUE(switcher) << "the dots open the account switcher";
     switcher->removeFromSuperview();
 
     // The Utilities screen fills its rows when it appears, so its transfer row can be used here too.
-    split.leftView_->selectMenuRow(5);
+    split.leftView()->selectMenuRow(5);
     driver->advance(1);
     auto tapped = driver->tap("Account Transfer");
     ASSERT_TRUE(tapped.isOk()) << tapped.message();
     driver->advance(1);
-    EXPECT_TRUE(findIn(*delegate->window, static_cast<AccountTransferView*>(nullptr)));
+    EXPECT_TRUE(findIn(*delegate->window(), static_cast<AccountTransferView*>(nullptr)));
 }
 
 // A row of the side menu's recent list opens the transaction editor.
@@ -367,16 +368,16 @@ TEST_F(StartUpTest, TheTabletsRecentRowsOpenTheEditor)
         base::Decimal::fromString("12.5").value(), "Food", base::Clock::now(), "None", "", nullptr, account));
     ASSERT_TRUE(StoreContext::get()->save().isOk());
     RecentTransactionControl().refreshRecentQueueForAccount(account);
-    auto& split = *root().splitViewCtrl_;
-    split.leftView_->selectMenuRow(7);
+    auto& split = *root().splitViewCtrl();
+    split.leftView()->selectMenuRow(7);
     driver->advance(1);
-    auto* recent = dynamic_cast<RecentViewController*>(split.recentNavCtrl_->topViewController());
+    auto* recent = dynamic_cast<RecentViewController*>(split.recentNavCtrl()->topViewController());
     ASSERT_TRUE(recent);
-    ASSERT_EQ(recent->listContent_.size(), 1u);
-    ASSERT_TRUE(driver->tapView(recent->recentTableView_->cellForRowAtIndexPath({ 0, 0 })));
+    ASSERT_EQ(recent->listContent().size(), 1u);
+    ASSERT_TRUE(driver->tapView(recent->recentTableView()->cellForRowAtIndexPath({ 0, 0 })));
     driver->advance(1);
     bool shown = false;
-    for (const auto& view : delegate->window->subviews())
+    for (const auto& view : delegate->window()->subviews())
         shown = shown || std::dynamic_pointer_cast<EditIncomeExpenseView>(view);
     EXPECT_TRUE(shown) << "the editor lies over the window";
 }
@@ -399,10 +400,10 @@ TEST_F(StartUpTest, TheDashboardsTopRowsOpenTheWholeList)
     dashboard->loadDashboardView();
     driver->advance(1);
     // The round add button sits above the tab bar, not under it.
-    const auto add = dashboard->addButtonView_->convertRect(dashboard->addButtonView_->bounds(), nullptr);
+    const auto add = dashboard->addButtonView()->convertRect(dashboard->addButtonView()->bounds(), nullptr);
     const auto bar = tabs().tabBar().convertRect(tabs().tabBar().bounds(), nullptr);
     EXPECT_LE(add.origin.y + add.size.height, bar.origin.y);
-    auto cell = dashboard->accountTableView_->topExpCategoryTableView_->cellForRowAtIndexPath({ 0, 0 });
+    auto cell = dashboard->accountTableView()->topExpCategoryTableView()->cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(cell) << "the expense is among the top categories";
     ASSERT_TRUE(driver->tapView(cell));
     driver->advance(1);
@@ -425,7 +426,7 @@ TEST_F(StartUpTest, TheUtilitiesTransferRowOpensTheTransferPopup)
     ASSERT_TRUE(tapped.isOk()) << tapped.message();
     driver->advance(1);
     bool shown = false;
-    for (const auto& view : delegate->window->subviews())
+    for (const auto& view : delegate->window()->subviews())
         shown = shown || std::dynamic_pointer_cast<AccountTransferView>(view);
     EXPECT_TRUE(shown) << "the transfer popup lies over the window";
 }
@@ -440,7 +441,7 @@ TEST_F(StartUpTest, AStoreThatCannotBeOpenedIsReportedAndLeftUntouched)
     }
     launch("iPhone 6");
     EXPECT_TRUE(delegate->hasFatalStoreError());
-    EXPECT_FALSE(delegate->rootViewCtrl_);
+    EXPECT_FALSE(delegate->rootViewCtrl());
     ASSERT_TRUE(driver->find("Ok"));
     EXPECT_EQ(quitRequests, 0);
     ASSERT_TRUE(driver->tap("Ok"));
@@ -563,7 +564,7 @@ TEST_F(StartUpTest, TheDashboardsTopListsOpenTheTopCategoriesPopupAndTheReportsT
     ASSERT_TRUE(nav);
     auto* dashboard = dynamic_cast<DashboardHomeViewCtrl*>(nav->topViewController());
     ASSERT_TRUE(dashboard);
-    auto& categories = *dashboard->accountTableView_->topExpCategoryTableView_;
+    auto& categories = *dashboard->accountTableView()->topExpCategoryTableView();
     ASSERT_EQ(categories.numberOfRowsInSection(0), 1);
     ASSERT_TRUE(driver->tapView(categories.cellForRowAtIndexPath({ 0, 0 })).isOk());
     driver->advance(1);
@@ -585,16 +586,16 @@ TEST_F(StartUpTest, TheDashboardsTopListsOpenTheTopCategoriesPopupAndTheReportsT
     driver->advance(1);
     auto* category = dynamic_cast<PieChartViewCtrl*>(reports->topViewController());
     ASSERT_TRUE(category);
-    EXPECT_EQ(category->dateLabel_->text(), "Today");
+    EXPECT_EQ(category->dateLabel()->text(), "Today");
 }
 
 TEST_F(StartUpTest, TheTabletsReportsRowShowsTheMenuAndItsReportsInTheRightPane)
 {
     launch("iPad");
     waitForBackgroundWork();
-    auto& split = *root().splitViewCtrl_;
+    auto& split = *root().splitViewCtrl();
     ASSERT_TRUE(driver->tap("Reports"));
-    auto* reports = dynamic_cast<ui::NavigationController*>(split.rightView_->currentScreen());
+    auto* reports = dynamic_cast<ui::NavigationController*>(split.rightView()->currentScreen());
     ASSERT_TRUE(reports);
     ASSERT_TRUE(dynamic_cast<ReportViewCtrl*>(reports->topViewController())) << "the side menu opens the menu";
     ASSERT_TRUE(driver->snapshot("shell-split-ipad-reports.png"));
@@ -603,9 +604,9 @@ TEST_F(StartUpTest, TheTabletsReportsRowShowsTheMenuAndItsReportsInTheRightPane)
     auto* category = dynamic_cast<PieChartViewCtrl*>(reports->topViewController());
     ASSERT_TRUE(category);
     ASSERT_TRUE(driver->snapshot("shell-split-ipad-category-report.png"));
-    ASSERT_TRUE(category->dateLabel_) << "the pushed report appeared";
-    EXPECT_EQ(category->dateLabel_->text(), "Today");
-    EXPECT_EQ(category->dateLabel_->frame().origin.y, 58) << "the split view's date line";
+    ASSERT_TRUE(category->dateLabel()) << "the pushed report appeared";
+    EXPECT_EQ(category->dateLabel()->text(), "Today");
+    EXPECT_EQ(category->dateLabel()->frame().origin.y, 58) << "the split view's date line";
 }
 
 TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)
@@ -615,18 +616,18 @@ TEST_F(StartUpTest, TheDefaultAccountMovesAndTheRootReadsItAgain)
     auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "EUR", 0);
     ASSERT_TRUE(bank);
     ASSERT_TRUE(AppCentral::instance().setDefaultAccount(bank));
-    EXPECT_EQ(root().defaultAccount_->text("name"), "Home"); // not changed until re-read
+    EXPECT_EQ(root().defaultAccount()->text("name"), "Home"); // not changed until re-read
     root().processDefaultAccount();
-    EXPECT_EQ(root().defaultAccount_, bank);
+    EXPECT_EQ(root().defaultAccount(), bank);
     EXPECT_EQ(AccountManager().getDefaultAccount(), bank);
-    EXPECT_EQ(root().amountFormatter_->currencyCode(), "EUR");
+    EXPECT_EQ(root().amountFormatter()->currencyCode(), "EUR");
 
     // An account list without a flagged account falls back to the first by name; the store
     // keeps no flag.
     bank->setValue("isDefault", std::int64_t(0));
     ASSERT_TRUE(StoreContext::get()->save());
     root().processDefaultAccount();
-    EXPECT_EQ(root().defaultAccount_, bank);
+    EXPECT_EQ(root().defaultAccount(), bank);
     EXPECT_FALSE(AccountManager().getDefaultAccount());
 }
 
@@ -652,7 +653,7 @@ TEST_F(StartUpTest, AThemeChangeRecoloursTheTabBarAndTheWindow)
     auto dark = theme->bg_color_set_.text_bg_color_;
     EXPECT_EQ(bar.itemColor(false), readableTextColor(dark, ui::Color::withWhite(0.4)));
     EXPECT_EQ(bar.itemColor(true), readableTextColor(dark, theme->fg_color_set_.theme_font_color_.withAlpha(0.8)));
-    EXPECT_EQ(delegate->window->backgroundColor(), theme->bg_color_set_.text_bg_color_);
+    EXPECT_EQ(delegate->window()->backgroundColor(), theme->bg_color_set_.text_bg_color_);
 }
 
 // The Add tab's "+" is drawn in the theme's colour, on light and dark themes alike, and follows a
@@ -881,10 +882,10 @@ TEST_F(StartUpTest, ClosingTheAppDestroysTheRootControllerAndItsScreens)
         driver->pumpUntilIdle();
 
         std::vector<std::pair<std::string, std::weak_ptr<const void>>> made;
-        collectControllers(delegate->rootViewCtrl_, "", made);
-        made.emplace_back("VXTabBarController", root().vxTabBarCtrl_);
-        made.emplace_back("VlxSplitViewController", root().splitViewCtrl_);
-        made.emplace_back("HomeRootController", root().homeRootCtrl_);
+        collectControllers(delegate->rootViewCtrl(), "", made);
+        made.emplace_back("VXTabBarController", root().vxTabBarCtrl());
+        made.emplace_back("VlxSplitViewController", root().splitViewCtrl());
+        made.emplace_back("HomeRootController", root().homeRootCtrl());
         ASSERT_GT(made.size(), 8u) << "the launch built the screens";
         std::weak_ptr<PurseAppDelegate> weakDelegate = delegate;
 
@@ -1002,7 +1003,7 @@ TEST_F(StartUpTest, TheTabletInADarkThemeIsThemedFromItsFirstPaneAndItsMenuAfter
     auto theme = AppThemeConfig::instance().getTheme();
     ASSERT_TRUE(driver->snapshot("shell-ipad-dark.png"));
     // The first pane's bar was made before the theme's defaults were set; it takes them all the same.
-    auto bars = viewsOfClass<ui::NavigationBar>(*delegate->window);
+    auto bars = viewsOfClass<ui::NavigationBar>(*delegate->window());
     ASSERT_FALSE(bars.empty());
     for (auto* bar : bars) {
         EXPECT_EQ(bar->barTintColor(), theme->bg_color_set_.text_bg_color_);
@@ -1012,9 +1013,9 @@ TEST_F(StartUpTest, TheTabletInADarkThemeIsThemedFromItsFirstPaneAndItsMenuAfter
     ASSERT_TRUE(driver->tap("History"));
     driver->pumpUntilIdle();
     ASSERT_TRUE(driver->snapshot("shell-ipad-dark-menu-after-tap.png"));
-    auto& menu = *root().splitViewCtrl_->leftView_;
-    EXPECT_EQ(menu.selectedMenuIndex_, 1);
-    EXPECT_FALSE(menu.tableView_->indexPathForSelectedRow()) << "the reload clears the tapped row's selection";
+    auto& menu = *root().splitViewCtrl()->leftView();
+    EXPECT_EQ(menu.selectedMenuIndex(), 1);
+    EXPECT_FALSE(menu.tableView()->indexPathForSelectedRow()) << "the reload clears the tapped row's selection";
 }
 
 TEST_F(StartUpTest, AModalCoversTheScreenUpToItsTopEdge)
@@ -1085,7 +1086,7 @@ TEST_F(StartUpTest, TheFirstFrameShowsTheBalanceWithoutCountingUpToIt)
         ~InstantAgain() { ui::Animator::setInstant(true); }
     } instantAgain;
     launch("iPhone 6");
-    auto balance = root().amountFormatter_->stringFromNumber(base::Decimal::fromString("-1234.5").value());
+    auto balance = root().amountFormatter()->stringFromNumber(base::Decimal::fromString("-1234.5").value());
     EXPECT_TRUE(driver->find(balance)) << balance << " is not shown:\n" << driver->dumpTree();
     EXPECT_FALSE(driver->find("0.00")) << "the balance counts up from nothing";
 
@@ -1097,7 +1098,7 @@ TEST_F(StartUpTest, TheFirstFrameShowsTheBalanceWithoutCountingUpToIt)
     driver->tapAt({ ui::Screen::main().bounds().size.width / 10, ui::Screen::main().bounds().size.height - 22 });
     ASSERT_TRUE(driver->pumpUntilIdle());
     ASSERT_EQ(tabs().selectedIndex(), 0u);
-    auto after = root().amountFormatter_->stringFromNumber(base::Decimal::fromString("-1244.5").value());
+    auto after = root().amountFormatter()->stringFromNumber(base::Decimal::fromString("-1244.5").value());
     EXPECT_FALSE(driver->find(after)) << "shown at once on a return";
     driver->advance(1);
     EXPECT_TRUE(driver->find(after)) << after << " is not shown:\n" << driver->dumpTree();

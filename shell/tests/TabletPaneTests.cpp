@@ -36,20 +36,20 @@ enum MenuRow { Accounts = 0, History, Themes, Reports, Security, Utilities, Sett
 // The tablet's split view: what the side menu shows in the right pane.
 class TabletPaneTest : public ShellLaunchTest {
 protected:
-    VlxSplitViewController& split() { return *root().splitViewCtrl_; }
-    ui::View& pane() { return *split().rightView_->view(); }
+    VlxSplitViewController& split() { return *root().splitViewCtrl(); }
+    ui::View& pane() { return *split().rightView()->view(); }
     ui::Rect paneInWindow() { return pane().convertRect(pane().bounds(), nullptr); }
 
     void openFromMenu(int row)
     {
-        split().leftView_->selectMenuRow(row);
+        split().leftView()->selectMenuRow(row);
         driver->advance(1);
     }
 
     // The stack shown in the pane, or nothing.
     ui::NavigationController* paneStack()
     {
-        return dynamic_cast<ui::NavigationController*>(split().rightView_->currentScreen());
+        return dynamic_cast<ui::NavigationController*>(split().rightView()->currentScreen());
     }
 
     // Describes each view in the pane that is drawn (after the clipping of its ancestors) past
@@ -167,9 +167,9 @@ TEST_F(TabletPaneTest, RecentShowsTheAmountAndChevronInsideThePane)
     ASSERT_TRUE(StoreContext::get()->save().isOk());
     RecentTransactionControl().refreshRecentQueueForAccount(account);
     openFromMenu(Recent);
-    auto* recent = dynamic_cast<RecentViewController*>(split().recentNavCtrl_->topViewController());
+    auto* recent = dynamic_cast<RecentViewController*>(split().recentNavCtrl()->topViewController());
     ASSERT_TRUE(recent);
-    auto cell = recent->recentTableView_->cellForRowAtIndexPath({ 0, 0 });
+    auto cell = recent->recentTableView()->cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(cell);
     const auto row = cell->convertRect(cell->bounds(), nullptr);
     const auto inPane = paneInWindow();
@@ -202,12 +202,12 @@ TEST_F(TabletPaneTest, TheFirstStartShowsTheBalanceCard)
     ASSERT_TRUE(home);
     auto* dashboard = dynamic_cast<DashboardHomeViewCtrl*>(home->topViewController());
     ASSERT_TRUE(dashboard);
-    ASSERT_EQ(dashboard->accScrollVIew_->accountViewList_.size(), 1u);
-    auto* card = dashboard->accScrollVIew_->card(0);
+    ASSERT_EQ(dashboard->accScrollVIew()->accountViewList().size(), 1u);
+    auto* card = dashboard->accScrollVIew()->card(0);
     ASSERT_TRUE(card) << "the Balance card is made";
     const auto frame = card->convertRect(card->bounds(), nullptr);
     EXPECT_TRUE(paneInWindow().contains(frame)) << "the card lies in the pane";
-    EXPECT_EQ(dashboard->accScrollVIew_->pageCtrl_->numberOfPages(), 1);
+    EXPECT_EQ(dashboard->accScrollVIew()->pageCtrl()->numberOfPages(), 1);
 }
 
 // Themes, Utilities and Security at the root of the pane have no Back (nothing is behind them);

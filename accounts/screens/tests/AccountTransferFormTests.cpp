@@ -44,8 +44,8 @@ protected:
 
     std::string rowValue(const char* title)
     {
-        for (int row = 0; row < form->tableView_->numberOfRowsInSection(0); ++row) {
-            auto cell = form->tableView_->cellForRowAtIndexPath({ 0, row });
+        for (int row = 0; row < form->tableView()->numberOfRowsInSection(0); ++row) {
+            auto cell = form->tableView()->cellForRowAtIndexPath({ 0, row });
             if (cell && cell->textLabel().text() == title)
                 return cell->detailTextLabel().text();
         }
@@ -260,15 +260,15 @@ TEST_F(TransferForm, TheAccountShownCountsAsChosenAndMissingInputIsSaid)
 
 TEST_F(TransferForm, TheRecurringUntilRowComesAndGoesWithTheRepetition)
 {
-    EXPECT_EQ(form->tableView_->numberOfRowsInSection(0), 7);
+    EXPECT_EQ(form->tableView()->numberOfRowsInSection(0), 7);
     tapRow("Recurring");
     ASSERT_TRUE(driver.tap("Monthly").isOk());
     driver.advance(1);
-    EXPECT_EQ(form->tableView_->numberOfRowsInSection(0), 8);
+    EXPECT_EQ(form->tableView()->numberOfRowsInSection(0), 8);
     tapRow("Recurring Until");
     ASSERT_TRUE(driver.tapId("TransferDateView.save").isOk());
     driver.advance(1);
-    EXPECT_FALSE(form->isTransferRepeatForever_);
+    EXPECT_FALSE(form->isTransferRepeatForever());
     EXPECT_NE(rowValue("Recurring Until"), "Forever");
     tapRow("Recurring Until");
     ASSERT_TRUE(driver.tapId("TransferDateView.forever").isOk());
@@ -277,7 +277,7 @@ TEST_F(TransferForm, TheRecurringUntilRowComesAndGoesWithTheRepetition)
     tapRow("Recurring");
     ASSERT_TRUE(driver.tap("None").isOk());
     driver.advance(1);
-    EXPECT_EQ(form->tableView_->numberOfRowsInSection(0), 7);
+    EXPECT_EQ(form->tableView()->numberOfRowsInSection(0), 7);
     EXPECT_EQ(rowValue("Recurring Until"), "<no row Recurring Until>");
     EXPECT_EQ(rowValue("Notification"), "None");
 }

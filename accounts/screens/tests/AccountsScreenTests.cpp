@@ -59,8 +59,8 @@ protected:
             auto cell = std::dynamic_pointer_cast<AccountSwipeTableViewCell>(table.cellForRowAtIndexPath({ 0, row }));
             if (!cell)
                 return text + " <no cell at row " + std::to_string(row) + ">";
-            text += (text.empty() ? "" : " | ") + cell->accountName_->text()
-                + (cell->triangleView_->isHidden() ? "" : "*") + " " + cell->accountBalance_->text();
+            text += (text.empty() ? "" : " | ") + cell->accountName()->text()
+                + (cell->triangleView()->isHidden() ? "" : "*") + " " + cell->accountBalance()->text();
         }
         return text;
     }

@@ -167,11 +167,11 @@ TEST_F(AccountsMore, TransferRefusalsKeepThePopupOpenWithTheirMessage)
     EXPECT_EQ(doneMessage(messages), messages[2]);
     // 20.01 is one cent more than Cash holds: the check is exact.
     typeAmount(*transfer, "20.01");
-    EXPECT_EQ(transfer->amount_, dec("20.01"));
+    EXPECT_EQ(transfer->amount(), dec("20.01"));
     EXPECT_EQ(doneMessage(messages), messages[3]);
     transfer->didSelectRecurringType("Monthly");
-    transfer->recurring_until_ = at(2026, 3, 1);
-    transfer->isForever_ = false;
+    transfer->setRecurring_until_(at(2026, 3, 1));
+    transfer->setIsForever_(false);
     base::Defaults::standard().setBool(true, "AccountNegativeTransfer");
     EXPECT_EQ(doneMessage(messages), messages[4]);
     EXPECT_TRUE(topmost<AccountTransferView>(*window));
@@ -248,15 +248,15 @@ TEST_F(AccountsMore, ATransferAcrossCurrenciesAsksForTheAmountReceived)
     typeAmount(*transfer, "40.5");
     EXPECT_EQ(doneMessage(messages), messages[0]);
     typeAmount(*transfer, "44", "Amount Received");
-    EXPECT_EQ(transfer->amount_, dec("40.5"));
-    EXPECT_EQ(transfer->receivedAmount_, dec("44"));
+    EXPECT_EQ(transfer->amount(), dec("40.5"));
+    EXPECT_EQ(transfer->receivedAmount(), dec("44"));
     transfer->didSelectRecurringType("Monthly");
     EXPECT_EQ(doneMessage(messages), messages[1]);
     EXPECT_EQ(transferRows("Expense") + transferRows("Income"), 0u);
     transfer->didSelectRecurringType("None");
     // Another target of the same currency keeps what was typed for it; one of another drops it.
     pick(*transfer, "To", "Card");
-    EXPECT_EQ(transfer->receivedAmount_, dec("44"));
+    EXPECT_EQ(transfer->receivedAmount(), dec("44"));
     EXPECT_EQ(doneMessage(messages), "");
     EXPECT_FALSE(topmost<AccountTransferView>(*window));
     EXPECT_EQ(balances(), "Home 0, Bank 59.5, Cash 20, Card 44");
@@ -277,7 +277,7 @@ TEST_F(AccountsMore, ATransferAcrossCurrenciesAsksForTheAmountReceived)
     typeAmount(*changed, "1", "Amount Received");
     pick(*changed, "To", "Bank");
     pick(*changed, "To", "Cash");
-    EXPECT_EQ(changed->receivedAmount_, dec("0"));
+    EXPECT_EQ(changed->receivedAmount(), dec("0"));
     EXPECT_EQ(changed->rowValue(3), "$0.00");
 }
 
@@ -291,13 +291,13 @@ TEST_F(AccountsMore, TheTransferKeypadTakesKeyboardDigits)
     ASSERT_TRUE(driver.typeText("12.5").isOk());
     driver.pressKey(ui::Key::Backspace);
     ASSERT_TRUE(driver.typeText("7x").isOk());
-    EXPECT_EQ(transfer->amount_, dec("12.7"));
+    EXPECT_EQ(transfer->amount(), dec("12.7"));
     EXPECT_EQ(transfer->rowValue(2), "$12.70");
     // Closed, the keypad takes nothing more.
     tapRow(*transfer, "Date");
     EXPECT_FALSE(transfer->amountDecimalPad());
     (void)driver.typeText("9");
-    EXPECT_EQ(transfer->amount_, dec("12.7"));
+    EXPECT_EQ(transfer->amount(), dec("12.7"));
 }
 
 // The keypad did not show which row it typed into, and "Amount Received" showed a dollar sign
@@ -352,7 +352,7 @@ TEST_F(AccountsMore, TheRecurringUntilRowComesAndGoesWithTheRepetition)
     ASSERT_TRUE(dates);
     dates->datePicker().setDate(at(2026, 6, 30));
     ASSERT_TRUE(driver.tapId("TransferDateView.save").isOk());
-    EXPECT_FALSE(transfer->isForever_);
+    EXPECT_FALSE(transfer->isForever());
     EXPECT_EQ(transfer->rowValue(5), "30-Jun-2026");
     transfer->didSelectRecurringType("None");
     EXPECT_EQ(transfer->rowTitles(), plain);

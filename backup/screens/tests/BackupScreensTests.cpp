@@ -202,24 +202,24 @@ TEST_F(BackupScreensTest, AutomaticBackupScreenSignsInBacksUpAndSignsOut)
         ASSERT_TRUE(waitFor([&] { return !screen->isShowingSignIn() && !screen->isWorking(); }));
     }
     auto& backup = *screen->backupView();
-    EXPECT_EQ(labelText(*backup.lastDateLabel_), "No backup yet");
-    EXPECT_TRUE(backup.nextBackupDateLabel_->isHidden());
-    EXPECT_FALSE(screen->restoreView()->noBackupFile_->isHidden());
+    EXPECT_EQ(labelText(*backup.lastDateLabel()), "No backup yet");
+    EXPECT_TRUE(backup.nextBackupDateLabel()->isHidden());
+    EXPECT_FALSE(screen->restoreView()->noBackupFile()->isHidden());
 
     tap(BackupView::kBackupButtonId);
-    EXPECT_EQ(backup.backupDetailLabel_->text(), "Backup in progress");
+    EXPECT_EQ(backup.backupDetailLabel()->text(), "Backup in progress");
     ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
     EXPECT_EQ(backupsOnDrive().size(), 1u);
-    EXPECT_EQ(backup.backupDetailLabel_->text(), "Backup Now");
-    EXPECT_EQ(labelText(*backup.lastDateLabel_), CloudBackupSettingManager::getLastSuccessfulBackup().value_or("?"));
-    EXPECT_EQ(labelText(*backup.nextBackupDateLabel_),
+    EXPECT_EQ(backup.backupDetailLabel()->text(), "Backup Now");
+    EXPECT_EQ(labelText(*backup.lastDateLabel()), CloudBackupSettingManager::getLastSuccessfulBackup().value_or("?"));
+    EXPECT_EQ(labelText(*backup.nextBackupDateLabel()),
         "Next backup on " + CloudBackupUtils::getLastSuccessfulBackupDate(CloudBackupSettingManager::kWeekly).value());
     auto& restore = *screen->restoreView();
-    EXPECT_TRUE(restore.noBackupFile_->isHidden());
-    EXPECT_FALSE(restore.newFileView_->isHidden());
-    EXPECT_TRUE(restore.oldFileView_->isHidden());
-    EXPECT_EQ(restore.newFileNameLabel_->text(), "TalliboBackup");
-    EXPECT_EQ(restore.newFileDateLabel_->text(), CloudBackupUtils::dateFormatter(CloudBackupUtils::getCurrentDate()));
+    EXPECT_TRUE(restore.noBackupFile()->isHidden());
+    EXPECT_FALSE(restore.newFileView()->isHidden());
+    EXPECT_TRUE(restore.oldFileView()->isHidden());
+    EXPECT_EQ(restore.newFileNameLabel()->text(), "TalliboBackup");
+    EXPECT_EQ(restore.newFileDateLabel()->text(), CloudBackupUtils::dateFormatter(CloudBackupUtils::getCurrentDate()));
 
     // The Restore pane's button downloads that backup and asks before restoring it.
     screen->segmentCtrl().setSelectedSegmentIndex(1);
@@ -237,7 +237,7 @@ TEST_F(BackupScreensTest, AutomaticBackupScreenSignsInBacksUpAndSignsOut)
 
     tap("BackupView.none");
     EXPECT_EQ(CloudBackupSettingManager::backupDay(), CloudBackupSettingManager::kNoAutomaticBackup);
-    EXPECT_EQ(labelText(*backup.nextBackupDateLabel_), "No automatic backup");
+    EXPECT_EQ(labelText(*backup.nextBackupDateLabel()), "No automatic backup");
     tap("BackupView.monthly");
     EXPECT_EQ(CloudBackupSettingManager::backupDay(), CloudBackupSettingManager::kMonthly);
 
@@ -257,7 +257,7 @@ TEST_F(BackupScreensTest, AFailedUploadIsToldAndThePaneSettles)
     tap(BackupView::kBackupButtonId);
     ASSERT_TRUE(waitFor([&] { return !screen->isWorking(); }));
     EXPECT_TRUE(driver.find("The backup could not be uploaded. Please try again."));
-    EXPECT_EQ(screen->backupView()->backupDetailLabel_->text(), "Backup Now");
+    EXPECT_EQ(screen->backupView()->backupDetailLabel()->text(), "Backup Now");
     EXPECT_TRUE(backupsOnDrive().empty());
     ASSERT_TRUE(driver.tap("Ok").isOk());
 }

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ExportScreensTestSupport.h"
-#include "backup/ReportControl.h"
+#include "backup/CsvExportWriter.h"
 #include "backup/screens/GoogleDriveView.h"
 #include "backup/screens/LoginController.h"
 #include "backup/screens/SelectExportAccountListView.h"
@@ -58,7 +58,7 @@ protected:
     {
         exporttest::ExportScreenTest::SetUp();
         cloud.configureSettings();
-        SpreadsheetSignIn::setShared(nullptr);
+        SpreadsheetSignIn::setInstance(nullptr);
         // The sign-in controller's own questions go over the app's main window.
         AppCentral::instance().setMainWindow(window);
     }
@@ -68,7 +68,7 @@ protected:
         LoginController::instance().reset();
         (void)services::SignInClient::shared().signOutAndWait();
         AppCentral::instance().setMainWindow(nullptr);
-        SpreadsheetSignIn::setShared(nullptr);
+        SpreadsheetSignIn::setInstance(nullptr);
         exporttest::ExportScreenTest::TearDown();
     }
 
@@ -138,7 +138,8 @@ TEST_F(DriveUploadTest, UploadsOneAccountsMonthThatReadsBackAsTheStoreHoldsIt)
     EXPECT_EQ(files[0].name, "Tallibo 15-Jan-2026");
     EXPECT_EQ(files[0].mimeType, "text/csv");
     EXPECT_EQ(files[0].parent, "root") << "no folder: the top of the drive";
-    EXPECT_EQ(files[0].content, exporttest::readFile(ReportControl().applicationDocumentsDirectory() / "Tallibo.csv"));
+    EXPECT_EQ(
+        files[0].content, exporttest::readFile(CsvExportWriter().applicationDocumentsDirectory() / "Tallibo.csv"));
     EXPECT_EQ(describeBlocks(parseCsv(files[0].content)),
         "[Zelda Q. Public] Salary|2500||Jan 2 2026|; Food, fresh||12.5|Jan 3 2026|Lunch \"at noon\";");
 
@@ -155,7 +156,7 @@ TEST_F(DriveUploadTest, FailuresAreShownAndNoOlderFileIsUploaded)
 {
     addRow("Income", home, "5", "Salary", storetest::at(2026, 1, 4));
     signIn();
-    auto file = ReportControl().applicationDocumentsDirectory() / "Tallibo.csv";
+    auto file = CsvExportWriter().applicationDocumentsDirectory() / "Tallibo.csv";
     // An earlier export, then something in the file's place that no write can replace.
     std::ofstream(file) << "Account,Old,,,\n";
     std::filesystem::remove(file);
@@ -185,7 +186,7 @@ TEST_F(DriveUploadTest, FailuresAreShownAndNoOlderFileIsUploaded)
 
 TEST_F(DriveUploadTest, WithoutAnAccountTheUserIsToldAndCanLeave)
 {
-    SpreadsheetSignIn::setShared(std::make_shared<ScriptedSignIn>());
+    SpreadsheetSignIn::setInstance(std::make_shared<ScriptedSignIn>());
     auto popup = openUpload();
     auto drive = exportToDrive(popup);
     ASSERT_TRUE(drive);

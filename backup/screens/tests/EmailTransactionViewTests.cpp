@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ExportScreensTestSupport.h"
-#include "backup/ReportControl.h"
+#include "backup/CsvExportWriter.h"
 #include "backup/screens/SelectExportAccountListView.h"
 #include "backup/screens/SelectTransactionView.h"
 #include "platform/base/DateFormatter.h"
@@ -110,7 +110,7 @@ TEST_F(ExportScreenTest, EmailsOneAccountsMonthAsTheStoreHoldsIt)
     EXPECT_EQ(message["attachments"][0][0], "Tallibo.csv");
     EXPECT_EQ(message["attachments"][0][1], "text/csv");
     std::string attached = message["attachments"][0][2];
-    auto exported = exporttest::readFile(ReportControl().applicationDocumentsDirectory() / "Tallibo.csv");
+    auto exported = exporttest::readFile(CsvExportWriter().applicationDocumentsDirectory() / "Tallibo.csv");
     EXPECT_EQ(attached, exported);
 
     auto records = parseCsv(attached);
@@ -202,7 +202,8 @@ TEST_F(ExportScreenTest, AllAccountsIsAChoiceOfItsOwn)
 
         tap("EmailTransactionView.send");
         ASSERT_TRUE(waitFor([&] { return !popup->isExporting(); })) << c.name;
-        auto records = parseCsv(exporttest::readFile(ReportControl().applicationDocumentsDirectory() / "Tallibo.csv"));
+        auto records
+            = parseCsv(exporttest::readFile(CsvExportWriter().applicationDocumentsDirectory() / "Tallibo.csv"));
         EXPECT_EQ(accountLines(records), c.exportedAccounts) << c.name;
         // No mail command here: the composer opens all the same, and is closed unsent.
         driver.pumpUntilIdle();
@@ -244,7 +245,7 @@ TEST_F(ExportScreenTest, AFailedExportIsShownAndNothingIsSent)
 {
     configureMail();
     addRow("Income", home, "5", "Salary", storetest::at(2026, 1, 4));
-    auto file = ReportControl().applicationDocumentsDirectory() / "Tallibo.csv";
+    auto file = CsvExportWriter().applicationDocumentsDirectory() / "Tallibo.csv";
     // An earlier export, then something in the file's place that no write can replace.
     std::ofstream(file) << "Account,Old,,,\n";
     std::filesystem::remove(file);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ExportScreensTestSupport.h"
-#include "backup/ReportControl.h"
+#include "backup/CsvExportWriter.h"
 #include "backup/screens/ExportPeriodViewCtrl.h"
 #include "backup/screens/ExportTransTypeViewCtrl.h"
 #include "backup/screens/ExportViewAccountListCtrl.h"
@@ -123,7 +123,7 @@ TEST_F(OlderExportScreensTest, ChoicesMadeOnTheListsAreKeptAndMailed)
     auto message = mail->composer().mimeMessage();
     EXPECT_NE(message.find("Tallibo.csv"), std::string::npos);
     EXPECT_NE(message.find("text/csv"), std::string::npos);
-    auto exported = exporttest::readFile(ReportControl().applicationDocumentsDirectory() / "Tallibo.csv");
+    auto exported = exporttest::readFile(CsvExportWriter().applicationDocumentsDirectory() / "Tallibo.csv");
     EXPECT_NE(exported.find("Account,All,,,\nDuration"), std::string::npos) << exported;
     EXPECT_NE(exported.find("Salary,2500,,"), std::string::npos) << exported;
     EXPECT_EQ(exported.find("Fuel"), std::string::npos) << "incomes only";
@@ -197,7 +197,8 @@ TEST_F(OlderExportScreensTest, UploadScreenPutsTheExportOnTheDriveAndSignsOut)
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].name, "Tallibo 15-Jan-2026");
     EXPECT_EQ(files[0].mimeType, "text/csv");
-    EXPECT_EQ(files[0].content, exporttest::readFile(ReportControl().applicationDocumentsDirectory() / "Tallibo.csv"));
+    EXPECT_EQ(
+        files[0].content, exporttest::readFile(CsvExportWriter().applicationDocumentsDirectory() / "Tallibo.csv"));
     EXPECT_NE(files[0].content.find("Food,,12.5,Jan 3 2026,"), std::string::npos) << files[0].content;
 
     tap("GDriveViewController.signout");

@@ -38,7 +38,7 @@ protected:
 
     void TearDown() override
     {
-        SpreadsheetSignIn::setShared(nullptr);
+        SpreadsheetSignIn::setInstance(nullptr);
         ExportScreenTest::TearDown();
     }
 
@@ -65,7 +65,7 @@ protected:
 
 TEST_P(UploadSnapshotTest, UploadPopupsAndPushedScreens)
 {
-    SpreadsheetSignIn::setShared(std::make_shared<PictureSignIn>());
+    SpreadsheetSignIn::setInstance(std::make_shared<PictureSignIn>());
     for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
         AppThemeConfig::instance().setTheme(theme);
         CustomThemes::setCustomThemes();

@@ -46,7 +46,7 @@ protected:
             [&](int section, int item) {
                 auto cell = std::static_pointer_cast<CategoryCollectionViewCell>(
                     screen->cellForItemAtIndexPath(grid, ui::IndexPath::forItem(item, section)));
-                return cell->label_->text();
+                return cell->label()->text();
             },
             [&](int section) { return screen->activeGroups()[static_cast<std::size_t>(section)].category_; });
     }

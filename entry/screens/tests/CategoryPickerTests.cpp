@@ -43,7 +43,7 @@ protected:
             [&](int section, int item) {
                 auto cell = std::static_pointer_cast<CategoryCollectionViewCell>(
                     picker.cellForItemAtIndexPath(grid, ui::IndexPath::forItem(item, section)));
-                return cell->label_->text() + (cell->isMarked() ? "*" : "");
+                return cell->label()->text() + (cell->isMarked() ? "*" : "");
             },
             [&](int section) {
                 return section == 0 ? std::string("Recent")

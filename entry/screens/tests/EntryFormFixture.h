@@ -69,12 +69,12 @@ protected:
         ASSERT_TRUE(context->save().isOk());
         settleFrame();
         pickers = std::make_shared<FakePickers>();
-        EntryPickers::set(pickers);
+        EntryPickers::setInstance(pickers);
     }
 
     void TearDown() override
     {
-        EntryPickers::set(nullptr);
+        EntryPickers::setInstance(nullptr);
         ScreenTest::TearDown();
     }
 

@@ -122,27 +122,27 @@ protected:
     // no-data text in place of the lists.
     std::string panel() const
     {
-        auto& table = *screen->accountTableView_;
-        std::string text = table.dateLabel_->text() + " | ";
-        if (table.tableContainerView_->isHidden())
-            return text + table.noDataLabel_->text();
+        auto& table = *screen->accountTableView();
+        std::string text = table.dateLabel()->text() + " | ";
+        if (table.tableContainerView()->isHidden())
+            return text + table.noDataLabel()->text();
         auto rows = [](const ui::TableView& list) {
             std::string shown;
             for (int row = 0; row < list.numberOfRowsInSection(0); ++row) {
                 auto cell = std::dynamic_pointer_cast<DashboardTableViewCell>(list.cellForRowAtIndexPath({ 0, row }));
                 if (!cell)
                     return shown + "<row " + std::to_string(row) + " not shown>";
-                shown += (shown.empty() ? "" : ", ") + cell->accessibilityLabel() + " " + cell->label_->text();
+                shown += (shown.empty() ? "" : ", ") + cell->accessibilityLabel() + " " + cell->label()->text();
             }
             return shown;
         };
-        return text + rows(*table.topExpCategoryTableView_) + " | " + rows(*table.topExpensesTableView_);
+        return text + rows(*table.topExpCategoryTableView()) + " | " + rows(*table.topExpensesTableView());
     }
 
     std::string cardText(int page) const
     {
-        auto* card = screen->accScrollVIew_->card(page);
-        return card ? card->accountBalanceLabel_->text() : "<no card>";
+        auto* card = screen->accScrollVIew()->card(page);
+        return card ? card->accountBalanceLabel()->text() : "<no card>";
     }
 
     std::optional<DashboardAccountDate> stored(const std::shared_ptr<AccountRecord>& owner) const
@@ -159,7 +159,7 @@ protected:
 
     void swipeCardsTo(int page)
     {
-        auto& cards = *screen->accScrollVIew_->accountBalScrollView_;
+        auto& cards = *screen->accScrollVIew()->accountBalScrollView();
         cards.setContentOffset({ cards.frame().size.width * page, 0 });
         driver.pumpUntilIdle();
     }
@@ -177,13 +177,13 @@ TEST_F(DashboardScreen, ShowsTheBalanceAndTopListsOfEachPeriodAndStepsThroughThe
     auto opener = std::make_shared<RecordingOpener>();
     DashboardTableView::setTopListOpener(opener);
     show();
-    const auto& cards = screen->accScrollVIew_->accountViewList_;
+    const auto& cards = screen->accScrollVIew()->accountViewList();
     ASSERT_EQ(cards.size(), 2u);
     const int cash = cards[0] == account ? 0 : 1;
-    EXPECT_EQ(screen->accScrollVIew_->accountIdx_, cash) << "the strip opens on the default account";
+    EXPECT_EQ(screen->accScrollVIew()->accountIdx(), cash) << "the strip opens on the default account";
     EXPECT_EQ(cardText(cash), "-$202.50");
     EXPECT_EQ(cardText(1 - cash), "-$60.00");
-    EXPECT_EQ(screen->viewTitle_->text(), "Cash");
+    EXPECT_EQ(screen->viewTitle()->text(), "Cash");
 
     struct Step {
         const char* action; // "previous", "next", or a kind to choose
@@ -210,13 +210,13 @@ TEST_F(DashboardScreen, ShowsTheBalanceAndTopListsOfEachPeriodAndStepsThroughThe
         else if (!action.empty())
             chooseKind(step.action);
         EXPECT_EQ(panel(), step.panel) << action;
-        EXPECT_EQ(screen->accountTableView_->nextDateBtn_->isEnabled(), step.nextEnabled) << action;
-        EXPECT_TRUE(screen->accountTableView_->previousDateButton_->isEnabled()) << action;
+        EXPECT_EQ(screen->accountTableView()->nextDateBtn()->isEnabled(), step.nextEnabled) << action;
+        EXPECT_TRUE(screen->accountTableView()->previousDateButton()->isEnabled()) << action;
         // What is shown is what the account remembers.
         const auto record = stored(account);
         ASSERT_TRUE(record) << action;
-        EXPECT_EQ(record->filterType_, screen->accountTableView_->filterType_) << action;
-        EXPECT_EQ(record->date_, screen->accountTableView_->selectedDate_) << action;
+        EXPECT_EQ(record->filterType_, screen->accountTableView()->filterType()) << action;
+        EXPECT_EQ(record->date_, screen->accountTableView()->selectedDate()) << action;
     }
 
     // Back to this month; a tap on a row opens the whole list of its table.
@@ -224,7 +224,7 @@ TEST_F(DashboardScreen, ShowsTheBalanceAndTopListsOfEachPeriodAndStepsThroughThe
         ASSERT_TRUE(driver.tapId("dashboard.previous").isOk());
     EXPECT_EQ(panel(), "Jan 2026 | Rent $800.00, Food $42.50 | Rent $800.00, Food $30.00, Food $12.50");
     ASSERT_TRUE(
-        driver.tapView(screen->accountTableView_->topExpCategoryTableView_->cellForRowAtIndexPath({ 0, 1 })).isOk());
+        driver.tapView(screen->accountTableView()->topExpCategoryTableView()->cellForRowAtIndexPath({ 0, 1 })).isOk());
     ASSERT_EQ(opener->opened.size(), 1u);
     EXPECT_TRUE(opener->opened[0].isCategory);
     EXPECT_EQ(opener->opened[0].filterType, 1);
@@ -242,10 +242,10 @@ TEST_F(DashboardScreen, TheFinancialYearIsCaptionedAndSteppedAsShown)
     EXPECT_EQ(panel(),
         "April, 2025 to March, 2026 | Rent $800.00, Travel $300.00, Food $82.50, Books $20.00 | "
         "Rent $800.00, Travel $300.00, Food $40.00, Food $30.00, Books $20.00, Food $12.50");
-    EXPECT_FALSE(screen->accountTableView_->nextDateBtn_->isEnabled());
+    EXPECT_FALSE(screen->accountTableView()->nextDateBtn()->isEnabled());
     ASSERT_TRUE(driver.tapId("dashboard.previous").isOk());
     EXPECT_EQ(panel(), "April, 2024 to March, 2025 | No expenses in this period");
-    EXPECT_TRUE(screen->accountTableView_->nextDateBtn_->isEnabled());
+    EXPECT_TRUE(screen->accountTableView()->nextDateBtn()->isEnabled());
 }
 
 TEST_F(DashboardScreen, ShortTablesShowEightRowsAndOpenTheWholeList)
@@ -256,10 +256,10 @@ TEST_F(DashboardScreen, ShortTablesShowEightRowsAndOpenTheWholeList)
     auto opener = std::make_shared<RecordingOpener>();
     DashboardTableView::setTopListOpener(opener);
     show();
-    auto& table = *screen->accountTableView_;
-    EXPECT_EQ(table.topCatList_.size(), 14u);
-    EXPECT_EQ(table.topExpCategoryTableView_->numberOfRowsInSection(0), 8);
-    EXPECT_EQ(table.topExpensesTableView_->numberOfRowsInSection(0), 8);
+    auto& table = *screen->accountTableView();
+    EXPECT_EQ(table.topCatList().size(), 14u);
+    EXPECT_EQ(table.topExpCategoryTableView()->numberOfRowsInSection(0), 8);
+    EXPECT_EQ(table.topExpensesTableView()->numberOfRowsInSection(0), 8);
     ASSERT_TRUE(driver.tap("Rent").isOk());
     ASSERT_EQ(opener->opened.size(), 1u);
     EXPECT_EQ(opener->opened[0].items, 15u) << "the expense list, not only its first eight";
@@ -273,21 +273,21 @@ TEST_F(DashboardScreen, SettledCardsMoveTheDefaultAndBringBackTheirOwnPeriod)
     ASSERT_FALSE(stored(bank)) << "no period was ever made for Bank";
     chooseKind("Year");
     ASSERT_EQ(panel().substr(0, 4), "2026");
-    auto& strip = *screen->accScrollVIew_;
-    const int cash = strip.accountIdx_;
+    auto& strip = *screen->accScrollVIew();
+    const int cash = strip.accountIdx();
     const int other = 1 - cash;
 
-    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView_);
+    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView());
     swipeCardsTo(other);
-    EXPECT_EQ(strip.pageCtrl_->currentPage(), other) << "the indicator follows the drag";
+    EXPECT_EQ(strip.pageCtrl()->currentPage(), other) << "the indicator follows the drag";
     EXPECT_EQ(account->integer("isDefault"), 1) << "nothing is written while the cards move";
     EXPECT_EQ(bank->integer("isDefault"), 0);
-    EXPECT_EQ(screen->viewTitle_->text(), "Cash");
-    strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView_);
+    EXPECT_EQ(screen->viewTitle()->text(), "Cash");
+    strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView());
     EXPECT_EQ(account->integer("isDefault"), 0);
     EXPECT_EQ(bank->integer("isDefault"), 1);
     EXPECT_EQ(frame->account, bank);
-    EXPECT_EQ(screen->viewTitle_->text(), "Bank");
+    EXPECT_EQ(screen->viewTitle()->text(), "Bank");
     EXPECT_EQ(panel(), "Jan 2026 | Fuel $60.00 | Fuel $60.00");
     ASSERT_TRUE(stored(bank)) << "made on first use";
     EXPECT_EQ(stored(bank)->filterType_, 1);
@@ -295,24 +295,24 @@ TEST_F(DashboardScreen, SettledCardsMoveTheDefaultAndBringBackTheirOwnPeriod)
     // Settling again on the account that already is the default writes nothing: an unsaved
     // change elsewhere stays unsaved.
     account->setValue("name", "Cash ");
-    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView_);
+    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView());
     swipeCardsTo(other);
-    strip.scrollViewDidEndDragging(*strip.accountBalScrollView_, false);
+    strip.scrollViewDidEndDragging(*strip.accountBalScrollView(), false);
     EXPECT_TRUE(context->hasChanges());
     context->rollback();
 
-    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView_);
+    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView());
     swipeCardsTo(cash);
-    strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView_);
+    strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView());
     EXPECT_EQ(account->integer("isDefault"), 1);
     EXPECT_EQ(bank->integer("isDefault"), 0);
     EXPECT_EQ(panel().substr(0, 4), "2026") << "Cash's year comes back";
 
     // Pulling beyond the last card changes nothing.
-    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView_);
+    strip.scrollViewWillBeginDragging(*strip.accountBalScrollView());
     swipeCardsTo(2);
-    strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView_);
-    EXPECT_EQ(strip.accountIdx_, cash == 1 ? 1 : 0);
+    strip.scrollViewDidEndDecelerating(*strip.accountBalScrollView());
+    EXPECT_EQ(strip.accountIdx(), cash == 1 ? 1 : 0);
     EXPECT_EQ(account->integer("isDefault"), 1);
 }
 
@@ -328,39 +328,39 @@ TEST_F(DashboardScreen, TheSwitcherChoosesTheAccountAndItsPeriod)
     driver.advance(1);
     EXPECT_EQ(bank->integer("isDefault"), 1);
     EXPECT_EQ(account->integer("isDefault"), 0);
-    EXPECT_EQ(screen->viewTitle_->text(), "Bank");
+    EXPECT_EQ(screen->viewTitle()->text(), "Bank");
     EXPECT_EQ(panel(), "12-Jan-2026 | Fuel $60.00 | Fuel $60.00");
-    EXPECT_EQ(screen->accScrollVIew_->accountViewList_[std::size_t(screen->accScrollVIew_->accountIdx_)], bank);
+    EXPECT_EQ(screen->accScrollVIew()->accountViewList()[std::size_t(screen->accScrollVIew()->accountIdx())], bank);
 }
 
 TEST_F(DashboardScreen, TheHomeKindHidesThePanelAtOnce)
 {
     show();
-    EXPECT_FALSE(screen->accountTableView_->isHidden());
-    EXPECT_EQ(screen->accScrollVIew_->frame().origin.y, 20);
+    EXPECT_FALSE(screen->accountTableView()->isHidden());
+    EXPECT_EQ(screen->accScrollVIew()->frame().origin.y, 20);
     AppSettingManager::setShowDashboard("AccountViewType");
     base::NotificationCenter::defaultCenter().post("kDashboardChangedNotificationName");
     driver.pumpUntilIdle();
-    EXPECT_TRUE(screen->accountTableView_->isHidden());
-    EXPECT_EQ(screen->accScrollVIew_->frame().origin.y, 90);
+    EXPECT_TRUE(screen->accountTableView()->isHidden());
+    EXPECT_EQ(screen->accScrollVIew()->frame().origin.y, 90);
 }
 
 TEST_F(DashboardScreen, AnAddedTransactionRunsTheRecurringPassAndCountsTheBalanceUp)
 {
     AppSettingManager::setAnimationStatus(true);
     show();
-    const int cash = screen->accScrollVIew_->accountIdx_;
+    const int cash = screen->accScrollVIew()->accountIdx();
     ui::Animator::setInstant(false);
     expense("97.50", at(2026, 1, 15, 11), "Gifts");
     ASSERT_TRUE(AccountManager().updateAccountBalance().isOk());
     base::NotificationCenter::defaultCenter().post(kVXDidCompleteTransactionNotificationName);
     driver.pumpUntilIdle();
-    auto* card = screen->accScrollVIew_->card(cash);
+    auto* card = screen->accScrollVIew()->card(cash);
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->accountBalanceLabel_->format(), "%0.2f") << "the balance counts";
+    EXPECT_EQ(card->accountBalanceLabel()->format(), "%0.2f") << "the balance counts";
     driver.advance(AccountBalanceView::kCountSeconds + 0.1);
     EXPECT_EQ(cardText(cash), "-$300.00");
-    EXPECT_EQ(card->accountBalanceLabel_->textColor(), ui::Color::fromRGBA8(0x6e, 0x6e, 0x6e));
+    EXPECT_EQ(card->accountBalanceLabel()->textColor(), ui::Color::fromRGBA8(0x6e, 0x6e, 0x6e));
     EXPECT_EQ(panel(),
         "Jan 2026 | Rent $800.00, Gifts $97.50, Food $42.50 | Rent $800.00, Gifts $97.50, "
         "Food $30.00, Food $12.50");
@@ -374,7 +374,7 @@ TEST_F(DashboardScreen, ThePeriodPopupClosesWithoutAChoiceOutsideItsBox)
         driver.findId("dashboardFilter.background")->superview()->shared_from_this());
     ASSERT_TRUE(popup);
     // A tap on the box (its title) does nothing.
-    const auto box = popup->popupView_->frame();
+    const auto box = popup->popupView()->frame();
     driver.tapAt({ box.origin.x + box.size.width / 2, box.origin.y + 20 });
     driver.advance(1);
     EXPECT_TRUE(popup->superview());
@@ -382,7 +382,7 @@ TEST_F(DashboardScreen, ThePeriodPopupClosesWithoutAChoiceOutsideItsBox)
     driver.tapAt({ 10, 10 });
     driver.advance(1);
     EXPECT_FALSE(popup->superview());
-    EXPECT_EQ(screen->accountTableView_->filterType_, 1);
+    EXPECT_EQ(screen->accountTableView()->filterType(), 1);
     EXPECT_EQ(stored(account)->filterType_, 1);
 }
 
@@ -415,7 +415,7 @@ TEST_F(DashboardScreen, BarButtonsOpenRecentAccountsAndTheAddScreen)
     ASSERT_TRUE(recentNav);
     auto* recent = dynamic_cast<RecentTransactionViewController*>(recentNav->topViewController());
     ASSERT_TRUE(recent);
-    ASSERT_TRUE(driver.tapView(recent->tableView_->cellForRowAtIndexPath({ 0, 0 })).isOk());
+    ASSERT_TRUE(driver.tapView(recent->tableView()->cellForRowAtIndexPath({ 0, 0 })).isOk());
     EXPECT_EQ(opener->opened, (std::vector<std::string> { "Food" })) << "a row opens the editor";
 }
 
@@ -424,7 +424,7 @@ TEST_F(DashboardScreen, DarkThemeAddButtonIsBrighterThanTheCards)
     AppThemeConfig::instance().setTheme("Tallibo Dark");
     show();
     const auto cards = AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_;
-    const auto round = screen->addButtonView_->backgroundColor();
+    const auto round = screen->addButtonView()->backgroundColor();
     const double cardsBrightness = std::max({ cards.r, cards.g, cards.b });
     EXPECT_NEAR(std::max({ round.r, round.g, round.b }), std::min(1.0, cardsBrightness + 0.1), 0.005);
     EXPECT_EQ(round.a, cards.a);
@@ -468,7 +468,7 @@ TEST_F(DashboardScreenOnTablet, SnapshotsInLightAndDarkThemes)
         AppThemeConfig::instance().setTheme(name);
         show();
         driver.advance(1);
-        EXPECT_FALSE(screen->bottomView_->isHidden());
+        EXPECT_FALSE(screen->bottomView()->isHidden());
         EXPECT_EQ(panel().substr(0, 8), "Jan 2026");
         const bool dark = AppThemeConfig::instance().isDarkThemeSelected();
         ASSERT_TRUE(driver.snapshot(std::string("dashboard_tablet_") + (dark ? "dark" : "light") + ".png").isOk());

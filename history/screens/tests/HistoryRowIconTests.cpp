@@ -56,7 +56,7 @@ TEST_F(HistoryRowIcon, ARowShowsItsCategorysIconAndAGoneCategoryTheOthersIcon)
         else
             cell->updateExpenseView(row);
         ASSERT_TRUE(test.icon);
-        EXPECT_EQ(cell->categoryImgView_->image(), test.icon) << row.category();
+        EXPECT_EQ(cell->categoryImgView()->image(), test.icon) << row.category();
     }
 }
 

@@ -120,25 +120,25 @@ protected:
     // "January - 2026 | $1,000.00 (1 item) | $857.75 (3 items)"
     std::string headerText() const
     {
-        return screen->historyDateLabel_->text() + " | " + screen->totalIncomeLabel_->text() + " "
-            + screen->totalIncomeCountLabel_->text() + " | " + screen->totalExpenseLabel_->text() + " "
-            + screen->totalExpenseCountLabel_->text();
+        return screen->historyDateLabel()->text() + " | " + screen->totalIncomeLabel()->text() + " "
+            + screen->totalIncomeCountLabel()->text() + " | " + screen->totalExpenseLabel()->text() + " "
+            + screen->totalExpenseCountLabel()->text();
     }
 
     // The rows as their cells show them: "Food $12.50 Jan 15, 2026; ...".
     std::string rowsText() const
     {
         std::string text;
-        const int count = screen->tableView_->numberOfRowsInSection(0);
+        const int count = screen->tableView()->numberOfRowsInSection(0);
         for (int row = 0; row < count; ++row) {
             auto cell = std::dynamic_pointer_cast<HistorySwipeTableViewCell>(
-                screen->tableView_->cellForRowAtIndexPath({ 0, row }));
+                screen->tableView()->cellForRowAtIndexPath({ 0, row }));
             text += text.empty() ? "" : "; ";
             if (!cell) {
                 text += "(off screen)";
                 continue;
             }
-            text += cell->categorYLbl_->text() + " " + cell->amountLbl_->text() + " " + cell->dateLbl_->text();
+            text += cell->categorYLbl()->text() + " " + cell->amountLbl()->text() + " " + cell->dateLbl()->text();
         }
         return text;
     }
@@ -172,8 +172,8 @@ protected:
 TEST_F(HistoryScreen, EveryKindOfPeriodWithItsTotals)
 {
     show();
-    EXPECT_EQ(screen->accountNameLabel_->text(), "Cash");
-    EXPECT_EQ(screen->accountBalanceLabel_->text(), "$172.25"); // 1,050 - 877.75
+    EXPECT_EQ(screen->accountNameLabel()->text(), "Cash");
+    EXPECT_EQ(screen->accountBalanceLabel()->text(), "$172.25"); // 1,050 - 877.75
     struct Case {
         int kind;
         std::string header;
@@ -198,15 +198,15 @@ TEST_F(HistoryScreen, EveryKindOfPeriodWithItsTotals)
         EXPECT_EQ(FilterOptions::getHistoryFilterType(), c.kind) << "stored";
         EXPECT_EQ(headerText(), c.header) << c.kind;
         EXPECT_EQ(rowsText(), c.rows) << c.kind;
-        EXPECT_EQ(screen->prevDateBtn_->isEnabled(), c.kind != 4) << c.kind;
-        EXPECT_EQ(screen->nextDateBtn_->isEnabled(), false) << c.kind << ": the next period starts after today";
+        EXPECT_EQ(screen->prevDateBtn()->isEnabled(), c.kind != 4) << c.kind;
+        EXPECT_EQ(screen->nextDateBtn()->isEnabled(), false) << c.kind << ": the next period starts after today";
     }
 }
 
 TEST_F(HistoryScreen, StepsThroughMonths)
 {
     show();
-    ASSERT_FALSE(screen->nextDateBtn_->isEnabled());
+    ASSERT_FALSE(screen->nextDateBtn()->isEnabled());
     {
         auto status = driver.tapId("history.previous");
         ASSERT_TRUE(status.isOk()) << status.message();
@@ -214,7 +214,7 @@ TEST_F(HistoryScreen, StepsThroughMonths)
     ASSERT_TRUE(settle());
     EXPECT_EQ(headerText(), "December - 2025 | $0.00 (0 items) | $20.00 (1 item)");
     EXPECT_EQ(rowsText(), "Books $20.00 Dec 20, 2025");
-    EXPECT_TRUE(screen->nextDateBtn_->isEnabled());
+    EXPECT_TRUE(screen->nextDateBtn()->isEnabled());
     EXPECT_EQ(text(FilterOptions::getHistoryFilterDate()), "2025-12-15 12:00") << "stepping stores the date";
     {
         auto status = driver.tapId("history.next");
@@ -222,7 +222,7 @@ TEST_F(HistoryScreen, StepsThroughMonths)
     }
     ASSERT_TRUE(settle());
     EXPECT_EQ(headerText(), "January - 2026 | $1,000.00 (1 item) | $857.75 (3 items)");
-    EXPECT_FALSE(screen->nextDateBtn_->isEnabled());
+    EXPECT_FALSE(screen->nextDateBtn()->isEnabled());
 }
 
 TEST_F(HistoryScreen, FilterPopupClosesOnTheBackgroundOnly)
@@ -237,11 +237,11 @@ TEST_F(HistoryScreen, FilterPopupClosesOnTheBackgroundOnly)
     ASSERT_TRUE(background);
     auto* filter = dynamic_cast<HistoryFilterView*>(background->superview());
     ASSERT_TRUE(filter);
-    EXPECT_EQ(filter->filterType_, 2);
+    EXPECT_EQ(filter->filterType(), 2);
     EXPECT_EQ(
-        filter->filterLabeLs_[2]->textColor(), AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
+        filter->filterLabeLs()[2]->textColor(), AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
     // A tap on the panel's title does nothing; a tap on the dimmed background closes without a choice.
-    const auto title = filter->naavTitleLabel_->convertRect(filter->naavTitleLabel_->bounds(), nullptr);
+    const auto title = filter->naavTitleLabel()->convertRect(filter->naavTitleLabel()->bounds(), nullptr);
     driver.tapAt({ title.origin.x + title.size.width / 2, title.origin.y + title.size.height / 2 });
     driver.advance(1);
     ASSERT_TRUE(driver.findId("historyFilter.background"));
@@ -269,13 +269,13 @@ TEST_F(HistoryScreen, SearchesTheLoadedPeriodByScope)
         { 2, "nna", "" }, // inside a word only
         { 2, "with", "Food $12.50 Jan 15, 2026" },
     };
-    ASSERT_TRUE(screen->searchBar_->searchTextField().becomeFirstResponder());
+    ASSERT_TRUE(screen->searchBar()->searchTextField().becomeFirstResponder());
     driver.pumpUntilIdle();
-    EXPECT_TRUE(screen->isSearchActive_);
-    EXPECT_TRUE(screen->searchBar_->showsScopeBar());
+    EXPECT_TRUE(screen->isSearchActive());
+    EXPECT_TRUE(screen->searchBar()->showsScopeBar());
     for (const auto& c : cases) {
-        screen->searchBar_->setSelectedScopeButtonIndex(c.scope);
-        screen->searchBar_->setText("");
+        screen->searchBar()->setSelectedScopeButtonIndex(c.scope);
+        screen->searchBar()->setText("");
         {
             auto status = driver.typeText(c.text);
             ASSERT_TRUE(status.isOk()) << status.message();
@@ -288,8 +288,8 @@ TEST_F(HistoryScreen, SearchesTheLoadedPeriodByScope)
         ASSERT_TRUE(status.isOk()) << status.message();
     }
     ASSERT_TRUE(settle());
-    EXPECT_FALSE(screen->isSearchActive_);
-    EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4);
+    EXPECT_FALSE(screen->isSearchActive());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 4);
 }
 
 // A search that found nothing showed a blank area under the field. "No results" shows there while
@@ -301,7 +301,7 @@ TEST_F(HistoryScreen, ASearchThatFindsNothingSaysNoResults)
         auto label = driver.findId("NoResults");
         return label && !label->isHidden() && label->window();
     };
-    ASSERT_TRUE(screen->searchBar_->searchTextField().becomeFirstResponder());
+    ASSERT_TRUE(screen->searchBar()->searchTextField().becomeFirstResponder());
     driver.pumpUntilIdle();
     EXPECT_FALSE(noResults()) << "an empty search lists everything";
     struct Step {
@@ -309,7 +309,7 @@ TEST_F(HistoryScreen, ASearchThatFindsNothingSaysNoResults)
         bool nothingFound;
     };
     for (const auto& step : { Step { "zzz", true }, Step { "r", false }, Step { "rzz", true } }) {
-        screen->searchBar_->setText("");
+        screen->searchBar()->setText("");
         ASSERT_TRUE(driver.typeText(step.typed).isOk());
         driver.pumpUntilIdle();
         EXPECT_EQ(rowsText().empty(), step.nothingFound) << step.typed;
@@ -318,7 +318,7 @@ TEST_F(HistoryScreen, ASearchThatFindsNothingSaysNoResults)
     auto label = driver.findId("NoResults");
     ASSERT_TRUE(label);
     auto area = label->convertRect(label->bounds(), nullptr);
-    auto table = screen->tableView_->convertRect(screen->tableView_->bounds(), nullptr);
+    auto table = screen->tableView()->convertRect(screen->tableView()->bounds(), nullptr);
     EXPECT_TRUE(table.contains(area.center())) << "the words show where the rows would be";
     ASSERT_TRUE(driver.tap("Cancel").isOk());
     ASSERT_TRUE(settle());
@@ -331,9 +331,9 @@ TEST_F(HistoryScreen, ASearchThatFindsNothingSaysNoResults)
 TEST_F(HistoryScreen, SearchFieldIsInSightCtrlFFocusesItAndCancelEmptiesIt)
 {
     show();
-    auto& field = screen->searchBar_->searchTextField();
+    auto& field = screen->searchBar()->searchTextField();
     const auto fieldRect = field.convertRect(field.bounds(), nullptr);
-    const auto tableRect = screen->tableView_->convertRect(screen->tableView_->bounds(), nullptr);
+    const auto tableRect = screen->tableView()->convertRect(screen->tableView()->bounds(), nullptr);
     EXPECT_LE(fieldRect.maxY(), tableRect.minY() + 0.5) << "the field sits above the rows";
     EXPECT_FALSE(field.isFirstResponder());
 
@@ -345,9 +345,9 @@ TEST_F(HistoryScreen, SearchFieldIsInSightCtrlFFocusesItAndCancelEmptiesIt)
 
     ASSERT_TRUE(driver.tap("Cancel").isOk());
     ASSERT_TRUE(settle());
-    EXPECT_EQ(screen->searchBar_->text(), "") << "Cancel keeps the old text";
-    EXPECT_FALSE(screen->isSearchActive_);
-    EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(screen->searchBar()->text(), "") << "Cancel keeps the old text";
+    EXPECT_FALSE(screen->isSearchActive());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 4);
 
     // Ctrl+F again, then a click where the field is drawn: both reach it.
     driver.pressShortcut(U'f');
@@ -363,18 +363,18 @@ TEST_F(HistoryScreen, SearchFieldIsInSightCtrlFFocusesItAndCancelEmptiesIt)
 TEST_F(HistoryScreen, SearchResultsFollowEdits)
 {
     show();
-    ASSERT_TRUE(screen->searchBar_->searchTextField().becomeFirstResponder());
+    ASSERT_TRUE(screen->searchBar()->searchTextField().becomeFirstResponder());
     ASSERT_TRUE(driver.typeText("r").isOk());
     driver.pumpUntilIdle();
     ASSERT_EQ(rowsText(), "Rent $800.00 Jan 3, 2026");
-    const auto rent = screen->transactionSearchArr_.at(0).object();
+    const auto rent = screen->transactionSearchArr().at(0).object();
     ASSERT_TRUE(rent);
     rent->setValue("amount", dec("850"));
     expense("9.90", at(2026, 1, 14, 9), "Rates");
     ASSERT_TRUE(context->save().isOk());
     screen->didUpdateCompleted();
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(screen->isSearchActive_);
+    EXPECT_TRUE(screen->isSearchActive());
     EXPECT_EQ(rowsText(), "Rates $9.90 Jan 14, 2026; Rent $850.00 Jan 3, 2026");
 }
 
@@ -403,7 +403,7 @@ TEST_F(HistoryScreen, DeleteAsksFirstAndDeletesTheRowAskedAbout)
     expense("3", at(2026, 1, 14, 8), "Coffee");
     screen->loadTableView();
     ASSERT_TRUE(settle());
-    ASSERT_EQ(screen->transactionsArr_.at(1).category(), "Coffee");
+    ASSERT_EQ(screen->transactionsArr().at(1).category(), "Coffee");
     {
         auto status = driver.tap("Ok");
         ASSERT_TRUE(status.isOk()) << status.message();
@@ -500,14 +500,14 @@ TEST_F(HistoryScreen, DeletingOneSideOfATransferAsksAndDeletesBothSides)
 TEST_F(HistoryScreen, DeletedRowIsNeverShownOrTouchedAgain)
 {
     show();
-    ASSERT_TRUE(screen->searchBar_->searchTextField().becomeFirstResponder());
+    ASSERT_TRUE(screen->searchBar()->searchTextField().becomeFirstResponder());
     {
         auto status = driver.typeText("r");
         ASSERT_TRUE(status.isOk()) << status.message();
     }
     driver.pumpUntilIdle();
     ASSERT_EQ(rowsText(), "Rent $800.00 Jan 3, 2026");
-    const auto rent = screen->transactionSearchArr_.at(0);
+    const auto rent = screen->transactionSearchArr().at(0);
     {
         auto status = driver.tapTag(HistorySwipeTableViewCell::kDeleteTagOffset);
         ASSERT_TRUE(status.isOk()) << status.message();
@@ -517,13 +517,13 @@ TEST_F(HistoryScreen, DeletedRowIsNeverShownOrTouchedAgain)
         ASSERT_TRUE(status.isOk()) << status.message();
     }
     EXPECT_EQ(rowsText(), "");
-    for (const auto& row : screen->transactionsArr_)
+    for (const auto& row : screen->transactionsArr())
         EXPECT_FALSE(row.isSameRow(rent)) << "the period's list dropped the row too";
     ASSERT_TRUE(waitForCount("Expense", 4 - 1));
     screen->deleteRecordFromTableView(rent);
     driver.advance(0.6);
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(screen->isSearchActive_) << "the results stay on show";
+    EXPECT_TRUE(screen->isSearchActive()) << "the results stay on show";
     EXPECT_EQ(countOf("Expense"), 4u - 1);
     EXPECT_EQ(account->decimal("totalExpense"), dec("77.75")) << "the amount left the total once";
 }
@@ -534,7 +534,7 @@ TEST_F(HistoryScreen, LeftSwipeAsksBeforeDeleting)
 {
     show();
     auto swipeFirstRow = [&] {
-        auto cell = screen->tableView_->cellForRowAtIndexPath({ 0, 0 });
+        auto cell = screen->tableView()->cellForRowAtIndexPath({ 0, 0 });
         ASSERT_TRUE(cell);
         const auto rect = cell->convertRect(cell->bounds(), nullptr);
         const ui::Point from { rect.midX() + 60, rect.midY() }; // on the card, clear of the delete button
@@ -597,9 +597,9 @@ TEST_F(HistoryScreen, AQuickLoadShowsWithTheFirstFrameWithoutTheLoader)
     (void)driver.pumpUntilIdle(1); // one turn: the screen appears, and its first frame would be drawn
     const std::string header = headerText();
     const std::string rows = rowsText();
-    EXPECT_FALSE(screen->historyDateLabel_->text().empty()) << header;
+    EXPECT_FALSE(screen->historyDateLabel()->text().empty()) << header;
     EXPECT_FALSE(rows.empty());
-    EXPECT_FALSE(screen->loaderView_->isAnimating());
+    EXPECT_FALSE(screen->loaderView()->isAnimating());
     ASSERT_TRUE(settle());
     EXPECT_EQ(headerText(), header) << "the answer that comes later on the main queue changes nothing";
     EXPECT_EQ(rowsText(), rows);
@@ -613,7 +613,7 @@ TEST_F(HistoryScreen, AnOvertakenLoadIsDropped)
     driver.pumpUntilIdle();
     ASSERT_TRUE(screen->isLoading());
     screen->didFilterTypeSelected(0);
-    ASSERT_TRUE(pumpUntil(driver, [&] { return !screen->historyDateLabel_->text().empty(); }));
+    ASSERT_TRUE(pumpUntil(driver, [&] { return !screen->historyDateLabel()->text().empty(); }));
     EXPECT_EQ(headerText(), "Jan 15, 2026 | $0.00 (0 items) | $12.50 (1 item)");
     held->release.set_value();
     ASSERT_TRUE(settle());
@@ -631,7 +631,7 @@ TEST_F(HistoryScreen, RowsInTheFutureAreGreyAndIncomesGreen)
     const auto& colors = AppThemeConfig::instance().getTheme()->fg_color_set_;
     auto cellAt = [&](int row) {
         return std::dynamic_pointer_cast<HistorySwipeTableViewCell>(
-            screen->tableView_->cellForRowAtIndexPath({ 0, row }));
+            screen->tableView()->cellForRowAtIndexPath({ 0, row }));
     };
     auto upcoming = cellAt(0);
     auto today = cellAt(1);
@@ -642,20 +642,20 @@ TEST_F(HistoryScreen, RowsInTheFutureAreGreyAndIncomesGreen)
     const auto card = AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_;
     auto readsOnCard = [&](ui::Color color) { return contrastRatio(composited(color, card), card) >= 4.5; };
     for (const auto& label :
-        { upcoming->categorYLbl_, upcoming->amountLbl_, upcoming->dateLbl_, upcoming->commentsLbl_ }) {
+        { upcoming->categorYLbl(), upcoming->amountLbl(), upcoming->dateLbl(), upcoming->commentsLbl() }) {
         const auto color = label->textColor();
         EXPECT_TRUE(color.r == color.g && color.g == color.b) << "grey";
         EXPECT_TRUE(readsOnCard(color));
     }
     EXPECT_EQ(
-        today->categorYLbl_->textColor(), readableTextColor(card, colors.detail_text_font_color_.withAlpha(0.65)));
-    EXPECT_TRUE(readsOnCard(today->categorYLbl_->textColor()));
-    EXPECT_EQ(today->amountLbl_->textColor(), colors.text_font_color_.withAlpha(0.74));
-    EXPECT_EQ(today->commentsLbl_->text(), "lunch with Anna");
+        today->categorYLbl()->textColor(), readableTextColor(card, colors.detail_text_font_color_.withAlpha(0.65)));
+    EXPECT_TRUE(readsOnCard(today->categorYLbl()->textColor()));
+    EXPECT_EQ(today->amountLbl()->textColor(), colors.text_font_color_.withAlpha(0.74));
+    EXPECT_EQ(today->commentsLbl()->text(), "lunch with Anna");
     EXPECT_EQ(
-        salary->amountLbl_->textColor(), readableTextColor(card, ui::Color::fromRGBA8(47, 195, 47).withAlpha(0.74)));
-    EXPECT_GT(salary->amountLbl_->textColor().g, 2 * salary->amountLbl_->textColor().r) << "green";
-    EXPECT_TRUE(readsOnCard(salary->amountLbl_->textColor()));
+        salary->amountLbl()->textColor(), readableTextColor(card, ui::Color::fromRGBA8(47, 195, 47).withAlpha(0.74)));
+    EXPECT_GT(salary->amountLbl()->textColor().g, 2 * salary->amountLbl()->textColor().r) << "green";
+    EXPECT_TRUE(readsOnCard(salary->amountLbl()->textColor()));
     EXPECT_EQ(salary->tag(), 4);
 }
 
@@ -667,7 +667,7 @@ TEST_F(HistoryScreen, SnapshotsInLightAndDarkThemes)
         const std::string file
             = std::string("history_month_") + (AppThemeConfig::instance().isDarkThemeSelected() ? "dark" : "light");
         driver.advance(0.2); // the loader stops a moment after the rows arrive
-        EXPECT_FALSE(screen->loaderView_->isAnimating());
+        EXPECT_FALSE(screen->loaderView()->isAnimating());
         ASSERT_TRUE(driver.snapshot(file + ".png").isOk());
         ASSERT_TRUE(driver.tapId("history.filter").isOk());
         ASSERT_TRUE(driver.snapshot(file + "_filter.png").isOk());
@@ -692,7 +692,7 @@ TEST_F(HistoryScreen, EveryTextReadsInEveryTheme)
         interfacetest::TextContrastCheck rows(*screen->view());
         EXPECT_EQ(rows.faults(), "") << theme;
         EXPECT_GE(rows.measured().size(), 20u) << theme;
-        screen->searchBar_->setText("Food");
+        screen->searchBar()->setText("Food");
         driver.pumpUntilIdle();
         EXPECT_EQ(interfacetest::TextContrastCheck(*screen->view()).faults(), "") << theme << ", searching";
         if (std::string(theme) == "Tallibo Dark" || std::string(theme) == "Tallibo Light") {
@@ -711,7 +711,7 @@ TEST_F(HistoryScreen, AnotherMonthStartsAtItsTop)
     }
     ASSERT_TRUE(context->save().isOk());
     show();
-    auto& table = *screen->tableView_;
+    auto& table = *screen->tableView();
     ASSERT_GT(table.contentSize().height, table.bounds().size.height + 300);
     for (const char* button : { "history.previous", "history.next" }) {
         table.setContentOffset({ 0, 300 }, false);
@@ -744,8 +744,8 @@ TEST_F(HistoryScreenOnTablet, DeleteBothSidesQuestionShowsItsWholeButton)
 TEST_F(HistoryScreenOnTablet, FillsTheWidthAndSnapshot)
 {
     show();
-    EXPECT_EQ(screen->tableView_->frame().size.width, 768);
-    EXPECT_EQ(screen->nextDateBtn_->frame().origin.x, 768 - 8 - 44);
+    EXPECT_EQ(screen->tableView()->frame().size.width, 768);
+    EXPECT_EQ(screen->nextDateBtn()->frame().origin.x, 768 - 8 - 44);
     EXPECT_EQ(rowsText().substr(0, 24), "Food $12.50 Jan 15, 2026");
     driver.advance(0.2);
     ASSERT_TRUE(driver.snapshot("history_month_tablet.png").isOk());

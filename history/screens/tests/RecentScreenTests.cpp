@@ -57,11 +57,11 @@ protected:
     std::string phoneRows(RecentTransactionViewController& screen) const
     {
         std::string text;
-        for (int row = 0; row < screen.tableView_->numberOfRowsInSection(0); ++row) {
+        for (int row = 0; row < screen.tableView()->numberOfRowsInSection(0); ++row) {
             auto cell = std::dynamic_pointer_cast<HistorySwipeTableViewCell>(
-                screen.tableView_->cellForRowAtIndexPath({ 0, row }));
+                screen.tableView()->cellForRowAtIndexPath({ 0, row }));
             text += text.empty() ? "" : "; ";
-            text += cell ? cell->categorYLbl_->text() + " " + cell->amountLbl_->text() : "(off screen)";
+            text += cell ? cell->categorYLbl()->text() + " " + cell->amountLbl()->text() : "(off screen)";
         }
         return text;
     }
@@ -77,7 +77,7 @@ TEST_F(RecentScreens, PhoneListFollowsEachChangeAndDeletesAfterAsking)
     auto screen = std::make_shared<RecentTransactionViewController>();
     screen->setRootViewCtrl_(frame);
     show(screen);
-    ASSERT_EQ(screen->transactionsArr_.size(), 10u);
+    ASSERT_EQ(screen->transactionsArr().size(), 10u);
     EXPECT_EQ(phoneRows(*screen).substr(0, 45), "Food $15.00; Salary $100.00; Rent $14.00; Foo");
     // A new expense shows once the snapshot is rebuilt, as every save of a transaction does.
     expense("7.25", at(2026, 1, 15, 11), "Coffee");
@@ -100,7 +100,7 @@ TEST_F(RecentScreens, PhoneListFollowsEachChangeAndDeletesAfterAsking)
         return queue && queue->getAll().size() == 10u;
     }));
     driver.advance(0.6);
-    EXPECT_EQ(screen->transactionsArr_.size(), 10u) << "the snapshot filled up again from the store";
+    EXPECT_EQ(screen->transactionsArr().size(), 10u) << "the snapshot filled up again from the store";
     EXPECT_EQ(phoneRows(*screen).substr(0, 29), "Food $15.00; Salary $100.00; ");
 }
 
@@ -113,7 +113,7 @@ TEST_F(RecentScreens, PhoneSheetSaysWhenThereAreNone)
     auto screen = std::make_shared<RecentTransactionViewController>();
     screen->setRootViewCtrl_(frame);
     show(screen);
-    ASSERT_TRUE(screen->transactionsArr_.empty());
+    ASSERT_TRUE(screen->transactionsArr().empty());
     auto message = driver.find("No Recent Transactions available");
     ASSERT_TRUE(message && !message->isHidden()) << "the empty sheet says so";
     const auto shown = message->convertRect(message->bounds(), nullptr);
@@ -123,7 +123,7 @@ TEST_F(RecentScreens, PhoneSheetSaysWhenThereAreNone)
     frame->account = account;
     screen->loadTableView();
     driver.pumpUntilIdle();
-    EXPECT_EQ(screen->transactionsArr_.size(), 10u);
+    EXPECT_EQ(screen->transactionsArr().size(), 10u);
     EXPECT_TRUE(message->isHidden()) << "the message goes with the first row";
 }
 
@@ -132,8 +132,8 @@ TEST_F(RecentScreens, TabletListShowsRowsOrSaysThereAreNone)
     auto screen = std::make_shared<RecentViewController>();
     screen->setRootViewCtrl_(frame);
     show(screen);
-    EXPECT_EQ(screen->listContent_.size(), 10u);
-    EXPECT_EQ(screen->listContent_.front().category(), "Food");
+    EXPECT_EQ(screen->listContent().size(), 10u);
+    EXPECT_EQ(screen->listContent().front().category(), "Food");
     ASSERT_TRUE(driver.find("$100.00"));
     ASSERT_TRUE(driver.snapshot("recent_phone_light.png").isOk());
 
@@ -142,7 +142,7 @@ TEST_F(RecentScreens, TabletListShowsRowsOrSaysThereAreNone)
     screen->fillTableDetails();
     driver.pumpUntilIdle();
     EXPECT_TRUE(driver.find("No Recent Transactions available"));
-    EXPECT_EQ(screen->recentTableView_->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(screen->recentTableView()->numberOfRowsInSection(0), 1);
 }
 
 // The tablet's list used to redraw the copies it had read before the editor opened, so a saved
@@ -153,10 +153,10 @@ TEST_F(RecentScreens, TabletListShowsAnEditOnceSaved)
     screen->setRootViewCtrl_(frame);
     show(screen);
     ASSERT_TRUE(driver.find("$15.00"));
-    ASSERT_TRUE(driver.tapView(screen->recentTableView_->cellForRowAtIndexPath({ 0, 0 })).isOk());
-    ASSERT_TRUE(screen->selectedRow_);
+    ASSERT_TRUE(driver.tapView(screen->recentTableView()->cellForRowAtIndexPath({ 0, 0 })).isOk());
+    ASSERT_TRUE(screen->selectedRow());
     // What the editor's save does: the row changes in the store and the snapshot is rebuilt.
-    auto edited = screen->selectedRow_->object();
+    auto edited = screen->selectedRow()->object();
     ASSERT_TRUE(edited);
     edited->setValue("amount", dec("99.99"));
     ASSERT_TRUE(context->save().isOk());
@@ -165,7 +165,7 @@ TEST_F(RecentScreens, TabletListShowsAnEditOnceSaved)
     driver.pumpUntilIdle();
     EXPECT_TRUE(driver.find("$99.99")) << "the edited amount is shown";
     EXPECT_FALSE(driver.find("$15.00")) << "the old amount is gone";
-    EXPECT_EQ(screen->listContent_.front().amount(), dec("99.99"));
+    EXPECT_EQ(screen->listContent().front().amount(), dec("99.99"));
 }
 
 // A tapped row of the tablet list goes to the opener with the transaction it shows; the editor's
@@ -187,7 +187,7 @@ TEST_F(RecentScreens, TabletRowOpensTheEditorThroughTheDelegate)
     screen->setRootViewCtrl_(frame);
     screen->setDelegate(opener);
     show(screen);
-    ASSERT_TRUE(driver.tapView(screen->recentTableView_->cellForRowAtIndexPath({ 0, 1 })).isOk());
+    ASSERT_TRUE(driver.tapView(screen->recentTableView()->cellForRowAtIndexPath({ 0, 1 })).isOk());
     ASSERT_EQ(opener->opened, (std::vector<std::string> { "Salary income" }));
     EXPECT_EQ(opener->lastRect.origin.x, 20);
     screen->didDeleteTapped();
@@ -206,8 +206,8 @@ TEST_F(RecentScreens, TabletListTellsAFailedDeletionAndKeepsTheRow)
     auto screen = std::make_shared<RecentViewController>();
     screen->setRootViewCtrl_(frame);
     show(screen);
-    ASSERT_TRUE(driver.tapView(screen->recentTableView_->cellForRowAtIndexPath({ 0, 1 })).isOk());
-    ASSERT_EQ(screen->listContent_.at(1).category(), "Salary");
+    ASSERT_TRUE(driver.tapView(screen->recentTableView()->cellForRowAtIndexPath({ 0, 1 })).isOk());
+    ASSERT_EQ(screen->listContent().at(1).category(), "Salary");
     poisonNextSave();
     screen->didDeleteTapped();
     driver.advance(1);
@@ -216,8 +216,8 @@ TEST_F(RecentScreens, TabletListTellsAFailedDeletionAndKeepsTheRow)
         << "the failure was not told";
     EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set"));
     EXPECT_EQ(countOf("Income"), 1u);
-    ASSERT_EQ(screen->listContent_.size(), 10u) << "the row is back";
-    EXPECT_EQ(screen->listContent_.at(1).category(), "Salary");
+    ASSERT_EQ(screen->listContent().size(), 10u) << "the row is back";
+    EXPECT_EQ(screen->listContent().at(1).category(), "Salary");
     ASSERT_TRUE(driver.tap("Ok").isOk());
 }
 

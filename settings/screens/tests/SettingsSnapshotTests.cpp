@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "SettingsFixture.h"
+#include "platform/gfx/Bitmap.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "settings/screens/AccountSettingsViewController.h"
+#include "settings/screens/CurrencyListTableViewCtrl.h"
+#include "settings/screens/GeneralSettingsViewCtrl.h"
+#include "settings/screens/SettingsViewController.h"
+#include "settings/screens/ThemesViewController.h"
+#include "settings/screens/Passcode.h"
+#include "settings/PasscodeStore.h"
+#include "settings/screens/UtilsViewCtrl.h"
+#include "settings/screens/VlxPasscodeViewCtrl.h"
+#include "interface/ThemeConstants.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// The pictures to look at: each settings screen in a light and a dark theme. Each picture must
+// show the theme's screen colour at its bottom corner (nothing left undrawn).
+class SettingsSnapshotTest : public SettingsTest {
+protected:
+    void snap(const std::shared_ptr<ui::ViewController>& screen, const std::string& name)
+    {
+        show(screen);
+        std::filesystem::path written;
+        ASSERT_TRUE(driver.snapshot(name, &written).isOk()) << name;
+        auto picture = driver.render();
+        auto expected = AppThemeConfig::instance().getTheme()->bg_color_set_.non_text_bg_color_;
+        auto pixel = picture.pixel(2, picture.pixelHeight() - 2);
+        EXPECT_NEAR(pixel.r, expected.r, 0.02) << name;
+        EXPECT_NEAR(pixel.g, expected.g, 0.02) << name;
+        EXPECT_NEAR(pixel.b, expected.b, 0.02) << name;
+    }
+
+    template <typename Screen> std::shared_ptr<Screen> make()
+    {
+        auto screen = std::make_shared<Screen>();
+        screen->setRootViewCtrl_(frame);
+        return screen;
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsSnapshotTest, MenusInLightAndDarkThemes)
+{
+    for (const char* theme : { "Tallibo Light", "Tallibo Dark" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        CustomThemes::setCustomThemes();
+        std::string suffix = theme == std::string("Tallibo Light") ? "light" : "dark";
+        snap(make<SettingsViewController>(), "settings-menu-" + suffix + ".png");
+        snap(make<AccountSettingsViewController>(), "settings-account-" + suffix + ".png");
+        snap(make<UtilsViewCtrl>(), "settings-utilities-" + suffix + ".png");
+        snap(make<GeneralSettingsViewCtrl>(), "settings-general-" + suffix + ".png");
+        snap(make<ThemesViewController>(), "settings-themes-" + suffix + ".png");
+        auto currencies = make<CurrencyListTableViewCtrl>();
+        currencies->setAccount_(home);
+        snap(currencies, "settings-currencies-" + suffix + ".png");
+    }
+}
+
+// The App Themes screen with its previews in each of the twelve themes.
+TEST_F(SettingsSnapshotTest, ThemesScreenInEveryTheme)
+{
+    auto names = ThemeConstants::darkThemeNames();
+    names.insert(names.end(), ThemeConstants::lightThemeNames().begin(), ThemeConstants::lightThemeNames().end());
+    ASSERT_EQ(names.size(), 12u);
+    for (const auto& name : names) {
+        AppThemeConfig::instance().setTheme(name);
+        CustomThemes::setCustomThemes();
+        std::string slug = name;
+        std::replace(slug.begin(), slug.end(), ' ', '-');
+        snap(make<ThemesViewController>(), "settings-themes-" + slug + ".png");
+    }
+}
+
+// The passcode step in a light and a dark theme, and the lock over the tablet's split view.
+TEST_F(SettingsSnapshotTest, PasscodeScreens)
+{
+    PasscodeStore::useFastHashingForTesting(true);
+    for (const char* theme : { "Tallibo Light", "Emerald Dark" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        CustomThemes::setCustomThemes();
+        auto step = std::make_shared<VlxPasscodeViewCtrl>();
+        step->setPassViewType_(VlxPasscodeViewCtrl::kPasscodeViewTypeNew);
+        show(step);
+        ASSERT_TRUE(driver.typeText("12").isOk());
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        ASSERT_TRUE(
+            driver.snapshot(std::string("settings-passcode-") + (theme[8] == 'L' ? "light" : "dark") + ".png").isOk());
+    }
+    ASSERT_TRUE(PasscodeStore::setPasscode("1234"));
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    host::Driver tablet("iPad");
+    show(std::make_shared<ui::ViewController>());
+    Passcode::instance().setWindow_(window);
+    Passcode::instance().validateApplicationPasscodeSettings();
+    ASSERT_TRUE(tablet.pumpUntilIdle());
+    ASSERT_TRUE(driver.typeText("9").isOk());
+    ASSERT_TRUE(tablet.snapshot("settings-lock-tablet.png").isOk());
+    Passcode::instance().reset();
+    PasscodeStore::useFastHashingForTesting(false);
+}
+
+// The lock screen telling a missing passcode file (phone, light and dark) and an unreadable one
+// (tablet): the long message with its paths wraps below the boxes.
+TEST_F(SettingsSnapshotTest, LockScreenTellingThePasscodeFilesProblem)
+{
+    PasscodeStore::useFastHashingForTesting(true);
+    ASSERT_TRUE(PasscodeStore::setPasscode("1234"));
+    ASSERT_TRUE(PasscodeStore::setEnabled(true));
+    auto kept = PasscodeStore::file();
+    kept += ".kept";
+    std::filesystem::rename(PasscodeStore::file(), kept);
+    for (const char* theme : { "Tallibo Light", "Emerald Dark" }) {
+        AppThemeConfig::instance().setTheme(theme);
+        CustomThemes::setCustomThemes();
+        Passcode::instance().reset();
+        show(std::make_shared<ui::ViewController>());
+        Passcode::instance().setWindow_(window);
+        Passcode::instance().validateApplicationPasscodeSettings();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        ASSERT_TRUE(
+            driver.snapshot(std::string("settings-lock-file-missing-") + (theme[8] == 'L' ? "light" : "dark") + ".png")
+                .isOk());
+    }
+    std::filesystem::create_directory(PasscodeStore::file());
+    Passcode::instance().reset();
+    host::Driver tablet("iPad");
+    show(std::make_shared<ui::ViewController>());
+    Passcode::instance().setWindow_(window);
+    Passcode::instance().validateApplicationPasscodeSettings();
+    ASSERT_TRUE(tablet.pumpUntilIdle());
+    ASSERT_TRUE(tablet.snapshot("settings-lock-file-unreadable-tablet.png").isOk());
+    Passcode::instance().reset();
+    std::filesystem::remove(PasscodeStore::file());
+    std::filesystem::rename(kept, PasscodeStore::file());
+    PasscodeStore::useFastHashingForTesting(false);
+}
+
+TEST_F(SettingsSnapshotTest, ThemePopupOnTablet)
+{
+    host::Driver tablet("iPad");
+    AppCentral::instance().setAppScreenWidth(float(ui::Screen::main().bounds().size.width));
+    AppThemeConfig::instance().setTheme("Aqua Dark");
+    auto themes = make<ThemesViewController>();
+    show(themes);
+    themes->themeSelectionTapped();
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    ASSERT_TRUE(driver.snapshot("settings-theme-popup-tablet.png").isOk());
+}

@@ -1,0 +1,19 @@
+#include "interface/tests/InterfaceTestReset.h"
+#include "platform/base/testing/TestEnvironment.h"
+#include "platform/services/ServiceSettings.h"
+#include "settings/screens/EmailSubscription.h"
+#include "settings/screens/SettingsDestinations.h"
+
+namespace {
+
+void resetSettingsState()
+{
+    interfacetest::resetInterfaceState();
+    SettingsDestinations::reset();
+    services::ServiceSettings::reset();
+    EmailSubscription::setPopupPresenter({});
+}
+
+const bool kRegistered = base::testing::addPerTestSetUp(resetSettingsState);
+
+} // namespace
