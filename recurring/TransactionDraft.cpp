@@ -10,7 +10,6 @@
 #include "platform/base/Log.h"
 #include "store/ExpenseData.h"
 #include "store/IncomeExpDBInterface.h"
-#include "store/StringUtils.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
@@ -42,8 +41,8 @@ std::string TransactionDraft::endDateWarningMessage()
 
 std::string TransactionDraft::farDateQuestion(base::Date date)
 {
-    const auto message = base::L("This transaction is dated %@, far from today. Save it with this date?");
-    return StringUtils::replace(message, "%@", VXDateTimeUtils().stringFromDate(date));
+    return base::L("This transaction is dated %@, far from today. Save it with this date?",
+        { VXDateTimeUtils().stringFromDate(date) });
 }
 
 bool TransactionDraft::hasCategory(const std::string& category)

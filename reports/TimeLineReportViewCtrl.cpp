@@ -35,7 +35,6 @@ constexpr double kWarningTop = 310;
 constexpr int kCustom = -1;
 const char* const kTimelineCellIdentifier = "kCell";
 
-using reports::detail::fill;
 using reports::detail::theme;
 
 } // namespace
@@ -326,8 +325,8 @@ void TimeLineReportViewCtrl::updateTableValuesWithTotalIncome(
         warningLabel_->setNumberOfLines(3);
         warningLabel_->setTextColor(ui::Color::rgb(0.6, 0.6, 0.6));
         auto shown = account();
-        warningLabel_->setText(fill(base::L("Warning: Your Expenses exceeds the Income for the account '%@'"),
-            shown ? shown->text("name") : ""));
+        warningLabel_->setText(base::L(
+            "Warning: Your Expenses exceeds the Income for the account '%@'", { shown ? shown->text("name") : "" }));
         warningLabel_->setAccessibilityIdentifier("timeline.warning");
         pieChart_ = warningLabel_;
         if (scrollView_)

@@ -18,13 +18,6 @@ namespace {
 constexpr int kAppNameTag = 1;
 constexpr int kVersionTag = 2;
 
-std::string formatVersion(const std::string& version)
-{
-    std::string format = base::L("v %@");
-    auto at = format.find("%@");
-    return at == std::string::npos ? format : format.replace(at, 2, version);
-}
-
 } // namespace
 
 AboutViewCtrl::AboutViewCtrl()
@@ -102,7 +95,7 @@ std::shared_ptr<ui::TableViewCell> AboutViewCtrl::cellForRowAtIndexPath(
         cell->imageView().setImage(ui::Image::named("Icon-60"));
         cell->textLabel().setText("");
         name->setText("Tallibo Expense Tracker");
-        version->setText(formatVersion(base::Bundle::shortVersion()));
+        version->setText(base::L("v %@", { base::Bundle::shortVersion() }));
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
         cell->setAccessoryView(nullptr);
     } else {

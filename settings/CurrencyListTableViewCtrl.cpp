@@ -85,10 +85,7 @@ void CurrencyListTableViewCtrl::viewDidLoad()
     setEdgesForExtendedLayout(ui::RectEdge::None);
     auto theme = AppThemeConfig::instance().getTheme();
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    std::string title = base::L("Select Currency - %@");
-    if (auto at = title.find("%@"); at != std::string::npos)
-        title.replace(at, 2, account_ ? account_->text("name") : "");
-    setTitle(title);
+    setTitle(base::L("Select Currency - %@", { account_ ? account_->text("name") : "" }));
     filter_ = false;
 
     auto self = std::static_pointer_cast<CurrencyListTableViewCtrl>(sharedController());

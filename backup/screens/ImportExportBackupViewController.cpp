@@ -39,8 +39,6 @@ constexpr int kTextTag = 1;
 constexpr const char* kTextFont = "Avenir-Medium";
 constexpr double kTextSize = 15;
 
-using backup::screens::detail::fill;
-
 void addCardShadow(ui::View& view)
 {
     view.layer().setShadowColor(ui::Color::black());
@@ -58,14 +56,13 @@ ImportExportBackupViewController::ImportExportBackupViewController()
 
 std::string ImportExportBackupViewController::emailBody()
 {
-    return fill(
-        base::L(
-            "To restore the transactions in this backup file: \n\n 1. Save the attached backup file (%@) on "
-            "your computer.\n\n 2. Open it with Tallibo Expense Tracker: double-click it in your file manager, or run "
-            "\"tallibo --open\" with the file.\n\n 3. Answer Yes when Tallibo asks whether to restore it.\n\n 4. "
-            "Restoring merges the backup into the data already in the app: the accounts, transactions and categories "
-            "the app does not have yet are added, nothing is added twice, and nothing is deleted."),
-        kAttachmentName);
+    return base::L(
+        "To restore the transactions in this backup file: \n\n 1. Save the attached backup file (%@) on "
+        "your computer.\n\n 2. Open it with Tallibo Expense Tracker: double-click it in your file manager, or run "
+        "\"tallibo --open\" with the file.\n\n 3. Answer Yes when Tallibo asks whether to restore it.\n\n 4. "
+        "Restoring merges the backup into the data already in the app: the accounts, transactions and categories "
+        "the app does not have yet are added, nothing is added twice, and nothing is deleted.",
+        { kAttachmentName });
 }
 
 std::string ImportExportBackupViewController::subjectForDate(base::Date now)
@@ -73,7 +70,7 @@ std::string ImportExportBackupViewController::subjectForDate(base::Date now)
     base::DateFormatter formatter;
     formatter.setDateStyle(base::DateStyle::Short);
     formatter.setTimeStyle(base::DateStyle::Short);
-    return fill(fill(base::L("%@ Backup - %@"), "Tallibo"), formatter.stringFromDate(now));
+    return base::L("%@ Backup - %@", { "Tallibo", formatter.stringFromDate(now) });
 }
 
 double ImportExportBackupViewController::calculateHeight(const std::string& text) const

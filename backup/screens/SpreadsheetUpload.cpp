@@ -11,8 +11,7 @@
 
 std::string SpreadsheetUpload::fileName()
 {
-    return backup::screens::detail::fill(
-        base::L("Tallibo %@"), base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now()));
+    return base::L("Tallibo %@", { base::DateFormatter("dd-MMM-yyyy").stringFromDate(base::Date::now()) });
 }
 
 void SpreadsheetUpload::upload(

@@ -62,14 +62,6 @@ base::Date& dateOfSegment(int segment, base::Date& day, base::Date& week, base::
     }
 }
 
-std::string fill(std::string pattern, const std::string& value)
-{
-    auto at = pattern.find("%@");
-    if (at != std::string::npos)
-        pattern.replace(at, 2, value);
-    return pattern;
-}
-
 std::shared_ptr<ui::TableViewCell> makeValueCell(const std::string& identifier)
 {
     const auto current = theme();
