@@ -9,6 +9,7 @@
 #include "entry/VXDeciBoardView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/MessageAlert.h"
 #include "interface/TextContrast.h"
 #include "platform/base/Clock.h"
@@ -318,17 +319,17 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
         break;
     case Row::Comments: {
         std::weak_ptr<AccountTransferView> weak = self;
-        auto alert
-            = ui::AlertController::alertControllerWithTitle(base::L("Comments"), "", ui::AlertControllerStyle::Alert);
+        // Save reads the field the alert is given below.
+        auto typed = std::make_shared<std::weak_ptr<ui::TextField>>();
+        auto alert = ConfirmAlert::make(
+            { .title = base::L("Comments"), .goAhead = base::L("Save"), .confirmed = [weak, typed] {
+                 auto popup = weak.lock();
+                 if (auto field = typed->lock(); popup && field)
+                     popup->didCommentsEntered(field->text());
+             } });
         const auto current = comments_;
         alert->addTextFieldWithConfigurationHandler([current](ui::TextField& field) { field.setText(current); });
-        auto* alertPointer = alert.get();
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
-        alert->addAction(ui::AlertAction::actionWithTitle(
-            base::L("Save"), ui::AlertActionStyle::Default, [weak, alertPointer](ui::AlertAction&) {
-                if (auto popup = weak.lock(); popup && !alertPointer->textFields().empty())
-                    popup->didCommentsEntered(alertPointer->textFields().front()->text());
-            }));
+        *typed = alert->textFields().front();
         alert->show();
         break;
     }

@@ -11,6 +11,7 @@
 #include "entry/SelectDateViewCtrl.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/MessageAlert.h"
 #include "interface/ParentViewRefresher.h"
 #include "interface/VXBackButton.h"
@@ -385,14 +386,16 @@ void AccountTransferViewCtrl::showFailure(const std::string& what, const base::S
 void AccountTransferViewCtrl::showMissingInput(const std::string& message)
 {
     std::weak_ptr<AccountTransferViewCtrl> weak = self();
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("Discard Transfer"), ui::AlertActionStyle::Destructive, [weak](ui::AlertAction&) {
-            if (auto screen = weak.lock())
-                screen->close();
-        }));
-    presentViewController(alert, true);
+    ConfirmAlert::present(*this,
+        { .message = message,
+            .goAhead = base::L("Discard Transfer"),
+            .confirmed =
+                [weak] {
+                    if (auto screen = weak.lock())
+                        screen->close();
+                },
+            .tone = ConfirmAlert::Tone::Destructive,
+            .backOut = base::L("Ok") });
 }
 
 void AccountTransferViewCtrl::commitTransfer()

@@ -7,6 +7,7 @@
 #include "backup/screens/SpreadsheetSignIn.h"
 #include "backup/screens/SpreadsheetUpload.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/LoaderView.h"
 #include "interface/VlxButton.h"
 #include "platform/base/DateFormatter.h"
@@ -14,8 +15,6 @@
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/services/DriveClient.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -239,23 +238,22 @@ void GoogleDriveView::showMessage(const std::string& message)
 
 void GoogleDriveView::signoutButtonTapped()
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Signout"), base::L("Do you want to sign out of device"), ui::AlertControllerStyle::Alert);
     std::weak_ptr<ui::View> weak = sharedView();
-    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
-        auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
-        if (!view)
-            return;
-        view->loginCtrl_->signOut([weak](bool) {
+    ConfirmAlert::show({ .title = base::L("Signout"),
+        .message = base::L("Do you want to sign out of device"),
+        .goAhead = base::L("OK"),
+        .confirmed = [weak] {
             auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
             if (!view)
                 return;
-            view->driveService_->setAuthorizer(nullptr);
-            view->closeInAnimation();
-        });
-    }));
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
-    alert->show();
+            view->loginCtrl_->signOut([weak](bool) {
+                auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
+                if (!view)
+                    return;
+                view->driveService_->setAuthorizer(nullptr);
+                view->closeInAnimation();
+            });
+        } });
 }
 
 void GoogleDriveView::layoutSubviews()

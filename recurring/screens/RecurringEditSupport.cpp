@@ -1,9 +1,9 @@
 #include "recurring/screens/RecurringEditSupport.h"
 
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/DeleteTableViewCell.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -72,12 +72,10 @@ void RecurringEditSupport::showNotSaved(const std::string& reason)
 
 void RecurringEditSupport::confirmDelete(const std::string& title, std::function<void()> confirmed)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        title, base::L("Are you sure, you want to delete?"), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default,
-        [confirmed = std::move(confirmed)](ui::AlertAction&) { confirmed(); }));
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    ConfirmAlert::show({ .title = title,
+        .message = base::L("Are you sure, you want to delete?"),
+        .goAhead = base::L("Ok"),
+        .confirmed = std::move(confirmed) });
 }
 
 void RecurringEditSupport::returnTo(ui::ViewController& screen)
