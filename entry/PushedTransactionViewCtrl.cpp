@@ -14,6 +14,7 @@
 #include "interface/ConfirmAlert.h"
 #include "interface/DeleteTableViewCell.h"
 #include "interface/ParentViewRefresher.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
@@ -190,15 +191,7 @@ std::shared_ptr<ui::TableViewCell> PushedTransactionViewCtrl::cellForRowAtIndexP
         }
         return cell;
     }
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-        cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-    }
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
+    auto cell = ThemedTableViewCell::dequeue(tableView, "Cell");
     cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     std::string identifier;
     bool accent = false;

@@ -33,7 +33,7 @@ public:
     static std::shared_ptr<ui::Image> templateImage(const std::string& name);
     // The row arrow as an accessory view.
     static std::shared_ptr<ui::ImageView> arrowView();
-    // A menu row: the theme's text background, the title in Avenir-Medium 16 in the text colour
-    // and the icon as a template tinted in the accent colour.
+    // Fills a menu row (a ThemedTableViewCell): the title, "Row <title>" as its accessibility
+    // identifier and the icon as a template tinted in the accent colour.
     static void styleMenuCell(ui::TableViewCell& cell, const std::string& title, const std::string& icon);
 };

@@ -1,5 +1,6 @@
 #include "settings/ThemeSelectionView.h"
 
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/services/Analytics.h"
@@ -157,23 +158,22 @@ std::shared_ptr<ui::View> ThemeSelectionView::viewForHeaderInSection(ui::TableVi
 std::shared_ptr<ui::TableViewCell> ThemeSelectionView::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier("kCellIdentifier");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "kCellIdentifier");
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->imageView().setImage(SettingsScreenStyle::templateImage("tick_white.png"));
-        if (auto tick = colorWithHexString("15ff15"))
-            cell->imageView().setTintColor(*tick);
-    }
+    auto cell = ThemedTableViewCell::dequeue(
+        table, "kCellIdentifier", ui::TableViewCellStyle::Default, [](ui::TableViewCell& made) {
+            made.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+            made.imageView().setImage(SettingsScreenStyle::templateImage("tick_white.png"));
+            if (auto tick = colorWithHexString("15ff15"))
+                made.imageView().setTintColor(*tick);
+        });
     const auto& entry = colorsArray_.at(size_t(indexPath.section)).at(size_t(indexPath.row));
     cell->layer().setBorderWidth(0.33);
     cell->layer().setBorderColor(ui::Color::withWhite(0.1, 0.1));
     VXShadowTableViewCell::setShadowForCell(table, *cell, indexPath);
     // The cell shows any image it has, so an unticked row's tick is made clear instead.
     cell->imageView().setAlpha(entry.name_ == ThemeSettings::getThemeName() ? 1 : 0);
+    // Each row shows its theme in that theme's own colours.
     cell->textLabel().setText(entry.name_);
     cell->textLabel().setTextColor(entry.fgColor_);
-    cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
     cell->setBackgroundColor(entry.bgColor_);
     cell->contentView().setBackgroundColor(entry.bgColor_);
     cell->setAccessibilityIdentifier("Theme " + entry.name_);

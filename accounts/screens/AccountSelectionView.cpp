@@ -7,6 +7,7 @@
 #include "accounts/screens/AccountSummaryManager.h"
 #include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -139,26 +140,19 @@ int AccountSelectionView::numberOfRowsInSection(ui::TableView&, int)
 std::shared_ptr<ui::TableViewCell> AccountSelectionView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("kCellIdentifier");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "kCellIdentifier");
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    }
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(tableView, "kCellIdentifier", ui::TableViewCellStyle::Default,
+        [](ui::TableViewCell& made) { made.setSelectionStyle(ui::TableViewCellSelectionStyle::None); });
     if (indexPath.row < 0 || indexPath.row >= int(accountsArr_.size()))
         return cell;
     const auto& account = accountsArr_[std::size_t(indexPath.row)];
     cell->textLabel().setText(account->text("name"));
-    if (account == selected_) {
-        cell->textLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
-        cell->textLabel().setTextColor(current->fg_color_set_.theme_font_color_);
-        cell->setAccessoryView(makePickerTick(current->fg_color_set_.theme_font_color_));
-    } else {
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
-        cell->setAccessoryView(nullptr);
-    }
+    // The chosen account stands out in heavy type and the accent colour, with a tick.
+    const bool chosen = account == selected_;
+    const auto accent = theme()->fg_color_set_.theme_font_color_;
+    cell->textLabel().setFont(ui::Font::named(chosen ? "Avenir-Heavy" : "Avenir-Medium", 16));
+    if (chosen)
+        cell->textLabel().setTextColor(accent);
+    cell->setAccessoryView(chosen ? ThemedTableViewCell::makeTick(accent) : nullptr);
     return cell;
 }
 

@@ -12,6 +12,7 @@
 #include "interface/ConfirmAlert.h"
 #include "interface/MessageAlert.h"
 #include "interface/TextContrast.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -245,13 +246,11 @@ std::shared_ptr<ui::TableViewCell> AccountTransferView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cellIdentifier");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "cellIdentifier");
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-    }
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, "cellIdentifier", ui::TableViewCellStyle::Value1, [](ui::TableViewCell& made) {
+            made.detailTextLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+            made.setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+        });
     const auto row = rowAt(indexPath.row);
     // The row the keypad types into stands out in the selection colour while the keypad is up.
     const bool typedInto = amountDecimalPad_ && selectedRow_ == row;
@@ -259,10 +258,8 @@ std::shared_ptr<ui::TableViewCell> AccountTransferView::cellForRowAtIndexPath(
         = typedInto ? current->common_color_set_.selection_color_ : current->bg_color_set_.text_bg_color_;
     cell->setBackgroundColor(background);
     cell->textLabel().setTextColor(readableTextColor(background, current->fg_color_set_.text_font_color_));
-    cell->textLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
     cell->detailTextLabel().setTextColor(readableTextColor(background,
         typedInto ? current->fg_color_set_.text_font_color_ : current->fg_color_set_.detail_text_font_color_));
-    cell->detailTextLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
     cell->textLabel().setText(base::L(rowTitles()[std::size_t(indexPath.row)]));
     cell->detailTextLabel().setText(rowValue(indexPath.row));
     if (auto image = ui::Image::named(rowIconName(indexPath.row)))

@@ -2,6 +2,7 @@
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/detail/ScreenParts.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -209,24 +210,21 @@ std::shared_ptr<ui::View> ImportExportBackupViewController::viewForHeaderInSecti
 std::shared_ptr<ui::TableViewCell> ImportExportBackupViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("kCell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "kCell");
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        auto label = std::make_shared<ui::Label>(ui::Rect {});
-        label->setTag(kTextTag);
-        label->setFont(ui::Font::named(kTextFont, kTextSize));
-        label->setNumberOfLines(0);
-        label->setTextAlignment(ui::TextAlignment::Justified);
-        label->setBackgroundColor(ui::Color::clear());
-        cell->contentView().addSubview(label);
-    }
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, "kCell", ui::TableViewCellStyle::Default, [](ui::TableViewCell& made) {
+            made.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+            auto label = std::make_shared<ui::Label>(ui::Rect {});
+            label->setTag(kTextTag);
+            label->setFont(ui::Font::named(kTextFont, kTextSize));
+            label->setNumberOfLines(0);
+            label->setTextAlignment(ui::TextAlignment::Justified);
+            label->setBackgroundColor(ui::Color::clear());
+            made.contentView().addSubview(label);
+        });
     if (auto* label = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kTextTag))) {
         double height = indexPath.section == 0 ? cellHeight1_ : cellHeight2_;
         label->setFrame({ { kLabelX, kRowPadding }, { cellLblWt_, height } });
-        label->setTextColor(theme->fg_color_set_.text_font_color_);
+        label->setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.text_font_color_);
         label->setText(indexPath.section == 0 ? backupLblText_ : restoreLblText_);
     }
     return cell;

@@ -3,6 +3,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/ConfirmAlert.h"
 #include "interface/DeleteTableViewCell.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -26,21 +27,11 @@ std::optional<base::Decimal> RecurringEditSupport::positiveAmount(const std::str
 std::shared_ptr<ui::TableViewCell> RecurringEditSupport::fieldCell(
     ui::TableView& tableView, const std::string& title, const std::string& value, Accent accent, Opens opens)
 {
-    auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
-        cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-        cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
-        cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
-        cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-    }
+    auto cell = ThemedTableViewCell::dequeue(tableView, "Cell");
     cell->textLabel().setText(title);
     cell->detailTextLabel().setText(value);
-    cell->detailTextLabel().setTextColor(
-        accent == Accent::Yes ? theme->fg_color_set_.theme_font_color_ : theme->fg_color_set_.detail_text_font_color_);
+    if (accent == Accent::Yes)
+        cell->detailTextLabel().setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
     cell->setAccessoryView(opens == Opens::Picker ? RecurringScreenStyle::arrowView() : nullptr);
     cell->setSelectionStyle(
         opens == Opens::Picker ? ui::TableViewCellSelectionStyle::Default : ui::TableViewCellSelectionStyle::None);
