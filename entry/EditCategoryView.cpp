@@ -64,7 +64,7 @@ void EditCategoryView::setColors()
 
 double EditCategoryView::titleRowWidth(double width) const
 {
-    return width - kDeleteSide - kMargin;
+    return width - kDeleteSide - kContentMargin;
 }
 
 void EditCategoryView::layoutContent(const ui::Rect& content)
@@ -72,7 +72,7 @@ void EditCategoryView::layoutContent(const ui::Rect& content)
     CategoryFormView::layoutContent(content);
     auto row = titleContainerView_->frame();
     deleteButton_->setFrame(
-        { { row.origin.x + row.size.width + kMargin, row.origin.y + (kTitleRowHeight - kDeleteSide) / 2 },
+        { { row.origin.x + row.size.width + kContentMargin, row.origin.y + (kTitleRowHeight - kDeleteSide) / 2 },
             { kDeleteSide, kDeleteSide } });
 }
 

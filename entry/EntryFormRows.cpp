@@ -126,12 +126,17 @@ std::shared_ptr<ui::TableViewCell> makeCell(
     return cell;
 }
 
+ui::Rect popupAnchor(const ui::Rect& rect, double bottomMargin)
+{
+    return { { kAnchorX, rect.origin.y + kAnchorDrop + bottomMargin }, rect.size };
+}
+
 ui::Rect popupAnchor(ui::TableView& tableView, int index, double bottomMargin)
 {
     auto rect = tableView.rectForRowAtIndexPath({ 0, index });
     if (auto* parent = tableView.superview())
         rect = tableView.convertRect(rect, parent);
-    return { { kAnchorX, rect.origin.y + kAnchorDrop + bottomMargin }, rect.size };
+    return popupAnchor(rect, bottomMargin);
 }
 
 std::string dateText(base::Date date)

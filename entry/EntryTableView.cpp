@@ -24,12 +24,6 @@
 #include "store/IncomeCategoryControl.h"
 #include "store/StoreContext.h"
 
-namespace {
-
-constexpr double kRowHeight = 50;
-
-} // namespace
-
 EntryTableView::EntryTableView(bool isExpense)
     : EntryTableView(isExpense, isExpense ? "ExpenseTableView" : "IncomeTableView")
 {

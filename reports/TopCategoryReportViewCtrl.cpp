@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr double kRowHeight = 50;
-constexpr double kNavigationBarHeight = 44;
 constexpr double kTableBottomGap = 20;
 const char* const kCategoryCellIdentifier = "Cell";
 
@@ -107,8 +107,8 @@ void TopCategoryReportViewCtrl::viewDidLoad()
 
     const auto headingFrame = headingLabel->frame();
     const double height = std::max(0.0,
-        std::trunc(view()->bounds().size.height - headingFrame.minY() - headingFrame.size.height - kNavigationBarHeight
-            - kTableBottomGap));
+        std::trunc(view()->bounds().size.height - headingFrame.minY() - headingFrame.size.height
+            - ui::NavigationBar::kContentHeight - kTableBottomGap));
     tableView_ = factory.createTableView(width, float(height));
     tableView_->setBackgroundView(nullptr);
     tableView_->setSeparatorColor(current->bg_color_set_.non_text_bg_color_);

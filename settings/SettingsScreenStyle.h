@@ -18,6 +18,11 @@ class ViewController;
 // call. Main thread.
 class SettingsScreenStyle {
 public:
+    // The title bar of a theme's preview (a screen drawn small on the Themes screen).
+    static constexpr double kPreviewBarHeight = 36;
+    // How far a preview's rows and totals keep from its sides.
+    static constexpr double kPreviewInset = 10;
+
     // Gives `table` the shared table look (shadow, clear background, separators).
     static void styleTable(ui::TableView& table);
     // Puts a "Back" VXBackButton at (x, 0, 80, 50) as the left bar item of `screen`; a tap runs `action`.

@@ -1,5 +1,6 @@
 #include "settings/ThemeSelectionView.h"
 
+#include "interface/PopupLayout.h"
 #include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NotificationCenter.h"
@@ -24,7 +25,6 @@ constexpr double kThemeRowHeight = 55;
 constexpr double kThemeHeaderHeight = 40;
 constexpr double kCardMargin = 20; // around the card, inside the window
 constexpr double kCardTop = 60;
-constexpr double kThemeNavHeight = 50;
 constexpr double kDoneWidth = 80;
 
 } // namespace
@@ -45,15 +45,15 @@ ThemeSelectionView::ThemeSelectionView(const ui::Rect& frame)
     bgView_->addSubview(popupView_);
     double cardWidth = popupView_->bounds().size.width;
 
-    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { cardWidth, kThemeNavHeight } });
+    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { cardWidth, PopupLayout::kTitleBarHeight } });
     popupView_->addSubview(navView_);
-    navLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { cardWidth, kThemeNavHeight } });
+    navLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { cardWidth, PopupLayout::kTitleBarHeight } });
     navLabel_->setTextAlignment(ui::TextAlignment::Center);
     navLabel_->setFont(ui::Font::named("Avenir-Medium", 18));
     navLabel_->setText(base::L("Select Theme"));
     navView_->addSubview(navLabel_);
-    doneButton_ = std::make_shared<ui::Button>(
-        ui::ButtonType::Custom, ui::Rect { { cardWidth - kDoneWidth, 0 }, { kDoneWidth, kThemeNavHeight } });
+    doneButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
+        ui::Rect { { cardWidth - kDoneWidth, 0 }, { kDoneWidth, PopupLayout::kTitleBarHeight } });
     doneButton_->setTitle(base::L("Done"));
     doneButton_->titleLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
     doneButton_->addAction(
@@ -65,7 +65,8 @@ ThemeSelectionView::ThemeSelectionView(const ui::Rect& frame)
     navView_->addSubview(doneButton_);
 
     tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, kThemeNavHeight }, { cardWidth, popupView_->bounds().size.height - kThemeNavHeight } },
+        ui::Rect { { 0, PopupLayout::kTitleBarHeight },
+            { cardWidth, popupView_->bounds().size.height - PopupLayout::kTitleBarHeight } },
         ui::TableViewStyle::Plain);
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     popupView_->addSubview(tableView_);

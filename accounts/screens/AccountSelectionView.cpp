@@ -7,6 +7,7 @@
 #include "accounts/screens/AccountSummaryManager.h"
 #include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
+#include "interface/PopupLayout.h"
 #include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -26,7 +27,6 @@ using accounts::screens::detail::theme;
 using accounts::screens::detail::whileAlive;
 
 constexpr double kSheetRowHeight = 50;
-constexpr double kTitleHeight = 50;
 constexpr double kDoneHeight = 44;
 constexpr double kSheetMargin = 15;
 // The sheet covers at most this share of the window.
@@ -122,14 +122,16 @@ void AccountSelectionView::layoutSubviews()
     const double bottom = safeAreaInsets().bottom;
     const double width = std::min(size.width, kSheetMaximumWidth);
     const double rows = double(std::max<std::size_t>(1, accountsArr_.size()));
-    const double height = std::min(
-        size.height * kMaximumShare, kTitleHeight + rows * kSheetRowHeight + 2 * kSheetMargin + kDoneHeight + bottom);
+    const double height = std::min(size.height * kMaximumShare,
+        PopupLayout::kTitleBarHeight + rows * kSheetRowHeight + 2 * kSheetMargin + kDoneHeight + bottom);
     popupView_->setFrame({ { (size.width - width) / 2, size.height - height }, { width, height + 15 } });
-    navLabel_->setFrame({ { 0, 0 }, { width, kTitleHeight } });
-    const double tableHeight = std::max(0.0, height - kTitleHeight - 2 * kSheetMargin - kDoneHeight - bottom);
-    tableView_value_->setFrame({ { kSheetMargin, kTitleHeight }, { width - 2 * kSheetMargin, tableHeight } });
-    doneButton_->setFrame(
-        { { kSheetMargin, kTitleHeight + tableHeight + kSheetMargin }, { width - 2 * kSheetMargin, kDoneHeight } });
+    navLabel_->setFrame({ { 0, 0 }, { width, PopupLayout::kTitleBarHeight } });
+    const double tableHeight
+        = std::max(0.0, height - PopupLayout::kTitleBarHeight - 2 * kSheetMargin - kDoneHeight - bottom);
+    tableView_value_->setFrame(
+        { { kSheetMargin, PopupLayout::kTitleBarHeight }, { width - 2 * kSheetMargin, tableHeight } });
+    doneButton_->setFrame({ { kSheetMargin, PopupLayout::kTitleBarHeight + tableHeight + kSheetMargin },
+        { width - 2 * kSheetMargin, kDoneHeight } });
 }
 
 int AccountSelectionView::numberOfRowsInSection(ui::TableView&, int)

@@ -11,6 +11,7 @@
 #include "interface/AppTheme.h"
 #include "interface/ConfirmAlert.h"
 #include "interface/MessageAlert.h"
+#include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
 #include "interface/ThemedTableViewCell.h"
 #include "platform/base/Clock.h"
@@ -37,7 +38,6 @@ using accounts::screens::detail::makeTextButton;
 using accounts::screens::detail::theme;
 using accounts::screens::detail::whileAlive;
 
-constexpr double kTransferNavHeight = 50;
 constexpr double kTransferRowHeight = 50;
 constexpr double kTransferMargin = 15;
 constexpr double kTransferTopMargin = 60;
@@ -154,14 +154,14 @@ void AccountTransferView::layoutSubviews()
     const double width = std::min(size.width - 2 * kTransferMargin, kTransferMaximumWidth);
     const double height = std::max(0.0, size.height - 2 * kTransferTopMargin);
     popupView_->setFrame({ { (size.width - width) / 2, kTransferTopMargin }, { width, height } });
-    navView_->setFrame({ { 0, 0 }, { width, kTransferNavHeight } });
-    cancelBtn_->setFrame({ { 0, 0 }, { 90, kTransferNavHeight } });
-    doneBtn_->setFrame({ { width - 90, 0 }, { 90, kTransferNavHeight } });
-    navLabel_->setFrame({ { 90, 0 }, { width - 180, kTransferNavHeight } });
-    tableView_value_->setFrame(
-        { { 0, kTransferNavHeight + 10 }, { width, std::max(0.0, height - kTransferNavHeight - 10) } });
+    navView_->setFrame({ { 0, 0 }, { width, PopupLayout::kTitleBarHeight } });
+    cancelBtn_->setFrame({ { 0, 0 }, { 90, PopupLayout::kTitleBarHeight } });
+    doneBtn_->setFrame({ { width - 90, 0 }, { 90, PopupLayout::kTitleBarHeight } });
+    navLabel_->setFrame({ { 90, 0 }, { width - 180, PopupLayout::kTitleBarHeight } });
+    tableView_value_->setFrame({ { 0, PopupLayout::kTitleBarHeight + 10 },
+        { width, std::max(0.0, height - PopupLayout::kTitleBarHeight - 10) } });
     if (amountDecimalPad_) {
-        const double pad = std::min(kPadHeight, height - kTransferNavHeight);
+        const double pad = std::min(kPadHeight, height - PopupLayout::kTitleBarHeight);
         amountDecimalPad_->setFrame({ { 0, height - pad }, { width, pad } });
     }
 }

@@ -7,6 +7,7 @@
 #include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
+#include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
 #include "interface/ThemedTableViewCell.h"
 #include "platform/base/Dispatch.h"
@@ -30,7 +31,6 @@ using accounts::screens::detail::theme;
 using accounts::screens::detail::whileAlive;
 
 constexpr const char* kCellIdentifier = "kCellIdentifier";
-constexpr double kCurrencyNavHeight = 50;
 constexpr double kNameHeight = 30;
 constexpr double kSearchHeight = 44;
 constexpr double kCurrencyMargin = 20;
@@ -136,11 +136,11 @@ void CurrencyListView::layoutSubviews()
     const double width = std::min(size.width - 2 * kCurrencyMargin, kCurrencyMaximumPanelWidth);
     const double height = std::max(0.0, size.height - 2 * kTopMargin);
     popupView_->setFrame({ { (size.width - width) / 2, kTopMargin }, { width, height } });
-    navView_->setFrame({ { 0, 0 }, { width, kCurrencyNavHeight } });
-    cancelBtl_->setFrame({ { 0, 0 }, { 80, kCurrencyNavHeight } });
-    navLabel_->setFrame({ { 80, 0 }, { width - 160, kCurrencyNavHeight } });
-    accountNameLabel_->setFrame({ { 0, kCurrencyNavHeight }, { width, kNameHeight } });
-    const double searchTop = kCurrencyNavHeight + kNameHeight;
+    navView_->setFrame({ { 0, 0 }, { width, PopupLayout::kTitleBarHeight } });
+    cancelBtl_->setFrame({ { 0, 0 }, { 80, PopupLayout::kTitleBarHeight } });
+    navLabel_->setFrame({ { 80, 0 }, { width - 160, PopupLayout::kTitleBarHeight } });
+    accountNameLabel_->setFrame({ { 0, PopupLayout::kTitleBarHeight }, { width, kNameHeight } });
+    const double searchTop = PopupLayout::kTitleBarHeight + kNameHeight;
     searchBar_->setFrame({ { 0, searchTop }, { width, kSearchHeight } });
     const double tableTop = searchTop + kSearchHeight;
     tableView_value_->setFrame({ { 0, tableTop }, { width, std::max(0.0, height - tableTop) } });

@@ -36,7 +36,6 @@ constexpr double kPreferencesHeaderHeight = 40;
 constexpr double kArrowWidth = 250;
 constexpr double kArrowHeight = 100;
 constexpr double kCaptionHeight = 30;
-constexpr double kPreferencesLoaderSize = 50;
 
 using backup::screens::detail::mediumDate;
 
@@ -112,9 +111,7 @@ void ExportPreferencesViewCtrl::viewDidLoad()
     if (!account_)
         account_ = AccountManager().getDefaultAccount();
 
-    loaderView_ = std::make_shared<LoaderView>(
-        ui::Rect { { width / 2 - kPreferencesLoaderSize / 2, (height - kPreferencesLoaderSize) / 2 },
-            { kPreferencesLoaderSize, kPreferencesLoaderSize } });
+    loaderView_ = std::make_shared<LoaderView>(LoaderView::centredFrame({ width, height }));
     loaderView_->setUserInteractionEnabled(false);
     view()->addSubview(loaderView_);
 

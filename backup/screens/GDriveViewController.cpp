@@ -26,7 +26,6 @@ constexpr double kUploadWidth = 250;
 constexpr double kUploadHeight = 150;
 constexpr double kCaptionWidth = 280;
 constexpr double kSignoutSize = 35;
-constexpr double kUploadLoaderSize = 50;
 constexpr double kMessageCardWidth = 200;
 constexpr double kMessageCardHeight = 80;
 
@@ -122,9 +121,7 @@ void GDriveViewController::loadData()
     signout->addAction([this](ui::Control&) { signoutButtonClicked(); }, ui::ControlEvents::TouchUpInside);
     view()->addSubview(signout);
 
-    loaderView_ = std::make_shared<LoaderView>(
-        ui::Rect { { width / 2 - kUploadLoaderSize / 2, height / 2 - kUploadLoaderSize / 2 },
-            { kUploadLoaderSize, kUploadLoaderSize } });
+    loaderView_ = std::make_shared<LoaderView>(LoaderView::centredFrame({ width, height }));
     loaderView_->setUserInteractionEnabled(false);
     view()->addSubview(loaderView_);
 

@@ -35,7 +35,6 @@ constexpr double kBackupHeaderHeight = 30;
 constexpr double kLabelX = 20;
 constexpr double kRowPadding = 10; // above and below each text
 constexpr double kLabelInset = 70; // the labels are the screen width less this
-constexpr double kBackupLoaderSize = 50;
 constexpr int kTextTag = 1;
 constexpr const char* kTextFont = "Avenir-Medium";
 constexpr double kTextSize = 15;
@@ -146,9 +145,7 @@ void ImportExportBackupViewController::viewDidLoad()
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     scrollView_->addSubview(tableView_);
 
-    loadingView_
-        = std::make_shared<LoaderView>(ui::Rect { { (width - kBackupLoaderSize) / 2, (height - kBackupLoaderSize) / 2 },
-            { kBackupLoaderSize, kBackupLoaderSize } });
+    loadingView_ = std::make_shared<LoaderView>(LoaderView::centredFrame({ width, height }));
     loadingView_->setUserInteractionEnabled(false);
     view()->addSubview(loadingView_);
 

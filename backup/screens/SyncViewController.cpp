@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kHeaderHeight = 40;
 constexpr double kSyncRowHeight = 50;
-constexpr double kLoaderSize = 50;
 
 } // namespace
 
@@ -56,8 +55,7 @@ void SyncViewController::viewDidLoad()
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(tableView_);
 
-    loaderView_ = std::make_shared<LoaderView>(
-        ui::Rect { { (width - kLoaderSize) / 2, (height - kLoaderSize) / 2 }, { kLoaderSize, kLoaderSize } });
+    loaderView_ = std::make_shared<LoaderView>(LoaderView::centredFrame({ width, height }));
     loaderView_->setUserInteractionEnabled(false);
     loaderView_->setHidden(true);
     view()->addSubview(loaderView_);
