@@ -6,8 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "interface/AppThemeConfig.h"
 #include "interface/ConfirmAlert.h"
+#include "interface/CustomThemes.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
@@ -167,6 +171,77 @@ TEST(ConfirmAlert, NamesTheQuestionInTheTrace)
     EXPECT_NE(log.find("Asked: Discard this transaction?\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Asked: Message Saved\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("zelda"), std::string::npos) << log;
+}
+
+// On the phone and the tablet, light and dark, a question's two answers share a row with the way
+// back on the left, a pair that does not fit a row and a three-way question stack their answers
+// with the way back last. Pictures of each to look at.
+TEST(ConfirmAlert, PlacesTheWayBackWhereAlertsKeepIt)
+{
+    struct Look {
+        const char* device;
+        const char* theme;
+        const char* name;
+    };
+    const Look looks[] = {
+        { "iPhone 6", "Tallibo Light", "phone-light" },
+        { "iPhone 6", "Tallibo Dark", "phone-dark" },
+        { "iPad", "Tallibo Light", "tablet-light" },
+        { "iPad", "Tallibo Dark", "tablet-dark" },
+    };
+    for (const auto& look : looks) {
+        AppThemeConfig::instance().setTheme(look.theme);
+        CustomThemes::setCustomThemes();
+        ui::Screen::main().setDevice(*ui::Screen::deviceNamed(look.device));
+        host::Driver driver(look.device, 1);
+        auto window = std::make_shared<ui::Window>();
+        ui::setRootViewController(*window, std::make_shared<ui::ViewController>());
+        window->makeKeyAndVisible();
+        driver.pumpUntilIdle();
+        auto centre = [&driver](const char* title) {
+            auto button = driver.find(title);
+            return button ? button->convertRect(button->bounds(), nullptr).center() : ui::Point { -1, -1 };
+        };
+
+        // A pair: the plain question; a column: the transfer's, whose answer does not fit half a row.
+        const std::pair<const char*, std::optional<std::string>> deletes[] = {
+            { "confirm-delete-", std::nullopt },
+            { "confirm-delete-both-", "Cash" },
+        };
+        std::vector<std::pair<ui::Point, ui::Point>> backAndAhead;
+        for (const auto& [file, otherAccount] : deletes) {
+            auto question
+                = ConfirmAlert::deletingTransaction("Alert", "Do you want to delete the transaction", otherAccount);
+            const auto ahead = question.goAhead;
+            ConfirmAlert::show(std::move(question));
+            driver.pumpUntilIdle();
+            EXPECT_TRUE(driver.snapshot(file + std::string(look.name) + ".png").isOk());
+            backAndAhead.emplace_back(centre("Cancel"), centre(ahead.c_str()));
+            ASSERT_TRUE(driver.tap("Cancel").isOk()) << look.name;
+            driver.pumpUntilIdle();
+        }
+
+        ConfirmAlert::show({ .title = "Rename Transactions",
+            .message = "2 transactions use the category \"Food\". Should they take the new name \"Meals\"?",
+            .goAhead = "Rename Them",
+            .others = { { "Keep Their Name", {} } } });
+        driver.pumpUntilIdle();
+        EXPECT_TRUE(driver.snapshot(std::string("confirm-three-way-") + look.name + ".png").isOk());
+        const auto columnAhead = centre("Rename Them");
+        const auto columnOther = centre("Keep Their Name");
+        const auto columnBack = centre("Cancel");
+        ASSERT_TRUE(driver.tap("Cancel").isOk()) << look.name;
+        driver.pumpUntilIdle();
+
+        const auto& [pairBack, pairAhead] = backAndAhead[0];
+        EXPECT_EQ(pairBack.y, pairAhead.y) << look.name << ": Ok and Cancel share a row";
+        EXPECT_LT(pairBack.x, pairAhead.x) << look.name << ": the way back on the left of a pair";
+        const auto& [stackBack, stackAhead] = backAndAhead[1];
+        EXPECT_GT(stackBack.y, stackAhead.y) << look.name << ": the way back under the answer in a column";
+        EXPECT_LT(columnAhead.y, columnOther.y) << look.name;
+        EXPECT_LT(columnOther.y, columnBack.y) << look.name << ": the way back last";
+        ui::Screen::main().reset();
+    }
 }
 
 } // namespace
