@@ -330,21 +330,11 @@ base::Status RestoreBackedUpData::restore(
 std::string RestoreBackedUpData::renamedAccountsMessage(const std::vector<RenamedAccount>& renamed)
 {
     const std::string pattern = base::L("The account \"%1\" was restored as \"%2\".");
-    const auto first = pattern.find("%1");
-    const auto second = pattern.find("%2");
     std::string text;
     for (const auto& account : renamed) {
         if (!text.empty())
             text += "\n";
-        std::string line = pattern;
-        // The later place first, so that the earlier one's position still holds.
-        if (second != std::string::npos && second > first)
-            line.replace(second, 2, account.newName);
-        if (first != std::string::npos)
-            line.replace(first, 2, account.name);
-        if (second != std::string::npos && second < first)
-            line.replace(second, 2, account.newName);
-        text += line;
+        text += base::filled(pattern, { account.name, account.newName });
     }
     return text;
 }

@@ -12,7 +12,6 @@
 #include "store/ExpenseData.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/RepetitionEnd.h"
-#include "store/StringUtils.h"
 #include "store/TransferLegs.h"
 #include "store/VXDateTimeUtils.h"
 
@@ -40,8 +39,8 @@ std::string TransactionDraft::categoryMissingMessage()
 
 std::string TransactionDraft::farDateQuestion(base::Date date)
 {
-    const auto message = base::L("This transaction is dated %@, far from today. Save it with this date?");
-    return StringUtils::replace(message, "%@", VXDateTimeUtils().stringFromDate(date));
+    return base::L("This transaction is dated %@, far from today. Save it with this date?",
+        { VXDateTimeUtils().stringFromDate(date) });
 }
 
 std::string TransactionDraft::transferSideRefusedMessage(const std::string& otherAccount)

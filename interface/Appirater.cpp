@@ -30,13 +30,6 @@ std::mutex gSettingsMutex;
 Appirater::NetworkCheck gNetworkCheck; // guarded by gSettingsMutex; empty: the routing table
 std::string gRouteTable = "/proc/net/route"; // guarded by gSettingsMutex
 
-std::string filled(std::string format)
-{
-    if (auto at = format.find("%@"); at != std::string::npos)
-        format.replace(at, 2, kAppName);
-    return format;
-}
-
 // Whether the routing table has a default route that is up: the IPv4 destination 0.0.0.0 with
 // the "up" flag. False, with a log line, when the table cannot be read.
 bool hasDefaultRoute(const std::string& table)
@@ -195,12 +188,13 @@ bool Appirater::connectedToNetwork() const
 
 void Appirater::showRatingAlert()
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(filled(base::L("Rate %@")),
-        filled(base::L("If you enjoy using %@, would you mind taking a moment to rate it? It won't take more than a "
-                       "minute. Thanks for your support!")),
+    auto alert = ui::AlertController::alertControllerWithTitle(base::L("Rate %@", { kAppName }),
+        base::L("If you enjoy using %@, would you mind taking a moment to rate it? It won't take more than a minute. "
+                "Thanks for your support!",
+            { kAppName }),
         ui::AlertControllerStyle::Alert);
     alert->addAction(ui::AlertAction::actionWithTitle(
-        filled(base::L("Rate %@")), ui::AlertActionStyle::Default, [](ui::AlertAction&) { rateApp(); }));
+        base::L("Rate %@", { kAppName }), ui::AlertActionStyle::Default, [](ui::AlertAction&) { rateApp(); }));
     alert->addAction(ui::AlertAction::actionWithTitle(
         base::L("Remind me later"), ui::AlertActionStyle::Default, [](ui::AlertAction&) {
             auto& defaults = base::Defaults::standard();

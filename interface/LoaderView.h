@@ -17,6 +17,14 @@ class LoaderView : public ui::View {
 public:
     static constexpr double kRingSize = 46;
     static constexpr double kTurnSeconds = 2;
+    // The square a screen gives a loader of its own.
+    static constexpr double kViewSize = 50;
+
+    // A kViewSize square in the middle of an area of `size`.
+    static ui::Rect centredFrame(ui::Size size)
+    {
+        return { { (size.width - kViewSize) / 2, (size.height - kViewSize) / 2 }, { kViewSize, kViewSize } };
+    }
 
     explicit LoaderView(const ui::Rect& frame);
 

@@ -13,8 +13,6 @@ void TypedTextLimit::install()
 
 std::string TypedTextLimit::message()
 {
-    std::string text = base::L("A text can hold at most %1 bytes, so the rest was not taken.");
-    if (auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(PurseAppModel::kMaxTextBytes));
-    return text;
+    return base::L("A text can hold at most %1 bytes, so the rest was not taken.",
+        { std::to_string(PurseAppModel::kMaxTextBytes) });
 }

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
+#include "interface/ConfirmAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/services/UrlOpener.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -116,20 +116,20 @@ void VXMailViewController::sendTapped()
     // A message that was not sent is never closed away as if it had gone: the user is told why,
     // and where it was kept when it went to the outbox.
     if (outcome.result == services::MailComposeResult::Saved || outcome.result == services::MailComposeResult::Failed) {
-        auto title = outcome.result == services::MailComposeResult::Saved ? base::L("Message Saved")
-                                                                          : base::L("Message Not Sent");
-        auto alert
-            = ui::AlertController::alertControllerWithTitle(title, outcome.message, ui::AlertControllerStyle::Alert);
+        // The outcome names the user's folders, which the log never carries.
+        ConfirmAlert::Question told { .title = base::L("Message Not Sent"),
+            .message = outcome.message,
+            .backOut = base::L("OK"),
+            .logged = ConfirmAlert::Logged::TitleOnly };
         if (outcome.result == services::MailComposeResult::Saved) {
-            auto folder = outcome.savedFile.parent_path();
-            alert->addAction(ui::AlertAction::actionWithTitle(
-                base::L("Open Folder"), ui::AlertActionStyle::Default, [folder](ui::AlertAction&) {
-                    if (auto status = services::UrlOpener::openFolder(folder); !status)
-                        base::log("Mail: the outbox could not be shown: " + status.message());
-                }));
+            told.title = base::L("Message Saved");
+            told.goAhead = base::L("Open Folder");
+            told.confirmed = [folder = outcome.savedFile.parent_path()] {
+                if (auto status = services::UrlOpener::openFolder(folder); !status)
+                    base::log("Mail: the outbox could not be shown: " + status.message());
+            };
         }
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default, {}));
-        alert->show();
+        ConfirmAlert::show(std::move(told));
     }
 }
 

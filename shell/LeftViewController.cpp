@@ -1,5 +1,6 @@
 #include "shell/LeftViewController.h"
 
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Font.h"
@@ -107,23 +108,22 @@ std::optional<double> LeftViewController::heightForRowAtIndexPath(ui::TableView&
 std::shared_ptr<ui::TableViewCell> LeftViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
-        auto arrow = std::make_shared<ui::ImageView>();
-        arrow->setTag(kArrowTag);
-        arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
-        cell->addSubview(arrow);
-    }
+    auto cell
+        = ThemedTableViewCell::dequeue(tableView, "Cell", ui::TableViewCellStyle::Default, [](ui::TableViewCell& made) {
+              made.textLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
+              auto arrow = std::make_shared<ui::ImageView>();
+              arrow->setTag(kArrowTag);
+              arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
+              made.addSubview(arrow);
+          });
     auto theme = AppThemeConfig::instance().getTheme();
     const auto& accent = theme->fg_color_set_.theme_font_color_;
     int row = indexPath.row;
     bool highlighted = row == selectedMenuIndex_;
 
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    cell->textLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
     cell->textLabel().setText(tableViewTextArr_[row]);
-    cell->textLabel().setTextColor(highlighted ? accent : theme->fg_color_set_.text_font_color_);
+    if (highlighted)
+        cell->textLabel().setTextColor(accent);
     cell->imageView().setImage(templateImage(highlighted ? tableViewHighlightImageArr_[row] : tableViewImageArr_[row]));
     cell->imageView().setTintColor(accent);
     cell->setAccessibilityIdentifier("LeftMenuRow" + std::to_string(row));

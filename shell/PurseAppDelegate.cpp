@@ -373,11 +373,8 @@ void PurseAppDelegate::tellOfSetAsideCalendar(const std::string& file, const std
 {
     base::trace("Told of a calendar set aside: " + file);
     auto message = base::L("Your calendar file could not be used (%1) and was moved to %2. A new calendar was "
-                           "started for your reminders; the old one keeps what it held.");
-    for (auto [mark, value] : { std::pair { "%1", problem }, std::pair { "%2", file } }) {
-        if (auto at = message.find(mark); at != std::string::npos)
-            message.replace(at, 2, value);
-    }
+                           "started for your reminders; the old one keeps what it held.",
+        { problem, file });
     MessageAlert::show(base::L("Calendar Started Anew"), message);
 }
 
@@ -644,12 +641,7 @@ void PurseAppDelegate::applicationDidRefuseFile(ui::Application&, const ui::Refu
         why = base::L("it could not be copied");
         break;
     }
-    std::string message = base::L("\"%1\" could not be opened: %2.");
-    // The later place first, so that the earlier one's position still holds.
-    if (auto at = message.find("%2"); at != std::string::npos)
-        message.replace(at, 2, why);
-    if (auto at = message.find("%1"); at != std::string::npos)
-        message.replace(at, 2, file.name);
+    const auto message = base::L("\"%1\" could not be opened: %2.", { file.name, why });
     // Said once the app is unlocked, so the message never waits unseen beneath the lock.
     Passcode::instance().whenUnlocked([message] { MessageAlert::show(base::L("File Not Opened"), message); });
 }

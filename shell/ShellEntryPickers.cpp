@@ -2,6 +2,7 @@
 
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/SelectAccountViewCtrl.h"
+#include "interface/RelayHolder.h"
 #include "platform/ui/NavigationController.h"
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
@@ -70,7 +71,7 @@ void ShellEntryPickers::openAccountPopup(
     auto relay = std::make_shared<AccountAnswerRelay>(std::move(answer));
     popup->setDelegate_(relay);
     // The popup holds its delegate weakly: the relay lives as long as the popup's view does.
-    EntryPickers::keepRelayWith(*popup, relay);
+    RelayHolder::keepWith(*popup, relay);
     popup->setClipsToBounds(true);
     host.addSubview(popup);
 }
@@ -82,7 +83,7 @@ void ShellEntryPickers::pushAccountList(
     auto relay = std::make_shared<AccountAnswerRelay>(std::move(answer));
     list->setDelegate_(relay);
     list->setSelectedAccount_(account);
-    EntryPickers::keepRelayWith(*list->view(), relay);
+    RelayHolder::keepWith(*list->view(), relay);
     navigation.pushViewController(list, true);
 }
 
@@ -93,7 +94,7 @@ void ShellEntryPickers::openRepeatTypePopup(
         = SelectRecurringTypeView::create(host.bounds(), rectFrame, std::string(recurringType.text()), startDate);
     auto relay = std::make_shared<RecurringAnswerRelay>(std::move(answer));
     popup->setDelegate_(std::static_pointer_cast<SelectRecurringTypeDelegate>(relay));
-    EntryPickers::keepRelayWith(*popup, relay);
+    RelayHolder::keepWith(*popup, relay);
     popup->setClipsToBounds(true);
     host.addSubview(popup);
 }
@@ -106,7 +107,7 @@ void ShellEntryPickers::pushRepeatTypeList(
     list->setSelectedRepeatType_(std::string(recurringType.text()));
     list->setStartDate_(startDate);
     list->setDelegate_(std::static_pointer_cast<SelectRepeatTypeDelegate>(relay));
-    EntryPickers::keepRelayWith(*list->view(), relay);
+    RelayHolder::keepWith(*list->view(), relay);
     navigation.pushViewController(list, true);
 }
 
@@ -119,6 +120,6 @@ void ShellEntryPickers::pushRecurringEndDate(
     if (endDate)
         screen->setSelectedDate_(*endDate);
     screen->setDelegate_(std::static_pointer_cast<RecurringEndDateDelegate>(relay));
-    EntryPickers::keepRelayWith(*screen->view(), relay);
+    RelayHolder::keepWith(*screen->view(), relay);
     navigation.pushViewController(screen, true);
 }

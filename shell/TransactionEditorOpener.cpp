@@ -4,6 +4,7 @@
 #include "entry/screens/EditIncomeExpenseView.h"
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppFrame.h"
+#include "interface/RelayHolder.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Window.h"
 
@@ -38,20 +39,6 @@ private:
     std::weak_ptr<Screen> screen_;
 };
 
-// An empty, hidden view that keeps a relay alive for as long as the popup it sits in.
-class RelayHolder : public ui::View {
-public:
-    explicit RelayHolder(std::shared_ptr<void> relay)
-        : relay_(std::move(relay))
-    {
-        setHidden(true);
-        setUserInteractionEnabled(false);
-    }
-
-private:
-    std::shared_ptr<void> relay_;
-};
-
 template <typename Screen>
 void openEditor(Screen& screen, const std::shared_ptr<AppFrame>& root, const HistoryRow& row, const ui::Rect& rectFrame,
     bool isExpense)
@@ -65,7 +52,7 @@ void openEditor(Screen& screen, const std::shared_ptr<AppFrame>& root, const His
         : EditIncomeExpenseView::createForIncome(frame, root, base::L("Income - Edit"), rectFrame, row.object());
     auto relay = std::make_shared<ListRelay<Screen>>(std::static_pointer_cast<Screen>(screen.sharedController()));
     popup->setDelegate_(relay);
-    popup->addSubview(std::make_shared<RelayHolder>(relay));
+    RelayHolder::keepWith(*popup, relay);
     popup->setClipsToBounds(true);
     window->addSubview(popup);
 }
@@ -105,6 +92,6 @@ void TransactionEditorOpener::historyViewControllerSelectAccount(
     auto relay = std::make_shared<ListRelay<HistoryViewController>>(
         std::static_pointer_cast<HistoryViewController>(screen.sharedController()));
     sheet->setSelectionDelegate_(relay);
-    sheet->addSubview(std::make_shared<RelayHolder>(relay));
+    RelayHolder::keepWith(*sheet, relay);
     window->addSubview(sheet);
 }

@@ -8,6 +8,7 @@
 #include "entry/screens/VXCalcButtonView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
+#include "interface/PopupLayout.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -30,7 +31,6 @@ using accounts::screens::detail::makeTextButton;
 using accounts::screens::detail::theme;
 using accounts::screens::detail::whileAlive;
 
-constexpr double kNavHeight = 50;
 constexpr double kMargin = 15;
 constexpr double kFieldRowHeight = 55;
 constexpr double kKeypadHeight = 280;
@@ -217,17 +217,18 @@ void AccountEditView::layoutSubviews()
     const double width = std::min(size.width, kMaximumPanelWidth);
     const double cardHeight = 2 * kFieldRowHeight;
     const double bottomInset = safeAreaInsets().bottom;
-    const double height = std::min(size.height, kNavHeight + cardHeight + 2 * kMargin + kKeypadHeight + bottomInset);
+    const double height
+        = std::min(size.height, PopupLayout::kTitleBarHeight + cardHeight + 2 * kMargin + kKeypadHeight + bottomInset);
     // The open and close animations move the panel through its transform, never its frame.
     popupView_->setFrame({ { (size.width - width) / 2, size.height - height }, { width, height } });
 
-    navView_->setFrame({ { 0, 0 }, { width, kNavHeight } });
-    cancelBtn_->setFrame({ { 0, 0 }, { 90, kNavHeight } });
-    doneBtn_->setFrame({ { width - 90, 0 }, { 90, kNavHeight } });
-    navLabel_->setFrame({ { 90, 0 }, { width - 180, kNavHeight } });
+    navView_->setFrame({ { 0, 0 }, { width, PopupLayout::kTitleBarHeight } });
+    cancelBtn_->setFrame({ { 0, 0 }, { 90, PopupLayout::kTitleBarHeight } });
+    doneBtn_->setFrame({ { width - 90, 0 }, { 90, PopupLayout::kTitleBarHeight } });
+    navLabel_->setFrame({ { 90, 0 }, { width - 180, PopupLayout::kTitleBarHeight } });
 
     const double cardWidth = width - 2 * kMargin;
-    tableContainerView_->setFrame({ { kMargin, kNavHeight }, { cardWidth, cardHeight } });
+    tableContainerView_->setFrame({ { kMargin, PopupLayout::kTitleBarHeight }, { cardWidth, cardHeight } });
     const double textLeft = kMargin + kIconSize + 12;
     accountImageView_->setFrame({ { kMargin, (kFieldRowHeight - kIconSize) / 2 }, { kIconSize, kIconSize } });
     accountNameTxtField_->setFrame({ { textLeft, 0 }, { cardWidth - textLeft - kMargin, kFieldRowHeight } });
@@ -242,7 +243,7 @@ void AccountEditView::layoutSubviews()
     refusalLabel_->setFrame({ { textLeft, kFieldRowHeight - kRefusalHeight - 2 },
         { std::max(0.0, cardWidth - textLeft - kMargin), kRefusalHeight } });
 
-    const double keypadTop = kNavHeight + cardHeight + kMargin;
+    const double keypadTop = PopupLayout::kTitleBarHeight + cardHeight + kMargin;
     calcView_->setFrame({ { 0, keypadTop }, { width, std::max(0.0, height - keypadTop - bottomInset) } });
 }
 

@@ -7,6 +7,8 @@
 #include "accounts/screens/AccountSummaryManager.h"
 #include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
+#include "interface/PopupLayout.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -25,7 +27,6 @@ using accounts::screens::detail::theme;
 using accounts::screens::detail::whileAlive;
 
 constexpr double kSheetRowHeight = 50;
-constexpr double kTitleHeight = 50;
 constexpr double kDoneHeight = 44;
 constexpr double kSheetMargin = 15;
 // The sheet covers at most this share of the window.
@@ -121,14 +122,16 @@ void AccountSelectionView::layoutSubviews()
     const double bottom = safeAreaInsets().bottom;
     const double width = std::min(size.width, kSheetMaximumWidth);
     const double rows = double(std::max<std::size_t>(1, accountsArr_.size()));
-    const double height = std::min(
-        size.height * kMaximumShare, kTitleHeight + rows * kSheetRowHeight + 2 * kSheetMargin + kDoneHeight + bottom);
+    const double height = std::min(size.height * kMaximumShare,
+        PopupLayout::kTitleBarHeight + rows * kSheetRowHeight + 2 * kSheetMargin + kDoneHeight + bottom);
     popupView_->setFrame({ { (size.width - width) / 2, size.height - height }, { width, height + 15 } });
-    navLabel_->setFrame({ { 0, 0 }, { width, kTitleHeight } });
-    const double tableHeight = std::max(0.0, height - kTitleHeight - 2 * kSheetMargin - kDoneHeight - bottom);
-    tableView_value_->setFrame({ { kSheetMargin, kTitleHeight }, { width - 2 * kSheetMargin, tableHeight } });
-    doneButton_->setFrame(
-        { { kSheetMargin, kTitleHeight + tableHeight + kSheetMargin }, { width - 2 * kSheetMargin, kDoneHeight } });
+    navLabel_->setFrame({ { 0, 0 }, { width, PopupLayout::kTitleBarHeight } });
+    const double tableHeight
+        = std::max(0.0, height - PopupLayout::kTitleBarHeight - 2 * kSheetMargin - kDoneHeight - bottom);
+    tableView_value_->setFrame(
+        { { kSheetMargin, PopupLayout::kTitleBarHeight }, { width - 2 * kSheetMargin, tableHeight } });
+    doneButton_->setFrame({ { kSheetMargin, PopupLayout::kTitleBarHeight + tableHeight + kSheetMargin },
+        { width - 2 * kSheetMargin, kDoneHeight } });
 }
 
 int AccountSelectionView::numberOfRowsInSection(ui::TableView&, int)
@@ -139,26 +142,19 @@ int AccountSelectionView::numberOfRowsInSection(ui::TableView&, int)
 std::shared_ptr<ui::TableViewCell> AccountSelectionView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("kCellIdentifier");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "kCellIdentifier");
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    }
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(tableView, "kCellIdentifier", ui::TableViewCellStyle::Default,
+        [](ui::TableViewCell& made) { made.setSelectionStyle(ui::TableViewCellSelectionStyle::None); });
     if (indexPath.row < 0 || indexPath.row >= int(accountsArr_.size()))
         return cell;
     const auto& account = accountsArr_[std::size_t(indexPath.row)];
     cell->textLabel().setText(account->text("name"));
-    if (account == selected_) {
-        cell->textLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
-        cell->textLabel().setTextColor(current->fg_color_set_.theme_font_color_);
-        cell->setAccessoryView(makePickerTick(current->fg_color_set_.theme_font_color_));
-    } else {
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
-        cell->setAccessoryView(nullptr);
-    }
+    // The chosen account stands out in heavy type and the accent colour, with a tick.
+    const bool chosen = account == selected_;
+    const auto accent = theme()->fg_color_set_.theme_font_color_;
+    cell->textLabel().setFont(ui::Font::named(chosen ? "Avenir-Heavy" : "Avenir-Medium", 16));
+    if (chosen)
+        cell->textLabel().setTextColor(accent);
+    cell->setAccessoryView(chosen ? ThemedTableViewCell::makeTick(accent) : nullptr);
     return cell;
 }
 

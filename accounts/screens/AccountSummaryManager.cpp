@@ -5,11 +5,10 @@
 #include "accounts/AmountFormatter.h"
 #include "history/DashboardAccountSettings.h"
 #include "interface/AppFrame.h"
+#include "interface/ConfirmAlert.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "interface/MessageAlert.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -50,24 +49,23 @@ void AccountSummaryManager::resetAccount(
 {
     if (!account)
         return;
-    auto message = base::L("All of your data for '%@' will be deleted. Do you want to proceed ?");
-    if (auto at = message.find("%@"); at != std::string::npos)
-        message.replace(at, 2, account->text("name"));
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("OK"), ui::AlertActionStyle::Default, [manager = *this, account, completion](ui::AlertAction&) {
-            const bool done = manager.reset(account).isOk();
-            if (!done)
-                showMessage(base::L("The account could not be reset."));
-            if (completion)
-                completion(done);
-        }));
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("Cancel"), ui::AlertActionStyle::Cancel, [completion](ui::AlertAction&) {
-            if (completion)
-                completion(false);
-        }));
-    alert->show();
+    const auto message
+        = base::L("All of your data for '%@' will be deleted. Do you want to proceed ?", { account->text("name") });
+    ConfirmAlert::show({ .message = message,
+        .goAhead = base::L("OK"),
+        .confirmed =
+            [manager = *this, account, completion] {
+                const bool done = manager.reset(account).isOk();
+                if (!done)
+                    showMessage(base::L("The account could not be reset."));
+                if (completion)
+                    completion(done);
+            },
+        .cancelled =
+            [completion] {
+                if (completion)
+                    completion(false);
+            } });
 }
 
 base::Status AccountSummaryManager::reset(const std::shared_ptr<AccountRecord>& account) const

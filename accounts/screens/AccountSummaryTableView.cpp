@@ -3,10 +3,9 @@
 #include "accounts/screens/AccountEditView.h"
 #include "accounts/screens/AccountSummaryManager.h"
 #include "accounts/screens/CurrencyListView.h"
+#include "interface/ConfirmAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -22,15 +21,6 @@ namespace {
 const ui::Color kDefaultSwipeColor = ui::Color::fromRGBA8(255, 83, 34);
 const ui::Color kDeleteSwipeColor = ui::Color::fromRGBA8(255, 0, 0);
 constexpr double kEstimatedRowHeight = 190;
-
-void showAlert(
-    const std::string& title, const std::string& message, std::vector<std::shared_ptr<ui::AlertAction>> actions)
-{
-    auto alert = ui::AlertController::alertControllerWithTitle(title, message, ui::AlertControllerStyle::Alert);
-    for (auto& action : actions)
-        alert->addAction(std::move(action));
-    alert->show();
-}
 
 } // namespace
 
@@ -139,22 +129,20 @@ void AccountSummaryTableView::deleteAccount(const std::shared_ptr<AccountRecord>
     }
     std::weak_ptr<AccountSummaryTableView> weak = std::static_pointer_cast<AccountSummaryTableView>(sharedView());
     // The question names the account: a swipe on the wrong card must not delete it unnoticed.
-    auto question = base::L("The account \"%@\" and all of its transactions will be deleted. Do you want to proceed?");
-    if (auto at = question.find("%@"); at != std::string::npos)
-        question.replace(at, 2, account->text("name"));
-    showAlert(base::L("Warning"), question,
-        { ui::AlertAction::actionWithTitle(base::L("OK"), ui::AlertActionStyle::Default,
-              [weak, account](ui::AlertAction&) {
-                  auto list = weak.lock();
-                  if (!list)
-                      return;
-                  if (auto status = list->accountSummaryManager_->deleteAccount(account); !status.isOk()) {
-                      base::log("AccountSummaryTableView -> the account was not deleted: " + status.message());
-                      AccountSummaryManager::showMessage(base::L("The account could not be deleted."));
-                  }
-                  list->loadAccount();
-              }),
-            ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel) });
+    ConfirmAlert::show({ .title = base::L("Warning"),
+        .message = base::L("The account \"%@\" and all of its transactions will be deleted. Do you want to proceed?",
+            { account->text("name") }),
+        .goAhead = base::L("OK"),
+        .confirmed = [weak, account] {
+            auto list = weak.lock();
+            if (!list)
+                return;
+            if (auto status = list->accountSummaryManager_->deleteAccount(account); !status.isOk()) {
+                base::log("AccountSummaryTableView -> the account was not deleted: " + status.message());
+                AccountSummaryManager::showMessage(base::L("The account could not be deleted."));
+            }
+            list->loadAccount();
+        } });
 }
 
 ui::Rect AccountSummaryTableView::windowFrame() const

@@ -9,8 +9,11 @@
 #include "entry/screens/VXDeciBoardView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/MessageAlert.h"
+#include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -36,7 +39,6 @@ using accounts::screens::detail::makeTextButton;
 using accounts::screens::detail::theme;
 using accounts::screens::detail::whileAlive;
 
-constexpr double kTransferNavHeight = 50;
 constexpr double kTransferRowHeight = 50;
 constexpr double kTransferMargin = 15;
 constexpr double kTransferTopMargin = 60;
@@ -149,14 +151,14 @@ void AccountTransferView::layoutSubviews()
     const double width = std::min(size.width - 2 * kTransferMargin, kTransferMaximumWidth);
     const double height = std::max(0.0, size.height - 2 * kTransferTopMargin);
     popupView_->setFrame({ { (size.width - width) / 2, kTransferTopMargin }, { width, height } });
-    navView_->setFrame({ { 0, 0 }, { width, kTransferNavHeight } });
-    cancelBtn_->setFrame({ { 0, 0 }, { 90, kTransferNavHeight } });
-    doneBtn_->setFrame({ { width - 90, 0 }, { 90, kTransferNavHeight } });
-    navLabel_->setFrame({ { 90, 0 }, { width - 180, kTransferNavHeight } });
-    tableView_value_->setFrame(
-        { { 0, kTransferNavHeight + 10 }, { width, std::max(0.0, height - kTransferNavHeight - 10) } });
+    navView_->setFrame({ { 0, 0 }, { width, PopupLayout::kTitleBarHeight } });
+    cancelBtn_->setFrame({ { 0, 0 }, { 90, PopupLayout::kTitleBarHeight } });
+    doneBtn_->setFrame({ { width - 90, 0 }, { 90, PopupLayout::kTitleBarHeight } });
+    navLabel_->setFrame({ { 90, 0 }, { width - 180, PopupLayout::kTitleBarHeight } });
+    tableView_value_->setFrame({ { 0, PopupLayout::kTitleBarHeight + 10 },
+        { width, std::max(0.0, height - PopupLayout::kTitleBarHeight - 10) } });
     if (amountDecimalPad_) {
-        const double pad = std::min(kPadHeight, height - kTransferNavHeight);
+        const double pad = std::min(kPadHeight, height - PopupLayout::kTitleBarHeight);
         amountDecimalPad_->setFrame({ { 0, height - pad }, { width, pad } });
     }
 }
@@ -241,13 +243,11 @@ std::shared_ptr<ui::TableViewCell> AccountTransferView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cellIdentifier");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "cellIdentifier");
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-    }
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, "cellIdentifier", ui::TableViewCellStyle::Value1, [](ui::TableViewCell& made) {
+            made.detailTextLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+            made.setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+        });
     const auto row = rowAt(indexPath.row);
     // The row the keypad types into stands out in the selection colour while the keypad is up.
     const bool typedInto = amountDecimalPad_ && selectedRow_ == row;
@@ -255,10 +255,8 @@ std::shared_ptr<ui::TableViewCell> AccountTransferView::cellForRowAtIndexPath(
         = typedInto ? current->common_color_set_.selection_color_ : current->bg_color_set_.text_bg_color_;
     cell->setBackgroundColor(background);
     cell->textLabel().setTextColor(readableTextColor(background, current->fg_color_set_.text_font_color_));
-    cell->textLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
     cell->detailTextLabel().setTextColor(readableTextColor(background,
         typedInto ? current->fg_color_set_.text_font_color_ : current->fg_color_set_.detail_text_font_color_));
-    cell->detailTextLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
     cell->textLabel().setText(base::L(rowTitles()[std::size_t(indexPath.row)]));
     cell->detailTextLabel().setText(rowValue(indexPath.row));
     if (auto image = ui::Image::named(rowIconName(indexPath.row)))
@@ -316,17 +314,17 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
         break;
     case Row::Comments: {
         std::weak_ptr<AccountTransferView> weak = self;
-        auto alert
-            = ui::AlertController::alertControllerWithTitle(base::L("Comments"), "", ui::AlertControllerStyle::Alert);
+        // Save reads the field the alert is given below.
+        auto typed = std::make_shared<std::weak_ptr<ui::TextField>>();
+        auto alert = ConfirmAlert::make(
+            { .title = base::L("Comments"), .goAhead = base::L("Save"), .confirmed = [weak, typed] {
+                 auto popup = weak.lock();
+                 if (auto field = typed->lock(); popup && field)
+                     popup->didCommentsEntered(field->text());
+             } });
         const auto current = comments_;
         alert->addTextFieldWithConfigurationHandler([current](ui::TextField& field) { field.setText(current); });
-        auto* alertPointer = alert.get();
-        alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
-        alert->addAction(ui::AlertAction::actionWithTitle(
-            base::L("Save"), ui::AlertActionStyle::Default, [weak, alertPointer](ui::AlertAction&) {
-                if (auto popup = weak.lock(); popup && !alertPointer->textFields().empty())
-                    popup->didCommentsEntered(alertPointer->textFields().front()->text());
-            }));
+        *typed = alert->textFields().front();
         alert->show();
         break;
     }

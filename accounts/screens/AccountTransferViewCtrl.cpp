@@ -11,8 +11,10 @@
 #include "entry/screens/SelectDateViewCtrl.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/MessageAlert.h"
 #include "interface/ParentViewRefresher.h"
+#include "interface/ThemedTableViewCell.h"
 #include "interface/VXBackButton.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
@@ -171,19 +173,9 @@ std::optional<double> AccountTransferViewCtrl::heightForRowAtIndexPath(ui::Table
 std::shared_ptr<ui::TableViewCell> AccountTransferViewCtrl::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell)
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
-    const auto theme = AppThemeConfig::instance().getTheme();
+    auto cell = ThemedTableViewCell::dequeue(tableView, "Cell");
     const Row row = rowAt(indexPath.row);
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-    cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
-    cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
     cell->textLabel().setText(base::L(tableRowTitle_[row]));
-    cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
-    cell->detailTextLabel().setTextColor(theme->fg_color_set_.detail_text_font_color_);
-    cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
     cell->detailTextLabel().setText(base::L(tableRowValue_[row]));
     auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow.png"));
     arrow->setHighlightedImage(ui::Image::named("rightArrow.png"));
@@ -385,14 +377,16 @@ void AccountTransferViewCtrl::showFailure(const std::string& what, const base::S
 void AccountTransferViewCtrl::showMissingInput(const std::string& message)
 {
     std::weak_ptr<AccountTransferViewCtrl> weak = self();
-    auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Cancel));
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("Discard Transfer"), ui::AlertActionStyle::Destructive, [weak](ui::AlertAction&) {
-            if (auto screen = weak.lock())
-                screen->close();
-        }));
-    presentViewController(alert, true);
+    ConfirmAlert::present(*this,
+        { .message = message,
+            .goAhead = base::L("Discard Transfer"),
+            .confirmed =
+                [weak] {
+                    if (auto screen = weak.lock())
+                        screen->close();
+                },
+            .tone = ConfirmAlert::Tone::Destructive,
+            .backOut = base::L("Ok") });
 }
 
 void AccountTransferViewCtrl::commitTransfer()

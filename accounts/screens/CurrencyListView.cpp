@@ -7,7 +7,9 @@
 #include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
+#include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -29,7 +31,6 @@ using accounts::screens::detail::theme;
 using accounts::screens::detail::whileAlive;
 
 constexpr const char* kCellIdentifier = "kCellIdentifier";
-constexpr double kCurrencyNavHeight = 50;
 constexpr double kNameHeight = 30;
 constexpr double kSearchHeight = 44;
 constexpr double kCurrencyMargin = 20;
@@ -135,11 +136,11 @@ void CurrencyListView::layoutSubviews()
     const double width = std::min(size.width - 2 * kCurrencyMargin, kCurrencyMaximumPanelWidth);
     const double height = std::max(0.0, size.height - 2 * kTopMargin);
     popupView_->setFrame({ { (size.width - width) / 2, kTopMargin }, { width, height } });
-    navView_->setFrame({ { 0, 0 }, { width, kCurrencyNavHeight } });
-    cancelBtl_->setFrame({ { 0, 0 }, { 80, kCurrencyNavHeight } });
-    navLabel_->setFrame({ { 80, 0 }, { width - 160, kCurrencyNavHeight } });
-    accountNameLabel_->setFrame({ { 0, kCurrencyNavHeight }, { width, kNameHeight } });
-    const double searchTop = kCurrencyNavHeight + kNameHeight;
+    navView_->setFrame({ { 0, 0 }, { width, PopupLayout::kTitleBarHeight } });
+    cancelBtl_->setFrame({ { 0, 0 }, { 80, PopupLayout::kTitleBarHeight } });
+    navLabel_->setFrame({ { 80, 0 }, { width - 160, PopupLayout::kTitleBarHeight } });
+    accountNameLabel_->setFrame({ { 0, PopupLayout::kTitleBarHeight }, { width, kNameHeight } });
+    const double searchTop = PopupLayout::kTitleBarHeight + kNameHeight;
     searchBar_->setFrame({ { 0, searchTop }, { width, kSearchHeight } });
     const double tableTop = searchTop + kSearchHeight;
     tableView_value_->setFrame({ { 0, tableTop }, { width, std::max(0.0, height - tableTop) } });
@@ -171,16 +172,12 @@ std::shared_ptr<ui::TableViewCell> CurrencyListView::cellForRowAtIndexPath(
 {
     const auto current = theme();
     const auto& fg = current->fg_color_set_;
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 15));
-        cell->textLabel().setHighlightedTextColor(fg.text_font_color_);
-        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
-        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 15));
-        cell->detailTextLabel().setHighlightedTextColor(fg.text_font_color_);
-    }
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, kCellIdentifier, ui::TableViewCellStyle::Value1, [](ui::TableViewCell& made) {
+            made.textLabel().setFont(ui::Font::named("Avenir-Medium", 15));
+            made.textLabel().setAdjustsFontSizeToFitWidth(true);
+            made.detailTextLabel().setFont(ui::Font::named("Avenir-Book", 15));
+        });
     const auto& list = shownList();
     if (indexPath.row < 0 || indexPath.row >= int(list.size()))
         return cell;
@@ -190,10 +187,8 @@ std::shared_ptr<ui::TableViewCell> CurrencyListView::cellForRowAtIndexPath(
     if (account_ && record.CurrencyCode == account_->text("currencyCode")) {
         cell->textLabel().setTextColor(fg.theme_font_color_);
         cell->detailTextLabel().setTextColor(fg.theme_font_color_);
-        cell->setAccessoryView(makePickerTick(fg.theme_font_color_, "CurrencyListView.tick"));
+        cell->setAccessoryView(ThemedTableViewCell::makeTick(fg.theme_font_color_, "CurrencyListView.tick"));
     } else {
-        cell->textLabel().setTextColor(fg.text_font_color_);
-        cell->detailTextLabel().setTextColor(fg.detail_text_font_color_);
         cell->setAccessoryView(nullptr);
     }
     return cell;

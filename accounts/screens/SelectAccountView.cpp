@@ -6,6 +6,7 @@
 #include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/PopupLayout.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kPopupNavHeight = 50;
 constexpr double kBarHeight = 60;
 constexpr double kPopupRowHeight = 50;
 constexpr double kPopupMargin = 20;
@@ -111,15 +111,16 @@ void SelectAccountView::layoutSubviews()
     bgView_->setFrame({ { 0, 0 }, size });
     const double width = std::min(size.width - 2 * kPopupMargin, kPopupMaximumWidth);
     const double rows = std::max<double>(1, double(accountListArr_.size()));
-    const double height = std::min(
-        size.height - 2 * kPopupMargin, kPopupNavHeight + rows * kPopupRowHeight + kBarHeight + kPopupMargin / 2);
+    const double height = std::min(size.height - 2 * kPopupMargin,
+        PopupLayout::kTitleBarHeight + rows * kPopupRowHeight + kBarHeight + kPopupMargin / 2);
     // Below the tapped row when there is room, else as low as fits.
     const double top
         = std::clamp(rectFrame_.origin.y, kPopupMargin, std::max(kPopupMargin, size.height - height - kPopupMargin));
     popupView_->setFrame({ { (size.width - width) / 2, top }, { width, height } });
-    navView_->setFrame({ { 0, 0 }, { width, kPopupNavHeight } });
-    navLbl_->setFrame({ { 0, 0 }, { width, kPopupNavHeight } });
-    tableView_->setFrame({ { 0, kPopupNavHeight }, { width, std::max(0.0, height - kPopupNavHeight - kBarHeight) } });
+    navView_->setFrame({ { 0, 0 }, { width, PopupLayout::kTitleBarHeight } });
+    navLbl_->setFrame({ { 0, 0 }, { width, PopupLayout::kTitleBarHeight } });
+    tableView_->setFrame({ { 0, PopupLayout::kTitleBarHeight },
+        { width, std::max(0.0, height - PopupLayout::kTitleBarHeight - kBarHeight) } });
     bottomCtrlView_->setFrame({ { 0, height - kBarHeight }, { width, kBarHeight } });
     const ui::Rect button { { kPopupMargin, 10 }, { width - 2 * kPopupMargin, kBarHeight - 20 } };
     doneView_->setFrame(button);

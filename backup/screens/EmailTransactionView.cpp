@@ -14,8 +14,6 @@
 
 namespace {
 
-using backup::screens::detail::fill;
-
 } // namespace
 
 std::shared_ptr<EmailTransactionView> EmailTransactionView::create(
@@ -53,7 +51,7 @@ void EmailTransactionView::emailTransactionButtonTapped()
 std::string EmailTransactionView::subjectForDate(base::Date today)
 {
     base::DateFormatter formatter("dd/MMM/yyyy");
-    return fill(fill(base::L("%@ Transactions - %@"), "Tallibo"), formatter.stringFromDate(today));
+    return base::L("%@ Transactions - %@", { "Tallibo", formatter.stringFromDate(today) });
 }
 
 void EmailTransactionView::exportCSV()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interface/AppThemeConfig.h"
+#include "interface/PopupLayout.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -121,9 +122,9 @@ double ExportCard::layout(const ui::Rect& bounds, double height) const
     const double width = cardWidth(size);
     card->setBounds({ { 0, 0 }, { width, height } });
     card->setCenter({ size.width / 2, size.height / 2 });
-    titleBar->setFrame({ { 0, 0 }, { width, kTitleBarHeight } });
-    cancel->setFrame({ { 0, 0 }, { kBarButtonWidth, kTitleBarHeight } });
-    title->setFrame({ { kBarButtonWidth, 0 }, { width - 2 * kBarButtonWidth, kTitleBarHeight } });
+    titleBar->setFrame({ { 0, 0 }, { width, PopupLayout::kTitleBarHeight } });
+    cancel->setFrame({ { 0, 0 }, { kBarButtonWidth, PopupLayout::kTitleBarHeight } });
+    title->setFrame({ { kBarButtonWidth, 0 }, { width - 2 * kBarButtonWidth, PopupLayout::kTitleBarHeight } });
     return width;
 }
 

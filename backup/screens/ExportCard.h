@@ -17,7 +17,6 @@ class View;
 // Cancel on the left. The popup keeps the parts in its own fields; ExportCard builds them, colours
 // them and lays them out, and moves the card in and out. Main thread.
 struct ExportCard {
-    static constexpr double kTitleBarHeight = 50;
     static constexpr double kBarButtonWidth = 80;
     static constexpr double kRowHeight = 50;
     static constexpr double kTextInset = 16;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "interface/AppThemeConfig.h"
+#include "interface/PopupLayout.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
@@ -13,9 +15,6 @@
 
 namespace {
 
-constexpr double kChoiceTextInset = ExportCard::kTextInset;
-constexpr double kChoiceTickWidth = 14;
-constexpr double kChoiceTickHeight = 11;
 constexpr int kChoiceTextTag = 1;
 constexpr int kTickTag = 2;
 constexpr int kChoiceLineTag = 3;
@@ -66,12 +65,8 @@ void ExportChooserView::reloadData()
         text->setUserInteractionEnabled(false);
         row->addSubview(text);
         if (chosen) {
-            auto image = ui::Image::named("tick_icon.png");
-            auto tick = std::make_shared<ui::ImageView>(
-                image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
-            tick->setContentMode(ui::ContentMode::ScaleAspectFit);
+            auto tick = ThemedTableViewCell::makeTick(theme->fg_color_set_.theme_font_color_);
             tick->setTag(kTickTag);
-            tick->setTintColor(theme->fg_color_set_.theme_font_color_);
             tick->setUserInteractionEnabled(false);
             row->addSubview(tick);
         }
@@ -110,21 +105,22 @@ int ExportChooserView::tickedRow() const
 void ExportChooserView::layoutSubviews()
 {
     const double height
-        = std::min(ExportCard::kTitleBarHeight + contentHeight(), bounds().size.height - 2 * ExportCard::kCardMargin);
+        = std::min(PopupLayout::kTitleBarHeight + contentHeight(), bounds().size.height - 2 * ExportCard::kCardMargin);
     const double width = card().layout(bounds(), height);
     doneBtn_->setFrame(
-        { { width - ExportCard::kBarButtonWidth, 0 }, { ExportCard::kBarButtonWidth, ExportCard::kTitleBarHeight } });
-    tableView_->setFrame({ { 0, ExportCard::kTitleBarHeight }, { width, kRowHeight * double(rows_.size()) } });
+        { { width - ExportCard::kBarButtonWidth, 0 }, { ExportCard::kBarButtonWidth, PopupLayout::kTitleBarHeight } });
+    tableView_->setFrame({ { 0, PopupLayout::kTitleBarHeight }, { width, kRowHeight * double(rows_.size()) } });
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         auto& row = rows_[index];
         row->setFrame({ { 0, kRowHeight * double(index) }, { width, kRowHeight } });
         for (auto& child : row->subviews()) {
             if (child->tag() == kChoiceTextTag)
-                child->setFrame(
-                    { { kChoiceTextInset, 0 }, { width - 3 * kChoiceTextInset - kChoiceTickWidth, kRowHeight } });
+                child->setFrame({ { ExportCard::kTextInset, 0 },
+                    { width - 3 * ExportCard::kTextInset - ThemedTableViewCell::kTickWidth, kRowHeight } });
             else if (child->tag() == kTickTag)
-                child->setFrame({ { width - kChoiceTextInset - kChoiceTickWidth, (kRowHeight - kChoiceTickHeight) / 2 },
-                    { kChoiceTickWidth, kChoiceTickHeight } });
+                child->setFrame({ { width - ExportCard::kTextInset - ThemedTableViewCell::kTickWidth,
+                                      (kRowHeight - ThemedTableViewCell::kTickHeight) / 2 },
+                    { ThemedTableViewCell::kTickWidth, ThemedTableViewCell::kTickHeight } });
             else
                 child->setFrame(ExportCard::hairlineFrame(width));
         }

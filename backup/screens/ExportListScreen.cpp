@@ -2,6 +2,7 @@
 
 #include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr double kListRowHeight = 50;
 // The tick's own size: the picture is drawn for a 14 × 11 point box.
-constexpr double kTickWidth = 14;
-constexpr double kTickHeight = 11;
 
 } // namespace
 
@@ -68,28 +67,17 @@ std::optional<double> ExportListScreen::heightForRowAtIndexPath(ui::TableView&, 
 std::shared_ptr<ui::TableViewCell> ExportListScreen::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    }
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+    auto cell = ThemedTableViewCell::dequeue(tableView, "Cell", ui::TableViewCellStyle::Value1,
+        [](ui::TableViewCell& made) { made.setSelectionStyle(ui::TableViewCellSelectionStyle::None); });
     cell->textLabel().setText(rowText(indexPath.row));
     cell->setAccessibilityIdentifier(title() + ".row" + std::to_string(indexPath.row));
     if (!isRowTicked(indexPath.row)) {
-        cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
         cell->setAccessoryView(nullptr);
         return cell;
     }
+    auto theme = AppThemeConfig::instance().getTheme();
     cell->textLabel().setTextColor(theme->fg_color_set_.theme_font_color_);
-    auto tick = std::make_shared<ui::ImageView>(ui::Rect { { 0, 0 }, { kTickWidth, kTickHeight } });
-    auto image = ui::Image::named("tick_icon.png");
-    tick->setImage(image ? image->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate) : nullptr);
-    tick->setContentMode(ui::ContentMode::ScaleAspectFit);
-    tick->setTintColor(theme->fg_color_set_.theme_font_color_);
-    cell->setAccessoryView(tick);
+    cell->setAccessoryView(ThemedTableViewCell::makeTick(theme->fg_color_set_.theme_font_color_));
     return cell;
 }
 

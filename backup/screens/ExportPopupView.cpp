@@ -10,10 +10,10 @@
 #include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
+#include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertAction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr double kTitleBarHeight = ExportCard::kTitleBarHeight;
 constexpr double kRowHeight = ExportCard::kRowHeight;
 constexpr double kTextInset = ExportCard::kTextInset;
 constexpr double kBottomMargin = 20;
@@ -179,8 +178,9 @@ void ExportPopupView::layoutSubviews()
 {
     loaderView_->setFrame(bounds());
     double tableHeight = kRowHeight * double(rows_.size());
-    double width = card().layout(bounds(), kTitleBarHeight + tableHeight + kDetailHeight + kSendHeight + kBottomMargin);
-    tableView_->setFrame({ { 0, kTitleBarHeight }, { width, tableHeight } });
+    double width = card().layout(
+        bounds(), PopupLayout::kTitleBarHeight + tableHeight + kDetailHeight + kSendHeight + kBottomMargin);
+    tableView_->setFrame({ { 0, PopupLayout::kTitleBarHeight }, { width, tableHeight } });
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         auto& row = rows_[index];
         row->setFrame({ { 0, kRowHeight * double(index) }, { width, kRowHeight } });
@@ -203,7 +203,7 @@ void ExportPopupView::layoutSubviews()
             }
         }
     }
-    double below = kTitleBarHeight + tableHeight;
+    double below = PopupLayout::kTitleBarHeight + tableHeight;
     uploadDetailLbl_->setFrame({ { kTextInset, below }, { width - 2 * kTextInset, kDetailHeight } });
     double sendWidth = std::min(kSendWidth, width - 2 * kTextInset);
     sendBtn_->setFrame({ { (width - sendWidth) / 2, below + kDetailHeight }, { sendWidth, kSendHeight } });

@@ -13,10 +13,10 @@
 #include "interface/LoaderView.h"
 #include "interface/MessageAlert.h"
 #include "interface/NavBarTitleLabel.h"
+#include "interface/ThemedTableViewCell.h"
 #include "interface/VlxButton.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertAction.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -36,7 +36,6 @@ constexpr double kPreferencesHeaderHeight = 40;
 constexpr double kArrowWidth = 250;
 constexpr double kArrowHeight = 100;
 constexpr double kCaptionHeight = 30;
-constexpr double kPreferencesLoaderSize = 50;
 
 using backup::screens::detail::mediumDate;
 
@@ -112,9 +111,7 @@ void ExportPreferencesViewCtrl::viewDidLoad()
     if (!account_)
         account_ = AccountManager().getDefaultAccount();
 
-    loaderView_ = std::make_shared<LoaderView>(
-        ui::Rect { { width / 2 - kPreferencesLoaderSize / 2, (height - kPreferencesLoaderSize) / 2 },
-            { kPreferencesLoaderSize, kPreferencesLoaderSize } });
+    loaderView_ = std::make_shared<LoaderView>(LoaderView::centredFrame({ width, height }));
     loaderView_->setUserInteractionEnabled(false);
     view()->addSubview(loaderView_);
 
@@ -196,21 +193,14 @@ std::shared_ptr<ui::TableViewCell> ExportPreferencesViewCtrl::cellForRowAtIndexP
 {
     if (indexPath.section == 1)
         return sendCell(tableView);
-    auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cellIdentifier");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "cellIdentifier");
-        auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow.png"));
-        arrow->setHighlightedImage(ui::Image::named("rightArrow.png"));
-        cell->setAccessoryView(arrow);
-    }
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-    cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
-    cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-    cell->detailTextLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-    cell->detailTextLabel().setTextColor(theme->fg_color_set_.theme_font_color_);
-    cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, "cellIdentifier", ui::TableViewCellStyle::Value1, [](ui::TableViewCell& made) {
+            auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow.png"));
+            arrow->setHighlightedImage(ui::Image::named("rightArrow.png"));
+            made.setAccessoryView(arrow);
+            made.detailTextLabel().setFont(ui::Font::named("Avenir-Medium", 16));
+        });
+    cell->detailTextLabel().setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
     cell->textLabel().setText(base::L(tableRowList_.at(std::size_t(indexPath.row))));
     cell->detailTextLabel().setText(rowValues().at(std::size_t(indexPath.row)));
     cell->setAccessibilityIdentifier(title() + ".row" + std::to_string(indexPath.row));

@@ -3,6 +3,7 @@
 #include "backup/screens/SpreadsheetUpload.h"
 #include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/HexColor.h"
 #include "interface/LoaderView.h"
 #include "interface/VlxButton.h"
@@ -11,8 +12,6 @@
 #include "platform/base/Log.h"
 #include "platform/services/DriveClient.h"
 #include "platform/services/SignInClient.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -26,7 +25,6 @@ constexpr double kUploadWidth = 250;
 constexpr double kUploadHeight = 150;
 constexpr double kCaptionWidth = 280;
 constexpr double kSignoutSize = 35;
-constexpr double kUploadLoaderSize = 50;
 constexpr double kMessageCardWidth = 200;
 constexpr double kMessageCardHeight = 80;
 
@@ -122,9 +120,7 @@ void GDriveViewController::loadData()
     signout->addAction([this](ui::Control&) { signoutButtonClicked(); }, ui::ControlEvents::TouchUpInside);
     view()->addSubview(signout);
 
-    loaderView_ = std::make_shared<LoaderView>(
-        ui::Rect { { width / 2 - kUploadLoaderSize / 2, height / 2 - kUploadLoaderSize / 2 },
-            { kUploadLoaderSize, kUploadLoaderSize } });
+    loaderView_ = std::make_shared<LoaderView>(LoaderView::centredFrame({ width, height }));
     loaderView_->setUserInteractionEnabled(false);
     view()->addSubview(loaderView_);
 
@@ -182,24 +178,24 @@ void GDriveViewController::showMessage(const std::string& message)
 
 void GDriveViewController::signoutButtonClicked()
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Signout"), "Do you want to sign out of device", ui::AlertControllerStyle::Alert);
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
-        auto screen = std::static_pointer_cast<GDriveViewController>(weak.lock());
-        if (!screen)
-            return;
-        services::SignInClient::shared().signOut([weak](base::Status) {
-            auto screen = std::static_pointer_cast<GDriveViewController>(weak.lock());
-            if (!screen)
-                return;
-            screen->driveService_->setAuthorizer(nullptr);
-            if (auto* navigation = screen->navigationController())
-                (void)navigation->popToRootViewController(true);
-        });
-    }));
-    alert->addAction(ui::AlertAction::actionWithTitle("Cancel", ui::AlertActionStyle::Cancel));
-    presentViewController(alert, true, {});
+    ConfirmAlert::present(*this,
+        { .title = base::L("Signout"),
+            .message = base::L("Do you want to sign out of device"),
+            .goAhead = base::L("OK"),
+            .confirmed = [weak] {
+                auto screen = std::static_pointer_cast<GDriveViewController>(weak.lock());
+                if (!screen)
+                    return;
+                services::SignInClient::shared().signOut([weak](base::Status) {
+                    auto screen = std::static_pointer_cast<GDriveViewController>(weak.lock());
+                    if (!screen)
+                        return;
+                    screen->driveService_->setAuthorizer(nullptr);
+                    if (auto* navigation = screen->navigationController())
+                        (void)navigation->popToRootViewController(true);
+                });
+            } });
 }
 
 void GDriveViewController::backButtonTapped()

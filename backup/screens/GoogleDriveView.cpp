@@ -7,14 +7,14 @@
 #include "backup/screens/SpreadsheetSignIn.h"
 #include "backup/screens/SpreadsheetUpload.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/LoaderView.h"
+#include "interface/PopupLayout.h"
 #include "interface/VlxButton.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/services/DriveClient.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -22,9 +22,7 @@
 
 namespace {
 
-constexpr double kDriveTitleBarHeight = ExportCard::kTitleBarHeight;
 constexpr double kDriveCardHeight = 360;
-constexpr double kDriveTextInset = ExportCard::kTextInset;
 constexpr double kDriveDetailHeight = 44;
 constexpr double kEmailHeight = 24;
 constexpr double kDriveUploadHeight = 150;
@@ -238,42 +236,42 @@ void GoogleDriveView::showMessage(const std::string& message)
 
 void GoogleDriveView::signoutButtonTapped()
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Signout"), base::L("Do you want to sign out of device"), ui::AlertControllerStyle::Alert);
     std::weak_ptr<ui::View> weak = sharedView();
-    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
-        auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
-        if (!view)
-            return;
-        view->loginCtrl_->signOut([weak](bool) {
+    ConfirmAlert::show({ .title = base::L("Signout"),
+        .message = base::L("Do you want to sign out of device"),
+        .goAhead = base::L("OK"),
+        .confirmed = [weak] {
             auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
             if (!view)
                 return;
-            view->driveService_->setAuthorizer(nullptr);
-            view->closeInAnimation();
-        });
-    }));
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
-    alert->show();
+            view->loginCtrl_->signOut([weak](bool) {
+                auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
+                if (!view)
+                    return;
+                view->driveService_->setAuthorizer(nullptr);
+                view->closeInAnimation();
+            });
+        } });
 }
 
 void GoogleDriveView::layoutSubviews()
 {
     loaderView_->setFrame(bounds());
     double width = ExportCard { bgView_, popupView_, navView_, navLbl_, cancelBtn_ }.layout(bounds(), kDriveCardHeight);
-    double y = kDriveTitleBarHeight;
+    double y = PopupLayout::kTitleBarHeight;
     // A setup problem takes the room of the upload area, which is hidden then.
     const double detailHeight
         = setupProblemShown_ ? kDriveDetailHeight + kEmailHeight + kDriveUploadHeight : kDriveDetailHeight;
-    uploadDetailLbl_->setFrame({ { kDriveTextInset, y }, { width - 2 * kDriveTextInset, detailHeight } });
+    uploadDetailLbl_->setFrame({ { ExportCard::kTextInset, y }, { width - 2 * ExportCard::kTextInset, detailHeight } });
     y += kDriveDetailHeight;
-    emailLbl_->setFrame({ { kDriveTextInset, y }, { width - 2 * kDriveTextInset, kEmailHeight } });
+    emailLbl_->setFrame({ { ExportCard::kTextInset, y }, { width - 2 * ExportCard::kTextInset, kEmailHeight } });
     y += kEmailHeight;
     uploadView_->setFrame({ { 0, y }, { width, kDriveUploadHeight } });
     uploadBtn_->setFrame({ { (width - kDriveUploadHeight) / 2, 0 }, { kDriveUploadHeight, kDriveUploadHeight } });
-    double bottom = kDriveCardHeight - kDriveTextInset - kDriveSignoutSize;
-    signoutBtn_->setFrame({ { kDriveTextInset, bottom }, { kDriveSignoutSize, kDriveSignoutSize } });
-    signoutLbl_->setFrame({ { kDriveTextInset + kDriveSignoutSize + 8, bottom }, { width / 2, kDriveSignoutSize } });
+    double bottom = kDriveCardHeight - ExportCard::kTextInset - kDriveSignoutSize;
+    signoutBtn_->setFrame({ { ExportCard::kTextInset, bottom }, { kDriveSignoutSize, kDriveSignoutSize } });
+    signoutLbl_->setFrame(
+        { { ExportCard::kTextInset + kDriveSignoutSize + 8, bottom }, { width / 2, kDriveSignoutSize } });
     alertPopup_->setFrame({ { (width - kMessageWidth) / 2, (kDriveCardHeight - kMessageHeight) / 2 },
         { kMessageWidth, kMessageHeight } });
     msgLbl_->setFrame({ { 10, 10 }, { kMessageWidth - 20, kMessageHeight - 20 } });

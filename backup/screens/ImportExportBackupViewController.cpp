@@ -2,6 +2,7 @@
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/detail/ScreenParts.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -34,12 +35,9 @@ constexpr double kBackupHeaderHeight = 30;
 constexpr double kLabelX = 20;
 constexpr double kRowPadding = 10; // above and below each text
 constexpr double kLabelInset = 70; // the labels are the screen width less this
-constexpr double kBackupLoaderSize = 50;
 constexpr int kTextTag = 1;
 constexpr const char* kTextFont = "Avenir-Medium";
 constexpr double kTextSize = 15;
-
-using backup::screens::detail::fill;
 
 void addCardShadow(ui::View& view)
 {
@@ -58,14 +56,13 @@ ImportExportBackupViewController::ImportExportBackupViewController()
 
 std::string ImportExportBackupViewController::emailBody()
 {
-    return fill(
-        base::L(
-            "To restore the transactions in this backup file: \n\n 1. Save the attached backup file (%@) on "
-            "your computer.\n\n 2. Open it with Tallibo Expense Tracker: double-click it in your file manager, or run "
-            "\"tallibo --open\" with the file.\n\n 3. Answer Yes when Tallibo asks whether to restore it.\n\n 4. "
-            "Restoring merges the backup into the data already in the app: the accounts, transactions and categories "
-            "the app does not have yet are added, nothing is added twice, and nothing is deleted."),
-        kAttachmentName);
+    return base::L(
+        "To restore the transactions in this backup file: \n\n 1. Save the attached backup file (%@) on "
+        "your computer.\n\n 2. Open it with Tallibo Expense Tracker: double-click it in your file manager, or run "
+        "\"tallibo --open\" with the file.\n\n 3. Answer Yes when Tallibo asks whether to restore it.\n\n 4. "
+        "Restoring merges the backup into the data already in the app: the accounts, transactions and categories "
+        "the app does not have yet are added, nothing is added twice, and nothing is deleted.",
+        { kAttachmentName });
 }
 
 std::string ImportExportBackupViewController::subjectForDate(base::Date now)
@@ -73,7 +70,7 @@ std::string ImportExportBackupViewController::subjectForDate(base::Date now)
     base::DateFormatter formatter;
     formatter.setDateStyle(base::DateStyle::Short);
     formatter.setTimeStyle(base::DateStyle::Short);
-    return fill(fill(base::L("%@ Backup - %@"), "Tallibo"), formatter.stringFromDate(now));
+    return base::L("%@ Backup - %@", { "Tallibo", formatter.stringFromDate(now) });
 }
 
 double ImportExportBackupViewController::calculateHeight(const std::string& text) const
@@ -148,9 +145,7 @@ void ImportExportBackupViewController::viewDidLoad()
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     scrollView_->addSubview(tableView_);
 
-    loadingView_
-        = std::make_shared<LoaderView>(ui::Rect { { (width - kBackupLoaderSize) / 2, (height - kBackupLoaderSize) / 2 },
-            { kBackupLoaderSize, kBackupLoaderSize } });
+    loadingView_ = std::make_shared<LoaderView>(LoaderView::centredFrame({ width, height }));
     loadingView_->setUserInteractionEnabled(false);
     view()->addSubview(loadingView_);
 
@@ -212,24 +207,21 @@ std::shared_ptr<ui::View> ImportExportBackupViewController::viewForHeaderInSecti
 std::shared_ptr<ui::TableViewCell> ImportExportBackupViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("kCell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "kCell");
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        auto label = std::make_shared<ui::Label>(ui::Rect {});
-        label->setTag(kTextTag);
-        label->setFont(ui::Font::named(kTextFont, kTextSize));
-        label->setNumberOfLines(0);
-        label->setTextAlignment(ui::TextAlignment::Justified);
-        label->setBackgroundColor(ui::Color::clear());
-        cell->contentView().addSubview(label);
-    }
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, "kCell", ui::TableViewCellStyle::Default, [](ui::TableViewCell& made) {
+            made.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+            auto label = std::make_shared<ui::Label>(ui::Rect {});
+            label->setTag(kTextTag);
+            label->setFont(ui::Font::named(kTextFont, kTextSize));
+            label->setNumberOfLines(0);
+            label->setTextAlignment(ui::TextAlignment::Justified);
+            label->setBackgroundColor(ui::Color::clear());
+            made.contentView().addSubview(label);
+        });
     if (auto* label = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kTextTag))) {
         double height = indexPath.section == 0 ? cellHeight1_ : cellHeight2_;
         label->setFrame({ { kLabelX, kRowPadding }, { cellLblWt_, height } });
-        label->setTextColor(theme->fg_color_set_.text_font_color_);
+        label->setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.text_font_color_);
         label->setText(indexPath.section == 0 ? backupLblText_ : restoreLblText_);
     }
     return cell;

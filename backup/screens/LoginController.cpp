@@ -51,14 +51,10 @@ std::string LoginController::signInSetupProblem()
     if (!services::ServiceSettings::value(services::ServiceSettings::Setting::SignInClientId).empty())
         return {};
     const auto settings = base::Paths::preferences() / "standard.json";
-    const std::string pattern = base::L("Cloud backup needs a sign-in client id of your own, which this installation "
-                                        "does not have. Set it as \"servicesSignInClientId\" (with "
-                                        "\"servicesSignInClientSecret\") in %1, or in the environment variable "
-                                        "TALLIBO_SIGNIN_CLIENT_ID, then sign in again.");
-    std::string text = pattern;
-    if (auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, settings.string());
-    return text;
+    return base::L("Cloud backup needs a sign-in client id of your own, which this installation does not have. Set "
+                   "it as \"servicesSignInClientId\" (with \"servicesSignInClientSecret\") in %1, or in the "
+                   "environment variable TALLIBO_SIGNIN_CLIENT_ID, then sign in again.",
+        { settings.string() });
 }
 
 void LoginController::signIn(Completion completion)

@@ -11,12 +11,12 @@
 
 #include "accounts/AccountReordering.h"
 #include "backup/screens/RestoreProgressView.h"
+#include "interface/ConfirmAlert.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/Window.h"
 #include "interface/MessageAlert.h"
@@ -172,20 +172,16 @@ void RestoreBackupProcess::restore(const std::filesystem::path& file, Completion
 
 void RestoreBackupProcess::askToRestore(std::function<void()> confirmed, std::function<void()> declined)
 {
-    auto alert
-        = ui::AlertController::alertControllerWithTitle("", confirmationMessage(), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("Yes"), ui::AlertActionStyle::Default, [confirmed = std::move(confirmed)](ui::AlertAction&) {
-            base::trace("Restore confirmed");
-            if (confirmed)
-                confirmed();
-        }));
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("No"), ui::AlertActionStyle::Cancel, [declined = std::move(declined)](ui::AlertAction&) {
-            if (declined)
-                declined();
-        }));
-    alert->show();
+    ConfirmAlert::show({ .message = confirmationMessage(),
+        .goAhead = base::L("Yes"),
+        .confirmed =
+            [confirmed = std::move(confirmed)] {
+                base::trace("Restore confirmed");
+                if (confirmed)
+                    confirmed();
+            },
+        .backOut = base::L("No"),
+        .cancelled = std::move(declined) });
 }
 
 bool RestoreBackupProcess::restoreBackup(const std::filesystem::path& file, Completion done)

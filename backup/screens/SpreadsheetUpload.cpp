@@ -11,7 +11,7 @@
 
 std::string SpreadsheetUpload::fileName()
 {
-    return backup::screens::detail::fill(base::L("Tallibo %@"), fileDate());
+    return base::L("Tallibo %@", { fileDate() });
 }
 
 std::string SpreadsheetUpload::fileDate()

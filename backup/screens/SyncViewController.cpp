@@ -4,8 +4,8 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
 #include "interface/MessageAlert.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/AlertAction.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kHeaderHeight = 40;
 constexpr double kSyncRowHeight = 50;
-constexpr double kLoaderSize = 50;
 
 } // namespace
 
@@ -56,8 +55,7 @@ void SyncViewController::viewDidLoad()
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(tableView_);
 
-    loaderView_ = std::make_shared<LoaderView>(
-        ui::Rect { { (width - kLoaderSize) / 2, (height - kLoaderSize) / 2 }, { kLoaderSize, kLoaderSize } });
+    loaderView_ = std::make_shared<LoaderView>(LoaderView::centredFrame({ width, height }));
     loaderView_->setUserInteractionEnabled(false);
     loaderView_->setHidden(true);
     view()->addSubview(loaderView_);
@@ -113,9 +111,8 @@ std::shared_ptr<ui::TableViewCell> SyncViewController::cellForRowAtIndexPath(ui:
 {
     auto theme = AppThemeConfig::instance().getTheme();
     // A fresh cell each time, as the row's button keeps no state worth reusing.
-    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
+    auto cell = std::make_shared<ThemedTableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
 
     auto icon = std::make_shared<ui::ImageView>(ui::Rect { { 20, 10 }, { 30, 30 } });
     auto image = ui::Image::named("Dropbox.png");

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kMargin = 12;
 constexpr double kAmountTileHeight = 84;
 constexpr double kAmountLineHeight = 44;
 constexpr double kCurrencyWidth = 64;
@@ -104,27 +103,28 @@ void AmountView::setColors()
 
 double AmountView::contentHeight(double) const
 {
-    return kMargin + kAmountTileHeight + kMargin + kCalculatorHeight + kMargin + kBoardHeight + kMargin;
+    return kContentMargin + kAmountTileHeight + kContentMargin + kCalculatorHeight + kContentMargin + kBoardHeight
+        + kContentMargin;
 }
 
 void AmountView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kMargin;
-    double x = content.origin.x + kMargin;
-    double y = content.origin.y + kMargin;
+    double width = content.size.width - 2 * kContentMargin;
+    double x = content.origin.x + kContentMargin;
+    double y = content.origin.y + kContentMargin;
     amountView_->setFrame({ { x, y }, { width, kAmountTileHeight } });
-    currencyLabel_->setFrame({ { 0, 0 }, { kCurrencyWidth, kAmountLineHeight + kMargin } });
+    currencyLabel_->setFrame({ { 0, 0 }, { kCurrencyWidth, kAmountLineHeight + kContentMargin } });
     amountTextField_->setFrame(
-        { { kCurrencyWidth, kMargin / 2 }, { width - kCurrencyWidth - kMargin, kAmountLineHeight } });
-    amountLabel_->setFrame({ { kMargin, kMargin / 2 + kAmountLineHeight },
-        { width - 2 * kMargin, kAmountTileHeight - kAmountLineHeight - kMargin } });
+        { { kCurrencyWidth, kContentMargin / 2 }, { width - kCurrencyWidth - kContentMargin, kAmountLineHeight } });
+    amountLabel_->setFrame({ { kContentMargin, kContentMargin / 2 + kAmountLineHeight },
+        { width - 2 * kContentMargin, kAmountTileHeight - kAmountLineHeight - kContentMargin } });
     refusalLabel_->setFrame(amountLabel_->frame());
-    y += kAmountTileHeight + kMargin;
+    y += kAmountTileHeight + kContentMargin;
 
-    double keys = content.size.height - (y - content.origin.y) - 2 * kMargin;
+    double keys = content.size.height - (y - content.origin.y) - 2 * kContentMargin;
     double share = std::max(0.0, keys) / (kCalculatorHeight + kBoardHeight);
     calcButtonView_->setFrame({ { x, y }, { width, kCalculatorHeight * share } });
-    y += kCalculatorHeight * share + kMargin;
+    y += kCalculatorHeight * share + kContentMargin;
     decimalBoardView_->setFrame({ { x, y }, { width, kBoardHeight * share } });
 }
 

@@ -98,24 +98,24 @@ void CategoryFormView::setFormColors()
 
 double CategoryFormView::contentHeight(double) const
 {
-    return kMargin + kTitleRowHeight + kMargin + kSelectionTitleHeight + kGridHeight + kMargin;
+    return kContentMargin + kTitleRowHeight + kContentMargin + kSelectionTitleHeight + kGridHeight + kContentMargin;
 }
 
 void CategoryFormView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kMargin;
-    double x = content.origin.x + kMargin;
-    double y = content.origin.y + kMargin;
+    double width = content.size.width - 2 * kContentMargin;
+    double x = content.origin.x + kContentMargin;
+    double y = content.origin.y + kContentMargin;
     double rowWidth = titleRowWidth(width);
     titleContainerView_->setFrame({ { x, y }, { rowWidth, kTitleRowHeight } });
     catImageView_->setFrame(
-        { { kMargin, (kTitleRowHeight - kIconPreviewSide) / 2 }, { kIconPreviewSide, kIconPreviewSide } });
-    double fieldX = 2 * kMargin + kIconPreviewSide;
-    catTextField_->setFrame({ { fieldX, 0 }, { rowWidth - fieldX - kMargin, kTitleRowHeight } });
-    y += kTitleRowHeight + kMargin;
+        { { kContentMargin, (kTitleRowHeight - kIconPreviewSide) / 2 }, { kIconPreviewSide, kIconPreviewSide } });
+    double fieldX = 2 * kContentMargin + kIconPreviewSide;
+    catTextField_->setFrame({ { fieldX, 0 }, { rowWidth - fieldX - kContentMargin, kTitleRowHeight } });
+    y += kTitleRowHeight + kContentMargin;
     selectionTitleLabel_->setFrame({ { x + 4, y }, { width - 8, kSelectionTitleHeight } });
     y += kSelectionTitleHeight;
-    double gridHeight = std::max(0.0, content.origin.y + content.size.height - kMargin - y);
+    double gridHeight = std::max(0.0, content.origin.y + content.size.height - kContentMargin - y);
     collectionViewContainer_->setFrame({ { x, y }, { width, gridHeight } });
     collectionView_->setFrame({ { 0, 0 }, { width, gridHeight } });
 }

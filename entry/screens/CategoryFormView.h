@@ -41,7 +41,6 @@ public:
         ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
 
 protected:
-    static constexpr double kMargin = 12;
     static constexpr double kTitleRowHeight = 64;
 
     // `identifier` prefixes the accessibility identifiers: "<identifier>.name", ".icon", ".icons".

@@ -4,6 +4,7 @@
 #include "entry/screens/CategoryLists.h"
 #include "entry/screens/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
@@ -181,22 +182,17 @@ std::shared_ptr<ui::TableViewCell> CategoryListViewCtrl::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
-    ui::Label* label = nullptr;
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        auto made = std::make_shared<ui::Label>(ui::Rect { { 10, 0 }, { 230, kRowHeight } });
-        made->setTag(kNameLabelTag);
-        made->setFont(ui::Font::named("Avenir-Medium", 16));
-        made->setBackgroundColor(ui::Color::clear());
-        made->setHighlightedTextColor(theme->bg_color_set_.non_text_bg_color_);
-        cell->contentView().addSubview(made);
-        label = made.get();
-    } else {
-        label = static_cast<ui::Label*>(cell->contentView().viewWithTag(kNameLabelTag));
-    }
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, kCellIdentifier, ui::TableViewCellStyle::Value1, [&theme](ui::TableViewCell& made) {
+            made.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+            auto name = std::make_shared<ui::Label>(ui::Rect { { 10, 0 }, { 230, kRowHeight } });
+            name->setTag(kNameLabelTag);
+            name->setFont(ui::Font::named("Avenir-Medium", 16));
+            name->setBackgroundColor(ui::Color::clear());
+            name->setHighlightedTextColor(theme->bg_color_set_.non_text_bg_color_);
+            made.contentView().addSubview(name);
+        });
+    auto* label = static_cast<ui::Label*>(cell->contentView().viewWithTag(kNameLabelTag));
     const auto& name = activeNames()[static_cast<std::size_t>(indexPath.row)];
     label->setText(name);
     cell->setAccessibilityLabel(name);

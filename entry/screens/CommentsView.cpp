@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kCommentsMargin = 12;
 constexpr double kTextHeight = 180;
 constexpr double kToolbarHeight = 44;
 constexpr double kKeyboardMoveSeconds = 0.2;
@@ -107,14 +106,14 @@ ui::Rect CommentsView::panelFrame() const
 
 double CommentsView::contentHeight(double) const
 {
-    return kCommentsMargin + kTextHeight + kCommentsMargin;
+    return kContentMargin + kTextHeight + kContentMargin;
 }
 
 void CommentsView::layoutContent(const ui::Rect& content)
 {
-    double height = std::max(0.0, std::min(kTextHeight, content.size.height - 2 * kCommentsMargin));
-    textView_value_->setFrame({ { content.origin.x + kCommentsMargin, content.origin.y + kCommentsMargin },
-        { content.size.width - 2 * kCommentsMargin, height } });
+    double height = std::max(0.0, std::min(kTextHeight, content.size.height - 2 * kContentMargin));
+    textView_value_->setFrame({ { content.origin.x + kContentMargin, content.origin.y + kContentMargin },
+        { content.size.width - 2 * kContentMargin, height } });
 }
 
 void CommentsView::moveAboveKeyboard(double clearance)

@@ -4,11 +4,10 @@
 #include "entry/screens/EntryFormRows.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/VXCustomAlertView.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -20,14 +19,6 @@
 namespace {
 
 constexpr double kDeleteSide = 44;
-
-std::string filled(std::string text, const std::string& marker, const std::string& value)
-{
-    auto at = text.find(marker);
-    if (at != std::string::npos)
-        text.replace(at, marker.size(), value);
-    return text;
-}
 
 } // namespace
 
@@ -73,7 +64,7 @@ void EditCategoryView::setColors()
 
 double EditCategoryView::titleRowWidth(double width) const
 {
-    return width - kDeleteSide - kMargin;
+    return width - kDeleteSide - kContentMargin;
 }
 
 void EditCategoryView::layoutContent(const ui::Rect& content)
@@ -81,7 +72,7 @@ void EditCategoryView::layoutContent(const ui::Rect& content)
     CategoryFormView::layoutContent(content);
     auto row = titleContainerView_->frame();
     deleteButton_->setFrame(
-        { { row.origin.x + row.size.width + kMargin, row.origin.y + (kTitleRowHeight - kDeleteSide) / 2 },
+        { { row.origin.x + row.size.width + kContentMargin, row.origin.y + (kTitleRowHeight - kDeleteSide) / 2 },
             { kDeleteSide, kDeleteSide } });
 }
 
@@ -117,13 +108,6 @@ bool EditCategoryView::saveCategory()
         return storeChange(name, RenameTransactions::No);
 
     // Transactions name the old category: the user says whether they follow.
-    auto message
-        = filled(filled(base::L("%d transactions use the category \"%@\". Should they take the new name \"%new\"?"),
-                     "%d", std::to_string(used)),
-            "%@", record_.name_);
-    message = filled(message, "%new", name);
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Rename Transactions"), message, ui::AlertControllerStyle::Alert);
     std::weak_ptr<EditCategoryView> weak = std::static_pointer_cast<EditCategoryView>(shared_from_this());
     auto answer = [weak, name](RenameTransactions transactions) {
         auto popup = weak.lock();
@@ -132,12 +116,12 @@ bool EditCategoryView::saveCategory()
         if (popup->storeChange(name, transactions))
             popup->finish(false);
     };
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Rename Them"), ui::AlertActionStyle::Default,
-        [answer](ui::AlertAction&) { answer(RenameTransactions::Yes); }));
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Keep Their Name"), ui::AlertActionStyle::Default,
-        [answer](ui::AlertAction&) { answer(RenameTransactions::No); }));
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    ConfirmAlert::show({ .title = base::L("Rename Transactions"),
+        .message = base::L("%1 transactions use the category \"%2\". Should they take the new name \"%3\"?",
+            { std::to_string(used), record_.name_, name }),
+        .goAhead = base::L("Rename Them"),
+        .confirmed = [answer] { answer(RenameTransactions::Yes); },
+        .others = { { base::L("Keep Their Name"), [answer] { answer(RenameTransactions::No); } } } });
     return false;
 }
 
@@ -190,8 +174,8 @@ void EditCategoryView::deleteCategoryWithAlert()
         return;
     auto alert = std::make_shared<VXCustomAlertView>();
     std::weak_ptr<EditCategoryView> weak = std::static_pointer_cast<EditCategoryView>(shared_from_this());
-    alert->alertWithTitle(base::L("Alert"),
-        filled(base::L("Do you want to delete the category \"%@\"."), "%@", record_.name_), [weak](bool ok) {
+    alert->alertWithTitle(
+        base::L("Alert"), base::L("Do you want to delete the category \"%@\".", { record_.name_ }), [weak](bool ok) {
             auto popup = weak.lock();
             if (ok && popup)
                 popup->deleteCategory();

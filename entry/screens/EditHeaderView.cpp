@@ -1,14 +1,8 @@
 #include "entry/screens/EditHeaderView.h"
 
+#include "entry/screens/EntryFormRows.h"
 #include "entry/screens/EntryPickers.h"
 #include "platform/ui/Window.h"
-
-namespace {
-
-constexpr double kEditAnchorX = 20;
-constexpr double kEditAnchorDrop = 50;
-
-} // namespace
 
 EditHeaderView::EditHeaderView(const ui::Rect& frame)
     : ui::View(frame)
@@ -56,7 +50,7 @@ void EditHeaderView::showAccountView(ui::View& sender)
     if (!window)
         return;
     auto rect = sender.convertRect(sender.bounds(), superview());
-    ui::Rect anchor { { kEditAnchorX, rect.origin.y + kEditAnchorDrop }, rect.size };
+    const auto anchor = entryform::popupAnchor(rect);
     std::weak_ptr<EditHeaderView> weak = std::static_pointer_cast<EditHeaderView>(shared_from_this());
     EntryPickers::instance().openAccountPopup(
         *window, anchor, selectedAccount_value_, [weak](const std::shared_ptr<AccountRecord>& account) {

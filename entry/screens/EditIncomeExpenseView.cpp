@@ -1,6 +1,7 @@
 #include "entry/screens/EditIncomeExpenseView.h"
 
 #include "entry/screens/EntryFormRows.h"
+#include "entry/screens/EntryTableView.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -8,10 +9,8 @@
 
 namespace {
 
-constexpr double kEditGap = 10;
-constexpr double kEditRowHeight = 50;
 // Seven field rows, the Delete row and the section footers.
-constexpr double kEditFormHeight = 8 * kEditRowHeight + 40;
+constexpr double kEditFormHeight = 8 * EntryTableView::kRowHeight + 40;
 
 } // namespace
 
@@ -93,18 +92,18 @@ void EditIncomeExpenseView::setColors()
 
 double EditIncomeExpenseView::contentHeight(double) const
 {
-    return kEditGap + EditHeaderView::kHeight + kEditGap + kEditFormHeight;
+    return EntryTableView::kFormGap + EditHeaderView::kHeight + EntryTableView::kFormGap + kEditFormHeight;
 }
 
 void EditIncomeExpenseView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kEditGap;
-    double top = content.origin.y + kEditGap;
-    headerView_->setFrame({ { kEditGap, top }, { width, EditHeaderView::kHeight } });
-    top += EditHeaderView::kHeight + kEditGap;
+    double width = content.size.width - 2 * EntryTableView::kFormGap;
+    double top = content.origin.y + EntryTableView::kFormGap;
+    headerView_->setFrame({ { EntryTableView::kFormGap, top }, { width, EditHeaderView::kHeight } });
+    top += EditHeaderView::kHeight + EntryTableView::kFormGap;
     double height = std::max(0.0, content.origin.y + content.size.height - top);
-    expenseTableView_->setFrame({ { kEditGap, top }, { width, height } });
-    incomeTableView_->setFrame({ { kEditGap, top }, { width, height } });
+    expenseTableView_->setFrame({ { EntryTableView::kFormGap, top }, { width, height } });
+    incomeTableView_->setFrame({ { EntryTableView::kFormGap, top }, { width, height } });
 }
 
 void EditIncomeExpenseView::doneButtonTapped()

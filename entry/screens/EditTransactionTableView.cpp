@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kFormFieldSection = 0;
 constexpr int kFormDeleteSection = 1;
-constexpr double kDeleteLabelHeight = 50;
 constexpr double kHeaderHeight = 0.001;
 
 } // namespace
@@ -56,7 +55,7 @@ std::shared_ptr<ui::TableViewCell> EditTransactionTableView::cellForRowAtIndexPa
         auto cell = tableView.dequeueReusableCellWithIdentifier("kCell");
         if (!cell) {
             cell = std::make_shared<DeleteTableViewCell>(ui::TableViewCellStyle::Default, "kCell",
-                ui::Rect { { 0, 0 }, { tableView.bounds().size.width, kDeleteLabelHeight } });
+                ui::Rect { { 0, 0 }, { tableView.bounds().size.width, kRowHeight } });
             cell->setBackgroundColor(ui::Color::clear());
             cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
             cell->setAccessibilityIdentifier(identifierPrefix() + ".Delete");

@@ -6,6 +6,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/TextContrast.h"
 #include "interface/Constants.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
@@ -111,19 +112,11 @@ std::shared_ptr<ui::TableViewCell> makeCell(
     ui::TableView& tableView, const std::string& prefix, Row row, const std::string& detail)
 {
     auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cellIdentifier");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "cellIdentifier");
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-        cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-    }
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
+    auto cell = ThemedTableViewCell::dequeue(tableView, "cellIdentifier", ui::TableViewCellStyle::Value1,
+        [](ui::TableViewCell& made) { made.detailTextLabel().setFont(ui::Font::named("Avenir-Medium", 16)); });
     cell->textLabel().setText(base::L(titleOf(row)));
-    cell->detailTextLabel().setTextColor(
-        row == Row::Category ? theme->fg_color_set_.theme_font_color_ : theme->fg_color_set_.detail_text_font_color_);
+    if (row == Row::Category)
+        cell->detailTextLabel().setTextColor(theme->fg_color_set_.theme_font_color_);
     cell->detailTextLabel().setText(detail);
     cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     cell->setTintColor(theme->fg_color_set_.theme_font_color_);
@@ -134,12 +127,17 @@ std::shared_ptr<ui::TableViewCell> makeCell(
     return cell;
 }
 
+ui::Rect popupAnchor(const ui::Rect& rect, double bottomMargin)
+{
+    return { { kAnchorX, rect.origin.y + kAnchorDrop + bottomMargin }, rect.size };
+}
+
 ui::Rect popupAnchor(ui::TableView& tableView, int index, double bottomMargin)
 {
     auto rect = tableView.rectForRowAtIndexPath({ 0, index });
     if (auto* parent = tableView.superview())
         rect = tableView.convertRect(rect, parent);
-    return { { kAnchorX, rect.origin.y + kAnchorDrop + bottomMargin }, rect.size };
+    return popupAnchor(rect, bottomMargin);
 }
 
 std::string dateText(base::Date date)

@@ -46,8 +46,10 @@ std::string identifierOf(const std::string& prefix, Row row);
 std::shared_ptr<ui::TableViewCell> makeCell(
     ui::TableView& tableView, const std::string& prefix, Row row, const std::string& detail);
 
-// The rectangle a popup opened from the row is anchored at: the row's rectangle in the table's
-// superview, moved to x = 20 and down by 50 + `bottomMargin`.
+// The rectangle a popup opened from a row or the account button is anchored at: `rect` (the row's
+// or the button's rectangle in the form) moved to x = 20 and down by 50 + `bottomMargin`.
+ui::Rect popupAnchor(const ui::Rect& rect, double bottomMargin = 0);
+// The same for the row at `index` of the form's table, in the table's superview.
 ui::Rect popupAnchor(ui::TableView& tableView, int index, double bottomMargin);
 
 // "dd-MMM-yyyy" of the date, as the Date and Recurring Until rows show it.

@@ -3,6 +3,7 @@
 #include "entry/screens/SelectAllCategoriesView.h"
 #include "entry/screens/SelectExpCatViewController.h"
 #include "entry/screens/SelectIncCatViewController.h"
+#include "interface/RelayHolder.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -49,7 +50,7 @@ void EntryPickerOpener::openCategoryPopup(
     auto picker = SelectAllCategoriesView::create(host.bounds(), category, isExpense);
     auto relay = std::make_shared<CategoryRelay>(std::move(answer));
     picker->setDelegate_(std::static_pointer_cast<SelectAllCategoryDelegate>(relay));
-    EntryPickers::keepRelayWith(*picker, relay);
+    RelayHolder::keepWith(*picker, relay);
     picker->setClipsToBounds(true);
     host.addSubview(picker);
 }
@@ -84,7 +85,7 @@ void EntryPickerOpener::pushCategoryList(
         incomes->setSelectedIncCat_(category);
         list = incomes;
     }
-    EntryPickers::keepRelayWith(*list->view(), relay);
+    RelayHolder::keepWith(*list->view(), relay);
     navigation.pushViewController(list, true);
 }
 
@@ -98,27 +99,4 @@ EntryPickerOpener& EntryPickers::instance()
 void EntryPickers::setInstance(std::shared_ptr<EntryPickerOpener> opener)
 {
     installed() = std::move(opener);
-}
-
-namespace {
-
-// An empty, hidden view that keeps a relay alive for as long as the picker's view lives.
-class RelayHolder : public ui::View {
-public:
-    explicit RelayHolder(std::shared_ptr<void> relay)
-        : relay_(std::move(relay))
-    {
-        setHidden(true);
-        setUserInteractionEnabled(false);
-    }
-
-private:
-    std::shared_ptr<void> relay_;
-};
-
-} // namespace
-
-void EntryPickers::keepRelayWith(ui::View& pickerView, std::shared_ptr<void> relay)
-{
-    pickerView.addSubview(std::make_shared<RelayHolder>(std::move(relay)));
 }

@@ -63,8 +63,4 @@ public:
     // The installed opener; an opener that opens nothing when none is installed.
     static EntryPickerOpener& instance();
     static void setInstance(std::shared_ptr<EntryPickerOpener> opener);
-
-    // Keeps `relay` (the object that turns a picker's delegate calls into an opener's answer)
-    // alive for as long as `pickerView` lives, through an empty, hidden subview of it.
-    static void keepRelayWith(ui::View& pickerView, std::shared_ptr<void> relay);
 };

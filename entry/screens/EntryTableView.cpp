@@ -10,11 +10,10 @@
 #include "entry/screens/VXDateSelectionView.h"
 #include "history/FilterOptions.h"
 #include "interface/AppFrame.h"
+#include "interface/ConfirmAlert.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "entry/TransactionDraft.h"
@@ -26,12 +25,6 @@
 #include "store/IncomeCategoryControl.h"
 #include "store/StoreContext.h"
 #include "store/TransactionSavedNotice.h"
-
-namespace {
-
-constexpr double kRowHeight = 50;
-
-} // namespace
 
 EntryTableView::EntryTableView(bool isExpense)
     : EntryTableView(isExpense, isExpense ? "ExpenseTableView" : "IncomeTableView")
@@ -127,19 +120,19 @@ std::string EntryTableView::getDefaultCategory() const
 void EntryTableView::askAboutFarDate(const std::string& question, std::function<void()> confirmed)
 {
     std::weak_ptr<EntryTableView> weak = std::static_pointer_cast<EntryTableView>(sharedView());
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Check the Date"), question, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Change Date"), ui::AlertActionStyle::Cancel));
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("Save"), ui::AlertActionStyle::Default, [weak, confirmed](ui::AlertAction&) {
-            auto form = weak.lock();
-            if (!form)
-                return;
-            form->farDateConfirmed_ = true;
-            if (confirmed)
-                confirmed();
-        }));
-    alert->show();
+    ConfirmAlert::show({ .title = base::L("Check the Date"),
+        .message = question,
+        .goAhead = base::L("Save"),
+        .confirmed =
+            [weak, confirmed] {
+                auto form = weak.lock();
+                if (!form)
+                    return;
+                form->farDateConfirmed_ = true;
+                if (confirmed)
+                    confirmed();
+            },
+        .backOut = base::L("Change Date") });
 }
 
 RepeatType EntryTableView::getDefaultRepeatType() const

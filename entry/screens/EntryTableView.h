@@ -58,6 +58,11 @@ class EntryTableView : public ui::View,
                        public FrequentExpenseCategoryViewDelegate,
                        public FrequentIncomeCategoryViewDelegate {
 public:
+    // The height of a field row.
+    static constexpr double kRowHeight = 50;
+    // The room a popup that holds a form leaves around it and between it and the header above.
+    static constexpr double kFormGap = 10;
+
     using Row = entryform::Row;
 
     bool isExpense() const { return isExpense_; }

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kStripMargin = 12;
 constexpr double kTitleHeight = 30;
 constexpr double kStripHeight = 110;
 constexpr double kPageControlHeight = 24;
@@ -283,15 +282,15 @@ void FrequentCategoryView::scrollViewDidScroll(ui::ScrollView& scrollView)
 
 double FrequentCategoryView::contentHeight(double) const
 {
-    return kStripMargin + kTitleHeight + kStripHeight + kPageControlHeight + kStripMargin + kCategoryTileHeight
-        + kStripMargin + kCategoryTileHeight + kStripMargin;
+    return kContentMargin + kTitleHeight + kStripHeight + kPageControlHeight + kContentMargin + kCategoryTileHeight
+        + kContentMargin + kCategoryTileHeight + kContentMargin;
 }
 
 void FrequentCategoryView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kStripMargin;
-    double x = content.origin.x + kStripMargin;
-    double y = content.origin.y + kStripMargin;
+    double width = content.size.width - 2 * kContentMargin;
+    double x = content.origin.x + kContentMargin;
+    double y = content.origin.y + kContentMargin;
     selectionTitleLabel_->setFrame({ { x + 4, y }, { width - 8, kTitleHeight } });
     y += kTitleHeight;
     scrollView_->setFrame({ { x, y }, { width, kStripHeight } });
@@ -311,8 +310,8 @@ void FrequentCategoryView::layoutContent(const ui::Rect& content)
         selectedIconView_->setFrame(ringRectForSlot(ringSlot_));
     y += kStripHeight;
     pageCtrl_->setFrame({ { x, y }, { width, kPageControlHeight } });
-    y += kPageControlHeight + kStripMargin;
+    y += kPageControlHeight + kContentMargin;
     cellView_->setFrame({ { x, y }, { width, kCategoryTileHeight } });
-    y += kCategoryTileHeight + kStripMargin;
+    y += kCategoryTileHeight + kContentMargin;
     allCategoriesButton_->setFrame({ { x, y }, { width, kCategoryTileHeight } });
 }

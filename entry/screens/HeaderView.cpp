@@ -1,5 +1,6 @@
 #include "entry/screens/HeaderView.h"
 
+#include "entry/screens/EntryFormRows.h"
 #include "entry/screens/EntryPickers.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
@@ -17,8 +18,6 @@ constexpr double kHeaderRowHeight = 50;
 constexpr double kInset = AccountRowButton::kInset;
 constexpr double kIconSize = AccountRowButton::kIconSize;
 constexpr double kCornerRadius = 10;
-constexpr double kAnchorX = 20;
-constexpr double kAnchorDrop = 50;
 
 ui::Color hex(const char* text)
 {
@@ -127,7 +126,7 @@ void HeaderView::showAccountView(ui::View& sender)
     auto rect = sender.frame();
     if (auto* parent = superview(); parent && sender.superview())
         rect = sender.superview()->convertRect(rect, parent);
-    ui::Rect anchor { { kAnchorX, rect.origin.y + kAnchorDrop }, rect.size };
+    const auto anchor = entryform::popupAnchor(rect);
     std::weak_ptr<HeaderView> weak = std::static_pointer_cast<HeaderView>(shared_from_this());
     EntryPickers::instance().openAccountPopup(
         *window, anchor, selectedAccount_value_, [weak](const std::shared_ptr<AccountRecord>& account) {

@@ -6,9 +6,9 @@
 #include "interface/AppFrame.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -216,17 +216,17 @@ void IncExpTransactionViewController::discardTransaction()
         return;
     }
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        base::L("Discard this transaction?"), "", ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("Discard"), ui::AlertActionStyle::Destructive, [weak](ui::AlertAction&) {
-            if (auto screen = weak.lock()) {
-                base::trace("Add screen discarded");
-                screen->dismissViewController(true);
-            }
-        }));
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Keep Editing"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    ConfirmAlert::show({ .title = base::L("Discard this transaction?"),
+        .goAhead = base::L("Discard"),
+        .confirmed =
+            [weak] {
+                if (auto screen = weak.lock()) {
+                    base::trace("Add screen discarded");
+                    screen->dismissViewController(true);
+                }
+            },
+        .tone = ConfirmAlert::Tone::Destructive,
+        .backOut = base::L("Keep Editing") });
     base::trace("Asked to discard the add screen");
 }
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "entry/screens/EntryTableView.h"
 #include "interface/AppFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 namespace {
 
-constexpr double kGap = 10;
-constexpr double kFormRowHeight = 50;
-constexpr double kFormHeight = 7 * kFormRowHeight;
+// The seven field rows.
+constexpr double kFormHeight = 7 * EntryTableView::kRowHeight;
 
 } // namespace
 
@@ -77,18 +77,18 @@ void IncomeExpenseView::showForm()
 
 double IncomeExpenseView::contentHeight(double) const
 {
-    return kGap + HeaderView::preferredHeight() + kGap + kFormHeight;
+    return EntryTableView::kFormGap + HeaderView::preferredHeight() + EntryTableView::kFormGap + kFormHeight;
 }
 
 void IncomeExpenseView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kGap;
-    double top = content.origin.y + kGap;
-    headerView_->setFrame({ { kGap, top }, { width, HeaderView::preferredHeight() } });
-    top += HeaderView::preferredHeight() + kGap;
+    double width = content.size.width - 2 * EntryTableView::kFormGap;
+    double top = content.origin.y + EntryTableView::kFormGap;
+    headerView_->setFrame({ { EntryTableView::kFormGap, top }, { width, HeaderView::preferredHeight() } });
+    top += HeaderView::preferredHeight() + EntryTableView::kFormGap;
     double height = std::max(0.0, content.origin.y + content.size.height - top);
     for (auto* form : forms_.both())
-        form->setFrame({ { kGap, top }, { width, height } });
+        form->setFrame({ { EntryTableView::kFormGap, top }, { width, height } });
 }
 
 void IncomeExpenseView::doneButtonTapped()

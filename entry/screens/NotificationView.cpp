@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kNotificationMargin = 12;
 constexpr double kNotificationTileHeight = 110;
 constexpr double kTimeHeight = 48;
 constexpr double kTimePickerHeight = 216;
@@ -82,23 +81,21 @@ void NotificationView::setColors()
 
 double NotificationView::contentHeight(double) const
 {
-    return kNotificationMargin + kNotificationTileHeight + kNotificationMargin + kTimePickerHeight
-        + kNotificationMargin;
+    return kContentMargin + kNotificationTileHeight + kContentMargin + kTimePickerHeight + kContentMargin;
 }
 
 void NotificationView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kNotificationMargin;
-    double x = content.origin.x + kNotificationMargin;
-    double y = content.origin.y + kNotificationMargin;
+    double width = content.size.width - 2 * kContentMargin;
+    double x = content.origin.x + kContentMargin;
+    double y = content.origin.y + kContentMargin;
     notifBgView_->setFrame({ { x, y }, { width, kNotificationTileHeight } });
-    timeLabel_->setFrame(
-        { { kNotificationMargin, kNotificationMargin / 2 }, { width - 2 * kNotificationMargin, kTimeHeight } });
-    warningLabel_->setFrame({ { kNotificationMargin, kNotificationMargin / 2 + kTimeHeight },
-        { width - 2 * kNotificationMargin, kNotificationTileHeight - kTimeHeight - kNotificationMargin } });
-    y += kNotificationTileHeight + kNotificationMargin;
+    timeLabel_->setFrame({ { kContentMargin, kContentMargin / 2 }, { width - 2 * kContentMargin, kTimeHeight } });
+    warningLabel_->setFrame({ { kContentMargin, kContentMargin / 2 + kTimeHeight },
+        { width - 2 * kContentMargin, kNotificationTileHeight - kTimeHeight - kContentMargin } });
+    y += kNotificationTileHeight + kContentMargin;
     double pickerHeight
-        = std::max(0.0, std::min(kTimePickerHeight, content.origin.y + content.size.height - kNotificationMargin - y));
+        = std::max(0.0, std::min(kTimePickerHeight, content.origin.y + content.size.height - kContentMargin - y));
     pickerContainerView_->setFrame({ { x, y }, { width, pickerHeight } });
     pickerView_->setFrame({ { 0, 0 }, { width, pickerHeight } });
 }

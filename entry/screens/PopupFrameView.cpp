@@ -4,6 +4,7 @@
 
 #include "entry/screens/EntryFormRows.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -19,7 +20,6 @@ constexpr double kSideFraction = 0.053;
 constexpr double kTopFraction = 0.072;
 // On a tablet the panel keeps a phone's reading width rather than spanning the screen.
 constexpr double kMaximumPanelWidth = 540;
-constexpr double kTitleBarHeight = 50;
 constexpr double kBottomBarHeight = 64;
 constexpr double kControlWidth = 160;
 constexpr double kControlHeight = 44;
@@ -169,7 +169,7 @@ ui::Rect PopupFrameView::panelFrameAbove(double bottomLimit) const
 
 double PopupFrameView::contentTop() const
 {
-    return kTitleBarHeight;
+    return PopupLayout::kTitleBarHeight;
 }
 
 void PopupFrameView::layoutSubviews()
@@ -181,10 +181,12 @@ void PopupFrameView::layoutSubviews()
     auto panel = panelFrame();
     popupView_->setBounds({ { 0, 0 }, panel.size });
     popupView_->setCenter({ panel.origin.x + panel.size.width / 2, panel.origin.y + panel.size.height / 2 });
-    navView_->setFrame({ { 0, 0 }, { panel.size.width, kTitleBarHeight } });
-    navLabel_->setFrame({ { kTitleBarHeight, 0 }, { panel.size.width - 2 * kTitleBarHeight, kTitleBarHeight } });
-    closeButton_->setFrame({ { panel.size.width - kTitleBarHeight, 0 }, { kTitleBarHeight, kTitleBarHeight } });
-    layoutContent({ { 0, kTitleBarHeight }, { panel.size.width, panel.size.height - kTitleBarHeight } });
+    // The close button is a square at the right end of the title bar.
+    const double bar = PopupLayout::kTitleBarHeight;
+    navView_->setFrame({ { 0, 0 }, { panel.size.width, bar } });
+    navLabel_->setFrame({ { bar, 0 }, { panel.size.width - 2 * bar, bar } });
+    closeButton_->setFrame({ { panel.size.width - bar, 0 }, { bar, bar } });
+    layoutContent({ { 0, bar }, { panel.size.width, panel.size.height - bar } });
 
     double barHeight = kBottomBarHeight + safeAreaInsets().bottom;
     bottomCtrlView_->setFrame({ { 0, size.height - barHeight - bottomBarLift() }, { size.width, barHeight } });

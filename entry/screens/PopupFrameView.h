@@ -38,6 +38,8 @@ public:
     static constexpr double kSpringDamping = 0.8;
     static constexpr double kSpringVelocity = 0.5;
     static constexpr double kClosedScale = 0.4;
+    // Between the panel's edges and its content, and between the parts of the content.
+    static constexpr double kContentMargin = 12;
 
     // The bottom bar's controls: exactly one shows.
     void enableSaveBtn(); // shows Done, hides Close

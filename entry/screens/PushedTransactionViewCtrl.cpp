@@ -11,13 +11,14 @@
 #include "history/RecentTransactionControl.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/DeleteTableViewCell.h"
 #include "interface/ParentViewRefresher.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -177,15 +178,7 @@ std::shared_ptr<ui::TableViewCell> PushedTransactionViewCtrl::cellForRowAtIndexP
         }
         return cell;
     }
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-        cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-    }
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
+    auto cell = ThemedTableViewCell::dequeue(tableView, "Cell");
     cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     std::string identifier;
     bool accent = false;
@@ -433,30 +426,25 @@ void PushedTransactionViewCtrl::deleteTransaction()
 {
     if (!isEditing())
         return;
-    // One side of a transfer never goes alone: the money would leave one account and arrive nowhere.
     auto otherAccount = TransferLegs::twinAccountOf(row_);
-    auto message = otherAccount ? base::L("This transaction is one side of a transfer with") + " "
-            + otherAccount->text("name") + ". " + base::L("Do you want to delete both sides?")
-                                : base::L("Are you sure, you want to delete?");
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        isExpense_ ? "" : base::L("Alert"), message, ui::AlertControllerStyle::Alert);
+    auto question = ConfirmAlert::deletingTransaction(isExpense_ ? "" : base::L("Alert"),
+        base::L("Are you sure, you want to delete?"),
+        otherAccount ? std::optional(otherAccount->text("name")) : std::nullopt);
     std::weak_ptr<PushedTransactionViewCtrl> weak = self();
-    alert->addAction(ui::AlertAction::actionWithTitle(otherAccount ? base::L("Delete Both Sides") : base::L("Ok"),
-        otherAccount ? ui::AlertActionStyle::Destructive : ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
-            auto screen = weak.lock();
-            if (!screen || screen->row_->isDeleted())
-                return;
-            auto account = screen->row_->object("account");
-            // A transfer's other side goes in the same save.
-            auto status = TransferLegs::deleteWithTwin(screen->row_);
-            if (!status.isOk()) {
-                entryform::showMessage(base::L("The transaction could not be deleted. Please try again."));
-                return;
-            }
-            RecentTransactionControl().refreshRecentQueueForAccount(account);
-            ParentViewRefresher::refresh(screen->presentingViewController());
-            screen->leave();
-        }));
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    question.confirmed = [weak] {
+        auto screen = weak.lock();
+        if (!screen || screen->row_->isDeleted())
+            return;
+        auto account = screen->row_->object("account");
+        // A transfer's other side goes in the same save.
+        auto status = TransferLegs::deleteWithTwin(screen->row_);
+        if (!status.isOk()) {
+            entryform::showMessage(base::L("The transaction could not be deleted. Please try again."));
+            return;
+        }
+        RecentTransactionControl().refreshRecentQueueForAccount(account);
+        ParentViewRefresher::refresh(screen->presentingViewController());
+        screen->leave();
+    };
+    ConfirmAlert::show(std::move(question));
 }

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kPickerMargin = 12;
 constexpr double kPickerAddButtonMargin = 14;
 // The picker's rows of categories stand a little apart.
 constexpr double kLineSpacing = 4;
@@ -76,12 +75,12 @@ double SelectAllCategoriesView::contentHeight(double) const
 
 void SelectAllCategoriesView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kPickerMargin;
-    double x = content.origin.x + kPickerMargin;
+    double width = content.size.width - 2 * kContentMargin;
+    double x = content.origin.x + kContentMargin;
     double y = content.origin.y;
     searchBar_->setFrame({ { content.origin.x, y }, { content.size.width, ui::SearchBar::kBarHeight } });
     y += ui::SearchBar::kBarHeight;
-    double gridHeight = std::max(0.0, content.origin.y + content.size.height - kPickerMargin - y);
+    double gridHeight = std::max(0.0, content.origin.y + content.size.height - kContentMargin - y);
     collectionView_->setFrame({ { x, y }, { width, gridHeight } });
     double buttonWidth = addButton_->currentWidth();
     addButton_->setFrame({ { x + width - kPickerAddButtonMargin - buttonWidth,

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kDateMargin = 12;
 constexpr double kTileHeight = 72;
 constexpr double kCaptionHeight = 24;
 constexpr double kForeverHeight = 44;
@@ -103,32 +102,33 @@ bool VXDateSelectionView::showsForever() const
 
 double VXDateSelectionView::contentHeight(double) const
 {
-    double height = kDateMargin + kTileHeight + kDateMargin + kPickerHeight + kDateMargin;
+    double height = kContentMargin + kTileHeight + kContentMargin + kPickerHeight + kContentMargin;
     if (showsForever())
-        height += kForeverHeight + kDateMargin;
+        height += kForeverHeight + kContentMargin;
     return height;
 }
 
 void VXDateSelectionView::layoutContent(const ui::Rect& content)
 {
-    double width = content.size.width - 2 * kDateMargin;
-    double half = (width - kDateMargin) / 2;
-    double x = content.origin.x + kDateMargin;
-    double y = content.origin.y + kDateMargin;
+    double width = content.size.width - 2 * kContentMargin;
+    double half = (width - kContentMargin) / 2;
+    double x = content.origin.x + kContentMargin;
+    double y = content.origin.y + kContentMargin;
     dateView_->setFrame({ { x, y }, { half, kTileHeight } });
-    timeView_->setFrame({ { x + half + kDateMargin, y }, { half, kTileHeight } });
-    dateLabel_->setFrame({ { 0, kDateMargin / 2 }, { half, kCaptionHeight } });
-    timeLabel_->setFrame({ { 0, kDateMargin / 2 }, { half, kCaptionHeight } });
-    ui::Rect value { { 0, kDateMargin / 2 + kCaptionHeight }, { half, kTileHeight - kCaptionHeight - kDateMargin } };
+    timeView_->setFrame({ { x + half + kContentMargin, y }, { half, kTileHeight } });
+    dateLabel_->setFrame({ { 0, kContentMargin / 2 }, { half, kCaptionHeight } });
+    timeLabel_->setFrame({ { 0, kContentMargin / 2 }, { half, kCaptionHeight } });
+    ui::Rect value { { 0, kContentMargin / 2 + kCaptionHeight },
+        { half, kTileHeight - kCaptionHeight - kContentMargin } };
     dateValLabel_->setFrame(value);
     timeValLabel_->setFrame(value);
-    y += kTileHeight + kDateMargin;
+    y += kTileHeight + kContentMargin;
     if (showsForever()) {
         foreverBtn_->setFrame({ { x, y }, { width, kForeverHeight } });
-        y += kForeverHeight + kDateMargin;
+        y += kForeverHeight + kContentMargin;
     }
     double pickerHeight
-        = std::max(0.0, std::min(kPickerHeight, content.origin.y + content.size.height - kDateMargin - y));
+        = std::max(0.0, std::min(kPickerHeight, content.origin.y + content.size.height - kContentMargin - y));
     datePickerView_->setFrame({ { x, y }, { width, pickerHeight } });
     datePicker_value_->setFrame({ { 0, 0 }, { width, pickerHeight } });
 }

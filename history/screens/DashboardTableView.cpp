@@ -10,6 +10,7 @@
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ExpenseCategoryIconContainer.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -268,7 +269,7 @@ std::shared_ptr<ui::TableViewCell> DashboardTableView::cellForRowAtIndexPath(
     if (!cell)
         cell = std::make_shared<DashboardTableViewCell>();
     const auto theme = AppThemeConfig::instance().getTheme();
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    ThemedTableViewCell::applyThemeColors(*cell);
     cell->label()->setTextColor(theme->fg_color_set_.text_font_color_);
     cell->label()->setFont(ui::Font::named("Avenir-Medium", 15));
     cell->label()->setAlpha(0.8);

@@ -4,15 +4,13 @@
 
 #include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
-#include "history/RecentTransList.h"
-#include "history/RecentTransactionControl.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
+#include "history/screens/RecentList.h"
 #include "history/screens/TransactionRowViews.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationItem.h"
@@ -28,7 +26,7 @@ constexpr double kEmptyHeight = 50;
 
 RecentTransactionViewController::RecentTransactionViewController()
 {
-    setTitle(base::L("Recent"));
+    setTitle(recentlist::title());
 }
 
 RecentTransactionViewController::~RecentTransactionViewController() = default;
@@ -75,19 +73,11 @@ void RecentTransactionViewController::viewDidLoad()
     emptyLabel_->setTextAlignment(ui::TextAlignment::Center);
     emptyLabel_->setNumberOfLines(2);
     emptyLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
-    emptyLabel_->setText(base::L("No Recent Transactions available"));
+    emptyLabel_->setText(recentlist::emptyListText());
     emptyLabel_->setHidden(true);
     view()->addSubview(emptyLabel_);
-    // Out of view, viewWillAppear loads anyway. The snapshot is rebuilt first: not every change
-    // rebuilds it (a restore, a deletion elsewhere).
-    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
-        if (auto root = screen->rootViewCtrl_.lock(); root && root->defaultAccount())
-            RecentTransactionControl().refreshRecentQueueForAccount(root->defaultAccount());
-        screen->loadTableView();
-    });
+    // Out of view, viewWillAppear loads anyway.
+    storeRefresher_ = recentlist::followStore(self(), rootViewCtrl_, &RecentTransactionViewController::loadTableView);
 }
 
 void RecentTransactionViewController::showEmptyMessageIfNeeded()
@@ -109,13 +99,7 @@ void RecentTransactionViewController::loadTableView()
 {
     if (!isViewLoaded())
         return;
-    transactionsArr_.clear();
-    auto root = rootViewCtrl_.lock();
-    auto account = root ? root->defaultAccount() : nullptr;
-    if (account) {
-        if (auto queue = RecentTransList::getInstance().get(account->text("accountId")))
-            transactionsArr_ = historyRowsFrom(queue->getAll());
-    }
+    transactionsArr_ = recentlist::defaultAccountRows(rootViewCtrl_);
     tableView_->reloadData();
     showEmptyMessageIfNeeded();
 }

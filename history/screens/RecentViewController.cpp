@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "accounts/AmountFormatter.h"
-#include "history/HistoryController.h"
-#include "history/RecentTransList.h"
-#include "history/RecentTransactionControl.h"
+#include "history/screens/RecentList.h"
 #include "history/screens/TransactionRowViews.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/DateFormatter.h"
-#include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -44,7 +42,7 @@ std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, con
 
 RecentViewController::RecentViewController()
 {
-    setTitle(base::L("Recent"));
+    setTitle(recentlist::title());
 }
 
 RecentViewController::~RecentViewController() = default;
@@ -73,16 +71,8 @@ void RecentViewController::viewDidLoad()
     recentTableView_->setDataSource(weak);
     recentTableView_->setDelegate(weak);
     view()->addSubview(recentTableView_);
-    // Out of view, viewWillAppear reads the list anyway. The snapshot is rebuilt first: not every
-    // change rebuilds it (a restore, a deletion elsewhere).
-    storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
-        if (auto root = screen->rootViewCtrl_.lock(); root && root->defaultAccount())
-            RecentTransactionControl().refreshRecentQueueForAccount(root->defaultAccount());
-        screen->fillTableDetails();
-    });
+    // Out of view, viewWillAppear reads the list anyway.
+    storeRefresher_ = recentlist::followStore(self(), rootViewCtrl_, &RecentViewController::fillTableDetails);
 }
 
 void RecentViewController::viewWillAppear(bool animated)
@@ -95,12 +85,7 @@ void RecentViewController::viewWillAppear(bool animated)
 
 void RecentViewController::fillTableDetails()
 {
-    listContent_.clear();
-    auto root = rootViewCtrl_.lock();
-    if (auto account = root ? root->defaultAccount() : nullptr) {
-        if (auto queue = RecentTransList::getInstance().get(account->text("accountId")))
-            listContent_ = historyRowsFrom(queue->getAll());
-    }
+    listContent_ = recentlist::defaultAccountRows(rootViewCtrl_);
     if (recentTableView_)
         recentTableView_->reloadData();
 }
@@ -120,8 +105,7 @@ std::shared_ptr<ui::TableViewCell> RecentViewController::cellForRowAtIndexPath(
 {
     const auto theme = AppThemeConfig::instance().getTheme();
     const auto& fg = theme->fg_color_set_;
-    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
-    cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    auto cell = std::make_shared<ThemedTableViewCell>(ui::TableViewCellStyle::Value1, kCellIdentifier);
     auto& content = cell->contentView();
     // Placed in the content view's own width and kept to its edges as the table sizes the row, so
     // the row fits a table of any width (a narrow pane of the tablet as well as the phone).
@@ -131,7 +115,7 @@ std::shared_ptr<ui::TableViewCell> RecentViewController::cellForRowAtIndexPath(
         auto label = addLabel(
             content, { 0, 0, width, kRowHeight }, "Avenir-Medium", 16, ui::TextAlignment::Center, fg.text_font_color_);
         label->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
-        label->setText(base::L("No Recent Transactions available"));
+        label->setText(recentlist::emptyListText());
         return cell;
     }
     const auto& row = listContent_.at(std::size_t(indexPath.row));

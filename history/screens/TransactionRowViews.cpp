@@ -5,10 +5,10 @@
 #include "history/HistoryController.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/MessageAlert.h"
 #include "platform/base/Log.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -85,25 +85,11 @@ std::optional<std::string> transferOtherAccountName(const HistoryRow& row)
 void askToDelete(
     std::function<void()> confirmed, std::function<void()> cancelled, const std::optional<std::string>& otherAccount)
 {
-    // One side of a transfer never goes alone: the money would leave one account and arrive nowhere.
-    const auto message = otherAccount ? base::L("This transaction is one side of a transfer with") + " " + *otherAccount
-            + ". " + base::L("Do you want to delete both sides?")
-                                      : base::L("Do you want to delete the transaction");
-    auto alert
-        = ui::AlertController::alertControllerWithTitle(base::L("Alert"), message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(otherAccount ? base::L("Delete Both Sides") : base::L("Ok"),
-        otherAccount ? ui::AlertActionStyle::Destructive : ui::AlertActionStyle::Default,
-        [confirmed = std::move(confirmed)](ui::AlertAction&) {
-            if (confirmed)
-                confirmed();
-        }));
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        base::L("Cancel"), ui::AlertActionStyle::Cancel, [cancelled = std::move(cancelled)](ui::AlertAction&) {
-            if (cancelled)
-                cancelled();
-        }));
-    alert->show();
-    base::trace("Asked: " + message);
+    auto question = ConfirmAlert::deletingTransaction(
+        base::L("Alert"), base::L("Do you want to delete the transaction"), otherAccount);
+    question.confirmed = std::move(confirmed);
+    question.cancelled = std::move(cancelled);
+    ConfirmAlert::show(std::move(question));
 }
 
 void tellDeletionFailed(const std::string& reason)

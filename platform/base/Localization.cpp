@@ -59,4 +59,39 @@ std::string L(std::string_view english)
     return found == table->texts.end() ? std::string(english) : found->second;
 }
 
+std::string L(std::string_view english, std::initializer_list<std::string_view> values)
+{
+    return filled(L(english), values);
+}
+
+std::string filled(std::string_view text, std::initializer_list<std::string_view> values)
+{
+    std::string result;
+    result.reserve(text.size());
+    std::size_t nextInTurn = 0; // the value the next "%@" takes
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto mark = text.find('%', at);
+        if (mark == std::string_view::npos || mark + 1 == text.size()) {
+            result.append(text.substr(at));
+            break;
+        }
+        result.append(text.substr(at, mark - at));
+        const char kind = text[mark + 1];
+        std::size_t index = values.size(); // none
+        if (kind == '@')
+            index = nextInTurn++;
+        else if (kind >= '1' && kind <= '9')
+            index = std::size_t(kind - '1');
+        if (index >= values.size()) {
+            result.push_back('%'); // not a placeholder, or one without a value: kept as it stands
+            at = mark + 1;
+            continue;
+        }
+        result.append(values.begin()[index]);
+        at = mark + 2;
+    }
+    return result;
+}
+
 } // namespace base

@@ -10,8 +10,5 @@ std::string nextRepeatDateText(base::Date startDate, std::string_view repeatType
         return {};
     auto next = RepeatTypeCalculator::getNextPossibleRecurringDateFor(startDate, repeatType);
     std::string date = base::DateFormatter("d-MMM-yyyy, EEEE").stringFromDate(next);
-    std::string text = base::L("Next repeat date\n %@");
-    if (auto at = text.find("%@"); at != std::string::npos)
-        text.replace(at, 2, date);
-    return text;
+    return base::L("Next repeat date\n %@", { date });
 }

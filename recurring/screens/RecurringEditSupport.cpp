@@ -1,9 +1,10 @@
 #include "recurring/screens/RecurringEditSupport.h"
 
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/DeleteTableViewCell.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -26,21 +27,11 @@ std::optional<base::Decimal> RecurringEditSupport::positiveAmount(const std::str
 std::shared_ptr<ui::TableViewCell> RecurringEditSupport::fieldCell(
     ui::TableView& tableView, const std::string& title, const std::string& value, Accent accent, Opens opens)
 {
-    auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
-        cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-        cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
-        cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
-        cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-    }
+    auto cell = ThemedTableViewCell::dequeue(tableView, "Cell");
     cell->textLabel().setText(title);
     cell->detailTextLabel().setText(value);
-    cell->detailTextLabel().setTextColor(
-        accent == Accent::Yes ? theme->fg_color_set_.theme_font_color_ : theme->fg_color_set_.detail_text_font_color_);
+    if (accent == Accent::Yes)
+        cell->detailTextLabel().setTextColor(AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
     cell->setAccessoryView(opens == Opens::Picker ? RecurringScreenStyle::arrowView() : nullptr);
     cell->setSelectionStyle(
         opens == Opens::Picker ? ui::TableViewCellSelectionStyle::Default : ui::TableViewCellSelectionStyle::None);
@@ -72,12 +63,10 @@ void RecurringEditSupport::showNotSaved(const std::string& reason)
 
 void RecurringEditSupport::confirmDelete(const std::string& title, std::function<void()> confirmed)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(
-        title, base::L("Are you sure, you want to delete?"), ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Ok"), ui::AlertActionStyle::Default,
-        [confirmed = std::move(confirmed)](ui::AlertAction&) { confirmed(); }));
-    alert->addAction(ui::AlertAction::actionWithTitle(base::L("Cancel"), ui::AlertActionStyle::Cancel));
-    alert->show();
+    ConfirmAlert::show({ .title = title,
+        .message = base::L("Are you sure, you want to delete?"),
+        .goAhead = base::L("Ok"),
+        .confirmed = std::move(confirmed) });
 }
 
 void RecurringEditSupport::returnTo(ui::ViewController& screen)

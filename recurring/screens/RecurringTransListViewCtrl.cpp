@@ -2,6 +2,7 @@
 
 #include "interface/AppThemeConfig.h"
 #include "interface/NavBarTitleLabel.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Font.h"
@@ -54,19 +55,11 @@ std::shared_ptr<ui::TableViewCell> RecurringTransListViewCtrl::cellForRowAtIndex
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
-        cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-        cell->textLabel().setNumberOfLines(0);
-        cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
-        cell->textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->detailTextLabel().setTextColor(theme->fg_color_set_.detail_text_font_color_);
-        cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
-        cell->setAccessoryView(RecurringScreenStyle::arrowView());
-    }
+    auto cell
+        = ThemedTableViewCell::dequeue(tableView, "Cell", ui::TableViewCellStyle::Value1, [](ui::TableViewCell& made) {
+              made.textLabel().setNumberOfLines(0);
+              made.setAccessoryView(RecurringScreenStyle::arrowView());
+          });
     auto row = static_cast<std::size_t>(indexPath.row);
     cell->detailTextLabel().setText("");
     auto image = ui::Image::named(cellImageNameArr_.at(row));

@@ -2,6 +2,7 @@
 
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Font.h"
@@ -113,29 +114,28 @@ std::shared_ptr<ui::TableViewCell> PieChartMainView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kLegendCellIdentifier);
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kLegendCellIdentifier);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        const double width = tableView.bounds().size.width;
-        auto dot = std::make_shared<ui::View>(ui::Rect { { 15, (kRowHeight - kDotSize) / 2 }, { kDotSize, kDotSize } });
-        dot->layer().setCornerRadius(kDotSize / 2);
-        dot->setTag(kDotTag);
-        cell->contentView().addSubview(dot);
-        auto name = std::make_shared<ui::Label>(ui::Rect { { 35, 0 }, { (width - 30) / 2, kRowHeight } });
-        name->setTag(kNameTag);
-        name->setTextColor(current->fg_color_set_.text_font_color_);
-        name->setNumberOfLines(2);
-        name->setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->contentView().addSubview(name);
-        auto amount = std::make_shared<ui::Label>(ui::Rect { { width / 2, 0 }, { (width - 90) / 2, kRowHeight } });
-        amount->setTag(kAmountTag);
-        amount->setTextColor(current->fg_color_set_.detail_text_font_color_);
-        amount->setTextAlignment(gfx::TextAlignment::Right);
-        amount->setFont(ui::Font::named("Avenir-Book", 16));
-        cell->contentView().addSubview(amount);
-    }
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, kLegendCellIdentifier, ui::TableViewCellStyle::Default, [&](ui::TableViewCell& made) {
+            made.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+            const double width = tableView.bounds().size.width;
+            auto dot
+                = std::make_shared<ui::View>(ui::Rect { { 15, (kRowHeight - kDotSize) / 2 }, { kDotSize, kDotSize } });
+            dot->layer().setCornerRadius(kDotSize / 2);
+            dot->setTag(kDotTag);
+            made.contentView().addSubview(dot);
+            auto name = std::make_shared<ui::Label>(ui::Rect { { 35, 0 }, { (width - 30) / 2, kRowHeight } });
+            name->setTag(kNameTag);
+            name->setTextColor(current->fg_color_set_.text_font_color_);
+            name->setNumberOfLines(2);
+            name->setFont(ui::Font::named("Avenir-Medium", 16));
+            made.contentView().addSubview(name);
+            auto amount = std::make_shared<ui::Label>(ui::Rect { { width / 2, 0 }, { (width - 90) / 2, kRowHeight } });
+            amount->setTag(kAmountTag);
+            amount->setTextColor(current->fg_color_set_.detail_text_font_color_);
+            amount->setTextAlignment(gfx::TextAlignment::Right);
+            amount->setFont(ui::Font::named("Avenir-Book", 16));
+            made.contentView().addSubview(amount);
+        });
     const bool others = indexPath.section == 1;
     const auto row = std::size_t(indexPath.row);
     auto* dot = cell->contentView().viewWithTag(kDotTag);

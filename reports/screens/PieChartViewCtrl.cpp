@@ -35,7 +35,6 @@ constexpr ReportPeriodKind kYearKind = ReportPeriodKind::Year;
 using reports::detail::amountText;
 using reports::detail::dateOfSegment;
 using reports::detail::defaultAccount;
-using reports::detail::fill;
 using reports::detail::periodKind;
 using reports::detail::theme;
 
@@ -242,7 +241,7 @@ void PieChartViewCtrl::setHeading()
         return;
     auto account = defaultAccount(rootViewCtrl_);
     const auto symbol = getCurrencySymbolFromCurrencyCode(account ? account->text("currencyCode") : "");
-    topExpIncLbl_->setText(fill(base::L(incomeExpense_ == "expense" ? "Top Expense (%@)" : "Top Income (%@)"), symbol));
+    topExpIncLbl_->setText(base::L(incomeExpense_ == "expense" ? "Top Expense (%@)" : "Top Income (%@)", { symbol }));
 }
 
 void PieChartViewCtrl::refreshNextArrow()

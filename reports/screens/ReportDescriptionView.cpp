@@ -2,6 +2,7 @@
 
 #include "accounts/AmountFormatter.h"
 #include "interface/AppTheme.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Font.h"
@@ -81,12 +82,8 @@ std::shared_ptr<ui::TableViewCell> ReportDescriptionView::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kDescriptionCellIdentifier);
-    if (!cell) {
-        cell = reports::detail::makeValueCell(kDescriptionCellIdentifier);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    }
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(tableView, kDescriptionCellIdentifier, ui::TableViewCellStyle::Value1,
+        [](ui::TableViewCell& made) { made.setSelectionStyle(ui::TableViewCellSelectionStyle::None); });
     for (int tag : { kCommentsTitleTag, kCommentsTextTag }) {
         if (auto* old = cell->contentView().viewWithTag(tag); old && old != &cell->contentView())
             old->removeFromSuperview();

@@ -8,6 +8,7 @@
 #include "interface/AppTheme.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/PurseAppShortcuts.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/services/Analytics.h"
@@ -150,17 +151,10 @@ std::shared_ptr<ui::TableViewCell> ReportViewCtrl::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
-        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
-        cell->textLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->detailTextLabel().setTextColor(current->fg_color_set_.detail_text_font_color_);
-        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
-        cell->setAccessoryView(std::make_shared<ui::ImageView>(ui::Image::named("rightArrow")));
-    }
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, kCellIdentifier, ui::TableViewCellStyle::Default, [](ui::TableViewCell& made) {
+            made.setAccessoryView(std::make_shared<ui::ImageView>(ui::Image::named("rightArrow")));
+        });
     const auto& row = kRows[indexPath.row];
     cell->textLabel().setText(base::L(row.title));
     auto icon = ui::Image::named(row.icon);

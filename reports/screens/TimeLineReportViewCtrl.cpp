@@ -3,6 +3,7 @@
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/NavBarTitleLabel.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
@@ -35,7 +36,6 @@ constexpr double kWarningTop = 310;
 constexpr int kCustom = -1;
 const char* const kTimelineCellIdentifier = "kCell";
 
-using reports::detail::fill;
 using reports::detail::theme;
 
 } // namespace
@@ -326,8 +326,8 @@ void TimeLineReportViewCtrl::updateTableValuesWithTotalIncome(
         warningLabel_->setNumberOfLines(3);
         warningLabel_->setTextColor(ui::Color::rgb(0.6, 0.6, 0.6));
         auto shown = account();
-        warningLabel_->setText(fill(base::L("Warning: Your Expenses exceeds the Income for the account '%@'"),
-            shown ? shown->text("name") : ""));
+        warningLabel_->setText(base::L(
+            "Warning: Your Expenses exceeds the Income for the account '%@'", { shown ? shown->text("name") : "" }));
         warningLabel_->setAccessibilityIdentifier("timeline.warning");
         pieChart_ = warningLabel_;
         if (scrollView_)
@@ -416,11 +416,9 @@ std::shared_ptr<ui::TableViewCell> TimeLineReportViewCtrl::cellForRowAtIndexPath
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kTimelineCellIdentifier);
+    auto cell = std::make_shared<ThemedTableViewCell>(ui::TableViewCellStyle::Default, kTimelineCellIdentifier);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
     cell->textLabel().setText(tableTextArr_[std::size_t(indexPath.row)]);
-    cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
     cell->textLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
     auto value = std::make_shared<ui::Label>(
         ui::Rect { { tableView.bounds().size.width - 210, 0 }, { 160, kTimelineRowHeight } });

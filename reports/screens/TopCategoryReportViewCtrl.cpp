@@ -5,6 +5,7 @@
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/NavBarTitleLabel.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
@@ -31,7 +33,6 @@
 namespace {
 
 constexpr double kRowHeight = 50;
-constexpr double kNavigationBarHeight = 44;
 constexpr double kTableBottomGap = 20;
 const char* const kCategoryCellIdentifier = "Cell";
 
@@ -40,7 +41,6 @@ constexpr ReportPeriodKind kTopCategoryYearKind = ReportPeriodKind::FinancialYea
 
 using reports::detail::amountText;
 using reports::detail::dateOfSegment;
-using reports::detail::makeValueCell;
 using reports::detail::periodKind;
 using reports::detail::theme;
 
@@ -107,8 +107,8 @@ void TopCategoryReportViewCtrl::viewDidLoad()
 
     const auto headingFrame = headingLabel->frame();
     const double height = std::max(0.0,
-        std::trunc(view()->bounds().size.height - headingFrame.minY() - headingFrame.size.height - kNavigationBarHeight
-            - kTableBottomGap));
+        std::trunc(view()->bounds().size.height - headingFrame.minY() - headingFrame.size.height
+            - ui::NavigationBar::kContentHeight - kTableBottomGap));
     tableView_ = factory.createTableView(width, float(height));
     tableView_->setBackgroundView(nullptr);
     tableView_->setSeparatorColor(current->bg_color_set_.non_text_bg_color_);
@@ -241,18 +241,16 @@ std::shared_ptr<ui::TableViewCell> TopCategoryReportViewCtrl::cellForRowAtIndexP
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCategoryCellIdentifier);
-    if (!cell) {
-        cell = makeValueCell(kCategoryCellIdentifier);
-        cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
-        cell->setAccessoryView(std::make_shared<ui::ImageView>(ui::Image::named("rightArrow")));
-        auto message
-            = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { tableView.bounds().size.width, kRowHeight } });
-        message->setTag(kMessageTag);
-        message->setTextColor(current->fg_color_set_.text_font_color_);
-        message->setTextAlignment(gfx::TextAlignment::Center);
-        cell->contentView().addSubview(message);
-    }
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, kCategoryCellIdentifier, ui::TableViewCellStyle::Value1, [&](ui::TableViewCell& made) {
+            made.setAccessoryView(std::make_shared<ui::ImageView>(ui::Image::named("rightArrow")));
+            auto message
+                = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { tableView.bounds().size.width, kRowHeight } });
+            message->setTag(kMessageTag);
+            message->setTextColor(current->fg_color_set_.text_font_color_);
+            message->setTextAlignment(gfx::TextAlignment::Center);
+            made.contentView().addSubview(message);
+        });
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
     auto* message = dynamic_cast<ui::Label*>(cell->contentView().viewWithTag(kMessageTag));
     if (message)

@@ -4,6 +4,7 @@
 #include "history/AccountControl.h"
 #include "interface/AppTheme.h"
 #include "interface/ExpenseCategoryIconContainer.h"
+#include "interface/PopupLayout.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kNavHeight = 50;
 constexpr double kHeaderDateHeight = 30;
 constexpr double kChartHeight = 250;
 constexpr double kChartGap = 15; // the labels above the donut stay clear of the caption
@@ -145,10 +145,11 @@ void TopExpenseCategoriesView::layoutSubviews()
     const double top = safeAreaInsets().top;
     bgView_->setBounds({ { 0, 0 }, size });
     bgView_->setCenter({ size.width / 2, size.height / 2 });
-    navView_->setFrame({ { 0, 0 }, { size.width, top + kNavHeight } });
-    navTitleLabel_value_->setFrame({ { 80, top }, { size.width - 160, kNavHeight } });
-    doneBtn_->setFrame({ { size.width - 80, top }, { 80, kNavHeight } });
-    popupView_->setFrame({ { 0, top + kNavHeight }, { size.width, size.height - top - kNavHeight } });
+    navView_->setFrame({ { 0, 0 }, { size.width, top + PopupLayout::kTitleBarHeight } });
+    navTitleLabel_value_->setFrame({ { 80, top }, { size.width - 160, PopupLayout::kTitleBarHeight } });
+    doneBtn_->setFrame({ { size.width - 80, top }, { 80, PopupLayout::kTitleBarHeight } });
+    popupView_->setFrame({ { 0, top + PopupLayout::kTitleBarHeight },
+        { size.width, size.height - top - PopupLayout::kTitleBarHeight } });
     tableView_value_->setFrame({ { 0, 0 }, popupView_->bounds().size });
 }
 

@@ -2,6 +2,7 @@
 
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
@@ -56,16 +57,7 @@ void TopMonthlyReportViewCtrl::backButtonTapped()
 std::shared_ptr<ui::TableViewCell> TopMonthlyReportViewCtrl::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kMonthCellIdentifier);
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kMonthCellIdentifier);
-        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-        cell->detailTextLabel().setTextColor(current->fg_color_set_.detail_text_font_color_);
-        cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
-    }
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(tableView, kMonthCellIdentifier);
     if (reportList_.empty()) {
         cell->textLabel().setText(base::L("No Reports Available"));
         cell->detailTextLabel().setText("");

@@ -3,6 +3,7 @@
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/NavBarTitleLabel.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
@@ -86,31 +87,27 @@ std::shared_ptr<ui::TableViewCell> TopReportDetailedViewCtrl::cellForRowAtIndexP
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     const auto current = theme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kTransactionCellIdentifier);
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, kTransactionCellIdentifier);
-        // Placed by the content view's width now; the right-hand views keep their distance to the
-        // right edge when the table sizes the cell.
-        const double width = cell->contentView().bounds().size.width;
-        auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));
-        arrow->setFrame({ { width - 23, 18 }, { 8, 14 } });
-        arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
-        arrow->setTag(4);
-        arrow->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
-        cell->contentView().addSubview(arrow);
-        cell->contentView().addSubview(label({ { 15, 4 }, { 130, 28 } }, kDateTag, "Avenir-Medium", 17,
-            current->fg_color_set_.text_font_color_, gfx::TextAlignment::Left));
-        cell->contentView().addSubview(label({ { 15, 30 }, { 210, 16 } }, kCommentTag, "Avenir-Book", 13,
-            current->fg_color_set_.detail_text_font_color_, gfx::TextAlignment::Left));
-        auto amount = label({ { width - 170, 0 }, { 130, kRowHeight } }, kTransactionAmountTag, "HelveticaNeue", 16,
-            current->fg_color_set_.detail_text_font_color_, gfx::TextAlignment::Right);
-        amount->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
-        cell->contentView().addSubview(amount);
-        cell->textLabel().setAdjustsFontSizeToFitWidth(true);
-        cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-    }
-    cell->setBackgroundColor(current->bg_color_set_.text_bg_color_);
+    auto cell = ThemedTableViewCell::dequeue(
+        tableView, kTransactionCellIdentifier, ui::TableViewCellStyle::Value1, [&](ui::TableViewCell& made) {
+            // Placed by the content view's width now; the right-hand views keep their distance to the
+            // right edge when the table sizes the cell.
+            const double width = made.contentView().bounds().size.width;
+            auto arrow = std::make_shared<ui::ImageView>(ui::Image::named("rightArrow"));
+            arrow->setFrame({ { width - 23, 18 }, { 8, 14 } });
+            arrow->setContentMode(ui::ContentMode::ScaleAspectFit);
+            arrow->setTag(4);
+            arrow->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
+            made.contentView().addSubview(arrow);
+            made.contentView().addSubview(label({ { 15, 4 }, { 130, 28 } }, kDateTag, "Avenir-Medium", 17,
+                current->fg_color_set_.text_font_color_, gfx::TextAlignment::Left));
+            made.contentView().addSubview(label({ { 15, 30 }, { 210, 16 } }, kCommentTag, "Avenir-Book", 13,
+                current->fg_color_set_.detail_text_font_color_, gfx::TextAlignment::Left));
+            auto amount = label({ { width - 170, 0 }, { 130, kRowHeight } }, kTransactionAmountTag, "HelveticaNeue", 16,
+                current->fg_color_set_.detail_text_font_color_, gfx::TextAlignment::Right);
+            amount->setAutoresizingMask(ui::AutoresizingMask::FlexibleLeftMargin);
+            made.contentView().addSubview(amount);
+            made.textLabel().setAdjustsFontSizeToFitWidth(true);
+        });
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
     cell->textLabel().setText("");
     cell->detailTextLabel().setText("");

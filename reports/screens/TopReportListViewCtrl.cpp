@@ -3,14 +3,9 @@
 #include <cmath>
 
 #include "interface/AppTheme.h"
+#include "platform/ui/NavigationBar.h"
 #include "reports/screens/ReportLayout.h"
 #include "reports/screens/detail/ReportScreenParts.h"
-
-namespace {
-
-constexpr double kListNavigationBarHeight = 44;
-
-} // namespace
 
 void TopReportListViewCtrl::viewWillAppear(bool animated)
 {
@@ -43,7 +38,7 @@ void TopReportListViewCtrl::addTable(const std::string& accessibilityIdentifier)
     view()->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
     const double width = reportContentWidth(*view());
     tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, 0 }, { width, std::trunc(view()->bounds().size.height - kListNavigationBarHeight) } },
+        ui::Rect { { 0, 0 }, { width, std::trunc(view()->bounds().size.height - ui::NavigationBar::kContentHeight) } },
         ui::TableViewStyle::InsetGrouped);
     tableView_->setBackgroundView(nullptr);
     tableView_->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);

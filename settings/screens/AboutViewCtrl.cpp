@@ -1,5 +1,6 @@
 #include "settings/screens/AboutViewCtrl.h"
 
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int kAppNameTag = 1;
 constexpr int kVersionTag = 2;
-
-std::string formatVersion(const std::string& version)
-{
-    std::string format = base::L("v %@");
-    auto at = format.find("%@");
-    return at == std::string::npos ? format : format.replace(at, 2, version);
-}
 
 } // namespace
 
@@ -77,32 +71,29 @@ std::shared_ptr<ui::TableViewCell> AboutViewCtrl::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
     auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = table.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
-        cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-        cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 17));
-        cell->textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
-        auto name = std::make_shared<ui::Label>(ui::Rect { { 100, 5 }, { 200, 50 } });
-        name->setTag(kAppNameTag);
-        name->setFont(ui::Font::named("Avenir-Medium", 17));
-        name->setTextColor(theme->fg_color_set_.text_font_color_);
-        name->setNumberOfLines(2);
-        name->setAdjustsFontSizeToFitWidth(true);
-        cell->contentView().addSubview(name);
-        auto version = std::make_shared<ui::Label>(ui::Rect { { 100, 56 }, { 200, 20 } });
-        version->setTag(kVersionTag);
-        version->setFont(ui::Font::named("Avenir-Medium", 17));
-        version->setTextColor(theme->fg_color_set_.theme_font_color_);
-        cell->contentView().addSubview(version);
-    }
+    auto cell = ThemedTableViewCell::dequeue(
+        table, "Cell", ui::TableViewCellStyle::Default, [&theme](ui::TableViewCell& made) {
+            made.textLabel().setFont(ui::Font::named("Avenir-Medium", 17));
+            auto name = std::make_shared<ui::Label>(ui::Rect { { 100, 5 }, { 200, 50 } });
+            name->setTag(kAppNameTag);
+            name->setFont(ui::Font::named("Avenir-Medium", 17));
+            name->setTextColor(theme->fg_color_set_.text_font_color_);
+            name->setNumberOfLines(2);
+            name->setAdjustsFontSizeToFitWidth(true);
+            made.contentView().addSubview(name);
+            auto version = std::make_shared<ui::Label>(ui::Rect { { 100, 56 }, { 200, 20 } });
+            version->setTag(kVersionTag);
+            version->setFont(ui::Font::named("Avenir-Medium", 17));
+            version->setTextColor(theme->fg_color_set_.theme_font_color_);
+            made.contentView().addSubview(version);
+        });
     auto* name = static_cast<ui::Label*>(cell->contentView().viewWithTag(kAppNameTag));
     auto* version = static_cast<ui::Label*>(cell->contentView().viewWithTag(kVersionTag));
     if (indexPath.section == 0) {
         cell->imageView().setImage(ui::Image::named("Icon-60"));
         cell->textLabel().setText("");
         name->setText("Tallibo Expense Tracker");
-        version->setText(formatVersion(base::Bundle::shortVersion()));
+        version->setText(base::L("v %@", { base::Bundle::shortVersion() }));
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
         cell->setAccessoryView(nullptr);
     } else {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -74,11 +75,8 @@ std::optional<double> AccountSettingsViewController::heightForRowAtIndexPath(ui:
 std::shared_ptr<ui::TableViewCell> AccountSettingsViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cellIdentifier");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "cellIdentifier");
-        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-    }
+    auto cell = ThemedTableViewCell::dequeue(tableView, "cellIdentifier", ui::TableViewCellStyle::Value1,
+        [](ui::TableViewCell& made) { made.setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator); });
     VXShadowTableViewCell::setShadowForCell(tableView, *cell, indexPath);
     const auto& row = kAccountRows.at(size_t(indexPath.row));
     SettingsScreenStyle::styleMenuCell(*cell, base::L(row.text), row.icon);

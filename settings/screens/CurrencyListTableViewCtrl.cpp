@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
-#include "platform/ui/AlertAction.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -85,10 +85,7 @@ void CurrencyListTableViewCtrl::viewDidLoad()
     setEdgesForExtendedLayout(ui::RectEdge::None);
     auto theme = AppThemeConfig::instance().getTheme();
     view()->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
-    std::string title = base::L("Select Currency - %@");
-    if (auto at = title.find("%@"); at != std::string::npos)
-        title.replace(at, 2, account_ ? account_->text("name") : "");
-    setTitle(title);
+    setTitle(base::L("Select Currency - %@", { account_ ? account_->text("name") : "" }));
     filter_ = false;
 
     auto self = std::static_pointer_cast<CurrencyListTableViewCtrl>(sharedController());
@@ -180,22 +177,20 @@ std::shared_ptr<ui::TableViewCell> CurrencyListTableViewCtrl::cellForRowAtIndexP
     // The rows are framed by the list's own width (the tablet's pane is narrower than the app),
     // so that the symbols end clear of the A-Z index at its right edge.
     double width = table.bounds().size.width;
-    auto cell = table.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
-        cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-        auto name = std::make_shared<ui::Label>(nameFrame(width));
-        name->setTag(kNameTag);
-        name->setFont(ui::Font::named("Avenir-Medium", 15));
-        name->setHighlightedTextColor(theme->bg_color_set_.non_text_bg_color_);
-        cell->contentView().addSubview(name);
-        auto symbol = std::make_shared<ui::Label>(symbolFrame(width));
-        symbol->setTag(kSymbolTag);
-        symbol->setFont(ui::Font::named("Avenir-Book", 15));
-        symbol->setTextAlignment(ui::TextAlignment::Right);
-        symbol->setHighlightedTextColor(theme->bg_color_set_.non_text_bg_color_);
-        cell->contentView().addSubview(symbol);
-    }
+    auto cell
+        = ThemedTableViewCell::dequeue(table, "Cell", ui::TableViewCellStyle::Value1, [&](ui::TableViewCell& made) {
+              auto name = std::make_shared<ui::Label>(nameFrame(width));
+              name->setTag(kNameTag);
+              name->setFont(ui::Font::named("Avenir-Medium", 15));
+              name->setHighlightedTextColor(theme->bg_color_set_.non_text_bg_color_);
+              made.contentView().addSubview(name);
+              auto symbol = std::make_shared<ui::Label>(symbolFrame(width));
+              symbol->setTag(kSymbolTag);
+              symbol->setFont(ui::Font::named("Avenir-Book", 15));
+              symbol->setTextAlignment(ui::TextAlignment::Right);
+              symbol->setHighlightedTextColor(theme->bg_color_set_.non_text_bg_color_);
+              made.contentView().addSubview(symbol);
+          });
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
     const auto& record = currentList().at(size_t(indexPath.row));
@@ -207,12 +202,8 @@ std::shared_ptr<ui::TableViewCell> CurrencyListTableViewCtrl::cellForRowAtIndexP
     symbol->setText(record.CurrencySymbol);
     bool current = account_ && record.CurrencyCode == account_->text("currencyCode");
     if (current) {
-        auto tick = std::make_shared<ui::ImageView>(ui::Rect { { 0, 0 }, { 14, 11 } });
-        tick->setContentMode(ui::ContentMode::ScaleAspectFit);
-        tick->setImage(SettingsScreenStyle::templateImage("tick_icon.png"));
-        tick->setTintColor(theme->fg_color_set_.theme_font_color_);
-        tick->setAccessibilityIdentifier("CurrentCurrencyTick");
-        cell->setAccessoryView(tick);
+        cell->setAccessoryView(
+            ThemedTableViewCell::makeTick(theme->fg_color_set_.theme_font_color_, "CurrentCurrencyTick"));
         name->setTextColor(theme->fg_color_set_.theme_font_color_);
         symbol->setTextColor(theme->fg_color_set_.theme_font_color_);
     } else {

@@ -67,13 +67,8 @@ std::shared_ptr<ui::ImageView> SettingsScreenStyle::arrowView()
 
 void SettingsScreenStyle::styleMenuCell(ui::TableViewCell& cell, const std::string& title, const std::string& icon)
 {
-    auto theme = AppThemeConfig::instance().getTheme();
-    cell.setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-    cell.textLabel().setTextColor(theme->fg_color_set_.text_font_color_);
-    cell.textLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-    cell.textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
     cell.textLabel().setText(title);
     cell.setAccessibilityIdentifier("Row " + title);
     cell.imageView().setImage(templateImage(icon));
-    cell.imageView().setTintColor(theme->fg_color_set_.theme_font_color_);
+    cell.imageView().setTintColor(AppThemeConfig::instance().getTheme()->fg_color_set_.theme_font_color_);
 }

@@ -18,6 +18,11 @@ class ViewController;
 // call. Main thread.
 class SettingsScreenStyle {
 public:
+    // The title bar of a theme's preview (a screen drawn small on the Themes screen).
+    static constexpr double kPreviewBarHeight = 36;
+    // How far a preview's rows and totals keep from its sides.
+    static constexpr double kPreviewInset = 10;
+
     // Gives `table` the shared table look (shadow, clear background, separators).
     static void styleTable(ui::TableView& table);
     // Puts a "Back" VXBackButton at (x, 0, 80, 50) as the left bar item of `screen`; a tap runs `action`.
@@ -33,7 +38,7 @@ public:
     static std::shared_ptr<ui::Image> templateImage(const std::string& name);
     // The row arrow as an accessory view.
     static std::shared_ptr<ui::ImageView> arrowView();
-    // A menu row: the theme's text background, the title in Avenir-Medium 16 in the text colour
-    // and the icon as a template tinted in the accent colour.
+    // Fills a menu row (a ThemedTableViewCell): the title, "Row <title>" as its accessibility
+    // identifier and the icon as a template tinted in the accent colour.
     static void styleMenuCell(ui::TableViewCell& cell, const std::string& title, const std::string& icon);
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
@@ -83,11 +84,8 @@ std::optional<double> SettingsViewController::heightForRowAtIndexPath(ui::TableV
 std::shared_ptr<ui::TableViewCell> SettingsViewController::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cellIdentifier");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "cellIdentifier");
-        cell->setAccessoryView(SettingsScreenStyle::arrowView());
-    }
+    auto cell = ThemedTableViewCell::dequeue(tableView, "cellIdentifier", ui::TableViewCellStyle::Default,
+        [](ui::TableViewCell& made) { made.setAccessoryView(SettingsScreenStyle::arrowView()); });
     VXShadowTableViewCell::setShadowForCell(tableView, *cell, indexPath);
     const auto& row = kRows.at(size_t(indexPath.section)).at(size_t(indexPath.row));
     SettingsScreenStyle::styleMenuCell(*cell, base::L(row.text), row.icon);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "interface/ThemedTableViewCell.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
@@ -127,9 +128,7 @@ std::optional<double> SwitchRowsViewCtrl::heightForFooterInSection(ui::TableView
 std::shared_ptr<ui::TableViewCell> SwitchRowsViewCtrl::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell)
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "Cell");
+    auto cell = ThemedTableViewCell::dequeue(tableView, "Cell", ui::TableViewCellStyle::Default);
     VXShadowTableViewCell::setShadowForCell(tableView, *cell, indexPath);
     const auto& row = sections_.at(size_t(indexPath.section)).rows.at(size_t(indexPath.row));
     SettingsScreenStyle::styleMenuCell(*cell, row.title, row.icon);

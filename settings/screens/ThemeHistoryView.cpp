@@ -10,11 +10,9 @@
 
 namespace {
 
-constexpr double kHistoryNavHeight = 36;
 constexpr double kSegmentHeight = 26;
 constexpr double kTotalsHeight = 24;
 constexpr double kHistoryRowHeight = 46;
-constexpr double kHistoryInset = 10;
 
 struct HistorySample {
     const char* category;
@@ -51,41 +49,44 @@ ThemeHistoryView::ThemeHistoryView(const ui::Rect& frame)
     setClipsToBounds(true);
     double width = frame.size.width;
     navView_ = std::make_shared<ui::View>(
-        ui::Rect { { 0, 0 }, { width, kHistoryNavHeight + kSegmentHeight + kTotalsHeight } });
+        ui::Rect { { 0, 0 }, { width, SettingsScreenStyle::kPreviewBarHeight + kSegmentHeight + kTotalsHeight } });
     addSubview(navView_);
-    titleLabel_ = label({ { 0, 0 }, { width, kHistoryNavHeight } }, "Avenir-Medium", 14, base::L("History"));
+    titleLabel_ = label(
+        { { 0, 0 }, { width, SettingsScreenStyle::kPreviewBarHeight } }, "Avenir-Medium", 14, base::L("History"));
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     navView_->addSubview(titleLabel_);
-    prevArrowImageView_
-        = std::make_shared<ui::ImageView>(ui::Rect { { kHistoryInset, kHistoryNavHeight + 6 }, { 8, 14 } });
+    prevArrowImageView_ = std::make_shared<ui::ImageView>(
+        ui::Rect { { SettingsScreenStyle::kPreviewInset, SettingsScreenStyle::kPreviewBarHeight + 6 }, { 8, 14 } });
     prevArrowImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
     prevArrowImageView_->setImage(SettingsScreenStyle::templateImage("rightArrow.png"));
     prevArrowImageView_->setTransform(gfx::AffineTransform::makeScale(-1, 1));
     navView_->addSubview(prevArrowImageView_);
-    nextArrowImageView_
-        = std::make_shared<ui::ImageView>(ui::Rect { { width - kHistoryInset - 8, kHistoryNavHeight + 6 }, { 8, 14 } });
+    nextArrowImageView_ = std::make_shared<ui::ImageView>(ui::Rect {
+        { width - SettingsScreenStyle::kPreviewInset - 8, SettingsScreenStyle::kPreviewBarHeight + 6 }, { 8, 14 } });
     nextArrowImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
     nextArrowImageView_->setImage(SettingsScreenStyle::templateImage("rightArrow.png"));
     navView_->addSubview(nextArrowImageView_);
-    dateSegmentLabel_ = label(
-        { { 0, kHistoryNavHeight }, { width, kSegmentHeight } }, "Avenir-Medium", 12, base::L("December - 2020"));
+    dateSegmentLabel_ = label({ { 0, SettingsScreenStyle::kPreviewBarHeight }, { width, kSegmentHeight } },
+        "Avenir-Medium", 12, base::L("December - 2020"));
     dateSegmentLabel_->setTextAlignment(ui::TextAlignment::Center);
     navView_->addSubview(dateSegmentLabel_);
-    double totalsTop = kHistoryNavHeight + kSegmentHeight;
-    totalIncomeLabel_ = label({ { kHistoryInset, totalsTop }, { width / 2 - kHistoryInset, kTotalsHeight } },
+    double totalsTop = SettingsScreenStyle::kPreviewBarHeight + kSegmentHeight;
+    totalIncomeLabel_ = label({ { SettingsScreenStyle::kPreviewInset, totalsTop },
+                                  { width / 2 - SettingsScreenStyle::kPreviewInset, kTotalsHeight } },
         "Avenir-Book", 11, base::L("Income") + "  $1,203.10");
     navView_->addSubview(totalIncomeLabel_);
-    totalExpenseLabel_ = label({ { width / 2, totalsTop }, { width / 2 - kHistoryInset, kTotalsHeight } },
-        "Avenir-Book", 11, base::L("Expense") + "  $6.95");
+    totalExpenseLabel_
+        = label({ { width / 2, totalsTop }, { width / 2 - SettingsScreenStyle::kPreviewInset, kTotalsHeight } },
+            "Avenir-Book", 11, base::L("Expense") + "  $6.95");
     totalExpenseLabel_->setTextAlignment(ui::TextAlignment::Right);
     navView_->addSubview(totalExpenseLabel_);
 
     double y = navView_->frame().size.height + 6;
     for (const auto& sample : kHistorySamples) {
         Row row;
-        row.card = std::make_shared<ui::View>(
-            ui::Rect { { kHistoryInset, y }, { width - 2 * kHistoryInset, kHistoryRowHeight - 4 } });
-        double cardWidth = width - 2 * kHistoryInset;
+        row.card = std::make_shared<ui::View>(ui::Rect { { SettingsScreenStyle::kPreviewInset, y },
+            { width - 2 * SettingsScreenStyle::kPreviewInset, kHistoryRowHeight - 4 } });
+        double cardWidth = width - 2 * SettingsScreenStyle::kPreviewInset;
         auto marker = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { 4, kHistoryRowHeight - 4 } });
         marker->setBackgroundColor(sample.expense ? kExpenseColor : kIncomeColor);
         row.card->addSubview(marker);

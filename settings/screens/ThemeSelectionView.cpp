@@ -1,5 +1,7 @@
 #include "settings/screens/ThemeSelectionView.h"
 
+#include "interface/PopupLayout.h"
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/services/Analytics.h"
@@ -23,7 +25,6 @@ constexpr double kThemeRowHeight = 55;
 constexpr double kThemeHeaderHeight = 40;
 constexpr double kCardMargin = 20; // around the card, inside the window
 constexpr double kCardTop = 60;
-constexpr double kThemeNavHeight = 50;
 constexpr double kDoneWidth = 80;
 
 } // namespace
@@ -44,15 +45,15 @@ ThemeSelectionView::ThemeSelectionView(const ui::Rect& frame)
     bgView_->addSubview(popupView_);
     double cardWidth = popupView_->bounds().size.width;
 
-    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { cardWidth, kThemeNavHeight } });
+    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { cardWidth, PopupLayout::kTitleBarHeight } });
     popupView_->addSubview(navView_);
-    navLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { cardWidth, kThemeNavHeight } });
+    navLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { cardWidth, PopupLayout::kTitleBarHeight } });
     navLabel_->setTextAlignment(ui::TextAlignment::Center);
     navLabel_->setFont(ui::Font::named("Avenir-Medium", 18));
     navLabel_->setText(base::L("Select Theme"));
     navView_->addSubview(navLabel_);
-    doneButton_ = std::make_shared<ui::Button>(
-        ui::ButtonType::Custom, ui::Rect { { cardWidth - kDoneWidth, 0 }, { kDoneWidth, kThemeNavHeight } });
+    doneButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
+        ui::Rect { { cardWidth - kDoneWidth, 0 }, { kDoneWidth, PopupLayout::kTitleBarHeight } });
     doneButton_->setTitle(base::L("Done"));
     doneButton_->titleLabel().setFont(ui::Font::named("Avenir-Heavy", 16));
     doneButton_->addAction(
@@ -64,7 +65,8 @@ ThemeSelectionView::ThemeSelectionView(const ui::Rect& frame)
     navView_->addSubview(doneButton_);
 
     tableView_ = std::make_shared<ui::TableView>(
-        ui::Rect { { 0, kThemeNavHeight }, { cardWidth, popupView_->bounds().size.height - kThemeNavHeight } },
+        ui::Rect { { 0, PopupLayout::kTitleBarHeight },
+            { cardWidth, popupView_->bounds().size.height - PopupLayout::kTitleBarHeight } },
         ui::TableViewStyle::Plain);
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     popupView_->addSubview(tableView_);
@@ -157,23 +159,22 @@ std::shared_ptr<ui::View> ThemeSelectionView::viewForHeaderInSection(ui::TableVi
 std::shared_ptr<ui::TableViewCell> ThemeSelectionView::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier("kCellIdentifier");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "kCellIdentifier");
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->imageView().setImage(SettingsScreenStyle::templateImage("tick_white.png"));
-        if (auto tick = colorWithHexString("15ff15"))
-            cell->imageView().setTintColor(*tick);
-    }
+    auto cell = ThemedTableViewCell::dequeue(
+        table, "kCellIdentifier", ui::TableViewCellStyle::Default, [](ui::TableViewCell& made) {
+            made.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+            made.imageView().setImage(SettingsScreenStyle::templateImage("tick_white.png"));
+            if (auto tick = colorWithHexString("15ff15"))
+                made.imageView().setTintColor(*tick);
+        });
     const auto& entry = colorsArray_.at(size_t(indexPath.section)).at(size_t(indexPath.row));
     cell->layer().setBorderWidth(0.33);
     cell->layer().setBorderColor(ui::Color::withWhite(0.1, 0.1));
     VXShadowTableViewCell::setShadowForCell(table, *cell, indexPath);
     // The cell shows any image it has, so an unticked row's tick is made clear instead.
     cell->imageView().setAlpha(entry.name_ == ThemeSettings::getThemeName() ? 1 : 0);
+    // Each row shows its theme in that theme's own colours.
     cell->textLabel().setText(entry.name_);
     cell->textLabel().setTextColor(entry.fgColor_);
-    cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
     cell->setBackgroundColor(entry.bgColor_);
     cell->contentView().setBackgroundColor(entry.bgColor_);
     cell->setAccessibilityIdentifier("Theme " + entry.name_);

@@ -13,10 +13,8 @@
 
 namespace {
 
-constexpr double kCategoryNavHeight = 36;
 constexpr double kCategoryHeaderHeight = 24;
 constexpr double kCategoryRowHeight = 22;
-constexpr double kCategoryInset = 10;
 
 } // namespace
 
@@ -26,14 +24,15 @@ ThemeTopCategoryView::ThemeTopCategoryView(const ui::Rect& frame)
     setUserInteractionEnabled(false);
     setClipsToBounds(true);
     double width = frame.size.width;
-    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kCategoryNavHeight } });
+    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, SettingsScreenStyle::kPreviewBarHeight } });
     addSubview(navView_);
-    navTitleLabel_ = std::make_shared<ui::Label>(ui::Rect { { kCategoryInset, 0 }, { width / 2, kCategoryNavHeight } });
+    navTitleLabel_ = std::make_shared<ui::Label>(
+        ui::Rect { { SettingsScreenStyle::kPreviewInset, 0 }, { width / 2, SettingsScreenStyle::kPreviewBarHeight } });
     navTitleLabel_->setFont(ui::Font::named("Avenir-Medium", 14));
     navTitleLabel_->setText("Top Categories");
     navView_->addSubview(navTitleLabel_);
-    headerDateLabel_ = std::make_shared<ui::Label>(
-        ui::Rect { { width / 2, 0 }, { width / 2 - kCategoryInset, kCategoryNavHeight } });
+    headerDateLabel_ = std::make_shared<ui::Label>(ui::Rect {
+        { width / 2, 0 }, { width / 2 - SettingsScreenStyle::kPreviewInset, SettingsScreenStyle::kPreviewBarHeight } });
     headerDateLabel_->setFont(ui::Font::named("Avenir-Medium", 12));
     headerDateLabel_->setTextAlignment(ui::TextAlignment::Right);
     headerDateLabel_->setText(headerDateText());
@@ -64,12 +63,12 @@ void ThemeTopCategoryView::loadView(const std::vector<ThemeCategorySample>& samp
     rows_.clear();
     headers_.clear();
     double width = bounds().size.width;
-    double y = kCategoryNavHeight;
+    double y = SettingsScreenStyle::kPreviewBarHeight;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         bool top = i < std::size_t(kMaxTopCategories);
         if (i == 0 || i == std::size_t(kMaxTopCategories)) {
-            auto header = std::make_shared<ui::Label>(
-                ui::Rect { { kCategoryInset, y }, { width - 2 * kCategoryInset, kCategoryHeaderHeight } });
+            auto header = std::make_shared<ui::Label>(ui::Rect { { SettingsScreenStyle::kPreviewInset, y },
+                { width - 2 * SettingsScreenStyle::kPreviewInset, kCategoryHeaderHeight } });
             header->setFont(ui::Font::named("Avenir-Heavy", 11));
             header->setText(base::L(top ? "TOP EXPENSE CATEGORIES" : "OTHER EXPENSE CATEGORIES"));
             addSubview(header);
@@ -79,17 +78,18 @@ void ThemeTopCategoryView::loadView(const std::vector<ThemeCategorySample>& samp
         auto line = std::make_shared<ui::View>(ui::Rect { { 0, y }, { width, kCategoryRowHeight } });
         Row row;
         row.top = top;
-        row.slice = std::make_shared<ui::View>(ui::Rect { { kCategoryInset, 6 }, { 10, 10 } });
+        row.slice = std::make_shared<ui::View>(ui::Rect { { SettingsScreenStyle::kPreviewInset, 6 }, { 10, 10 } });
         row.slice->setBackgroundColor(top ? getSliceColors()[i] : ui::Color::withWhite(0.9));
-        row.icon = std::make_shared<ui::ImageView>(ui::Rect { { kCategoryInset + 16, 3 }, { 16, 16 } });
+        row.icon
+            = std::make_shared<ui::ImageView>(ui::Rect { { SettingsScreenStyle::kPreviewInset + 16, 3 }, { 16, 16 } });
         row.icon->setContentMode(ui::ContentMode::ScaleAspectFit);
         row.icon->setImage(SettingsScreenStyle::templateImage("ie_category.png"));
-        row.name
-            = std::make_shared<ui::Label>(ui::Rect { { kCategoryInset + 38, 0 }, { width / 2, kCategoryRowHeight } });
+        row.name = std::make_shared<ui::Label>(
+            ui::Rect { { SettingsScreenStyle::kPreviewInset + 38, 0 }, { width / 2, kCategoryRowHeight } });
         row.name->setFont(ui::Font::named("Avenir-Book", 11));
         row.name->setText(samples[i].category);
         row.amount = std::make_shared<ui::Label>(
-            ui::Rect { { width / 2, 0 }, { width / 2 - kCategoryInset, kCategoryRowHeight } });
+            ui::Rect { { width / 2, 0 }, { width / 2 - SettingsScreenStyle::kPreviewInset, kCategoryRowHeight } });
         row.amount->setFont(ui::Font::named("HelveticaNeue-Light", 11));
         row.amount->setTextAlignment(ui::TextAlignment::Right);
         row.amount->setText(AmountFormatter::amountText(amountFormatter_.get(), samples[i].amount));

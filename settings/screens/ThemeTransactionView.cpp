@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kNavHeight = 36;
 constexpr double kTransactionRowHeight = 30;
 constexpr double kGap = 5;
 constexpr double kInset = 8;
@@ -40,15 +39,15 @@ ThemeTransactionView::ThemeTransactionView(const ui::Rect& frame)
     setUserInteractionEnabled(false);
     setClipsToBounds(true);
     double width = frame.size.width;
-    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, kNavHeight } });
+    navView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, SettingsScreenStyle::kPreviewBarHeight } });
     addSubview(navView_);
-    navLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { width, kNavHeight } });
+    navLabel_ = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { width, SettingsScreenStyle::kPreviewBarHeight } });
     navLabel_->setTextAlignment(ui::TextAlignment::Center);
     navLabel_->setFont(ui::Font::named("Avenir-Medium", 14));
     navLabel_->setText(base::L("Expense"));
     navView_->addSubview(navLabel_);
 
-    double y = kNavHeight + kGap;
+    double y = SettingsScreenStyle::kPreviewBarHeight + kGap;
     int index = 0;
     for (const auto& sample : kSamples) {
         Row row;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -144,18 +145,10 @@ std::shared_ptr<ui::View> UtilsViewCtrl::viewForHeaderInSection(ui::TableView&, 
 std::shared_ptr<ui::TableViewCell> UtilsViewCtrl::cellForRowAtIndexPath(
     ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
-    auto theme = AppThemeConfig::instance().getTheme();
-    auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "Cell");
-        cell->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
-        cell->textLabel().setNumberOfLines(0);
-        cell->detailTextLabel().setTextColor(theme->fg_color_set_.detail_text_font_color_);
-        cell->detailTextLabel().setHighlightedTextColor(theme->fg_color_set_.text_font_color_);
-    }
+    auto cell = ThemedTableViewCell::dequeue(tableView, "Cell", ui::TableViewCellStyle::Value1,
+        [](ui::TableViewCell& made) { made.textLabel().setNumberOfLines(0); });
     SettingsScreenStyle::styleMenuCell(*cell, cellTitleNameArr_.at(size_t(indexPath.section)).at(size_t(indexPath.row)),
         cellImageNameArr_.at(size_t(indexPath.section)).at(size_t(indexPath.row)));
-    cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
     cell->detailTextLabel().setText("");
     cell->setAccessoryView(SettingsScreenStyle::arrowView());
     return cell;

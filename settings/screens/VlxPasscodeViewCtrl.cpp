@@ -74,19 +74,6 @@ void wipe(std::string& text)
     text.clear();
 }
 
-std::string filled(std::string format, const std::vector<std::string>& values)
-{
-    std::size_t at = 0;
-    for (const auto& value : values) {
-        at = format.find("%@", at);
-        if (at == std::string::npos)
-            break;
-        format.replace(at, 2, value);
-        at += value.size();
-    }
-    return format;
-}
-
 // What the lock screen says when the passcode file keeps it from checking any entry: which file,
 // and how to get in.
 std::string textFor(PasscodeStore::FileProblem problem)
@@ -96,11 +83,11 @@ std::string textFor(PasscodeStore::FileProblem problem)
     case PasscodeStore::FileProblem::None:
         break;
     case PasscodeStore::FileProblem::Missing:
-        return filled(base::L("The passcode file %@ is missing. Put it back to unlock, or remove "
-                              "\"kPasscodeLockInFile\" from %@ to turn the lock off."),
+        return base::L("The passcode file %@ is missing. Put it back to unlock, or remove \"kPasscodeLockInFile\" "
+                       "from %@ to turn the lock off.",
             { file, base::Defaults::standard().file().string() });
     case PasscodeStore::FileProblem::Unreadable:
-        return filled(base::L("The passcode file %@ cannot be read. Remove that file to turn the lock off."), { file });
+        return base::L("The passcode file %@ cannot be read. Remove that file to turn the lock off.", { file });
     }
     return "";
 }

@@ -14,13 +14,6 @@
 
 namespace backup::screens::detail {
 
-std::string fill(std::string pattern, const std::string& value)
-{
-    if (auto at = pattern.find("%@"); at != std::string::npos)
-        pattern.replace(at, 2, value);
-    return pattern;
-}
-
 std::string mediumDate(base::Date date)
 {
     base::DateFormatter formatter;

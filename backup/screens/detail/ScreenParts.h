@@ -8,12 +8,8 @@
 #include "platform/ui/ViewController.h"
 
 // Small pieces the backup and export screens share: the back button of a pushed screen, the
-// section header of their tables, dates in the medium style and the filling of a localised "%@"
-// text. Main thread.
+// section header of their tables and dates in the medium style. Main thread.
 namespace backup::screens::detail {
-
-// `pattern` with its first "%@" replaced by `value`; a pattern without one comes back as it is.
-std::string fill(std::string pattern, const std::string& value);
 
 // `date` in the medium date style of the user's locale, without the time.
 std::string mediumDate(base::Date date);

@@ -118,6 +118,49 @@ TEST_F(LocalizationTest, TextsComeFromTheTableOrStayEnglish)
         EXPECT_EQ(base::L(english), shown) << english;
 }
 
+// Values go into a text in one pass: the hand-written fills this replaced searched the text again
+// after each value, so a name holding "%2" took the next value in its own middle.
+TEST(FilledText, PlaceholdersTakeTheirValuesOnce)
+{
+    struct Case {
+        const char* why;
+        const char* text;
+        std::initializer_list<std::string_view> values;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "one in turn", "v %@", { "1.2" }, "v 1.2" },
+        { "several in turn", "%@ Backup - %@", { "Tallibo", "3/1/27" }, "Tallibo Backup - 3/1/27" },
+        { "by number", "\"%1\" could not be opened: %2.", { "a.tbk", "it is damaged" },
+            "\"a.tbk\" could not be opened: it is damaged." },
+        { "by number, reordered", "%2 : \"%1\"", { "a.tbk", "damaged" }, "damaged : \"a.tbk\"" },
+        { "a number used twice", "%1 or %1", { "x" }, "x or x" },
+        { "a value holding a numbered mark", "(%1) moved to %2", { "bad %2 line", "/tmp/c.ics" },
+            "(bad %2 line) moved to /tmp/c.ics" },
+        { "a value holding the mark in turn", "%@ and %@", { "%@", "x" }, "%@ and x" },
+        { "fewer values than marks", "%@ of %@", { "one" }, "one of %@" },
+        { "a number beyond the values", "%1 of %3", { "a", "b" }, "a of %3" },
+        { "no placeholder", "100% sure", { "x" }, "100% sure" },
+        { "a mark at the end", "50%", { "x" }, "50%" },
+        { "a percent sign before a mark", "%%@", { "x" }, "%x" },
+        { "%0 is no placeholder", "%0%1", { "a" }, "%0a" },
+        { "other text", "Währung %@ €", { "£" }, "Währung £ €" },
+        { "empty", "", { "x" }, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(base::filled(c.text, c.values), c.expected) << c.why;
+}
+
+TEST_F(LocalizationTest, TextsAreTranslatedThenFilled)
+{
+    useResources("filled");
+    writeFileCreatingFolders(
+        resources / "Localizable.json", R"({"v %@": "version %@", "%1 was moved to %2": "Nach %2 verschoben: %1"})");
+    EXPECT_EQ(base::L("v %@", { "2.0" }), "version 2.0");
+    EXPECT_EQ(base::L("%1 was moved to %2", { "a.ics", "/tmp" }), "Nach /tmp verschoben: a.ics");
+    EXPECT_EQ(base::L("Not in the table: %@", { "x" }), "Not in the table: x");
+}
+
 TEST_F(LocalizationTest, UnreadableTableLeavesTextsInEnglishAndIsLogged)
 {
     base::Log::setEchoesToStandardError(false);

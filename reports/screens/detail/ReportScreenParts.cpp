@@ -5,9 +5,6 @@
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/DeviceInfo.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TableViewCell.h"
 
 namespace reports::detail {
 
@@ -60,27 +57,6 @@ base::Date& dateOfSegment(int segment, base::Date& day, base::Date& week, base::
     default:
         return year;
     }
-}
-
-std::string fill(std::string pattern, const std::string& value)
-{
-    auto at = pattern.find("%@");
-    if (at != std::string::npos)
-        pattern.replace(at, 2, value);
-    return pattern;
-}
-
-std::shared_ptr<ui::TableViewCell> makeValueCell(const std::string& identifier)
-{
-    const auto current = theme();
-    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, identifier);
-    cell->textLabel().setTextColor(current->fg_color_set_.text_font_color_);
-    cell->textLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
-    cell->textLabel().setFont(ui::Font::named("Avenir-Medium", 16));
-    cell->detailTextLabel().setTextColor(current->fg_color_set_.detail_text_font_color_);
-    cell->detailTextLabel().setHighlightedTextColor(current->fg_color_set_.text_font_color_);
-    cell->detailTextLabel().setFont(ui::Font::named("Avenir-Book", 16));
-    return cell;
 }
 
 } // namespace reports::detail

@@ -10,14 +10,10 @@
 
 class AppFrame;
 class AppTheme;
-namespace ui {
-class TableViewCell;
-}
 
 // Small answers every report screen asks for in the same words: the theme it draws with, whether
-// it runs on the tablet, the frame's default account and amount format, the period of a period
-// control's segment, the filling of a localised "%@" text and the cell of a name and its value.
-// Main thread.
+// it runs on the tablet, the frame's default account and amount format, and the period of a
+// period control's segment. Main thread.
 namespace reports::detail {
 
 // The theme chosen now.
@@ -39,12 +35,5 @@ ReportPeriodKind periodKind(int segment, ReportPeriodKind yearKind);
 // The reference date a period control's segment steps: the day's for 0, the week's for 1, the
 // month's for 2, the year's for any other.
 base::Date& dateOfSegment(int segment, base::Date& day, base::Date& week, base::Date& month, base::Date& year);
-
-// `pattern` with its first "%@" replaced by `value`; a pattern without one comes back as it is.
-std::string fill(std::string pattern, const std::string& value);
-
-// A "Value1" cell in the reports' type: the name in Avenir-Medium 16 in the text colour, the value
-// in Avenir-Book 16 in the detail colour, both in the text colour while highlighted.
-std::shared_ptr<ui::TableViewCell> makeValueCell(const std::string& identifier);
 
 } // namespace reports::detail

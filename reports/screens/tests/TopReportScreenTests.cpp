@@ -3,7 +3,9 @@
 #include <string>
 
 #include "ReportTestSupport.h"
+#include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Defaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -235,6 +237,31 @@ TEST_F(TopReportScreens, DetailsOfARepeatingTransaction)
     EXPECT_EQ(details->title(), "Expense");
     EXPECT_EQ(rows(*details->tableView()),
         "Amount $9.99; Category Books; Start Date Jan 10, 2026; Recurring Monthly; Recurring Until Forever; Comments");
+}
+
+// A pressed month of the year's list reads in a light theme: its month and total used to turn
+// white on the pale highlight.
+TEST_F(TopReportScreens, APressedMonthReadsInALightTheme)
+{
+    AppThemeConfig::instance().setTheme("Tallibo Light");
+    auto screen = open<TopExpenseViewCtrl>();
+    tapSegment(*screen->segmentControl_, 3);
+    ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
+    tapRow(*screen->tableView_, 0);
+    auto monthly = topScreen<TopMonthlyReportViewCtrl>();
+    ASSERT_TRUE(monthly);
+    auto cell = monthly->tableView_->cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(cell);
+    cell->setHighlighted(true);
+    ASSERT_TRUE(cell->selectedBackgroundView());
+    const auto pressed = composited(cell->selectedBackgroundView()->backgroundColor(), cell->backgroundColor());
+    for (auto* label : { &cell->textLabel(), &cell->detailTextLabel() }) {
+        ASSERT_FALSE(label->text().empty());
+        EXPECT_GE(
+            contrastRatio(composited(label->highlightedTextColor().value_or(label->textColor()), pressed), pressed),
+            kMinimumTextContrast)
+            << label->text();
+    }
 }
 
 } // namespace
