@@ -24,7 +24,7 @@ namespace {
 
 class PopupTitleBarTest : public ShellLaunchTest {
 protected:
-    ui::Window& window() { return *delegate->rootViewCtrl_->view()->window(); }
+    ui::Window& window() { return *delegate->rootViewCtrl()->view()->window(); }
 };
 
 // Every popup card of the app has its title in a bar of one height, on the phone and on the
@@ -40,16 +40,16 @@ TEST_F(PopupTitleBarTest, EveryPopupsTitleSitsInABarOfOneHeight)
     const std::vector<Case> cases = {
         { "Add Account",
             [this](const ui::Rect& bounds) -> std::shared_ptr<ui::View> {
-                return AccountEditView::make(bounds, nullptr, delegate->rootViewCtrl_);
+                return AccountEditView::make(bounds, nullptr, delegate->rootViewCtrl());
             } },
         { "Select Account",
             [this](const ui::Rect& bounds) -> std::shared_ptr<ui::View> {
                 return AccountSelectionView::make(
-                    bounds, delegate->rootViewCtrl_, AccountManager().getDefaultAccount());
+                    bounds, delegate->rootViewCtrl(), AccountManager().getDefaultAccount());
             } },
         { "Currency",
             [this](const ui::Rect& bounds) -> std::shared_ptr<ui::View> {
-                return CurrencyListView::make(bounds, AccountManager().getDefaultAccount(), delegate->rootViewCtrl_);
+                return CurrencyListView::make(bounds, AccountManager().getDefaultAccount(), delegate->rootViewCtrl());
             } },
         { "Select Account",
             [anchor](const ui::Rect& bounds) -> std::shared_ptr<ui::View> {
@@ -70,7 +70,7 @@ TEST_F(PopupTitleBarTest, EveryPopupsTitleSitsInABarOfOneHeight)
                 const ui::Rect& bounds) -> std::shared_ptr<ui::View> { return CommentsView::create(bounds, anchor); } },
         { "Email Transactions",
             [this, anchor](const ui::Rect& bounds) -> std::shared_ptr<ui::View> {
-                return EmailTransactionView::create(bounds, anchor, delegate->rootViewCtrl_);
+                return EmailTransactionView::create(bounds, anchor, delegate->rootViewCtrl());
             } },
     };
     for (const char* device : { "iPhone 6", "iPad" }) {

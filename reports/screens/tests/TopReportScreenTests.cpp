@@ -245,12 +245,12 @@ TEST_F(TopReportScreens, APressedMonthReadsInALightTheme)
 {
     AppThemeConfig::instance().setTheme("Tallibo Light");
     auto screen = open<TopExpenseViewCtrl>();
-    tapSegment(*screen->segmentControl_, 3);
+    tapSegment(*screen->segmentControl(), 3);
     ASSERT_TRUE(driver.tapId("report.prev_arrow").isOk());
-    tapRow(*screen->tableView_, 0);
+    tapRow(*screen->tableView(), 0);
     auto monthly = topScreen<TopMonthlyReportViewCtrl>();
     ASSERT_TRUE(monthly);
-    auto cell = monthly->tableView_->cellForRowAtIndexPath({ 0, 0 });
+    auto cell = monthly->tableView()->cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(cell);
     cell->setHighlighted(true);
     ASSERT_TRUE(cell->selectedBackgroundView());
