@@ -253,10 +253,11 @@ void PushedTransactionViewCtrl::showField(Rows row)
         return;
     }
     case Rows::Recurring:
-        EntryPickers::instance().pushRepeatTypeList(*navigation, recurringType_, date_, [weak](RepeatType recurringType) {
-            if (auto screen = weak.lock())
-                screen->repeatTypeDidSelected(recurringType);
-        });
+        EntryPickers::instance().pushRepeatTypeList(
+            *navigation, recurringType_, date_, [weak](RepeatType recurringType) {
+                if (auto screen = weak.lock())
+                    screen->repeatTypeDidSelected(recurringType);
+            });
         return;
     case Rows::RecurringUntil:
         EntryPickers::instance().pushRecurringEndDate(
