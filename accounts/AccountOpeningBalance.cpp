@@ -65,7 +65,7 @@ base::Status AccountOpeningBalance::markEarlierOpeningBalances() const
             row->setValue("isOpeningBalance", std::int64_t(1));
     });
     if (!error.isOk())
-        return base::Status::error("The opening balances could not be read: " + error.message());
+        return error.withPrefix("The opening balances could not be read: ");
     auto status = IncomeControl().saveContext(context);
     if (status.isOk()) {
         defaults.setBool(true, kMarkedKey);
@@ -139,7 +139,7 @@ base::Status AccountOpeningBalance::updateBalance(
         recomputeTotals(account);
     });
     if (!error.isOk())
-        return base::Status::error("The opening balance could not be read: " + error.message());
+        return error.withPrefix("The opening balance could not be read: ");
     auto status = IncomeControl().saveContext(context);
     if (status.isOk())
         StoreEvents::refreshRecentQueueForAccount(account);

@@ -39,6 +39,7 @@
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "interface/TypedTextLimit.h"
 #include "reports/TopExpenseCategoriesView.h"
@@ -622,28 +623,7 @@ void PurseAppDelegate::applicationDidRefuseFile(ui::Application&, const ui::Refu
 {
     if (storeFailed_)
         return;
-    using Reason = ui::RefusedFile::Reason;
-    std::string why;
-    switch (file.reason) {
-    case Reason::NotAFile:
-        why = base::L("it is not there, or it is not a file");
-        break;
-    case Reason::NotABackup:
-        why = base::L("Tallibo opens only its backups (.tbk files)");
-        break;
-    case Reason::Unreadable:
-        why = base::L("it cannot be read");
-        break;
-    case Reason::TooLarge:
-        why = base::L("it is larger than a backup can be");
-        break;
-    case Reason::DiskFull:
-        why = base::L("the disk is full");
-        break;
-    case Reason::NotCopied:
-        why = base::L("it could not be copied");
-        break;
-    }
+    const std::string why = FailureText::refusedFile(file.reason);
     std::string message = base::L("\"%1\" could not be opened: %2.");
     // The later place first, so that the earlier one's position still holds.
     if (auto at = message.find("%2"); at != std::string::npos)

@@ -103,7 +103,7 @@ base::Status PurseAppStoreStack::resetPersistentStore()
         path += suffix;
         std::filesystem::remove(path, error);
         if (error)
-            return base::Status::error("Could not delete " + path.string() + ": " + error.message());
+            return base::Status::systemError("Could not delete " + path.string(), error);
     }
     if (!persistentStoreCoordinator())
         return openError_;

@@ -89,7 +89,7 @@ base::Status TransferLegs::deleteWithTwin(const std::shared_ptr<data::Object>& r
         base::Status error;
         auto twin = findTwin(row, error);
         if (!error.isOk())
-            return base::Status::error("The other leg of the transfer could not be read: " + error.message());
+            return error.withPrefix("The other leg of the transfer could not be read: ");
         accounts[0] = row->object("account");
         removeRow(row);
         if (twin) {
@@ -117,6 +117,6 @@ TransferLegs::EditBlock TransferLegs::twinBlockingEdit(
     base::Status error;
     auto twin = findTwin(row, error);
     if (!error.isOk())
-        return { nullptr, base::Status::error("The other leg of the transfer could not be read: " + error.message()) };
+        return { nullptr, error.withPrefix("The other leg of the transfer could not be read: ") };
     return { twin, base::Status::ok() };
 }

@@ -46,7 +46,7 @@ void AccountSummaryManager::fillAccountDetails(
 }
 
 void AccountSummaryManager::resetAccount(
-    const std::shared_ptr<AccountRecord>& account, std::function<void(bool)> completion)
+    const std::shared_ptr<AccountRecord>& account, std::function<void(const base::Status&)> completion)
 {
     if (!account)
         return;
@@ -56,7 +56,7 @@ void AccountSummaryManager::resetAccount(
     auto alert = ui::AlertController::alertControllerWithTitle("", message, ui::AlertControllerStyle::Alert);
     alert->addAction(ui::AlertAction::actionWithTitle(
         base::L("OK"), ui::AlertActionStyle::Default, [manager = *this, account, completion](ui::AlertAction&) {
-            const bool done = manager.reset(account).isOk();
+            const auto done = manager.reset(account);
             if (!done)
                 showMessage(base::L("The account could not be reset."));
             if (completion)
@@ -65,7 +65,7 @@ void AccountSummaryManager::resetAccount(
     alert->addAction(ui::AlertAction::actionWithTitle(
         base::L("Cancel"), ui::AlertActionStyle::Cancel, [completion](ui::AlertAction&) {
             if (completion)
-                completion(false);
+                completion(base::Status::error("the user kept the account as it is", base::Status::Kind::Refused));
         }));
     alert->show();
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Status.h"
+
 namespace services {
 class DriveClient;
 }
@@ -18,10 +20,11 @@ class SpreadsheetUpload {
 public:
     // "Tallibo dd-MMM-yyyy" for today.
     static std::string fileName();
-    // Uploads `csvData` as a text/csv file of that name to the top of the drive; `finished` hears
-    // whether it went up. The log says only what failed, never the service's answer, which may
-    // quote the account.
-    static void upload(services::DriveClient& drive, const std::string& csvData, std::function<void(bool)> finished);
+    // Uploads `csvData` as a text/csv file of that name to the top of the drive; `finished` is
+    // told ok when it went up, else why not. The log says only what failed, never the service's
+    // answer, which may quote the account.
+    static void upload(
+        services::DriveClient& drive, const std::string& csvData, std::function<void(const base::Status&)> finished);
     // Puts `message` into `label` and springs `card` in; a second and a half later the card fades
     // out and the text goes, unless another message came meanwhile.
     static void flashMessage(
