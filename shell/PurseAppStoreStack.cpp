@@ -22,6 +22,15 @@ std::filesystem::path PurseAppStoreStack::storePath()
     return applicationDocumentsDirectory() / kStoreFileName;
 }
 
+std::string PurseAppStoreStack::dataFoldersUsage()
+{
+    std::string usage = "Data: $TALLIBO_HOME, else $XDG_DATA_HOME/tallibo, else ~/.local/share/tallibo:\n";
+    usage += "  Documents/" + std::string(kStoreFileName) + "   the store; exports and backups beside it\n";
+    usage += "  Preferences/, Shared/       the settings\n"
+             "  Logs/tallibo.log            the log\n";
+    return usage;
+}
+
 std::shared_ptr<data::Store> PurseAppStoreStack::persistentStoreCoordinator()
 {
     if (store_ || openTried_)
