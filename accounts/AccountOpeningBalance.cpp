@@ -10,7 +10,6 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/StoreContext.h"
-#include "store/StoreEvents.h"
 
 namespace {
 
@@ -103,10 +102,7 @@ base::Status AccountOpeningBalance::saveInitialBal(
     if (!context)
         return base::Status::error("No account for the opening balance");
     context->performAndWait([&] { insert(account, isPositive, amount); });
-    auto status = IncomeControl().saveContext(context);
-    if (status.isOk())
-        StoreEvents::refreshRecentQueueForAccount(account);
-    return status;
+    return IncomeControl().saveContext(context);
 }
 
 base::Status AccountOpeningBalance::updateBalance(
@@ -140,8 +136,5 @@ base::Status AccountOpeningBalance::updateBalance(
     });
     if (!error.isOk())
         return error.withPrefix("The opening balance could not be read: ");
-    auto status = IncomeControl().saveContext(context);
-    if (status.isOk())
-        StoreEvents::refreshRecentQueueForAccount(account);
-    return status;
+    return IncomeControl().saveContext(context);
 }

@@ -8,7 +8,6 @@
 #include "entry/EntryPickers.h"
 #include "entry/NotificationViewCtrl.h"
 #include "entry/SelectDateViewCtrl.h"
-#include "history/RecentTransactionControl.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/DeleteTableViewCell.h"
@@ -461,7 +460,6 @@ bool PushedTransactionViewCtrl::saveNew()
         entryform::showMessage(base::L("The transaction could not be saved. Please try again."));
         return false;
     }
-    RecentTransactionControl().refreshRecentQueueForAccount(selectedAccount_value_);
     return true;
 }
 
@@ -521,14 +519,12 @@ void PushedTransactionViewCtrl::deleteTransaction()
             auto screen = weak.lock();
             if (!screen || screen->row_->isDeleted())
                 return;
-            auto account = screen->row_->object("account");
             // A transfer's other side goes in the same save.
             auto status = TransferLegs::deleteWithTwin(screen->row_);
             if (!status.isOk()) {
                 entryform::showMessage(base::L("The transaction could not be deleted. Please try again."));
                 return;
             }
-            RecentTransactionControl().refreshRecentQueueForAccount(account);
             ParentViewRefresher::refresh(screen->presentingViewController());
             screen->leave();
         }));

@@ -19,7 +19,6 @@
 #include "store/RecurringTemplateStore.h"
 #include "store/RowStamps.h"
 #include "store/ReminderOffsets.h"
-#include "store/StoreEvents.h"
 #include "store/TransferLegs.h"
 #include "store/VlxEventKit.h"
 
@@ -310,7 +309,6 @@ base::Status TransactionEditControl::applyEdit(
     }
 
     CalendarPlan calendar;
-    std::vector<std::shared_ptr<AccountRecord>> accounts;
     base::Status status;
     context->performAndWait([&] {
         const bool isIncome = row->entityName() == "Income";
@@ -424,17 +422,12 @@ base::Status TransactionEditControl::applyEdit(
         }
 
         status = recurring::detail::saveOrRollBack(context, "an edited transaction");
-        accounts = { oldAccount };
-        if (account != oldAccount)
-            accounts.push_back(account);
     });
     if (!status.isOk()) {
         calendar.failed();
         return status;
     }
     calendar.saved();
-    for (const auto& account : accounts)
-        StoreEvents::refreshRecentQueueForAccount(account);
     if (auto balances = AccountManager().updateAccountBalance(); !balances.isOk())
         base::log("The account totals could not be recomputed after an edit: " + balances.message());
     return base::Status();

@@ -17,7 +17,6 @@
 #include "backup/screens/ImportExportBackupViewController.h"
 #include "backup/screens/RestoreBackupProcess.h"
 #include "history/DashboardAccountSettings.h"
-#include "history/RecentTransactionControl.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
@@ -224,7 +223,6 @@ std::shared_ptr<data::Context> PurseAppDelegate::openStore()
     AppCentral::instance().setContext(context);
     AppCentral::instance().setMainWindow(window);
     (void)VlxEventKit::sharedManager();
-    RecentTransactionControl::installAsStoreRefresher();
     return context;
 }
 

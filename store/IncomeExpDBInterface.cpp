@@ -3,7 +3,6 @@
 #include "store/AccountManager.h"
 #include "store/RecurringTemplateStore.h"
 #include "store/StoreContext.h"
-#include "store/StoreEvents.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/detail/CategoryTable.h"
 #include "store/detail/FrequentTable.h"
@@ -75,7 +74,6 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
     if (!context)
         return noContext();
     base::Status saved;
-    bool booked = false;
     context->performAndWait([&] {
         // A row or template that could not be inserted fails the whole change; the unit then
         // undoes the rest.
@@ -94,12 +92,9 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
             }
             if (saved = store::detail::FrequentTable(kind).raiseCount(record.category_); !saved)
                 return;
-            booked = true;
         }
         saved = unit.commit();
     });
-    if (saved && booked)
-        StoreEvents::refreshRecentQueueForAccount(record.accounts_);
     return saved;
 }
 
@@ -136,7 +131,6 @@ base::Status updateTransaction(const std::shared_ptr<data::Object>& row)
         return base::Status::error("The transaction is not in the store");
     if (auto saved = store::detail::saveOrRollBack(context); !saved)
         return saved;
-    StoreEvents::refreshRecentQueueForAccount(row->object("account"));
     return AccountManager().updateAccountBalance();
 }
 
@@ -301,7 +295,6 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
     if (crossCurrency && recurringType != "None")
         return base::Status::error("A repeating transfer needs two accounts of the same currency");
     base::Status saved;
-    bool booked = false;
     context->performAndWait([&] {
         UnitOfWork unit(context);
         if (recurringType != "None"
@@ -321,14 +314,9 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
                 saved = notInserted(CategoryKind::Income);
                 return;
             }
-            booked = true;
         }
         saved = unit.commit();
     });
-    if (saved && booked) {
-        StoreEvents::refreshRecentQueueForAccount(from);
-        StoreEvents::refreshRecentQueueForAccount(to);
-    }
     return saved;
 }
 

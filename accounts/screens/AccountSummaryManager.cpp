@@ -14,7 +14,6 @@
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
-#include "store/StoreEvents.h"
 #include "store/VXDateTimeUtils.h"
 
 bool AccountSummaryManager::setAsDefault(const std::shared_ptr<AccountRecord>& account)
@@ -72,10 +71,7 @@ void AccountSummaryManager::resetAccount(
 
 base::Status AccountSummaryManager::reset(const std::shared_ptr<AccountRecord>& account) const
 {
-    auto status = AccountManager().resetAccount(account);
-    if (status.isOk())
-        StoreEvents::refreshRecentQueueForAccount(account);
-    return status;
+    return AccountManager().resetAccount(account);
 }
 
 bool AccountSummaryManager::isDefaultAccount(const std::shared_ptr<AccountRecord>& account) const

@@ -4,7 +4,6 @@
 
 #include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
-#include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "history/screens/TransactionRowViews.h"
@@ -78,15 +77,12 @@ void RecentTransactionViewController::viewDidLoad()
     emptyLabel_->setText(base::L("No Recent Transactions available"));
     emptyLabel_->setHidden(true);
     view()->addSubview(emptyLabel_);
-    // Out of view, viewWillAppear loads anyway. The snapshot is rebuilt first: not every change
-    // rebuilds it (a restore, a deletion elsewhere).
+    // Out of view, viewWillAppear loads anyway. The snapshot follows the store by itself
+    // (RecentTransactionControl::followTheStore), and is current when the change reaches the
+    // screen.
     storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
-        if (auto root = screen->rootViewCtrl_.lock(); root && root->defaultAccount())
-            RecentTransactionControl().refreshRecentQueueForAccount(root->defaultAccount());
-        screen->loadTableView();
+        if (auto screen = weak.lock())
+            screen->loadTableView();
     });
 }
 
@@ -113,7 +109,7 @@ void RecentTransactionViewController::loadTableView()
     auto root = rootViewCtrl_.lock();
     auto account = root ? root->defaultAccount() : nullptr;
     if (account) {
-        if (auto queue = RecentTransList::getInstance().get(account->text("accountId")))
+        if (auto queue = RecentTransactionControl().recentQueueForAccount(account))
             transactionsArr_ = historyRowsFrom(queue->getAll());
     }
     tableView_->reloadData();

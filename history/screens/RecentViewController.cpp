@@ -4,7 +4,6 @@
 
 #include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
-#include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
 #include "history/screens/TransactionRowViews.h"
 #include "interface/AppFrame.h"
@@ -73,15 +72,12 @@ void RecentViewController::viewDidLoad()
     recentTableView_->setDataSource(weak);
     recentTableView_->setDelegate(weak);
     view()->addSubview(recentTableView_);
-    // Out of view, viewWillAppear reads the list anyway. The snapshot is rebuilt first: not every
-    // change rebuilds it (a restore, a deletion elsewhere).
+    // Out of view, viewWillAppear reads the list anyway. The snapshot follows the store by
+    // itself (RecentTransactionControl::followTheStore), and is current when the change reaches
+    // the screen.
     storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
-        if (auto root = screen->rootViewCtrl_.lock(); root && root->defaultAccount())
-            RecentTransactionControl().refreshRecentQueueForAccount(root->defaultAccount());
-        screen->fillTableDetails();
+        if (auto screen = weak.lock())
+            screen->fillTableDetails();
     });
 }
 
@@ -98,7 +94,7 @@ void RecentViewController::fillTableDetails()
     listContent_.clear();
     auto root = rootViewCtrl_.lock();
     if (auto account = root ? root->defaultAccount() : nullptr) {
-        if (auto queue = RecentTransList::getInstance().get(account->text("accountId")))
+        if (auto queue = RecentTransactionControl().recentQueueForAccount(account))
             listContent_ = historyRowsFrom(queue->getAll());
     }
     if (recentTableView_)

@@ -8,10 +8,9 @@
 #include "entry/EditIncomeExpenseView.h"
 #include "entry/EntryPickers.h"
 #include "entry/IncExpTransactionViewController.h"
-#include "history/RecentTransList.h"
+#include "history/RecentTransactionControl.h"
 #include "history/VlxCQueue.h"
 #include "history/screens/HistoryViewController.h"
-#include "interface/AppFrame.h"
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/data/FetchRequest.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
 #include "store/StoreContext.h"
+#include "store/StoreEvents.h"
 #include "shell/tests/ShellLaunchFixture.h"
 
 namespace {
@@ -123,13 +123,13 @@ protected:
 };
 
 // Add: 12.50 on the keypad, a category, Monthly, Done: one expense with its template, the
-// completion posted, the row in the recent queue. Edit to 15 and close: unchanged. Edit and
-// Done: changed.
+// change announced by the store, the row in the recent queue. Edit to 15 and close: unchanged.
+// Edit and Done: changed.
 TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
 {
     int completions = 0;
     auto observation = base::NotificationCenter::defaultCenter().addObserver(
-        kVXDidCompleteTransactionNotificationName, [&completions](const base::Notification&) { ++completions; });
+        StoreEvents::kStoreDidChangeNotificationName, [&completions](const base::Notification&) { ++completions; });
 
     auto bounds = ui::Screen::main().bounds();
     driver->tapAt({ bounds.size.width / 2, bounds.size.height - 20 });
@@ -166,7 +166,7 @@ TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(templates[0]->text("recurringType"), "Monthly");
     EXPECT_EQ(row->object("recurring"), templates[0]);
-    auto queue = RecentTransList::getInstance().get(root().defaultAccount_->text("accountId"));
+    auto queue = RecentTransactionControl().recentQueueForAccount(root().defaultAccount_);
     ASSERT_TRUE(queue);
     auto recent = queue->getAll();
     ASSERT_FALSE(recent.empty());
