@@ -11,7 +11,6 @@
 #include "store/IncomeControl.h"
 #include "store/ReminderOffsets.h"
 #include "store/StoreContext.h"
-#include "store/StoreEvents.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ base::Status AccountOpeningBalance::markEarlierOpeningBalances() const
             row->setValue("isOpeningBalance", std::int64_t(1));
     });
     if (!error.isOk())
-        return base::Status::error("The opening balances could not be read: " + error.message());
+        return error.withPrefix("The opening balances could not be read: ");
     auto status = IncomeControl().saveContext(context);
     if (status.isOk()) {
         defaults.setBool(true, kMarkedKey);
@@ -105,10 +104,7 @@ base::Status AccountOpeningBalance::saveInitialBal(
     if (!context)
         return base::Status::error("No account for the opening balance");
     context->performAndWait([&] { insert(account, isPositive, amount); });
-    auto status = IncomeControl().saveContext(context);
-    if (status.isOk())
-        StoreEvents::refreshRecentQueueForAccount(account);
-    return status;
+    return IncomeControl().saveContext(context);
 }
 
 base::Status AccountOpeningBalance::updateBalance(
@@ -141,9 +137,6 @@ base::Status AccountOpeningBalance::updateBalance(
         recomputeTotals(account);
     });
     if (!error.isOk())
-        return base::Status::error("The opening balance could not be read: " + error.message());
-    auto status = IncomeControl().saveContext(context);
-    if (status.isOk())
-        StoreEvents::refreshRecentQueueForAccount(account);
-    return status;
+        return error.withPrefix("The opening balance could not be read: ");
+    return IncomeControl().saveContext(context);
 }

@@ -7,6 +7,7 @@
 #include "platform/host/Window.h"
 #include "platform/services/UrlOpener.h"
 #include "shell/PurseAppDelegate.h"
+#include "shell/PurseAppStoreStack.h"
 #include "interface/PurseAppShortcuts.h"
 
 int main(int argc, char** argv)
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     options.windowOpened = [delegate](host::Window& window) { delegate->setQuitHandler([&window] { window.quit(); }); };
     options.exitStatus = [delegate] { return delegate->hasFatalStoreError() ? 1 : 0; };
     options.firstScreenFonts = PurseAppDelegate::firstScreenFonts();
+    options.dataFolders = PurseAppStoreStack::dataFoldersUsage();
     return host::AppRunner::run(argc, argv, delegate, options);
 }

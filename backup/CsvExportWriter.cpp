@@ -241,7 +241,7 @@ KindRows fetchRows(
     request.setPropertiesToFetch({ "date", "category", "amount", "comments" });
     KindRows rows(context->executeValueRowsFetchEx(request, error));
     if (!error)
-        error = base::Status::error(std::string("cannot read the ") + entity + " rows: " + error.message());
+        error = error.withPrefix(std::string("cannot read the ") + entity + " rows: ");
     return rows;
 }
 

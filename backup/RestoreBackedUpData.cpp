@@ -51,7 +51,7 @@ std::string withoutHomeFolder(std::string message)
 
 base::Status withoutHomeFolder(const base::Status& status)
 {
-    return status ? status : base::Status::error(withoutHomeFolder(status.message()), status.kind());
+    return status.withMessage(withoutHomeFolder(status.message()));
 }
 
 // A new folder of mode 0700 under Documents/"Unzipped", or an empty path.
@@ -110,7 +110,7 @@ base::Status giveIdentities(data::Context& context)
             status = context.save();
         if (!status) {
             context.rollback();
-            status = base::Status::error("cannot give the rows their identities: " + status.message(), status.kind());
+            status = status.withPrefix("cannot give the rows their identities: ");
         }
     });
     return status;
@@ -127,7 +127,7 @@ base::Status takeCheckedSnapshot(const data::Context& live, const std::filesyste
         return status;
     const auto& model = live.store()->model();
     if (auto status = backup::detail::checkBackupFile(checked, *model); !status)
-        return base::Status::error("a restore would refuse it: " + status.message());
+        return status.withPrefix("a restore would refuse it: ");
     base::Status error;
     auto store = data::Store::open(checked, model, error);
     if (!store)
@@ -135,7 +135,7 @@ base::Status takeCheckedSnapshot(const data::Context& live, const std::filesyste
     {
         auto context = data::Context::make(store);
         if (auto status = backup::detail::checkBackupRows(*context); !status)
-            return base::Status::error("a restore would refuse it: " + status.message());
+            return status.withPrefix("a restore would refuse it: ");
     }
     return store->copySnapshot(folder / kStoreMember, data::Overwrite::No);
 }
@@ -176,20 +176,6 @@ void RestoreBackedUpData::removeLeftoverWorkFolders() const
         base::trace("Removed the work folders an earlier backup or restore left in " + folder.filename().string());
 }
 
-std::string RestoreBackedUpData::failureMessage(base::Status::Kind kind)
-{
-    if (kind == base::Status::Kind::DiskFull)
-        return base::L("Restore not successful: the disk is full. Please free some space and try again.");
-    return base::L("Restore not successful! Please try again.");
-}
-
-std::string RestoreBackedUpData::backupFailureMessage(base::Status::Kind kind)
-{
-    if (kind == base::Status::Kind::DiskFull)
-        return base::L("The backup could not be made because the disk is full, so nothing was sent.");
-    return base::L("The backup could not be made, so nothing was sent.");
-}
-
 std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipData(base::Status& error) const
 {
     const auto archive = applicationDocumentsDirectory() / kArchiveName;
@@ -199,7 +185,7 @@ std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipD
     auto fail = [&](const base::Status& reason) -> std::optional<std::vector<std::uint8_t>> {
         if (!folder.empty())
             removePrivateFolder(folder);
-        error = base::Status::error("Backup failed: " + withoutHomeFolder(reason.message()), reason.kind());
+        error = withoutHomeFolder(reason).withPrefix("Backup failed: ");
         base::log(error.message());
         return std::nullopt;
     };
@@ -218,8 +204,7 @@ std::optional<std::vector<std::uint8_t>> RestoreBackedUpData::generateBackupZipD
         return fail(base::Status::error("cannot read " + built.filename().string() + " back"));
     std::filesystem::rename(built, archive, code);
     if (code)
-        return fail(base::Status::error("cannot rename " + built.filename().string() + ": " + code.message(),
-            base::Status::kindOfSystemError(code.value())));
+        return fail(base::Status::systemError("cannot rename " + built.filename().string(), code));
     removePrivateFolder(folder);
     error = base::Status::ok();
     return bytes;
@@ -282,8 +267,7 @@ base::Status mergeUnpacked(const UnpackedBackup& backup, std::vector<RestoreBack
     if (!code && std::filesystem::exists(log, code) && std::filesystem::file_size(log, code) > 0 && !code)
         std::filesystem::rename(log, checked.string() + "-wal", code);
     if (code)
-        return base::Status::error(
-            "cannot set the backup store aside: " + code.message(), base::Status::kindOfSystemError(code.value()));
+        return base::Status::systemError("cannot set the backup store aside", code);
     base::Status error;
     auto store = data::Store::open(checked, model, error);
     if (!store)

@@ -37,7 +37,7 @@
 //     auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);
 //     ...
 //     if (auto status = RestoreBackedUpData::instance().restore(archivePath); !status)
-//         show RestoreBackedUpData::failureMessage();   // status.message() says why, for the log
+//         show FailureText::of(FailureText::Operation::Restore, status);   // status.message() is for the log
 //
 // One shared instance, holding nothing between calls. Any thread; a restore works under the app
 // context's lock, so other writers of the store wait for it.
@@ -62,13 +62,6 @@ public:
     // pass kMaxUnpackedSize (a store of the largest size with its log) is refused as it is unpacked.
     static constexpr std::uint64_t kMaxMemberSize = std::uint64_t(256) << 20;
     static constexpr std::uint64_t kMaxUnpackedSize = 2 * kMaxMemberSize;
-
-    // The alert text of a refused restore, localised: "Restore not successful! Please try again.",
-    // or, when the disk was full, one that says so.
-    static std::string failureMessage(base::Status::Kind kind = base::Status::Kind::Other);
-    // The alert text of a backup that could not be made, localised, naming a full disk as the
-    // cause: "The backup could not be made, so nothing was sent."
-    static std::string backupFailureMessage(base::Status::Kind kind);
 
     // Builds the archive Documents/"TalliboBackup.tbk" from a snapshot of the committed data and
     // answers its bytes. Rows and templates that have no identity yet (from a store of an older

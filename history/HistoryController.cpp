@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "accounts/AmountFormatter.h"
-#include "history/RecentTransactionControl.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
@@ -71,7 +70,6 @@ void deleteInBackground(const std::shared_ptr<data::Object>& row,
         auto context = row ? row->context() : nullptr;
         base::Status saved;
         if (context) {
-            auto account = row->object("account");
             context->performAndWait([&] {
                 // A row deleted since the request stays deleted; deleting it again would take its
                 // amount from the account's total a second time.
@@ -81,7 +79,6 @@ void deleteInBackground(const std::shared_ptr<data::Object>& row,
                 (control.*remove)(row);
                 saved = control.saveContext(context);
             });
-            RecentTransactionControl().refreshRecentQueueForAccount(account);
         }
         if (done)
             done(saved);

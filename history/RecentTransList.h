@@ -1,24 +1,38 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "history/VlxCQueue.h"
+#include "platform/base/Date.h"
 
 // The process-wide registry of recent-transaction snapshots: account id → that account's
-// queue of its newest rows. A snapshot is filled before it is published with put() and
-// replaced whole on each refresh. The map is guarded by a lock, so refreshes on the sync's
-// background queue and reads on the main thread may meet. Any thread.
+// queue of its newest rows, with what tells when it goes stale. A snapshot is filled before it
+// is published with put() and replaced whole on each refresh. The map is guarded by a lock, so
+// refreshes on a background queue and reads on the main thread may meet. Any thread.
+//
+// Readers that want the store as it is now go through RecentTransactionControl, which rebuilds
+// a stale snapshot first.
 class RecentTransList {
 public:
+    struct Snapshot {
+        std::shared_ptr<VlxCQueue> queue;
+        std::uint64_t storeSaves = 0; // StoreEvents::announcedSaves() when it was built
+        std::optional<base::Date> nextDue; // when the account's next row dated ahead comes due
+    };
+
     static RecentTransList& getInstance();
 
-    // Stores the queue under the id, replacing any earlier one; nothing for an empty id.
-    void put(const std::string& accountId, std::shared_ptr<VlxCQueue> queue);
+    // Stores the snapshot under the id, replacing any earlier one; nothing for an empty id.
+    void put(const std::string& accountId, Snapshot snapshot);
     // The queue stored under the id, or nothing (never refreshed).
     std::shared_ptr<VlxCQueue> get(const std::string& accountId) const;
+    // The whole snapshot stored under the id, or nothing.
+    std::optional<Snapshot> snapshot(const std::string& accountId) const;
     // Forgets the account's snapshot (a deleted account).
     void remove(const std::string& accountId);
 
@@ -30,5 +44,5 @@ private:
 
     // Guarded by mutex_.
     mutable std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<VlxCQueue>> recentTransDic_;
+    std::map<std::string, Snapshot> recentTransDic_;
 };

@@ -32,7 +32,9 @@ std::shared_ptr<data::Context> AppCentral::getContext() const
 base::Status AppCentral::setDefaultAccount(const std::shared_ptr<AccountRecord>& account)
 {
     auto root = rootViewCtrl_.lock();
-    if (auto current = root ? root->defaultAccount() : nullptr)
+    // The default chosen again changes nothing, so nothing is saved: a save would be announced
+    // to every screen that follows the store, the pager that chose it among them.
+    if (auto current = root ? root->defaultAccount() : nullptr; current && current != account)
         current->setValue("isDefault", std::int64_t(0));
     if (!account)
         return base::Status::ok();

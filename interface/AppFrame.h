@@ -5,9 +5,6 @@
 #include "platform/base/NumberFormatter.h"
 #include "store/PurseAppModel.h"
 
-// The name of the notification posted (with no object) after a transaction was added.
-inline constexpr const char* kVXDidCompleteTransactionNotificationName = "VXDidCompleteTransactionNotificationName";
-
 // What a screen may ask of the app frame that made it: the default account and the currency
 // formatter of that account, settling the default account again after the screen moved its flag,
 // opening the add screen, and the targets of the quick actions. The shell's root controller is the one implementation;

@@ -170,7 +170,7 @@ recurring::detail::CatchUpSteps AccountTransferControl::stepsFor(
         }
         return recurring::detail::Booking::Booked;
     };
-    steps.afterSave = [legs](bool saved) {
+    steps.afterSave = [legs](const base::Status& saved) {
         if (!saved)
             removeEventsOf(*legs);
         legs->clear();

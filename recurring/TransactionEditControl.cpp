@@ -318,7 +318,6 @@ base::Status TransactionEditControl::applyEdit(
     }
 
     CalendarPlan calendar;
-    std::vector<std::shared_ptr<AccountRecord>> accounts;
     base::Status status;
     context->performAndWait([&] {
         const bool isIncome = row->entityName() == "Income";
@@ -425,17 +424,12 @@ base::Status TransactionEditControl::applyEdit(
         }
 
         status = recurring::detail::saveOrRollBack(context, "an edited transaction");
-        accounts = { oldAccount };
-        if (account != oldAccount)
-            accounts.push_back(account);
     });
     if (!status.isOk()) {
         calendar.failed();
         return status;
     }
     calendar.saved();
-    for (const auto& account : accounts)
-        StoreEvents::refreshRecentQueueForAccount(account);
     if (auto balances = AccountManager().updateAccountBalance(); !balances.isOk())
         base::log("The account totals could not be recomputed after an edit: " + balances.message());
     return base::Status();

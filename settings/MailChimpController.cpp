@@ -51,12 +51,13 @@ void MailChimpController::registerMailChimp(MailChimpData data, Completion compl
 {
     if (data.email_.empty()) {
         if (completion)
-            completion(false, base::Status::ok());
+            completion(base::Status::error("There is no address to subscribe", base::Status::Kind::Refused));
         return;
     }
     if (!isConfigured()) {
         if (completion)
-            completion(false, base::Status::error("The newsletter service is not configured"));
+            completion(
+                base::Status::error("The newsletter service is not configured", base::Status::Kind::Unavailable));
         return;
     }
     changeNilValues(data);
@@ -66,9 +67,12 @@ void MailChimpController::registerMailChimp(MailChimpData data, Completion compl
     auto parameters = emailSubsDict_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     services::NewsletterClient::call(
         "lists/subscribe", std::move(parameters), [completion](services::NewsletterAnswer answer) {
-            bool success = answer.status.isOk() && isSubscribedAnswer(answer.data);
+            auto subscribed = answer.status;
+            if (subscribed && !isSubscribedAnswer(answer.data))
+                subscribed = base::Status::error(
+                    "The newsletter service did not take the address", base::Status::Kind::Refused);
             if (completion)
-                completion(success, success ? base::Status::ok() : answer.status);
+                completion(subscribed);
         });
 }
 
@@ -103,9 +107,9 @@ void MailChimpController::update_last_seen_date()
         return;
     data->last_seen_date_ = CommonInfo().get_last_seen_date();
     MailChimpSettingManager::setMailChimpData(*data);
-    registerMailChimp(*data, [](bool success, base::Status error) {
-        base::trace(std::string("Last Seen Updated ") + (success ? "True" : "False") + ":");
-        if (!error.isOk())
-            base::log("Error " + error.message());
+    registerMailChimp(*data, [](const base::Status& updated) {
+        base::trace(std::string("Last Seen Updated ") + (updated ? "True" : "False") + ":");
+        if (!updated)
+            base::log("Error " + updated.message());
     });
 }

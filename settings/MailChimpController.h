@@ -18,9 +18,9 @@
 // completions run on the main thread.
 class MailChimpController {
 public:
-    // Called with whether the service took the address, and the transport's error (ok when the
-    // failure lies only in the answer's content).
-    using Completion = std::function<void(bool success, base::Status error)>;
+    // Called with ok when the service took the address, else why not: the service is not set up
+    // (Unavailable), could not be reached, or answered that it did not take the address (Refused).
+    using Completion = std::function<void(const base::Status& subscribed)>;
 
     static MailChimpController& instance();
 

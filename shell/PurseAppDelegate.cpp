@@ -17,7 +17,6 @@
 #include "backup/screens/ImportExportBackupViewController.h"
 #include "backup/screens/RestoreBackupProcess.h"
 #include "history/DashboardAccountSettings.h"
-#include "history/RecentTransactionControl.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
@@ -39,6 +38,7 @@
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "interface/TypedTextLimit.h"
 #include "reports/screens/TopExpenseCategoriesView.h"
@@ -223,7 +223,6 @@ std::shared_ptr<data::Context> PurseAppDelegate::openStore()
     AppCentral::instance().setContext(context);
     AppCentral::instance().setMainWindow(window_);
     (void)VlxEventKit::sharedManager();
-    RecentTransactionControl::installAsStoreRefresher();
     return context;
 }
 

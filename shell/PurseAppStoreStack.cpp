@@ -22,6 +22,15 @@ std::filesystem::path PurseAppStoreStack::storePath()
     return applicationDocumentsDirectory() / kStoreFileName;
 }
 
+std::string PurseAppStoreStack::dataFoldersUsage()
+{
+    std::string usage = "Data: $TALLIBO_HOME, else $XDG_DATA_HOME/tallibo, else ~/.local/share/tallibo:\n";
+    usage += "  Documents/" + std::string(kStoreFileName) + "   the store; exports and backups beside it\n";
+    usage += "  Preferences/, Shared/       the settings\n"
+             "  Logs/tallibo.log            the log\n";
+    return usage;
+}
+
 std::shared_ptr<data::Store> PurseAppStoreStack::persistentStoreCoordinator()
 {
     if (store_ || openTried_)
@@ -103,7 +112,7 @@ base::Status PurseAppStoreStack::resetPersistentStore()
         path += suffix;
         std::filesystem::remove(path, error);
         if (error)
-            return base::Status::error("Could not delete " + path.string() + ": " + error.message());
+            return base::Status::systemError("Could not delete " + path.string(), error);
     }
     if (!persistentStoreCoordinator())
         return openError_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
@@ -48,6 +49,10 @@ public:
 
     static std::filesystem::path applicationDocumentsDirectory();
     static std::filesystem::path storePath();
+
+    // Where the app keeps its data, as the program's usage (--help) tells it: the home folder
+    // and what lies in it.
+    static std::string dataFoldersUsage();
 
 private:
     std::shared_ptr<data::Store> store_;

@@ -4,7 +4,6 @@
 
 #include "entry/screens/IncExpTransactionViewController.h"
 #include "history/DashboardAccountSettings.h"
-#include "history/RecentTransactionControl.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/services/Analytics.h"
@@ -226,7 +225,6 @@ void RootViewCtrl::didCompleteIncomeExpense()
 {
     if (defaultAccount_)
         (void)RecurringTransactionsControl().updateRecurringTransForAccount(defaultAccount_);
-    base::NotificationCenter::defaultCenter().post(kVXDidCompleteTransactionNotificationName);
 }
 
 void RootViewCtrl::forceRefresh()
@@ -294,15 +292,12 @@ bool RootViewCtrl::dataSync()
     if (!syncRunning_->compare_exchange_strong(idle, true))
         return false;
     auto running = syncRunning_;
-    auto account = defaultAccount_;
     auto work = syncWorkForTesting_;
-    base::Dispatch::global().async([running, account, work] {
-        if (work) {
+    base::Dispatch::global().async([running, work] {
+        if (work)
             work();
-        } else {
+        else
             (void)AutoTransactionController().updateRecurringTrans();
-            RecentTransactionControl().refreshRecentQueueForAccount(account);
-        }
         running->store(false);
     });
     return true;

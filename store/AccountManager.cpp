@@ -167,7 +167,7 @@ base::Status AccountManager::setDefaultAccount(const std::shared_ptr<AccountReco
         base::Status error;
         auto defaults = fetchObjects(context, "Account", data::Predicate::format("isDefault != 0", {}), {}, error);
         if (!error.isOk())
-            return base::Status::error("The accounts could not be read: " + error.message());
+            return error.withPrefix("The accounts could not be read: ");
         for (const auto& other : defaults) {
             if (other != account)
                 other->setValue("isDefault", std::int64_t(0));
@@ -218,7 +218,7 @@ base::Status AccountManager::emptyAccount(const std::shared_ptr<AccountRecord>& 
     if (error.isOk())
         transfers = RecurringTemplateStore::recurringAccountTransfersForAccount(account, error);
     if (!error.isOk())
-        return base::Status::error("The account's rows could not be read: " + error.message());
+        return error.withPrefix("The account's rows could not be read: ");
     account->setValue("creationDate", base::Clock::now());
     for (const auto& income : incomes)
         IncomeControl().deleteIncome(income);

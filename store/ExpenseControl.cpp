@@ -1,6 +1,5 @@
 #include "store/ExpenseControl.h"
 
-#include "store/StoreEvents.h"
 #include "store/detail/TransactionRows.h"
 #include "store/detail/UnitOfWork.h"
 
@@ -81,10 +80,7 @@ base::Status ExpenseControl::saveContext(const std::shared_ptr<data::Context>& c
 
 base::Status ExpenseControl::saveExpense(const std::shared_ptr<Expense>& row) const
 {
-    auto status = updateChangesToDB(row);
-    if (status.isOk())
-        StoreEvents::refreshRecentQueueForAccount(row->object("account"));
-    return status;
+    return updateChangesToDB(row);
 }
 
 base::Status ExpenseControl::updateChangesToDB(const std::shared_ptr<Expense>& row) const

@@ -1,6 +1,5 @@
 #include "store/IncomeControl.h"
 
-#include "store/StoreEvents.h"
 #include "store/detail/TransactionRows.h"
 #include "store/detail/UnitOfWork.h"
 
@@ -80,10 +79,7 @@ base::Status IncomeControl::saveContext(const std::shared_ptr<data::Context>& co
 
 base::Status IncomeControl::saveIncome(const std::shared_ptr<Income>& row) const
 {
-    auto status = updateChangesToDB(row);
-    if (status.isOk())
-        StoreEvents::refreshRecentQueueForAccount(row->object("account"));
-    return status;
+    return updateChangesToDB(row);
 }
 
 base::Status IncomeControl::updateChangesToDB(const std::shared_ptr<Income>& row) const

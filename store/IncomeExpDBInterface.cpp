@@ -5,6 +5,7 @@
 #include "store/ReminderOffsets.h"
 #include "store/StoreContext.h"
 #include "store/StoreEvents.h"
+#include "store/VXDateTimeUtils.h"
 #include "store/detail/CategoryTable.h"
 #include "store/detail/FrequentTable.h"
 #include "store/detail/TransactionRows.h"
@@ -57,7 +58,6 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
     if (!context)
         return noContext();
     base::Status saved;
-    bool booked = false;
     context->performAndWait([&] {
         // A row or template that could not be inserted fails the whole change; the unit then
         // undoes the rest.
@@ -83,8 +83,6 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
         }
         saved = unit.commit();
     });
-    if (saved && booked)
-        StoreEvents::refreshRecentQueueForAccount(record.accounts_);
     return saved;
 }
 
@@ -121,7 +119,6 @@ base::Status updateTransaction(const std::shared_ptr<data::Object>& row)
         return base::Status::error("The transaction is not in the store");
     if (auto saved = store::detail::saveOrRollBack(context); !saved)
         return saved;
-    StoreEvents::refreshRecentQueueForAccount(row->object("account"));
     return AccountManager().updateAccountBalance();
 }
 
@@ -282,7 +279,6 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
     if (crossCurrency && recurringType.repeats())
         return base::Status::error("A repeating transfer needs two accounts of the same currency");
     base::Status saved;
-    bool booked = false;
     context->performAndWait([&] {
         UnitOfWork unit(context);
         if (recurringType.repeats()
@@ -303,14 +299,9 @@ base::Status IncomeExpDBInterface::bookAccountTransfer(const std::shared_ptr<Acc
                 saved = notInserted(CategoryKind::Income);
                 return;
             }
-            booked = true;
         }
         saved = unit.commit();
     });
-    if (saved && booked) {
-        StoreEvents::refreshRecentQueueForAccount(from);
-        StoreEvents::refreshRecentQueueForAccount(to);
-    }
     return saved;
 }
 

@@ -2,7 +2,6 @@
 
 #include <any>
 #include <atomic>
-#include <mutex>
 
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
@@ -11,11 +10,9 @@
 
 namespace {
 
-std::mutex hookMutex;
-StoreEvents::AccountHook recentQueueRefresher; // guarded by hookMutex
-
 // Whether a post of the store's change waits on the main queue; later saves then ride on it.
 std::atomic<bool> changePostWaiting { false };
+std::atomic<std::uint64_t> savesAnnounced { 0 };
 
 // Clears the flag when the waiting post is gone, run or thrown away unrun (tests empty the queue).
 struct WaitingPost {
@@ -28,6 +25,7 @@ void storeContextDidSave(const base::Notification& note)
     auto context = StoreContext::get();
     if (!saved || !context || *saved != context.get())
         return; // another store: a backup being read, a test's own
+    ++savesAnnounced;
     if (changePostWaiting.exchange(true))
         return;
     base::Dispatch::main().async([waiting = std::make_shared<WaitingPost>()] {
@@ -39,6 +37,11 @@ void storeContextDidSave(const base::Notification& note)
 
 } // namespace
 
+std::uint64_t StoreEvents::announcedSaves()
+{
+    return savesAnnounced;
+}
+
 void StoreEvents::announceStoreChanges()
 {
     static base::Dispatch::OnceToken once;
@@ -47,21 +50,4 @@ void StoreEvents::announceStoreChanges()
         static auto observation = base::NotificationCenter::defaultCenter().addObserver(
             data::Context::kDidSaveNotification, storeContextDidSave);
     });
-}
-
-void StoreEvents::setRecentQueueRefresher(AccountHook refresher)
-{
-    std::lock_guard lock(hookMutex);
-    recentQueueRefresher = std::move(refresher);
-}
-
-void StoreEvents::refreshRecentQueueForAccount(const std::shared_ptr<AccountRecord>& account)
-{
-    AccountHook refresher;
-    {
-        std::lock_guard lock(hookMutex);
-        refresher = recentQueueRefresher;
-    }
-    if (refresher && account)
-        refresher(account);
 }

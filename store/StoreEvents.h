@@ -1,9 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
-#include "store/PurseAppModel.h"
+#include <cstdint>
 
 // How the store tells the subsystems above it that something changed, without knowing them.
 //
@@ -11,11 +8,9 @@
 // deleted, a recurring catch-up, a restore, any other edit) is announced by one post of
 // kStoreDidChangeNotificationName on base::NotificationCenter::defaultCenter(), on the main
 // thread, soon after the save; saves close together (the slices of a catch-up) give one post.
-// Screens that show store figures redraw on it.
-//
-// The dashboard and history subsystem also installs the refresh of an account's
-// recent-transactions queue; the store calls it after every successful save of a new or edited
-// transaction. Any thread; a hook runs on the thread of the save.
+// Screens that show store figures redraw on it. It is the one way a change of the store travels:
+// state kept from the store beside the screens (the recent-transactions snapshots) compares the
+// count of announced saves with the count it was made at. Any thread.
 class StoreEvents {
 public:
     static constexpr const char* kStoreDidChangeNotificationName = "StoreDidChangeNotification";
@@ -24,9 +19,8 @@ public:
     // calls it; calls after the first do nothing.
     static void announceStoreChanges();
 
-    using AccountHook = std::function<void(const std::shared_ptr<AccountRecord>&)>;
-
-    static void setRecentQueueRefresher(AccountHook refresher);
-    // Runs the installed refresher, if any, for the account (nothing for no account).
-    static void refreshRecentQueueForAccount(const std::shared_ptr<AccountRecord>& account);
+    // How many saves of the store's context have been announced so far. It moves on the saving
+    // thread as the save's notification is delivered, before the post for it is made, so that
+    // whatever the post redraws sees the new count.
+    static std::uint64_t announcedSaves();
 };

@@ -4,7 +4,6 @@
 #include "platform/data/Predicate.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
-#include "store/StoreEvents.h"
 #include "store/detail/Fetch.h"
 #include "store/detail/UnitOfWork.h"
 
@@ -78,9 +77,7 @@ base::Status TransferLegs::deleteWithTwin(const std::shared_ptr<data::Object>& r
     auto context = row ? row->context() : nullptr;
     if (!context)
         return base::Status::error("The row has no store");
-    std::shared_ptr<AccountRecord> accounts[2];
-    bool deleted = false;
-    auto status = store::detail::performAndSave(context, [&] {
+    return store::detail::performAndSave(context, [&] {
         // A row deleted since it was asked about stays deleted; deleting it again would take its
         // amount from the account's total a second time.
         if (row->isDeleted())
@@ -89,23 +86,12 @@ base::Status TransferLegs::deleteWithTwin(const std::shared_ptr<data::Object>& r
         base::Status error;
         auto twin = findTwin(row, error);
         if (!error.isOk())
-            return base::Status::error("The other leg of the transfer could not be read: " + error.message());
-        accounts[0] = row->object("account");
+            return error.withPrefix("The other leg of the transfer could not be read: ");
         removeRow(row);
-        if (twin) {
-            accounts[1] = twin->object("account");
+        if (twin)
             removeRow(twin);
-        }
-        deleted = true;
         return base::Status::ok();
     });
-    if (status.isOk() && deleted) {
-        for (const auto& account : accounts) {
-            if (account)
-                StoreEvents::refreshRecentQueueForAccount(account);
-        }
-    }
-    return status;
 }
 
 TransferLegs::EditBlock TransferLegs::twinBlockingEdit(
@@ -117,6 +103,6 @@ TransferLegs::EditBlock TransferLegs::twinBlockingEdit(
     base::Status error;
     auto twin = findTwin(row, error);
     if (!error.isOk())
-        return { nullptr, base::Status::error("The other leg of the transfer could not be read: " + error.message()) };
+        return { nullptr, error.withPrefix("The other leg of the transfer could not be read: ") };
     return { twin, base::Status::ok() };
 }

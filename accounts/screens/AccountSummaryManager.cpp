@@ -13,7 +13,6 @@
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
-#include "store/StoreEvents.h"
 #include "store/VXDateTimeUtils.h"
 
 bool AccountSummaryManager::setAsDefault(const std::shared_ptr<AccountRecord>& account)
@@ -45,7 +44,7 @@ void AccountSummaryManager::fillAccountDetails(
 }
 
 void AccountSummaryManager::resetAccount(
-    const std::shared_ptr<AccountRecord>& account, std::function<void(bool)> completion)
+    const std::shared_ptr<AccountRecord>& account, std::function<void(const base::Status&)> completion)
 {
     if (!account)
         return;
@@ -55,7 +54,7 @@ void AccountSummaryManager::resetAccount(
         .goAhead = base::L("OK"),
         .confirmed =
             [manager = *this, account, completion] {
-                const bool done = manager.reset(account).isOk();
+                const auto done = manager.reset(account);
                 if (!done)
                     showMessage(base::L("The account could not be reset."));
                 if (completion)
@@ -64,16 +63,13 @@ void AccountSummaryManager::resetAccount(
         .cancelled =
             [completion] {
                 if (completion)
-                    completion(false);
+                    completion(base::Status::error("the user kept the account as it is", base::Status::Kind::Refused));
             } });
 }
 
 base::Status AccountSummaryManager::reset(const std::shared_ptr<AccountRecord>& account) const
 {
-    auto status = AccountManager().resetAccount(account);
-    if (status.isOk())
-        StoreEvents::refreshRecentQueueForAccount(account);
-    return status;
+    return AccountManager().resetAccount(account);
 }
 
 bool AccountSummaryManager::isDefaultAccount(const std::shared_ptr<AccountRecord>& account) const

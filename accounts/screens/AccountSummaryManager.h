@@ -30,8 +30,10 @@ public:
     // Calls the completion at once with the card's texts, each amount in the account's own
     // currency, by the store's one balance rule (rows dated before the start of tomorrow).
     void fillAccountDetails(const std::shared_ptr<AccountRecord>& account, const DetailsCompletion& completion) const;
-    // Asks first; "OK" empties the account and completes with true, "Cancel" with false.
-    void resetAccount(const std::shared_ptr<AccountRecord>& account, std::function<void(bool)> completion);
+    // Asks first; "OK" empties the account and completes with the reset's outcome, "Cancel" with
+    // Refused.
+    void resetAccount(
+        const std::shared_ptr<AccountRecord>& account, std::function<void(const base::Status&)> completion);
     [[nodiscard]] base::Status reset(const std::shared_ptr<AccountRecord>& account) const;
     // Deletes the account with its rows, templates and transfers (one save), then its order row
     // and dashboard setting. The effective default account is refused.

@@ -186,7 +186,7 @@ void AccountSummaryTableView::didResetButtonTapped(ui::Button& button)
         return;
     selectedIndex_ = row;
     std::weak_ptr<AccountSummaryTableView> weak = std::static_pointer_cast<AccountSummaryTableView>(sharedView());
-    accountSummaryManager_->resetAccount(account, [weak](bool done) {
+    accountSummaryManager_->resetAccount(account, [weak](const base::Status& done) {
         if (auto list = weak.lock(); list && done)
             list->table_->reloadData();
     });

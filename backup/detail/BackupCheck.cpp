@@ -199,7 +199,7 @@ std::vector<std::shared_ptr<data::Object>> fetchCheckedRows(
     if (!error)
         return {};
     if (auto status = checkRows(*backup.model().entity(entity), rows); !status) {
-        error = base::Status::error("the backup is damaged: " + status.message());
+        error = status.withPrefix("the backup is damaged: ");
         return {};
     }
     return rows;
@@ -258,7 +258,7 @@ base::Status checkBackupRows(data::Context& backup)
                       return failed.isOk();
                   });
             if (!failed) {
-                result = base::Status::error("the backup is damaged: " + failed.message());
+                result = failed.withPrefix("the backup is damaged: ");
                 return;
             }
             if (!status) {

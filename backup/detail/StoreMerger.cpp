@@ -480,7 +480,7 @@ namespace {
                 data::Predicate::format(std::string(kIdentity) + " == nil OR " + kIdentity + " == ''", {}));
             const auto unnamedCount = backup_.countForFetchRequest(unnamedRequest, error);
             if (!rowCount || !unnamedCount)
-                return base::Status::error("cannot read the backup's " + std::string(entity) + ": " + error.message());
+                return error.withPrefix("cannot read the backup's " + std::string(entity) + ": ");
             const bool backupHasUnnamed = *unnamedCount > 0;
             seriesDays_.clear();
 
@@ -528,7 +528,7 @@ namespace {
                 tell(double(done) / double(std::max<std::int64_t>(*rowCount, 1)));
                 done += batch.size();
                 if (auto status = check.check(batch); !status)
-                    return base::Status::error("the backup is damaged: " + status.message());
+                    return status.withPrefix("the backup is damaged: ");
                 const std::size_t width = batch.columns.size();
                 added.values.clear();
                 for (std::size_t row = 0; row < batch.size(); ++row) {
@@ -581,8 +581,7 @@ namespace {
                     gainedRows_.emplace(liveAccount.get(), liveAccount);
                 }
                 if (auto status = live_.insertRows(entity, added); !status)
-                    return base::Status::error(
-                        std::string("cannot add the rows of ") + entity + ": " + status.message(), status.kind());
+                    return status.withPrefix(std::string("cannot add the rows of ") + entity + ": ");
                 return {};
             };
             constexpr std::size_t kRowsPerBatch = 1000;
@@ -860,8 +859,7 @@ base::Status StoreMerger::merge()
     live_->performAndWait([&] {
         if (live_->hasChanges()) {
             if (auto status = live_->save(); !status) {
-                result = base::Status::error(
-                    "the unsaved changes could not be saved first: " + status.message(), status.kind());
+                result = status.withPrefix("the unsaved changes could not be saved first: ");
                 return;
             }
         }

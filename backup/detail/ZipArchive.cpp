@@ -238,8 +238,7 @@ base::Status writeZip(const std::filesystem::path& path, const std::vector<ZipMe
             "cannot finish the archive " + path.filename().string(), base::Status::kindOfSystemError(errno));
     if (!status) {
         std::filesystem::remove(path, code);
-        return base::Status::error(
-            "cannot write the archive " + path.filename().string() + ": " + status.message(), status.kind());
+        return status.withPrefix("cannot write the archive " + path.filename().string() + ": ");
     }
     return {};
 }

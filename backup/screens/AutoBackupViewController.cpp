@@ -11,11 +11,11 @@ void AutoBackupViewController::viewDidLoad()
     cloudBackupService_ = std::make_shared<CloudBackupService>(std::weak_ptr<ui::ViewController>(sharedController()));
 }
 
-void AutoBackupViewController::fireBackup(std::function<void(bool uploaded)> finished)
+void AutoBackupViewController::fireBackup(std::function<void(const base::Status& uploaded)> finished)
 {
     if (!cloudBackupService_)
         (void)view();
-    auto done = [finished](bool uploaded) {
+    auto done = [finished](const base::Status& uploaded) {
         if (finished)
             finished(uploaded);
     };
@@ -23,7 +23,7 @@ void AutoBackupViewController::fireBackup(std::function<void(bool uploaded)> fin
     if (ServiceSettings::value(ServiceSettings::Setting::SignInClientId).empty()) {
         // A default install has no sign-in: nothing is wrong, so it is a trace, not a warning.
         base::trace("Automatic backup: no sign-in is configured");
-        done(false);
+        done(base::Status::error("no sign-in is configured", base::Status::Kind::Unavailable));
         return;
     }
     auto& login = LoginController::instance();
@@ -34,10 +34,14 @@ void AutoBackupViewController::fireBackup(std::function<void(bool uploaded)> fin
     }
     std::weak_ptr<ui::ViewController> weak = sharedController();
     login.setViewCtrl(weak);
-    login.signInSilentlyWithCompletion([weak, done](bool signedIn) {
+    login.signInSilentlyWithCompletion([weak, done](const base::Status& signedIn) {
         auto self = std::static_pointer_cast<AutoBackupViewController>(weak.lock());
-        if (!self || !signedIn) {
-            done(false);
+        if (!signedIn) {
+            done(signedIn);
+            return;
+        }
+        if (!self) {
+            done(base::Status::error("the automatic backup was closed"));
             return;
         }
         self->cloudBackupService_->driveService().setAuthorizer(LoginController::instance().authorizer());
@@ -45,15 +49,15 @@ void AutoBackupViewController::fireBackup(std::function<void(bool uploaded)> fin
     });
 }
 
-void AutoBackupViewController::backUpIfDue(std::function<void(bool)> finished)
+void AutoBackupViewController::backUpIfDue(std::function<void(const base::Status&)> finished)
 {
     auto service = cloudBackupService_;
-    service->checkIfFolderExistWithCompletion([service, finished](bool found) {
+    service->checkIfFolderExistWithCompletion([service, finished](const base::Status& found) {
         if (!found) {
-            finished(false);
+            finished(found);
             return;
         }
         service->getFileListWithCompletion(
-            [service, finished](bool listed) { service->performAutoBackup(listed, finished); });
+            [service, finished](const base::Status& listed) { service->performAutoBackup(listed.isOk(), finished); });
     });
 }

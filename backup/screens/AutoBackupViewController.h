@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/base/Status.h"
 #include "platform/ui/ViewController.h"
 
 class CloudBackupService;
@@ -16,13 +17,14 @@ class AutoBackupViewController : public ui::ViewController {
 public:
     void viewDidLoad() override;
 
-    // `finished` (may be empty) hears whether a backup was uploaded, once the chain has ended.
-    void fireBackup(std::function<void(bool uploaded)> finished = {});
+    // `finished` (may be empty) is told, once the chain has ended, ok when a backup was uploaded,
+    // else why none was (no sign-in, none due, a step that failed).
+    void fireBackup(std::function<void(const base::Status& uploaded)> finished = {});
 
     const std::shared_ptr<CloudBackupService>& cloudBackupService() const { return cloudBackupService_; }
 
 private:
-    void backUpIfDue(std::function<void(bool)> finished);
+    void backUpIfDue(std::function<void(const base::Status&)> finished);
 
     std::shared_ptr<CloudBackupService> cloudBackupService_;
 };

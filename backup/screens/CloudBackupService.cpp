@@ -54,6 +54,15 @@ void sortNewestFirst(std::vector<services::DriveFile>& files)
     });
 }
 
+// Tells `completion` (may be empty) on the main queue.
+void answerLater(CloudBackupService::Completion completion, base::Status status)
+{
+    base::Dispatch::main().async([completion = std::move(completion), status = std::move(status)] {
+        if (completion)
+            completion(status);
+    });
+}
+
 // The Drive folder of the backups. While none is known, none, and `completion` is told on the main
 // queue that the step failed.
 std::optional<std::string> knownFolderId(CloudBackupService::Completion& completion)
@@ -61,10 +70,8 @@ std::optional<std::string> knownFolderId(CloudBackupService::Completion& complet
     auto folderId = CloudBackupSettingManager::getFolderId();
     if (folderId && !folderId->empty())
         return folderId;
-    base::Dispatch::main().async([completion = std::move(completion)] {
-        if (completion)
-            completion(false);
-    });
+    answerLater(std::move(completion),
+        base::Status::error("The backup folder on the Drive is not known yet", base::Status::Kind::NotFound));
     return std::nullopt;
 }
 
@@ -146,7 +153,7 @@ void CloudBackupService::checkIfFolderExistWithCompletion(Completion completion)
             if (!folders.status) {
                 base::log("Error " + folders.status.message());
                 if (completion)
-                    completion(false);
+                    completion(folders.status);
                 return;
             }
             if (folders.value.empty()) {
@@ -164,7 +171,7 @@ void CloudBackupService::checkIfFolderExistWithCompletion(Completion completion)
             CloudBackupSettingManager::setFolderId(oldest->identifier);
             base::trace("Folder identifier found");
             if (completion)
-                completion(true);
+                completion(base::Status::ok());
         });
 }
 
@@ -174,16 +181,19 @@ void CloudBackupService::createFolderWithCompletion(Completion completion)
     inBackground<Folder>(
         shared_from_this(), [client = driveService_] { return client.createFolderAndWait(kFolderName); },
         [completion = std::move(completion)](CloudBackupService&, Folder folder) {
-            if (!folder.status || folder.value.identifier.empty()) {
-                base::log("The backup folder could not be made: " + folder.status.message());
+            auto made = folder.status;
+            if (made && folder.value.identifier.empty())
+                made = base::Status::error("the Drive gave the new folder no identifier");
+            if (!made) {
+                base::log("The backup folder could not be made: " + made.message());
                 if (completion)
-                    completion(false);
+                    completion(made);
                 return;
             }
             CloudBackupSettingManager::setFolderId(folder.value.identifier);
             base::trace("Backup folder made");
             if (completion)
-                completion(true);
+                completion(base::Status::ok());
         });
 }
 
@@ -200,7 +210,7 @@ void CloudBackupService::getFileListWithCompletion(Completion completion)
             if (!files.status) {
                 base::log("Callback error " + files.status.message());
                 if (completion)
-                    completion(false);
+                    completion(files.status);
                 return;
             }
             self.fileArray_ = std::move(files.value);
@@ -210,7 +220,7 @@ void CloudBackupService::getFileListWithCompletion(Completion completion)
             if (self.fileArray_.size() > kKeptBackups)
                 self.deleteOldFile();
             if (completion)
-                completion(true);
+                completion(base::Status::ok());
         });
 }
 
@@ -247,7 +257,6 @@ void CloudBackupService::deleteOldFile()
 
 void CloudBackupService::uploadFileToCloud(Completion completion)
 {
-    lastFailureKind_ = base::Status::Kind::Other;
     auto folderId = knownFolderId(completion);
     if (!folderId)
         return;
@@ -266,9 +275,8 @@ void CloudBackupService::uploadFileToCloud(Completion completion)
         [completion = std::move(completion), madeShifted](CloudBackupService& self, Upload upload) {
             if (!upload.status) {
                 base::log("The backup could not be uploaded: " + upload.status.message());
-                self.lastFailureKind_ = upload.status.kind();
                 if (completion)
-                    completion(false);
+                    completion(upload.status);
                 return;
             }
             self.currentBackupTime_ = upload.value.createdTime ? shifted(*upload.value.createdTime) : madeShifted;
@@ -276,7 +284,7 @@ void CloudBackupService::uploadFileToCloud(Completion completion)
                 CloudBackupUtils::dateFormatter(*self.currentBackupTime_));
             CloudBackupSettingManager::setLastSuccessfulBackupDate(*self.currentBackupTime_);
             if (completion)
-                completion(true);
+                completion(base::Status::ok());
         });
 }
 
@@ -306,10 +314,10 @@ void CloudBackupService::performAutoBackup(bool listingWorked, Completion comple
         + " days since the newest");
     if (!due) {
         if (completion)
-            completion(false);
+            completion(base::Status::error("no automatic backup is due"));
         return;
     }
-    uploadFileToCloud([completion = std::move(completion)](bool uploaded) {
+    uploadFileToCloud([completion = std::move(completion)](const base::Status& uploaded) {
         if (uploaded)
             base::trace("Autobackup success");
         if (completion)
@@ -319,15 +327,12 @@ void CloudBackupService::performAutoBackup(bool listingWorked, Completion comple
 
 void CloudBackupService::downloadAndRestoreFile(const std::string& identifier, Completion completion)
 {
-    lastFailureKind_ = base::Status::Kind::Other;
     auto chosen = std::find_if(fileArray_.begin(), fileArray_.end(),
         [&](const services::DriveFile& file) { return file.identifier == identifier; });
     if (identifier.empty() || chosen == fileArray_.end()) {
         base::log("No such backup on the Drive");
-        base::Dispatch::main().async([completion = std::move(completion)] {
-            if (completion)
-                completion(false);
-        });
+        answerLater(
+            std::move(completion), base::Status::error("No such backup on the Drive", base::Status::Kind::NotFound));
         return;
     }
     using Download = services::DriveResult<std::filesystem::path>;
@@ -338,7 +343,8 @@ void CloudBackupService::downloadAndRestoreFile(const std::string& identifier, C
             if (!content.status)
                 return { content.status, {} };
             if (content.value.size() > RestoreBackupProcess::kLargestBackup)
-                return { base::Status::error("the backup is larger than a backup can be"), {} };
+                return { base::Status::error("the backup is larger than a backup can be", base::Status::Kind::Refused),
+                    {} };
             base::trace("Downloaded " + std::to_string(content.value.size()) + " bytes");
             int failure = 0;
             auto path = writeDownload(content.value, failure);
@@ -349,16 +355,15 @@ void CloudBackupService::downloadAndRestoreFile(const std::string& identifier, C
                     {} };
             return { base::Status::ok(), path };
         },
-        [completion = std::move(completion)](CloudBackupService& self, Download download) {
+        [completion = std::move(completion)](CloudBackupService&, Download download) {
             if (!download.status) {
                 base::log("An error occurred: " + download.status.message());
-                self.lastFailureKind_ = download.status.kind();
                 if (completion)
-                    completion(false);
+                    completion(download.status);
                 return;
             }
             RestoreBackupProcess::instance().restore(download.value);
             if (completion)
-                completion(true);
+                completion(base::Status::ok());
         });
 }

@@ -25,12 +25,13 @@ class ViewController;
 // "Last successful backup" is written by a successful upload, and by a listing from the newest
 // backup on the Drive.
 //
-// Every completion takes true for success and comes on the main queue; the requests run on a
-// background thread. A service belongs to the screen or controller that made it; a completion
-// whose service is gone is not called. Main thread; made with std::make_shared.
+// Every completion is told ok or why the step failed (its kind names a full disk, a backup that
+// is not there ...) and comes on the main queue; the requests run on a background thread. A service belongs to the
+// screen or controller that made it; a completion whose service is gone is not called. Main thread; made with
+// std::make_shared.
 class CloudBackupService : public std::enable_shared_from_this<CloudBackupService> {
 public:
-    using Completion = std::function<void(bool)>;
+    using Completion = std::function<void(const base::Status&)>;
 
     static constexpr const char* kFolderName = "TalliboBackup";
     static constexpr const char* kFolderQuery
@@ -44,7 +45,7 @@ public:
     services::DriveClient& driveService() { return driveService_; }
 
     // Finds the backup folder (the oldest of several) or makes it, and stores its identifier;
-    // true only once an identifier is stored.
+    // ok only once an identifier is stored.
     void checkIfFolderExistWithCompletion(Completion completion);
     void createFolderWithCompletion(Completion completion);
     // Lists the backups of the stored folder; on success keeps them newest first, notes the
@@ -54,11 +55,13 @@ public:
     // Uploads a backup of the store now.
     void uploadFileToCloud(Completion completion);
     // After a listing (whether it worked or not): uploads when an automatic backup is due.
-    // `completion` (may be empty) hears whether one was uploaded.
+    // `completion` (may be empty) is told ok when one was uploaded, else why not (none was due,
+    // or the upload failed).
     void performAutoBackup(bool listingWorked, Completion completion = {});
     // Downloads the backup with this Drive identifier (one of the last listing) and hands it to
-    // the restore, which asks first. False, with nothing downloaded, for an identifier the last
-    // listing does not hold or a failed download.
+    // the restore, which asks first. Not ok, with nothing downloaded, for an identifier the last
+    // listing does not hold (NotFound) or a failed download (of kind DiskFull when it could not
+    // be written for want of room).
     void downloadAndRestoreFile(const std::string& identifier, Completion completion);
 
     // The rule of the automatic backup: never after a failed listing or with "No automatic
@@ -77,9 +80,6 @@ public:
     base::Date latestBackupTime() const { return latestBackupTime_; }
     // When the last upload of this service was made (shifted), if it made one.
     std::optional<base::Date> currentBackupTime() const { return currentBackupTime_; }
-    // Why the last upload or download that failed failed: DiskFull when the backup could not be
-    // made or the download not written for want of room, so that the screen can say so.
-    base::Status::Kind lastFailureKind() const { return lastFailureKind_; }
 
 private:
     void findNewestFile();
@@ -90,5 +90,4 @@ private:
     std::vector<services::DriveFile> fileArray_;
     base::Date latestBackupTime_;
     std::optional<base::Date> currentBackupTime_;
-    base::Status::Kind lastFailureKind_ = base::Status::Kind::Other;
 };

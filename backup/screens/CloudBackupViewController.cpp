@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/SegmentedControlCommon.h"
@@ -204,7 +205,7 @@ void CloudBackupViewController::loadBackups()
 {
     startLoader();
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    cloudBackupService_->checkIfFolderExistWithCompletion([weak](bool found) {
+    cloudBackupService_->checkIfFolderExistWithCompletion([weak](const base::Status& found) {
         auto self = lockScreen(weak);
         if (!self)
             return;
@@ -212,7 +213,7 @@ void CloudBackupViewController::loadBackups()
             self->stopLoader();
             return;
         }
-        self->cloudBackupService_->getFileListWithCompletion([weak](bool) {
+        self->cloudBackupService_->getFileListWithCompletion([weak](const base::Status&) {
             if (auto screen = lockScreen(weak)) {
                 screen->stopLoader();
                 screen->refreshAfterListing();
@@ -253,7 +254,7 @@ void CloudBackupViewController::signInToGoogleBtnTapped()
 {
     startLoader();
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    LoginController::instance().signInWithCompletion([weak](bool) {
+    LoginController::instance().signInWithCompletion([weak](const base::Status&) {
         auto self = lockScreen(weak);
         if (!self)
             return;
@@ -272,7 +273,7 @@ void CloudBackupViewController::signInToGoogleBtnTapped()
 void CloudBackupViewController::signOutBtnTapped()
 {
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    LoginController::instance().signOutWithCompletion([weak](bool signedOut) {
+    LoginController::instance().signOutWithCompletion([weak](const base::Status& signedOut) {
         auto self = lockScreen(weak);
         if (!self || !signedOut)
             return;
@@ -285,21 +286,18 @@ void CloudBackupViewController::didBackupButtonTapped()
 {
     startLoader();
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    cloudBackupService_->uploadFileToCloud([weak](bool uploaded) {
+    cloudBackupService_->uploadFileToCloud([weak](const base::Status& uploaded) {
         auto self = lockScreen(weak);
         if (!self)
             return;
         if (!uploaded) {
             self->stopLoader();
             self->backupView_->setLastBackupDate();
-            showMessage(self->cloudBackupService_->lastFailureKind() == base::Status::Kind::DiskFull
-                    ? base::L("The backup could not be made because the disk is full. Please free some space and "
-                              "try again.")
-                    : base::L("The backup could not be uploaded. Please try again."));
+            showMessage(FailureText::of(FailureText::Operation::CloudBackup, uploaded));
             return;
         }
         self->backupView_->fillProgress();
-        self->cloudBackupService_->getFileListWithCompletion([weak](bool) {
+        self->cloudBackupService_->getFileListWithCompletion([weak](const base::Status&) {
             if (auto screen = lockScreen(weak)) {
                 screen->stopLoader();
                 screen->refreshAfterListing();
@@ -312,16 +310,10 @@ void CloudBackupViewController::didRestoreBtnTapped(const std::string& identifie
 {
     startLoader();
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    cloudBackupService_->downloadAndRestoreFile(identifier, [weak](bool downloaded) {
-        auto self = lockScreen(weak);
-        if (self)
+    cloudBackupService_->downloadAndRestoreFile(identifier, [weak](const base::Status& downloaded) {
+        if (auto self = lockScreen(weak))
             self->stopLoader();
-        if (downloaded)
-            return;
-        if (self && self->cloudBackupService_->lastFailureKind() == base::Status::Kind::DiskFull)
-            showMessage(base::L(
-                "The backup could not be downloaded because the disk is full. Please free some space and try again."));
-        else
-            showMessage(base::L("The backup could not be downloaded. Please try again."));
+        if (!downloaded)
+            showMessage(FailureText::of(FailureText::Operation::CloudDownload, downloaded));
     });
 }

@@ -161,7 +161,7 @@ void GDriveViewController::uploadToGoogleDrive()
     uploading_ = true;
     loaderView_->showLoader();
     std::weak_ptr<ui::ViewController> weak = sharedController();
-    SpreadsheetUpload::upload(*driveService_, csvData_, [weak](bool uploaded) {
+    SpreadsheetUpload::upload(*driveService_, csvData_, [weak](const base::Status& uploaded) {
         auto self = std::static_pointer_cast<GDriveViewController>(weak.lock());
         if (!self)
             return;

@@ -122,7 +122,7 @@ void GoogleDriveView::startSignIn()
     hideView();
     emailLbl_->setText("");
     std::weak_ptr<ui::View> weak = sharedView();
-    loginCtrl_->signInSilently([weak](bool signedIn) {
+    loginCtrl_->signInSilently([weak](const base::Status& signedIn) {
         auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
         if (!view || view->closing_)
             return;
@@ -206,7 +206,7 @@ void GoogleDriveView::uploadToGDriveTapped()
     uploading_ = true;
     loaderView_->showLoader();
     std::weak_ptr<ui::View> weak = sharedView();
-    SpreadsheetUpload::upload(*driveService_, csvData_, [weak](bool uploaded) {
+    SpreadsheetUpload::upload(*driveService_, csvData_, [weak](const base::Status& uploaded) {
         auto self = std::static_pointer_cast<GoogleDriveView>(weak.lock());
         if (!self)
             return;
@@ -244,7 +244,7 @@ void GoogleDriveView::signoutButtonTapped()
             auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
             if (!view)
                 return;
-            view->loginCtrl_->signOut([weak](bool) {
+            view->loginCtrl_->signOut([weak](const base::Status&) {
                 auto view = std::static_pointer_cast<GoogleDriveView>(weak.lock());
                 if (!view)
                     return;

@@ -18,6 +18,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/FailureText.h"
 #include "interface/LoaderView.h"
 #include "interface/MessageAlert.h"
 #include "interface/TextContrast.h"
@@ -247,19 +248,19 @@ void ImportExportBackupViewController::exportBackup()
             archive = std::make_shared<std::string>(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         else
             base::log("The backup could not be made: " + error.message());
-        base::Dispatch::main().async([weak, archive, failure = error.kind()] {
+        base::Dispatch::main().async([weak, archive, failure = error] {
             if (auto self = std::static_pointer_cast<ImportExportBackupViewController>(weak.lock()))
                 self->backupBuilt(archive, failure);
         });
     });
 }
 
-void ImportExportBackupViewController::backupBuilt(std::shared_ptr<std::string> archive, base::Status::Kind failure)
+void ImportExportBackupViewController::backupBuilt(std::shared_ptr<std::string> archive, const base::Status& failure)
 {
     exporting_ = false;
     if (!archive) {
         loadingView_->hideLoader();
-        showMessage(RestoreBackedUpData::backupFailureMessage(failure));
+        showMessage(FailureText::of(FailureText::Operation::BackupToSend, failure));
         return;
     }
     auto* top = AppCentral::instance().currentTopViewController();

@@ -67,7 +67,7 @@ private:
     float cellLblWt_ = 0;
 
     // `failure`: why there is no archive (its kind names a full disk in the alert).
-    void backupBuilt(std::shared_ptr<std::string> archive, base::Status::Kind failure);
+    void backupBuilt(std::shared_ptr<std::string> archive, const base::Status& failure);
     static void showMessage(const std::string& message);
 
     std::shared_ptr<ui::ScrollView> scrollView_;

@@ -11,6 +11,33 @@
 #include "interface/MessageAlert.h"
 #include "interface/VXCustomAlertView.h"
 
+namespace {
+
+// What a sign-in came to: ok with a signed-in user, else why there is none.
+base::Status signInResult(const std::shared_ptr<services::SignInUser>& user, const services::SignInOutcome& outcome)
+{
+    if (user)
+        return base::Status::ok();
+    if (!outcome.error)
+        return base::Status::error("no account is signed in");
+    switch (outcome.error->code) {
+    case services::SignInErrorCode::NoPreviousSignIn:
+        return base::Status::error(outcome.error->message, base::Status::Kind::NotFound);
+    case services::SignInErrorCode::Cancelled:
+        return base::Status::error(outcome.error->message, base::Status::Kind::Refused);
+    case services::SignInErrorCode::Failed:
+        break;
+    }
+    return base::Status::error(outcome.error->message);
+}
+
+base::Status declined(const char* why)
+{
+    return base::Status::error(why, base::Status::Kind::Refused);
+}
+
+} // namespace
+
 LoginController& LoginController::instance()
 {
     static const std::shared_ptr<LoginController> shared(new LoginController());
@@ -63,7 +90,7 @@ void LoginController::signIn(Completion completion)
         base::log("LoginController - no sign-in client id is configured");
         MessageAlert::show(base::L("Sign-in Not Set Up"), problem);
         if (completion)
-            completion(false);
+            completion(base::Status::error("no sign-in client id is configured", base::Status::Kind::Unavailable));
         return;
     }
     // A sign-in left waiting in the browser gives way: the client cancels it, and its request is
@@ -78,13 +105,13 @@ void LoginController::signIn(Completion completion)
                 return;
             if (serial != signInSerial_) {
                 if (completion)
-                    completion(false);
+                    completion(base::Status::error("a newer sign-in took the place of this one"));
                 return;
             }
             signingIn_ = false;
             auto user = handleSignIn(outcome);
             if (completion)
-                completion(static_cast<bool>(user));
+                completion(signInResult(user, outcome));
         });
 }
 
@@ -103,7 +130,7 @@ void LoginController::signInSilentlyWithCompletion(Completion completion)
                 = !services::ServiceSettings::value(services::ServiceSettings::Setting::SignInClientId).empty();
             if (!noEarlierSignIn || !configured) {
                 if (completion)
-                    completion(static_cast<bool>(user));
+                    completion(signInResult(user, outcome));
                 return;
             }
             // The answer waits for the warning: the user may sign in there.
@@ -135,7 +162,7 @@ void LoginController::showNotSigningWarning(Completion completion)
     auto shown = AppSettingManager::getCanShowNotSigningWarning();
     if (shown >= kMaxWarnings) {
         if (completion)
-            completion(false);
+            completion(declined("the invitation to sign in was shown often enough"));
         return;
     }
     auto warning = std::make_shared<SignInWarningView>();
@@ -146,7 +173,7 @@ void LoginController::showNotSigningWarning(Completion completion)
             AppSettingManager::setCanShowNotSigningWarning(shown + 1);
             if (!signIn) {
                 if (completion)
-                    completion(false);
+                    completion(declined("the user chose not to sign in"));
                 return;
             }
             AppSettingManager::setCanShowNotSigningWarning(0);
@@ -165,7 +192,7 @@ void LoginController::signOutWithCompletion(Completion completion)
                 return;
             if (!ok) {
                 if (completion)
-                    completion(false);
+                    completion(declined("the user kept the sign-in"));
                 return;
             }
             // Signed out here at once; the revocation at the service is best effort.
@@ -174,7 +201,7 @@ void LoginController::signOutWithCompletion(Completion completion)
                 if (!status)
                     base::log("Signout: " + status.message());
                 if (completion)
-                    completion(true);
+                    completion(base::Status::ok());
             });
         });
     alert->show();

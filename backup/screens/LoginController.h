@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/Status.h"
 #include "platform/services/SignInClient.h"
 
 namespace ui {
@@ -17,19 +18,20 @@ class ViewController;
 // earlier sign-in, the interactive sign-in in the browser with the Drive per-file scope, the
 // sign-out (after the user agreed) and the authorizer for the Drive client.
 //
-// Every request is answered exactly once, on the main queue: true when an account is signed in
-// afterwards, false otherwise. Without a sign-in client id the interactive sign-in says what is
-// missing and where to set it, and answers false. A new interactive sign-in takes the place of
-// one still waiting for the browser, which is answered false. A silent sign-in that finds no earlier sign-in shows,
-// five seconds later, SignInWarningView inviting the user to sign in (at most five times until a sign-in succeeds,
-// counted in "kCanShowNotSigningWarning"); that request is answered when the warning ends: with the result of the
-// sign-in the user chose there, or false when it was closed. Only the error's plain words and whether an earlier
-// sign-in is stored go to the log; never a token or an e-mail address.
+// Every request is answered exactly once, on the main queue: ok when an account is signed in
+// afterwards (signed out, for the sign-out), else why not. Without a sign-in client id the
+// interactive sign-in says what is missing and where to set it, and answers Unavailable. A new
+// interactive sign-in takes the place of one still waiting for the browser, which is answered
+// with a failure. A silent sign-in that finds no earlier sign-in shows, five seconds later,
+// SignInWarningView inviting the user to sign in (at most five times until a sign-in succeeds,
+// counted in "kCanShowNotSigningWarning"); that request is answered when the warning ends: with
+// the result of the sign-in the user chose there, or Refused when it was closed. Only the error's plain words and
+// whether an earlier sign-in is stored go to the log; never a token or an e-mail address.
 //
 // One shared instance. Main thread.
 class LoginController {
 public:
-    using Completion = std::function<void(bool)>;
+    using Completion = std::function<void(const base::Status&)>;
 
     static constexpr double kWarningDelaySeconds = 5;
     static constexpr std::int64_t kMaxWarnings = 5;
@@ -38,7 +40,7 @@ public:
 
     void signInWithCompletion(Completion completion);
     void signInSilentlyWithCompletion(Completion completion);
-    // Asks first; true once signed out, false when the user kept the sign-in.
+    // Asks first; ok once signed out, Refused when the user kept the sign-in.
     void signOutWithCompletion(Completion completion);
 
     bool isGoogleSignedIn() const { return static_cast<bool>(googleUser_); }
@@ -54,7 +56,7 @@ public:
     // The shared handling of both sign-ins: the signed-in user, or nothing.
     std::shared_ptr<services::SignInUser> handleSignIn(const services::SignInOutcome& outcome);
 
-    // Shows the warning, or answers `completion` with false once kMaxWarnings were shown.
+    // Shows the warning, or answers `completion` with Refused once kMaxWarnings were shown.
     void showNotSigningWarning(Completion completion);
 
     // Whether an interactive sign-in waits for the browser.

@@ -19,6 +19,7 @@
 #include "platform/base/Paths.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/Window.h"
+#include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "recurring/RecurringPassGate.h"
 #include "interface/AppCentral.h"
@@ -286,7 +287,7 @@ void RestoreBackupProcess::finish(
         auto note = RestoreBackedUpData::renamedAccountsMessage(renamed);
         showAlert(successMessage() + (note.empty() ? "" : "\n\n" + note), true);
     } else {
-        showAlert(RestoreBackedUpData::failureMessage(status.kind()), false);
+        showAlert(FailureText::of(FailureText::Operation::Restore, status), false);
     }
     if (done)
         done(status);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Status.h"
+
 namespace services {
 class Authorizer;
 }
@@ -11,10 +13,10 @@ class Authorizer;
 // The signed-in cloud account the spreadsheet upload works with: its authorizer and address, a
 // sign-in that first tries to restore an earlier one, and the sign-out. The one used unless a
 // test installs another is the app's shared LoginController. Completions run on the main thread,
-// told true when an account is signed in (or out) afterwards. Main thread.
+// told ok when an account is signed in (or out) afterwards, else why not. Main thread.
 class SpreadsheetSignIn {
 public:
-    using Completion = std::function<void(bool)>;
+    using Completion = std::function<void(const base::Status&)>;
 
     virtual ~SpreadsheetSignIn() = default;
 

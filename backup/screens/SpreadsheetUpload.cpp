@@ -20,7 +20,7 @@ std::string SpreadsheetUpload::fileDate()
 }
 
 void SpreadsheetUpload::upload(
-    services::DriveClient& drive, const std::string& csvData, std::function<void(bool)> finished)
+    services::DriveClient& drive, const std::string& csvData, std::function<void(const base::Status&)> finished)
 {
     // No parent folder: the file goes to the top of the user's drive.
     drive.uploadFile(fileName(), "text/csv", "", csvData,
@@ -29,7 +29,7 @@ void SpreadsheetUpload::upload(
                 base::log("An error occurred: the spreadsheet could not be uploaded");
             else
                 base::trace("File " + result.value.name);
-            finished(bool(result.status));
+            finished(result.status);
         });
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Status.h"
+
 namespace services {
 class DriveClient;
 }
@@ -20,10 +22,11 @@ public:
     static std::string fileName();
     // Today as the file name writes it: "dd-MMM-yyyy".
     static std::string fileDate();
-    // Uploads `csvData` as a text/csv file of that name to the top of the drive; `finished` hears
-    // whether it went up. The log says only what failed, never the service's answer, which may
-    // quote the account.
-    static void upload(services::DriveClient& drive, const std::string& csvData, std::function<void(bool)> finished);
+    // Uploads `csvData` as a text/csv file of that name to the top of the drive; `finished` is
+    // told ok when it went up, else why not. The log says only what failed, never the service's
+    // answer, which may quote the account.
+    static void upload(
+        services::DriveClient& drive, const std::string& csvData, std::function<void(const base::Status&)> finished);
     // Puts `message` into `label` and springs `card` in; a second and a half later the card fades
     // out and the text goes, unless another message came meanwhile.
     static void flashMessage(

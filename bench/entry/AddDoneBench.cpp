@@ -1,8 +1,8 @@
 // Done on the add screen over a store of 100,000 transactions (argument 0: the category of the
 // last Done again; 1: another category, which the form then remembers on disk): the expense form saves its row
-// (insert, category counter, one save, the recent-transactions refresh), the frame's answer runs
-// (the default account's recurring pass and the completion notice), the account pager under the
-// screen refreshes its balances, and the window is laid out and drawn again at scale 1. Beside
+// (insert, category counter, one save), the frame's answer runs (the default account's recurring
+// pass), the account pager under the screen follows the store's announcement of the save and
+// refreshes its balances, and the window is laid out and drawn again at scale 1. Beside
 // it, plain SQLite doing the store's share on the same rows with the same indexes: the insert and
 // the account's cached total in one transaction, the ten newest rows of each kind up to now, and
 // the accounts read back with their totals.
@@ -35,6 +35,7 @@
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/StoreContext.h"
+#include "store/StoreEvents.h"
 
 namespace {
 
@@ -43,14 +44,14 @@ constexpr double kNow = 1768478400; // 2026-01-15 12:00 UTC
 constexpr double kStart = 1672531200; // 2023-01-01
 
 // The app's frame as the add screen and the pager see it, answering Done as the root controller
-// does: the default account's recurring pass, then the completion notice.
+// does: the default account's recurring pass. The pager follows the store's announcement of the
+// save.
 class BenchFrame : public bench::Frame, public IncomeExpenseViewCtrlDelegate {
 public:
     std::shared_ptr<base::NumberFormatter> amountFormatter() const override { return formatter; }
     void didCompleteIncomeExpense() override
     {
         (void)RecurringTransactionsControl().updateRecurringTransForAccount(account);
-        base::NotificationCenter::defaultCenter().post(kVXDidCompleteTransactionNotificationName);
     }
 
     std::shared_ptr<base::NumberFormatter> formatter;
@@ -115,6 +116,7 @@ void doneToSavedRowAndRefreshedPager(benchmark::State& state)
         state.ResumeTiming();
 
         screen->doneButtonTapped();
+        driver.pumpUntilIdle(); // the store announces the save on the main queue; the pager follows
         window->layoutIfNeeded();
         gfx::Context context(bitmap);
         ui::Renderer::drawWindow(*window, context);
@@ -232,7 +234,7 @@ void doneShares(benchmark::State& state)
             AppSettingManager::setLastSelectedExpenseCategory(state.iterations() % 2 ? "Food" : "Rent");
             break;
         default:
-            base::NotificationCenter::defaultCenter().post(kVXDidCompleteTransactionNotificationName);
+            base::NotificationCenter::defaultCenter().post(StoreEvents::kStoreDidChangeNotificationName);
             window->layoutIfNeeded();
             break;
         }

@@ -8,7 +8,13 @@
 #include "entry/screens/EntryPickers.h"
 #include "entry/screens/NotificationViewCtrl.h"
 #include "entry/screens/SelectDateViewCtrl.h"
-#include "history/RecentTransactionControl.h"
+#include "entry/screens/AmountViewCtrl.h"
+#include "entry/screens/CommentViewCtrl.h"
+#include "entry/screens/EntryBackButton.h"
+#include "entry/screens/EntryFormRows.h"
+#include "entry/screens/EntryPickers.h"
+#include "entry/screens/NotificationViewCtrl.h"
+#include "entry/screens/SelectDateViewCtrl.h"
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ConfirmAlert.h"
@@ -436,14 +442,12 @@ void PushedTransactionViewCtrl::deleteTransaction()
         auto screen = weak.lock();
         if (!screen || screen->row_->isDeleted())
             return;
-        auto account = screen->row_->object("account");
         // A transfer's other side goes in the same save.
         auto status = TransferLegs::deleteWithTwin(screen->row_);
         if (!status.isOk()) {
             entryform::showMessage(base::L("The transaction could not be deleted. Please try again."));
             return;
         }
-        RecentTransactionControl().refreshRecentQueueForAccount(account);
         ParentViewRefresher::refresh(screen->presentingViewController());
         screen->leave();
     };

@@ -4,7 +4,6 @@
 
 #include "accounts/screens/AccountSelectionView.h"
 #include "history/AccountControl.h"
-#include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -39,6 +38,7 @@
 #include "interface/PurseAppShortcuts.h"
 #include "interface/AppFrame.h"
 #include "store/AccountManager.h"
+#include "store/StoreEvents.h"
 
 namespace {
 
@@ -71,8 +71,10 @@ void AccountViewCtrl::viewDidLoad()
     // 1. Notifications and the parts the pager works with.
     setEdgesForExtendedLayout(ui::RectEdge::None);
     std::weak_ptr<AccountViewCtrl> weak = self();
+    // A change of the store (a saved transaction, whoever saved it) pops the balance's change and
+    // counts the amount to its new value.
     transactionObservation_ = base::NotificationCenter::defaultCenter().addObserver(
-        kVXDidCompleteTransactionNotificationName, [weak](const base::Notification&) {
+        StoreEvents::kStoreDidChangeNotificationName, [weak](const base::Notification&) {
             if (auto pager = weak.lock())
                 pager->didCompleteIncomeExpense();
         });
@@ -100,7 +102,6 @@ void AccountViewCtrl::viewDidLoad()
     accountImage_ = homeScreenLayoutCont_->accBalImage();
 
     accounts_ = accCtrl_->getAccountList();
-    RecentTransactionControl().loadRecentTransList(accounts_);
 
     // 3. Bar buttons, the tablet's add button, the pager and the pop-up.
     buildBarButtons();
@@ -397,7 +398,7 @@ void AccountViewCtrl::fillTableDetails()
     listContent_.clear();
     if (!selectedAccount_)
         return;
-    if (auto queue = RecentTransList::getInstance().get(selectedAccount_->text("accountId")))
+    if (auto queue = RecentTransactionControl().recentQueueForAccount(selectedAccount_))
         listContent_ = queue->getAll();
 }
 

@@ -27,7 +27,6 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "recurring/RecurringTransactionsControl.h"
 
 namespace {
 
@@ -88,11 +87,6 @@ void DashboardHomeViewCtrl::viewDidLoad()
 {
     setEdgesForExtendedLayout(ui::RectEdge::None);
     std::weak_ptr<DashboardHomeViewCtrl> weak = self();
-    completionObservation_ = base::NotificationCenter::defaultCenter().addObserver(
-        kVXDidCompleteTransactionNotificationName, [weak](const base::Notification&) {
-            if (auto screen = weak.lock())
-                screen->didCompleteIncomeExpense();
-        });
     dashboardObservation_ = base::NotificationCenter::defaultCenter().addObserver(
         kDashboardChangedNotificationName, [weak](const base::Notification&) {
             if (auto screen = weak.lock())
@@ -378,14 +372,6 @@ void DashboardHomeViewCtrl::didFilterTypeSelected(int filterType)
     filterType_ = filterType;
     rememberForSelectedAccount([filterType](DashboardAccountDate& record) { record.filterType_ = filterType; });
     loadTableView();
-}
-
-void DashboardHomeViewCtrl::didCompleteIncomeExpense()
-{
-    if (selectedAccount_ && !selectedAccount_->isDeleted())
-        (void)RecurringTransactionsControl().updateRecurringTransForAccount(selectedAccount_);
-    if (isViewLoaded())
-        reloadAccount(true);
 }
 
 void DashboardHomeViewCtrl::didDashboardChanged()

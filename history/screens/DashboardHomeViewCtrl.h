@@ -73,7 +73,6 @@ public:
     void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override;
     void didDateChanged(base::Date date) override;
     void didFilterTypeSelected(int filterType) override;
-    void didCompleteIncomeExpense();
     void didDashboardChanged();
 
     void addTransactionButtonTapped();
@@ -124,7 +123,6 @@ private:
     void fillPanel();
     std::shared_ptr<base::NumberFormatter> formatterOfSelected() const;
 
-    base::NotificationCenter::Observation completionObservation_;
     base::NotificationCenter::Observation dashboardObservation_;
     ScreenRefresher storeRefresher_;
 };

@@ -108,11 +108,6 @@ void HistoryViewController::loadView()
 void HistoryViewController::viewDidLoad()
 {
     std::weak_ptr<HistoryViewController> weak = self();
-    completionObservation_ = base::NotificationCenter::defaultCenter().addObserver(
-        kVXDidCompleteTransactionNotificationName, [weak](const base::Notification&) {
-            if (auto screen = weak.lock())
-                screen->didCompleteIncomeExpense();
-        });
     // Out of view, viewWillAppear loads anyway.
     storeRefresher_ = ScreenRefresher(sharedController(), [weak] {
         if (auto screen = weak.lock())

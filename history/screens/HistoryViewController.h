@@ -70,7 +70,6 @@ public:
 
     // Reads the current period again (in the background) and shows it.
     void loadTableView();
-    void didCompleteIncomeExpense() { loadTableView(); }
     void didUpdateCompleted() { loadTableView(); }
     // The editor's delete: asks to confirm deleting the row that was opened.
     void didDeleteTapped();
@@ -175,6 +174,5 @@ private:
     std::weak_ptr<HistoryViewControllerDelegate> delegate_;
     std::uint64_t loadGeneration_ = 0; // the load whose answer may still be installed
     int loadsInFlight_ = 0;
-    base::NotificationCenter::Observation completionObservation_;
     ScreenRefresher storeRefresher_;
 };

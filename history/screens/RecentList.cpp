@@ -1,7 +1,6 @@
 #include "history/screens/RecentList.h"
 
 #include "history/RecentTransList.h"
-#include "history/RecentTransactionControl.h"
 #include "interface/AppFrame.h"
 #include "platform/base/Localization.h"
 
@@ -25,12 +24,6 @@ std::vector<HistoryRow> defaultAccountRows(const std::weak_ptr<AppFrame>& root)
         return {};
     auto queue = RecentTransList::getInstance().get(account->text("accountId"));
     return queue ? historyRowsFrom(queue->getAll()) : std::vector<HistoryRow> {};
-}
-
-void rebuildSnapshot(const std::weak_ptr<AppFrame>& root)
-{
-    if (auto frame = root.lock(); frame && frame->defaultAccount())
-        RecentTransactionControl().refreshRecentQueueForAccount(frame->defaultAccount());
 }
 
 } // namespace recentlist

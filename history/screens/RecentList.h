@@ -25,23 +25,17 @@ std::string emptyListText();
 // default account or a snapshot.
 std::vector<HistoryRow> defaultAccountRows(const std::weak_ptr<AppFrame>& root);
 
-// Rebuilds the snapshot of the frame's default account: not every change of the store rebuilds it
-// (a restore, a deletion elsewhere).
-void rebuildSnapshot(const std::weak_ptr<AppFrame>& root);
-
-// A refresher for `screen` (whose frame is `root`): when the store changes, the snapshot is
-// rebuilt and the screen loads its rows again (its `load`), at once while it is in view and as it
-// comes back otherwise. Nothing once the screen is gone.
+// A refresher for `screen`: when the store changes, the screen loads its rows again (its `load`),
+// at once while it is in view and as it comes back otherwise. The snapshot follows the store by
+// itself (RecentTransactionControl::followTheStore) and is current when the change reaches the
+// screen. Nothing once the screen is gone.
 template <typename Screen>
-ScreenRefresher followStore(const std::shared_ptr<Screen>& screen, std::weak_ptr<AppFrame> root, void (Screen::*load)())
+ScreenRefresher followStore(const std::shared_ptr<Screen>& screen, void (Screen::*load)())
 {
     std::weak_ptr<Screen> weak = screen;
-    return ScreenRefresher(screen, [weak, root = std::move(root), load] {
-        auto owner = weak.lock();
-        if (!owner)
-            return;
-        rebuildSnapshot(root);
-        ((*owner).*load)();
+    return ScreenRefresher(screen, [weak, load] {
+        if (auto owner = weak.lock())
+            ((*owner).*load)();
     });
 }
 

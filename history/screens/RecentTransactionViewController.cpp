@@ -77,7 +77,7 @@ void RecentTransactionViewController::viewDidLoad()
     emptyLabel_->setHidden(true);
     view()->addSubview(emptyLabel_);
     // Out of view, viewWillAppear loads anyway.
-    storeRefresher_ = recentlist::followStore(self(), rootViewCtrl_, &RecentTransactionViewController::loadTableView);
+    storeRefresher_ = recentlist::followStore(self(), &RecentTransactionViewController::loadTableView);
 }
 
 void RecentTransactionViewController::showEmptyMessageIfNeeded()

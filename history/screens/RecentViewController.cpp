@@ -72,7 +72,7 @@ void RecentViewController::viewDidLoad()
     recentTableView_->setDelegate(weak);
     view()->addSubview(recentTableView_);
     // Out of view, viewWillAppear reads the list anyway.
-    storeRefresher_ = recentlist::followStore(self(), rootViewCtrl_, &RecentViewController::fillTableDetails);
+    storeRefresher_ = recentlist::followStore(self(), &RecentViewController::fillTableDetails);
 }
 
 void RecentViewController::viewWillAppear(bool animated)

@@ -8,7 +8,11 @@
 #include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
+#include "recurring/RecurringTransactionsControl.h"
+#include "store/AccountManager.h"
+#include "store/IncomeExpDBInterface.h"
 #include "store/StoreEvents.h"
 #include "store/TransactionSavedNotice.h"
 
@@ -103,14 +107,100 @@ TEST_F(RecentQueue, DeletedRowsLeaveTheSnapshot)
 
 TEST_F(RecentQueue, StoreSavesRefreshTheSnapshot)
 {
-    RecentTransactionControl::installAsStoreRefresher();
+    RecentTransactionControl().refreshRecentQueueForAccount(account); // an empty snapshot, made before
     auto row
         = ExpenseControl().addNewExpenseWithAmount(dec("9"), "Food", at(2026, 1, 14), "None", "", nullptr, account);
     ASSERT_TRUE(ExpenseControl().saveExpense(row).isOk());
-    StoreEvents::setRecentQueueRefresher(nullptr);
-    auto queue = RecentTransList::getInstance().get("Cash-id");
+    auto queue = RecentTransactionControl().recentQueueForAccount(account);
     ASSERT_TRUE(queue);
     EXPECT_EQ(amounts(queue->getAll()), "9 ");
+    EXPECT_EQ(RecentTransList::getInstance().get("Cash-id"), queue) << "published for the other readers";
+}
+
+// Used to go wrong: the snapshot was refreshed by hand after some writes (17 calls in six
+// folders) and not after others, so after a recurring catch-up, a write of another thread or a
+// reset it showed what the store no longer held until something else refreshed it. Every write
+// of the store now shows in the next read, whoever made it, and nothing refreshes by hand.
+TEST_F(RecentQueue, TheNextReadShowsEveryWriteOfTheStore)
+{
+    expense("5", at(2026, 1, 10, 9));
+    auto first = RecentTransactionControl().recentQueueForAccount(account);
+    ASSERT_EQ(amounts(first->getAll()), "5 ");
+    EXPECT_EQ(RecentTransactionControl().recentQueueForAccount(account), first) << "no save, no rebuild";
+
+    std::shared_ptr<data::Object> written;
+    struct Write {
+        const char* who;
+        std::function<void()> write;
+        const char* shown; // the snapshot's amounts afterwards, newest first
+    };
+    const Write writes[] = {
+        { "the write facade",
+            [&] {
+                ExpenseData record;
+                record.accounts_ = account;
+                record.amount_ = dec("7");
+                record.category_ = "Food";
+                record.date_ = at(2026, 1, 11, 9);
+                record.lastRecurringDate_ = record.date_;
+                ASSERT_TRUE(IncomeExpDBInterface().saveExpense(record).isOk());
+            },
+            "7 5 " },
+        { "another thread",
+            [&] {
+                std::thread([&] {
+                    context->performAndWait([&] {
+                        written = IncomeControl().addNewIncomeWithAmount(
+                            dec("100"), "Salary", at(2026, 1, 12, 9), "None", "", nullptr, account);
+                        EXPECT_TRUE(context->save().isOk());
+                    });
+                }).join();
+            },
+            "100 7 5 " },
+        { "a deletion",
+            [&] {
+                IncomeControl().deleteIncome(written);
+                ASSERT_TRUE(context->save().isOk());
+            },
+            "7 5 " },
+        { "a recurring catch-up",
+            [&] {
+                ExpenseData record;
+                record.accounts_ = account;
+                record.amount_ = dec("3");
+                record.category_ = "Bus";
+                record.date_ = at(2026, 1, 13, 8);
+                record.lastRecurringDate_ = record.date_;
+                record.recurringType_ = "Daily";
+                record.isRecurring_ = true;
+                context->performAndWait([&] {
+                    ASSERT_TRUE(IncomeExpDBInterface().addExpenseRecurring(record));
+                    ASSERT_TRUE(context->save().isOk());
+                });
+                ASSERT_EQ(
+                    RecurringTransactionsControl().updateRecurringTransForAccount(account), RecurringPassResult::Done);
+            },
+            "3 3 7 5 " }, // the two days after the template's last booked date, up to now
+        { "an account reset", [&] { ASSERT_TRUE(AccountManager().resetAccount(account).isOk()); }, "" },
+    };
+    for (const auto& w : writes) {
+        w.write();
+        EXPECT_EQ(amounts(RecentTransactionControl().recentQueueForAccount(account)->getAll()), w.shown) << w.who;
+    }
+}
+
+// A row dated ahead (the recurring engine books months ahead) enters the snapshot when its time
+// comes, with no write in between: a timer used to refresh the default account's snapshot every
+// two seconds for it.
+TEST_F(RecentQueue, ARowDatedAheadShowsWhenItsTimeComes)
+{
+    expense("5", at(2026, 1, 10, 9));
+    expense("8", at(2026, 1, 16, 9)); // tomorrow
+    EXPECT_EQ(amounts(RecentTransactionControl().recentQueueForAccount(account)->getAll()), "5 ");
+    base::Clock::set(at(2026, 1, 16, 8, 59));
+    EXPECT_EQ(amounts(RecentTransactionControl().recentQueueForAccount(account)->getAll()), "5 ");
+    base::Clock::set(at(2026, 1, 16, 9));
+    EXPECT_EQ(amounts(RecentTransactionControl().recentQueueForAccount(account)->getAll()), "8 5 ");
 }
 
 TEST_F(RecentQueue, RegistryIsSafeFromSeveralThreads)

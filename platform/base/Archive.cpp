@@ -42,23 +42,25 @@ Value::Data Archive::wrap(Value root)
 
 std::optional<Value> Archive::unwrap(const Value::Data& data, Status* status, const JSONLimits& limits)
 {
-    std::string problem;
+    Status failure;
     auto parsed
-        = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), limits, &problem);
-    if (!parsed && problem != "it is not valid JSON") {
-        report(status, Status::error("The data is refused as an archive: " + problem));
+        = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), limits, failure);
+    // Text that is no JSON at all is no archive; JSON past the bounds is refused as one.
+    if (!parsed && failure.kind() != Status::Kind::Damaged) {
+        report(status, failure.withPrefix("The data is refused as an archive: "));
         return std::nullopt;
     }
     const Value* version = parsed ? parsed->member("version") : nullptr;
     const Value* root = parsed ? parsed->member("root") : nullptr;
     if (!version || !root || !version->toInteger()) {
-        report(status, Status::error("The data is not an archive"));
+        report(status, Status::error("The data is not an archive", Status::Kind::Damaged));
         return std::nullopt;
     }
     if (*version->toInteger() > kVersion) {
         report(status,
-            Status::error("The archive has version " + std::to_string(*version->toInteger())
-                + ", newer than this program reads"));
+            Status::error(
+                "The archive has version " + std::to_string(*version->toInteger()) + ", newer than this program reads",
+                Status::Kind::Refused));
         return std::nullopt;
     }
     return *root;

@@ -444,8 +444,8 @@ void Defaults::setAside(const std::string& problem, const FileStamp& stamp) cons
     std::error_code error;
     std::filesystem::rename(file_, aside, error);
     if (error) {
-        loadStatus_ = Status::error("The settings file " + file_.string() + " could not be read (" + problem
-            + ") nor moved aside: " + error.message());
+        loadStatus_ = Status::systemError(
+            "The settings file " + file_.string() + " could not be read (" + problem + ") nor moved aside", error);
         log(loadStatus_.message());
         stamp_ = stamp; // don't try again until the file changes
         return;

@@ -1,23 +1,41 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace base {
 
 // The result of an operation that can fail because of the world (disk, bad input, a library):
-// ok, or an error with a message that says what failed. Cheap to copy. Any thread.
+// ok, or an error with a message that says what failed and a kind that says what sort of failure
+// it was. Cheap to copy. Any thread.
+//
+// The message is for the log; what the user reads is worded from the kind, in one place of the
+// app. A failure handed on with more context keeps its kind:
+//   if (auto status = store.save(); !status)
+//       return status.withPrefix("The expense could not be saved: ");
 class [[nodiscard]] Status {
 public:
-    // What kind of failure an error is, for callers that answer a kind in words of their own.
-    // DiskFull: a write found no room (the disk, the user's quota or the process's file size
-    // limit); Other: anything else.
-    enum class Kind { Other, DiskFull };
+    // What kind of failure an error is, for callers that answer a kind in words of their own or
+    // act on it. Numbers are not stored anywhere; new kinds go at the end.
+    enum class Kind {
+        Other, // none of the below
+        DiskFull, // a write found no room (the disk, the user's quota or the process's file size limit)
+        NotFound, // what was asked for is not there: no such file, folder, backup or record
+        Damaged, // it is there but cannot be read as what it should be: a damaged store, archive or text
+        Refused, // the system or a service would not do it: no permission, a refused sign-in, a bound passed
+        Unavailable, // what it needs cannot be reached now and a later try may work: the network, a busy store
+    };
 
     Status() = default; // ok
 
     static Status ok() { return {}; }
     static Status error(std::string message, Kind kind = Kind::Other) { return Status(std::move(message), kind); }
+    // "<what>: <the system's text for the error>", of the error's kind. For a failed system call,
+    // with errno, or for a std::filesystem call's error code.
+    static Status systemError(const std::string& what, int number);
+    static Status systemError(const std::string& what, const std::error_code& code);
     // The kind of a failed system call's error number (errno).
     static Kind kindOfSystemError(int number);
 
@@ -25,6 +43,15 @@ public:
     explicit operator bool() const { return isOk(); }
     const std::string& message() const { return message_; }
     Kind kind() const { return kind_; }
+
+    // The same failure, its message led by `prefix` (which says what the failure stopped); ok
+    // stays ok. The kind is kept.
+    Status withPrefix(std::string_view prefix) const;
+    // The same failure, its message followed by `suffix` (what became of the work); ok stays ok.
+    // The kind is kept.
+    Status withSuffix(std::string_view suffix) const;
+    // The same failure told in other words (a path taken out, say); ok stays ok. The kind is kept.
+    Status withMessage(std::string message) const;
 
 private:
     Status(std::string message, Kind kind)

@@ -218,6 +218,7 @@ namespace {
         }
 
         const std::string& problem() const { return problem_; }
+        bool hadSyntaxError() const { return syntaxError_; }
 
     private:
         struct Frame {
@@ -378,18 +379,26 @@ std::string Value::toJSON(int indent) const
 
 std::optional<Value> Value::fromJSON(std::string_view json, const JSONLimits& limits, std::string* problem)
 {
-    std::string why;
-    std::optional<Value> value;
-    if (json.size() > limits.maxBytes) {
-        why = tooLarge(limits);
-    } else {
-        ValueBuilder builder(limits, ValueBuilder::Mode::Whole);
-        parse(json, builder);
-        value = builder.whole();
-        why = builder.problem();
-    }
+    Status failure;
+    auto value = fromJSON(json, limits, failure);
     if (problem)
-        *problem = value ? std::string() : why;
+        *problem = failure.message();
+    return value;
+}
+
+std::optional<Value> Value::fromJSON(std::string_view json, const JSONLimits& limits, Status& failure)
+{
+    failure = Status::ok();
+    if (json.size() > limits.maxBytes) {
+        failure = Status::error(tooLarge(limits), Status::Kind::Refused);
+        return std::nullopt;
+    }
+    ValueBuilder builder(limits, ValueBuilder::Mode::Whole);
+    parse(json, builder);
+    auto value = builder.whole();
+    if (!value)
+        failure = Status::error(
+            builder.problem(), builder.hadSyntaxError() ? Status::Kind::Damaged : Status::Kind::Refused);
     return value;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
+#include "platform/base/Status.h"
 
 namespace base {
 
@@ -131,6 +132,9 @@ public:
     // than 256 levels" ...). Never recurses on the input, so any input is safe to read.
     static std::optional<Value> fromJSON(
         std::string_view json, const JSONLimits& limits = {}, std::string* problem = nullptr);
+    // The same, with the failure as a status saying why: of kind Damaged for a text that is not
+    // valid JSON, Refused for a valid one that passes `limits` or holds a malformed tagged member.
+    static std::optional<Value> fromJSON(std::string_view json, const JSONLimits& limits, Status& failure);
 
     // A JSON object read member by member, for files that should lose as little as possible.
     struct PartialDictionary {

@@ -254,7 +254,7 @@ base::Status Context::fillSlot(const Entity& entity, std::string_view key, int s
             return base::Status::error(
                 "cannot insert a " + entity.name() + ": the value for " + std::string(key) + " does not fit its type");
         if (auto status = checkTextSize(entity, entity.attributes()[index], *converted); !status)
-            return base::Status::error("cannot insert a " + entity.name() + ": " + status.message());
+            return status.withPrefix("cannot insert a " + entity.name() + ": ");
         values[index] = std::move(*converted);
         return {};
     }
@@ -299,7 +299,7 @@ std::shared_ptr<Object> Context::insertNewObject(
     error = beginIfNeeded();
     if (!error || !run(store_->writer(), state.insert, values, error)) {
         noteWriteFailure("cannot insert a " + entity->name(), error);
-        error = base::Status::error("cannot insert a " + entity->name() + ": " + error.message(), error.kind());
+        error = error.withPrefix("cannot insert a " + entity->name() + ": ");
         return nullptr;
     }
     Key key = store_->writer().lastInsertKey();
@@ -329,7 +329,7 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
     base::Status error = beginIfNeeded();
     if (!error) {
         noteWriteFailure("cannot insert a " + entity->name(), error);
-        return base::Status::error("cannot insert a " + entity->name() + ": " + error.message(), error.kind());
+        return error.withPrefix("cannot insert a " + entity->name() + ": ");
     }
     // Each row is bound from where its values are: the given value when it is in the
     // attribute's type already, a converted copy when not, the default for columns not given.
@@ -352,7 +352,7 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
             const auto slot = static_cast<std::size_t>(slots[column]);
             if (slot < attributeCount && detail::isAttributeValue(value, attributes[slot].type)) {
                 if (auto status = checkTextSize(*entity, attributes[slot], value); !status)
-                    return base::Status::error("cannot insert a " + entity->name() + ": " + status.message());
+                    return status.withPrefix("cannot insert a " + entity->name() + ": ");
                 bound[slot] = &value;
                 continue;
             }
@@ -382,7 +382,7 @@ base::Status Context::insertRows(std::string_view entityName, const ValueRows& r
             error = store_->writer().lastFailure();
         }
         noteWriteFailure("cannot insert a " + entity->name(), error);
-        return base::Status::error("cannot insert a " + entity->name() + ": " + error.message(), error.kind());
+        return error.withPrefix("cannot insert a " + entity->name() + ": ");
     }
     return {};
 }
@@ -798,7 +798,7 @@ base::Status Context::validateForSave() const
                 return base::Status::error(
                     "cannot save: " + object->entityName() + "." + attributes[i].name + " is required but not set");
             if (auto status = checkTextSize(object->entity(), attributes[i], object->values_[i]); !status)
-                return base::Status::error("cannot save: " + status.message());
+                return status.withPrefix("cannot save: ");
         }
         return {};
     };
@@ -832,19 +832,18 @@ base::Status Context::commit(bool& committed)
     }
     writeDeferred();
     if (!writeError_)
-        return base::Status::error(writeError_.message() + "; roll back to continue", writeError_.kind());
+        return writeError_.withSuffix("; roll back to continue");
     if (auto status = validateForSave(); !status)
         return status;
     if (auto status = store_->writer().execute("COMMIT"); !status) {
         if (store_->writer().isInTransaction())
-            return base::Status::error("cannot save: " + status.message(), status.kind());
+            return status.withPrefix("cannot save: ");
         // SQLite gave the transaction up on its own, and the pending changes with it. Say so,
         // and bring the objects back to what the file holds, rather than keep changes that no
         // later save could write.
         inTransaction_ = false;
         rollback();
-        return base::Status::error(
-            "cannot save: " + status.message() + "; the unsaved changes were discarded", status.kind());
+        return status.withPrefix("cannot save: ").withSuffix("; the unsaved changes were discarded");
     }
     inTransaction_ = false;
     rowsInserted_ = false;

@@ -163,17 +163,19 @@ namespace {
         std::string answer;
         // 1. The version. A file that is not a database fails here.
         if (auto status = queryOne(connection, "PRAGMA user_version", answer); !status)
-            return base::Status::error("cannot open store " + path + ": " + status.message(), status.kind());
+            return status.withPrefix("cannot open store " + path + ": ");
         int version = std::atoi(answer.c_str());
         if (version > model.version())
             return base::Status::error("store " + path + " was written by a newer version (schema "
-                + std::to_string(version) + ", this program knows " + std::to_string(model.version()) + ")");
+                    + std::to_string(version) + ", this program knows " + std::to_string(model.version()) + ")",
+                base::Status::Kind::Refused);
         if (version == 0) {
             if (auto status = queryOne(connection, "SELECT count(*) FROM sqlite_schema", answer); !status)
-                return base::Status::error("cannot open store " + path + ": " + status.message(), status.kind());
+                return status.withPrefix("cannot open store " + path + ": ");
             if (answer != "0")
                 return base::Status::error(
-                    "cannot open store " + path + ": the file holds a database of something else");
+                    "cannot open store " + path + ": the file holds a database of something else",
+                    base::Status::Kind::Damaged);
             // The rows may all be in a log SQLite could not read: never start afresh over it.
             if (files.logHasData)
                 return base::Status::error("cannot open store " + path + ": the file holds no store, but its log "
@@ -181,12 +183,14 @@ namespace {
         }
         // 2. Damage inside the file, unless it was closed cleanly and not changed since.
         if (files.needsCheck) {
-            if (auto status = queryOne(connection, "PRAGMA quick_check(1)", answer); !status || answer != "ok")
-                return base::Status::error("store " + path + " is damaged: " + (status ? answer : status.message()));
+            if (auto status = queryOne(connection, "PRAGMA quick_check(1)", answer); !status)
+                return status.withPrefix("store " + path + " is damaged: ");
+            if (answer != "ok")
+                return base::Status::error("store " + path + " is damaged: " + answer, base::Status::Kind::Damaged);
         }
         // 3. WAL mode.
         if (auto status = queryOne(connection, "PRAGMA journal_mode = WAL", answer); !status)
-            return base::Status::error("cannot open store " + path + ": " + status.message(), status.kind());
+            return status.withPrefix("cannot open store " + path + ": ");
         if (answer != "wal")
             return base::Status::error("cannot open store " + path + ": WAL mode refused (" + answer + ")");
         if (version == model.version())
@@ -194,13 +198,12 @@ namespace {
         // 4. Create, or bring forward, in one transaction.
         detail::Transaction transaction(connection);
         if (!transaction.status())
-            return base::Status::error(
-                "cannot update store " + path + ": " + transaction.status().message(), transaction.status().kind());
+            return transaction.status().withPrefix("cannot update store " + path + ": ");
         if (auto status = applySchema(connection, model); !status)
-            return base::Status::error("cannot update store " + path + ": " + status.message(), status.kind());
+            return status.withPrefix("cannot update store " + path + ": ");
         // 5. Written only when every step succeeded; otherwise the transaction rolls back.
         if (auto status = transaction.commit(); !status)
-            return base::Status::error("cannot update store " + path + ": " + status.message(), status.kind());
+            return status.withPrefix("cannot update store " + path + ": ");
         return {};
     }
 
@@ -314,9 +317,10 @@ namespace {
             aside = path.string() + "-wal.set-aside-" + setAsideStamp() + "-" + std::to_string(attempt);
         std::filesystem::rename(log, aside, code);
         if (code)
-            return base::Status::error("cannot open store " + path.string() + ": its log " + log.string()
-                + " is not this store's (" + reason + ") and cannot be set aside: " + code.message()
-                + "; both are left as they are");
+            return base::Status::systemError("cannot open store " + path.string() + ": its log " + log.string()
+                    + " is not this store's (" + reason + ") and cannot be set aside",
+                code)
+                .withSuffix("; both are left as they are");
         std::filesystem::remove(path.string() + "-shm", code);
         files.setAsideLog = Store::SetAsideLog { aside, reason };
         files.logHasData = false;
@@ -384,8 +388,7 @@ base::Status Store::checkpoint()
         return base::Status::error("cannot checkpoint store " + path_.string() + ": it has unsaved changes");
     std::string busy;
     if (auto status = queryOne(*writer_, "PRAGMA wal_checkpoint(TRUNCATE)", busy); !status)
-        return base::Status::error(
-            "cannot checkpoint store " + path_.string() + ": " + status.message(), status.kind());
+        return status.withPrefix("cannot checkpoint store " + path_.string() + ": ");
     if (busy != "0")
         return base::Status::error("cannot checkpoint store " + path_.string() + ": a reader is busy");
     return {};
@@ -464,8 +467,7 @@ base::Status Store::copySnapshot(const std::filesystem::path& path, Overwrite ov
     std::filesystem::remove(temporary, code);
     auto fail = [&](const base::Status& reason) {
         std::filesystem::remove(temporary, code);
-        return base::Status::error(
-            "cannot copy the store to " + path.string() + ": " + reason.message(), reason.kind());
+        return reason.withPrefix("cannot copy the store to " + path.string() + ": ");
     };
 
     base::Status error;
@@ -500,7 +502,7 @@ base::Status Store::copySnapshot(const std::filesystem::path& path, Overwrite ov
         return fail(base::Status::error("cannot flush the copy", base::Status::kindOfSystemError(failure)));
     std::filesystem::rename(temporary, path, code);
     if (code)
-        return fail(base::Status::error(code.message(), base::Status::kindOfSystemError(code.value())));
+        return fail(base::Status::systemError("cannot rename the copy", code));
     return {};
 }
 
@@ -692,33 +694,36 @@ base::Status Store::findOversizedValue(
 
 base::Status Store::checkFile(const std::filesystem::path& path, const Model& model)
 {
-    auto fail = [&](const std::string& reason) {
-        return base::Status::error("store " + path.string() + " is not usable: " + reason);
+    const std::string prefix = "store " + path.string() + " is not usable: ";
+    auto fail = [&](const std::string& reason, base::Status::Kind kind) {
+        return base::Status::error(prefix + reason, kind);
     };
+    using Kind = base::Status::Kind;
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code) || std::filesystem::file_size(path, code) == 0)
-        return fail("there is no file, or it is empty");
+        return fail("there is no file, or it is empty", Kind::NotFound);
     base::Status error;
     auto connection = Connection::open(path, Connection::Mode::ReadOnly, error);
     if (!connection)
-        return fail(error.message());
+        return error.withPrefix(prefix);
     // Nothing the file's schema names may run our functions while it is read.
     (void)connection->execute("PRAGMA trusted_schema = OFF");
     std::string answer;
     if (auto status = queryOne(*connection, "PRAGMA integrity_check(1)", answer); !status)
-        return fail(status.message());
+        return status.withPrefix(prefix);
     if (answer != "ok")
-        return fail("the integrity check failed (" + answer + ")");
+        return fail("the integrity check failed (" + answer + ")", Kind::Damaged);
     if (auto status = queryOne(*connection, "PRAGMA user_version", answer); !status)
-        return fail(status.message());
+        return status.withPrefix(prefix);
     const int version = std::atoi(answer.c_str());
     if (version > model.version())
         return fail("it was written by a newer version (schema " + std::to_string(version) + ", this program knows "
-            + std::to_string(model.version()) + ")");
+                + std::to_string(model.version()) + ")",
+            Kind::Refused);
     if (version < 1)
-        return fail("it holds no store of ours");
+        return fail("it holds no store of ours", Kind::Damaged);
     if (auto status = checkSchema(*connection, model, version); !status)
-        return fail(status.message());
+        return status.withPrefix(prefix);
     return {};
 }
 

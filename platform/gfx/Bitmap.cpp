@@ -88,7 +88,7 @@ base::Status Bitmap::writePNG(const std::filesystem::path& path) const
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return base::Status::error("Could not write the image " + path.string() + ": " + error.message());
+        return base::Status::systemError("Could not write the image " + path.string(), error);
     }
     return base::Status::ok();
 }

@@ -33,14 +33,15 @@ int AppRunner::run(
     int argc, const char* const* argv, std::shared_ptr<ui::ApplicationDelegate> delegate, const Options& options)
 {
     // --help, --version and bad arguments are answered before the display or the store is touched.
+    const auto commandLine = CommandLine::parse(argc, argv);
     std::string printed;
     std::string refused;
-    if (int status = CommandLine::parse(argc, argv).answer(printed, refused); status >= 0) {
+    if (int status = commandLine.answer(options.dataFolders, printed, refused); status >= 0) {
         std::fputs(printed.c_str(), stdout);
         std::fputs(refused.c_str(), stderr);
         return status;
     }
-    auto request = LaunchRequest::fromArguments(argc, argv);
+    const auto& request = commandLine.request;
     // Declared before the instance, so the listener stops before the window goes.
     std::unique_ptr<Window> window;
     std::unique_ptr<SingleInstance> instance;
@@ -66,7 +67,7 @@ int AppRunner::run(
 
     Window::Options windowOptions;
     windowOptions.title = options.title;
-    windowOptions.device = Window::deviceFromArguments(argc, argv);
+    windowOptions.device = commandLine.device;
     windowOptions.visibility = Window::Visibility::WithFirstFrame;
     auto opened = Window::open(windowOptions, window);
     if (opened && !window->isOnDisplay())

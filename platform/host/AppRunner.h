@@ -17,7 +17,8 @@ class Window;
 // The desktop main loop of an app built on the toolkit:
 // 0. answers --help and --version, and refuses unknown options and bad values with status 2
 //    (CommandLine), before anything else;
-// 1. reads the program's LaunchRequest (--open FILE, tallibo://..., --shortcut TYPE);
+// 1. takes the program's LaunchRequest (--open FILE, tallibo://..., --shortcut TYPE) and the
+//    window's device from what CommandLine read;
 // 2. hands it to an instance that runs already (SingleInstance) and ends, or says why it cannot
 //    and ends with status 1, or else
 // 3. opens the SDL window (a start without a display ends with status 1), launches the application with the request as
@@ -39,6 +40,8 @@ public:
         // The fonts of the first screen, loaded on a thread of their own while the window opens
         // (gfx::FontWarmUp), so that the first frame does not wait for them.
         std::vector<gfx::FontDescription> firstScreenFonts;
+        // Where the app keeps its data, in the words of the usage (--help) that end it.
+        std::string dataFolders;
     };
 
     // Returns the process's exit status.

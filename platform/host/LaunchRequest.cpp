@@ -21,7 +21,6 @@ namespace host {
 
 namespace {
 
-    constexpr std::string_view kAppScheme = "tallibo:";
     constexpr std::string_view kFileScheme = "file://";
     constexpr std::size_t kLongestLine = 64 * 1024;
     constexpr std::string_view kBackupExtension = ".tbk";
@@ -71,37 +70,7 @@ namespace {
         return "none";
     }
 
-    LaunchRequest openFile(std::string_view path)
-    {
-        std::error_code error;
-        auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
-        return { LaunchRequest::Kind::OpenFile, (error ? std::filesystem::path(path) : absolute).string() };
-    }
-
 } // namespace
-
-LaunchRequest LaunchRequest::fromArguments(int argc, const char* const* argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (argument == "--open" && hasValue)
-            return openFile(argv[i + 1]);
-        if (argument == "--shortcut" && hasValue)
-            return { Kind::Shortcut, argv[i + 1] };
-        if (argument == "--device" || argument == "--layout" || argument == "--report" || argument == "--title") {
-            ++i; // an option of another reader and its value
-            continue;
-        }
-        if (startsWith(argument, kAppScheme))
-            return { Kind::OpenURL, std::string(argument) };
-        if (startsWith(argument, kFileScheme))
-            return openFile(percentDecoded(argument.substr(kFileScheme.size())));
-        if (!startsWith(argument, "-") && argument.find("://") == std::string_view::npos)
-            return openFile(argument);
-    }
-    return {};
-}
 
 std::string LaunchRequest::encode() const
 {
@@ -281,7 +250,7 @@ ui::LaunchOptions LaunchRequest::launchOptions() const
         break;
     }
     case Kind::OpenURL:
-        if (startsWith(value, kAppScheme))
+        if (startsWith(value, LaunchRequest::kAppScheme))
             options.url = value;
         else
             base::log("Not opening a link of another program");

@@ -10,19 +10,19 @@
 
 namespace host {
 
-// What a start of the program asks the app to do, read from its arguments:
-//   tallibo --open FILE        open a file (a backup)           Kind::OpenFile, absolute path
-//   tallibo tallibo://...      open one of the app's own links  Kind::OpenURL
-//   tallibo --shortcut TYPE    run a quick action               Kind::Shortcut
-// A bare path or "file://" URL counts as --open (the desktop passes those for opened files).
-// The first request found wins; other arguments (--device ...) are left to their readers.
+// What a start of the program asks the app to do, as CommandLine read it from the arguments:
+//   open a file (a backup)            Kind::OpenFile, its absolute path
+//   open one of the app's own links   Kind::OpenURL, the "tallibo:" link
+//   run a quick action                Kind::Shortcut, its type
 // Handed from a second start of the program to the running one as one line of JSON. A value.
 struct LaunchRequest {
     enum class Kind { None, OpenFile, OpenURL, Shortcut };
+    // The scheme of the app's own links.
+    static constexpr std::string_view kAppScheme = "tallibo:";
+
     Kind kind = Kind::None;
     std::string value;
 
-    static LaunchRequest fromArguments(int argc, const char* const* argv);
     std::string encode() const;
     // Reads a line made by encode(); nothing (and `problem`, when given, says why) for anything
     // else: not a flat JSON object of two texts, an unknown kind, a value holding a NUL byte.

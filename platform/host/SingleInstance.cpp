@@ -171,7 +171,7 @@ namespace {
         auto giveUp = Clock::now() + kConnectPatience;
         for (;;) {
             if (auto folder = checkPrivateFolder(socketPath.parent_path()); !folder)
-                return base::Status::error(prefix + "it cannot be reached: " + folder.message());
+                return folder.withPrefix(prefix + "it cannot be reached: ");
             std::string why;
             switch (handOverOnce(address, request, why)) {
             case Handover::Delivered:

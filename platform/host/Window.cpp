@@ -337,31 +337,4 @@ std::optional<gfx::Color> Window::colorShownAt(gfx::Point point)
         int((*pixel >> 16) & 0xFF), int((*pixel >> 8) & 0xFF), int(*pixel & 0xFF), int((*pixel >> 24) & 0xFF));
 }
 
-std::string Window::deviceFromArguments(int argc, const char* const* argv)
-{
-    // The value of `--name value` or `--name=value` at argument i, if that argument is the option.
-    auto valueOf = [&](std::string_view name, int& i) -> std::optional<std::string> {
-        std::string_view argument = argv[i];
-        if (argument == name && i + 1 < argc)
-            return std::string(argv[++i]);
-        if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=')
-            return std::string(argument.substr(name.size() + 1));
-        return std::nullopt;
-    };
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--tablet")
-            return std::string(kTabletDevice);
-        if (auto layout = valueOf("--layout", i)) {
-            if (*layout == "tablet")
-                return std::string(kTabletDevice);
-            if (*layout == "phone")
-                return std::string(kPhoneDevice);
-            return {};
-        }
-        if (auto device = valueOf("--device", i))
-            return *device;
-    }
-    return {};
-}
-
 } // namespace host

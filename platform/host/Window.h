@@ -117,15 +117,6 @@ public:
     // renderer; nothing outside the window or when the renderer cannot read.
     std::optional<gfx::Color> colorShownAt(gfx::Point point);
 
-    // The devices the layouts stand for: `--layout phone|tablet` (`--tablet` for short).
-    static constexpr std::string_view kPhoneDevice = "iPhone 6";
-    static constexpr std::string_view kTabletDevice = "iPad";
-
-    // The device a program's arguments ask for: `--layout phone|tablet`, `--tablet`, or
-    // `--device "<name>"` (also `--layout=…`, `--device=…`); the first of them wins. Empty when
-    // absent or when the layout is neither phone nor tablet.
-    static std::string deviceFromArguments(int argc, const char* const* argv);
-
 private:
     Window() = default;
 

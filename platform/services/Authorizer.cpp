@@ -59,7 +59,7 @@ base::Status OAuthAuthorizer::refreshLocked()
         return base::Status::error("The sign-in has expired and cannot be renewed");
     auto answer = detail::requestToken({ { "grant_type", "refresh_token" }, { "refresh_token", refreshToken_ } });
     if (!answer.status)
-        return base::Status::error("Could not renew the sign-in: " + answer.status.message());
+        return answer.status.withPrefix("Could not renew the sign-in: ");
     accessToken_ = answer.accessToken;
     expiry_ = base::Clock::now().dateByAddingTimeInterval(answer.lifetime);
     if (!answer.refreshToken.empty() && answer.refreshToken != refreshToken_) {

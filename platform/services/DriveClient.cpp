@@ -131,7 +131,7 @@ std::string DriveClient::escapeQueryText(const std::string& text)
 DriveResult<std::string> DriveClient::send(const Request& description) const
 {
     if (!authorizer_)
-        return { base::Status::error("The drive needs a signed-in account"), {} };
+        return { base::Status::error("The drive needs a signed-in account", base::Status::Kind::Refused), {} };
     int attempts = retries_ ? 3 : 1;
     bool renewed = false;
     HttpResult result;
@@ -175,7 +175,8 @@ DriveResult<DriveFileList> DriveClient::listFilesAndWait(
         return { answer.status, {} };
     auto json = nlohmann::json::parse(answer.value, nullptr, false);
     if (!json.is_object() || (json.contains("files") && !json["files"].is_array()))
-        return { base::Status::error("The drive sent a listing it could not be read"), {} };
+        return { base::Status::error("The drive sent a listing it could not be read", base::Status::Kind::Damaged),
+            {} };
     DriveFileList list;
     if (json.contains("files")) {
         for (const auto& file : json["files"])

@@ -71,6 +71,37 @@ namespace {
         void operator()(curl_slist* list) const { curl_slist_free_all(list); }
     };
 
+    // What a transfer that got no answer was: the server or the network cannot be reached now
+    // (a later try may work), or something else.
+    base::Status::Kind kindOfTransferFailure(CURLcode code)
+    {
+        switch (code) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            return base::Status::Kind::Unavailable;
+        default:
+            return base::Status::Kind::Other;
+        }
+    }
+
+    // What an answer that is no success says: the thing asked for is not there, access to it is
+    // refused, or the service cannot serve now.
+    base::Status::Kind kindOfAnswer(int statusCode)
+    {
+        if (statusCode == 404 || statusCode == 410)
+            return base::Status::Kind::NotFound;
+        if (statusCode == 401 || statusCode == 403)
+            return base::Status::Kind::Refused;
+        if (statusCode == 408 || statusCode == 429 || statusCode >= 500)
+            return base::Status::Kind::Unavailable;
+        return base::Status::Kind::Other;
+    }
+
     HttpResult transfer(const HttpRequest& request)
     {
         initialiseOnce();
@@ -119,10 +150,12 @@ namespace {
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &statusCode);
         result.response.statusCode = static_cast<int>(statusCode);
         if (code == CURLE_OPERATION_TIMEDOUT)
-            result.status = base::Status::error("The request to " + describeUrl(request.url) + " timed out");
+            result.status = base::Status::error(
+                "The request to " + describeUrl(request.url) + " timed out", kindOfTransferFailure(code));
         else if (code != CURLE_OK)
             result.status = base::Status::error(
-                "The request to " + describeUrl(request.url) + " failed: " + curl_easy_strerror(code));
+                "The request to " + describeUrl(request.url) + " failed: " + curl_easy_strerror(code),
+                kindOfTransferFailure(code));
         return result;
     }
 
@@ -192,7 +225,8 @@ HttpResult HttpClient::perform(const HttpRequest& request)
     auto result = transfer(request);
     if (result.status && !result.response.isSuccess())
         result.status = base::Status::error("The request to " + describeUrl(request.url) + " was answered with HTTP "
-            + std::to_string(result.response.statusCode));
+                + std::to_string(result.response.statusCode),
+            kindOfAnswer(result.response.statusCode));
     return result;
 }
 

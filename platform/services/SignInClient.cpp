@@ -396,7 +396,7 @@ base::Status SignInClient::signOutAndWait()
     auto result = HttpClient::perform(request);
     if (!result.status) {
         base::Log::line("Sign-out: the service could not be told: " + result.status.message());
-        return base::Status::error("Signed out here, but the service could not be told: " + result.status.message());
+        return result.status.withPrefix("Signed out here, but the service could not be told: ");
     }
     return base::Status::ok();
 }

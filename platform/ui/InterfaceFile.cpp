@@ -114,7 +114,7 @@ namespace {
         std::error_code error;
         auto size = std::filesystem::file_size(path, error);
         if (error)
-            return base::Status::error("cannot be read: " + error.message());
+            return base::Status::systemError("cannot be read", error);
         if (size > InterfaceFile::kMaximumFileSize)
             return base::Status::error("is larger than " + std::to_string(InterfaceFile::kMaximumFileSize / 1024)
                 + " KiB (" + std::to_string(size) + " bytes)");
@@ -180,7 +180,7 @@ base::Status InterfaceFile::loadFile(const std::filesystem::path& path, Interfac
     Loader loader { path.filename().string(), owner, {} };
     std::optional<base::Value> root;
     if (auto status = readJSON(path, root); !status)
-        return loader.fail(status.message());
+        return status.withPrefix("Interface file \"" + loader.file + "\": ");
     const auto* objects = root->member("objects") ? root->member("objects")->array() : nullptr;
     if (!objects)
         return loader.fail("has no \"objects\" list");
@@ -237,7 +237,7 @@ base::Status InterfaceFile::checkFolder(const std::filesystem::path& folder)
             files.push_back(entry.path());
     }
     if (error)
-        return base::Status::error("Interface folder \"" + folder.string() + "\" cannot be read: " + error.message());
+        return base::Status::systemError("Interface folder \"" + folder.string() + "\" cannot be read", error);
     std::sort(files.begin(), files.end());
     std::string problems;
     for (const auto& path : files) {

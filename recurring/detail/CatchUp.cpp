@@ -91,7 +91,7 @@ namespace {
     private:
         enum class JobResult { Finished, BudgetUsed, Failed };
         JobResult bookJob(const CatchUpJob& job, Progress& progress);
-        void finish(bool saved);
+        void finish(const base::Status& saved);
 
         data::Context& context_;
         const std::vector<CatchUpJob>& jobs_;
@@ -173,7 +173,7 @@ namespace {
         return JobResult::Finished;
     }
 
-    void Run::finish(bool saved)
+    void Run::finish(const base::Status& saved)
     {
         for (const auto* job : touched_) {
             if (job->steps.afterSave)
@@ -188,7 +188,7 @@ namespace {
             auto result = bookJob(jobs_[current_], progress_[current_]);
             if (result == JobResult::Failed) {
                 context_.rollback();
-                finish(false);
+                finish(base::Status::error(std::string("booking ") + jobs_[current_].steps.what + " failed"));
                 outcome.saved = false;
                 return outcome;
             }
@@ -202,8 +202,9 @@ namespace {
         if (!changed_)
             return outcome;
         auto context = context_.shared_from_this();
-        outcome.saved = saveOrRollBack(context, jobs_.front().steps.what).isOk();
-        finish(outcome.saved);
+        const auto saved = saveOrRollBack(context, jobs_.front().steps.what);
+        outcome.saved = saved.isOk();
+        finish(saved);
         return outcome;
     }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Date.h"
+#include "platform/base/Status.h"
 #include "platform/data/Object.h"
 #include "recurring/RecurringSeries.h"
 
@@ -41,7 +42,7 @@ struct CatchUpSteps {
     std::function<Booking(base::Date date)> book;
     // Called after each save with its outcome (a failed save has rolled its run back); may be
     // empty.
-    std::function<void(bool saved)> afterSave;
+    std::function<void(const base::Status& saved)> afterSave;
 };
 
 // The template's series: from its "startDate" (its last booked date when it has none), by its

@@ -201,7 +201,7 @@ std::optional<std::vector<std::shared_ptr<data::Object>>> RecurringGenerator::ro
     auto rows = context->executeFetchEx(request, error);
     if (!error.isOk()) {
         base::log("Fetch of the generated " + std::string(entity()) + " rows failed: " + error.message());
-        error = base::Status::error("The generated rows could not be read: " + error.message());
+        error = error.withPrefix("The generated rows could not be read: ");
         return std::nullopt;
     }
     return rows;

@@ -141,8 +141,8 @@ TEST_F(Passes, SlowBookingsAreSavedInShortSlices)
             : recurring::detail::Booking::Failed;
     };
     int saves = 0;
-    steps.afterSave = [&](bool saved) {
-        EXPECT_TRUE(saved);
+    steps.afterSave = [&](const base::Status& saved) {
+        EXPECT_TRUE(saved) << saved.message();
         ++saves;
     };
     ASSERT_TRUE(recurring::detail::catchUp({ { monthly, steps } }));

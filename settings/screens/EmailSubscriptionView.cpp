@@ -247,12 +247,12 @@ void EmailSubscriptionView::registerBtnTapped(ui::Control&)
     data.last_seen_date_ = info.get_last_seen_date();
     data.country_ = info.get_country_name_();
     MailChimpSettingManager::setMailChimpData(data);
-    MailChimpController::instance().registerMailChimp(data, [](bool success, base::Status error) {
-        base::trace(std::string("MailChimp Subscribed: ") + (success ? "True" : "False"));
-        if (!error.isOk())
-            base::log("MailChimp Err " + error.message());
+    MailChimpController::instance().registerMailChimp(data, [](const base::Status& subscribed) {
+        base::trace(std::string("MailChimp Subscribed: ") + (subscribed ? "True" : "False"));
+        if (!subscribed)
+            base::log("MailChimp Err " + subscribed.message());
         // Only an address the service took counts; otherwise the offer comes back later.
-        if (success)
+        if (subscribed)
             EmailSettingManager::isRegistered(true);
     });
     closeView();

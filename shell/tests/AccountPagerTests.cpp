@@ -236,8 +236,7 @@ TEST_F(AccountPagerTest, WithAnimationOffThePagesAreRebuiltWithoutThePopUp)
     AppSettingManager::setAnimationStatus(false);
     show();
     accounts[0]->setValue("totalIncome", base::Decimal::fromString("40").value());
-    ASSERT_TRUE(context->save().isOk());
-    base::NotificationCenter::defaultCenter().post(kVXDidCompleteTransactionNotificationName);
+    ASSERT_TRUE(context->save().isOk()); // announced by the store, on the main queue
     ASSERT_TRUE(driver.pumpUntilIdle());
     auto* popUp = pager->view()->viewWithTag(AccountViewCtrl::kChangeLabelTag);
     ASSERT_TRUE(popUp);

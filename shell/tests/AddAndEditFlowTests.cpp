@@ -8,10 +8,13 @@
 #include "entry/screens/EditIncomeExpenseView.h"
 #include "entry/screens/EntryPickers.h"
 #include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/EditIncomeExpenseView.h"
+#include "entry/screens/EntryPickers.h"
+#include "entry/screens/IncExpTransactionViewController.h"
 #include "history/RecentTransList.h"
+#include "history/RecentTransactionControl.h"
 #include "history/VlxCQueue.h"
 #include "history/screens/HistoryViewController.h"
-#include "interface/AppFrame.h"
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/data/FetchRequest.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/Window.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
 #include "store/StoreContext.h"
+#include "store/StoreEvents.h"
 #include "store/tests/RepeatTypeText.h"
 #include "shell/tests/ShellLaunchFixture.h"
 
@@ -124,13 +128,13 @@ protected:
 };
 
 // Add: 12.50 on the keypad, a category, Monthly, Done: one expense with its template, the
-// completion posted, the row in the recent queue. Edit to 15 and close: unchanged. Edit and
-// Done: changed.
+// change announced by the store, the row in the recent queue. Edit to 15 and close: unchanged.
+// Edit and Done: changed.
 TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
 {
     int completions = 0;
     auto observation = base::NotificationCenter::defaultCenter().addObserver(
-        kVXDidCompleteTransactionNotificationName, [&completions](const base::Notification&) { ++completions; });
+        StoreEvents::kStoreDidChangeNotificationName, [&completions](const base::Notification&) { ++completions; });
 
     auto bounds = ui::Screen::main().bounds();
     driver->tapAt({ bounds.size.width / 2, bounds.size.height - 20 });

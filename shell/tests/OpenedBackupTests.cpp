@@ -19,6 +19,7 @@
 #include "backup/screens/ImportExportBackupViewController.h"
 #include "backup/screens/RestoreBackupProcess.h"
 #include "backup/screens/RestoreProgressView.h"
+#include "interface/FailureText.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -183,7 +184,7 @@ TEST_F(OpenedBackupTest, AFileThatIsNoBackupChangesNothingAndSaysSo)
         open(path);
         ASSERT_TRUE(driver->tap("Yes")) << name;
         waitForRestore();
-        EXPECT_TRUE(driver->find(RestoreBackedUpData::failureMessage())) << name;
+        EXPECT_TRUE(driver->find(FailureText::of(FailureText::Operation::Restore))) << name;
         EXPECT_FALSE(driver->find(RestoreBackupProcess::successMessage())) << name;
         ASSERT_TRUE(driver->tap("Ok")) << name;
         EXPECT_EQ(accountNames(), before) << name;
@@ -310,7 +311,7 @@ TEST_F(OpenedBackupTest, AFullDiskIsNamedWhenAnOpenedFileABackupOrARestoreFails)
         }
     }
     driver->pumpUntilIdle();
-    const auto backupFailure = RestoreBackedUpData::backupFailureMessage(base::Status::Kind::DiskFull);
+    const auto backupFailure = FailureText::of(FailureText::Operation::BackupToSend, base::Status::Kind::DiskFull);
     EXPECT_NE(backupFailure.find("the disk is full"), std::string::npos);
     EXPECT_TRUE(driver->find(backupFailure)) << driver->dumpTree();
     ASSERT_TRUE(driver->tap("Ok"));
@@ -322,7 +323,7 @@ TEST_F(OpenedBackupTest, AFullDiskIsNamedWhenAnOpenedFileABackupOrARestoreFails)
         ASSERT_TRUE(driver->tap("Yes"));
         waitForRestore();
     }
-    const auto restoreFailure = RestoreBackedUpData::failureMessage(base::Status::Kind::DiskFull);
+    const auto restoreFailure = FailureText::of(FailureText::Operation::Restore, base::Status::Kind::DiskFull);
     EXPECT_NE(restoreFailure.find("the disk is full"), std::string::npos);
     EXPECT_TRUE(driver->find(restoreFailure)) << driver->dumpTree();
     ASSERT_TRUE(driver->tap("Ok"));

@@ -21,6 +21,7 @@
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/RestoreBackupProcess.h"
 #include "history/HistoryController.h"
+#include "history/RecentTransactionControl.h"
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppFrame.h"
 #include "platform/base/Clock.h"
@@ -527,6 +528,66 @@ TEST_F(ScreensFollowTheStoreTest, EachScreenShowsWhatTheStoreHoldsNow)
         std::string picture = std::string("follow-store-") + c.name + ".png";
         std::replace(picture.begin(), picture.end(), ' ', '-');
         EXPECT_TRUE(driver->snapshot(picture).isOk());
+    }
+}
+
+// The Recent queue follows every write of the store, whoever makes it and on whichever thread,
+// with no Recent screen open: each write used to need a refresh by hand, and the writes that had
+// none (a restore, a catch-up) left the queue behind. What it holds is compared with the store's
+// own newest rows, read afresh after each write.
+TEST_F(ScreensFollowTheStoreTest, TheRecentQueueFollowsWritesMadeAnywhere)
+{
+    auto bank = AccountManager().addAccountWithName("Bank", base::Clock::now(), "USD", 0);
+    ASSERT_TRUE(bank);
+    saveExpense("Before A", "11.50");
+    saveExpense("In the backup", "13.75");
+    auto backup = makeBackup("rows.tbk");
+    deleteNewestExpense();
+    settle();
+
+    // The default account's ten newest rows up to now, newest first, as the store holds them.
+    auto newestInTheStore = [&] {
+        std::vector<std::pair<base::Date, std::string>> rows;
+        for (const char* entity : { "Income", "Expense" }) {
+            data::FetchRequest request(entity);
+            request.setPredicate(data::Predicate::format("account = %@ and date <= %@", { home, base::Clock::now() }));
+            base::Status error;
+            for (const auto& row : StoreContext::get()->executeFetchEx(request, error))
+                rows.emplace_back(row->date("date"), row->text("category") + " " + row->decimal("amount").toString());
+            EXPECT_TRUE(error.isOk()) << error.message();
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::string text;
+        for (std::size_t i = 0; i < rows.size() && i < RecentTransactionControl::kRecentLimit; ++i)
+            text += rows[i].second + "; ";
+        return text;
+    };
+    auto inTheQueue = [&] {
+        std::string text;
+        for (const auto& row : RecentTransactionControl().recentQueueForAccount(home)->getAll())
+            text += row->text("category") + " " + row->decimal("amount").toString() + "; ";
+        return text;
+    };
+    ASSERT_EQ(inTheQueue(), newestInTheStore());
+
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Write writes[] = {
+        { "an expense through the entry screens' write facade", [&] { saveExpense(nextCategory(), "21.10"); } },
+        { "a deletion from History, saved off the main thread", [&] { deleteNewestExpense(); } },
+        { "a transfer to another account", [&] { bookRepeatingTransfer(bank, "45"); } },
+        { "a recurring catch-up", [&] { catchUp(nextCategory()); } },
+        { "a restore of a backup", [&] { restore(backup); } },
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        const auto before = newestInTheStore();
+        w.write();
+        settle();
+        ASSERT_NE(newestInTheStore(), before) << "the write would not show";
+        EXPECT_EQ(inTheQueue(), newestInTheStore());
     }
 }
 

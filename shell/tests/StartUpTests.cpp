@@ -56,6 +56,7 @@
 #include "interface/AppCentral.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/FailureText.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/TabBar.h"
 #include "interface/AudioPlayer.h"
@@ -539,7 +540,7 @@ TEST_F(StartUpTest, TheInboxCopyGoesOnceTheRestoreQuestionIsAnswered)
         EXPECT_FALSE(std::filesystem::exists(*copy)) << answer;
         if (std::string(answer) == "Yes") {
             // Not a backup: the restore says so.
-            ASSERT_TRUE(driver->find(RestoreBackedUpData::failureMessage()));
+            ASSERT_TRUE(driver->find(FailureText::of(FailureText::Operation::Restore)));
             ASSERT_TRUE(driver->tap("Ok"));
         }
     }

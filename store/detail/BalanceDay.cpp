@@ -77,7 +77,7 @@ namespace {
         base::Status error;
         accounts = fetchObjects(context, "Account", std::nullopt, {}, error);
         if (!error.isOk())
-            return base::Status::error("The accounts could not be read: " + error.message());
+            return error.withPrefix("The accounts could not be read: ");
         return {};
     }
 
@@ -104,8 +104,7 @@ namespace {
                 base::Status error;
                 auto total = totalOf(account, *kind, error);
                 if (!error.isOk())
-                    return base::Status::error(
-                        "The totals of " + account->text("name") + " could not be summed: " + error.message());
+                    return error.withPrefix("The totals of " + account->text("name") + " could not be summed: ");
                 totals.push_back({ account, kind->totalKey, total });
             }
         }
@@ -159,7 +158,7 @@ namespace {
         base::Status error;
         auto rows = fetchObjects(context, "BalanceDay", std::nullopt, {}, error);
         if (!error.isOk())
-            return base::Status::error("The balance day could not be read: " + error.message());
+            return error.withPrefix("The balance day could not be read: ");
         if (rows.empty()) {
             base::Status error;
             auto row = context->insertNewObject("BalanceDay", error);

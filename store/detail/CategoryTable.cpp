@@ -211,7 +211,7 @@ base::Status CategoryTable::merge(const std::vector<CategoryGroupData>& groups) 
         base::Status error;
         auto present = fetchObjects(context, entity_, std::nullopt, {}, error);
         if (!error.isOk()) {
-            status = base::Status::error("The categories could not be read: " + error.message());
+            status = error.withPrefix("The categories could not be read: ");
             return;
         }
         UnitOfWork unit(context);
@@ -410,10 +410,10 @@ base::Status CategoryTable::removeWithCounter(const std::string& name) const
         base::Status error;
         auto rows = fetchObjects(context, entity_, named, {}, error);
         if (!error.isOk())
-            return base::Status::error("The category " + name + " could not be read: " + error.message());
+            return error.withPrefix("The category " + name + " could not be read: ");
         auto counters = fetchObjects(context, frequentEntityOf(kind_), named, {}, error);
         if (!error.isOk())
-            return base::Status::error("The counter of " + name + " could not be read: " + error.message());
+            return error.withPrefix("The counter of " + name + " could not be read: ");
         for (const auto& row : rows)
             context->deleteObject(row);
         for (const auto& counter : counters)

@@ -120,7 +120,7 @@ base::Status FrequentTable::raiseCount(const std::string& name) const
     base::Status error;
     auto row = fetchFirst(StoreContext::get(), entity_, data::Predicate::format("(name == %@)", { name }), error);
     if (!error.isOk())
-        return base::Status::error("The use counter of " + name + " could not be read: " + error.message());
+        return error.withPrefix("The use counter of " + name + " could not be read: ");
     if (row) {
         auto record = frequentFromRow(*row);
         record.count_ += 1;
@@ -145,7 +145,7 @@ base::Status FrequentTable::rebuildWithoutDuplicates() const
     auto rows
         = fetchObjects(context, entity_, std::nullopt, { { "count", false }, { "lastAccessedDate", false } }, error);
     if (!error.isOk())
-        return base::Status::error("The frequent categories could not be read: " + error.message());
+        return error.withPrefix("The frequent categories could not be read: ");
     std::optional<std::vector<FrequentCategory>> list;
     if (rows.empty()) {
         list = starterList();

@@ -86,7 +86,7 @@ base::Decimal TransactionRows::sumForAccount(
         error = base::Status::error("no result");
     if (!error.isOk()) {
         base::log("Sum of " + std::string(kind_.entity) + " failed: " + error.message());
-        error = base::Status::error("The sum of " + std::string(kind_.entity) + " failed: " + error.message());
+        error = error.withPrefix("The sum of " + std::string(kind_.entity) + " failed: ");
         return {};
     }
     auto found = results.front().find(kind_.sumName);

@@ -16,7 +16,6 @@
 #include "platform/services/tests/ServicesTestReset.h"
 #include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
-#include "store/StoreEvents.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/VlxEventKit.h"
 
@@ -33,14 +32,13 @@ inline base::Date at(int year, int month, int day, int hour = 0, int minute = 0,
     return VXDateTimeUtils().dateWithYear(year, month, day, hour, minute, second);
 }
 
-// What a test may leave behind in the store's shared objects (the app context, the recent-queue
-// hook, the calendar access) and in the services below. Every program that uses the store calls
+// What a test may leave behind in the store's shared objects (the app context, the calendar
+// access) and in the services below. Every program that uses the store calls
 // it before each test, so tests pass in any order and any grouping.
 inline void resetStoreState()
 {
     servicestest::resetServicesState();
     StoreContext::set(nullptr);
-    StoreEvents::setRecentQueueRefresher(nullptr);
     VlxEventKit::resetForTesting();
 }
 

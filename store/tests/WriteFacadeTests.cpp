@@ -23,15 +23,8 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        StoreEvents::setRecentQueueRefresher(
-            [this](const auto& account) { refreshed.push_back(account->text("name")); });
         account = makeAccount("Cash", 1);
-    }
-
-    void TearDown() override
-    {
-        StoreEvents::setRecentQueueRefresher(nullptr);
-        StoreTest::TearDown();
+        savesBefore = StoreEvents::announcedSaves();
     }
 
     ExpenseData expense(
@@ -55,8 +48,12 @@ protected:
         return FrequentExpenseCategoryControl().get("Food").value_or(FrequentCategory {}).count_;
     }
 
+    // The saves of the store announced since the test's own rows began: what every view of the
+    // store (the screens, the recent-transactions snapshots) follows.
+    std::uint64_t announced() const { return StoreEvents::announcedSaves() - savesBefore; }
+
     std::shared_ptr<data::Object> account;
-    std::vector<std::string> refreshed;
+    std::uint64_t savesBefore = 0;
 };
 
 TEST_F(WriteFacade, ZeroAmountStoresNothing)
@@ -69,7 +66,7 @@ TEST_F(WriteFacade, ZeroAmountStoresNothing)
     EXPECT_FALSE(facade.saveExpense(missing));
     EXPECT_EQ(countOf("Expense"), 0u);
     EXPECT_EQ(countOf("FrequentExpenseCategoryRecord"), 0u);
-    EXPECT_TRUE(refreshed.empty());
+    EXPECT_EQ(announced(), 0u);
 }
 
 TEST_F(WriteFacade, OneOffExpenseWithReminder)
@@ -83,7 +80,7 @@ TEST_F(WriteFacade, OneOffExpenseWithReminder)
     EXPECT_EQ(calendar->events()[0].notes, "Lunch- by Tallibo");
     EXPECT_EQ(account->decimal("totalExpense"), dec("12.5"));
     EXPECT_EQ(foodCount(), 1);
-    EXPECT_EQ(refreshed, std::vector<std::string> { "Cash" });
+    EXPECT_EQ(announced(), 1u);
     EXPECT_FALSE(context->hasChanges());
 }
 
@@ -118,7 +115,6 @@ TEST_F(WriteFacade, BiMonthlyStoresTheFirstRowOnlyOnTheFirstOrFifteenth)
     const Case cases[] = { { 14, 0, 0 }, { 15, 1, 1 }, { 1, 2, 2 }, { 3, 2, 2 } };
     std::size_t templates = 0;
     for (const auto& c : cases) {
-        refreshed.clear();
         EXPECT_TRUE(IncomeExpDBInterface().saveExpense(expense("5", at(2026, 1, c.day, 8), "Bi-Monthly"))) << c.day;
         EXPECT_EQ(countOf("RecurringTransactions"), ++templates) << c.day;
         EXPECT_EQ(countOf("Expense"), c.rows) << c.day;
@@ -138,7 +134,7 @@ TEST_F(WriteFacade, FailedSaveAnswersFalseRollsBackAndRemovesTheEvent)
     EXPECT_EQ(countOf("FrequentExpenseCategoryRecord"), 0u);
     EXPECT_TRUE(calendar->events().empty());
     EXPECT_EQ(account->decimal("totalExpense"), dec("0"));
-    EXPECT_TRUE(refreshed.empty());
+    EXPECT_EQ(announced(), 0u) << "a failed save changes nothing that anyone follows";
 
     // Nothing stays behind to fail the next save.
     EXPECT_TRUE(IncomeExpDBInterface().saveExpense(expense("8", at(2026, 1, 14))));

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/base/Log.h"
+#include "platform/host/CommandLine.h"
 #include "platform/host/Window.h"
 #include "platform/ui/Window.h"
 #include "widget/TodayViewController.h"
@@ -60,9 +61,14 @@ public:
 
 int main(int argc, char** argv)
 {
+    const auto commandLine = host::CommandLine::parse(argc, argv);
+    if (commandLine.action == host::CommandLine::Action::Refuse) {
+        std::fprintf(stderr, "tallibo-today: %s\n", commandLine.problem.c_str());
+        return 2;
+    }
     host::Window::Options options;
     options.title = "Tallibo Today";
-    options.device = host::Window::deviceFromArguments(argc, argv);
+    options.device = commandLine.device;
     if (options.device.empty())
         options.device = "iPhone 4s"; // the smallest screen: a small window beside the desktop's others
     std::unique_ptr<host::Window> window;

@@ -26,7 +26,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
-#include "store/StoreEvents.h"
+#include "history/RecentTransactionControl.h"
 
 namespace {
 
@@ -473,9 +473,10 @@ TEST_F(AccountsMore, TheAccountTheAppUsesAsDefaultCannotBeDeleted)
 // Reset deletes every row of the account; the recent-transactions list must be rebuilt with it.
 TEST_F(AccountsMore, ResetAsksThenEmptiesTheAccountAndRefreshesItsRecentList)
 {
-    std::vector<std::string> refreshed;
-    StoreEvents::setRecentQueueRefresher(
-        [&](const std::shared_ptr<AccountRecord>& account) { refreshed.push_back(account->text("name")); });
+    auto recentOfCash = [&] { return RecentTransactionControl().recentQueueForAccount(account("Cash")); };
+    const auto listed = recentOfCash();
+    ASSERT_TRUE(listed);
+    ASSERT_FALSE(listed->getAll().empty()) << "Cash's opening balance is a row of its list";
     showAccounts();
     const auto& accounts = screen->accountSummaryTableView_()->accountList_();
     const auto cash = std::find(accounts.begin(), accounts.end(), account("Cash"));
@@ -491,15 +492,16 @@ TEST_F(AccountsMore, ResetAsksThenEmptiesTheAccountAndRefreshesItsRecentList)
     ASSERT_TRUE(driver.tap("Cancel").isOk());
     driver.pumpUntilIdle();
     EXPECT_EQ(balances(), "Home 0, Bank 100, Cash 20, Card 0");
-    EXPECT_TRUE(refreshed.empty());
+    EXPECT_EQ(recentOfCash()->getAll(), listed->getAll()) << "Cancel changes nothing";
 
     ASSERT_TRUE(driver.tapTag(AccountSwipeTableViewCell::kResetTagBase + row).isOk());
     driver.pumpUntilIdle();
     ASSERT_TRUE(driver.tap("OK").isOk());
     driver.pumpUntilIdle();
     EXPECT_EQ(balances(), "Home 0, Bank 100, Cash 0, Card 0");
-    EXPECT_EQ(refreshed, std::vector<std::string> { "Cash" });
-    StoreEvents::setRecentQueueRefresher(nullptr);
+    auto rebuilt = recentOfCash();
+    EXPECT_NE(rebuilt, listed) << "the reset's save rebuilt the list";
+    EXPECT_TRUE(rebuilt->getAll().empty());
 }
 
 TEST_F(AccountsMore, TheSwitcherMovesTheDefaultOnlyOnDone)

@@ -29,13 +29,14 @@ protected:
         return service;
     }
 
-    bool run(const std::function<void(CloudBackupService::Completion)>& step)
+    // Runs the step and answers its one answer.
+    base::Status run(const std::function<void(CloudBackupService::Completion)>& step)
     {
         Answers answers;
         step(answers.completion());
         EXPECT_TRUE(waitFor([&] { return !answers.values.empty(); }));
         EXPECT_EQ(answers.values.size(), 1u) << "one answer";
-        return !answers.values.empty() && answers.values.front();
+        return answers.statuses.empty() ? base::Status::error("no answer") : answers.statuses.front();
     }
 
     std::set<std::string> accountNames()
@@ -177,18 +178,18 @@ TEST_F(CloudBackupServiceTest, TheLaunchBacksUpOnlyWhenDue)
         auto controller = std::make_shared<AutoBackupViewController>();
         (void)controller->view();
         // The folder check lists too: fail only the listing of the backups.
-        std::optional<bool> finished;
+        std::optional<bool> finished; // whether a backup was uploaded
         if (c.failsListing) {
             controller->cloudBackupService()->driveService().setAuthorizer(LoginController::instance().authorizer());
             ASSERT_TRUE(
                 run([&](auto done) { controller->cloudBackupService()->checkIfFolderExistWithCompletion(done); }));
             cloud.setFailsListings(true);
-            controller->cloudBackupService()->getFileListWithCompletion([&](bool listed) {
+            controller->cloudBackupService()->getFileListWithCompletion([&](const base::Status& listed) {
                 controller->cloudBackupService()->performAutoBackup(
-                    listed, [&](bool uploaded) { finished = uploaded; });
+                    listed.isOk(), [&](const base::Status& uploaded) { finished = uploaded.isOk(); });
             });
         } else {
-            controller->fireBackup([&](bool uploaded) { finished = uploaded; });
+            controller->fireBackup([&](const base::Status& uploaded) { finished = uploaded.isOk(); });
         }
         ASSERT_TRUE(waitFor([&] { return finished.has_value(); })) << c.name;
         EXPECT_EQ(std::size_t(cloud.uploads() - before), c.uploads) << c.name;
@@ -258,7 +259,9 @@ TEST_F(CloudBackupServiceTest, DownloadsByIdentifierIntoAFileOfItsOwn)
     putBackup(folder, "TalliboBackup 09-Jan-2026 13:00.tbk", 2);
     auto service = signedInService();
     ASSERT_TRUE(run([&](auto done) { service->getFileListWithCompletion(done); }));
-    EXPECT_FALSE(run([&](auto done) { service->downloadAndRestoreFile("no-such-file", done); }));
+    auto unknown = run([&](auto done) { service->downloadAndRestoreFile("no-such-file", done); });
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(int(unknown.kind()), int(base::Status::Kind::NotFound)) << unknown.message();
     EXPECT_FALSE(std::filesystem::exists(base::Paths::documents() / "Unzipped"));
     EXPECT_FALSE(driver.find(RestoreBackupProcess::confirmationMessage()));
 

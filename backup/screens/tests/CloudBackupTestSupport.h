@@ -80,7 +80,8 @@ protected:
     {
         fake::Browser browser;
         std::optional<bool> answer;
-        LoginController::instance().signInWithCompletion([&](bool signedIn) { answer = signedIn; });
+        LoginController::instance().signInWithCompletion(
+            [&](const base::Status& signedIn) { answer = signedIn.isOk(); });
         ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
         ASSERT_TRUE(*answer);
         ASSERT_TRUE(LoginController::instance().isGoogleSignedIn());
@@ -106,12 +107,17 @@ protected:
     std::shared_ptr<ui::ViewController> root;
 };
 
-// A completion that remembers how often and with what it was called.
+// A completion that remembers how often and with what it was called: whether each answer was ok,
+// and each answer whole.
 struct Answers {
     std::vector<bool> values;
-    std::function<void(bool)> completion()
+    std::vector<base::Status> statuses;
+    std::function<void(const base::Status&)> completion()
     {
-        return [this](bool value) { values.push_back(value); };
+        return [this](const base::Status& value) {
+            values.push_back(value.isOk());
+            statuses.push_back(value);
+        };
     }
 };
 

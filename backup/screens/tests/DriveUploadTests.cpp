@@ -48,8 +48,11 @@ class ScriptedSignIn : public SpreadsheetSignIn {
 public:
     std::shared_ptr<services::Authorizer> authorizer() const override { return nullptr; }
     std::string signedInEmail() const override { return {}; }
-    void signInSilently(Completion completion) override { completion(false); }
-    void signOut(Completion completion) override { completion(true); }
+    void signInSilently(Completion completion) override
+    {
+        completion(base::Status::error("the user chose not to sign in", base::Status::Kind::Refused));
+    }
+    void signOut(Completion completion) override { completion(base::Status::ok()); }
 };
 
 class DriveUploadTest : public exporttest::ExportScreenTest {
@@ -77,7 +80,8 @@ protected:
     {
         fake::Browser browser;
         std::optional<bool> answer;
-        LoginController::instance().signInWithCompletion([&](bool signedIn) { answer = signedIn; });
+        LoginController::instance().signInWithCompletion(
+            [&](const base::Status& signedIn) { answer = signedIn.isOk(); });
         ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
         ASSERT_TRUE(*answer);
     }

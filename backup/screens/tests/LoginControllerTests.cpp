@@ -157,6 +157,8 @@ TEST_F(LoginControllerTest, SignInWithoutAClientIdSaysWhatIsMissingAndWhere)
     driver.pumpUntilIdle();
     services::UrlOpener::setLauncher({});
     EXPECT_EQ(answer.values, std::vector<bool> { false });
+    ASSERT_EQ(answer.statuses.size(), 1u);
+    EXPECT_EQ(int(answer.statuses[0].kind()), int(base::Status::Kind::Unavailable)) << answer.statuses[0].message();
     EXPECT_EQ(pages, 0);
     const auto tree = driver.dumpTree();
     EXPECT_NE(tree.find("Sign-in Not Set Up"), std::string::npos) << tree;
@@ -186,6 +188,8 @@ TEST_F(LoginControllerTest, TheWarningAnswersTheSilentSignInWhenItEnds)
         driver.advance(1);
         driver.pumpUntilIdle();
         EXPECT_EQ(silent.values, std::vector<bool> { false }) << shown;
+        ASSERT_EQ(silent.statuses.size(), 1u) << shown;
+        EXPECT_EQ(int(silent.statuses[0].kind()), int(base::Status::Kind::Refused)) << "the user declined";
         EXPECT_EQ(AppSettingManager::getCanShowNotSigningWarning(), shown + 1);
     }
     Answers sixth;

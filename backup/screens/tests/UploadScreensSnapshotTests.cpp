@@ -23,8 +23,8 @@ public:
         return std::make_shared<services::OAuthAuthorizer>("", base::Date(0), "");
     }
     std::string signedInEmail() const override { return "ana@example.com"; }
-    void signInSilently(Completion completion) override { completion(true); }
-    void signOut(Completion completion) override { completion(true); }
+    void signInSilently(Completion completion) override { completion(base::Status::ok()); }
+    void signOut(Completion completion) override { completion(base::Status::ok()); }
 };
 
 // The pictures to look at: the upload popups, the navigation-based export and upload screens and

@@ -345,7 +345,8 @@ TEST_F(DashboardScreen, TheHomeKindHidesThePanelAtOnce)
     EXPECT_EQ(screen->accScrollVIew()->frame().origin.y, 90);
 }
 
-TEST_F(DashboardScreen, AnAddedTransactionRunsTheRecurringPassAndCountsTheBalanceUp)
+// The store's announcement of the save, and nothing else, brings the change to the shown screen.
+TEST_F(DashboardScreen, AnAddedTransactionCountsTheBalanceUp)
 {
     AppSettingManager::setAnimationStatus(true);
     show();
@@ -353,7 +354,6 @@ TEST_F(DashboardScreen, AnAddedTransactionRunsTheRecurringPassAndCountsTheBalanc
     ui::Animator::setInstant(false);
     expense("97.50", at(2026, 1, 15, 11), "Gifts");
     ASSERT_TRUE(AccountManager().updateAccountBalance().isOk());
-    base::NotificationCenter::defaultCenter().post(kVXDidCompleteTransactionNotificationName);
     driver.pumpUntilIdle();
     auto* card = screen->accScrollVIew()->card(cash);
     ASSERT_TRUE(card);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "HistoryScreenSupport.h"
-#include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "history/screens/RecentTransactionViewController.h"
@@ -79,9 +78,8 @@ TEST_F(RecentScreens, PhoneListFollowsEachChangeAndDeletesAfterAsking)
     show(screen);
     ASSERT_EQ(screen->transactionsArr().size(), 10u);
     EXPECT_EQ(phoneRows(*screen).substr(0, 45), "Food $15.00; Salary $100.00; Rent $14.00; Foo");
-    // A new expense shows once the snapshot is rebuilt, as every save of a transaction does.
+    // A new expense shows at the list's next reading: the snapshot follows the store's saves.
     expense("7.25", at(2026, 1, 15, 11), "Coffee");
-    RecentTransactionControl().refreshRecentQueueForAccount(account);
     screen->loadTableView();
     EXPECT_EQ(phoneRows(*screen).substr(0, 27), "Coffee $7.25; Food $15.00; ");
     // The store announced the save, and the list reloads once more on the main queue, as it would
@@ -92,11 +90,11 @@ TEST_F(RecentScreens, PhoneListFollowsEachChangeAndDeletesAfterAsking)
     ASSERT_TRUE(driver.tap("Ok").isOk());
     EXPECT_EQ(phoneRows(*screen).substr(0, 29), "Food $15.00; Salary $100.00; ");
     ASSERT_TRUE(pumpUntil(driver, [&] { return countOf("Expense") == 13; }));
-    // The recent queue is rebuilt off the main thread after the delete is saved, and the list reads
-    // it again half a second after the delete; on a busy machine the rebuild can take longer than
-    // that, so the clock moves on only once the queue is full again.
+    // The delete is saved off the main thread, and the list reads the recent queue again half a
+    // second after the delete; on a busy machine the save can take longer than that, so the clock
+    // moves on only once the queue, as read now, is full again.
     ASSERT_TRUE(pumpUntil(driver, [&] {
-        auto queue = RecentTransList::getInstance().get(account->text("accountId"));
+        auto queue = RecentTransactionControl().recentQueueForAccount(account);
         return queue && queue->getAll().size() == 10u;
     }));
     driver.advance(0.6);

@@ -357,11 +357,26 @@ base::Status::Kind Connection::kindOf(int resultCode, int systemError)
     // SQLite says "database or disk is full" for a write the disk had no room for; a write it
     // could not finish for another reason of the system (a file size limit) is an I/O error whose
     // system error tells.
-    if ((resultCode & 0xff) == SQLITE_FULL)
+    switch (resultCode & 0xff) {
+    case SQLITE_FULL:
         return base::Status::Kind::DiskFull;
-    if ((resultCode & 0xff) == SQLITE_IOERR)
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
         return base::Status::kindOfSystemError(systemError);
-    return base::Status::Kind::Other;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return base::Status::Kind::Damaged;
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+        return base::Status::Kind::Refused;
+    // Another connection holds the lock past the busy timeout: a later try may find it free.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return base::Status::Kind::Unavailable;
+    default:
+        return base::Status::Kind::Other;
+    }
 }
 
 // MARK: Transaction

@@ -82,7 +82,7 @@ public:
     bool isInTransaction() const;
     std::int64_t lastInsertKey() const;
     std::string lastError() const;
-    // lastError() as a failure, of kind DiskFull when SQLite found no room to write.
+    // lastError() as a failure, of the kind its result code tells (kindOf).
     base::Status lastFailure() const;
     // The kind of failure an SQLite result code (extended, with the connection's system error) is.
     static base::Status::Kind kindOf(int resultCode, int systemError);

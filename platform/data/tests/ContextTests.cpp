@@ -366,6 +366,7 @@ TEST_F(Context, AFailedInsertIsAnErrorNeverAnObject)
         const char* cause;
         std::function<std::function<void()>()> start; // sets the failure up; answers how to end it
         const char* messagePart;
+        base::Status::Kind kind;
     };
     const Case cases[] = {
         { "another program holds the write lock past the busy timeout",
@@ -379,7 +380,7 @@ TEST_F(Context, AFailedInsertIsAnErrorNeverAnObject)
                     sqlite3_close(other);
                 };
             },
-            "database is locked" },
+            "database is locked", base::Status::Kind::Unavailable },
         { "the disk is full",
             [&]() -> std::function<void()> {
                 base::Status error;
@@ -389,7 +390,7 @@ TEST_F(Context, AFailedInsertIsAnErrorNeverAnObject)
                     store->writer().execute("PRAGMA max_page_count = " + std::to_string(pages.integer(0))).isOk());
                 return [&] { ASSERT_TRUE(store->writer().execute("PRAGMA max_page_count = 1000000").isOk()); };
             },
-            "full" },
+            "full", base::Status::Kind::DiskFull },
     };
     for (const auto& c : cases) {
         auto end = c.start();
@@ -401,6 +402,7 @@ TEST_F(Context, AFailedInsertIsAnErrorNeverAnObject)
         EXPECT_EQ(row, nullptr) << c.cause;
         EXPECT_NE(error.message().find("cannot insert a Expense"), std::string::npos) << error.message();
         EXPECT_NE(error.message().find(c.messagePart), std::string::npos) << c.cause << ": " << error.message();
+        EXPECT_EQ(int(error.kind()), int(c.kind)) << c.cause << ": " << error.message();
         end();
 
         context->rollback();

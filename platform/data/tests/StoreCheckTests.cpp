@@ -117,6 +117,35 @@ TEST(StoreCheck, RefusesADamagedPageAndChangesNothing)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
 }
 
+// A refusal says what sort of failure it was, for the callers that word it for the user: the
+// kind used to be lost on the way up, every refusal reading as one of no kind.
+TEST(StoreCheck, RefusalsTellTheirKind)
+{
+    using Kind = base::Status::Kind;
+    struct Case {
+        const char* name;
+        std::function<std::filesystem::path()> make;
+        Kind kind;
+    };
+    const Case cases[] = {
+        { "missing", [] { return base::Paths::home() / "absent.sqlite"; }, Kind::NotFound },
+        { "newer", [] { return makeFile("newer", 2); }, Kind::Refused },
+        { "not a database",
+            [] {
+                auto path = base::Paths::home() / "text.sqlite";
+                std::ofstream(path) << std::string(4096, 'x');
+                return path;
+            },
+            Kind::Damaged },
+        { "no version", [] { return makeFile("unversioned", 1, "PRAGMA user_version = 0"); }, Kind::Damaged },
+    };
+    for (const auto& c : cases) {
+        auto status = data::Store::checkFile(c.make(), *model(1));
+        EXPECT_FALSE(status.isOk()) << c.name;
+        EXPECT_EQ(int(status.kind()), int(c.kind)) << c.name << ": " << status.message();
+    }
+}
+
 // The peak resident memory of the process in KiB, since the last resetPeakMemory().
 long peakMemoryKiB()
 {

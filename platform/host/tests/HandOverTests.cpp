@@ -22,6 +22,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/host/AppRunner.h"
+#include "platform/host/CommandLine.h"
 #include "platform/host/LaunchRequest.h"
 #include "platform/host/SingleInstance.h"
 #include "platform/host/Window.h"
@@ -117,7 +118,7 @@ namespace {
     LaunchRequest parse(std::vector<const char*> arguments)
     {
         arguments.insert(arguments.begin(), "tallibo");
-        return LaunchRequest::fromArguments(int(arguments.size()), arguments.data());
+        return CommandLine::parse(int(arguments.size()), arguments.data()).request;
     }
 
     TEST(LaunchRequest, ArgumentsBecomeRequests)

@@ -347,28 +347,6 @@ TEST_F(HostWindowTest, PasteboardGoesThroughTheDesktopClipboardWhileTheWindowIsO
     EXPECT_EQ(pasteboard.string(), "kept in the app") << "without a window the pasteboard keeps its own text";
 }
 
-TEST(HostWindowArguments, ReadsTheLayoutAndDeviceOptions)
-{
-    struct Case {
-        std::vector<const char*> arguments;
-        std::string device;
-    };
-    const Case cases[] = {
-        { { "tallibo", "--device", "iPhone 6" }, "iPhone 6" }, { { "tallibo", "--device=iPad" }, "iPad" },
-        { { "tallibo", "--verbose", "--device", "iPad", "--other" }, "iPad" }, { { "tallibo" }, "" },
-        { { "tallibo", "--device" }, "" }, // the name is missing
-        { { "tallibo", "--devices", "iPad" }, "" }, // another option
-        { { "tallibo", "--layout", "tablet" }, "iPad" }, { { "tallibo", "--layout=phone" }, "iPhone 6" },
-        { { "tallibo", "--tablet" }, "iPad" }, { { "tallibo", "--verbose", "--tablet", "--other" }, "iPad" },
-        { { "tallibo", "--layout", "watch" }, "" }, // neither layout
-        { { "tallibo", "--layout" }, "" }, // the layout is missing
-        { { "tallibo", "--tablet", "--device", "iPhone 6" }, "iPad" }, // the first one wins
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(host::Window::deviceFromArguments(int(c.arguments.size()), c.arguments.data()), c.device)
-            << c.arguments.back();
-}
-
 TEST(HostWindowFit, TheWindowSizeFitsTheDesktopAndFollowsItsScale)
 {
     struct Case {

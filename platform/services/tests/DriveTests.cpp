@@ -80,7 +80,9 @@ TEST(HttpBodies, UrlEncodingAndForms)
 TEST_F(Drive, UnauthorizedDriveRequestsFailUntilSignedIn)
 {
     DriveClient anonymous;
-    EXPECT_FALSE(anonymous.listFilesAndWait("trashed = false").status);
+    auto signedOut = anonymous.listFilesAndWait("trashed = false");
+    EXPECT_FALSE(signedOut.status);
+    EXPECT_EQ(int(signedOut.status.kind()), int(base::Status::Kind::Refused)) << signedOut.status.message();
     // The authorizer's refresh token is unknown to the server: the request cannot be authorized.
     auto result = drive.listFilesAndWait("trashed = false");
     EXPECT_FALSE(result.status);
@@ -144,8 +146,12 @@ TEST_F(SignedInDrive, FolderUploadListDownloadDelete)
     ASSERT_TRUE(drive.deleteFileAndWait(all.value[0].identifier));
     EXPECT_EQ(names(drive.listAllFilesAndWait(inFolder).value),
         "TalliboBackup 08-Jan-2026 10:00.tbk, TalliboBackup 15-Jan-2026 10:00.tbk");
-    EXPECT_FALSE(drive.deleteFileAndWait(all.value[0].identifier)) << "a second delete finds nothing";
-    EXPECT_FALSE(drive.downloadFileAndWait("no-such-file").status);
+    auto secondDelete = drive.deleteFileAndWait(all.value[0].identifier);
+    EXPECT_FALSE(secondDelete) << "a second delete finds nothing";
+    EXPECT_EQ(int(secondDelete.kind()), int(base::Status::Kind::NotFound)) << secondDelete.message();
+    auto missing = drive.downloadFileAndWait("no-such-file");
+    EXPECT_FALSE(missing.status);
+    EXPECT_EQ(int(missing.status.kind()), int(base::Status::Kind::NotFound)) << missing.status.message();
 }
 
 TEST_F(SignedInDrive, QueryWithAQuoteReachesTheServerIntact)
@@ -172,6 +178,7 @@ TEST_F(SignedInDrive, HttpErrorsAndTimeoutsAreErrors)
     broken.url = cloud.address() + "/broken";
     auto answer = HttpClient::perform(broken);
     EXPECT_FALSE(answer.status);
+    EXPECT_EQ(int(answer.status.kind()), int(base::Status::Kind::Unavailable)) << "a service that cannot serve now";
     EXPECT_EQ(answer.response.statusCode, 503);
     EXPECT_EQ(answer.response.body, "down for maintenance");
 
@@ -181,10 +188,13 @@ TEST_F(SignedInDrive, HttpErrorsAndTimeoutsAreErrors)
     auto late = HttpClient::perform(slow);
     EXPECT_FALSE(late.status);
     EXPECT_NE(late.status.message().find("timed out"), std::string::npos) << late.status.message();
+    EXPECT_EQ(int(late.status.kind()), int(base::Status::Kind::Unavailable));
 
     HttpRequest nobody;
     nobody.url = "http://127.0.0.1:1/";
-    EXPECT_FALSE(HttpClient::perform(nobody).status);
+    auto unreached = HttpClient::perform(nobody);
+    EXPECT_FALSE(unreached.status);
+    EXPECT_EQ(int(unreached.status.kind()), int(base::Status::Kind::Unavailable)) << unreached.status.message();
 
     // The drive reports the same failures as errors, retries or not.
     drive.setTimeout(0.3);

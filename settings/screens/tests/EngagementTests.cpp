@@ -282,10 +282,13 @@ TEST_F(EngagementTest, SignUpSendsTheListFieldsAndRegistersOnlyWhenAccepted)
     struct Case {
         const char* what;
         std::function<void()> arrange;
+        base::Status::Kind kind;
     };
     std::vector<Case> failures {
-        { "refused", [&] { service.answer = R"({"status":"error","code":-100,"name":"ValidationError"})"; } },
-        { "unreachable", [&] { services::ServiceSettings::set(Setting::NewsletterUrl, "http://127.0.0.1:1/2.0"); } },
+        { "refused", [&] { service.answer = R"({"status":"error","code":-100,"name":"ValidationError"})"; },
+            base::Status::Kind::Refused },
+        { "unreachable", [&] { services::ServiceSettings::set(Setting::NewsletterUrl, "http://127.0.0.1:1/2.0"); },
+            base::Status::Kind::Unavailable },
     };
     for (const auto& failure : failures) {
         EmailSettingManager::isRegistered(false);
@@ -294,8 +297,9 @@ TEST_F(EngagementTest, SignUpSendsTheListFieldsAndRegistersOnlyWhenAccepted)
         int answers = 0;
         MailChimpData data;
         data.email_ = "bo@example.com";
-        MailChimpController::instance().registerMailChimp(data, [&](bool success, base::Status) {
-            EXPECT_FALSE(success) << failure.what;
+        MailChimpController::instance().registerMailChimp(data, [&](const base::Status& subscribed) {
+            EXPECT_FALSE(subscribed) << failure.what;
+            EXPECT_EQ(int(subscribed.kind()), int(failure.kind)) << failure.what << ": " << subscribed.message();
             ++answers;
         });
         ASSERT_TRUE(pumpUntil([&] { return answers == 1; })) << failure.what;

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/base/Timer.h"
+#include "platform/host/CommandLine.h"
 #include "platform/host/Window.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Screen.h"
@@ -28,13 +29,11 @@ constexpr double kLifetime = 60; // seconds before the program gives up by itsel
 const ui::Color kUntapped = ui::Color::fromRGBA8(231, 76, 60);
 const ui::Color kTapped = ui::Color::fromRGBA8(46, 204, 113);
 
-std::string argument(int argc, char** argv, std::string_view name, std::string fallback)
+// The value the command line gave the program's own option `name`, else `fallback`.
+std::string option(const host::CommandLine& commandLine, std::string_view name, std::string fallback)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (argv[i] == name)
-            return argv[i + 1];
-    }
-    return fallback;
+    auto found = commandLine.options.find(name);
+    return found == commandLine.options.end() ? fallback : found->second;
 }
 
 class Report {
@@ -67,16 +66,17 @@ std::string colourLine(std::optional<gfx::Color> colour, const char* when)
 
 int main(int argc, char** argv)
 {
-    std::string reportPath = argument(argc, argv, "--report", "");
-    if (reportPath.empty()) {
+    const auto commandLine = host::CommandLine::parse(argc, argv, { "--report", "--title" });
+    std::string reportPath = option(commandLine, "--report", "");
+    if (commandLine.action != host::CommandLine::Action::Run || reportPath.empty()) {
         std::fprintf(stderr, "usage: host_smoke --report <file> [--title <text>] [--device <name>]\n");
         return 2;
     }
     Report report(reportPath);
 
     host::Window::Options options;
-    options.title = argument(argc, argv, "--title", "Tallibo smoke");
-    options.device = host::Window::deviceFromArguments(argc, argv);
+    options.title = option(commandLine, "--title", "Tallibo smoke");
+    options.device = commandLine.device;
     std::unique_ptr<host::Window> window;
     if (auto status = host::Window::open(options, window); !status) {
         std::fprintf(stderr, "host_smoke: %s\n", status.message().c_str());

@@ -14,6 +14,7 @@
 
 #include "platform/base/Timer.h"
 #include "platform/host/AppRunner.h"
+#include "platform/host/CommandLine.h"
 #include "platform/host/Window.h"
 #include "platform/ui/Application.h"
 #include "ToolkitApp.h"
@@ -24,21 +25,14 @@ constexpr double kPollInterval = 0.05;
 constexpr double kLifetime = 60;
 constexpr std::size_t kReportsTab = 3;
 
-std::string argument(int argc, char** argv, std::string_view name)
-{
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (argv[i] == name)
-            return argv[i + 1];
-    }
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string reportPath = argument(argc, argv, "--report");
-    if (reportPath.empty()) {
+    const auto commandLine = host::CommandLine::parse(argc, argv, { "--report" });
+    const auto reportOption = commandLine.options.find("--report");
+    const std::string reportPath = reportOption == commandLine.options.end() ? "" : reportOption->second;
+    if (commandLine.action != host::CommandLine::Action::Run || reportPath.empty()) {
         std::fprintf(stderr, "usage: toolkit_app_smoke --report <file> [--device <name>]\n");
         return 2;
     }
@@ -50,7 +44,7 @@ int main(int argc, char** argv)
 
     host::Window::Options options;
     options.title = "Tallibo toolkit app";
-    options.device = host::Window::deviceFromArguments(argc, argv);
+    options.device = commandLine.device;
     std::unique_ptr<host::Window> window;
     if (auto status = host::Window::open(options, window); !status) {
         std::fprintf(stderr, "toolkit_app_smoke: %s\n", status.message().c_str());
