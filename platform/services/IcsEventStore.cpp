@@ -443,8 +443,12 @@ namespace {
         auto aside = detail::setAside(path, "The calendar " + path.string() + " could not be used (" + problem + ")");
         if (!aside)
             return false;
+        base::Value::Array removed;
+        for (const auto& file : aside->removed)
+            removed.emplace_back(file.string());
         base::NotificationCenter::defaultCenter().post(IcsEventStore::kCalendarSetAsideNotification, {},
-            { { "file", base::Value(aside->string()) }, { "problem", base::Value(problem) } });
+            { { "file", base::Value(aside->file.string()) }, { "problem", base::Value(problem) },
+                { "removed", base::Value(std::move(removed)) } });
         return true;
     }
 

@@ -22,7 +22,7 @@ namespace services {
 // one pass, without recursion, and libical parses only the events read or changed, so a save
 // costs a read and a write of the file, whatever it holds. A file past a bound, or one that is
 // there but cannot be taken (a folder, a pipe, unreadable), is none of the store's: it is set
-// aside ("<name>.corrupt-<yyyyMMdd-HHmmss>", as damaged settings are), a new calendar is started,
+// aside (base::SetAside, as damaged settings are: only the newest few stay), a new calendar is started,
 // and kCalendarSetAsideNotification tells whoever shows it to the user. A save that would take
 // the file past a bound is refused, so the store never writes a file its reader would set aside.
 // A file that is no calendar at all is never overwritten: saves and removals fail.
@@ -50,7 +50,8 @@ public:
 
     // Posted through base::NotificationCenter's default center, on the thread of the call that
     // found it, when a calendar file was set aside and a new one started; its userInfo holds
-    // "file" (where the old file went) and "problem" (why, in plain words).
+    // "file" (where the old file went), "problem" (why, in plain words) and "removed" (an array of
+    // the older calendars set aside that went to keep their number and size bounded, base::SetAside).
     static constexpr const char* kCalendarSetAsideNotification = "IcsEventStoreCalendarSetAside";
 
     explicit IcsEventStore(AccessPrompt prompt = {});

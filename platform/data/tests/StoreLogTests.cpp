@@ -73,7 +73,10 @@ protected:
         std::filesystem::create_directories(folder);
         base::Status error;
         auto other = data::Store::open(folder / "Test.sqlite", model, error);
-        EXPECT_TRUE(other) << error.message();
+        if (!other) {
+            ADD_FAILURE() << "the other copy could not be opened: " << error.message();
+            return {};
+        }
         auto otherContext = data::Context::make(other);
         auto account = otherContext->insertNewObject("Account");
         account->setValue("name", "Other");
@@ -97,7 +100,48 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(withSuffix(path(), "-closed")));
         ASSERT_FALSE(std::filesystem::exists(withSuffix(path(), "-wal")));
     }
+
+    // The store's files as a process killed now would leave them: the main file, its log and the
+    // record of the log's salts.
+    struct Files {
+        std::string store;
+        std::string log;
+        std::string record;
+    };
+    Files filesNow() const
+    {
+        return { wholeFile(path()), wholeFile(withSuffix(path(), "-wal")),
+            wholeFile(withSuffix(path(), "-wal-salts")) };
+    }
+    // Closes the store and puts `files` in its place, with no shared memory, no file set aside
+    // and no marker of a clean close (an empty record: none).
+    void putInPlace(const Files& files)
+    {
+        context.reset();
+        store.reset();
+        for (const char* suffix : { "-closed", "-shm", "-wal-salts" })
+            std::filesystem::remove(withSuffix(path(), suffix));
+        for (const auto& aside : setAsideBeside(path()))
+            std::filesystem::remove(aside);
+        writeWhole(path(), files.store);
+        writeWhole(withSuffix(path(), "-wal"), files.log);
+        if (!files.record.empty())
+            writeWhole(withSuffix(path(), "-wal-salts"), files.record);
+    }
 };
+
+// The first salt of a log's header, or of a record's text.
+std::uint32_t firstSaltOfLog(const std::string& log)
+{
+    std::uint32_t salt = 0;
+    for (int i = 16; i < 20 && log.size() >= 32; ++i)
+        salt = salt << 8 | static_cast<unsigned char>(log[i]);
+    return salt;
+}
+std::uint32_t firstSaltOfRecord(const std::string& record)
+{
+    return static_cast<std::uint32_t>(std::stoul(record));
+}
 
 // Used to go wrong: a log of another copy put beside a store that was closed cleanly was replayed
 // into it without a word: the store showed the other copy's rows, and its own were lost for good
@@ -105,15 +149,15 @@ protected:
 // its shared memory came along or not, and the store opens as it was closed.
 TEST_F(StoreLog, AnotherCopysLogBesideACleanlyClosedStoreIsSetAsideUnread)
 {
-    addRows("Home", "A", 100);
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 100));
     const auto [log, memory] = otherCopysLog(150);
-    closeCleanly();
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
     for (bool withMemory : { false, true }) {
         SCOPED_TRACE(withMemory ? "with the log's shared memory" : "with the log alone");
         writeWhole(withSuffix(path(), "-wal"), log);
         if (withMemory)
             writeWhole(withSuffix(path(), "-shm"), memory);
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_EQ(rows(), "A 100");
         ASSERT_TRUE(store->setAsideLog());
         EXPECT_NE(store->setAsideLog()->reason.find("closed cleanly"), std::string::npos)
@@ -123,11 +167,11 @@ TEST_F(StoreLog, AnotherCopysLogBesideACleanlyClosedStoreIsSetAsideUnread)
         EXPECT_EQ(store->setAsideLog()->file, aside.front());
         EXPECT_TRUE(wholeFile(aside.front()) == log) << "the log is kept as it was, for whoever wants it";
         std::filesystem::remove(aside.front());
-        closeCleanly();
-        open(); // and the rows stay the store's own after its log was folded in and closed
+        ASSERT_NO_FATAL_FAILURE(closeCleanly());
+        ASSERT_NO_FATAL_FAILURE(open()); // and the rows stay the store's own after its log was folded in and closed
         EXPECT_EQ(rows(), "A 100");
         EXPECT_FALSE(store->setAsideLog());
-        closeCleanly();
+        ASSERT_NO_FATAL_FAILURE(closeCleanly());
     }
 }
 
@@ -138,13 +182,16 @@ TEST_F(StoreLog, AnotherCopysLogBesideACleanlyClosedStoreIsSetAsideUnread)
 // touched.
 TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
 {
-    addRows("Home", "A", 40);
-    closeCleanly();
-    open();
-    addRows("Work", "C", 10);
-    // The store as a killed process leaves it: its log holds the 10 rows of "C".
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 40));
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(addRows("Work", "C", 10));
+    // The store as a killed process leaves it: its log holds the 10 rows of "C", and the record
+    // beside it the salts of that log.
     const auto killedStore = wholeFile(path());
     const auto killedLog = wholeFile(withSuffix(path(), "-wal"));
+    const auto killedRecord = wholeFile(withSuffix(path(), "-wal-salts"));
+    ASSERT_FALSE(killedRecord.empty());
     // Then, in a copy, part of the log goes back into the file (a checkpoint that a reader kept
     // from restarting the log), and more rows follow in the log.
     const auto copy = base::testing::testHome() / "partial" / "Test.sqlite";
@@ -178,10 +225,10 @@ TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
     // A later session that grows the file: the header it closes with is newer than any the
     // killed log holds. (One that leaves the header as it was cannot be told from the log's
     // start: see detail/WriteAheadLog.h.)
-    closeCleanly();
-    open();
-    addRows("Bank", "E", 300);
-    closeCleanly();
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(addRows("Bank", "E", 300));
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
 
     struct Case {
         const char* name;
@@ -195,12 +242,14 @@ TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
             [&] {
                 writeWhole(path(), killedStore);
                 writeWhole(withSuffix(path(), "-wal"), killedLog);
+                writeWhole(withSuffix(path(), "-wal-salts"), killedRecord);
             },
             "A 40, C 10", false },
         { "the store's own log, part of it copied back",
             [&] {
                 writeWhole(path(), partialStore);
                 writeWhole(withSuffix(path(), "-wal"), partialLog);
+                writeWhole(withSuffix(path(), "-wal-salts"), killedRecord);
             },
             "A 40, C 10, D 5", false },
         { "an older log of the store, from before it grew",
@@ -233,7 +282,7 @@ TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
         for (const auto& aside : setAsideBeside(path()))
             std::filesystem::remove(aside);
         c.put();
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_EQ(rows(), c.rows);
         EXPECT_EQ(bool(store->setAsideLog()), c.setAside);
         EXPECT_EQ(setAsideBeside(path()).size(), c.setAside ? 1u : 0u);
@@ -244,7 +293,7 @@ TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
 
     // A second store of the same file in this process finds the first one's log live, with a
     // marker that would call it foreign, and leaves it alone.
-    addRows("Second", "F", 2);
+    ASSERT_NO_FATAL_FAILURE(addRows("Second", "F", 2));
     struct stat info { };
     ASSERT_EQ(::stat(path().c_str(), &info), 0);
     auto nanoseconds
@@ -257,6 +306,93 @@ TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
     ASSERT_TRUE(second) << error.message();
     EXPECT_FALSE(second->setAsideLog());
     EXPECT_TRUE(std::filesystem::exists(withSuffix(path(), "-wal")));
+}
+
+// Used to go wrong: after a kill, or once the marker was invalid because the file was touched or
+// copied, another copy's log (one that follows from the store, as a copy's does) was replayed
+// over the store: 100 rows gone, 150 others in, nothing said. The salts of the log the store last
+// wrote are recorded beside it; a log with other salts is set aside and told. The store's own log
+// is replayed whatever crash left it: after a kill, after a restart of the log whose salts were
+// not recorded yet, and at the first commit of a session (which changes nothing); so is a log
+// beside a store that has no record yet (one of an earlier version).
+TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
+{
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 100));
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    const std::string closedMarker = wholeFile(withSuffix(path(), "-closed"));
+    // A copy of the closed store goes its own way in another folder: its log holds its 150 rows.
+    const auto copy = base::testing::testHome() / "copy" / "Test.sqlite";
+    std::filesystem::create_directories(copy.parent_path());
+    writeWhole(copy, wholeFile(path()));
+    std::string copysLog;
+    {
+        base::Status error;
+        auto other = data::Store::open(copy, model, error);
+        ASSERT_TRUE(other) << error.message();
+        auto otherContext = data::Context::make(other);
+        auto account = otherContext->insertNewObject("Account");
+        for (int i = 0; i < 150; ++i) {
+            auto expense = otherContext->insertNewObject("Expense");
+            expense->setValue("category", "B");
+            expense->setValue("date", day(i));
+            expense->setValue("account", account);
+        }
+        ASSERT_TRUE(otherContext->save().isOk());
+        copysLog = wholeFile(withSuffix(copy, "-wal"));
+    }
+    // The store opened again: the first commit of the session, killed before its salts were
+    // recorded (the record is the last session's).
+    const auto lastSessionsRecord = wholeFile(withSuffix(path(), "-wal-salts"));
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto sessionStart = filesNow();
+    ASSERT_GT(sessionStart.log.size(), 32u) << "the session starts its log with a commit";
+    ASSERT_NE(sessionStart.record, lastSessionsRecord);
+    sessionStart.record = lastSessionsRecord;
+    // Ten rows of its own in its log, then killed.
+    ASSERT_NO_FATAL_FAILURE(addRows("Work", "C", 10));
+    const auto killed = filesNow();
+    // Its log restarted after a checkpoint, and killed before the new salts were recorded.
+    ASSERT_TRUE(store->checkpoint().isOk());
+    const auto recordBeforeTheRestart = wholeFile(withSuffix(path(), "-wal-salts"));
+    ASSERT_NO_FATAL_FAILURE(addRows("Bank", "D", 5));
+    auto restarted = filesNow();
+    ASSERT_EQ(firstSaltOfLog(restarted.log), firstSaltOfRecord(recordBeforeTheRestart) + 1);
+    restarted.record = recordBeforeTheRestart;
+
+    struct Case {
+        const char* name;
+        Files files;
+        bool keepMarker; // the marker of the clean close stays, but the file was written since
+        const char* rows; // what the store holds after the open
+        bool setAside;
+    };
+    const Case cases[] = {
+        { "another copy's log, beside the store touched since its clean close",
+            { killed.store, copysLog, lastSessionsRecord }, true, "A 100", true },
+        { "another copy's log, beside the store killed", { killed.store, copysLog, killed.record }, false, "A 100",
+            true },
+        { "the store's own log, killed", killed, false, "A 100, C 10", false },
+        { "the store's own log, killed before a restart of it was recorded", restarted, false, "A 100, C 10, D 5",
+            false },
+        { "the first commit of a session, killed before its salts were recorded", sessionStart, false, "A 100", false },
+        { "the store's own log with no record beside it", { killed.store, killed.log, "" }, false, "A 100, C 10",
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putInPlace(c.files);
+        if (c.keepMarker)
+            writeWhole(withSuffix(path(), "-closed"), closedMarker);
+        ASSERT_NO_FATAL_FAILURE(open());
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(bool(store->setAsideLog()), c.setAside);
+        auto aside = setAsideBeside(path());
+        ASSERT_EQ(aside.size(), c.setAside ? 1u : 0u);
+        if (c.setAside) {
+            EXPECT_NE(store->setAsideLog()->reason.find("salts"), std::string::npos) << store->setAsideLog()->reason;
+            EXPECT_TRUE(wholeFile(aside.front()) == c.files.log) << "the log is kept as it was";
+        }
+    }
 }
 
 } // namespace

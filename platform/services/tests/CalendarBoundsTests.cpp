@@ -1,5 +1,6 @@
 // The calendar file within its bounds: what the store reads, what it sets aside and what it
 // refuses to write, and the access answer beside it.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SetAside.h"
 #include "platform/base/testing/HostileFiles.h"
 #include "platform/services/IcsEventStore.h"
 #include "platform/services/detail/CalendarText.h"
@@ -101,6 +103,11 @@ public:
                 auto file = notification.userInfo.find("file");
                 told_.push_back(
                     file != notification.userInfo.end() && file->second.text() ? *file->second.text() : std::string());
+                auto removed = notification.userInfo.find("removed");
+                if (removed != notification.userInfo.end() && removed->second.array()) {
+                    for (const auto& gone : *removed->second.array())
+                        removed_.push_back(gone.text() ? *gone.text() : std::string("?"));
+                }
             }))
     {
     }
@@ -110,10 +117,17 @@ public:
         std::lock_guard lock(mutex_);
         return told_;
     }
+    // The older calendars each notification said went, in order.
+    std::vector<std::string> removed()
+    {
+        std::lock_guard lock(mutex_);
+        return removed_;
+    }
 
 private:
     std::mutex mutex_;
     std::vector<std::string> told_;
+    std::vector<std::string> removed_;
     base::NotificationCenter::Observation observation_;
 };
 
@@ -203,6 +217,32 @@ TEST(IcsEventStoreBounds, ACalendarPastABoundIsSetAsideAndANewOneStarted)
     }
 }
 
+// Used to go wrong: thirty calendars past the bound left thirty copies (126 MB). Only the newest
+// few set aside stay, and whoever tells the user hears which older ones went.
+TEST(IcsEventStoreBounds, CalendarsSetAsideAreBoundedAndTheOnesThatGoAreTold)
+{
+    const auto file = services::IcsEventStore::calendarFile();
+    SetAsideListener listener;
+    services::IcsEventStore store;
+    grantCalendarAccess(store);
+    const std::string pastALine = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:long\r\nSUMMARY:"
+        + std::string(2 * services::IcsEventStore::kMaxTextBytes + 8192, 'x') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const std::size_t count = base::SetAside::kKeptFiles + 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        writeBytes(file, pastALine);
+        auto event = expenseReminder();
+        ASSERT_TRUE(store.saveEvent(event, services::EventSpan::ThisEvent)) << i;
+    }
+    const auto told = listener.told();
+    ASSERT_EQ(told.size(), count);
+    std::vector<std::string> left;
+    for (const auto& aside : setAsideCalendars())
+        left.push_back(aside.string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>(told.end() - base::SetAside::kKeptFiles, told.end())) << "the newest stay";
+    EXPECT_EQ(listener.removed(), std::vector<std::string>(told.begin(), told.begin() + 2)) << "the oldest went, told";
+}
+
 // What lies in the calendar's place and is no file the store can take (a folder, a pipe, a link
 // to a device, a file past the bound, one the user may not read) is set aside, never written over
 // or through; a link to nowhere is no file at all, and the new calendar takes its place.
@@ -268,10 +308,13 @@ TEST(IcsEventStoreBounds, ASaveNeverTakesTheFilePastItsBounds)
     EXPECT_NE(refused.message().find("more than 10000 events"), std::string::npos) << refused.message();
     EXPECT_TRUE(oneMore.identifier.empty());
     EXPECT_TRUE(bytesOf(file) == full) << "the full calendar is kept as it was";
-    auto again = *store.eventWithIdentifier("copy-7");
-    again.title = "Groceries and more";
-    ASSERT_TRUE(store.saveEvent(again, services::EventSpan::ThisEvent));
-    EXPECT_EQ(store.eventWithIdentifier("copy-7")->title, "Groceries and more");
+    auto again = store.eventWithIdentifier("copy-7");
+    ASSERT_TRUE(again) << "the full calendar's events read back";
+    again->title = "Groceries and more";
+    ASSERT_TRUE(store.saveEvent(*again, services::EventSpan::ThisEvent));
+    auto saved = store.eventWithIdentifier("copy-7");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->title, "Groceries and more");
     ASSERT_TRUE(store.removeEvent("copy-8", services::EventSpan::FutureEvents));
     ASSERT_TRUE(store.saveEvent(oneMore, services::EventSpan::ThisEvent));
     const auto now = bytesOf(file);
@@ -409,6 +452,9 @@ TEST(CalendarText, ReadsWhatCalendarProgramsWriteAndTellsWhatItIsNot)
             Verdict::PastBound },
         { "larger than the file may be", begin + "X-PAD:" + std::string(4096, 'x') + "\r\n" + end, Verdict::PastBound },
     };
+    // A failed comparison names the verdicts.
+    EXPECT_EQ(::testing::PrintToString(Verdict::PastBound), "PastBound");
+    EXPECT_EQ(::testing::PrintToString(Verdict::NotACalendar), "NotACalendar");
     for (const auto& c : refused) {
         auto reading = services::detail::CalendarText::read(c.text, bounds);
         EXPECT_EQ(reading.verdict, c.verdict) << c.name;
