@@ -118,6 +118,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
         window = std::make_shared<ui::Window>();
     installCrashHandler();
     TypedTextLimit::install();
+    VlxEventKit::installTextBound();
     watchForSetAsideCalendars();
     MailChimpController::instance().setMailChimpApiKey();
     keepInstallDate();

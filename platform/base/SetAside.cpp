@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <system_error>
 
 #include <fcntl.h>
@@ -33,12 +34,26 @@ namespace {
     // A bound on the names tried; never reached but by a folder full of set-aside files.
     constexpr long kMostAttempts = 99999;
 
+    std::mutex hookMutex;
+    SetAside::BeforeMove beforeMove; // guarded by hookMutex
+
     enum class Renamed { Done, Taken, Failed };
 
     // Renames `from` to `to` unless something is at `to`. Where the file system cannot refuse a
     // rename over an existing name itself, a name is looked at first (not a link's target).
     Renamed renameUnlessTaken(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& code)
     {
+        SetAside::BeforeMove hook;
+        {
+            std::lock_guard lock(hookMutex);
+            hook = beforeMove;
+        }
+        if (hook) {
+            if (auto status = hook(from, to); !status) {
+                code = std::make_error_code(std::errc::permission_denied);
+                return Renamed::Failed;
+            }
+        }
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
             return Renamed::Done;
         if (errno == EEXIST)
@@ -187,6 +202,12 @@ std::optional<SetAside::Moved> SetAside::move(const std::filesystem::path& file,
             return std::nullopt;
         }
     }
+}
+
+void SetAside::setBeforeMoveForTesting(BeforeMove hook)
+{
+    std::lock_guard lock(hookMutex);
+    beforeMove = std::move(hook);
 }
 
 std::string SetAside::removedNote(const Moved& moved)

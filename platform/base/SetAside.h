@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,11 @@ public:
     // that cannot be removed is only logged). Requires: `kind` is not empty.
     [[nodiscard]] static std::optional<Moved> move(
         const std::filesystem::path& file, std::string_view kind, Status& error);
+
+    // Test seam: when set, called before a file is moved with where it would go; an error makes
+    // move() fail there as a rename that failed would. Pass an empty function to remove it.
+    using BeforeMove = std::function<Status(const std::filesystem::path& file, const std::filesystem::path& aside)>;
+    static void setBeforeMoveForTesting(BeforeMove hook);
 
     // Words for a message that tells of a file set aside: " Older ones of its kind were removed
     // to keep the space they take bounded: a, b." (file names), or "" when none went.

@@ -17,7 +17,7 @@ namespace services {
 // libical has no rules for the zone. An event that takes no time is written without an end.
 //
 // The file holds the app's own reminders, and the store keeps it within bounds that fit them:
-// kMaxEvents events, texts (titles, notes) of kMaxTextBytes, kMaxFileBytes in all, components
+// kMaxEvents events, texts (titles, notes) of maxTextBytes(), kMaxFileBytes in all, components
 // nested no deeper than an event's alarm needs, with room to spare. The file is read as text in
 // one pass, without recursion, and libical parses only the events read or changed, so a save
 // costs a read and a write of the file, whatever it holds. A file past a bound, or one that is
@@ -42,11 +42,16 @@ public:
 
     static constexpr const char* kCalendarIdentifier = "Tallibo";
 
-    // The bounds of the file (see above). A text holds a text field's longest (65,536 bytes) with
-    // what the app adds to it; a save at the bounds takes a read and a write of kMaxFileBytes.
+    // The bounds of the file (see above); a save at the bounds takes a read and a write of
+    // kMaxFileBytes.
     static constexpr std::size_t kMaxEvents = 10000;
-    static constexpr std::size_t kMaxTextBytes = 65536 + 1024;
     static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
+    // The longest title or notes the calendar keeps (and so the longest line it reads): the
+    // program that writes it bounds its texts and passes that bound, with what it adds to a text
+    // in an event, once at its start. 0 bounds no text but by the file's size (the default).
+    static void setMaxTextBytes(std::size_t bytes);
+    static std::size_t maxTextBytes();
 
     // Posted through base::NotificationCenter's default center, on the thread of the call that
     // found it, when a calendar file was set aside and a new one started; its userInfo holds

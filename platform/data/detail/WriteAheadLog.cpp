@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -300,6 +301,25 @@ std::optional<LogSalts> readLogSalts(const std::filesystem::path& log)
     if (!readLogHeader(logFile.descriptor(), header, checksum))
         return std::nullopt;
     return saltsOf(header);
+}
+
+void PrintTo(LogReading::Verdict verdict, std::ostream* out)
+{
+    switch (verdict) {
+    case LogReading::Verdict::NoCommits:
+        *out << "NoCommits";
+        return;
+    case LogReading::Verdict::Fits:
+        *out << "Fits";
+        return;
+    case LogReading::Verdict::Foreign:
+        *out << "Foreign";
+        return;
+    case LogReading::Verdict::Unknown:
+        *out << "Unknown";
+        return;
+    }
+    *out << "Verdict(" << static_cast<int>(verdict) << ")";
 }
 
 } // namespace data::detail

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,9 @@ struct LogReading {
     // page count): replaying the log would change nothing.
     bool changesNothing = false;
 };
+
+// Writes the verdict's name ("Foreign"), so that a test that compares verdicts names them.
+void PrintTo(LogReading::Verdict verdict, std::ostream* out);
 
 [[nodiscard]] LogReading readLogBeside(const std::filesystem::path& store, const std::filesystem::path& log);
 

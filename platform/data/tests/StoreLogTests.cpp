@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "platform/data/detail/WriteAheadLog.h"
 #include "platform/data/tests/TestModel.h"
 
 namespace {
@@ -392,6 +393,84 @@ TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
             EXPECT_NE(store->setAsideLog()->reason.find("salts"), std::string::npos) << store->setAsideLog()->reason;
             EXPECT_TRUE(wholeFile(aside.front()) == c.files.log) << "the log is kept as it was";
         }
+    }
+}
+
+// What a log's frames and headers tell of whether it follows from the store, each rule on a case
+// that it alone decides (the salts and the marker say nothing here: the log is read as it is).
+// - The header's age: a log of the store from before the store went on holds a header page older
+//   than the store's, and does not follow from it.
+// - After one of its commits: a checkpoint copied the log back up to a commit and a later commit
+//   lowered a number of the header (the schema version); the store is exactly the log's state
+//   after that commit, so the log follows from it although its latest header is "older".
+TEST(StoreLogReading, TheHeadersAgeAndTheStateAfterACommitDecide)
+{
+    struct Sql {
+        sqlite3* db = nullptr;
+        ~Sql() { sqlite3_close(db); }
+        void run(const char* sql)
+        {
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+        }
+    };
+    const auto folder = base::testing::testHome() / "logs";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "plain.sqlite";
+    const auto log = withSuffix(path, "-wal");
+    // Files as a process killed now would leave them.
+    auto keep = [&](const char* name) {
+        writeWhole(folder / (std::string(name) + ".sqlite"), wholeFile(path));
+        writeWhole(folder / (std::string(name) + ".sqlite-wal"), wholeFile(log));
+    };
+    {
+        Sql writer;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &writer.db), SQLITE_OK);
+        writer.run("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE t (x);"
+                   "PRAGMA wal_checkpoint(TRUNCATE)");
+        // An older log: one commit that writes the header page (a schema change does), kept with
+        // the store as it then was; then the store goes on the same way.
+        writer.run("BEGIN; CREATE TABLE u (y); INSERT INTO t VALUES ('older'); COMMIT");
+        keep("older");
+        writer.run("PRAGMA wal_checkpoint(TRUNCATE); BEGIN; CREATE TABLE v (z); INSERT INTO t VALUES ('newer'); "
+                   "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)");
+        keep("newer");
+        // A commit that raises the schema version, a reader that holds its state, a commit that
+        // lowers it again, and a checkpoint that can copy back only up to the reader's state.
+        writer.run("BEGIN; INSERT INTO t VALUES ('first'); PRAGMA user_version = 2; COMMIT");
+        Sql reader;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &reader.db), SQLITE_OK);
+        reader.run("BEGIN; SELECT count(*) FROM t");
+        writer.run("BEGIN; INSERT INTO t VALUES ('second'); PRAGMA user_version = 1; COMMIT");
+        int logged = 0, copied = 0;
+        ASSERT_EQ(
+            sqlite3_wal_checkpoint_v2(writer.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied), SQLITE_OK);
+        ASSERT_GT(copied, 0);
+        ASSERT_LT(copied, logged);
+        keep("copied-back");
+        reader.run("COMMIT");
+    }
+    // The newer store beside the older log.
+    writeWhole(folder / "mixed.sqlite", wholeFile(folder / "newer.sqlite"));
+    writeWhole(folder / "mixed.sqlite-wal", wholeFile(folder / "older.sqlite-wal"));
+
+    using Verdict = data::detail::LogReading::Verdict;
+    struct Case {
+        const char* name;
+        const char* files;
+        Verdict verdict;
+        const char* reason; // a piece of it, for Foreign
+    };
+    const Case cases[] = {
+        { "a log with the store it was killed with", "older", Verdict::Fits, "" },
+        { "an older log beside the store gone on", "mixed", Verdict::Foreign, "older than the store" },
+        { "copied back up to a commit, a later one lowering the version", "copied-back", Verdict::Fits, "" },
+    };
+    for (const auto& c : cases) {
+        const auto store = folder / (std::string(c.files) + ".sqlite");
+        auto reading = data::detail::readLogBeside(store, withSuffix(store, "-wal"));
+        EXPECT_GT(reading.commits, 0u) << c.name;
+        EXPECT_EQ(reading.verdict, c.verdict) << c.name << ": " << reading.reason;
+        EXPECT_NE(reading.reason.find(c.reason), std::string::npos) << c.name << ": " << reading.reason;
     }
 }
 

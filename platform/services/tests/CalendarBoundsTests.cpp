@@ -153,6 +153,18 @@ std::string calendarOfCopies(const std::string& written, const std::string& uid,
     return written.substr(0, begin) + copies + written.substr(end);
 }
 
+// The calendar's bound of a text while this lives, as a program sets it at its start (this one as
+// the app does: a text field's 64 KiB with room for what the app adds); none afterwards.
+class TextBound {
+public:
+    static constexpr std::size_t kAppsBound = 64 * 1024 + 1024;
+
+    explicit TextBound(std::size_t bytes = kAppsBound) { services::IcsEventStore::setMaxTextBytes(bytes); }
+    ~TextBound() { services::IcsEventStore::setMaxTextBytes(0); }
+    TextBound(const TextBound&) = delete;
+    TextBound& operator=(const TextBound&) = delete;
+};
+
 } // namespace
 
 // Used to go wrong: a calendar of 200,000 nested events (5.2 MB, within the 16 MiB the reader
@@ -191,6 +203,7 @@ TEST(IcsEventStoreBounds, ACalendarPastABoundIsSetAsideAndANewOneStarted)
             "more than 40000 components" },
     };
     const auto file = services::IcsEventStore::calendarFile();
+    TextBound bound;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearCalendars();
@@ -222,11 +235,12 @@ TEST(IcsEventStoreBounds, ACalendarPastABoundIsSetAsideAndANewOneStarted)
 TEST(IcsEventStoreBounds, CalendarsSetAsideAreBoundedAndTheOnesThatGoAreTold)
 {
     const auto file = services::IcsEventStore::calendarFile();
+    TextBound bound;
     SetAsideListener listener;
     services::IcsEventStore store;
     grantCalendarAccess(store);
     const std::string pastALine = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:long\r\nSUMMARY:"
-        + std::string(2 * services::IcsEventStore::kMaxTextBytes + 8192, 'x') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        + std::string(2 * TextBound::kAppsBound + 8192, 'x') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     const std::size_t count = base::SetAside::kKeptFiles + 2;
     for (std::size_t i = 0; i < count; ++i) {
         writeBytes(file, pastALine);
@@ -275,13 +289,14 @@ TEST(IcsEventStoreBounds, WhatIsNoCalendarFileIsSetAsideNeverWrittenOver)
 TEST(IcsEventStoreBounds, ASaveNeverTakesTheFilePastItsBounds)
 {
     const auto file = services::IcsEventStore::calendarFile();
+    TextBound bound;
     SetAsideListener listener;
     services::IcsEventStore store;
     grantCalendarAccess(store);
 
     // The longest texts are kept whole; one byte more is refused.
-    auto longest = expenseReminder(std::string(services::IcsEventStore::kMaxTextBytes, 't'));
-    longest.notes = std::string(services::IcsEventStore::kMaxTextBytes, 'n');
+    auto longest = expenseReminder(std::string(TextBound::kAppsBound, 't'));
+    longest.notes = std::string(TextBound::kAppsBound, 'n');
     ASSERT_TRUE(store.saveEvent(longest, services::EventSpan::ThisEvent));
     auto read = store.eventWithIdentifier(longest.identifier);
     ASSERT_TRUE(read);
@@ -289,7 +304,7 @@ TEST(IcsEventStoreBounds, ASaveNeverTakesTheFilePastItsBounds)
     const auto before = bytesOf(file);
     for (bool inTitle : { true, false }) {
         auto tooLong = expenseReminder();
-        (inTitle ? tooLong.title : tooLong.notes) = std::string(services::IcsEventStore::kMaxTextBytes + 1, 'x');
+        (inTitle ? tooLong.title : tooLong.notes) = std::string(TextBound::kAppsBound + 1, 'x');
         EXPECT_FALSE(store.saveEvent(tooLong, services::EventSpan::ThisEvent)) << inTitle;
         EXPECT_TRUE(tooLong.identifier.empty());
     }
@@ -324,7 +339,7 @@ TEST(IcsEventStoreBounds, ASaveNeverTakesTheFilePastItsBounds)
     // Full by its size: copies of a reminder with the longest notes up to the bound; one more is
     // refused, the file as it was.
     auto big = expenseReminder();
-    big.notes = std::string(services::IcsEventStore::kMaxTextBytes, 'n');
+    big.notes = std::string(TextBound::kAppsBound, 'n');
     clearCalendars();
     ASSERT_TRUE(store.saveEvent(big, services::EventSpan::ThisEvent));
     const auto one = bytesOf(file);
@@ -389,6 +404,22 @@ TEST(IcsEventStoreBounds, AnAccessAnswerThatCannotBeReadIsSetAsideNeverWrittenOv
         }
         return std::string("it is gone");
     });
+
+    // One that cannot be set aside either stays as it was: the user's answer counts for this run,
+    // and is not kept over the file in the way.
+    std::filesystem::remove_all(base::Paths::calendar());
+    writeBytes(access, "maybe\n");
+    base::SetAside::setBeforeMoveForTesting(
+        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::error("refused"); });
+    struct Undo {
+        ~Undo() { base::SetAside::setBeforeMoveForTesting({}); }
+    } undo;
+    services::IcsEventStore store;
+    bool granted = false;
+    store.requestAccess([&](bool answer) { granted = answer; });
+    base::Dispatch::main().runUntilIdle();
+    EXPECT_TRUE(granted) << "the answer counts for this run";
+    EXPECT_EQ(bytesOf(access), "maybe\n") << "the file in the way was written over";
 }
 
 // The calendar read as text takes what calendar programs write (lines ending in LF alone, names
