@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "platform/base/SetAside.h"
 #include "platform/data/detail/WriteAheadLog.h"
 #include "platform/data/tests/TestModel.h"
 
@@ -174,6 +175,30 @@ TEST_F(StoreLog, AnotherCopysLogBesideACleanlyClosedStoreIsSetAsideUnread)
         EXPECT_FALSE(store->setAsideLog());
         ASSERT_NO_FATAL_FAILURE(closeCleanly());
     }
+}
+
+// Logs set aside used to pile up without bound. Only the newest few stay, and the store names the
+// ones that went, for whoever tells the user.
+TEST_F(StoreLog, LogsSetAsideAreBoundedAndTheOnesThatGoAreNamed)
+{
+    addRows("Home", "A", 10);
+    const auto [log, memory] = otherCopysLog(20);
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    std::vector<std::filesystem::path> told;
+    for (std::size_t i = 0; i <= base::SetAside::kKeptFiles; ++i) {
+        writeWhole(withSuffix(path(), "-wal"), log);
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_TRUE(store->setAsideLog()) << i;
+        told.push_back(store->setAsideLog()->file);
+        const auto& removed = store->setAsideLog()->removed;
+        if (i < base::SetAside::kKeptFiles)
+            EXPECT_TRUE(removed.empty()) << i;
+        else
+            EXPECT_EQ(removed, std::vector<std::filesystem::path> { told.front() });
+        ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    }
+    EXPECT_EQ(setAsideBeside(path()).size(), base::SetAside::kKeptFiles);
+    EXPECT_FALSE(std::filesystem::exists(told.front()));
 }
 
 // Without the marker of a clean close (after a crash) a log is replayed only when it can follow
@@ -400,9 +425,10 @@ TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
 // that it alone decides (the salts and the marker say nothing here: the log is read as it is).
 // - The header's age: a log of the store from before the store went on holds a header page older
 //   than the store's, and does not follow from it.
-// - After one of its commits: a checkpoint copied the log back up to a commit and a later commit
-//   lowered a number of the header (the schema version); the store is exactly the log's state
-//   after that commit, so the log follows from it although its latest header is "older".
+// - After one of its commits: a checkpoint copied the log back up to a commit, a reader kept the
+//   log from restarting, and a later commit lowered a number of the header (the schema version);
+//   the store is exactly the log's state after that commit, so the log follows from it although
+//   its latest header is "older".
 TEST(StoreLogReading, TheHeadersAgeAndTheStateAfterACommitDecide)
 {
     struct Sql {
@@ -434,18 +460,19 @@ TEST(StoreLogReading, TheHeadersAgeAndTheStateAfterACommitDecide)
         writer.run("PRAGMA wal_checkpoint(TRUNCATE); BEGIN; CREATE TABLE v (z); INSERT INTO t VALUES ('newer'); "
                    "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)");
         keep("newer");
-        // A commit that raises the schema version, a reader that holds its state, a commit that
-        // lowers it again, and a checkpoint that can copy back only up to the reader's state.
+        // A commit that raises the schema version; a reader that holds its state, so that the log
+        // cannot restart; a checkpoint that copies all of it back; and a commit that lowers the
+        // version again.
         writer.run("BEGIN; INSERT INTO t VALUES ('first'); PRAGMA user_version = 2; COMMIT");
         Sql reader;
         ASSERT_EQ(sqlite3_open(path.c_str(), &reader.db), SQLITE_OK);
         reader.run("BEGIN; SELECT count(*) FROM t");
-        writer.run("BEGIN; INSERT INTO t VALUES ('second'); PRAGMA user_version = 1; COMMIT");
         int logged = 0, copied = 0;
         ASSERT_EQ(
             sqlite3_wal_checkpoint_v2(writer.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied), SQLITE_OK);
         ASSERT_GT(copied, 0);
-        ASSERT_LT(copied, logged);
+        ASSERT_EQ(copied, logged);
+        writer.run("BEGIN; INSERT INTO t VALUES ('second'); PRAGMA user_version = 1; COMMIT");
         keep("copied-back");
         reader.run("COMMIT");
     }
