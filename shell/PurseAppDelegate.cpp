@@ -118,6 +118,7 @@ bool PurseAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application&
         window_ = std::make_shared<ui::Window>();
     installCrashHandler();
     TypedTextLimit::install();
+    VlxEventKit::installTextBound();
     watchForSetAsideCalendars();
     MailChimpController::instance().setMailChimpApiKey();
     keepInstallDate();
@@ -349,7 +350,17 @@ void PurseAppDelegate::tellOfSetAsideLog()
         base::L("A file of changes found beside your data does not belong to it (it may come from another copy of "
                 "your data), so it was set aside without being used. Your data is as it was last saved here. The "
                 "file is now:")
-            + "\n" + aside.file.string());
+            + "\n" + aside.file.string() + olderFilesRemovedNote(aside.removed));
+}
+
+std::string PurseAppDelegate::olderFilesRemovedNote(const std::vector<std::filesystem::path>& removed)
+{
+    if (removed.empty())
+        return {};
+    std::string names;
+    for (const auto& file : removed)
+        names += "\n" + file.string();
+    return "\n\n" + base::L("Older files set aside like it were removed, so that they take no more room:") + names;
 }
 
 // A calendar file the calendar store could not use was set aside and a new one started (on
@@ -363,18 +374,29 @@ void PurseAppDelegate::watchForSetAsideCalendars()
                 const auto* value = found == notification.userInfo.end() ? nullptr : found->second.text();
                 return value ? *value : std::string();
             };
-            base::Dispatch::main().async(
-                [file = text("file"), problem = text("problem")] { tellOfSetAsideCalendar(file, problem); });
+            std::vector<std::filesystem::path> removed;
+            if (auto found = notification.userInfo.find("removed"); found != notification.userInfo.end()) {
+                if (const auto* files = found->second.array()) {
+                    for (const auto& file : *files) {
+                        if (const auto* name = file.text())
+                            removed.emplace_back(*name);
+                    }
+                }
+            }
+            base::Dispatch::main().async([file = text("file"), problem = text("problem"), removed] {
+                tellOfSetAsideCalendar(file, problem, removed);
+            });
         });
 }
 
-void PurseAppDelegate::tellOfSetAsideCalendar(const std::string& file, const std::string& problem)
+void PurseAppDelegate::tellOfSetAsideCalendar(
+    const std::string& file, const std::string& problem, const std::vector<std::filesystem::path>& removed)
 {
     base::trace("Told of a calendar set aside: " + file);
     auto message = base::L("Your calendar file could not be used (%1) and was moved to %2. A new calendar was "
                            "started for your reminders; the old one keeps what it held.",
         { problem, file });
-    MessageAlert::show(base::L("Calendar Started Anew"), message);
+    MessageAlert::show(base::L("Calendar Started Anew"), message + olderFilesRemovedNote(removed));
 }
 
 // Parked empty beyond the window's right edge; its work starts once the launch has finished.

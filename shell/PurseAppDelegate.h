@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -119,7 +120,10 @@ private:
     void tellOfSetAsideLog();
     // Tells the user, each time the calendar store sets a calendar file aside, where it went.
     void watchForSetAsideCalendars();
-    static void tellOfSetAsideCalendar(const std::string& file, const std::string& problem);
+    static void tellOfSetAsideCalendar(
+        const std::string& file, const std::string& problem, const std::vector<std::filesystem::path>& removed);
+    // The paragraph that tells of older set-aside files removed with a new one set aside ("" for none).
+    static std::string olderFilesRemovedNote(const std::vector<std::filesystem::path>& removed);
     // Makes the invisible automatic-backup controller; its backup runs on the next turn.
     void startAutomaticBackup();
     void installBackupScreens();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +20,11 @@
 // Every operation that saves answers the save's outcome; a failed save rolls its change back.
 class AccountManager {
 public:
+    // The longest name an account can have: its id is the name with a UUID after it
+    // (kIdSuffixBytes), and the id is a text the store bounds like any other.
+    static constexpr std::size_t kIdSuffixBytes = 36;
+    static constexpr std::size_t kMaxNameBytes = PurseAppModel::kMaxTextBytes - kIdSuffixBytes;
+
     // Every account, sorted by name ascending; empty when there is none or the fetch fails. The
     // accounts' cached totals are first brought to the current day (BalanceDay).
     std::vector<std::shared_ptr<AccountRecord>> getAccountList() const;

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "platform/base/Log.h"
+#include "platform/services/IcsEventStore.h"
+#include "store/PurseAppModel.h"
 
 namespace {
 
@@ -85,4 +87,9 @@ bool VlxEventKit::deleteEventWithIdentifier(const std::string& identifier, servi
     if (!getEventWithIdentifier(identifier))
         return false;
     return services::EventStore::shared().removeEvent(identifier, span).isOk();
+}
+
+void VlxEventKit::installTextBound()
+{
+    services::IcsEventStore::setMaxTextBytes(PurseAppModel::kMaxTextBytes + kAddedToATextBytes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,15 @@ public:
 
     // Why a reminder is not made while there is no wrapper.
     static std::string noAccessMessage();
+
+    // What the app adds to a text of its own in a reminder (the notes' "- by Tallibo"), with room
+    // to spare.
+    static constexpr std::size_t kAddedToATextBytes = 1024;
+    // Bounds the calendar's titles and notes to the store's bound of a text
+    // (PurseAppModel::kMaxTextBytes) and what the app adds to one, so that every reminder of a
+    // text the store keeps fits, and the calendar's reader takes the lines it is written with.
+    // Once at the start, before any reminder is made or read.
+    static void installTextBound();
 
     // Forgets the wrapper, so that the next sharedManager() asks again. For tests only.
     static void resetForTesting();

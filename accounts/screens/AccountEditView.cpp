@@ -110,6 +110,9 @@ void AccountEditView::build()
     accountNameTxtField_->setPlaceholder(base::L("Account Name"));
     accountNameTxtField_->setFont(ui::Font::named("Avenir-Medium", 17));
     accountNameTxtField_->setAccessibilityIdentifier("AccountEditView.name");
+    // A name stops where the account's id (the name and a UUID) still fits the store's bound.
+    accountNameTxtField_->editor().setOwnLimit(
+        { AccountManager::kMaxNameBytes, [] { AccountSummaryManager::showMessage(nameTooLongMessage()); } });
     accountNameTxtField_->setDelegate(
         std::static_pointer_cast<ui::TextFieldDelegate>(std::static_pointer_cast<AccountEditView>(sharedView())));
     tableContainerView_->addSubview(accountNameTxtField_);
@@ -361,8 +364,23 @@ void AccountEditView::doneButtonTapped()
         delegate->didAccountUpdated();
 }
 
+std::string AccountEditView::nameTooLongMessage()
+{
+    std::string text = base::L("An account name can hold at most %1 bytes, so the rest was not taken.");
+    if (auto at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(AccountManager::kMaxNameBytes));
+    return text;
+}
+
 bool AccountEditView::isAcceptableName(const std::string& name) const
 {
+    if (name.size() > AccountManager::kMaxNameBytes) {
+        std::string text = base::L("An account name can hold at most %1 bytes.");
+        if (auto at = text.find("%1"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(AccountManager::kMaxNameBytes));
+        AccountSummaryManager::showMessage(text);
+        return false;
+    }
     if (StringUtils::isCotainSpecialChar(name)) {
         AccountSummaryManager::showMessage(base::L("Please do not enter Special character(s)."));
         return false;

@@ -23,9 +23,10 @@ class VXCalcButtonView;
 // The popup in which the user adds an account or edits one: the name in a text field and the
 // opening balance typed on the calculator keypad, whose sign chooses an income balance (green) or
 // an expense balance (red). It covers the window, slides its panel up from the bottom and saves
-// through AccountSummaryManager. A name that is empty closes the popup without saving; a name
-// with special characters, or one that another account already has (letter case ignored), is
-// refused with a message and the popup stays open. An opening balance that cannot be read
+// through AccountSummaryManager. A name that is empty closes the popup without saving; the name
+// field stops at the longest name an account can have, and says so; a name past it, one with
+// special characters, or one that another account already has (letter case ignored), is refused
+// with a message that says why, and the popup stays open. An opening balance that cannot be read
 // ("10/0", a result too large) is never saved as something else: Done and "=" keep the popup
 // open and say why under the amount until the next key. The delegate hears didAccountUpdated only
 // after a save succeeded. Main thread; made with make(), then added to the window by the caller.
@@ -53,6 +54,10 @@ public:
     void amountViewTapped();
 
     bool textFieldShouldReturn(ui::TextField& field) override;
+
+    // What the user is told when the name field stops at its bound (AccountManager::kMaxNameBytes:
+    // the account's id, the name and a UUID, must fit the store's bound of a text).
+    static std::string nameTooLongMessage();
 
     // The physical keyboard, once the name field has let go of it (Enter in the field, or a tap on
     // the opening balance): typed digits, operators and Backspace work the keypad.
@@ -88,7 +93,8 @@ private:
     // Each answers whether the popup may close: false after a refusal (shown as an alert).
     bool saveNewAccount(const std::string& name, const base::Decimal& amount);
     bool updateAccount(const std::string& name, const base::Decimal& amount);
-    // Refuses special characters and names another account has; answers whether it passes.
+    // Refuses a name longer than an account's may be, special characters and names another
+    // account has, each with its reason; answers whether it passes.
     bool isAcceptableName(const std::string& name) const;
     void openInAnimation();
     void closeInAnimation();

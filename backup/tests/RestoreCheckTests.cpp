@@ -152,6 +152,12 @@ TEST_F(RestoreCheckTest, DamagedBackupsAreRefusedWithTheirReason)
         { "account name over the bound", [](data::Context& in) { account(in, "Trip", "T"); },
             "UPDATE Account SET name = replace(hex(zeroblob(32768)), char(48), char(110)) || char(110)",
             "the backup's Account.name holds 65537 bytes" },
+        // Sound rows in a file that is not a store of ours: only the check of the file sees these.
+        { "a trigger of its own", [](data::Context& in) { account(in, "Trip", "T"); },
+            "CREATE TRIGGER t AFTER INSERT ON Account BEGIN DELETE FROM Expense; END",
+            "it holds the trigger \"t\", which is not ours" },
+        { "a table of its own", [](data::Context& in) { account(in, "Trip", "T"); }, "CREATE TABLE Stranger (x)",
+            "it holds the table \"Stranger\", which is not ours" },
     };
     const std::string before = dump(*context);
     for (const auto& c : cases) {

@@ -50,6 +50,10 @@ services::CalendarEvent reminder(std::string notes)
 // room for one more within the byte bound.
 constexpr std::size_t kRoomForOne = 0;
 
+// The calendar's bound of a text as the app sets it: its store's bound of a text (64 KiB) with
+// room for what it adds to one.
+constexpr std::size_t kAppsTextBound = 64 * 1024 + 1024;
+
 class CalendarHome {
 public:
     CalendarHome(const services::CalendarEvent& event, std::size_t copies)
@@ -58,6 +62,7 @@ public:
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
         setenv("TALLIBO_HOME", path_.c_str(), 1);
+        services::IcsEventStore::setMaxTextBytes(kAppsTextBound);
         base::Calendar::setDeviceTimeZone("Europe/Berlin");
         base::Clock::set(base::Date(kNow));
         store.requestAccess({});
@@ -132,7 +137,7 @@ void writeTheSameBytes(benchmark::State& state, const services::CalendarEvent& e
 }
 
 const services::CalendarEvent kUsual = reminder("weekly shop- by Tallibo");
-const services::CalendarEvent kLongest = reminder(std::string(services::IcsEventStore::kMaxTextBytes, 'n'));
+const services::CalendarEvent kLongest = reminder(std::string(kAppsTextBound, 'n'));
 
 void BM_SaveAtTheEventBound(benchmark::State& state)
 {

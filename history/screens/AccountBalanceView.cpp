@@ -6,6 +6,7 @@
 #include "interface/HexColor.h"
 #include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/ui/CountingLabel.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -82,6 +83,7 @@ void AccountBalanceView::setAccountBalance(const std::shared_ptr<AccountRecord>&
         return;
     const auto balance = AccountManager::balanceOf(*account);
     const auto text = AmountFormatter::amountText(amountFormatter_->getNumberFormatter(account).get(), balance);
+    base::trace("Balance card shows: " + account->text("name") + " " + text);
     const auto theme = AppThemeConfig::instance().getTheme();
     accountBalanceLabel_->setTextColor(readableTextColor(theme->bg_color_set_.text_bg_color_,
         balance.isNegative() ? hexColor(kNegativeBalanceHex) : theme->fg_color_set_.text_font_color_.withAlpha(0.9)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <iosfwd>
 
 namespace base {
 
@@ -27,5 +28,9 @@ public:
 private:
     double seconds_ = 0;
 };
+
+// Writes the date as "2026-01-15 12:00:00 UTC" (with the fraction of a second when it has one),
+// so that a test that compares dates shows them as dates when it fails.
+void PrintTo(const Date& date, std::ostream* out);
 
 } // namespace base

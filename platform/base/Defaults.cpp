@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <memory>
 
@@ -15,9 +14,9 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/BoundedFile.h"
-#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SetAside.h"
 
 namespace base {
 
@@ -98,17 +97,6 @@ namespace {
         char buffer[64];
         auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
         return std::string(buffer, result.ptr);
-    }
-
-    // "20260115-120000", for the name of a file put aside.
-    std::string fileTimestamp()
-    {
-        auto time = static_cast<std::time_t>(std::floor(Clock::now().timeIntervalSince1970()));
-        std::tm parts {};
-        gmtime_r(&time, &parts);
-        char buffer[32];
-        std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &parts);
-        return buffer;
     }
 
     // "; left out: a, b", naming the first few keys a damaged file lost.
@@ -435,24 +423,18 @@ void Defaults::applyPending() const
 void Defaults::setAside(const std::string& problem, const FileStamp& stamp) const
 {
     hadUnreadableValues_ = true;
-    auto aside = file_;
-    aside += ".corrupt-" + fileTimestamp();
-    for (int attempt = 2; std::filesystem::exists(aside); ++attempt) {
-        aside = file_;
-        aside += ".corrupt-" + fileTimestamp() + "-" + std::to_string(attempt);
-    }
-    std::error_code error;
-    std::filesystem::rename(file_, aside, error);
-    if (error) {
-        loadStatus_ = Status::systemError(
-            "The settings file " + file_.string() + " could not be read (" + problem + ") nor moved aside", error);
+    Status error;
+    auto moved = SetAside::move(file_, SetAside::kDamaged, error);
+    if (!moved) {
+        loadStatus_ = Status::error("The settings file " + file_.string() + " could not be read (" + problem
+            + ") nor moved aside: " + error.message());
         log(loadStatus_.message());
         stamp_ = stamp; // don't try again until the file changes
         return;
     }
-    setAsideFile_ = aside;
+    setAsideFile_ = moved->file;
     loadStatus_ = Status::error("The settings file " + file_.string() + " could not be read (" + problem
-        + "); it was moved to " + aside.string());
+        + "); it was moved to " + moved->file.string() + "." + SetAside::removedNote(*moved));
     log(loadStatus_.message());
     // Keep what this object already holds, and write it out on the next synchronize().
     stamp_ = {};

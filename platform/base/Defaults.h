@@ -26,9 +26,9 @@ namespace base {
 //
 // A damaged file is never silently emptied. What can be read of it is kept: a value that cannot
 // be read (a malformed date, nesting past the limit ...) drops only its own key, and after a
-// syntax error the keys before it stay. The file as it was is renamed aside to
-// "<file>.corrupt-<yyyyMMdd-HHmmss>" (with "-2", "-3" ... when that name is taken), the problem
-// is logged and kept in loadStatus(), hadUnreadableValues() turns true, and the next
+// syntax error the keys before it stay. The file as it was is set aside to
+// "<file>.corrupt-<yyyyMMdd-HHmmss>" (base::SetAside, which also keeps only the newest few), the
+// problem is logged and kept in loadStatus(), hadUnreadableValues() turns true, and the next
 // synchronize() writes a fresh file (keeping whatever this object already knew). A file larger
 // than its limits allow, holding no dictionary at all, or one that is there but cannot be read
 // (no permission, a folder, a pipe, a link to a device) is set aside whole the same way.

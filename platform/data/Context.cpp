@@ -846,6 +846,7 @@ base::Status Context::commit(bool& committed)
         return status.withPrefix("cannot save: ").withSuffix("; the unsaved changes were discarded");
     }
     inTransaction_ = false;
+    store_->recordLog();
     rowsInserted_ = false;
     for (const auto& object : inserted_)
         object->isInserted_ = false;
@@ -856,6 +857,27 @@ base::Status Context::commit(bool& committed)
         state->pendingDeleted.clear();
     committed = true;
     return {};
+}
+
+bool Context::noticeChangesElsewhere()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (inTransaction_ || !store_->takeChangesElsewhere())
+            return false;
+        reloadLiveObjects();
+        store_->recordLog();
+        ++changesElsewhere_;
+    }
+    // Outside the lock this call took, as after a save.
+    base::NotificationCenter::defaultCenter().post(kDidSaveNotification, static_cast<const Context*>(this));
+    return true;
+}
+
+std::uint64_t Context::changesElsewhere() const
+{
+    std::lock_guard lock(mutex_);
+    return changesElsewhere_;
 }
 
 void Context::rollback()

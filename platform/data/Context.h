@@ -145,6 +145,16 @@ public:
     // still hold the context's lock (performAndWait): observers keep to quick work and hand the
     // rest to a queue.
     static constexpr const char* kDidSaveNotification = "ContextDidSaveNotification";
+    // Looks whether another connection to the store's file (another program, or another Store of
+    // it) committed changes since this context last looked, or since the store was opened. When one
+    // did, the objects of this context read their saved values again, the store records its log as
+    // it now is, changesElsewhere() counts one more, and kDidSaveNotification is posted as after a
+    // save of this context's own, so that whoever follows the saves follows these too. Answers
+    // whether it found any. Looks only while this context has no unsaved changes (answering false
+    // otherwise; a later call finds them). One pragma that reads no page.
+    bool noticeChangesElsewhere();
+    // How many times noticeChangesElsewhere() has found changes made elsewhere.
+    std::uint64_t changesElsewhere() const;
     // Forgets every unsaved change: objects read their saved values again, objects inserted since
     // are marked deleted, deleted ones come back.
     void rollback();
@@ -215,6 +225,7 @@ private:
     // Of the saved ones among them: which columns (attributes, then to-ones) changed.
     std::unordered_map<const Object*, std::vector<bool>> unwrittenColumns_;
     bool inTransaction_ = false;
+    std::uint64_t changesElsewhere_ = 0; // see changesElsewhere()
     ReadCounts readCounts_;
     base::Status writeError_; // a write that failed since the last save or rollback
     std::string failFetchesOf_; // see failFetchesOfForTesting()

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <cmath>
+#include <charconv>
 #include <cstdio>
-#include <ctime>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -20,7 +20,8 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/BoundedFile.h"
-#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/base/SetAside.h"
 #include "platform/data/detail/Connection.h"
 #include "platform/data/detail/WriteAheadLog.h"
 
@@ -226,6 +227,36 @@ namespace {
         return path.string() + "-closed";
     }
 
+    // The salts of the log this store last wrote: "<file>-wal-salts", one line of two numbers.
+    std::filesystem::path saltsRecord(const std::filesystem::path& path)
+    {
+        return path.string() + "-wal-salts";
+    }
+
+    // "305419896 2596069104": the salts as the record and the log's words show them.
+    std::string saltsText(const detail::LogSalts& salts)
+    {
+        return std::to_string(salts.first) + " " + std::to_string(salts.second);
+    }
+
+    // What the record beside the store holds; nothing when there is none or it is not one of ours.
+    std::optional<detail::LogSalts> recordedSalts(const std::filesystem::path& path)
+    {
+        auto file = base::BoundedFile::read(saltsRecord(path), kLargestMarker);
+        if (file.outcome != base::BoundedFile::Outcome::Read)
+            return std::nullopt;
+        const std::string& text = file.contents;
+        detail::LogSalts salts;
+        const char* end = text.data() + text.size();
+        auto first = std::from_chars(text.data(), end, salts.first);
+        if (first.ec != std::errc() || first.ptr == end || *first.ptr != ' ')
+            return std::nullopt;
+        auto second = std::from_chars(first.ptr + 1, end, salts.second);
+        if (second.ec != std::errc() || saltsText(salts) + "\n" != text)
+            return std::nullopt;
+        return salts;
+    }
+
     // What a marker records of the main file: any change to it, by us or by anything else, gives
     // another text. "" when the file cannot be examined.
     std::string fileIdentity(const std::filesystem::path& path)
@@ -294,43 +325,31 @@ namespace {
         return isLockedElsewhere(path, kStoreLockBytes, 512 + 2) || isLockedElsewhere(path.string() + "-shm", 128, 1);
     }
 
-    // "20260115-120000", for the name of a file set aside.
-    std::string setAsideStamp()
-    {
-        auto time = static_cast<std::time_t>(std::floor(base::Clock::now().timeIntervalSince1970()));
-        std::tm parts {};
-        gmtime_r(&time, &parts);
-        char buffer[32];
-        std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &parts);
-        return buffer;
-    }
-
-    // Moves the log beside the store to "<file>-wal.set-aside-<time>" (SQLite never looks there)
-    // and removes the shared memory, which only indexes the log. Not ok, with both left as they
-    // were, when the log cannot be moved.
+    // Sets the log beside the store aside as "<file>-wal.set-aside-<time>" (base::SetAside; SQLite
+    // never looks there) and removes the shared memory, which only indexes the log. Not ok, with
+    // both left as they were, when the log cannot be moved.
     base::Status setLogAside(const std::filesystem::path& path, const std::string& reason, FileState& files)
     {
         const std::filesystem::path log = path.string() + "-wal";
-        std::filesystem::path aside = path.string() + "-wal.set-aside-" + setAsideStamp();
+        base::Status error;
+        auto moved = base::SetAside::move(log, base::SetAside::kNotOurs, error);
+        if (!moved)
+            return base::Status::error("cannot open store " + path.string() + ": its log " + log.string()
+                + " is not this store's (" + reason + ") and cannot be set aside: " + error.message()
+                + "; both are left as they are");
         std::error_code code;
-        for (int attempt = 2; std::filesystem::exists(aside, code) && attempt < 1000; ++attempt)
-            aside = path.string() + "-wal.set-aside-" + setAsideStamp() + "-" + std::to_string(attempt);
-        std::filesystem::rename(log, aside, code);
-        if (code)
-            return base::Status::systemError("cannot open store " + path.string() + ": its log " + log.string()
-                    + " is not this store's (" + reason + ") and cannot be set aside",
-                code)
-                .withSuffix("; both are left as they are");
         std::filesystem::remove(path.string() + "-shm", code);
-        files.setAsideLog = Store::SetAsideLog { aside, reason };
+        files.setAsideLog = Store::SetAsideLog { moved->file, reason, moved->removed };
         files.logHasData = false;
         return {};
     }
 
     // Reads and removes the marker of a clean close: was the file closed cleanly and left alone?
     // Then looks at a log left beside it, which SQLite would replay into the store: a clean close
-    // leaves none, so beside a valid marker a log with committed frames is not this store's; and
-    // without a marker, a log is trusted only as far as it can follow from the store (see
+    // leaves none, so beside a valid marker a log with committed frames is not this store's; a log
+    // whose salts are not those this store last recorded is not the log it wrote (unless replaying
+    // it changes nothing, as the first commit of a session that ended before its salts were
+    // recorded); and a log is trusted only as far as it can follow from the store (see
     // detail::readLogBeside). A log that is not the store's is set aside unread.
     FileState examineFiles(const std::filesystem::path& path)
     {
@@ -346,8 +365,13 @@ namespace {
         if (files.logHasData && !isStoreInUse(path)) {
             const auto reading = detail::readLogBeside(path, log);
             std::string foreign;
+            const auto recorded = recordedSalts(path);
             if (reading.commits > 0 && closedCleanly)
                 foreign = "the store was closed cleanly, and a clean close leaves no log";
+            else if (reading.commits > 0 && recorded && reading.salts && !recorded->admits(*reading.salts)
+                && !reading.changesNothing)
+                foreign = "it is not the log this store last wrote (its salts are " + saltsText(*reading.salts)
+                    + ", those of the store's log " + saltsText(*recorded) + ")";
             else if (reading.verdict == detail::LogReading::Verdict::Foreign)
                 foreign = reading.reason;
             // A log that stays where it is keeps the marker too, so that the next open judges it
@@ -399,6 +423,14 @@ base::Status Store::close()
     if (!isOpen_)
         return {};
     auto status = checkpoint();
+    // The marker vouches that the file holds only what this store knew of: a file another
+    // connection wrote meanwhile gets the full check at the next open, and what its users keep
+    // in it (figures summed from its rows) is made afresh.
+    const bool vouch = !takeChangesElsewhere() && !changedElsewhere_;
+    if (!vouch)
+        base::log("Store " + path_.string()
+            + " was written by another program while it was open; it is not marked closed cleanly, so that its next "
+              "open checks it whole");
     isOpen_ = false;
     // The writer goes last: closing the last connection checkpoints what is left and removes the
     // log and shared-memory files.
@@ -410,11 +442,68 @@ base::Status Store::close()
         if (auto found = open.paths.find(openStoreKey(path_)); found != open.paths.end())
             open.paths.erase(found);
     }
-    if (!std::filesystem::exists(path_.string() + "-wal")) {
+    if (vouch && !std::filesystem::exists(path_.string() + "-wal")) {
         if (auto marked = base::AtomicFile::write(closedMarker(path_), fileIdentity(path_)); !marked && status)
             status = marked;
     }
     return status;
+}
+
+std::int64_t Store::dataVersion()
+{
+    std::string answer;
+    if (!queryOne(*writer_, "PRAGMA data_version", answer))
+        return seenDataVersion_;
+    std::int64_t version = 0;
+    std::from_chars(answer.data(), answer.data() + answer.size(), version);
+    return version;
+}
+
+bool Store::takeChangesElsewhere()
+{
+    if (!isOpen_)
+        return false;
+    const auto version = dataVersion();
+    if (version == seenDataVersion_)
+        return false;
+    seenDataVersion_ = version;
+    changedElsewhere_ = true;
+    return true;
+}
+
+void Store::recordLog()
+{
+    if (!writer_ || writer_->isClosed())
+        return;
+    auto salts = detail::readLogSalts(path_.string() + "-wal");
+    if (!salts)
+        return;
+    const std::string text = saltsText(*salts) + "\n";
+    if (text == recordedSalts_)
+        return;
+    if (auto status = base::AtomicFile::write(saltsRecord(path_), text); !status) {
+        // A record left as it was would call this log another's at the next open; none leaves the
+        // judgement to what the log holds.
+        std::error_code code;
+        std::filesystem::remove(saltsRecord(path_), code);
+        recordedSalts_.clear();
+        base::log("The salts of store " + path_.string() + "'s log could not be recorded: " + status.message());
+        return;
+    }
+    recordedSalts_ = text;
+}
+
+void Store::startLog(int version)
+{
+    // A new log's salts are drawn as its first commit writes it, so a crash before they are
+    // recorded would leave a log the next open cannot tell from another's. This first commit
+    // changes no page (replaying it changes nothing), and the store's own commits follow it in a
+    // log whose salts are recorded.
+    if (!detail::readLogSalts(path_.string() + "-wal")) {
+        if (auto status = writer_->execute("PRAGMA user_version = " + std::to_string(version)); !status)
+            base::log("Store " + path_.string() + " could not start its log: " + status.message());
+    }
+    recordLog();
 }
 
 std::shared_ptr<Store> Store::open(
@@ -425,6 +514,14 @@ std::shared_ptr<Store> Store::open(
     // An existing empty file is what a lost store looks like; it is not quietly made a new one.
     if (std::filesystem::exists(path, code) && std::filesystem::file_size(path, code) == 0 && !code) {
         error = base::Status::error("cannot open store " + path.string() + ": the file is empty");
+        return nullptr;
+    }
+    // A link to nothing is what a store kept on a drive that is not mounted looks like: SQLite would
+    // start a new store at the link's target, wherever that is.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, code))
+        && !std::filesystem::exists(path, code)) {
+        error = base::Status::error("cannot open store " + path.string() + ": it is a link to "
+            + std::filesystem::read_symlink(path, code).string() + ", which is not there");
         return nullptr;
     }
     const FileState files = examineFiles(path);
@@ -448,6 +545,8 @@ std::shared_ptr<Store> Store::open(
         return nullptr;
     store->checkedOnOpen_ = files.needsCheck;
     store->setAsideLog_ = files.setAsideLog;
+    store->startLog(model->version());
+    store->seenDataVersion_ = store->dataVersion();
     store->isOpen_ = true;
     {
         auto& open = openStorePaths();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Status.h"
 #include "platform/data/Model.h"
@@ -30,17 +31,28 @@ enum class Overwrite { No, Yes };
 //   too, rather than made a new store over rows the log could not give back.
 //
 // A log left beside the file is replayed into it by SQLite only when it can be this store's
-// own: a clean close (see below) leaves no log, so a log with committed changes beside a file
-// that was closed cleanly is another copy's; and without that marker the log must follow from the
-// file as it is (detail/WriteAheadLog.h says what that can and cannot tell). A log that is not
-// the store's is set aside unread to "<file>-wal.set-aside-<time>", the file is opened as it
-// was, and setAsideLog() says so; when it cannot be moved, open() fails and leaves both files.
-// A log in use by an open connection (of this process or another) is left alone.
+// own:
+// - a clean close (see below) leaves no log, so a log with committed changes beside a file that
+//   was closed cleanly is another copy's;
+// - the store records the salts of its log ("<file>-wal-salts") as it writes: it starts each
+//   session's log with a commit that changes nothing and records its salts, and records them
+//   again after each commit that restarted the log. A log whose salts are neither the recorded
+//   ones nor those of the log that restarts it is not the log this store wrote, unless replaying
+//   it changes nothing (a session killed before its first salts were recorded). Without a record
+//   (a store of an earlier version) nothing is concluded from the salts;
+// - and the log must follow from the file as it is (detail/WriteAheadLog.h says what that can
+//   and cannot tell).
+// A log that is not the store's is set aside unread to "<file>-wal.set-aside-<time>"
+// (base::SetAside, which keeps only the newest few), the file is opened as it was, and
+// setAsideLog() says so; when it cannot be moved, open() fails and leaves both files. A log in
+// use by an open connection (of this process or another) is left alone.
 //
 // The whole file is checked for damage (PRAGMA quick_check) when it was not closed cleanly by
 // this class: close() (or the destructor) leaves a marker "<file>-closed" with the file's
 // identity, size and times, and an open that finds the file exactly as the marker says skips the
-// check, whose cost grows with the file. The files are mode 0600 whatever the umask.
+// check, whose cost grows with the file. A store that another connection wrote to while it was
+// open (takeChangesElsewhere()) leaves no marker: it vouches only for what it knew of. The files
+// are mode 0600 whatever the umask.
 //
 //     base::Status error;
 //     auto store = data::Store::open(base::Paths::documents() / "PurseApp.sqlite", model, error);
@@ -67,6 +79,7 @@ public:
     struct SetAsideLog {
         std::filesystem::path file; // where the log is now
         std::string reason; // why it is not this store's, in words for the log
+        std::vector<std::filesystem::path> removed; // older logs set aside that went (base::SetAside)
     };
     const std::optional<SetAsideLog>& setAsideLog() const { return setAsideLog_; }
 
@@ -109,6 +122,16 @@ public:
     [[nodiscard]] static base::Status findOversizedValue(
         const std::filesystem::path& path, std::uint64_t maxBytes, std::optional<OversizedValue>& found);
 
+    // Whether another connection to the file (another program, or another Store of it) committed
+    // changes since the last call, or since open() for the first: one pragma that reads no page.
+    // A store that found such changes is not marked closed cleanly by close(). For the context,
+    // under its lock.
+    bool takeChangesElsewhere();
+    // Records the salts of the log as it is now (see above), when they changed since the last
+    // record: after each commit of the context, and when it found commits made elsewhere. A record
+    // that cannot be written is removed and logged. For the context, under its lock.
+    void recordLog();
+
     // For the context (see detail/Connection.h). attachContext() answers false when the store
     // already has its context.
     detail::Connection& writer() { return *writer_; }
@@ -128,6 +151,16 @@ private:
     bool checkedOnOpen_ = false;
     std::optional<SetAsideLog> setAsideLog_;
     bool isOpen_ = false; // opened fully, and not closed yet
+
+    // Under the context's lock, as the connections are.
+    std::string recordedSalts_; // the text of "<file>-wal-salts" as this store last wrote it
+    std::int64_t seenDataVersion_ = 0; // the writer's PRAGMA data_version when last looked at
+    bool changedElsewhere_ = false; // another connection committed while this store was open
+
+    // The writer's PRAGMA data_version: it changes when another connection commits.
+    std::int64_t dataVersion();
+    // Writes the log's first commit, when there is no log yet, and records its salts.
+    void startLog(int version);
 };
 
 } // namespace data

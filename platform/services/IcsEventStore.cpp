@@ -1,6 +1,7 @@
 #include "platform/services/IcsEventStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -215,9 +216,10 @@ namespace {
     {
         if (event.endDate < event.startDate)
             return base::Status::error("The event ends before it starts");
-        if (event.title.size() > IcsEventStore::kMaxTextBytes || event.notes.size() > IcsEventStore::kMaxTextBytes)
-            return base::Status::error("The event's title or notes are longer than the "
-                + std::to_string(IcsEventStore::kMaxTextBytes) + " bytes the calendar keeps of a text");
+        const auto bound = IcsEventStore::maxTextBytes();
+        if (bound != 0 && (event.title.size() > bound || event.notes.size() > bound))
+            return base::Status::error("The event's title or notes are longer than the " + std::to_string(bound)
+                + " bytes the calendar keeps of a text");
         if (!event.recurrence)
             return base::Status::ok();
         if (event.recurrence->interval < 1)
@@ -413,16 +415,23 @@ namespace {
         return event;
     }
 
+    // The program's bound of a text (IcsEventStore::setMaxTextBytes); 0 for none.
+    std::atomic<std::size_t> maxTextBytesSet { 0 };
+
     // What a calendar of the app's own reminders holds at most (see the header). Its components
     // nest three deep (the calendar, an event, its alarm); a zone definition brings a handful of
-    // components; a line holds at most a text of kMaxTextBytes, each byte escaped in two.
-    constexpr detail::CalendarBounds kCalendarBounds {
-        IcsEventStore::kMaxFileBytes,
-        2 * IcsEventStore::kMaxTextBytes + 4096,
-        8,
-        4 * IcsEventStore::kMaxEvents,
-        IcsEventStore::kMaxEvents,
-    };
+    // components; a line holds at most a text of maxTextBytes(), each byte escaped in two.
+    detail::CalendarBounds calendarBounds()
+    {
+        const auto text = IcsEventStore::maxTextBytes();
+        return {
+            IcsEventStore::kMaxFileBytes,
+            text == 0 ? IcsEventStore::kMaxFileBytes : 2 * text + 4096,
+            8,
+            4 * IcsEventStore::kMaxEvents,
+            IcsEventStore::kMaxEvents,
+        };
+    }
 
     detail::CalendarText newCalendar()
     {
@@ -432,7 +441,7 @@ namespace {
         auto* name = icalproperty_new_x(IcsEventStore::kCalendarIdentifier);
         icalproperty_set_x_name(name, "X-WR-CALNAME");
         icalcomponent_add_property(calendar.get(), name);
-        return *detail::CalendarText::read(textOf(calendar.get()), kCalendarBounds).calendar;
+        return *detail::CalendarText::read(textOf(calendar.get()), calendarBounds()).calendar;
     }
 
     // Moves a calendar file the store cannot use out of the way and tells whoever listens
@@ -443,8 +452,12 @@ namespace {
         auto aside = detail::setAside(path, "The calendar " + path.string() + " could not be used (" + problem + ")");
         if (!aside)
             return false;
+        base::Value::Array removed;
+        for (const auto& file : aside->removed)
+            removed.emplace_back(file.string());
         base::NotificationCenter::defaultCenter().post(IcsEventStore::kCalendarSetAsideNotification, {},
-            { { "file", base::Value(aside->string()) }, { "problem", base::Value(problem) } });
+            { { "file", base::Value(aside->file.string()) }, { "problem", base::Value(problem) },
+                { "removed", base::Value(std::move(removed)) } });
         return true;
     }
 
@@ -466,7 +479,7 @@ namespace {
         case base::BoundedFile::Outcome::Absent:
             return { newCalendar(), base::Status::ok() };
         case base::BoundedFile::Outcome::Read: {
-            auto reading = detail::CalendarText::read(file.contents, kCalendarBounds);
+            auto reading = detail::CalendarText::read(file.contents, calendarBounds());
             if (reading.verdict == detail::CalendarText::Verdict::Calendar)
                 return { std::move(reading.calendar), base::Status::ok() };
             if (reading.verdict == detail::CalendarText::Verdict::NotACalendar)
@@ -491,7 +504,7 @@ namespace {
     // would be set aside by the next read, with every reminder in it.
     base::Status storeCalendar(const detail::CalendarText& calendar)
     {
-        if (auto past = calendar.pastBound(kCalendarBounds); !past.empty())
+        if (auto past = calendar.pastBound(calendarBounds()); !past.empty())
             return base::Status::error("The calendar is full: " + past);
         return base::AtomicFile::write(IcsEventStore::calendarFile(), calendar.text());
     }
@@ -590,6 +603,16 @@ IcsEventStore::IcsEventStore(AccessPrompt prompt)
 {
 }
 
+void IcsEventStore::setMaxTextBytes(std::size_t bytes)
+{
+    maxTextBytesSet = bytes;
+}
+
+std::size_t IcsEventStore::maxTextBytes()
+{
+    return maxTextBytesSet;
+}
+
 std::filesystem::path IcsEventStore::calendarFile()
 {
     return base::Paths::calendar() / "Tallibo.ics";
@@ -675,13 +698,13 @@ base::Status IcsEventStore::saveEvent(CalendarEvent& event, EventSpan)
     calendar.removeSeries(stored.identifier);
     std::string problem;
     if (zone.zone && !calendar.hasZone(zone.identifier)) {
-        auto definition = detail::CalendarText::component(zoneDefinitionText(zone), kCalendarBounds, problem);
+        auto definition = detail::CalendarText::component(zoneDefinitionText(zone), calendarBounds(), problem);
         if (!definition)
             return base::Status::error("Could not write the time zone of the calendar: " + problem);
         calendar.components().push_back(std::move(*definition));
     }
     Component vevent(makeEvent(stored, zone));
-    auto made = detail::CalendarText::component(textOf(vevent.get()), kCalendarBounds, problem);
+    auto made = detail::CalendarText::component(textOf(vevent.get()), calendarBounds(), problem);
     if (!made)
         return base::Status::error("Could not write the calendar event: " + problem);
     calendar.components().push_back(std::move(*made));
@@ -729,7 +752,7 @@ base::Status IcsEventStore::removeEvent(const std::string& identifier, EventSpan
     }
     // The series moved on to its next occurrence: its event takes the place of the old one.
     std::string problem;
-    auto moved = detail::CalendarText::component(textOf(parsed.vevent), kCalendarBounds, problem);
+    auto moved = detail::CalendarText::component(textOf(parsed.vevent), calendarBounds(), problem);
     if (!moved)
         return base::Status::error("Could not write the calendar event: " + problem);
     for (auto& component : calendar.components()) {

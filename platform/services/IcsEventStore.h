@@ -17,12 +17,12 @@ namespace services {
 // libical has no rules for the zone. An event that takes no time is written without an end.
 //
 // The file holds the app's own reminders, and the store keeps it within bounds that fit them:
-// kMaxEvents events, texts (titles, notes) of kMaxTextBytes, kMaxFileBytes in all, components
+// kMaxEvents events, texts (titles, notes) of maxTextBytes(), kMaxFileBytes in all, components
 // nested no deeper than an event's alarm needs, with room to spare. The file is read as text in
 // one pass, without recursion, and libical parses only the events read or changed, so a save
 // costs a read and a write of the file, whatever it holds. A file past a bound, or one that is
 // there but cannot be taken (a folder, a pipe, unreadable), is none of the store's: it is set
-// aside ("<name>.corrupt-<yyyyMMdd-HHmmss>", as damaged settings are), a new calendar is started,
+// aside (base::SetAside, as damaged settings are: only the newest few stay), a new calendar is started,
 // and kCalendarSetAsideNotification tells whoever shows it to the user. A save that would take
 // the file past a bound is refused, so the store never writes a file its reader would set aside.
 // A file that is no calendar at all is never overwritten: saves and removals fail.
@@ -42,15 +42,21 @@ public:
 
     static constexpr const char* kCalendarIdentifier = "Tallibo";
 
-    // The bounds of the file (see above). A text holds a text field's longest (65,536 bytes) with
-    // what the app adds to it; a save at the bounds takes a read and a write of kMaxFileBytes.
+    // The bounds of the file (see above); a save at the bounds takes a read and a write of
+    // kMaxFileBytes.
     static constexpr std::size_t kMaxEvents = 10000;
-    static constexpr std::size_t kMaxTextBytes = 65536 + 1024;
     static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
+    // The longest title or notes the calendar keeps (and so the longest line it reads): the
+    // program that writes it bounds its texts and passes that bound, with what it adds to a text
+    // in an event, once at its start. 0 bounds no text but by the file's size (the default).
+    static void setMaxTextBytes(std::size_t bytes);
+    static std::size_t maxTextBytes();
 
     // Posted through base::NotificationCenter's default center, on the thread of the call that
     // found it, when a calendar file was set aside and a new one started; its userInfo holds
-    // "file" (where the old file went) and "problem" (why, in plain words).
+    // "file" (where the old file went), "problem" (why, in plain words) and "removed" (an array of
+    // the older calendars set aside that went to keep their number and size bounded, base::SetAside).
     static constexpr const char* kCalendarSetAsideNotification = "IcsEventStoreCalendarSetAside";
 
     explicit IcsEventStore(AccessPrompt prompt = {});

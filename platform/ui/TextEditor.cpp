@@ -30,9 +30,17 @@ const TextEditor::Limit& TextEditor::limit()
     return editorLimit();
 }
 
+void TextEditor::setOwnLimit(Limit limit)
+{
+    ownLimit_ = std::move(limit);
+}
+
 std::string TextEditor::fittingReplacement(TextRange range, const std::string& replacement)
 {
-    const auto& bound = editorLimit();
+    const auto& program = editorLimit();
+    const bool ownIsTighter
+        = ownLimit_.maximumBytes != 0 && (program.maximumBytes == 0 || ownLimit_.maximumBytes < program.maximumBytes);
+    const auto& bound = ownIsTighter ? ownLimit_ : program;
     const std::size_t kept = text_.size() - range.length;
     if (bound.maximumBytes == 0 || kept + replacement.size() <= bound.maximumBytes) {
         toldOfLimit_ = toldOfLimit_ && kept + replacement.size() >= bound.maximumBytes;

@@ -52,6 +52,10 @@ public:
     };
     static void setLimit(Limit limit);
     static const Limit& limit();
+    // A bound of this editor's own, for a text that must stay shorter than the program's bound (a
+    // name the store keeps with more beside it). The tighter of the two holds, and the `reached`
+    // of that one is called.
+    void setOwnLimit(Limit limit);
 
     const std::string& text() const { return text_; }
     // Replaces the whole text without asking the client; the caret goes to the end.
@@ -95,6 +99,7 @@ private:
 
     Client& client_;
     std::string text_;
+    Limit ownLimit_; // see setOwnLimit()
     bool toldOfLimit_ = false; // the limit's `reached` was called and the text is still at the bound
     TextRange selection_;
     bool caretAtStart_ = false; // the moving end of the selection is its start

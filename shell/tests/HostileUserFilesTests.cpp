@@ -49,8 +49,8 @@ struct Reader {
     std::filesystem::path (*path)();
     std::string readable;
     std::string (*pastBound)();
-    // The store's marker of a clean close is the store's own: each start reads and removes it, each
-    // close writes it anew.
+    // The store's marker of a clean close and its record of its log's salts are the store's own:
+    // each start reads them, and the store writes them anew.
     bool replacedByDesign = false;
     // The user is told that settings were reset when this file could not be taken.
     bool toldOfReset = false;
@@ -59,6 +59,8 @@ struct Reader {
 const Reader kReaders[] = {
     { "the store's marker of a clean close", [] { return base::Paths::documents() / "PurseApp.sqlite-closed"; },
         "1 2 3 4 5\n", [] { return std::string(300, '7'); }, true },
+    { "the store's record of its log's salts", [] { return base::Paths::documents() / "PurseApp.sqlite-wal-salts"; },
+        "1 2\n", [] { return std::string(300, '7'); }, true },
     { "the standard settings", [] { return base::Paths::preferences() / "standard.json"; },
         R"({"AppTheme": "dark", "AppCurrency": "EUR"})", settingsPastBound, false, true },
     { "the settings shared with the widget", [] { return TodayDataClient::suiteFile(); },

@@ -1,11 +1,13 @@
 // The README's table of keys against the app: every key it lists is pressed on the headless app
 // where it should act, and the test fails when a listed key does nothing there, or when the table
 // lists a key this test has no check for.
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "entry/screens/AmountView.h"
@@ -21,6 +23,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "shell/tests/ShellLaunchFixture.h"
+#include "store/AccountManager.h"
+#include "store/IncomeExpDBInterface.h"
 
 namespace {
 
@@ -105,6 +109,18 @@ protected:
     }
     bool showsKeyList() { return driver->find("Keys") != nullptr; }
 
+    // An expense of today in the default account, saved as the add screen saves one.
+    void addExpenseOfToday(int serial)
+    {
+        ExpenseData record;
+        record.accounts_ = AccountManager().getDefaultAccount();
+        record.amount_ = base::Decimal::fromString(std::to_string(serial + 1));
+        record.category_ = "Row " + std::to_string(serial);
+        record.date_ = base::Date(base::Clock::now().timeIntervalSince1970() - 3600 + serial);
+        record.lastRecurringDate_ = record.date_;
+        ASSERT_TRUE(IncomeExpDBInterface().saveExpense(record).isOk()) << serial;
+    }
+
     // A new expense form with `digits` as its amount, the amount popup closed.
     void formWithAmount(const std::string& digits)
     {
@@ -125,12 +141,17 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
     const std::map<std::string, Check> checks {
         { "Tab / Shift+Tab",
             [&]() -> std::string {
+                // Two steps on and one back: a Shift+Tab taken for a Tab would move on to a third.
                 key(ui::Key::Tab);
                 auto* first = ui::KeyboardFocus::focusedView();
+                key(ui::Key::Tab);
+                auto* second = ui::KeyboardFocus::focusedView();
                 key(ui::Key::Tab, true);
                 auto* back = ui::KeyboardFocus::focusedView();
-                if (!first || !back || first == back)
-                    return "the focus did not move forwards and back";
+                if (!first || !second || first == second)
+                    return "Tab did not move the focus on";
+                if (back != first)
+                    return "Shift+Tab did not move the focus back";
                 return {};
             } },
         { "Enter",
@@ -182,6 +203,31 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
             } },
         { "Page Up / Page Down",
             [&]() -> std::string {
+                // A list: History with more rows than a page.
+                for (int i = 0; i < 40; ++i)
+                    addExpenseOfToday(i);
+                root().tabBarController_->setSelectedIndex(1);
+                settle();
+                auto list = std::dynamic_pointer_cast<ui::TableView>(driver->findId("history.table"));
+                // History reads its rows in the background.
+                for (int turn = 0; turn < 2000 && list && list->contentSize().height <= 2 * list->bounds().height();
+                     ++turn) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    driver->pumpUntilIdle();
+                }
+                if (!list || list->contentSize().height <= 2 * list->bounds().height())
+                    return "History shows no list of more than two pages";
+                key(ui::Key::PageDown);
+                key(ui::Key::PageDown);
+                const double down = list->contentOffset().y;
+                key(ui::Key::PageUp);
+                const double back = list->contentOffset().y;
+                if (down < list->bounds().height() || back >= down || back <= 0)
+                    return "Page Down and Page Up did not scroll the list by pages (" + std::to_string(down) + ", "
+                        + std::to_string(back) + ")";
+                root().tabBarController_->setSelectedIndex(0);
+                settle();
+                // A picker.
                 shortcut(U'n');
                 auto before = form()->visibleForm().detailText(EntryTableView::Row::Date);
                 key(ui::Key::Home);

@@ -23,6 +23,7 @@
 #include "history/HistoryController.h"
 #include "history/RecentTransactionControl.h"
 #include "history/screens/HistoryViewController.h"
+#include "history/screens/RecentViewController.h"
 #include "interface/AppFrame.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
@@ -39,6 +40,7 @@
 #include "recurring/RecurringTransactionsControl.h"
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 #include "recurring/screens/RecurringTransViewCtrl.h"
+#include "reports/TopReportDetailedViewCtrl.h"
 #include "settings/PasscodeStore.h"
 #include "settings/screens/VlxPasscodeConfigViewCtrl.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"
@@ -72,6 +74,28 @@ std::string shownTexts(ui::ViewController& screen)
     if (auto* view = screen.viewIfLoaded())
         collectTexts(*view, texts);
     return texts;
+}
+
+// One screen of the table: how it is opened, the change made while it is shown and the one made
+// while it is covered, and what it must show of the store after each.
+struct ScreenCase {
+    const char* name;
+    std::function<ui::ViewController*()> open;
+    std::function<void()> changeWhileShown;
+    std::function<void()> changeWhileCovered;
+    std::function<std::vector<std::string>()> figures;
+};
+
+// The figures among the texts that the screen does not show, one per line; empty when it shows
+// them all.
+std::string missing(const std::string& shown, const std::vector<std::string>& figures)
+{
+    std::string absent;
+    for (const auto& figure : figures) {
+        if (shown.find(figure) == std::string::npos)
+            absent += figure + "\n";
+    }
+    return absent;
 }
 
 class ScreensFollowTheStoreTest : public ShellPasscodeLaunchTest {
@@ -331,6 +355,36 @@ protected:
         settle();
     }
 
+    // Opens the case's screen and checks that it shows what the store holds after a change made
+    // while it is shown, and after one made while it is covered.
+    void checkFollows(const ScreenCase& c)
+    {
+        SCOPED_TRACE(c.name);
+        closePresented();
+        auto* screen = c.open();
+        ASSERT_TRUE(screen);
+        auto keep = screen->sharedController();
+        const auto before = shownTexts(*screen);
+
+        c.changeWhileShown();
+        settle();
+        EXPECT_NE(missing(before, c.figures()), "") << "the change would not show:\n" << before;
+        EXPECT_EQ(missing(shownTexts(*screen), c.figures()), "") << "changed while shown, it shows:\n"
+                                                                 << shownTexts(*screen);
+
+        const auto shown = shownTexts(*screen);
+        cover();
+        c.changeWhileCovered();
+        settle();
+        uncover();
+        EXPECT_NE(missing(shown, c.figures()), "") << "the change would not show:\n" << shown;
+        EXPECT_EQ(missing(shownTexts(*screen), c.figures()), "") << "changed while covered, it shows:\n"
+                                                                 << shownTexts(*screen);
+        std::string picture = std::string("follow-store-") + c.name + ".png";
+        std::replace(picture.begin(), picture.end(), ' ', '-');
+        EXPECT_TRUE(driver->snapshot(picture).isOk());
+    }
+
     std::shared_ptr<AccountRecord> home;
     std::shared_ptr<ui::ViewController> cover_;
     int serial_ = 0;
@@ -353,28 +407,6 @@ protected:
         return screen.get();
     }
 };
-
-// One screen of the table: how it is opened, the change made while it is shown and the one made
-// while it is covered, and what it must show of the store after each.
-struct ScreenCase {
-    const char* name;
-    std::function<ui::ViewController*()> open;
-    std::function<void()> changeWhileShown;
-    std::function<void()> changeWhileCovered;
-    std::function<std::vector<std::string>()> figures;
-};
-
-// The figures among the texts that the screen does not show, one per line; empty when it shows
-// them all.
-std::string missing(const std::string& shown, const std::vector<std::string>& figures)
-{
-    std::string absent;
-    for (const auto& figure : figures) {
-        if (shown.find(figure) == std::string::npos)
-            absent += figure + "\n";
-    }
-    return absent;
-}
 
 } // namespace
 
@@ -433,6 +465,12 @@ TEST_F(ScreensFollowTheStoreTest, EachScreenShowsWhatTheStoreHoldsNow)
                         .isOk());
     };
     auto amountShown = [&] { return std::vector<std::string> { money(amount.c_str()) }; };
+    // An expense of the category the drill-down list shows.
+    const auto drilled = nextCategory();
+    auto drill = [&](const char* value) {
+        amount = value;
+        saveExpense(drilled, value);
+    };
     auto lock = [&](bool on) {
         if (on) {
             ASSERT_TRUE(PasscodeStore::setPasscode("2468"));
@@ -482,6 +520,17 @@ TEST_F(ScreensFollowTheStoreTest, EachScreenShowsWhatTheStoreHoldsNow)
         { "Top Expense", [&] { return report("reports.row.2"); }, catchUpNow, save, newest },
         { "Timeline", [&] { return report("reports.row.3"); }, save, [&] { deleteNewestExpense(); },
             [&] { return std::vector<std::string> { balanceText() }; } },
+        { "Report drill-down list",
+            [&] {
+                report("reports.row.2");
+                auto list = std::make_shared<TopReportDetailedViewCtrl>();
+                list->category_ = drilled;
+                list->setRootViewCtrl_(std::weak_ptr<AppFrame>(delegate->rootViewCtrl_));
+                list->dayWeekMonthYearFlag_ = 2; // this month, as a tap on the month's row opens it
+                list->selectedDate_ = base::Clock::now();
+                return push(tabNavigation(3), list).get();
+            },
+            [&] { drill("21.10"); }, [&] { drill("22.20"); }, amountShown },
         { "Recurring Income & Expense",
             [&] {
                 auto list = std::make_shared<RecurringTransViewCtrl>();
@@ -503,32 +552,23 @@ TEST_F(ScreensFollowTheStoreTest, EachScreenShowsWhatTheStoreHoldsNow)
                                                                              : "Turn Passcode On" };
             } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        closePresented();
-        auto* screen = c.open();
-        ASSERT_TRUE(screen);
-        auto keep = screen->sharedController();
-        const auto before = shownTexts(*screen);
+    for (const auto& c : cases)
+        checkFollows(c);
+}
 
-        c.changeWhileShown();
-        settle();
-        EXPECT_NE(missing(before, c.figures()), "") << "the change would not show:\n" << before;
-        EXPECT_EQ(missing(shownTexts(*screen), c.figures()), "") << "changed while shown, it shows:\n"
-                                                                 << shownTexts(*screen);
-
-        const auto shown = shownTexts(*screen);
-        cover();
-        c.changeWhileCovered();
-        settle();
-        uncover();
-        EXPECT_NE(missing(shown, c.figures()), "") << "the change would not show:\n" << shown;
-        EXPECT_EQ(missing(shownTexts(*screen), c.figures()), "") << "changed while covered, it shows:\n"
-                                                                 << shownTexts(*screen);
-        std::string picture = std::string("follow-store-") + c.name + ".png";
-        std::replace(picture.begin(), picture.end(), ' ', '-');
-        EXPECT_TRUE(driver->snapshot(picture).isOk());
-    }
+// The tablet's list of recent transactions (the side menu's "Recent") follows the store as the
+// phone's screens do.
+TEST_F(TabletScreensFollowTheStoreTest, TheRecentListShowsWhatTheStoreHoldsNow)
+{
+    auto newest = [&] { return std::vector<std::string> { lastCategory_ }; };
+    auto save = [&] { saveExpense(nextCategory(), (std::to_string(serial_) + ".40").c_str()); };
+    checkFollows({ "Recent on the tablet",
+        [&] {
+            auto recent = std::make_shared<RecentViewController>();
+            recent->setRootViewCtrl_(delegate->rootViewCtrl_);
+            return showInPane(recent);
+        },
+        save, save, newest });
 }
 
 // The Recent queue follows every write of the store, whoever makes it and on whichever thread,

@@ -1,5 +1,6 @@
 #include "store/detail/BalanceDay.h"
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -19,12 +20,14 @@ namespace {
 
     // The boundary of each context's totals, and whether the totals were summed in that context
     // (a boundary taken for a first insert or deletion is kept, but the totals in the file may
-    // be of any day until they are summed). Guarded by the mutex.
+    // be of any day until they are summed), with the commits made elsewhere that the sums saw.
+    // Guarded by the mutex.
     struct Boundary {
         std::weak_ptr<const data::Context> context;
         const data::Context* key = nullptr;
         base::Date boundary;
         bool summed = false;
+        std::uint64_t changesElsewhere = 0; // data::Context::changesElsewhere() when summed
     };
     struct Remembered {
         std::mutex mutex;
@@ -59,14 +62,16 @@ namespace {
 
     void remember(const std::shared_ptr<const data::Context>& context, base::Date boundary, bool summed)
     {
+        const auto elsewhere = context->changesElsewhere();
         auto& state = remembered();
         std::lock_guard lock(state.mutex);
         if (auto* entry = state.find(*context)) {
             entry->boundary = boundary;
             entry->summed = summed;
+            entry->changesElsewhere = elsewhere;
             return;
         }
-        state.boundaries.push_back({ context, context.get(), boundary, summed });
+        state.boundaries.push_back({ context, context.get(), boundary, summed, elsewhere });
     }
 
     // The accounts whose totals are set; a failed read fails the whole update, which would else
@@ -182,10 +187,14 @@ namespace {
     }
 
     // The remembered boundary of `context`, or the one saved in its file (which counts as summed).
+    // Totals summed before another program wrote rows no longer count as summed: no row of those
+    // was counted, nor taken off.
     std::optional<Boundary> knownBoundary(const std::shared_ptr<data::Context>& context)
     {
-        if (auto known = rememberedFor(*context))
+        if (auto known = rememberedFor(*context)) {
+            known->summed = known->summed && known->changesElsewhere == context->changesElsewhere();
             return known;
+        }
         if (auto saved = savedBoundary(context)) {
             remember(context, *saved, true);
             return rememberedFor(*context);
@@ -224,6 +233,9 @@ base::Status BalanceDay::bringUpToDate(const std::shared_ptr<data::Context>& con
 {
     if (!context)
         return base::Status::error("The store has no context");
+    // Rows another program wrote since are counted too: the context tells whoever follows the
+    // store of them, and the totals are summed afresh below.
+    (void)context->noticeChangesElsewhere();
     base::Status status;
     context->performAndWait([&] {
         auto to = base::Calendar::current().startOfNextDay(base::Clock::now());

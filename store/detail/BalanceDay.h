@@ -19,7 +19,10 @@ namespace store::detail {
 // start costs the rows of the days between, not every row. The boundary is kept in memory, per
 // context, and saved in the file with the totals; it moves only once the totals that go with it
 // are saved. Before the first bring-up, the saved boundary, else the first row counted in a
-// context, fixes it. Any thread.
+// context, fixes it. Rows that another program writes while the store is open change no total
+// by themselves: bringUpToDate() first has the context look for commits made elsewhere
+// (data::Context::noticeChangesElsewhere(), which tells whoever follows the store), and totals
+// summed before such commits are summed afresh. Any thread.
 class BalanceDay {
 public:
     // The boundary of the context's cached totals. Before they are first brought up to date it is
@@ -29,11 +32,11 @@ public:
     // Whether a row of that date counts in the cached totals now.
     static bool counts(const data::Context& context, base::Date date) { return date < boundary(context); }
 
-    // Brings every account's totals to the current start of tomorrow and saves them; nothing
-    // when they are current already. Leaves it for later (answering ok) while the context has
-    // unsaved changes of someone else's, which its save would commit half-done. On a failed save,
-    // or when the accounts, a sum of their rows or the boundary row cannot be read, the totals and
-    // the boundary stay as they were and the status says why.
+    // Brings every account's totals to the current start of tomorrow, and to the rows written
+    // elsewhere since they were summed, and saves them; nothing when they are current already. Leaves it for later
+    // (answering ok) while the context has unsaved changes of someone else's, which its save would commit half-done. On
+    // a failed save, or when the accounts, a sum of their rows or the boundary row cannot be read, the totals and the
+    // boundary stay as they were and the status says why.
     [[nodiscard]] static base::Status bringUpToDate(const std::shared_ptr<data::Context>& context);
 
     // Sums every account's totals afresh up to the current start of tomorrow and saves them; nothing

@@ -66,6 +66,18 @@ TEST_F(AccountRules, NamesAreTakenIgnoringCaseAndSurroundingSpaces)
 }
 
 // Deleting an account used to leave the reminder event of a repeating transfer it took part in.
+// An account's id is its name with a UUID after it, and the store bounds the id as any text: the
+// longest name is the bound less the UUID, and one byte more cannot be saved.
+TEST_F(AccountRules, TheLongestNameLeavesRoomForTheId)
+{
+    auto longest = AccountManager().addAccountWithName(
+        std::string(AccountManager::kMaxNameBytes, 'a'), at(2026, 1, 15), "USD", 0);
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(longest->text("accountId").size(), PurseAppModel::kMaxTextBytes);
+    EXPECT_FALSE(AccountManager().addAccountWithName(
+        std::string(AccountManager::kMaxNameBytes + 1, 'b'), at(2026, 1, 15), "USD", 0));
+}
+
 TEST_F(AccountRules, DeletingAnAccountTakesItsTransfersWithTheirReminders)
 {
     auto cash = makeAccount("Cash", 1);

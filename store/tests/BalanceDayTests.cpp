@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <sqlite3.h>
+
 #include "platform/base/testing/TestEnvironment.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
@@ -57,8 +59,9 @@ protected:
     enum class Close { Cleanly, No };
 
     // A new context on the same file, as at the next start: after the store was closed as on quit,
-    // or with it still open, as after a crash (the file is then checked on open).
-    void reopen(Close close)
+    // or with it still open, as after a crash (the file is then checked on open). A store that
+    // another program wrote to is checked on open whichever way it was closed.
+    void reopen(Close close, bool writtenElsewhere = false)
     {
         StoreContext::set(nullptr);
         auto store = context->store();
@@ -71,7 +74,7 @@ protected:
         auto reopened = data::Store::open(store->path(), modelWithPoison(), error);
         store.reset();
         ASSERT_TRUE(reopened) << error.message();
-        EXPECT_EQ(reopened->wasCheckedOnOpen(), close == Close::No);
+        EXPECT_EQ(reopened->wasCheckedOnOpen(), close == Close::No || writtenElsewhere);
         context = data::Context::make(reopened);
         StoreContext::set(context);
         account = AccountManager().getAccountList().front();
@@ -176,6 +179,56 @@ TEST_F(BalanceDays, StartCarriesTheTotalsOfACleanlyClosedFileAndSumsAnyOther)
 
     reopen(Close::No);
     EXPECT_EQ(balances(), "income 20 of 20, expense 6 of 6") << "after a start that did not close";
+}
+
+// Used to go wrong: with the app open, another program added 1,000 expenses; the account's total
+// never moved (History listed them, the balance stayed 0), the clean close then vouched for the
+// total, and the app's own next expense of 7 showed a balance of -7. Rows written elsewhere, in
+// one transaction or one at a time, are counted at the next bring-up, and after a close and a
+// start the totals are still right.
+TEST_F(BalanceDays, RowsAnotherProgramWritesAreCountedAndNeverVouchedForUnsummed)
+{
+    base::Clock::set(at(2026, 1, 15, 9));
+    addRow("Expense", "1", at(2026, 1, 15, 8));
+    EXPECT_EQ(balances(), "income 0 of 0, expense 1 of 1");
+    struct Other {
+        sqlite3* db = nullptr;
+        ~Other() { sqlite3_close(db); }
+        int run(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+    };
+    // 1,000 expenses of 11 dated like the first, copies of it but for their amount.
+    const std::string copies = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "INSERT INTO Expense (amount, category, date, account) "
+                               "SELECT '11', category, date, account FROM Expense, n WHERE Expense.amount = '1'";
+    struct Case {
+        const char* name;
+        int transactions; // of 1000 / transactions rows each
+        bool readBeforeTheClose; // whether the balances are read between the writes and the close
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "in one transaction", 1, true, "income 0 of 0, expense 11001 of 11001" },
+        { "one at a time", 1000, true, "income 0 of 0, expense 22001 of 22001" },
+        { "just before the close", 1, false, "income 0 of 0, expense 33001 of 33001" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Other other;
+            ASSERT_EQ(sqlite3_open(context->store()->path().c_str(), &other.db), SQLITE_OK);
+            ASSERT_EQ(other.run("PRAGMA synchronous = OFF"), SQLITE_OK); // commits apart, without a flush each
+            auto sql = copies;
+            sql.replace(sql.find('?'), 1, std::to_string(1000 / c.transactions));
+            for (int i = 0; i < c.transactions; ++i)
+                ASSERT_EQ(other.run(sql), SQLITE_OK) << sqlite3_errmsg(other.db);
+        }
+        if (c.readBeforeTheClose)
+            EXPECT_EQ(balances(), c.expected);
+        ASSERT_NO_FATAL_FAILURE(reopen(Close::Cleanly, true));
+        EXPECT_EQ(balances(), c.expected) << "after a close and a start";
+    }
+    addRow("Expense", "7", at(2026, 1, 15, 8));
+    EXPECT_EQ(balances(), "income 0 of 0, expense 33008 of 33008");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "entry/screens/VXCalcButtonView.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
@@ -166,6 +167,39 @@ TEST_F(AccountsScreen, RefusedNamesKeepThePopupOpenWithItsMessage)
     addAccount("   ", { "5" });
     EXPECT_FALSE(popup<AccountEditView>());
     EXPECT_EQ(order(), "Home 1");
+}
+
+// Used to go wrong: past 65,500 bytes a name the field took could never be saved (the account's
+// id, the name and a UUID, passed the store's bound of a text) and the form said only that the
+// account could not be saved. The field stops where the id still fits and says so, the name at
+// that bound is saved, and a longer one that reaches the form another way is refused with why.
+TEST_F(AccountsScreen, ANameStopsWhereTheAccountsIdFitsAndALongerOneIsRefusedWithWhy)
+{
+    showAccounts();
+    ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+    auto edit = popup<AccountEditView>();
+    ASSERT_TRUE(edit);
+    ui::Pasteboard::general().setString(std::string(PurseAppModel::kMaxTextBytes + 100, 'a'));
+    driver.pressShortcut('v');
+    driver.pumpUntilIdle();
+    EXPECT_EQ(edit->accountNameTxtField().text().size(), AccountManager::kMaxNameBytes);
+    EXPECT_TRUE(driver.find(AccountEditView::nameTooLongMessage())) << "the user was not told";
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+    ASSERT_TRUE(driver.tapId("AccountEditView.done").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_FALSE(popup<AccountEditView>()) << "the name at the bound was not saved";
+    EXPECT_TRUE(AccountManager().getAccountForAccountName(std::string(AccountManager::kMaxNameBytes, 'a')));
+
+    ASSERT_TRUE(driver.tapId("accounts.add").isOk());
+    edit = popup<AccountEditView>();
+    ASSERT_TRUE(edit);
+    edit->accountNameTxtField().setText(std::string(AccountManager::kMaxNameBytes + 1, 'b'));
+    ASSERT_TRUE(driver.tapId("AccountEditView.done").isOk());
+    driver.pumpUntilIdle();
+    EXPECT_TRUE(
+        driver.find("An account name can hold at most " + std::to_string(AccountManager::kMaxNameBytes) + " bytes."));
+    ASSERT_TRUE(driver.tap("Ok").isOk());
+    EXPECT_EQ(popup<AccountEditView>(), edit) << "the popup closed";
 }
 
 // An opening balance typed as "10/0" was saved as 10 (the amount before the operator) and the

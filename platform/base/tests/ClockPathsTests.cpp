@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
@@ -24,6 +25,22 @@ TEST(Clock, SystemClockMovesAndAdvanceOffsetsIt)
     EXPECT_GE(after.timeIntervalSinceDate(before), 3600);
     EXPECT_LT(after.timeIntervalSinceDate(before), 3660);
     base::Clock::useSystemClock();
+}
+
+// A failed comparison of dates used to show eight bytes of a double; it shows the dates.
+TEST(Clock, DatesPrintAsDatesInFailureMessages)
+{
+    const struct {
+        double seconds;
+        const char* printed;
+    } cases[] = {
+        { base::testing::kTestEpoch, "2026-01-15 12:00:00 UTC" },
+        { base::testing::kTestEpoch + 90.25, "2026-01-15 12:01:30.250 UTC" },
+        { -0.5, "1969-12-31 23:59:59.500 UTC" },
+        { std::numeric_limits<double>::quiet_NaN(), "no date (NaN)" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(::testing::PrintToString(base::Date(c.seconds)), c.printed) << c.seconds;
 }
 
 TEST(Paths, HomeFollowsTheEnvironmentInOrder)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -120,6 +121,17 @@ namespace {
         return store;
     }
 
+    // Whether two images of a page hold the same. The header page's change counter and the number
+    // that says which counter its page count goes with move with every commit, whatever it
+    // changed: they are left out.
+    bool isSamePage(std::uint32_t pageNumber, const unsigned char* a, const unsigned char* b, std::size_t size)
+    {
+        if (pageNumber != 1)
+            return std::memcmp(a, b, size) == 0;
+        return std::memcmp(a, b, 24) == 0 && std::memcmp(a + 28, b + 28, 92 - 28) == 0
+            && std::memcmp(a + 96, b + 96, size - 96) == 0;
+    }
+
     bool isAtLeastAsNew(const HeaderState& log, const HeaderState& store)
     {
         return log.changeCounter >= store.changeCounter && log.schemaCookie >= store.schemaCookie
@@ -142,7 +154,7 @@ namespace {
                 pendingHeader_ = headerStateOf(page);
             const bool same = readAt(store_.descriptor, storePage_.data(), storePage_.size(),
                                   std::uint64_t(pageNumber - 1) * storePage_.size())
-                && std::memcmp(storePage_.data(), page, storePage_.size()) == 0;
+                && isSamePage(pageNumber, storePage_.data(), page, storePage_.size());
             auto [latest, isNew] = latestDiffers_.try_emplace(pageNumber, !same);
             if (!isNew) {
                 differing_ -= latest->second ? 1 : 0;
@@ -152,6 +164,8 @@ namespace {
             if (pagesAfterCommit != 0)
                 commit(pagesAfterCommit);
         }
+
+        bool changesNothing() const { return lastCommitLeftTheStore_; }
 
         bool fits() const
         {
@@ -179,8 +193,8 @@ namespace {
             if (pagesAfterCommit != store_.pageCount)
                 otherPageCount_ = pagesAfterCommit;
             // After this commit: every page written so far is in the store as last written.
-            if (differing_ == 0 && pagesAfterCommit == store_.pageCount)
-                fitsAfterACommit_ = true;
+            lastCommitLeftTheStore_ = differing_ == 0 && pagesAfterCommit == store_.pageCount;
+            fitsAfterACommit_ = fitsAfterACommit_ || lastCommitLeftTheStore_;
         }
 
         const StoreSide& store_;
@@ -191,7 +205,29 @@ namespace {
         std::size_t differing_ = 0; // pages whose latest image differs from the store's page
         std::uint32_t otherPageCount_ = 0; // a commit's page count that is not the store's, or 0
         bool fitsAfterACommit_ = false;
+        bool lastCommitLeftTheStore_ = false; // the store is the state the latest commit leaves
     };
+
+    // Reads and checks the log's header as SQLite does before it replays anything; false when it
+    // is not whole and valid.
+    bool readLogHeader(int descriptor, std::array<unsigned char, kLogHeaderSize>& header, LogChecksum& checksum)
+    {
+        if (!readAt(descriptor, header.data(), header.size(), 0))
+            return false;
+        const auto magic = bigEndian32(header.data());
+        const auto pageSize = bigEndian32(header.data() + 8);
+        if ((magic & ~1u) != kLogMagic || bigEndian32(header.data() + 4) != kLogFormatVersion || pageSize < 512
+            || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+            return false;
+        checksum = LogChecksum { (magic & 1) != 0 };
+        checksum.add(header.data(), 24);
+        return checksum.matches(header.data() + 24);
+    }
+
+    LogSalts saltsOf(const std::array<unsigned char, kLogHeaderSize>& header)
+    {
+        return { bigEndian32(header.data() + 16), bigEndian32(header.data() + 20) };
+    }
 
 } // namespace
 
@@ -203,17 +239,11 @@ LogReading readLogBeside(const std::filesystem::path& store, const std::filesyst
         return reading;
     // 1. The header, as SQLite checks it before it replays anything.
     std::array<unsigned char, kLogHeaderSize> header {};
-    if (!readAt(logFile.descriptor(), header.data(), header.size(), 0))
+    LogChecksum checksum;
+    if (!readLogHeader(logFile.descriptor(), header, checksum))
         return reading;
-    const auto magic = bigEndian32(header.data());
+    reading.salts = saltsOf(header);
     const auto pageSize = bigEndian32(header.data() + 8);
-    if ((magic & ~1u) != kLogMagic || bigEndian32(header.data() + 4) != kLogFormatVersion || pageSize < 512
-        || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
-        return reading;
-    LogChecksum checksum { (magic & 1) != 0 };
-    checksum.add(header.data(), 24);
-    if (!checksum.matches(header.data() + 24))
-        return reading;
 
     auto storeFile = base::BoundedFile::open(store);
     auto storeSide = storeFile.outcome() == base::BoundedFile::Outcome::Read ? readStoreSide(storeFile) : std::nullopt;
@@ -254,10 +284,42 @@ LogReading readLogBeside(const std::filesystem::path& store, const std::filesyst
             + std::to_string(storeSide->pageSize);
         return reading;
     }
+    reading.changesNothing = comparison->changesNothing();
     reading.verdict = comparison->fits() ? LogReading::Verdict::Fits : LogReading::Verdict::Foreign;
     if (!comparison->fits())
         reading.reason = comparison->whyNot();
     return reading;
+}
+
+std::optional<LogSalts> readLogSalts(const std::filesystem::path& log)
+{
+    auto logFile = base::BoundedFile::open(log);
+    if (logFile.outcome() != base::BoundedFile::Outcome::Read)
+        return std::nullopt;
+    std::array<unsigned char, kLogHeaderSize> header {};
+    LogChecksum checksum;
+    if (!readLogHeader(logFile.descriptor(), header, checksum))
+        return std::nullopt;
+    return saltsOf(header);
+}
+
+void PrintTo(LogReading::Verdict verdict, std::ostream* out)
+{
+    switch (verdict) {
+    case LogReading::Verdict::NoCommits:
+        *out << "NoCommits";
+        return;
+    case LogReading::Verdict::Fits:
+        *out << "Fits";
+        return;
+    case LogReading::Verdict::Foreign:
+        *out << "Foreign";
+        return;
+    case LogReading::Verdict::Unknown:
+        *out << "Unknown";
+        return;
+    }
+    *out << "Verdict(" << static_cast<int>(verdict) << ")";
 }
 
 } // namespace data::detail

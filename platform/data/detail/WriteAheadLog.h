@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace data::detail {
@@ -21,7 +24,8 @@ namespace data::detail {
 // - a log that never writes the header page leaves the store's page count in every commit, since
 //   only a write of the header page changes it;
 // - or else the store is exactly the log's state after one of its commits: every page the log
-//   writes up to that commit is in the store as last written, and the page count is that commit's.
+//   writes up to that commit is in the store as last written (the header page's change counter
+//   aside, which every commit moves), and the page count is that commit's.
 // A log that fits none of these is another store's (or an older one of this store's) and answers
 // Foreign. A log of another copy that writes the header page as new as the store's, or one that
 // never writes it and keeps the store's page count, cannot be told from the store's own: the
@@ -29,6 +33,23 @@ namespace data::detail {
 //
 // Reads both files through base::BoundedFile; changes nothing. Requires: nothing writes either
 // file meanwhile. Any thread.
+// The two salts of a log's header. SQLite draws both afresh when it starts a log file, and when it
+// restarts a log (after a checkpoint copied all of it back) it adds one to the first and draws the
+// second; every frame carries them, so they tell one log from another, even of the same store.
+struct LogSalts {
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+
+    bool operator==(const LogSalts&) const = default;
+    // Whether a log with `log`'s salts is the log these salts were read from, or the next one
+    // that restarted it (whose salts nobody could read before it was written).
+    bool admits(const LogSalts& log) const { return log == *this || log.first == first + 1; }
+};
+
+// The salts of the log at `log`; nothing when it has no whole, valid header (SQLite would read
+// nothing of it). Reads the header only. Any thread.
+[[nodiscard]] std::optional<LogSalts> readLogSalts(const std::filesystem::path& log);
+
 struct LogReading {
     enum class Verdict {
         NoCommits, // no header, a broken one, or no committed frame: SQLite replays nothing
@@ -39,7 +60,14 @@ struct LogReading {
     Verdict verdict = Verdict::NoCommits;
     std::size_t commits = 0; // committed transactions the log holds
     std::string reason; // for Foreign: why, in words for the log
+    std::optional<LogSalts> salts; // of a log with a valid header
+    // The store already holds every page as the log's last commit leaves it (and that commit's
+    // page count): replaying the log would change nothing.
+    bool changesNothing = false;
 };
+
+// Writes the verdict's name ("Foreign"), so that a test that compares verdicts names them.
+void PrintTo(LogReading::Verdict verdict, std::ostream* out);
 
 [[nodiscard]] LogReading readLogBeside(const std::filesystem::path& store, const std::filesystem::path& log);
 

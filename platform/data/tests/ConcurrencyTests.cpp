@@ -72,7 +72,7 @@ TEST_F(Concurrency, EightThreadsInsertFetchAndSaveOnOneContext)
     for (int count : inserted)
         expected += count;
     EXPECT_GT(expected, kThreads * 10);
-    open(); // count from the file itself, through a fresh store and context
+    ASSERT_NO_FATAL_FAILURE(open()); // count from the file itself, through a fresh store and context
     base::Status error;
     for (int t = 0; t < kThreads; ++t) {
         FetchRequest request("Expense");

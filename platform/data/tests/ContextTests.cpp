@@ -236,7 +236,7 @@ TEST_F(Context, UnsavedChangesAreSeenAndCommittedOnlyFetchesIgnoreThem)
 
     ASSERT_TRUE(context->save().isOk());
     EXPECT_EQ(sum("TRUEPREDICATE", {}, false).toString(), "21.8");
-    open(); // a new store and context on the same file
+    ASSERT_NO_FATAL_FAILURE(open()); // a new store and context on the same file
     EXPECT_EQ(fetchText("TRUEPREDICATE", {}, { { "date", true } }), "Food 12.5; Food 8; Food 0.1; Fuel 0.2; New 1");
 }
 
@@ -283,7 +283,7 @@ TEST_F(Context, AFailedSaveKeepsChangesPendingUntilRollback)
     context->rollback();
     EXPECT_FALSE(context->hasChanges());
     EXPECT_TRUE(context->save().isOk());
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(fetchText("TRUEPREDICATE", {}, { { "date", true } }).find("Incomplete"), std::string::npos);
 
     // Fixing the object instead lets the next save write it.
@@ -292,7 +292,7 @@ TEST_F(Context, AFailedSaveKeepsChangesPendingUntilRollback)
     EXPECT_FALSE(context->save().isOk());
     later->setValue("date", day(7));
     EXPECT_TRUE(context->save().isOk());
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(fetchText("date = %@", { day(7) }), "Later 0");
 }
 
@@ -331,6 +331,79 @@ TEST_F(Context, OnlySavesThatWriteAreAnnounced)
         EXPECT_EQ(poster, context.get());
 }
 
+// Used to go wrong: rows another program wrote while the store was open were seen by fetches, but
+// objects already read kept their old values, nobody heard of the change, and the next clean close
+// vouched for the file as if this store had written all of it. The context finds another
+// connection's commits when asked, reads its objects again and announces them as a save; its own
+// commits and a look with changes pending find nothing; and a store written elsewhere while it
+// was open is not marked closed cleanly.
+TEST_F(Context, CommitsOfAnotherConnectionAreNoticedAnnouncedAndNotVouchedFor)
+{
+    std::vector<const data::Context*> posts;
+    auto observation = base::NotificationCenter::defaultCenter().addObserver(data::Context::kDidSaveNotification,
+        [&](const base::Notification& note) { posts.push_back(std::any_cast<const data::Context*>(note.object)); });
+    addRows();
+    ASSERT_TRUE(context->save().isOk());
+    struct Other {
+        sqlite3* db = nullptr;
+        ~Other() { sqlite3_close(db); }
+        int run(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+    } other;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other.db), SQLITE_OK);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool found; // what noticeChangesElsewhere() answers after it
+        const char* homeName; // what the object read before shows
+    };
+    const Step steps[] = {
+        { "nothing happened", [] {}, false, "Home" },
+        { "this context's own save",
+            [&] {
+                addExpense(home, "1", "Own", day(5));
+                ASSERT_TRUE(context->save().isOk());
+            },
+            false, "Home" },
+        { "another connection's commit",
+            [&] { ASSERT_EQ(other.run("UPDATE Account SET name = 'Home (renamed)' WHERE name = 'Home'"), SQLITE_OK); },
+            true, "Home (renamed)" },
+        { "nothing since", [] {}, false, "Home (renamed)" },
+        { "another commit while this context has changes pending",
+            [&] {
+                ASSERT_EQ(other.run("UPDATE Account SET name = 'Home again' WHERE name = 'Home (renamed)'"), SQLITE_OK);
+                addExpense(work, "2", "Pending", day(6));
+            },
+            false, "Home (renamed)" },
+        { "once they are saved", [&] { ASSERT_TRUE(context->save().isOk()); }, true, "Home again" },
+    };
+    std::size_t found = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto postsBefore = posts.size();
+        step.act();
+        const auto postsOfTheStep = posts.size() - postsBefore;
+        EXPECT_EQ(context->noticeChangesElsewhere(), step.found);
+        found += step.found ? 1 : 0;
+        EXPECT_EQ(context->changesElsewhere(), found);
+        EXPECT_EQ(posts.size() - postsBefore - postsOfTheStep, step.found ? 1u : 0u) << "announced as a save";
+        EXPECT_EQ(home->text("name"), step.homeName);
+    }
+    for (const auto* poster : posts)
+        EXPECT_EQ(poster, context.get());
+
+    // The close vouches for nothing this store did not write: the next open checks the file.
+    ASSERT_EQ(other.run("INSERT INTO Expense (category, date) VALUES ('Late', 0)"), SQLITE_OK);
+    sqlite3_close(other.db);
+    other.db = nullptr;
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_TRUE(store->wasCheckedOnOpen());
+    EXPECT_FALSE(std::filesystem::exists(path().string() + "-closed"));
+    // A session that nobody else wrote to is vouched for again.
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_FALSE(store->wasCheckedOnOpen());
+}
+
 TEST_F(Context, AFullDiskIsReportedBySaveAndRollbackRecovers)
 {
     addRows();
@@ -353,7 +426,7 @@ TEST_F(Context, AFullDiskIsReportedBySaveAndRollbackRecovers)
     ASSERT_TRUE(store->writer().execute("PRAGMA max_page_count = 1000000").isOk());
     addExpense(home, "2", "After", day(6));
     ASSERT_TRUE(context->save().isOk());
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(fetchText("category = 'After' OR category = 'Big'", {}), "After 2");
 }
 
@@ -435,7 +508,7 @@ TEST_F(Context, AFailedInsertWithNothingPendingDoesNotBlockLaterSaves)
     addExpense(home, "3", "Next", day(8));
     auto status = context->save();
     EXPECT_TRUE(status.isOk()) << status.message();
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(fetchText("category = 'Next'", {}), "Next 3");
 }
 
@@ -478,7 +551,7 @@ TEST_F(Context, FieldsOfANewRowAreWrittenTogether)
     home->setValue("name", "Renamed");
     ASSERT_TRUE(context->save().isOk());
     sqlite3_trace_v2(store->writer().handle(), 0, nullptr, nullptr);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(sum("category = 'Batch'", {}), dec("26.5"));
     EXPECT_EQ(fetchText("comments = 'row 9' AND account.name = 'Work'", {}), "Batch 2.5");
     EXPECT_EQ(render(fetch(FetchRequest("Account"))), "Renamed; Work");
@@ -541,7 +614,7 @@ TEST_F(Context, ChangedColumnsOfSavedRowsAreWrittenOnceEach)
                   [](const std::string& sql) { return sql.starts_with("UPDATE"); }),
         3);
 
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     auto saved = fetch(FetchRequest("Expense"));
     std::erase_if(saved, [](const data::ObjectPtr& row) { return row->text("category") != "Rent"; });
     ASSERT_EQ(saved.size(), 1u);
@@ -562,7 +635,7 @@ TEST_F(Context, InsertWithValuesWritesTheWholeRowAtOnce)
     EXPECT_EQ(row->valueForKey("account").object(), work);
     EXPECT_EQ(render(work->objects("expense")), "Food 7; Whole 12.34");
     ASSERT_TRUE(context->save().isOk());
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(fetchText("account.name = 'Work'", {}), "Food 7; Whole 12.34");
 
     // Keys and values that do not fit are refused before anything is written.
@@ -599,7 +672,7 @@ TEST_F(Context, RowsInsertedWithoutObjectsArePendingUntilSavedOrRolledBack)
     EXPECT_FALSE(context->hasChanges());
     work.reset();
     home.reset();
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(fetchText("category = 'Bulk'", {}), "Bulk 5; Bulk 6");
     EXPECT_EQ(fetchText("account.name = 'Work'", {}), "Food 7; Bulk 5");
 }
@@ -639,7 +712,7 @@ TEST_F(Context, RowsThatDoNotFitAreRefusedAndTheRowsBeforeThemStayPending)
 TEST_F(Context, ATextPastTheModelsBoundIsRefusedHoweverItComes)
 {
     model = data::testing::makeTestModel(1, 100);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     auto home = addAccount("Home");
     ASSERT_TRUE(context->save().isOk());
     const std::string atBound(100, 'n'), pastBound(101, 'n');
@@ -858,7 +931,7 @@ TEST_F(Context, DatesThatAreNoNumberReadAsNaNNever1970)
                          "UPDATE Expense SET date = 42 WHERE category = 'e';";
     EXPECT_EQ(sqlite3_exec(other, damage, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
 
     auto seconds = [](const Value& value) {
         if (!value.date())
@@ -909,7 +982,7 @@ TEST_F(Context, DeletedObjectsAreMarkedAndNotReturned)
     EXPECT_EQ(render(fetch(FetchRequest("Account"))), "Home");
     EXPECT_EQ(fetchText("account == nil", {}), "Food 7");
     ASSERT_TRUE(context->save().isOk());
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(render(fetch(FetchRequest("Account"))), "Home");
     EXPECT_EQ(fetch(FetchRequest("Transfer"))[0]->object("toAccount"), nullptr);
 }
@@ -1013,7 +1086,7 @@ TEST_F(Context, AttributesKeepTheirTypesAndDefaults)
     account->setValue("totalExpense", 5); // an integer into a decimal attribute
     account->setValue("creationDate", base::Date(1768478400.25));
     ASSERT_TRUE(context->save().isOk());
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     auto rows = fetch(FetchRequest("Account"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->integer("isDefault"), 1);

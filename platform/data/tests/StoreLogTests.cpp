@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "platform/base/SetAside.h"
+#include "platform/data/detail/WriteAheadLog.h"
 #include "platform/data/tests/TestModel.h"
 
 namespace {
@@ -73,7 +75,10 @@ protected:
         std::filesystem::create_directories(folder);
         base::Status error;
         auto other = data::Store::open(folder / "Test.sqlite", model, error);
-        EXPECT_TRUE(other) << error.message();
+        if (!other) {
+            ADD_FAILURE() << "the other copy could not be opened: " << error.message();
+            return {};
+        }
         auto otherContext = data::Context::make(other);
         auto account = otherContext->insertNewObject("Account");
         account->setValue("name", "Other");
@@ -97,7 +102,48 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(withSuffix(path(), "-closed")));
         ASSERT_FALSE(std::filesystem::exists(withSuffix(path(), "-wal")));
     }
+
+    // The store's files as a process killed now would leave them: the main file, its log and the
+    // record of the log's salts.
+    struct Files {
+        std::string store;
+        std::string log;
+        std::string record;
+    };
+    Files filesNow() const
+    {
+        return { wholeFile(path()), wholeFile(withSuffix(path(), "-wal")),
+            wholeFile(withSuffix(path(), "-wal-salts")) };
+    }
+    // Closes the store and puts `files` in its place, with no shared memory, no file set aside
+    // and no marker of a clean close (an empty record: none).
+    void putInPlace(const Files& files)
+    {
+        context.reset();
+        store.reset();
+        for (const char* suffix : { "-closed", "-shm", "-wal-salts" })
+            std::filesystem::remove(withSuffix(path(), suffix));
+        for (const auto& aside : setAsideBeside(path()))
+            std::filesystem::remove(aside);
+        writeWhole(path(), files.store);
+        writeWhole(withSuffix(path(), "-wal"), files.log);
+        if (!files.record.empty())
+            writeWhole(withSuffix(path(), "-wal-salts"), files.record);
+    }
 };
+
+// The first salt of a log's header, or of a record's text.
+std::uint32_t firstSaltOfLog(const std::string& log)
+{
+    std::uint32_t salt = 0;
+    for (int i = 16; i < 20 && log.size() >= 32; ++i)
+        salt = salt << 8 | static_cast<unsigned char>(log[i]);
+    return salt;
+}
+std::uint32_t firstSaltOfRecord(const std::string& record)
+{
+    return static_cast<std::uint32_t>(std::stoul(record));
+}
 
 // Used to go wrong: a log of another copy put beside a store that was closed cleanly was replayed
 // into it without a word: the store showed the other copy's rows, and its own were lost for good
@@ -105,15 +151,15 @@ protected:
 // its shared memory came along or not, and the store opens as it was closed.
 TEST_F(StoreLog, AnotherCopysLogBesideACleanlyClosedStoreIsSetAsideUnread)
 {
-    addRows("Home", "A", 100);
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 100));
     const auto [log, memory] = otherCopysLog(150);
-    closeCleanly();
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
     for (bool withMemory : { false, true }) {
         SCOPED_TRACE(withMemory ? "with the log's shared memory" : "with the log alone");
         writeWhole(withSuffix(path(), "-wal"), log);
         if (withMemory)
             writeWhole(withSuffix(path(), "-shm"), memory);
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_EQ(rows(), "A 100");
         ASSERT_TRUE(store->setAsideLog());
         EXPECT_NE(store->setAsideLog()->reason.find("closed cleanly"), std::string::npos)
@@ -123,12 +169,36 @@ TEST_F(StoreLog, AnotherCopysLogBesideACleanlyClosedStoreIsSetAsideUnread)
         EXPECT_EQ(store->setAsideLog()->file, aside.front());
         EXPECT_TRUE(wholeFile(aside.front()) == log) << "the log is kept as it was, for whoever wants it";
         std::filesystem::remove(aside.front());
-        closeCleanly();
-        open(); // and the rows stay the store's own after its log was folded in and closed
+        ASSERT_NO_FATAL_FAILURE(closeCleanly());
+        ASSERT_NO_FATAL_FAILURE(open()); // and the rows stay the store's own after its log was folded in and closed
         EXPECT_EQ(rows(), "A 100");
         EXPECT_FALSE(store->setAsideLog());
-        closeCleanly();
+        ASSERT_NO_FATAL_FAILURE(closeCleanly());
     }
+}
+
+// Logs set aside used to pile up without bound. Only the newest few stay, and the store names the
+// ones that went, for whoever tells the user.
+TEST_F(StoreLog, LogsSetAsideAreBoundedAndTheOnesThatGoAreNamed)
+{
+    addRows("Home", "A", 10);
+    const auto [log, memory] = otherCopysLog(20);
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    std::vector<std::filesystem::path> told;
+    for (std::size_t i = 0; i <= base::SetAside::kKeptFiles; ++i) {
+        writeWhole(withSuffix(path(), "-wal"), log);
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_TRUE(store->setAsideLog()) << i;
+        told.push_back(store->setAsideLog()->file);
+        const auto& removed = store->setAsideLog()->removed;
+        if (i < base::SetAside::kKeptFiles)
+            EXPECT_TRUE(removed.empty()) << i;
+        else
+            EXPECT_EQ(removed, std::vector<std::filesystem::path> { told.front() });
+        ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    }
+    EXPECT_EQ(setAsideBeside(path()).size(), base::SetAside::kKeptFiles);
+    EXPECT_FALSE(std::filesystem::exists(told.front()));
 }
 
 // Without the marker of a clean close (after a crash) a log is replayed only when it can follow
@@ -138,13 +208,16 @@ TEST_F(StoreLog, AnotherCopysLogBesideACleanlyClosedStoreIsSetAsideUnread)
 // touched.
 TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
 {
-    addRows("Home", "A", 40);
-    closeCleanly();
-    open();
-    addRows("Work", "C", 10);
-    // The store as a killed process leaves it: its log holds the 10 rows of "C".
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 40));
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(addRows("Work", "C", 10));
+    // The store as a killed process leaves it: its log holds the 10 rows of "C", and the record
+    // beside it the salts of that log.
     const auto killedStore = wholeFile(path());
     const auto killedLog = wholeFile(withSuffix(path(), "-wal"));
+    const auto killedRecord = wholeFile(withSuffix(path(), "-wal-salts"));
+    ASSERT_FALSE(killedRecord.empty());
     // Then, in a copy, part of the log goes back into the file (a checkpoint that a reader kept
     // from restarting the log), and more rows follow in the log.
     const auto copy = base::testing::testHome() / "partial" / "Test.sqlite";
@@ -178,10 +251,10 @@ TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
     // A later session that grows the file: the header it closes with is newer than any the
     // killed log holds. (One that leaves the header as it was cannot be told from the log's
     // start: see detail/WriteAheadLog.h.)
-    closeCleanly();
-    open();
-    addRows("Bank", "E", 300);
-    closeCleanly();
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(addRows("Bank", "E", 300));
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
 
     struct Case {
         const char* name;
@@ -195,12 +268,14 @@ TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
             [&] {
                 writeWhole(path(), killedStore);
                 writeWhole(withSuffix(path(), "-wal"), killedLog);
+                writeWhole(withSuffix(path(), "-wal-salts"), killedRecord);
             },
             "A 40, C 10", false },
         { "the store's own log, part of it copied back",
             [&] {
                 writeWhole(path(), partialStore);
                 writeWhole(withSuffix(path(), "-wal"), partialLog);
+                writeWhole(withSuffix(path(), "-wal-salts"), killedRecord);
             },
             "A 40, C 10, D 5", false },
         { "an older log of the store, from before it grew",
@@ -233,7 +308,7 @@ TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
         for (const auto& aside : setAsideBeside(path()))
             std::filesystem::remove(aside);
         c.put();
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_EQ(rows(), c.rows);
         EXPECT_EQ(bool(store->setAsideLog()), c.setAside);
         EXPECT_EQ(setAsideBeside(path()).size(), c.setAside ? 1u : 0u);
@@ -244,7 +319,7 @@ TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
 
     // A second store of the same file in this process finds the first one's log live, with a
     // marker that would call it foreign, and leaves it alone.
-    addRows("Second", "F", 2);
+    ASSERT_NO_FATAL_FAILURE(addRows("Second", "F", 2));
     struct stat info { };
     ASSERT_EQ(::stat(path().c_str(), &info), 0);
     auto nanoseconds
@@ -257,6 +332,173 @@ TEST_F(StoreLog, WithoutAMarkerALogIsReplayedOnlyWhenItFollowsFromTheStore)
     ASSERT_TRUE(second) << error.message();
     EXPECT_FALSE(second->setAsideLog());
     EXPECT_TRUE(std::filesystem::exists(withSuffix(path(), "-wal")));
+}
+
+// Used to go wrong: after a kill, or once the marker was invalid because the file was touched or
+// copied, another copy's log (one that follows from the store, as a copy's does) was replayed
+// over the store: 100 rows gone, 150 others in, nothing said. The salts of the log the store last
+// wrote are recorded beside it; a log with other salts is set aside and told. The store's own log
+// is replayed whatever crash left it: after a kill, after a restart of the log whose salts were
+// not recorded yet, and at the first commit of a session (which changes nothing); so is a log
+// beside a store that has no record yet (one of an earlier version).
+TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
+{
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 100));
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    const std::string closedMarker = wholeFile(withSuffix(path(), "-closed"));
+    // A copy of the closed store goes its own way in another folder: its log holds its 150 rows.
+    const auto copy = base::testing::testHome() / "copy" / "Test.sqlite";
+    std::filesystem::create_directories(copy.parent_path());
+    writeWhole(copy, wholeFile(path()));
+    std::string copysLog;
+    {
+        base::Status error;
+        auto other = data::Store::open(copy, model, error);
+        ASSERT_TRUE(other) << error.message();
+        auto otherContext = data::Context::make(other);
+        auto account = otherContext->insertNewObject("Account");
+        for (int i = 0; i < 150; ++i) {
+            auto expense = otherContext->insertNewObject("Expense");
+            expense->setValue("category", "B");
+            expense->setValue("date", day(i));
+            expense->setValue("account", account);
+        }
+        ASSERT_TRUE(otherContext->save().isOk());
+        copysLog = wholeFile(withSuffix(copy, "-wal"));
+    }
+    // The store opened again: the first commit of the session, killed before its salts were
+    // recorded (the record is the last session's).
+    const auto lastSessionsRecord = wholeFile(withSuffix(path(), "-wal-salts"));
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto sessionStart = filesNow();
+    ASSERT_GT(sessionStart.log.size(), 32u) << "the session starts its log with a commit";
+    ASSERT_NE(sessionStart.record, lastSessionsRecord);
+    sessionStart.record = lastSessionsRecord;
+    // Ten rows of its own in its log, then killed.
+    ASSERT_NO_FATAL_FAILURE(addRows("Work", "C", 10));
+    const auto killed = filesNow();
+    // Its log restarted after a checkpoint, and killed before the new salts were recorded.
+    ASSERT_TRUE(store->checkpoint().isOk());
+    const auto recordBeforeTheRestart = wholeFile(withSuffix(path(), "-wal-salts"));
+    ASSERT_NO_FATAL_FAILURE(addRows("Bank", "D", 5));
+    auto restarted = filesNow();
+    ASSERT_EQ(firstSaltOfLog(restarted.log), firstSaltOfRecord(recordBeforeTheRestart) + 1);
+    restarted.record = recordBeforeTheRestart;
+
+    struct Case {
+        const char* name;
+        Files files;
+        bool keepMarker; // the marker of the clean close stays, but the file was written since
+        const char* rows; // what the store holds after the open
+        bool setAside;
+    };
+    const Case cases[] = {
+        { "another copy's log, beside the store touched since its clean close",
+            { killed.store, copysLog, lastSessionsRecord }, true, "A 100", true },
+        { "another copy's log, beside the store killed", { killed.store, copysLog, killed.record }, false, "A 100",
+            true },
+        { "the store's own log, killed", killed, false, "A 100, C 10", false },
+        { "the store's own log, killed before a restart of it was recorded", restarted, false, "A 100, C 10, D 5",
+            false },
+        { "the first commit of a session, killed before its salts were recorded", sessionStart, false, "A 100", false },
+        { "the store's own log with no record beside it", { killed.store, killed.log, "" }, false, "A 100, C 10",
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putInPlace(c.files);
+        if (c.keepMarker)
+            writeWhole(withSuffix(path(), "-closed"), closedMarker);
+        ASSERT_NO_FATAL_FAILURE(open());
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(bool(store->setAsideLog()), c.setAside);
+        auto aside = setAsideBeside(path());
+        ASSERT_EQ(aside.size(), c.setAside ? 1u : 0u);
+        if (c.setAside) {
+            EXPECT_NE(store->setAsideLog()->reason.find("salts"), std::string::npos) << store->setAsideLog()->reason;
+            EXPECT_TRUE(wholeFile(aside.front()) == c.files.log) << "the log is kept as it was";
+        }
+    }
+}
+
+// What a log's frames and headers tell of whether it follows from the store, each rule on a case
+// that it alone decides (the salts and the marker say nothing here: the log is read as it is).
+// - The header's age: a log of the store from before the store went on holds a header page older
+//   than the store's, and does not follow from it.
+// - After one of its commits: a checkpoint copied the log back up to a commit, a reader kept the
+//   log from restarting, and a later commit lowered a number of the header (the schema version);
+//   the store is exactly the log's state after that commit, so the log follows from it although
+//   its latest header is "older".
+TEST(StoreLogReading, TheHeadersAgeAndTheStateAfterACommitDecide)
+{
+    struct Sql {
+        sqlite3* db = nullptr;
+        ~Sql() { sqlite3_close(db); }
+        void run(const char* sql)
+        {
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+        }
+    };
+    const auto folder = base::testing::testHome() / "logs";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "plain.sqlite";
+    const auto log = withSuffix(path, "-wal");
+    // Files as a process killed now would leave them.
+    auto keep = [&](const char* name) {
+        writeWhole(folder / (std::string(name) + ".sqlite"), wholeFile(path));
+        writeWhole(folder / (std::string(name) + ".sqlite-wal"), wholeFile(log));
+    };
+    {
+        Sql writer;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &writer.db), SQLITE_OK);
+        writer.run("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE t (x);"
+                   "PRAGMA wal_checkpoint(TRUNCATE)");
+        // An older log: one commit that writes the header page (a schema change does), kept with
+        // the store as it then was; then the store goes on the same way.
+        writer.run("BEGIN; CREATE TABLE u (y); INSERT INTO t VALUES ('older'); COMMIT");
+        keep("older");
+        writer.run("PRAGMA wal_checkpoint(TRUNCATE); BEGIN; CREATE TABLE v (z); INSERT INTO t VALUES ('newer'); "
+                   "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)");
+        keep("newer");
+        // A commit that raises the schema version; a reader that holds its state, so that the log
+        // cannot restart; a checkpoint that copies all of it back; and a commit that lowers the
+        // version again.
+        writer.run("BEGIN; INSERT INTO t VALUES ('first'); PRAGMA user_version = 2; COMMIT");
+        Sql reader;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &reader.db), SQLITE_OK);
+        reader.run("BEGIN; SELECT count(*) FROM t");
+        int logged = 0, copied = 0;
+        ASSERT_EQ(
+            sqlite3_wal_checkpoint_v2(writer.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied), SQLITE_OK);
+        ASSERT_GT(copied, 0);
+        ASSERT_EQ(copied, logged);
+        writer.run("BEGIN; INSERT INTO t VALUES ('second'); PRAGMA user_version = 1; COMMIT");
+        keep("copied-back");
+        reader.run("COMMIT");
+    }
+    // The newer store beside the older log.
+    writeWhole(folder / "mixed.sqlite", wholeFile(folder / "newer.sqlite"));
+    writeWhole(folder / "mixed.sqlite-wal", wholeFile(folder / "older.sqlite-wal"));
+
+    using Verdict = data::detail::LogReading::Verdict;
+    struct Case {
+        const char* name;
+        const char* files;
+        Verdict verdict;
+        const char* reason; // a piece of it, for Foreign
+    };
+    const Case cases[] = {
+        { "a log with the store it was killed with", "older", Verdict::Fits, "" },
+        { "an older log beside the store gone on", "mixed", Verdict::Foreign, "older than the store" },
+        { "copied back up to a commit, a later one lowering the version", "copied-back", Verdict::Fits, "" },
+    };
+    for (const auto& c : cases) {
+        const auto store = folder / (std::string(c.files) + ".sqlite");
+        auto reading = data::detail::readLogBeside(store, withSuffix(store, "-wal"));
+        EXPECT_GT(reading.commits, 0u) << c.name;
+        EXPECT_EQ(reading.verdict, c.verdict) << c.name << ": " << reading.reason;
+        EXPECT_NE(reading.reason.find(c.reason), std::string::npos) << c.name << ": " << reading.reason;
+    }
 }
 
 } // namespace

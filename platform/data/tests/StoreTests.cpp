@@ -102,6 +102,21 @@ TEST_F(Store, BadFilesAreReportedAndLeftAlone)
     (void)openFails(folder / "missing" / "Test.sqlite", model);
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 
+    // A link to nothing, as a store kept on a drive that is not mounted is, whether the folder it
+    // points into is there or not: a link into a folder that is there used to start a new store
+    // at its target without a word.
+    std::filesystem::create_directories(folder / "drive");
+    for (const auto& target : { folder / "unmounted" / "PurseApp.sqlite", folder / "drive" / "PurseApp.sqlite" }) {
+        const auto link = folder / "linked.sqlite";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(target, link);
+        auto error = openFails(link, model);
+        EXPECT_NE(error.message().find("which is not there"), std::string::npos)
+            << target << " gave: " << error.message();
+        EXPECT_FALSE(std::filesystem::exists(target)) << "nothing was made at the link's target";
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+
     // A database of something else.
     {
         sqlite3* db = nullptr;
@@ -160,7 +175,7 @@ TEST_F(Store, AnOlderStoreIsBroughtForwardKeepingItsRows)
     EXPECT_EQ(plainQuery(path(), "PRAGMA user_version"), "1");
 
     model = data::testing::makeTestModel(2); // adds attributes, relationships and entities
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(plainQuery(path(), "PRAGMA user_version"), "2");
     FetchRequest request("Account");
     request.setSortDescriptors({ { "name", true } });
@@ -170,7 +185,7 @@ TEST_F(Store, AnOlderStoreIsBroughtForwardKeepingItsRows)
     EXPECT_EQ(accounts[0]->integer("isDefault"), 0);
     addExpense(accounts[1], "3.5", "Food", day(0));
     ASSERT_TRUE(context->save().isOk());
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(render(fetch(request)[1]->objects("expense")), "Food 3.5");
 
     // And version 1 of the program refuses the newer file, without touching it.
@@ -327,7 +342,7 @@ TEST_F(Store, CheckpointAndCloseLeaveEveryRowInTheMainFile)
     EXPECT_FALSE(store->checkpoint().isOk());
     EXPECT_TRUE(store->close().isOk()) << "closing twice is harmless";
 
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(fetch(FetchRequest("Expense")).size(), 52u);
 }
 
@@ -383,7 +398,7 @@ TEST_F(Store, TheWholeFileIsCheckedOnlyAfterAnUncleanShutdown)
     for (const char* suffix : { "", "-wal", "-shm" })
         std::filesystem::copy_file(path().string() + suffix, folder / ("Killed.sqlite" + std::string(suffix)));
 
-    open(); // the fixture closes the previous store first
+    ASSERT_NO_FATAL_FAILURE(open()); // the fixture closes the previous store first
     EXPECT_FALSE(store->wasCheckedOnOpen()) << "closed cleanly, unchanged since";
     EXPECT_FALSE(std::filesystem::exists(path().string() + "-closed")) << "an open store carries no marker";
 
@@ -398,7 +413,7 @@ TEST_F(Store, TheWholeFileIsCheckedOnlyAfterAnUncleanShutdown)
     store.reset();
     ASSERT_TRUE(std::filesystem::exists(path().string() + "-closed"));
     std::ofstream(path(), std::ios::binary | std::ios::in | std::ios::out).write("S", 1); // same byte, new times
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_TRUE(store->wasCheckedOnOpen());
 }
 
@@ -416,7 +431,7 @@ TEST_F(Store, AMarkerThatIsNoShortFileReadsAsAnUncleanClose)
         std::filesystem::remove_all(marker);
         base::testing::HostileFile file(marker, hostile.kind, std::string(300, '7'));
         base::testing::StartWatch watch(hostile.name, base::testing::testHome(), 64 * 1024 * 1024);
-        open();
+        ASSERT_NO_FATAL_FAILURE(open());
         EXPECT_FALSE(watch.stop()) << "the open blocked on the pipe";
         ASSERT_TRUE(store);
         EXPECT_TRUE(store->wasCheckedOnOpen());
@@ -431,7 +446,7 @@ TEST_F(Store, StoreFilesAndCopiesAreTheUsersAloneWhateverTheUmask)
     store.reset();
     for (const char* suffix : { "", "-wal", "-shm", "-closed" })
         std::filesystem::remove(path().string() + suffix);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     auto account = addAccount("Home");
     addExpense(account, "1", "Row", day(0));
     ASSERT_TRUE(context->save().isOk());
@@ -446,7 +461,7 @@ TEST_F(Store, StoreFilesAndCopiesAreTheUsersAloneWhateverTheUmask)
     store.reset();
     EXPECT_EQ(modeOf(path().string() + "-closed"), 0600);
     ::chmod(path().c_str(), 0644);
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     addExpense(account = addAccount("Work"), "1", "Row", day(1));
     ASSERT_TRUE(context->save().isOk());
     for (const char* suffix : { "", "-wal", "-shm" })

@@ -3,6 +3,7 @@
 // a whole redraw of the screen, pixel for pixel, and a frame after a small change must draw no
 // more than the changed view's area and its shadow.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,6 +301,53 @@ TEST_F(PartialRedraw, SheetSlidesUpAndItsSwitchDrawsWithItsShadow)
 
     sheet->dismissViewController(true);
     EXPECT_GT(playFrames("the sheet sliding down"), 10);
+}
+
+// A view with a shadow and no background of its own casts the shadow of what its subviews draw
+// (the cards of the app's lists). When one of them moves, changes colour or goes, the whole
+// shadow is drawn again: a frame that drew the subview alone would leave its old shadow, or miss
+// the new one.
+TEST_F(PartialRedraw, AShadowThatFollowsItsSubviewsIsDrawnAgainWhenOneChanges)
+{
+    auto content = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 480));
+    content->setBackgroundColor(ui::Color::white());
+    auto group = std::make_shared<ui::View>(ui::Rect(60, 60, 200, 200));
+    group->layer().setShadowOpacity(0.6);
+    group->layer().setShadowRadius(4);
+    group->layer().setShadowOffset({ 0, 6 });
+    auto card = std::make_shared<ui::View>(ui::Rect(20, 20, 80, 60));
+    card->setBackgroundColor(ui::Color { 0.2, 0.4, 0.8, 1 });
+    auto other = std::make_shared<ui::View>(ui::Rect(110, 110, 60, 60));
+    other->setBackgroundColor(ui::Color { 0.9, 0.5, 0.1, 1 });
+    group->addSubview(card);
+    group->addSubview(other);
+    content->addSubview(group);
+    driver.showInWindow(content);
+    startPainting();
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        { "a subview moved", [&] { card->setFrame(ui::Rect(30, 90, 80, 60)); } },
+        { "a subview's colour seen through",
+            [&] {
+                card->setBackgroundColor(ui::Color { 0.2, 0.4, 0.8, 0.3 });
+            } },
+        { "a subview hidden", [&] { other->setHidden(true); } },
+        { "a subview added",
+            [&] {
+                auto added = std::make_shared<ui::View>(ui::Rect(150, 10, 30, 30));
+                added->setBackgroundColor(ui::Color::black());
+                group->addSubview(added);
+            } },
+    };
+    for (const auto& change : changes) {
+        change.make();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        (void)paintFrame(change.name);
+    }
 }
 
 TEST_F(PartialRedraw, AlertComesAndGoesAndItsButtonDrawsAlone)

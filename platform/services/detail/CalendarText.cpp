@@ -1,6 +1,7 @@
 #include "platform/services/detail/CalendarText.h"
 
 #include <algorithm>
+#include <ostream>
 
 namespace services::detail {
 
@@ -316,6 +317,22 @@ std::string CalendarText::pastBound(const CalendarBounds& bounds) const
     if (events > bounds.maxEvents)
         return "it would hold more than " + std::to_string(bounds.maxEvents) + " events";
     return {};
+}
+
+void PrintTo(CalendarText::Verdict verdict, std::ostream* out)
+{
+    switch (verdict) {
+    case CalendarText::Verdict::Calendar:
+        *out << "Calendar";
+        return;
+    case CalendarText::Verdict::NotACalendar:
+        *out << "NotACalendar";
+        return;
+    case CalendarText::Verdict::PastBound:
+        *out << "PastBound";
+        return;
+    }
+    *out << "Verdict(" << static_cast<int>(verdict) << ")";
 }
 
 } // namespace services::detail

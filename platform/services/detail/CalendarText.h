@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,10 @@ private:
     std::vector<Component> components_;
     std::string footer_; // END:VCALENDAR and what follows it
 };
+
+// Writes the verdict's name ("PastBound"), so that a test that compares verdicts shows them by
+// name when it fails.
+void PrintTo(CalendarText::Verdict verdict, std::ostream* out);
 
 struct CalendarText::Reading {
     Verdict verdict = Verdict::NotACalendar;

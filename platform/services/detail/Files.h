@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/SetAside.h"
+
 namespace services::detail {
 
 // What readFile() does with a file that is there but refused. A service that writes the file
@@ -17,10 +19,10 @@ enum class Refused { Keep, SetAside };
 std::optional<std::string> readFile(
     const std::filesystem::path& path, std::size_t maxBytes, Refused refused = Refused::Keep);
 
-// Renames the file at `path` to "<name>.corrupt-<yyyyMMdd-HHmmss>" beside it, so that a new one
-// never replaces it unseen, and logs `problem` with where it went. Its new path, or nothing
-// (logged too) when it could not be moved.
-std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, const std::string& problem);
+// Sets the file at `path` aside as damaged ("<name>.corrupt-<yyyyMMdd-HHmmss>", base::SetAside),
+// so that a new one never replaces it unseen, and logs `problem` with where it went and which
+// older ones went. Where it went, or nothing (logged too) when it could not be moved.
+std::optional<base::SetAside::Moved> setAside(const std::filesystem::path& path, const std::string& problem);
 
 // Bounds of the files the services read: one-word answers ("granted"), small JSON records (a
 // sign-in), the pending notifications (a handful of reminders and alarms; at about 200 bytes

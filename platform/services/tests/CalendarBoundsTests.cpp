@@ -1,5 +1,6 @@
 // The calendar file within its bounds: what the store reads, what it sets aside and what it
 // refuses to write, and the access answer beside it.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SetAside.h"
 #include "platform/base/testing/HostileFiles.h"
 #include "platform/services/IcsEventStore.h"
 #include "platform/services/detail/CalendarText.h"
@@ -101,6 +103,11 @@ public:
                 auto file = notification.userInfo.find("file");
                 told_.push_back(
                     file != notification.userInfo.end() && file->second.text() ? *file->second.text() : std::string());
+                auto removed = notification.userInfo.find("removed");
+                if (removed != notification.userInfo.end() && removed->second.array()) {
+                    for (const auto& gone : *removed->second.array())
+                        removed_.push_back(gone.text() ? *gone.text() : std::string("?"));
+                }
             }))
     {
     }
@@ -110,10 +117,17 @@ public:
         std::lock_guard lock(mutex_);
         return told_;
     }
+    // The older calendars each notification said went, in order.
+    std::vector<std::string> removed()
+    {
+        std::lock_guard lock(mutex_);
+        return removed_;
+    }
 
 private:
     std::mutex mutex_;
     std::vector<std::string> told_;
+    std::vector<std::string> removed_;
     base::NotificationCenter::Observation observation_;
 };
 
@@ -138,6 +152,18 @@ std::string calendarOfCopies(const std::string& written, const std::string& uid,
     }
     return written.substr(0, begin) + copies + written.substr(end);
 }
+
+// The calendar's bound of a text while this lives, as a program sets it at its start (this one as
+// the app does: a text field's 64 KiB with room for what the app adds); none afterwards.
+class TextBound {
+public:
+    static constexpr std::size_t kAppsBound = 64 * 1024 + 1024;
+
+    explicit TextBound(std::size_t bytes = kAppsBound) { services::IcsEventStore::setMaxTextBytes(bytes); }
+    ~TextBound() { services::IcsEventStore::setMaxTextBytes(0); }
+    TextBound(const TextBound&) = delete;
+    TextBound& operator=(const TextBound&) = delete;
+};
 
 } // namespace
 
@@ -177,6 +203,7 @@ TEST(IcsEventStoreBounds, ACalendarPastABoundIsSetAsideAndANewOneStarted)
             "more than 40000 components" },
     };
     const auto file = services::IcsEventStore::calendarFile();
+    TextBound bound;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearCalendars();
@@ -201,6 +228,33 @@ TEST(IcsEventStoreBounds, ACalendarPastABoundIsSetAsideAndANewOneStarted)
         auto log = bytesOf(base::Paths::logs() / "tallibo.log");
         EXPECT_NE(log.find(c.problem), std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
     }
+}
+
+// Used to go wrong: thirty calendars past the bound left thirty copies (126 MB). Only the newest
+// few set aside stay, and whoever tells the user hears which older ones went.
+TEST(IcsEventStoreBounds, CalendarsSetAsideAreBoundedAndTheOnesThatGoAreTold)
+{
+    const auto file = services::IcsEventStore::calendarFile();
+    TextBound bound;
+    SetAsideListener listener;
+    services::IcsEventStore store;
+    grantCalendarAccess(store);
+    const std::string pastALine = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:long\r\nSUMMARY:"
+        + std::string(2 * TextBound::kAppsBound + 8192, 'x') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const std::size_t count = base::SetAside::kKeptFiles + 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        writeBytes(file, pastALine);
+        auto event = expenseReminder();
+        ASSERT_TRUE(store.saveEvent(event, services::EventSpan::ThisEvent)) << i;
+    }
+    const auto told = listener.told();
+    ASSERT_EQ(told.size(), count);
+    std::vector<std::string> left;
+    for (const auto& aside : setAsideCalendars())
+        left.push_back(aside.string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>(told.end() - base::SetAside::kKeptFiles, told.end())) << "the newest stay";
+    EXPECT_EQ(listener.removed(), std::vector<std::string>(told.begin(), told.begin() + 2)) << "the oldest went, told";
 }
 
 // What lies in the calendar's place and is no file the store can take (a folder, a pipe, a link
@@ -235,13 +289,14 @@ TEST(IcsEventStoreBounds, WhatIsNoCalendarFileIsSetAsideNeverWrittenOver)
 TEST(IcsEventStoreBounds, ASaveNeverTakesTheFilePastItsBounds)
 {
     const auto file = services::IcsEventStore::calendarFile();
+    TextBound bound;
     SetAsideListener listener;
     services::IcsEventStore store;
     grantCalendarAccess(store);
 
     // The longest texts are kept whole; one byte more is refused.
-    auto longest = expenseReminder(std::string(services::IcsEventStore::kMaxTextBytes, 't'));
-    longest.notes = std::string(services::IcsEventStore::kMaxTextBytes, 'n');
+    auto longest = expenseReminder(std::string(TextBound::kAppsBound, 't'));
+    longest.notes = std::string(TextBound::kAppsBound, 'n');
     ASSERT_TRUE(store.saveEvent(longest, services::EventSpan::ThisEvent));
     auto read = store.eventWithIdentifier(longest.identifier);
     ASSERT_TRUE(read);
@@ -249,7 +304,7 @@ TEST(IcsEventStoreBounds, ASaveNeverTakesTheFilePastItsBounds)
     const auto before = bytesOf(file);
     for (bool inTitle : { true, false }) {
         auto tooLong = expenseReminder();
-        (inTitle ? tooLong.title : tooLong.notes) = std::string(services::IcsEventStore::kMaxTextBytes + 1, 'x');
+        (inTitle ? tooLong.title : tooLong.notes) = std::string(TextBound::kAppsBound + 1, 'x');
         EXPECT_FALSE(store.saveEvent(tooLong, services::EventSpan::ThisEvent)) << inTitle;
         EXPECT_TRUE(tooLong.identifier.empty());
     }
@@ -268,10 +323,13 @@ TEST(IcsEventStoreBounds, ASaveNeverTakesTheFilePastItsBounds)
     EXPECT_NE(refused.message().find("more than 10000 events"), std::string::npos) << refused.message();
     EXPECT_TRUE(oneMore.identifier.empty());
     EXPECT_TRUE(bytesOf(file) == full) << "the full calendar is kept as it was";
-    auto again = *store.eventWithIdentifier("copy-7");
-    again.title = "Groceries and more";
-    ASSERT_TRUE(store.saveEvent(again, services::EventSpan::ThisEvent));
-    EXPECT_EQ(store.eventWithIdentifier("copy-7")->title, "Groceries and more");
+    auto again = store.eventWithIdentifier("copy-7");
+    ASSERT_TRUE(again) << "the full calendar's events read back";
+    again->title = "Groceries and more";
+    ASSERT_TRUE(store.saveEvent(*again, services::EventSpan::ThisEvent));
+    auto saved = store.eventWithIdentifier("copy-7");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->title, "Groceries and more");
     ASSERT_TRUE(store.removeEvent("copy-8", services::EventSpan::FutureEvents));
     ASSERT_TRUE(store.saveEvent(oneMore, services::EventSpan::ThisEvent));
     const auto now = bytesOf(file);
@@ -281,7 +339,7 @@ TEST(IcsEventStoreBounds, ASaveNeverTakesTheFilePastItsBounds)
     // Full by its size: copies of a reminder with the longest notes up to the bound; one more is
     // refused, the file as it was.
     auto big = expenseReminder();
-    big.notes = std::string(services::IcsEventStore::kMaxTextBytes, 'n');
+    big.notes = std::string(TextBound::kAppsBound, 'n');
     clearCalendars();
     ASSERT_TRUE(store.saveEvent(big, services::EventSpan::ThisEvent));
     const auto one = bytesOf(file);
@@ -346,6 +404,22 @@ TEST(IcsEventStoreBounds, AnAccessAnswerThatCannotBeReadIsSetAsideNeverWrittenOv
         }
         return std::string("it is gone");
     });
+
+    // One that cannot be set aside either stays as it was: the user's answer counts for this run,
+    // and is not kept over the file in the way.
+    std::filesystem::remove_all(base::Paths::calendar());
+    writeBytes(access, "maybe\n");
+    base::SetAside::setBeforeMoveForTesting(
+        [](const std::filesystem::path&, const std::filesystem::path&) { return base::Status::error("refused"); });
+    struct Undo {
+        ~Undo() { base::SetAside::setBeforeMoveForTesting({}); }
+    } undo;
+    services::IcsEventStore store;
+    bool granted = false;
+    store.requestAccess([&](bool answer) { granted = answer; });
+    base::Dispatch::main().runUntilIdle();
+    EXPECT_TRUE(granted) << "the answer counts for this run";
+    EXPECT_EQ(bytesOf(access), "maybe\n") << "the file in the way was written over";
 }
 
 // The calendar read as text takes what calendar programs write (lines ending in LF alone, names
@@ -409,6 +483,9 @@ TEST(CalendarText, ReadsWhatCalendarProgramsWriteAndTellsWhatItIsNot)
             Verdict::PastBound },
         { "larger than the file may be", begin + "X-PAD:" + std::string(4096, 'x') + "\r\n" + end, Verdict::PastBound },
     };
+    // A failed comparison names the verdicts.
+    EXPECT_EQ(::testing::PrintToString(Verdict::PastBound), "PastBound");
+    EXPECT_EQ(::testing::PrintToString(Verdict::NotACalendar), "NotACalendar");
     for (const auto& c : refused) {
         auto reading = services::detail::CalendarText::read(c.text, bounds);
         EXPECT_EQ(reading.verdict, c.verdict) << c.name;

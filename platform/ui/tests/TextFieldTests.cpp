@@ -174,6 +174,36 @@ TEST(TextEditor, EveryEditStopsAtTheBoundAndSaysSoOnce)
     EXPECT_EQ(told, 4);
 }
 
+// A field whose text the store keeps with more beside it (an account's name in its id) needs a
+// tighter bound than the program's: the tighter of the two holds, and that one says so.
+TEST(TextEditor, AnEditorsOwnBoundHoldsWhereItIsTheTighter)
+{
+    struct Case {
+        const char* name;
+        std::size_t program;
+        std::size_t own;
+        const char* after;
+        const char* told; // whose bound said so
+    };
+    const Case cases[] = {
+        { "its own is tighter", 10, 6, "abcdef", "own" },
+        { "the program's is tighter", 4, 6, "abcd", "program" },
+        { "the program has none", 0, 6, "abcdef", "own" },
+        { "it has none of its own", 10, 0, "abcdefghij", "program" },
+    };
+    for (const auto& c : cases) {
+        std::string told;
+        TextEditor::setLimit({ c.program, [&] { told += "program"; } });
+        PlainClient client;
+        TextEditor editor(client);
+        editor.setOwnLimit({ c.own, [&] { told += "own"; } });
+        editor.insertText("abcdefghijklmnop");
+        EXPECT_EQ(editor.text(), c.after) << c.name;
+        EXPECT_EQ(told, c.told) << c.name;
+    }
+    TextEditor::setLimit({});
+}
+
 TEST(TextField, DelegateSeesInsertionsAndDeletionsApartAndCanVeto)
 {
     Fixture f;

@@ -453,16 +453,17 @@ TEST_F(PasscodeStoreTest, ADamagedSettingsFileAndALostPasscodeFileKeepTheLockOn)
         const char* state; // at the next start
     };
     auto doubleTheFirstBrace = [](const std::filesystem::path& file) { replaceFile(file, "{" + fileText(file)); };
+    auto padAndDoubleTheFirstBrace = [](const std::filesystem::path& file) {
+        auto text = fileText(file);
+        text.insert(text.find('{') + 1, "\"pad\": \"" + std::string(20000, 'x') + "\", ");
+        replaceFile(file, "{" + text);
+    };
     const Case cases[] = {
         { "first brace doubled", true, doubleTheFirstBrace, "unknown" },
-        // Past the passcode file's own bound: the salvage reads as much as a settings file holds.
-        { "first brace doubled, long settings", true,
-            [&](const std::filesystem::path& file) {
-                auto text = fileText(file);
-                text.insert(text.find('{') + 1, "\"pad\": \"" + std::string(20000, 'x') + "\", ");
-                replaceFile(file, "{" + text);
-            },
-            "unknown" },
+        // Past the passcode file's own bound: the salvage reads as much as a settings file holds,
+        // and so finds that the lock was off as well (a salvage that read less could not tell).
+        { "first brace doubled, long settings", true, padAndDoubleTheFirstBrace, "unknown" },
+        { "lock off, first brace doubled, long settings", false, padAndDoubleTheFirstBrace, "off" },
         { "cut inside the record", true,
             [](const std::filesystem::path& file) {
                 auto text = fileText(file);

@@ -436,6 +436,62 @@ TEST_F(PasscodeTest, TheLockKeepsItsStepThroughKeysThatGoBackAndClicksBesideTheP
     EXPECT_EQ(stepState(), "none") << "Escape leaves the flow of the Passcode Lock screen";
 }
 
+// The step's own guards, apart from the lock's: a flow that must run to its end shown in a window
+// of the usual level (where no guard of the lock's applies) keeps its step through Escape, Alt+Left
+// and clicks beside the pad, and the step goes on taking digits. Only the lock's guard used to
+// hold these, so a step of its own that let them through went unnoticed.
+TEST_F(PasscodeTest, AFlowThatMustEndKeepsItsStepOfItsOwnThroughKeysAndClicks)
+{
+    struct MustEnd : VlxPasscodeViewCtrlDelegate {
+        bool passcodeFlowCanBeCancelled() override { return false; }
+    };
+    auto mustEnd = std::make_shared<MustEnd>();
+    show(std::make_shared<ui::ViewController>());
+    auto first = std::make_shared<VlxPasscodeViewCtrl>();
+    first->setPassViewType_(VlxPasscodeViewCtrl::kPasscodeViewTypeNew);
+    first->setDelegate_(mustEnd);
+    auto flow = ui::NavigationController::withRootViewController(first);
+    nav->topViewController()->presentViewController(flow, false);
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    driver.advance(1);
+    ASSERT_EQ(step(), first.get());
+    ASSERT_FALSE(Passcode::instance().passcodeScreen()) << "no lock is up: its guard plays no part";
+
+    auto* panel = step()->view()->viewWithTag(VlxPasscodeViewCtrl::kPanelTag);
+    ASSERT_TRUE(panel);
+    const ui::Rect pad = panel->convertRect(panel->bounds(), nullptr);
+    struct Intrusion {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Intrusion intrusions[] = {
+        { "Escape", [&] { driver.pressKey(ui::Key::Escape); } },
+        { "Alt+Left",
+            [&] {
+                (void)host::InputRouter::deliver(ui::KeyEvent { ui::Key::Left, 0, false, false, true });
+            } },
+        { "a click below the pad",
+            [&] {
+                driver.tapAt({ pad.midX(), pad.maxY() + 100 });
+            } },
+        { "a click left of the pad",
+            [&] {
+                driver.tapAt({ 5, pad.midY() });
+            } },
+    };
+    type("1");
+    for (const auto& intrusion : intrusions) {
+        intrusion.act();
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        driver.advance(1); // any dismissal would have run its animation by now
+        ASSERT_EQ(step(), first.get()) << intrusion.what << " took the step away";
+        EXPECT_TRUE(step()->hiddenTextField().isFirstResponder()) << intrusion.what << " took the keys away";
+        EXPECT_EQ(boxes(), "1___") << intrusion.what;
+    }
+    type("357");
+    EXPECT_EQ(step()->passViewType_, VlxPasscodeViewCtrl::kPasscodeViewTypeNewRe) << "the digits went on in";
+}
+
 // Each showing of the lock makes a new unlock step: digits typed into an earlier one are gone.
 TEST_F(PasscodeTest, EachShowingMakesAFreshStep)
 {

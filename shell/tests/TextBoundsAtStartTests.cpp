@@ -1,0 +1,70 @@
+// The bounds of a text that the app installs as it starts, seen as a user meets them: nothing in
+// these tests installs a bound itself.
+#include <string>
+
+#include "platform/base/Dispatch.h"
+#include "platform/services/IcsEventStore.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/TextEditor.h"
+#include "platform/ui/TextField.h"
+#include "shell/tests/ShellLaunchFixture.h"
+#include "store/PurseAppModel.h"
+
+namespace {
+
+class TextBoundsAtStart : public ShellLaunchTest {
+protected:
+    void SetUp() override
+    {
+        ShellLaunchTest::SetUp();
+        // As a process starts: no bound anywhere until the app installs its own.
+        ui::TextEditor::setLimit({});
+        services::IcsEventStore::setMaxTextBytes(0);
+    }
+    void TearDown() override
+    {
+        ShellLaunchTest::TearDown();
+        ui::TextEditor::setLimit({});
+        services::IcsEventStore::setMaxTextBytes(0);
+    }
+};
+
+// Only a test that installed the bound itself used to check it: a start that left it out would
+// have let a pasted text of any size into every field, and the store would then refuse the save.
+// Started as the user gets it, the app holds a pasted text to the store's bound and says so; and
+// its calendar keeps a reminder of a text at that bound with what the app adds to it, and no more.
+TEST_F(TextBoundsAtStart, APastedTextStopsAtTheStoresBoundAndRemindersFitIt)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    root().tabBarController_->setSelectedIndex(1); // History, with its search field
+    driver->advance(1);
+    driver->pressShortcut(U'f');
+    auto* window = root().view()->window();
+    auto* field = window ? dynamic_cast<ui::TextField*>(window->firstResponder()) : nullptr;
+    ASSERT_TRUE(field) << "no search field took the keys";
+    std::string text;
+    while (text.size() < 3 * PurseAppModel::kMaxTextBytes)
+        text += "spent ";
+    ui::Pasteboard::general().setString(text);
+    driver->pressShortcut(U'v');
+    driver->advance(1);
+    EXPECT_EQ(field->text().size(), PurseAppModel::kMaxTextBytes);
+    EXPECT_TRUE(driver->find("Text Too Long")) << "the user was not told";
+
+    services::IcsEventStore calendar;
+    calendar.requestAccess({});
+    base::Dispatch::main().runUntilIdle();
+    services::CalendarEvent longest;
+    longest.title = std::string(PurseAppModel::kMaxTextBytes, 't');
+    longest.notes = std::string(PurseAppModel::kMaxTextBytes, 'n') + "- by Tallibo";
+    longest.startDate = longest.endDate = base::Clock::now();
+    auto saved = calendar.saveEvent(longest, services::EventSpan::ThisEvent);
+    EXPECT_TRUE(saved) << saved.message();
+    services::CalendarEvent past = longest;
+    past.identifier.clear();
+    past.notes = std::string(2 * PurseAppModel::kMaxTextBytes, 'n');
+    EXPECT_FALSE(calendar.saveEvent(past, services::EventSpan::ThisEvent)) << "a text past the bound was kept";
+}
+
+} // namespace
