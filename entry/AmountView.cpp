@@ -249,9 +249,13 @@ void AmountView::insertText(const std::string& text)
         calcButtonView_->typeText(text);
 }
 
-bool AmountView::keyDown(const ui::KeyEvent& event)
+bool AmountView::typeIntoScreen(const std::string& text)
 {
-    if (!isClosing() && calcButtonView_->handleKey(event))
-        return true;
-    return PopupFrameView::keyDown(event);
+    insertText(text);
+    return true;
+}
+
+bool AmountView::handleOwnKey(const ui::KeyEvent& event)
+{
+    return !isClosing() && calcButtonView_->handleKey(event);
 }

@@ -11,7 +11,6 @@
 #include "entry/NewCategoryViewDelegate.h"
 #include "entry/PopupFrameView.h"
 #include "entry/SelectAllCategoryDelegate.h"
-#include "platform/ui/KeyboardRouter.h"
 
 // The popup in which the user picks the category of an income or an expense: a search field over
 // a grid of icon cells, first the most used categories under "Recent" (at most 8, never
@@ -30,12 +29,8 @@
 //     auto picker = SelectAllCategoriesView::create(window.bounds(), currentName, isExpense);
 //     picker->setDelegate_(form);
 //     window.addSubview(picker);
-// Typing goes to its search field (TakesNoTypedText: the keyboard's router gives the field the
-// keyboard).
-class SelectAllCategoriesView : public PopupFrameView,
-                                public CategorySearchGrid,
-                                public NewCategoryViewDelegate,
-                                public ui::TakesNoTypedText {
+// Typing goes to its search field, which takes what nothing else takes.
+class SelectAllCategoriesView : public PopupFrameView, public CategorySearchGrid, public NewCategoryViewDelegate {
 public:
     static constexpr int kRecentCount = 8;
     static constexpr double kCloseDelay = 0.5;

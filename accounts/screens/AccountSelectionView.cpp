@@ -47,6 +47,8 @@ std::shared_ptr<AccountSelectionView> AccountSelectionView::make(
 AccountSelectionView::AccountSelectionView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    // A popup: the keys stay in it while it shows.
+    setKeyScope(true);
 }
 
 void AccountSelectionView::setup()

@@ -83,6 +83,8 @@ std::shared_ptr<AccountTransferView> AccountTransferView::make(
 AccountTransferView::AccountTransferView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    // A popup: the keys stay in it while it shows.
+    setKeyScope(true);
 }
 
 void AccountTransferView::build()

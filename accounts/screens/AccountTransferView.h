@@ -14,7 +14,6 @@
 #include "platform/base/Status.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/KeyboardActions.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {
@@ -40,8 +39,7 @@ class AccountTransferView : public ui::View,
                             public ui::TableViewDataSource,
                             public ui::TableViewDelegate,
                             public SelectAccountViewDelegate,
-                            public VXDeciBoardViewDelegate,
-                            public ui::KeyboardActions {
+                            public VXDeciBoardViewDelegate {
 public:
     static constexpr const char* kTransferCategory = TransferDraft::kTransferCategory;
 

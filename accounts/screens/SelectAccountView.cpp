@@ -52,6 +52,7 @@ std::shared_ptr<SelectAccountView> SelectAccountView::make(
 SelectAccountView::SelectAccountView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    setKeyScope(true);
 }
 
 void SelectAccountView::build()

@@ -25,6 +25,17 @@ public:
 // Main thread; made with make(), then added by the caller over its window or popup.
 class SelectAccountView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
+    // A modal key scope while it shows: Enter is doneButtonTapped, Escape is cancelButtonTapped.
+    bool performDefaultAction() override
+    {
+        doneButtonTapped();
+        return true;
+    }
+    bool performCancelAction() override
+    {
+        cancelButtonTapped();
+        return true;
+    }
     static std::shared_ptr<SelectAccountView> make(
         const ui::Rect& frame, const ui::Rect& rectFrame, const std::shared_ptr<AccountRecord>& account);
     explicit SelectAccountView(const ui::Rect& frame);

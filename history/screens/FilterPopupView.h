@@ -25,6 +25,13 @@ class Label;
 // shared_from_this()). Main thread.
 class FilterPopupView : public ui::View, public ui::GestureRecognizerDelegate {
 public:
+    // A modal key scope while it shows: Escape is closeInAnimation; Enter is left to the focused control.
+    bool performDefaultAction() override { return false; }
+    bool performCancelAction() override
+    {
+        closeInAnimation();
+        return true;
+    }
     // Marks the row of filterType_: its label in the theme's colour and the frame moved onto it,
     // with a spring when `animated`.
     void highlightSelectedFilterType(bool animated);

@@ -97,12 +97,10 @@ std::shared_ptr<HistoryViewController> HistoryViewController::self()
 void HistoryViewController::loadView()
 {
     std::weak_ptr<HistoryViewController> weak = self();
-    setView(std::make_shared<history::detail::LayoutHostView>(
-        [weak] {
-            if (auto screen = weak.lock(); screen && screen->tableView_)
-                screen->layoutViews();
-        },
-        history::detail::LayoutHostView::TakesKeys::Yes));
+    setView(std::make_shared<history::detail::LayoutHostView>([weak] {
+        if (auto screen = weak.lock(); screen && screen->tableView_)
+            screen->layoutViews();
+    }));
 }
 
 void HistoryViewController::viewDidLoad()
@@ -296,8 +294,6 @@ void HistoryViewController::viewWillAppear(bool animated)
 void HistoryViewController::viewWillDisappear(bool animated)
 {
     ui::ViewController::viewWillDisappear(animated);
-    // Another screen takes the keys: a hidden History must not answer Ctrl+F.
-    view()->resignFirstResponder();
 }
 
 bool HistoryViewController::keyDown(const ui::KeyEvent& event)
@@ -319,9 +315,6 @@ void HistoryViewController::focusSearchField()
 void HistoryViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
-    // Ctrl+F reaches the screen while no field is being edited.
-    if (auto* window = view()->window(); window && !window->firstResponder())
-        view()->becomeFirstResponder();
     auto& shortcuts = PurseAppShortcuts::instance();
     if (!shortcuts.appLaunchedWithShortcut())
         return;
@@ -645,7 +638,5 @@ void HistoryViewController::searchBarCancelButtonClicked(ui::SearchBar& bar)
     searchBarTextDidEndEditing(bar);
     tableView_->setContentOffset({ 0, 0 }, true);
     loadTableView();
-    // The keys go back to the screen, so Ctrl+F finds the field again.
-    view()->becomeFirstResponder();
     base::trace("History search cancelled");
 }

@@ -50,6 +50,9 @@ public:
     }
     bool textFieldShouldReturn(TextField&) override
     {
+        // Enter with one result left picks it.
+        if (bar_.chooseOnlyResult())
+            return false;
         if (auto delegate = bar_.delegate())
             delegate->searchBarSearchButtonClicked(bar_);
         return false;
@@ -58,6 +61,60 @@ public:
 private:
     SearchBar& bar_;
 };
+
+namespace {
+
+    // The first list in `view`'s shown tree.
+    View* firstList(View& view)
+    {
+        if (view.isHidden() || view.alpha() < 0.01)
+            return nullptr;
+        if (view.entryCount() >= 0)
+            return &view;
+        for (const auto& subview : view.subviews()) {
+            if (View* list = firstList(*subview))
+                return list;
+        }
+        return nullptr;
+    }
+
+} // namespace
+
+View* SearchBar::resultsList() const
+{
+    // The nearest list: the one around the bar (in its header), else the first one beside it.
+    for (View* holder = superview(); holder; holder = holder->superview()) {
+        if (holder->entryCount() >= 0)
+            return holder;
+        if (View* list = firstList(*holder))
+            return list;
+    }
+    return nullptr;
+}
+
+bool SearchBar::performCancelAction()
+{
+    if (!field_->isFirstResponder())
+        return false;
+    auto keep = sharedView();
+    if (showsCancelButton()) {
+        cancelButton_->sendActionsForControlEvents(ControlEvents::TouchUpInside);
+    } else if (!field_->text().empty()) {
+        field_->setSelectedRange({ 0, field_->text().size() });
+        field_->deleteBackward();
+    }
+    (void)field_->resignFirstResponder();
+    return true;
+}
+
+bool SearchBar::chooseOnlyResult()
+{
+    View* list = resultsList();
+    if (!list)
+        return false;
+    auto keep = list->sharedView();
+    return list->chooseOnlyEntry();
+}
 
 SearchBar::SearchBar(const Rect& frame)
     : View(frame.isEmpty() ? Rect(frame.origin, { 320, kBarHeight }) : frame)
@@ -69,6 +126,7 @@ SearchBar::SearchBar(const Rect& frame)
     field_->setDelegate(fieldDelegate_);
     field_->setClearButtonMode(TextFieldViewMode::WhileEditing);
     field_->setReturnKeyType(ReturnKeyType::Search);
+    field_->setTakesStrayTyping(true);
     field_->setPlaceholder("Search");
     field_->addAction(
         [this](Control&) {

@@ -15,7 +15,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/KeyCommands.h"
-#include "platform/ui/KeyboardActions.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
@@ -51,10 +50,16 @@ std::string nameOf(const ui::View* view)
     return view->accessibilityIdentifier().empty() ? view->accessibilityLabel() : view->accessibilityIdentifier();
 }
 
+// The focus of the key window.
+ui::KeyboardFocus& focus()
+{
+    return ui::Screen::main().keyWindow()->keyboardFocus();
+}
+
 std::string chainOf(ui::Window& window)
 {
     std::vector<std::string> names;
-    for (auto* stop : ui::KeyboardFocus::chain(window))
+    for (auto* stop : window.keyboardFocus().chain())
         names.push_back(nameOf(stop));
     return joined(names);
 }
@@ -79,7 +84,7 @@ std::shared_ptr<ui::TextField> field(const std::string& name, ui::Rect frame)
 }
 
 // A screen that declares what Enter and Escape do: Enter presses its Done, Escape logs "cancel".
-class ScreenController : public ui::ViewController, public ui::KeyboardActions {
+class ScreenController : public ui::ViewController {
 public:
     ScreenController(Log log, std::function<void(ScreenController&, ui::View&)> build)
         : log_(std::move(log))
@@ -352,20 +357,20 @@ TEST(KeyboardFocus, EachKindOfScreenHasItsChainRingEnterAndEscape)
 
         // Tab visits the chain in order and wraps round; Shift+Tab goes back.
         std::vector<std::string> visited;
-        auto stops = ui::KeyboardFocus::chain(*shown.window);
+        auto stops = shown.window->keyboardFocus().chain();
         for (std::size_t i = 0; i <= stops.size(); ++i) {
             driver.pressKey(ui::Key::Tab);
-            visited.push_back(nameOf(ui::KeyboardFocus::focusedView()));
+            visited.push_back(nameOf(focus().focusedView()));
         }
         auto expected = std::string(c.chain) + " | " + nameOf(stops.front());
         EXPECT_EQ(joined(visited), expected);
         driver.pressKey(ui::Key::Tab, true);
-        EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), nameOf(stops.back())) << "Shift+Tab from the first stop";
+        EXPECT_EQ(nameOf(focus().focusedView()), nameOf(stops.back())) << "Shift+Tab from the first stop";
 
         // The ring shows around the focused stop; a click moves the focus and hides it.
-        ASSERT_TRUE(ui::KeyboardFocus::isRingShown());
-        auto* focused = ui::KeyboardFocus::focusedView();
-        auto rect = ui::KeyboardFocus::ringRect(*focused);
+        ASSERT_TRUE(focus().isRingShown());
+        auto* focused = focus().focusedView();
+        auto rect = focus().ringRect(*focused);
         EXPECT_TRUE(ringShowsLeftOf(driver, rect)) << "no ring around " << nameOf(focused);
 
         log->clear();
@@ -373,7 +378,6 @@ TEST(KeyboardFocus, EachKindOfScreenHasItsChainRingEnterAndEscape)
         EXPECT_EQ(joined(*log), c.afterEnter) << "Enter";
 
         ui::Screen::main().reset();
-        ui::KeyboardFocus::reset();
         log->clear();
         auto again = c.show(driver, log);
         log->clear();
@@ -387,7 +391,7 @@ TEST(KeyboardFocus, TextInputsTakeTheKeyboardAndOtherControlsTakeItFromThem)
     host::Driver driver;
     auto log = std::make_shared<std::vector<std::string>>();
     auto shown = showForm(driver, log);
-    auto stops = ui::KeyboardFocus::chain(*shown.window);
+    auto stops = shown.window->keyboardFocus().chain();
     auto* name = dynamic_cast<ui::TextField*>(stops[0]);
     ASSERT_TRUE(name);
 
@@ -398,7 +402,7 @@ TEST(KeyboardFocus, TextInputsTakeTheKeyboardAndOtherControlsTakeItFromThem)
     // Tab to Amount, then to the switch: typing no longer reaches the name.
     driver.pressKey(ui::Key::Tab);
     driver.pressKey(ui::Key::Tab);
-    EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Repeat");
+    EXPECT_EQ(nameOf(focus().focusedView()), "Repeat");
     EXPECT_FALSE(name->isFirstResponder());
     auto* repeat = dynamic_cast<ui::Switch*>(stops[2]);
     ASSERT_TRUE(repeat);
@@ -419,11 +423,11 @@ TEST(KeyboardFocus, TextInputsTakeTheKeyboardAndOtherControlsTakeItFromThem)
 
     // A click on a field focuses it without the ring; Space on a focused button presses it.
     ASSERT_TRUE(driver.tapId("Amount"));
-    EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Amount");
-    EXPECT_FALSE(ui::KeyboardFocus::isRingShown());
+    EXPECT_EQ(nameOf(focus().focusedView()), "Amount");
+    EXPECT_FALSE(focus().isRingShown());
     driver.pressKey(ui::Key::Tab, true);
     driver.pressKey(ui::Key::Tab, true); // from Amount back over Name to Done
-    EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Done");
+    EXPECT_EQ(nameOf(focus().focusedView()), "Done");
     log->clear();
     ASSERT_TRUE(driver.typeText(" "));
     EXPECT_EQ(joined(*log), "Done");
@@ -490,7 +494,7 @@ TEST(KeyboardFocus, PickersStepByLinesAndPages)
     log->clear();
     driver.pressKey(ui::Key::Tab);
     driver.pressKey(ui::Key::Tab);
-    ASSERT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Repeat");
+    ASSERT_EQ(nameOf(focus().focusedView()), "Repeat");
     driver.pressKey(ui::Key::Down);
     driver.pressKey(ui::Key::PageDown);
     driver.pressKey(ui::Key::Up);
@@ -507,10 +511,10 @@ TEST(KeyboardFocus, NothingButTheFirstResponderAndLockShortcutsActUnderAnAppLock
     host::Driver driver;
     auto log = std::make_shared<std::vector<std::string>>();
     auto shown = showForm(driver, log);
-    ui::KeyCommands::add(
-        { { ui::Key::Character, U'n', false, true, false }, "Ctrl+N", "New", [log] { log->push_back("new"); } });
-    ui::KeyCommands::add({ { ui::Key::Character, U'q', false, true, false }, "Ctrl+Q", "Quit",
-        [log] { log->push_back("quit"); }, true });
+    shown.window->keyCommands().add(
+        { { ui::Key::Character, U'n', false, true, false }, [log] { log->push_back("new"); } });
+    shown.window->keyCommands().add({ { ui::Key::Character, U'q', false, true, false },
+        [log] { log->push_back("quit"); }, ui::KeyCommandReach::Locked });
 
     auto lock = std::make_shared<ui::Window>();
     lock->setWindowLevel(ui::kWindowLevelShield);
