@@ -75,7 +75,7 @@ AmountView::AmountView(const ui::Rect& frame, const base::Decimal& amount, const
 
     navLabel_->setText(base::L("Amount"));
     currencyLabel_->setText(currencySymbol_);
-    calcButtonView_->setCurrentText(CalcExpression::text(amount));
+    calcButtonView_->setAmountToTypeOver(CalcExpression::text(amount));
     decimalBoardView_->setAmount_(amount);
 
     disableSaveBtn(); // the popup always opens with the close control

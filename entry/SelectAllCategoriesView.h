@@ -92,6 +92,8 @@ private:
     void install(CategoryLists lists);
     // The name and icon of the category in the grid's cell: section 0 the recent ones, then the groups.
     std::pair<std::string, std::int64_t> categoryAt(const ui::IndexPath& indexPath) const;
+    // Enter in the search picks the one category found, also when it shows under "Recent" too.
+    void searchBarSearchButtonClicked(ui::SearchBar& bar) override;
     std::shared_ptr<SelectAllCategoriesView> self();
 
     const bool isExpense_;

@@ -39,9 +39,11 @@ public:
 
     void setDelegate_(std::weak_ptr<VXCalcButtonDelegates> delegate) { delegate_ = std::move(delegate); }
     const std::string& currentText() const { return currentText_; }
-    // Replaces the text (the owner seeds it); the delegate is not told. Until the next key the
-    // seeded amount is typed over: a digit or separator typed on the keyboard starts a new number.
-    void setCurrentText(std::string text)
+    // Replaces the text (the owner seeds it); the delegate is not told.
+    void setCurrentText(std::string text) { currentText_ = std::move(text); }
+    // Seeds the amount a popup opens on: until the next key it is typed over, so a digit or
+    // separator typed on the keyboard starts a new number (an operator goes on from it).
+    void setAmountToTypeOver(std::string text)
     {
         currentText_ = std::move(text);
         typesOver_ = true;

@@ -2,6 +2,7 @@
 
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/SelectAccountViewCtrl.h"
+#include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
@@ -18,7 +19,10 @@ public:
     }
     void didSelectAccount(const std::shared_ptr<AccountRecord>& account) override
     {
-        if (answer_ && account)
+        if (!account)
+            return;
+        base::trace("Account chosen: " + account->text("name"));
+        if (answer_)
             answer_(account);
     }
     void selectAccountViewController(SelectAccountViewCtrl&, const std::shared_ptr<AccountRecord>& account) override
@@ -72,6 +76,7 @@ void ShellEntryPickers::openAccountPopup(
     EntryPickers::keepRelayWith(*popup, relay);
     popup->setClipsToBounds(true);
     host.addSubview(popup);
+    base::trace("Account popup opened");
 }
 
 void ShellEntryPickers::pushAccountList(

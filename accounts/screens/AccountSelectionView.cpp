@@ -209,6 +209,9 @@ void AccountSelectionView::openInAnimation()
 
 bool AccountSelectionView::performDefaultAction()
 {
+    // The row the arrows moved to is the choice, as a click on it would have made it.
+    if (auto row = tableView_value_->indexPathForSelectedRow(); row && row->row < int(accountsArr_.size()))
+        selected_ = accountsArr_[std::size_t(row->row)];
     doneButtonTapped();
     return true;
 }

@@ -89,6 +89,7 @@ public:
     // Backspace), as it does in the add popup.
     bool canBecomeFirstResponder() const override { return amountDecimalPad_ != nullptr; }
     void insertText(const std::string& text) override;
+    bool typeIntoScreen(const std::string& text) override;
     bool keyDown(const ui::KeyEvent& event) override;
     // Enter puts the amount keypad away while it shows, else is Done; Escape puts the keypad away
     // (keeping the amount), else is Cancel.

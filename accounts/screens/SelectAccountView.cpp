@@ -160,6 +160,17 @@ void SelectAccountView::doneButtonTapped()
     closeInAnimation();
 }
 
+bool SelectAccountView::performDefaultAction()
+{
+    if (auto row = tableView_->indexPathForSelectedRow())
+        didSelectRowAtIndexPath(*tableView_, *row);
+    if (isDoneShown())
+        doneButtonTapped();
+    else
+        cancelButtonTapped();
+    return true;
+}
+
 void SelectAccountView::cancelButtonTapped()
 {
     closeInAnimation();

@@ -25,8 +25,13 @@ class Label;
 // shared_from_this()). Main thread.
 class FilterPopupView : public ui::View, public ui::GestureRecognizerDelegate {
 public:
-    // A modal key scope while it shows: Escape is closeInAnimation; Enter is left to the focused control.
-    bool performDefaultAction() override { return false; }
+    // A modal key scope while it shows: Enter keeps the filter chosen (the focused choice takes
+    // it first) and closes, as Escape does.
+    bool performDefaultAction() override
+    {
+        closeInAnimation();
+        return true;
+    }
     bool performCancelAction() override
     {
         closeInAnimation();

@@ -141,8 +141,11 @@ namespace {
         auto& focus = window.keyboardFocus();
         auto scope = focus.scope().sharedView();
         if (event.isCancelKey()) {
+            // A sheet that is a navigation stack goes back (or away) on its bar; a plain popup
+            // only by its own cancel.
             if (focus.isInPopup())
-                return pressRole(*scope, KeyRole::Cancel);
+                return pressRole(*scope, KeyRole::Cancel)
+                    || (frontScreenView(*scope) && NavigationController::goBackInKeyWindow());
             return NavigationController::goBackInKeyWindow();
         }
         if (event.isDefaultKey()) {

@@ -167,12 +167,17 @@ KeyboardFocus::ScopeFocus& KeyboardFocus::entryFor(View& scope)
 
 View* KeyboardFocus::focusedView() const
 {
+    auto stops = chain();
+    auto inChain = [&stops](View* view) { return view && std::find(stops.begin(), stops.end(), view) != stops.end(); };
+    // A text input that took the keyboard otherwise (a click, Ctrl+F) has the focus: the ring
+    // follows the keys.
+    if (auto* editing = dynamic_cast<View*>(window_.firstResponder()); editing && editing->isTextInput()) {
+        if (View* stop = stopHolding(editing, stops))
+            return stop;
+    }
     const ScopeFocus* entry = findEntry(scope());
     auto focused = entry ? entry->focused.lock() : nullptr;
-    if (!focused)
-        return nullptr;
-    auto stops = chain();
-    return std::find(stops.begin(), stops.end(), focused.get()) != stops.end() ? focused.get() : nullptr;
+    return inChain(focused.get()) ? focused.get() : nullptr;
 }
 
 bool KeyboardFocus::focus(View& view, Cause cause)

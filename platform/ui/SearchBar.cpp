@@ -1,5 +1,8 @@
 #include "platform/ui/SearchBar.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gfx/Context.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
@@ -64,30 +67,45 @@ private:
 
 namespace {
 
-    // The first list in `view`'s shown tree.
-    View* firstList(View& view)
+    // Every list in `view`'s shown tree.
+    void collectLists(View& view, std::vector<View*>& lists)
     {
         if (view.isHidden() || view.alpha() < 0.01)
-            return nullptr;
-        if (view.entryCount() >= 0)
-            return &view;
-        for (const auto& subview : view.subviews()) {
-            if (View* list = firstList(*subview))
-                return list;
+            return;
+        if (view.entryCount() >= 0) {
+            lists.push_back(&view);
+            return;
         }
-        return nullptr;
+        for (const auto& subview : view.subviews())
+            collectLists(*subview, lists);
+    }
+
+    // How much of `bar`'s width `list` shares, in window coordinates.
+    double sharedWidth(const View& bar, const View& list)
+    {
+        Rect a = bar.convertRect(bar.bounds(), nullptr);
+        Rect b = list.convertRect(list.bounds(), nullptr);
+        return std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
     }
 
 } // namespace
 
 View* SearchBar::resultsList() const
 {
-    // The nearest list: the one around the bar (in its header), else the first one beside it.
+    // The list around the bar (it sits in its header), else the nearest one in the bar's column:
+    // a menu beside the screen is not what the screen searches.
     for (View* holder = superview(); holder; holder = holder->superview()) {
         if (holder->entryCount() >= 0)
             return holder;
-        if (View* list = firstList(*holder))
-            return list;
+        std::vector<View*> lists;
+        collectLists(*holder, lists);
+        View* best = nullptr;
+        for (View* list : lists) {
+            if (sharedWidth(*this, *list) > 0 && (!best || sharedWidth(*this, *list) > sharedWidth(*this, *best)))
+                best = list;
+        }
+        if (best)
+            return best;
     }
     return nullptr;
 }

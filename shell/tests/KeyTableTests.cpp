@@ -197,7 +197,6 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
                 type("+");
                 type("7");
                 key(ui::Key::Return);
-                key(ui::Key::Return);
                 return form() && form()->amount_() == base::Decimal(7)
                     ? ""
                     : "Delete did not clear the amount: " + (form() ? form()->amount_().toString() : "no form");
@@ -256,7 +255,7 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
                 // From Home: History comes forward with the keys in its search.
                 shortcut(U'f');
                 auto* home = root().view()->window();
-                if (root().tabBarController_->selectedIndex() != 1 || !home
+                if (root().tabBarController_->selectedIndex() != std::optional<std::size_t>(1) || !home
                     || !dynamic_cast<ui::TextField*>(home->firstResponder()))
                     return "Ctrl+F on Home did not search the history";
                 home->firstResponder()->resignFirstResponder();

@@ -20,6 +20,7 @@
 #include "entry/IncExpTransactionViewController.h"
 #include "history/screens/HistoryFilterView.h"
 #include "interface/MessageAlert.h"
+#include "platform/base/Clock.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/host/InputRouter.h"
 #include "platform/ui/AlertController.h"
@@ -65,8 +66,10 @@ struct Shown {
 };
 
 class PopupKeysTest : public ShellLaunchTest {
-protected:
-    void forgetOwnState() override { }
+public:
+    // For the table's openers.
+    RootViewCtrl& app() { return root(); }
+    std::shared_ptr<RootViewCtrl> appFrame() { return delegate->rootViewCtrl_; }
 
     void key(ui::Key which, bool shift = false, bool control = false, bool alt = false)
     {
@@ -104,10 +107,10 @@ protected:
     std::string behind()
     {
         auto* presented = root().presentedViewController();
-        int tab = root().tabBarController_ ? root().tabBarController_->selectedIndex() : -1;
-        return "presented " + std::string(presented ? presented->title() : "none") + ", tab " + std::to_string(tab)
-            + ", expenses " + std::to_string(count("Expense")) + ", incomes " + std::to_string(count("Income"))
-            + ", accounts " + std::to_string(count("Account"));
+        auto tab = root().tabBarController_ ? root().tabBarController_->selectedIndex() : std::nullopt;
+        return "presented " + std::string(presented ? presented->title() : "none") + ", tab "
+            + (tab ? std::to_string(*tab) : "none") + ", expenses " + std::to_string(count("Expense")) + ", incomes "
+            + std::to_string(count("Income")) + ", accounts " + std::to_string(count("Account"));
     }
 
     // Whether the popup is still in a window and shown.
@@ -133,8 +136,10 @@ protected:
 struct Case {
     const char* name;
     std::function<Shown(PopupKeysTest&, Log)> show;
+    std::function<void(PopupKeysTest&)> beforeEnter; // what is typed first where Enter needs it
     const char* afterEnter; // the log after Enter on a fresh popup
     const char* afterEscape; // the log after Escape on a fresh popup
+    bool staysUnderWhatEnterOpens = false; // Enter opens something over the popup (the mail to send)
 };
 
 // The keys of the README's table that are no Enter or Escape, as they are pressed.
@@ -172,11 +177,13 @@ const std::vector<Case> kCases {
         [](PopupKeysTest& test, Log log) {
             auto relay = std::make_shared<AccountLog>(log);
             auto popup
-                = test.overApp(AmountView::create(test.bounds(), base::Decimal(42), *test.root().amountFormatter()));
+                = test.overApp(AmountView::create(test.bounds(), base::Decimal(42), *test.app().amountFormatter()));
             popup->setAmountDelegate_(relay);
             return Shown { popup, { relay } };
         },
-        "amount 42", "amount closed" },
+        {},
+        // Nothing typed: the bottom bar shows Close, which Enter presses.
+        "amount closed", "amount closed" },
     { "account picker",
         [](PopupKeysTest& test, Log log) {
             auto relay = std::make_shared<AccountLog>(log);
@@ -184,45 +191,56 @@ const std::vector<Case> kCases {
             popup->setDelegate_(relay);
             return Shown { popup, { relay } };
         },
-        // Done hands the ticked account over even when no row was tapped.
-        "account picked", "" },
+        {},
+        // Until an account is ticked the bottom bar shows Close, which tells nobody.
+        "", "" },
     { "account switcher",
         [](PopupKeysTest& test, Log log) {
             auto relay = std::make_shared<AccountLog>(log);
-            auto popup
-                = test.overApp(AccountSelectionView::make(test.bounds(), test.delegate->rootViewCtrl_, test.account()));
+            auto popup = test.overApp(AccountSelectionView::make(test.bounds(), test.appFrame(), test.account()));
             popup->setSelectionDelegate_(relay);
             return Shown { popup, { relay } };
         },
-        "account chosen", "" },
+        {}, "account chosen", "" },
     { "transfer date",
         [](PopupKeysTest& test, Log log) {
             auto popup = test.overApp(TransferDateView::make(test.bounds(), base::Clock::now(), false,
                 [log](std::optional<base::Date> date) { log->push_back(date ? "date" : "no date"); }));
             return Shown { popup, {} };
         },
-        "date", "" },
+        {}, "date", "" },
     { "reorder tip",
         [](PopupKeysTest& test, Log) {
             return Shown { test.overApp(ReorderingTipView::make(test.bounds())), {} };
         },
-        "", "" },
+        {}, "", "" },
     { "history filter",
         [](PopupKeysTest& test, Log) {
             return Shown { test.overApp(HistoryFilterView::create(test.bounds(), 0)), {} };
         },
-        "", "" },
+        {}, "", "" },
+    { "email transactions",
+        [](PopupKeysTest& test, Log) {
+            return Shown {
+                test.overApp(EmailTransactionView::create(test.bounds(), { 0, 200, 375, 44 }, test.appFrame())), {}
+            };
+        },
+        {}, "", "" },
     { "select theme",
         [](PopupKeysTest& test, Log) {
             auto popup = std::make_shared<ThemeSelectionView>(test.bounds());
             popup->attach();
             return Shown { test.overApp(popup), {} };
         },
-        "", "" },
+        {}, "", "" },
     { "new account",
         [](PopupKeysTest& test, Log) {
-            return Shown { test.overApp(AccountEditView::make(test.bounds(), nullptr, test.delegate->rootViewCtrl_)),
-                {} };
+            return Shown { test.overApp(AccountEditView::make(test.bounds(), nullptr, test.appFrame())), {} };
+        },
+        // A name first: Enter in the name field goes on to the opening balance, the next saves.
+        [](PopupKeysTest& test) {
+            test.type("Wallet");
+            test.key(ui::Key::Return);
         },
         "", "" },
     { "message",
@@ -232,7 +250,7 @@ const std::vector<Case> kCases {
             test.settle();
             return Shown { alert->viewIfLoaded() ? alert->viewIfLoaded()->sharedView() : nullptr, { alert } };
         },
-        "ok", "ok" },
+        {}, "ok", "ok" },
     { "discard question",
         [](PopupKeysTest& test, Log log) {
             auto alert = ui::AlertController::alertControllerWithTitle(
@@ -245,6 +263,7 @@ const std::vector<Case> kCases {
             test.settle();
             return Shown { alert->viewIfLoaded() ? alert->viewIfLoaded()->sharedView() : nullptr, { alert } };
         },
+        {},
         // The button drawn bold is the one Enter presses.
         "kept", "kept" },
 };
@@ -288,9 +307,24 @@ TEST_F(PopupKeysTest, NoKeyReachesWhatLiesBehindAPopupAndEnterAndEscapeCloseIt)
             log->clear();
             shown = c.show(*this, log);
             ASSERT_TRUE(isShown(shown.popup));
+            if (c.beforeEnter)
+                c.beforeEnter(*this);
             key(ui::Key::Return);
-            EXPECT_FALSE(isShown(shown.popup)) << "Enter";
+            waitForBackgroundWork();
+            settle();
+            if (c.staysUnderWhatEnterOpens) {
+                auto* key = ui::Screen::main().keyWindow();
+                bool covered = key != &window() || &window().keyboardFocus().scope() != shown.popup.lock().get();
+                EXPECT_TRUE(covered) << "Enter opened nothing over the popup";
+            } else {
+                EXPECT_FALSE(isShown(shown.popup)) << "Enter";
+            }
             EXPECT_EQ(joined(*log), c.afterEnter) << "Enter";
+
+            // Escape on a fresh start, with nothing left of what Enter did.
+            shutDown();
+            launch(device);
+            waitForBackgroundWork();
 
             // Escape on a fresh popup: cancelled, gone, nothing behind changed.
             log->clear();

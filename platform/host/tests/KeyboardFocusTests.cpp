@@ -13,6 +13,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/KeyboardFocus.h"
@@ -534,6 +535,100 @@ TEST(KeyboardFocus, NothingButTheFirstResponderAndLockShortcutsActUnderAnAppLock
     driver.pumpUntilIdle();
     driver.pressShortcut(U'n');
     EXPECT_EQ(joined(*log), "quit | new");
+}
+
+// On the tablet, Enter in History's search did not open the only row left: the list it looked in
+// was the window's first, the side menu. The search bar's own list is the one searched now.
+TEST(KeyboardFocus, EnterInASearchPicksTheOnlyRowOfItsOwnListNotOfTheMenuBeside)
+{
+    host::Driver driver("iPad");
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto menu = std::make_shared<FruitList>(log);
+    auto fruits = std::make_shared<FruitList>(log);
+    auto screen = std::make_shared<ScreenController>(log, [menu, fruits](auto&, auto& view) {
+        auto side = std::make_shared<ui::TableView>(ui::Rect(0, 0, 200, 600));
+        side->setAccessibilityIdentifier("Menu");
+        side->setDataSource(menu);
+        side->setDelegate(menu);
+        menu->table = side;
+        view.addSubview(side);
+        auto bar = std::make_shared<ui::SearchBar>(ui::Rect(220, 20, 500, 56));
+        bar->searchTextField().setAccessibilityIdentifier("Search");
+        bar->setDelegate(fruits);
+        view.addSubview(bar);
+        auto table = std::make_shared<ui::TableView>(ui::Rect(220, 76, 500, 400));
+        table->setDataSource(fruits);
+        table->setDelegate(fruits);
+        fruits->table = table;
+        view.addSubview(table);
+    });
+    showController(driver, screen);
+    ASSERT_TRUE(driver.tapId("Search").isOk());
+    ASSERT_TRUE(driver.typeText("ch").isOk());
+    log->clear();
+    driver.pressKey(ui::Key::Return);
+    EXPECT_EQ(joined(*log), "picked cherry");
+}
+
+// The ring stayed on a button while keys went elsewhere: the arrows moved a list's selection with
+// the ring on the button (so Space pressed the button), and a field that took the keyboard by a
+// shortcut was typed in with the ring on the button. The ring now goes where the keys act.
+TEST(KeyboardFocus, TheRingFollowsTheKeysToTheListAndToTheFieldBeingEdited)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto fruits = std::make_shared<FruitList>(log);
+    std::shared_ptr<ui::SearchBar> search;
+    auto screen = std::make_shared<ScreenController>(log, [log, fruits, &search](auto& controller, auto& view) {
+        buildList(controller, view, log, fruits);
+        view.addSubview(button("Add", { 20, 500, 335, 44 }, log));
+        search = std::static_pointer_cast<ui::SearchBar>(view.subviews().front());
+    });
+    auto window = showController(driver, screen);
+    auto& focus = window->keyboardFocus();
+    driver.pressKey(ui::Key::Tab, true); // the last stop: Add
+    ASSERT_EQ(nameOf(focus.focusedView()), "Add");
+    driver.pressKey(ui::Key::Down);
+    EXPECT_EQ(nameOf(focus.focusedView()), "Fruits") << "the arrows moved the list, not the ring";
+    ASSERT_TRUE(driver.typeText(" ").isOk());
+    EXPECT_EQ(joined(*log), "picked apple") << "Space acted where the ring was";
+
+    driver.pressKey(ui::Key::Tab);
+    ASSERT_EQ(nameOf(focus.focusedView()), "Add");
+    ASSERT_TRUE(search->searchTextField().becomeFirstResponder()); // as a shortcut to the search does
+    EXPECT_EQ(nameOf(focus.focusedView()), "Search");
+}
+
+// A Tab used to redraw the whole window: the ring was drawn outside the view tree and asked for
+// the window. Now it damages where the ring was and where it is, and nothing else.
+TEST(KeyboardFocus, ATabDamagesTheOldAndTheNewRingOnly)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto shown = showForm(driver, log);
+    auto& focus = shown.window->keyboardFocus();
+    auto stops = focus.chain();
+    ASSERT_GE(stops.size(), 5u);
+    // Tab to the switch, then to the segmented control: two controls that do not change their
+    // drawing with the focus, so only the rings are new.
+    for (int i = 0; i < 3; ++i)
+        driver.pressKey(ui::Key::Tab);
+    ASSERT_EQ(nameOf(focus.focusedView()), "Repeat");
+    (void)driver.render();
+    (void)ui::DamageTracker::collect();
+    auto oldRing = focus.ringRect(*focus.focusedView()).insetBy(-4, -4);
+    driver.pressKey(ui::Key::Tab);
+    ASSERT_EQ(nameOf(focus.focusedView()), "Kind");
+    auto newRing = focus.ringRect(*focus.focusedView()).insetBy(-4, -4);
+    auto damage = ui::DamageTracker::collect();
+    ASSERT_FALSE(damage.isEmpty()) << "the ring's move damaged nothing";
+    // Both rings lie on one line: the damage stays within it (merged, it may span the gap).
+    auto both = oldRing.unionWith(newRing);
+    auto bounds = damage.bounds();
+    EXPECT_TRUE(both.contains(bounds)) << "damage " << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x"
+                                       << bounds.height() << " beyond the rings";
+    EXPECT_TRUE(damage.intersects(oldRing)) << "the old ring stays drawn";
+    EXPECT_TRUE(damage.intersects(newRing)) << "the new ring is not drawn";
 }
 
 } // namespace keyboardfocustest
