@@ -2,7 +2,7 @@
 # Popups by the keyboard alone in a real window on a private X server (xdotool key and type; no
 # click), in one start with a second account, Cash:
 # 1. Ctrl+N, "7", Enter; Tab to the form's account, Space opens the account popup, Down chooses
-#    Cash and Enter takes it (the form behind stays open); Enter saves the expense on Cash.
+#    Cash and Enter takes it (the form behind stays open); Ctrl+S saves the expense on Cash.
 # 2. Ctrl+N, "8", Enter; Escape asks to discard, Enter keeps editing (the button drawn bold);
 #    Ctrl+S saves.
 # 3. Ctrl+N, "42.50", Enter; Home and Space open the amount popup on 42.50, "45.80" typed over it,
@@ -80,14 +80,15 @@ settle
 message="typing opened no amount popup" type_for "7" 'Amount popup opened'
 message="Enter never set the amount 7" press_for 'Amount row shows: \$7\.00' Return
 settle
-tab_to "Home"
+tab_to "HeaderView.account"
 message="Space on the account opened no popup" press_for 'Account popup opened' space
 settle
 press Down
 message="Enter in the account popup never chose Cash" press_for 'Account chosen: Cash' Return
 settle
 [ "$(count 'Add screen saved')" -eq 0 ] || fail "Enter in the account popup saved the form behind it"
-message="Enter never saved the expense on Cash" press_for 'Add screen saved: \$7\.00' Return
+# The focus is back on the account button, which Enter would press again: Ctrl+S saves.
+message="Ctrl+S never saved the expense on Cash" press_for 'Add screen saved: \$7\.00' ctrl+s
 settle
 
 # 2. Enter on the discard question keeps the form; Ctrl+S saves it.

@@ -225,7 +225,8 @@ const std::vector<Case> kCases {
                 test.overApp(EmailTransactionView::create(test.bounds(), { 0, 200, 375, 44 }, test.appFrame())), {}
             };
         },
-        {}, "", "" },
+        // Enter is Send: the mail to send comes up over the popup.
+        {}, "", "", true },
     { "select theme",
         [](PopupKeysTest& test, Log) {
             auto popup = std::make_shared<ThemeSelectionView>(test.bounds());
@@ -239,7 +240,9 @@ const std::vector<Case> kCases {
         },
         // A name first: Enter in the name field goes on to the opening balance, the next saves.
         [](PopupKeysTest& test) {
-            test.type("Wallet");
+            // A name of its own on each device: the store outlives a start.
+            static int made = 0;
+            test.type("Wallet " + std::to_string(++made));
             test.key(ui::Key::Return);
         },
         "", "" },
