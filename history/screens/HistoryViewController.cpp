@@ -305,6 +305,14 @@ bool HistoryViewController::keyDown(const ui::KeyEvent& event)
     return ui::ViewController::keyDown(event);
 }
 
+bool HistoryViewController::performCancelAction()
+{
+    if (!isSearchActive_)
+        return false;
+    searchBarCancelButtonClicked(*searchBar_);
+    return true;
+}
+
 void HistoryViewController::focusSearchField()
 {
     auto& field = searchBar_->searchTextField();
