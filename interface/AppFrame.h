@@ -26,5 +26,7 @@ public:
     virtual void openExpense() = 0;
     virtual void openIncome() = 0;
     virtual void openHistorySearch() = 0;
+    // Ctrl+F: History's list (back at its top screen) with the keys in its search field.
+    virtual void searchHistory() { openHistorySearch(); }
     virtual void openReports() = 0;
 };

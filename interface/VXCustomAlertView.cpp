@@ -26,6 +26,7 @@ constexpr double kAlertBackdropAlpha = 0.5;
 VXCustomAlertView::VXCustomAlertView()
     : ui::View(ui::Screen::main().bounds())
 {
+    setKeyScope(true);
     auto bounds = ui::Screen::main().bounds();
     bgView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, bounds.size });
     addSubview(bgView_);

@@ -16,6 +16,17 @@ class Label;
 // then closes the popup (0.2 s) and removes it. Main thread; made with std::make_shared.
 class VXCustomAlertView : public ui::View {
 public:
+    // A modal key scope while it shows: Enter is yesButtonTapped, Escape is cancelButtonTapped.
+    bool performDefaultAction() override
+    {
+        yesButtonTapped();
+        return true;
+    }
+    bool performCancelAction() override
+    {
+        cancelButtonTapped();
+        return true;
+    }
     static constexpr double kAnimationSeconds = 0.2;
 
     VXCustomAlertView();

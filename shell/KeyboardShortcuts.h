@@ -5,25 +5,37 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Responder.h"
+
 class AppFrame;
 
-// The app's keyboard shortcuts and the key list F1 shows. The list names every key the app
-// answers, the shortcuts registered here and the keys the toolkit gives every screen (Tab, Enter,
-// Escape, the arrows); the README's key table says the same. Main thread.
+namespace ui {
+class Window;
+}
+
+// The app's keys, written once: the key list F1 shows (and the README's table, which a test holds
+// to it) and the shortcuts registered on the main window come from the one table keyList().
+// Main thread.
 class KeyboardShortcuts {
 public:
+    // What a shortcut of the list does; None for the keys the toolkit gives every screen (Tab,
+    // Enter, Escape, the arrows).
+    enum class Shortcut { None, NewExpense, NewIncome, SearchHistory, Quit, KeyList };
+
     struct Entry {
-        std::string keys; // "Ctrl+N", "Tab / Shift+Tab"
-        std::string action; // what it does
+        std::string keys; // how the list names the keys: "Ctrl+N", "Tab / Shift+Tab"
+        std::string action; // what they do
+        Shortcut shortcut = Shortcut::None;
+        std::vector<ui::KeyEvent> presses = {}; // the keys a shortcut answers
     };
 
     // Every key of the key list, in the order shown.
     static const std::vector<Entry>& keyList();
 
-    // Registers Ctrl+N (a new expense), Ctrl+Shift+N (a new income), Ctrl+Q (`quit`, which closes
-    // the store as the window's close does; it also works on the passcode lock) and F1 and Ctrl+?
-    // (the key list) with ui::KeyCommands. The root is held weakly.
-    static void install(std::weak_ptr<AppFrame> root, std::function<void()> quit);
+    // Registers the list's shortcuts with `window`: a new expense, a new income, History's search,
+    // Quit (`quit`, which closes the store as the window's close does; it also works on the
+    // passcode lock) and the key list (also over a popup). The root is held weakly.
+    static void install(ui::Window& window, std::weak_ptr<AppFrame> root, std::function<void()> quit);
 
     // Shows the key list in an alert.
     static void showKeyList();

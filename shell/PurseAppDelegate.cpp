@@ -444,7 +444,7 @@ bool PurseAppDelegate::takeShortcutItem(const ui::LaunchOptions& options)
 void PurseAppDelegate::installKeyboardShortcuts()
 {
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
-    KeyboardShortcuts::install(rootViewCtrl_, [weakSelf] {
+    KeyboardShortcuts::install(*window, rootViewCtrl_, [weakSelf] {
         auto self = weakSelf.lock();
         if (self && self->quit_)
             self->quit_();

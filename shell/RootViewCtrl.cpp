@@ -4,6 +4,7 @@
 
 #include "entry/screens/IncExpTransactionViewController.h"
 #include "history/DashboardAccountSettings.h"
+#include "history/screens/HistoryViewController.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/services/Analytics.h"
@@ -330,6 +331,23 @@ void RootViewCtrl::openHistorySearch()
     }
     if (tabBarController_)
         tabBarController_->setSelectedIndex(kHistoryTab);
+}
+
+void RootViewCtrl::searchHistory()
+{
+    if (!AppCentral::instance().isSplitView() && tabBarController_) {
+        tabBarController_->setSelectedIndex(kHistoryTab);
+        const auto& tabs = tabBarController_->viewControllers();
+        if (auto history = kHistoryTab < int(tabs.size())
+                ? std::dynamic_pointer_cast<HistoryViewController>(tabs[std::size_t(kHistoryTab)])
+                : nullptr)
+            history->focusSearchField();
+        return;
+    }
+    // The pane's History takes the keys in its search when it appears, as after the quick action.
+    PurseAppShortcuts::instance().setAppShortcutType(std::string("searchType"));
+    PurseAppShortcuts::instance().setAppLaunchedWithShortcut(true);
+    openHistorySearch();
 }
 
 void RootViewCtrl::openReports()

@@ -89,6 +89,7 @@ public:
     void openExpense() override;
     void openIncome() override;
     void openHistorySearch() override;
+    void searchHistory() override;
     void openReports() override;
 
     // Removes generated transactions dated beyond the current financial year on a thread of its

@@ -3,6 +3,7 @@
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/SelectAccountViewCtrl.h"
 #include "interface/RelayHolder.h"
+#include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
@@ -19,7 +20,10 @@ public:
     }
     void didSelectAccount(const std::shared_ptr<AccountRecord>& account) override
     {
-        if (answer_ && account)
+        if (!account)
+            return;
+        base::trace("Account chosen: " + account->text("name"));
+        if (answer_)
             answer_(account);
     }
     void selectAccountViewController(SelectAccountViewCtrl&, const std::shared_ptr<AccountRecord>& account) override
@@ -74,6 +78,7 @@ void ShellEntryPickers::openAccountPopup(
     RelayHolder::keepWith(*popup, relay);
     popup->setClipsToBounds(true);
     host.addSubview(popup);
+    base::trace("Account popup opened");
 }
 
 void ShellEntryPickers::pushAccountList(

@@ -17,7 +17,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
 #include "store/AccountManager.h"
@@ -80,6 +80,8 @@ std::shared_ptr<AccountEditView> AccountEditView::make(
 AccountEditView::AccountEditView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    // A popup: the keys stay in it while it shows.
+    setKeyScope(true);
 }
 
 void AccountEditView::build()
@@ -255,7 +257,7 @@ void AccountEditView::didMoveToWindow()
     // The name field takes the keyboard once, when the popup first shows.
     if (window() && !focused_) {
         focused_ = true;
-        ui::KeyboardFocus::addTypingStop(*amountView_, *this);
+        window()->keyboardFocus().addTypingStop(*amountView_, *this);
         accountNameTxtField_->becomeFirstResponder();
     }
 }

@@ -6,7 +6,6 @@
 #include "accounts/screens/AccountEditViewDelegate.h"
 #include "entry/screens/VXCalcButtonDelegates.h"
 #include "platform/base/Decimal.h"
-#include "platform/ui/KeyboardActions.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "store/PurseAppModel.h"
@@ -30,10 +29,7 @@ class VXCalcButtonView;
 // ("10/0", a result too large) is never saved as something else: Done and "=" keep the popup
 // open and say why under the amount until the next key. The delegate hears didAccountUpdated only
 // after a save succeeded. Main thread; made with make(), then added to the window by the caller.
-class AccountEditView : public ui::View,
-                        public ui::TextFieldDelegate,
-                        public VXCalcButtonDelegates,
-                        public ui::KeyboardActions {
+class AccountEditView : public ui::View, public ui::TextFieldDelegate, public VXCalcButtonDelegates {
 public:
     // Builds the popup and starts its opening animation. `account` empty means adding.
     static std::shared_ptr<AccountEditView> make(

@@ -48,6 +48,8 @@ std::shared_ptr<AccountSelectionView> AccountSelectionView::make(
 AccountSelectionView::AccountSelectionView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    // A popup: the keys stay in it while it shows.
+    setKeyScope(true);
 }
 
 void AccountSelectionView::setup()
@@ -203,6 +205,9 @@ void AccountSelectionView::openInAnimation()
 
 bool AccountSelectionView::performDefaultAction()
 {
+    // The row the arrows moved to is the choice, as a click on it would have made it.
+    if (auto row = tableView_value_->indexPathForSelectedRow(); row && row->row < int(accountsArr_.size()))
+        selected_ = accountsArr_[std::size_t(row->row)];
     doneButtonTapped();
     return true;
 }

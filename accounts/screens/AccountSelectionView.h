@@ -6,7 +6,6 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/KeyboardActions.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {
@@ -30,8 +29,7 @@ public:
 class AccountSelectionView : public ui::View,
                              public ui::TableViewDataSource,
                              public ui::TableViewDelegate,
-                             public ui::GestureRecognizerDelegate,
-                             public ui::KeyboardActions {
+                             public ui::GestureRecognizerDelegate {
 public:
     static std::shared_ptr<AccountSelectionView> make(
         const ui::Rect& frame, std::weak_ptr<AppFrame> root, const std::shared_ptr<AccountRecord>& selectedAccount);

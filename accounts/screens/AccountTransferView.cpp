@@ -6,6 +6,7 @@
 #include "accounts/TransferDraft.h"
 #include "accounts/screens/TransferDateView.h"
 #include "accounts/screens/detail/ScreenParts.h"
+#include "entry/screens/VXCalcButtonView.h"
 #include "entry/screens/VXDeciBoardView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
@@ -82,6 +83,8 @@ std::shared_ptr<AccountTransferView> AccountTransferView::make(
 AccountTransferView::AccountTransferView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    // A popup: the keys stay in it while it shows.
+    setKeyScope(true);
 }
 
 void AccountTransferView::build()
@@ -379,6 +382,19 @@ void AccountTransferView::insertText(const std::string& text)
 {
     if (amountDecimalPad_)
         amountDecimalPad_->typeText(text);
+}
+
+bool AccountTransferView::typeIntoScreen(const std::string& text)
+{
+    // Digits typed on the sheet go into its amount, as on the add screen: the keypad opens.
+    if (!amountDecimalPad_) {
+        const auto titles = rowTitles();
+        const auto amountRow = std::find(titles.begin(), titles.end(), "Amount");
+        if (amountRow == titles.end() || !VXCalcButtonView::isCalculatorText(text))
+            return false;
+        didSelectRowAtIndexPath(*tableView_value_, { 0, int(amountRow - titles.begin()) });
+    }
+    return amountDecimalPad_ && amountDecimalPad_->typeText(text);
 }
 
 bool AccountTransferView::keyDown(const ui::KeyEvent& event)

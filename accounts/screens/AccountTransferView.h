@@ -14,7 +14,6 @@
 #include "platform/base/Status.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/KeyboardActions.h"
 #include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"
@@ -42,8 +41,7 @@ class AccountTransferView : public ui::View,
                             public ui::TableViewDataSource,
                             public ui::TableViewDelegate,
                             public SelectAccountViewDelegate,
-                            public VXDeciBoardViewDelegate,
-                            public ui::KeyboardActions {
+                            public VXDeciBoardViewDelegate {
 public:
     static constexpr const char* kTransferCategory = TransferDraft::kTransferCategory;
 
@@ -82,6 +80,7 @@ public:
     // Backspace), as it does in the add popup.
     bool canBecomeFirstResponder() const override { return amountDecimalPad_ != nullptr; }
     void insertText(const std::string& text) override;
+    bool typeIntoScreen(const std::string& text) override;
     bool keyDown(const ui::KeyEvent& event) override;
     // Enter puts the amount keypad away while it shows, else is Done; Escape puts the keypad away
     // (keeping the amount), else is Cancel.

@@ -64,6 +64,7 @@ std::shared_ptr<CurrencyListView> CurrencyListView::make(
 CurrencyListView::CurrencyListView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    setKeyScope(true);
 }
 
 void CurrencyListView::build()

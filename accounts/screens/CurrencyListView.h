@@ -27,6 +27,17 @@ class CurrencyListView : public ui::View,
                          public ui::TableViewDelegate,
                          public ui::SearchBarDelegate {
 public:
+    // A modal key scope while it shows: Enter is doneButtonTapped, Escape is cancelButtonTapped.
+    bool performDefaultAction() override
+    {
+        doneButtonTapped();
+        return true;
+    }
+    bool performCancelAction() override
+    {
+        cancelButtonTapped();
+        return true;
+    }
     static std::shared_ptr<CurrencyListView> make(
         const ui::Rect& frame, const std::shared_ptr<AccountRecord>& account, std::weak_ptr<AppFrame> root);
     explicit CurrencyListView(const ui::Rect& frame);

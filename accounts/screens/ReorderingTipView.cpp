@@ -36,6 +36,7 @@ std::shared_ptr<ReorderingTipView> ReorderingTipView::make(const ui::Rect& frame
 ReorderingTipView::ReorderingTipView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    setKeyScope(true);
 }
 
 void ReorderingTipView::setup()

@@ -14,6 +14,17 @@ class Label;
 // removes itself when closed. Main thread; made with make(), then added to the window.
 class ReorderingTipView : public ui::View {
 public:
+    // A modal key scope while it shows: Enter is closeButtonTapped, Escape is closeButtonTapped.
+    bool performDefaultAction() override
+    {
+        closeButtonTapped();
+        return true;
+    }
+    bool performCancelAction() override
+    {
+        closeButtonTapped();
+        return true;
+    }
     static std::shared_ptr<ReorderingTipView> make(const ui::Rect& frame);
     explicit ReorderingTipView(const ui::Rect& frame);
 

@@ -52,6 +52,7 @@ std::shared_ptr<SelectAccountView> SelectAccountView::make(
 SelectAccountView::SelectAccountView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    setKeyScope(true);
 }
 
 void SelectAccountView::build()
@@ -158,6 +159,17 @@ void SelectAccountView::doneButtonTapped()
     if (auto delegate = delegate_.lock(); delegate && selected_)
         delegate->didSelectAccount(selected_);
     closeInAnimation();
+}
+
+bool SelectAccountView::performDefaultAction()
+{
+    if (auto row = tableView_->indexPathForSelectedRow())
+        didSelectRowAtIndexPath(*tableView_, *row);
+    if (isDoneShown())
+        doneButtonTapped();
+    else
+        cancelButtonTapped();
+    return true;
 }
 
 void SelectAccountView::cancelButtonTapped()

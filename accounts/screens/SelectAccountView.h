@@ -25,6 +25,15 @@ public:
 // Main thread; made with make(), then added by the caller over its window or popup.
 class SelectAccountView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
+    // A modal key scope while it shows. Enter presses the control the bottom bar shows: Done
+    // once an account is ticked, else Close; the row the arrows moved to counts as ticked.
+    // Escape closes.
+    bool performDefaultAction() override;
+    bool performCancelAction() override
+    {
+        cancelButtonTapped();
+        return true;
+    }
     static std::shared_ptr<SelectAccountView> make(
         const ui::Rect& frame, const ui::Rect& rectFrame, const std::shared_ptr<AccountRecord>& account);
     explicit SelectAccountView(const ui::Rect& frame);

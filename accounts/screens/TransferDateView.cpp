@@ -37,6 +37,7 @@ std::shared_ptr<TransferDateView> TransferDateView::make(
 TransferDateView::TransferDateView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    setKeyScope(true);
 }
 
 void TransferDateView::build(bool showForever)

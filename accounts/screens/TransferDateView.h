@@ -17,6 +17,17 @@ class DatePicker;
 // Main thread; made with make(), then added over the transfer popup.
 class TransferDateView : public ui::View {
 public:
+    // A modal key scope while it shows: Enter is saveButtonTapped, Escape is cancelButtonTapped.
+    bool performDefaultAction() override
+    {
+        saveButtonTapped();
+        return true;
+    }
+    bool performCancelAction() override
+    {
+        cancelButtonTapped();
+        return true;
+    }
     // The date chosen, or nothing for "Forever".
     using Completion = std::function<void(std::optional<base::Date> date)>;
 

@@ -7,7 +7,8 @@
 # 2. Ctrl+N, "3", Enter; Home, Down, Down and Space open the date picker, Down, Down and Page Down
 #    step it (two days and a month on), Enter keeps it; Enter saves.
 # 3. Ctrl+N, "7", Enter; Escape asks to discard, Escape keeps editing, Escape asks again and Enter
-#    discards.
+#    keeps editing too (it presses the button drawn bold); asked once more, Tab to Discard and
+#    Space discards.
 # 4. Tab to Home's account switcher, Space opens the account sheet, Escape closes it.
 # 5. Tab to Home's Accounts button, Space; Tab to Add Account, Space; "Wallet" typed into the name,
 #    Tab to the opening balance, "1200" typed, Enter saves the account.
@@ -116,7 +117,8 @@ settle
 message="Enter never saved the dated form" press_for 'Add screen saved: \$3\.00' Return
 settle
 
-# 3. Escape out of a typed form through its question: Escape keeps editing, Enter discards.
+# 3. Escape out of a typed form through its question: Escape and Enter keep editing, Discard
+#    discards.
 message="Ctrl+N never opened a third form" press_for 'Add screen shown: New Expense' ctrl+n
 settle
 message="typing opened no amount popup" type_for "7" 'Amount popup opened'
@@ -129,7 +131,14 @@ settle
 [ "$(count 'Add screen discarded')" -eq 0 ] || fail "Escape on the question discarded the form"
 message="Escape did not ask again after Keep Editing" press_for 'Asked to discard the add screen' Escape
 settle
-message="Enter on the question did not discard" press_for 'Add screen discarded' Return
+# Enter presses the button drawn bold, Keep Editing; Discard is pressed by its own key.
+press Return
+settle
+[ "$(count 'Add screen discarded')" -eq 0 ] || fail "Enter on the question discarded the form"
+message="Escape did not ask once more after Enter kept editing" press_for 'Asked to discard the add screen' Escape
+settle
+tab_to "Discard"
+message="Space on Discard did not discard" press_for 'Add screen discarded' space
 settle
 
 # 4. The account sheet, closed by Escape.

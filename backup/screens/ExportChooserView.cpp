@@ -27,6 +27,7 @@ ExportChooserView::ExportChooserView(
     , rectFrame_(rectFrame)
     , name_(std::move(name))
 {
+    setKeyScope(true);
     auto card = ExportCard::add(*this, title, name_, [this] { cancelButtonTapped(); });
     bgView_ = card.cover;
     popupView_ = card.card;

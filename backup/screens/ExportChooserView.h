@@ -20,6 +20,17 @@ class Label;
 // std::make_shared by the subclasses' create().
 class ExportChooserView : public ui::View {
 public:
+    // A modal key scope while it shows: Enter is doneButtonTapped, Escape is cancelButtonTapped.
+    bool performDefaultAction() override
+    {
+        doneButtonTapped();
+        return true;
+    }
+    bool performCancelAction() override
+    {
+        cancelButtonTapped();
+        return true;
+    }
     static constexpr double kRowHeight = ExportCard::kRowHeight;
     static constexpr double kSpringSeconds = ExportCard::kSpringSeconds;
     // A tapped row closes its chooser this long after the delegate was told.

@@ -53,6 +53,7 @@ ExportPopupView::ExportPopupView(
     , titleArr_ { "Account", "Period", "Transaction Type" }
     , rootViewCtrl_(std::move(rootViewCtr))
 {
+    setKeyScope(true);
     auto card = ExportCard::add(*this, texts.title, identifier_, [this] { cancelButtonTapped(); });
     bgView_ = card.cover;
     popupView_ = card.card;

@@ -32,6 +32,17 @@ class ExportPopupView : public ui::View,
                         public SelectPeriodViewDelegate,
                         public SelectTransactionViewDelegate {
 public:
+    // A modal key scope while it shows: Enter is sendButtonTapped, Escape is cancelButtonTapped.
+    bool performDefaultAction() override
+    {
+        sendButtonTapped();
+        return true;
+    }
+    bool performCancelAction() override
+    {
+        cancelButtonTapped();
+        return true;
+    }
     void setColors();
     void updateView();
     void cancelButtonTapped();

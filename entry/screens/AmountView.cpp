@@ -74,7 +74,7 @@ AmountView::AmountView(const ui::Rect& frame, const base::Decimal& amount, const
 
     navLabel_->setText(base::L("Amount"));
     currencyLabel_->setText(currencySymbol_);
-    calcButtonView_->setCurrentText(CalcExpression::text(amount));
+    calcButtonView_->setAmountToTypeOver(CalcExpression::text(amount));
     decimalBoardView_->setAmount_(amount);
 
     disableSaveBtn(); // the popup always opens with the close control
@@ -249,9 +249,13 @@ void AmountView::insertText(const std::string& text)
         calcButtonView_->typeText(text);
 }
 
-bool AmountView::keyDown(const ui::KeyEvent& event)
+bool AmountView::typeIntoScreen(const std::string& text)
 {
-    if (!isClosing() && calcButtonView_->handleKey(event))
-        return true;
-    return PopupFrameView::keyDown(event);
+    insertText(text);
+    return true;
+}
+
+bool AmountView::handleOwnKey(const ui::KeyEvent& event)
+{
+    return !isClosing() && calcButtonView_->handleKey(event);
 }

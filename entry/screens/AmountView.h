@@ -62,7 +62,10 @@ public:
 
     // The physical keyboard: typed characters go to the calculator, Backspace too.
     void insertText(const std::string& text) override;
-    bool keyDown(const ui::KeyEvent& event) override;
+    // What is typed while the popup shows goes into the calculator, and its keys (Backspace,
+    // Delete, the operators) work it.
+    bool typeIntoScreen(const std::string& text) override;
+    bool handleOwnKey(const ui::KeyEvent& event) override;
 
     AmountView(const ui::Rect& frame, const base::Decimal& amount, const base::NumberFormatter& numFormatter);
 

@@ -87,7 +87,7 @@ std::shared_ptr<ui::Toolbar> CommentsView::createTextViewToolbar()
 
 void CommentsView::didMoveToWindow()
 {
-    PopupFrameView::didMoveToWindow();
+    ui::View::didMoveToWindow();
     // The keyboard comes up with the popup.
     if (window() && !isClosing())
         textView_value_->becomeFirstResponder();

@@ -7,7 +7,6 @@
 #include "entry/screens/IncomeExpenseForms.h"
 #include "entry/screens/IncomeExpenseViewCtrlDelegate.h"
 #include "platform/base/Decimal.h"
-#include "platform/ui/KeyboardActions.h"
 #include "platform/ui/KeyboardWayBack.h"
 #include "platform/ui/ViewController.h"
 #include "store/PurseAppModel.h"
@@ -32,8 +31,7 @@ class IncExpTransactionViewController : public ui::ViewController,
                                         public HeaderViewDelegate,
                                         public ExpenseTableViewDelegate,
                                         public IncomeTableViewDelegate,
-                                        public ui::KeyboardWayBack,
-                                        public ui::KeyboardActions {
+                                        public ui::KeyboardWayBack {
 public:
     IncExpTransactionViewController();
 

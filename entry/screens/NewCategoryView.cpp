@@ -32,7 +32,7 @@ void NewCategoryView::setColors()
 
 void NewCategoryView::didMoveToWindow()
 {
-    PopupFrameView::didMoveToWindow();
+    ui::View::didMoveToWindow();
     // The name is typed at once.
     if (window() && !isClosing()) {
         base::trace("New category popup opened");

@@ -63,7 +63,10 @@ PopupFrameView::PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBar
     closeView_ = entryform::makeBottomControl(base::L("Close"), "PopupClose");
     closeView_->addAction([this](ui::Control&) { cancelTapped(); }, ui::ControlEvents::TouchUpInside);
     bottomCtrlView_->addSubview(closeView_);
+    declareKeyRoles();
     disableSaveBtn();
+    // The popup keeps the keys while it shows.
+    setKeyScope(true);
     registerOutlet("popupView_", popupView_);
     registerOutlet("navView_", navView_);
     registerOutlet("navLabel_", navLabel_);
@@ -107,8 +110,18 @@ bool PopupFrameView::loadInterface(std::string_view className)
     closeView_->setTitle(base::L("Close"));
     for (auto* control : { doneView_.get(), closeView_.get() })
         applyTileShadow(*control);
+    declareKeyRoles();
     disableSaveBtn();
     return true;
+}
+
+void PopupFrameView::declareKeyRoles()
+{
+    // Enter presses the control the bottom bar shows (the other one is hidden), Escape the title
+    // bar's close.
+    doneView_->setKeyRole(ui::KeyRole::Default);
+    closeView_->setKeyRole(ui::KeyRole::Default);
+    closeButton_->setKeyRole(ui::KeyRole::Cancel);
 }
 
 void PopupFrameView::applyTileShadow(ui::View& view)
@@ -194,31 +207,6 @@ void PopupFrameView::layoutSubviews()
         { kControlWidth, kControlHeight } };
     doneView_->setFrame(control);
     closeView_->setFrame(control);
-}
-
-void PopupFrameView::didMoveToWindow()
-{
-    // Keys go to the popup while it is open.
-    if (window() && !closing_)
-        becomeFirstResponder();
-}
-
-bool PopupFrameView::keyDown(const ui::KeyEvent& event)
-{
-    if (closing_ || event.control || event.alt)
-        return ui::View::keyDown(event);
-    if (event.key == ui::Key::Escape) {
-        cancelTapped();
-        return true;
-    }
-    if (event.key == ui::Key::Return) {
-        if (isSaveEnabled())
-            doneTapped();
-        else
-            cancelTapped();
-        return true;
-    }
-    return ui::View::keyDown(event);
 }
 
 void PopupFrameView::openInAnimation()

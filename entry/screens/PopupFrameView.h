@@ -20,8 +20,8 @@ struct KeyEvent;
 // open from 40 % of its size and closes the same way in reverse; when the close animation ends the
 // popup removes itself from its superview.
 //
-// The physical keyboard works the popup as the mouse does: Enter presses the control the bottom
-// bar shows, Escape closes.
+// The physical keyboard works the popup as the mouse does: it is a modal key scope (the keys stay
+// in it while it shows), Enter presses the control the bottom bar shows, Escape closes.
 //
 // A popup with an interface file of its own (resources/interfaces/<class>.json) takes its views
 // from it: the last top-level view is bgView_, holding the panel (outlet popupView_, with navView_,
@@ -53,9 +53,6 @@ public:
     // Whether the popup may still give its answer (Done, Close, a pick): it has given none and is
     // not closing.
     bool canAnswer() const { return !answered_ && !closing_; }
-
-    bool canBecomeFirstResponder() const override { return !closing_; }
-    bool keyDown(const ui::KeyEvent& event) override;
 
 protected:
     enum class BottomBarOnClose { Fades, Stays };
@@ -105,7 +102,6 @@ protected:
     virtual double bottomBarLift() const { return 0; }
 
     void layoutSubviews() override;
-    void didMoveToWindow() override;
 
     std::shared_ptr<ui::View> bgView_; // the file's root: dims the window behind the panel
     std::shared_ptr<ui::View> popupView_; // the floating panel; the animations act on it
@@ -117,6 +113,8 @@ protected:
     std::shared_ptr<ui::Button> closeView_;
 
 private:
+    void declareKeyRoles();
+
     const BottomBarOnClose bottomBarOnClose_;
     bool closing_ = false;
     bool answered_ = false;

@@ -1,6 +1,7 @@
 #include "entry/screens/SelectAllCategoriesView.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -198,6 +199,26 @@ int SelectAllCategoriesView::numberOfItemsInSection(ui::CollectionView&, int sec
     if (section < 1 || section > static_cast<int>(groups.size()))
         return 0;
     return static_cast<int>(groups[static_cast<std::size_t>(section - 1)].subCategories_.size());
+}
+
+void SelectAllCategoriesView::searchBarSearchButtonClicked(ui::SearchBar& bar)
+{
+    std::optional<ui::IndexPath> first;
+    std::set<std::string> found;
+    auto& grid = *collectionView_;
+    for (int section = 0; section < grid.numberOfSections(); ++section) {
+        for (int item = 0; item < grid.numberOfItemsInSection(section); ++item) {
+            auto path = ui::IndexPath::forItem(item, section);
+            found.insert(categoryAt(path).first);
+            if (!first)
+                first = path;
+        }
+    }
+    if (filter_ && found.size() == 1 && first) {
+        grid.chooseItem(*first);
+        return;
+    }
+    CategorySearchGrid::searchBarSearchButtonClicked(bar);
 }
 
 std::pair<std::string, std::int64_t> SelectAllCategoriesView::categoryAt(const ui::IndexPath& indexPath) const

@@ -11,7 +11,6 @@
 #include "entry/screens/NewCategoryViewDelegate.h"
 #include "entry/screens/PopupFrameView.h"
 #include "entry/screens/SelectAllCategoryDelegate.h"
-#include "platform/ui/KeyboardRouter.h"
 
 // The popup in which the user picks the category of an income or an expense: a search field over
 // a grid of icon cells, first the most used categories under "Recent" (at most 8, never
@@ -30,12 +29,8 @@
 //     auto picker = SelectAllCategoriesView::create(window.bounds(), currentName, isExpense);
 //     picker->setDelegate_(form);
 //     window.addSubview(picker);
-// Typing goes to its search field (TakesNoTypedText: the keyboard's router gives the field the
-// keyboard).
-class SelectAllCategoriesView : public PopupFrameView,
-                                public CategorySearchGrid,
-                                public NewCategoryViewDelegate,
-                                public ui::TakesNoTypedText {
+// Typing goes to its search field, which takes what nothing else takes.
+class SelectAllCategoriesView : public PopupFrameView, public CategorySearchGrid, public NewCategoryViewDelegate {
 public:
     static constexpr int kRecentCount = 8;
     static constexpr double kCloseDelay = 0.5;
@@ -97,6 +92,8 @@ private:
     void install(CategoryLists lists);
     // The name and icon of the category in the grid's cell: section 0 the recent ones, then the groups.
     std::pair<std::string, std::int64_t> categoryAt(const ui::IndexPath& indexPath) const;
+    // Enter in the search picks the one category found, also when it shows under "Recent" too.
+    void searchBarSearchButtonClicked(ui::SearchBar& bar) override;
     std::shared_ptr<SelectAllCategoriesView> self();
 
     const bool isExpense_;

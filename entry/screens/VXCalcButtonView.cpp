@@ -172,6 +172,7 @@ void VXCalcButtonView::keyTapped(const KeySpec& key, ui::Button& button)
 {
     if (!isAccentKey(key))
         animateButton(button);
+    typesOver_ = false;
     perform(key);
 }
 
@@ -361,6 +362,9 @@ bool VXCalcButtonView::typeText(std::string_view text)
             continue;
         auto button = buttonFor(name);
         if (const auto* key = button ? keyOf(*button) : nullptr) {
+            // A number typed over the amount the popup opened on replaces it.
+            if (typesOver_ && (key->kind == KeyKind::Digit || key->kind == KeyKind::Point))
+                currentText_ = "0";
             keyTapped(*key, *button);
             any = true;
         }
@@ -370,8 +374,18 @@ bool VXCalcButtonView::typeText(std::string_view text)
 
 bool VXCalcButtonView::handleKey(const ui::KeyEvent& event)
 {
-    if (event.key != ui::Key::Backspace || event.control || event.alt)
+    if (event.control || event.alt)
         return false;
+    if (event.key == ui::Key::Delete) {
+        if (auto button = buttonFor("C"))
+            animateButton(*button);
+        typesOver_ = false;
+        clearText();
+        return true;
+    }
+    if (event.key != ui::Key::Backspace)
+        return false;
+    typesOver_ = false;
     if (auto button = buttonFor("backspace"))
         animateButton(*button);
     handleBackspace();

@@ -8,7 +8,6 @@
 #include "entry/screens/VXCalcButtonDelegates.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/View.h"
-#include "platform/ui/KeyboardFocus.h"
 
 namespace ui {
 class Button;
@@ -26,8 +25,10 @@ struct KeyEvent;
 // the digit, ".", "+", "-", "*", "/", "=", "Done", "C", "backspace" or "sign", wired to buttonTapped
 // ("C" to clearButtonTapped); the keypad lays them out in a grid of its size. The physical
 // keyboard types the same keys (typeText, handleKey). Main thread; made with std::make_shared.
-class VXCalcButtonView : public ui::View, public ui::InterfaceOwner, public ui::OutsideFocusChain {
+class VXCalcButtonView : public ui::View, public ui::InterfaceOwner {
 public:
+    // Its keys stay out of the focus chain: the physical keyboard types them already.
+    bool focusChainEntersSubviews() const override { return false; }
     static constexpr int kBackspaceTag = -1;
     static constexpr int kSignTag = -2;
 
@@ -40,6 +41,13 @@ public:
     const std::string& currentText() const { return currentText_; }
     // Replaces the text (the owner seeds it); the delegate is not told.
     void setCurrentText(std::string text) { currentText_ = std::move(text); }
+    // Seeds the amount a popup opens on: until the next key it is typed over, so a digit or
+    // separator typed on the keyboard starts a new number (an operator goes on from it).
+    void setAmountToTypeOver(std::string text)
+    {
+        currentText_ = std::move(text);
+        typesOver_ = true;
+    }
 
     // The key actions; each tells the delegate, also when the text did not change (a refused key).
     void appendDigit(char digit);
@@ -61,7 +69,7 @@ public:
     bool typeText(std::string_view text);
     // Whether every character of `text` is one typeText takes (what a form sends to its amount).
     static bool isCalculatorText(std::string_view text);
-    // Backspace; false for the other keys, which the owner handles.
+    // Backspace, and Delete, which clears; false for the other keys, which the owner handles.
     bool handleKey(const ui::KeyEvent& event);
 
     void setColors();
@@ -83,6 +91,7 @@ private:
     void tell();
 
     std::string currentText_;
+    bool typesOver_ = false; // the text is a seeded amount no key has touched yet
     std::weak_ptr<VXCalcButtonDelegates> delegate_;
     std::shared_ptr<ui::View> bgView_; // the interface file's root view
     std::vector<std::shared_ptr<ui::Button>> keys_; // row by row, as in the file

@@ -9,7 +9,6 @@
 #include "platform/base/Decimal.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/View.h"
-#include "platform/ui/KeyboardFocus.h"
 
 namespace ui {
 class Button;
@@ -23,8 +22,10 @@ struct KeyEvent;
 // with the accessibility identifiers "VXDeciBoardView.<digit>", "VXDeciBoardView.point" and
 // "VXDeciBoardView.backspace", and wired to boardButtonTapped; the board lays them out in a grid of
 // its size. Main thread; made with std::make_shared.
-class VXDeciBoardView : public ui::View, public ui::InterfaceOwner, public ui::OutsideFocusChain {
+class VXDeciBoardView : public ui::View, public ui::InterfaceOwner {
 public:
+    // Its keys stay out of the focus chain: the physical keyboard types them already.
+    bool focusChainEntersSubviews() const override { return false; }
     explicit VXDeciBoardView(const ui::Rect& frame = {});
 
     void setDecimalDelegate_(std::weak_ptr<VXDeciBoardViewDelegate> delegate)

@@ -5,7 +5,6 @@
 
 #include "entry/screens/VXDecimalPadDelegate.h"
 #include "platform/ui/View.h"
-#include "platform/ui/KeyboardFocus.h"
 
 namespace ui {
 class Button;
@@ -17,8 +16,10 @@ class Image;
 // It keeps no text: each tap goes to the delegate given when it was built. It fades in when made;
 // Done fades it out and removes it, telling nobody. Keys carry the accessibility identifiers
 // "VXiPadDecimalPadView.<tag>". Main thread; made with create().
-class VXiPadDecimalPadView : public ui::View, public ui::OutsideFocusChain {
+class VXiPadDecimalPadView : public ui::View {
 public:
+    // Its keys stay out of the focus chain: the physical keyboard types them already.
+    bool focusChainEntersSubviews() const override { return false; }
     static constexpr double kBarHeight = 50;
     static constexpr double kKeyHeight = 53;
 

@@ -5,7 +5,6 @@
 
 #include "entry/screens/VXDecimalPadDelegate.h"
 #include "platform/ui/View.h"
-#include "platform/ui/KeyboardFocus.h"
 
 namespace ui {
 class Button;
@@ -16,8 +15,10 @@ class Image;
 // 0, backspace), a point apart, tagged as VXDecimalPadDelegate says. It keeps no text: each tap
 // goes to the delegate. Keys carry the accessibility identifiers "VxDecimalPadView.<tag>".
 // Main thread; made with std::make_shared.
-class VxDecimalPadView : public ui::View, public ui::OutsideFocusChain {
+class VxDecimalPadView : public ui::View {
 public:
+    // Its keys stay out of the focus chain: the physical keyboard types them already.
+    bool focusChainEntersSubviews() const override { return false; }
     static constexpr double kStripHeight = 221;
     static constexpr double kKeyHeight = 54;
     static constexpr double kRowPitch = 55;

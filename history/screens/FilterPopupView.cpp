@@ -24,6 +24,7 @@ FilterPopupView::FilterPopupView(const ui::Rect& frame, Content content)
     : ui::View(frame)
     , content_(std::move(content))
 {
+    setKeyScope(true);
 }
 
 void FilterPopupView::setup(int filterType)

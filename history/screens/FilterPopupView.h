@@ -25,6 +25,18 @@ class Label;
 // shared_from_this()). Main thread.
 class FilterPopupView : public ui::View, public ui::GestureRecognizerDelegate {
 public:
+    // A modal key scope while it shows: Enter keeps the filter chosen (the focused choice takes
+    // it first) and closes, as Escape does.
+    bool performDefaultAction() override
+    {
+        closeInAnimation();
+        return true;
+    }
+    bool performCancelAction() override
+    {
+        closeInAnimation();
+        return true;
+    }
     // Marks the row of filterType_: its label in the theme's colour and the frame moved onto it,
     // with a spring when `animated`.
     void highlightSelectedFilterType(bool animated);

@@ -97,12 +97,10 @@ std::shared_ptr<HistoryViewController> HistoryViewController::self()
 void HistoryViewController::loadView()
 {
     std::weak_ptr<HistoryViewController> weak = self();
-    setView(std::make_shared<history::detail::LayoutHostView>(
-        [weak] {
-            if (auto screen = weak.lock(); screen && screen->tableView_)
-                screen->layoutViews();
-        },
-        history::detail::LayoutHostView::TakesKeys::Yes));
+    setView(std::make_shared<history::detail::LayoutHostView>([weak] {
+        if (auto screen = weak.lock(); screen && screen->tableView_)
+            screen->layoutViews();
+    }));
 }
 
 void HistoryViewController::viewDidLoad()
@@ -291,8 +289,6 @@ void HistoryViewController::viewWillAppear(bool animated)
 void HistoryViewController::viewWillDisappear(bool animated)
 {
     ui::ViewController::viewWillDisappear(animated);
-    // Another screen takes the keys: a hidden History must not answer Ctrl+F.
-    view()->resignFirstResponder();
 }
 
 bool HistoryViewController::keyDown(const ui::KeyEvent& event)
@@ -302,6 +298,14 @@ bool HistoryViewController::keyDown(const ui::KeyEvent& event)
         return true;
     }
     return ui::ViewController::keyDown(event);
+}
+
+bool HistoryViewController::performCancelAction()
+{
+    if (!isSearchActive_)
+        return false;
+    searchBarCancelButtonClicked(*searchBar_);
+    return true;
 }
 
 void HistoryViewController::focusSearchField()
@@ -314,9 +318,6 @@ void HistoryViewController::focusSearchField()
 void HistoryViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
-    // Ctrl+F reaches the screen while no field is being edited.
-    if (auto* window = view()->window(); window && !window->firstResponder())
-        view()->becomeFirstResponder();
     auto& shortcuts = PurseAppShortcuts::instance();
     if (!shortcuts.appLaunchedWithShortcut())
         return;
@@ -640,7 +641,5 @@ void HistoryViewController::searchBarCancelButtonClicked(ui::SearchBar& bar)
     searchBarTextDidEndEditing(bar);
     tableView_->setContentOffset({ 0, 0 }, true);
     loadTableView();
-    // The keys go back to the screen, so Ctrl+F finds the field again.
-    view()->becomeFirstResponder();
     base::trace("History search cancelled");
 }

@@ -66,6 +66,9 @@ public:
     void viewWillDisappear(bool animated) override;
     // Ctrl+F puts the keyboard in the search field, its text selected.
     bool keyDown(const ui::KeyEvent& event) override;
+    // Escape while a search is on show ends it, as Cancel does, wherever on the screen the keys
+    // are (the field, its scope bar, the rows).
+    bool performCancelAction() override;
     void focusSearchField();
 
     // Reads the current period again (in the background) and shows it.

@@ -16,6 +16,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
@@ -211,9 +212,10 @@ TEST_F(ThemedControls, FocusRingReadsInEveryTheme)
 
         std::string faults;
         auto measure = [&](const char* where) {
-            auto* focused = ui::KeyboardFocus::focusedView();
+            auto& focus = ui::Screen::main().keyWindow()->keyboardFocus();
+            auto* focused = focus.focusedView();
             ASSERT_TRUE(focused) << theme << ", " << where;
-            auto ring = ui::KeyboardFocus::ringRect(*focused);
+            auto ring = focus.ringRect(*focused);
             auto picture = driver.render();
             auto drawn = picture.colorAt({ ring.minX() - 1, ring.midY() });
             auto outside = picture.colorAt({ ring.minX() - 5, ring.midY() });
@@ -232,9 +234,10 @@ TEST_F(ThemedControls, FocusRingReadsInEveryTheme)
         driver.pumpUntilIdle();
         driver.pressKey(ui::Key::Tab);
         // The top of the ring of a button lies on the card, above the button.
-        auto* focused = ui::KeyboardFocus::focusedView();
+        auto& focus = ui::Screen::main().keyWindow()->keyboardFocus();
+        auto* focused = focus.focusedView();
         ASSERT_TRUE(focused) << theme;
-        auto ring = ui::KeyboardFocus::ringRect(*focused);
+        auto ring = focus.ringRect(*focused);
         auto picture = driver.render();
         auto drawn = picture.colorAt({ ring.midX(), ring.minY() - 1 });
         auto card = current->bg_color_set_.popup_bg_color_;

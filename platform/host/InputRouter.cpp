@@ -1,8 +1,7 @@
 #include "platform/host/InputRouter.h"
 
 #include "platform/ui/EventDispatcher.h"
-#include "platform/ui/KeyboardFocus.h"
-#include "platform/ui/KeyboardRouter.h"
+#include "platform/ui/KeyInput.h"
 
 namespace host {
 
@@ -16,7 +15,7 @@ namespace {
             // A lost button release (the pointer grabbed elsewhere) must not leave a finger down.
             if (ui::EventDispatcher::isTouching())
                 ui::EventDispatcher::cancelAllTouches();
-            ui::KeyboardFocus::pointerPressed(point);
+            ui::KeyInput::pointerPressed(point);
             ui::EventDispatcher::touch(ui::TouchPhase::Began, point);
             return ui::EventDispatcher::isTouching();
         case PointerPhase::Move:
@@ -42,9 +41,9 @@ bool InputRouter::deliver(const InputEvent& event)
     if (auto* wheel = std::get_if<WheelEvent>(&event))
         return ui::EventDispatcher::scrollWheel({ wheel->x, wheel->y }, wheel->dx, wheel->dy);
     if (auto* key = std::get_if<ui::KeyEvent>(&event))
-        return ui::KeyboardRouter::deliverKey(*key);
+        return ui::KeyInput::deliverKey(*key);
     if (auto* text = std::get_if<TextEvent>(&event))
-        return ui::KeyboardRouter::deliverText(text->text);
+        return ui::KeyInput::deliverText(text->text);
     return false;
 }
 

@@ -9,9 +9,10 @@ namespace host {
 // - the pointer is one finger: down begins a touch, moves and up continue the touch in progress
 //   (a move or up with no touch in progress is dropped);
 // - the wheel scrolls the innermost view under the pointer;
-// - a press of the pointer also moves the keyboard's focus to what it presses (ui::KeyboardFocus);
-// - keys and text go through ui::KeyboardRouter: the app's shortcuts, the focus chain, the first
-//   responder, then the front screen's Enter and Escape and the arrows of its lists and pickers.
+// - a press of the pointer also moves the keyboard's focus to what it presses (ui::KeyInput);
+// - keys and text go through ui::KeyInput: from the focused view of the key window's front-most
+//   popup (or screen) up the responder chain, then that popup's Enter and Escape, then the
+//   window's shortcuts.
 // Main thread only.
 class InputRouter {
 public:

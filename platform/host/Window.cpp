@@ -315,7 +315,7 @@ void Window::redrawIfNeeded()
 void Window::updateTextInput()
 {
     // Typed text is taken with or without a first responder: a form types digits into its amount
-    // and a list into its search field (ui::KeyboardRouter).
+    // and a list into its search field (ui::KeyInput).
     bool wanted = ui::Screen::main().keyWindow() != nullptr;
     if (wanted == textInputActive_)
         return;

@@ -34,11 +34,10 @@ namespace {
     const Color kSeparatorColor = Color::black().withAlpha(0.2);
     const Color kDestructiveColor = Color::fromRGBA8(255, 59, 48);
 
-    // A button's title is bold for Cancel.
-    Font alertButtonFont(const AlertAction& action)
+    // The preferred action's title is bold.
+    Font alertButtonFont(bool preferred)
     {
-        bool bold = action.style() == AlertActionStyle::Cancel;
-        return Font::systemFontOfSize(kTitleFontSize, bold ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular);
+        return Font::systemFontOfSize(kTitleFontSize, preferred ? gfx::FontWeight::Semibold : gfx::FontWeight::Regular);
     }
 
     // A block of centred text that wraps: the alert's title and message.
@@ -98,8 +97,9 @@ bool AlertController::buttonsSideBySide() const
     // ("Delete Both Sides") puts them in a column, where each has the whole width.
     if (style_ != AlertControllerStyle::Alert || actions_.size() != 2)
         return false;
-    return std::all_of(actions_.begin(), actions_.end(), [](const auto& action) {
-        auto probe = std::make_shared<detail::TitleButton>(action->title(), alertButtonFont(*action));
+    auto preferred = preferredAction();
+    return std::all_of(actions_.begin(), actions_.end(), [&preferred](const auto& action) {
+        auto probe = std::make_shared<detail::TitleButton>(action->title(), alertButtonFont(action == preferred));
         return probe->sizeThatFits({ 1e6, kButtonHeight }).width <= kAlertWidth / 2 - 2 * kButtonTitleInset;
     });
 }
@@ -112,6 +112,22 @@ std::vector<std::shared_ptr<AlertAction>> AlertController::actionsInShownOrder()
     std::stable_partition(ordered.begin(), ordered.end(),
         [pair](auto& action) { return (action->style() == AlertActionStyle::Cancel) == pair; });
     return ordered;
+}
+
+std::shared_ptr<AlertAction> AlertController::preferredAction() const
+{
+    if (preferredAction_)
+        return preferredAction_;
+    return cancelAction();
+}
+
+std::shared_ptr<AlertAction> AlertController::cancelAction() const
+{
+    for (const auto& action : actions_) {
+        if (action->style() == AlertActionStyle::Cancel)
+            return action;
+    }
+    return actions_.size() == 1 ? actions_.front() : nullptr;
 }
 
 void AlertController::addTextFieldWithConfigurationHandler(std::function<void(TextField&)> configurationHandler)
@@ -159,8 +175,15 @@ void AlertController::loadView()
 
     std::vector<std::shared_ptr<detail::TitleButton>> buttons;
     std::weak_ptr<ViewController> weakSelf = sharedController();
+    auto preferred = preferredAction();
+    auto cancel = cancelAction();
     for (auto& action : actionsInShownOrder()) {
-        auto button = std::make_shared<detail::TitleButton>(action->title(), alertButtonFont(*action));
+        bool isPreferred = action == preferred;
+        auto button = std::make_shared<detail::TitleButton>(action->title(), alertButtonFont(isPreferred));
+        // The button drawn bold is the one Enter presses; Escape presses the cancel action's.
+        unsigned roles
+            = (isPreferred ? unsigned(KeyRole::Default) : 0) | (action == cancel ? unsigned(KeyRole::Cancel) : 0);
+        button->setKeyRole(KeyRole(roles));
         if (action->style() == AlertActionStyle::Destructive)
             button->setTitleColor(appearance.destructiveColor.value_or(kDestructiveColor));
         else if (appearance.tintColor)

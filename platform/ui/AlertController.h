@@ -17,7 +17,9 @@ enum class AlertControllerStyle { Alert, ActionSheet };
 
 // A message with buttons that waits for the user: a centred card (Alert) or a column of buttons
 // at the bottom (ActionSheet) over a dimmed screen. A tap on an action dismisses the alert and
-// then runs that action's handler, once: later taps during the dismissal are ignored.
+// then runs that action's handler, once: later taps during the dismissal are ignored. By the
+// keyboard, Enter presses the preferred action's button (the one drawn bold) and Escape the
+// cancel action's; Tab moves between the buttons.
 //
 // show() presents it from a window of its own, one level above the topmost window, so that it
 // lies over every screen, popup and modal and needs no presenting controller; the window lives
@@ -37,6 +39,13 @@ public:
 
     void addAction(std::shared_ptr<AlertAction> action);
     const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
+
+    // The action drawn as the default (bold) and taken by Enter: the one set here (one of the
+    // actions), else the cancel action. Set before the alert is shown.
+    std::shared_ptr<AlertAction> preferredAction() const;
+    void setPreferredAction(std::shared_ptr<AlertAction> action) { preferredAction_ = std::move(action); }
+    // The action Escape takes: the one of the Cancel style, else the only action; else none.
+    std::shared_ptr<AlertAction> cancelAction() const;
 
     // Adds a text field below the message; `configurationHandler` (may be empty) sets it up at
     // once. The first field takes the keyboard when the alert appears; action handlers read what
@@ -62,6 +71,7 @@ private:
     std::string message_;
     AlertControllerStyle style_;
     std::vector<std::shared_ptr<AlertAction>> actions_;
+    std::shared_ptr<AlertAction> preferredAction_;
     std::vector<std::shared_ptr<TextField>> textFields_;
     std::shared_ptr<Window> alertWindow_;
     bool answered_ = false; // an action was tapped; the alert is on its way out

@@ -228,4 +228,11 @@ void BarButtonItem::draw(gfx::Context& context, const Rect&)
     context.drawText(title_, Rect(b.x(), b.midY() - height / 2, b.width(), height), style);
 }
 
+bool BarButtonItem::acceptsFocus() const
+{
+    if (customView_ && !customView_->isHidden() && customView_->acceptsFocus())
+        return false;
+    return Control::acceptsFocus();
+}
+
 } // namespace ui

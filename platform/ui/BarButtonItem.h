@@ -38,6 +38,10 @@ public:
     const std::shared_ptr<Image>& image() const { return image_; }
     void setImage(std::shared_ptr<Image> image);
     const std::shared_ptr<View>& customView() const { return customView_; }
+
+    // An item around a custom control leaves the focus stop to that control.
+    bool acceptsFocus() const override;
+    bool focusChainEntersSubviews() const override { return customView_ != nullptr; }
     void setCustomView(std::shared_ptr<View> view);
     BarButtonItemStyle style() const { return style_; }
     void setStyle(BarButtonItemStyle style);

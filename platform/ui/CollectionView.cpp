@@ -394,21 +394,25 @@ void CollectionView::handleTap()
     if (tap_->state() != GestureRecognizerState::Recognized)
         return;
     auto item = indexPathForItemAtPoint(tap_->locationInView(this));
-    if (!item)
-        return;
+    if (item)
+        chooseItem(*item);
+}
+
+void CollectionView::chooseItem(const IndexPath& item)
+{
     auto keep = sharedView();
     auto delegate = delegate_.lock();
-    if (delegate && !delegate->shouldSelectItemAtIndexPath(*this, *item))
+    if (delegate && !delegate->shouldSelectItemAtIndexPath(*this, item))
         return;
     auto previous = selected_;
-    selectItemAtIndexPath(*item, false, CollectionViewScrollPosition::None);
+    selectItemAtIndexPath(item, false, CollectionViewScrollPosition::None);
     if (!delegate)
         return;
     for (const auto& old : previous) {
-        if (old != *item)
+        if (old != item)
             delegate->didDeselectItemAtIndexPath(*this, old);
     }
-    delegate->didSelectItemAtIndexPath(*this, *item);
+    delegate->didSelectItemAtIndexPath(*this, item);
 }
 
 } // namespace ui

@@ -119,6 +119,19 @@ public:
     std::vector<IndexPath> indexPathsForSelectedItems() const;
     void selectItemAtIndexPath(const IndexPath& indexPath, bool animated, CollectionViewScrollPosition position);
     void deselectItemAtIndexPath(const IndexPath& indexPath, bool animated);
+    // Selects the item as a tap on it does, telling the delegate (should-select, did-deselect of
+    // what it replaces, did-select).
+    void chooseItem(const IndexPath& indexPath);
+
+    // Keyboard (CollectionViewKeys.cpp): a stop of the focus chain; the arrows move a visible
+    // selection (Up and Down to the nearest item of the line above or below), Page Up, Page Down,
+    // Home and End scroll; Space and Enter open the selected item. The ring goes around that item.
+    bool acceptsFocus() const override { return true; }
+    bool takesArrowsUnfocused() const override { return true; }
+    bool handleOwnKey(const KeyEvent& event) override;
+    int entryCount() const override;
+    bool chooseOnlyEntry() override;
+    Rect focusRingRect() const override;
 
 protected:
     void layoutSubviews() override;

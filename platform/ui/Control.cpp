@@ -174,3 +174,27 @@ void Control::touchesCancelled(const TouchSet&)
 }
 
 } // namespace ui
+
+namespace ui {
+
+bool Control::handleOwnKey(const KeyEvent& event)
+{
+    bool activates = event.isSpace() || (event.key == Key::Return && event.hasNoModifiers());
+    return activates && enabled_ && activateByKey();
+}
+
+bool Control::activateByKey()
+{
+    auto keep = shared_from_this(); // the action may remove the control
+    sendActionsForControlEvents(ControlEvents::TouchUpInside);
+    return true;
+}
+
+bool Control::pressForKeyRole(KeyRole role)
+{
+    if (!contains(keyRole_, role) || !enabled_)
+        return false;
+    return activateByKey();
+}
+
+} // namespace ui

@@ -109,6 +109,18 @@ public:
     void setHighlighted(bool highlighted);
     ControlState state() const;
 
+    // What the control stands for in its popup, sheet or alert: Enter presses the control of
+    // KeyRole::Default while it shows and is enabled, Escape the one of KeyRole::Cancel.
+    KeyRole keyRole() const { return keyRole_; }
+    void setKeyRole(KeyRole role) { keyRole_ = role; }
+
+    // Keyboard: an enabled control is a stop of the focus chain, whose parts are not stops of their
+    // own; Space and Enter on it activate it (activateByKey).
+    bool acceptsFocus() const override { return enabled_; }
+    bool focusChainEntersSubviews() const override { return false; }
+    bool handleOwnKey(const KeyEvent& event) override;
+    bool pressForKeyRole(KeyRole role) override;
+
     bool isTracking() const { return tracking_; }
     bool isTouchInside() const { return touchInside_; }
 
@@ -134,6 +146,10 @@ protected:
     }
     virtual void endTracking(const Touch* touch) { (void)touch; }
     virtual void cancelTracking() { }
+    // Space or Enter on the focused control: the default sends TouchUpInside, as a click does.
+    // Answers whether it acted; controls that change by other keys (a text field, a segmented
+    // control) answer false.
+    virtual bool activateByKey();
     // Enabled, selected or highlighted changed; the default redraws.
     virtual void stateDidChange() { setNeedsDisplay(); }
 
@@ -152,6 +168,7 @@ private:
     std::vector<Registered> actions_;
     ActionId nextId_ = 1;
     bool enabled_ = true;
+    KeyRole keyRole_ = KeyRole::None;
     bool selected_ = false;
     bool highlighted_ = false;
     bool tracking_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/ui/PickerView.h"
 
@@ -349,6 +350,28 @@ void DatePicker::layoutSubviews()
     picker_->setFrame(bounds());
     picker_->reloadAllComponents(); // the wheels' widths follow the bounds
     selectDateRows();
+}
+
+bool DatePicker::handleOwnKey(const KeyEvent& event)
+{
+    bool page = event.key == Key::PageUp || event.key == Key::PageDown;
+    if ((!page && event.key != Key::Up && event.key != Key::Down) || event.control || event.alt)
+        return Control::handleOwnKey(event);
+    base::Calendar calendar(timeZone());
+    int sign = event.key == Key::Down || event.key == Key::PageDown ? 1 : -1;
+    base::Date stepped = date();
+    if (datePickerMode() == DatePickerMode::Time) {
+        int minutes = page ? 60 : std::max(1, minuteInterval());
+        stepped = calendar.adding(base::CalendarUnit::Minute, sign * minutes, stepped);
+    } else {
+        stepped = page ? calendar.addingMonths(sign, stepped) : calendar.addingDays(sign, stepped);
+    }
+    auto keep = shared_from_this();
+    base::Date before = date();
+    setDate(stepped, true); // within the picker's limits
+    if (date() != before)
+        sendActionsForControlEvents(ControlEvents::ValueChanged);
+    return true;
 }
 
 } // namespace ui

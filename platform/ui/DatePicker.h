@@ -53,7 +53,13 @@ public:
     Size sizeThatFits(Size size) const override;
     std::string accessibilityLabel() const override;
 
+    // Keyboard: Up and Down step a day (a time picker its minutes), Page Up and Page Down a month
+    // (an hour), within the limits, as the wheels would.
+    bool takesArrowsUnfocused() const override { return true; }
+    bool handleOwnKey(const KeyEvent& event) override;
+
 protected:
+    bool activateByKey() override { return false; }
     void layoutSubviews() override;
 
 private:

@@ -6,12 +6,6 @@ namespace ui {
 
 namespace {
 
-    std::vector<KeyCommand>& commands()
-    {
-        static auto* kept = new std::vector<KeyCommand>; // never destroyed, like the other registries
-        return *kept;
-    }
-
     bool sameKey(const KeyEvent& a, const KeyEvent& b)
     {
         return a.key == b.key && a.character == b.character && a.shift == b.shift && a.control == b.control
@@ -22,38 +16,30 @@ namespace {
 
 void KeyCommands::add(KeyCommand command)
 {
-    auto& all = commands();
-    std::erase_if(all, [&](const KeyCommand& kept) { return sameKey(kept.key, command.key); });
-    all.push_back(std::move(command));
+    std::erase_if(commands_, [&](const KeyCommand& kept) { return sameKey(kept.key, command.key); });
+    commands_.push_back(std::move(command));
 }
 
-const std::vector<KeyCommand>& KeyCommands::all()
+const KeyCommand* KeyCommands::commandFor(const KeyEvent& event) const
 {
-    return commands();
+    auto found = std::find_if(
+        commands_.begin(), commands_.end(), [&](const KeyCommand& command) { return sameKey(command.key, event); });
+    return found == commands_.end() ? nullptr : &*found;
 }
 
-const KeyCommand* KeyCommands::commandFor(const KeyEvent& event)
-{
-    auto& all = commands();
-    auto found
-        = std::find_if(all.begin(), all.end(), [&](const KeyCommand& command) { return sameKey(command.key, event); });
-    return found == all.end() ? nullptr : &*found;
-}
-
-bool KeyCommands::perform(const KeyEvent& event, bool locked)
+bool KeyCommands::perform(const KeyEvent& event, bool inPopup, bool locked) const
 {
     const KeyCommand* command = commandFor(event);
-    if (!command || !command->action || (locked && !command->worksWhileLocked))
+    if (!command || !command->action)
         return false;
-    // A copy: the action may register or reset commands.
+    if (locked && command->reach != KeyCommandReach::Locked)
+        return false;
+    if (inPopup && command->reach == KeyCommandReach::Screens)
+        return false;
+    // A copy: the action may register commands or close the window.
     auto action = command->action;
     action();
     return true;
-}
-
-void KeyCommands::reset()
-{
-    commands().clear();
 }
 
 } // namespace ui

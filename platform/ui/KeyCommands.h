@@ -12,29 +12,36 @@ namespace ui {
 // function keys (as some desktops name them), since no text ever holds it.
 inline constexpr char32_t kF1Character = 0xF704;
 
-// One shortcut of the whole app (Ctrl+N: a new expense), whatever has the keyboard.
-struct KeyCommand {
-    KeyEvent key; // the key and its modifiers; `alt` and `shift` must match too
-    std::string keys; // how the key list names it: "Ctrl+N"
-    std::string title; // what it does, for the key list
-    std::function<void()> action;
-    // Also while an app lock (a window at kWindowLevelShield) is in front; the others wait.
-    bool worksWhileLocked = false;
+// Where a shortcut works.
+enum class KeyCommandReach {
+    Screens, // on the screens only: a popup, sheet or alert in front keeps its keys to itself
+    Popups, // also over a popup, sheet or alert (the key list)
+    Locked, // also while an app lock (a window at kWindowLevelShield) is in front
 };
 
-// The app's shortcuts, registered once at launch, tried before the keyboard's first responder
-// sees a key. Main thread only.
+// One shortcut of the whole app (Ctrl+N: a new expense), the last stop of a key nobody took.
+struct KeyCommand {
+    KeyEvent key; // the key and its modifiers; `alt` and `shift` must match too
+    std::function<void()> action;
+    KeyCommandReach reach = KeyCommandReach::Screens;
+};
+
+// The shortcuts of a window (Window::keyCommands()): the app registers its own on its main
+// window at launch. A key that neither the focused view nor anything up its chain took is tried
+// here. Main thread only.
 class KeyCommands {
 public:
     // Adds `command`; a later command for the same key replaces the earlier one.
-    static void add(KeyCommand command);
-    static const std::vector<KeyCommand>& all();
-    // Runs the command for `event`, unless a lock is in front (`locked`) and it does not work
-    // then. Answers whether one ran.
-    static bool perform(const KeyEvent& event, bool locked);
+    void add(KeyCommand command);
     // The command for `event`, or nothing.
-    static const KeyCommand* commandFor(const KeyEvent& event);
-    static void reset();
+    const KeyCommand* commandFor(const KeyEvent& event) const;
+    // Runs the command for `event` when it reaches where the key is: `inPopup` when a popup,
+    // sheet or alert is in front, `locked` when an app lock is. Answers whether one ran.
+    bool perform(const KeyEvent& event, bool inPopup, bool locked) const;
+    bool isEmpty() const { return commands_.empty(); }
+
+private:
+    std::vector<KeyCommand> commands_;
 };
 
 } // namespace ui

@@ -1,18 +1,11 @@
 #include "platform/ui/KeyboardFocus.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/base/Log.h"
 #include "platform/ui/Chrome.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/PickerView.h"
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -20,70 +13,36 @@ namespace ui {
 namespace {
 
     constexpr double kFocusRingCornerRadius = 4;
+    // How far the ring's stroke reaches outside its rectangle (chrome::drawFocusRing), with a
+    // point to spare for anti-aliasing.
+    constexpr double kRingReach = 3;
     // The ring's colour where the theme sets none: a dark blue that reads at 3:1 on white and on
     // the light greys of the platform's own controls.
     constexpr Color kDefaultFocusRingColor = Color::fromRGBA8(0, 90, 200);
 
-    struct TypingStop {
-        std::weak_ptr<View> stop;
-        std::weak_ptr<Responder> takesKeys;
-    };
-
-    struct FocusState {
-        std::weak_ptr<View> focused;
-        bool ringShown = false;
-        std::vector<TypingStop> typingStops;
-        std::optional<Color> ringColor;
-    };
-
-    // Never destroyed: views may outlive static destruction order.
-    FocusState& focusState()
+    std::optional<Color>& themeRingColor()
     {
-        static FocusState* instance = new FocusState;
-        return *instance;
+        static auto* color = new std::optional<Color>; // never destroyed, like the other registries
+        return *color;
     }
 
-    template <typename Entry, typename Get> void dropExpired(std::vector<Entry>& entries, Get get)
+    bool isShownInChain(const View& view)
     {
-        std::erase_if(entries, [&](const Entry& entry) { return get(entry).expired(); });
+        return !view.isHidden() && view.alpha() >= 0.01 && view.isUserInteractionEnabled();
     }
 
-    bool isExcluded(const View& view)
+    // The front-most key scope in `view`'s tree: later subviews lie over earlier ones, and a
+    // view's subviews over the view.
+    View* frontScope(View& view)
     {
-        return dynamic_cast<const OutsideFocusChain*>(&view) != nullptr;
-    }
-
-    Responder* typingStopTarget(const View& view)
-    {
-        for (const auto& entry : focusState().typingStops) {
-            if (entry.stop.lock().get() == &view)
-                return entry.takesKeys.lock().get();
+        if (!isShownInChain(view))
+            return nullptr;
+        const auto& subviews = view.subviews();
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+            if (View* scope = frontScope(**it))
+                return scope;
         }
-        return nullptr;
-    }
-
-    bool isList(const View& view)
-    {
-        return dynamic_cast<const TableView*>(&view) || dynamic_cast<const CollectionView*>(&view);
-    }
-
-    bool isTextInput(const View& view)
-    {
-        if (auto* field = dynamic_cast<const TextField*>(&view))
-            return field->isEnabled();
-        if (auto* text = dynamic_cast<const TextView*>(&view))
-            return text->isEditable();
-        return false;
-    }
-
-    // Whether `view` is a stop by its kind (shown, enabled and uncovered are checked apart).
-    bool isStopKind(const View& view)
-    {
-        if (isTextInput(view) || isList(view) || dynamic_cast<const PickerView*>(&view))
-            return true;
-        if (auto* control = dynamic_cast<const Control*>(&view))
-            return control->isEnabled();
-        return typingStopTarget(view) != nullptr;
+        return view.isKeyScope() ? &view : nullptr;
     }
 
     // Whether a click at the centre of `view` would reach it: nothing in front covers it.
@@ -95,34 +54,6 @@ namespace {
         Point centre { frame.midX(), frame.midY() };
         View* hit = window.hitTest(centre);
         return hit && (hit == &view || hit->isDescendantOfView(&view));
-    }
-
-    // A control that only wraps another (a bar item around its custom button) leaves the stop to
-    // the control inside.
-    bool wrapsAControl(const View& view)
-    {
-        if (!dynamic_cast<const Control*>(&view))
-            return false;
-        const auto& subviews = view.subviews();
-        return std::any_of(subviews.begin(), subviews.end(), [](const auto& subview) {
-            auto* inner = dynamic_cast<const Control*>(subview.get());
-            return inner && !subview->isHidden() && inner->isEnabled();
-        });
-    }
-
-    void collect(Window& window, View& view, std::vector<View*>& stops)
-    {
-        if (view.isHidden() || view.alpha() < 0.01 || !view.isUserInteractionEnabled() || isExcluded(view))
-            return;
-        if (isStopKind(view) && !wrapsAControl(view) && isUncovered(window, view)) {
-            stops.push_back(&view);
-            // A list is one stop; a control (a date picker's wheels, a search bar's parts of a
-            // button) is one too, but a plain container is walked into.
-            if (isList(view) || dynamic_cast<Control*>(&view) || dynamic_cast<PickerView*>(&view))
-                return;
-        }
-        for (const auto& subview : view.subviews())
-            collect(window, *subview, stops);
     }
 
     // Reading order: lines from the top, left to right within a line. A stop starts a new line
@@ -157,82 +88,138 @@ namespace {
         return nullptr;
     }
 
-    void redrawRing(View* view)
+    Rect screenRect(Window& window, const Rect& rect)
     {
-        if (view && view->window())
-            view->window()->setNeedsDisplay();
+        Rect frame = window.frame();
+        return rect.offsetBy(frame.x() - window.bounds().x(), frame.y() - window.bounds().y());
     }
 
 } // namespace
 
-std::vector<View*> KeyboardFocus::chain(Window& window)
+KeyboardFocus::KeyboardFocus(Window& window)
+    : window_(window)
 {
-    auto& state = focusState();
-    dropExpired(state.typingStops, [](const auto& entry) { return entry.stop; });
-    window.layoutIfNeeded();
+}
+
+View& KeyboardFocus::scope() const
+{
+    View* scope = frontScope(window_);
+    return scope ? *scope : window_;
+}
+
+bool KeyboardFocus::isInPopup() const
+{
+    return &scope() != &window_;
+}
+
+Responder* KeyboardFocus::typingStopTarget(const View& view) const
+{
+    for (const auto& entry : typingStops_) {
+        if (entry.stop.lock().get() == &view)
+            return entry.takesKeys.lock().get();
+    }
+    return nullptr;
+}
+
+bool KeyboardFocus::isStop(const View& view) const
+{
+    return view.acceptsFocus() || typingStopTarget(view) != nullptr;
+}
+
+void KeyboardFocus::collect(View& view, std::vector<View*>& stops) const
+{
+    if (!isShownInChain(view))
+        return;
+    if (isStop(view) && isUncovered(window_, view))
+        stops.push_back(&view);
+    if (!view.focusChainEntersSubviews())
+        return;
+    for (const auto& subview : view.subviews())
+        collect(*subview, stops);
+}
+
+std::vector<View*> KeyboardFocus::chain() const
+{
+    window_.layoutIfNeeded();
     std::vector<View*> stops;
-    collect(window, window, stops);
+    collect(scope(), stops);
     sortInReadingOrder(stops);
     return stops;
 }
 
-View* KeyboardFocus::focusedView()
+const KeyboardFocus::ScopeFocus* KeyboardFocus::findEntry(const View& scope) const
 {
-    auto focused = focusState().focused.lock();
-    Window* key = Screen::main().keyWindow();
-    if (!focused || !key || focused->window() != key)
-        return nullptr;
-    auto stops = chain(*key);
-    return std::find(stops.begin(), stops.end(), focused.get()) != stops.end() ? focused.get() : nullptr;
+    std::erase_if(scopes_, [](const ScopeFocus& entry) { return entry.scope.expired(); });
+    for (const auto& entry : scopes_) {
+        if (entry.scope.lock().get() == &scope)
+            return &entry;
+    }
+    return nullptr;
+}
+
+KeyboardFocus::ScopeFocus& KeyboardFocus::entryFor(View& scope)
+{
+    if (const auto* found = findEntry(scope))
+        return const_cast<ScopeFocus&>(*found);
+    scopes_.push_back({ scope.sharedView(), {} });
+    return scopes_.back();
+}
+
+View* KeyboardFocus::focusedView() const
+{
+    auto stops = chain();
+    auto inChain = [&stops](View* view) { return view && std::find(stops.begin(), stops.end(), view) != stops.end(); };
+    // A text input that took the keyboard otherwise (a click, Ctrl+F) has the focus: the ring
+    // follows the keys.
+    if (auto* editing = dynamic_cast<View*>(window_.firstResponder()); editing && editing->isTextInput()) {
+        if (View* stop = stopHolding(editing, stops))
+            return stop;
+    }
+    const ScopeFocus* entry = findEntry(scope());
+    auto focused = entry ? entry->focused.lock() : nullptr;
+    return inChain(focused.get()) ? focused.get() : nullptr;
 }
 
 bool KeyboardFocus::focus(View& view, Cause cause)
 {
-    Window* window = view.window();
-    if (!window)
+    if (view.window() != &window_)
         return false;
-    auto stops = chain(*window);
+    auto stops = chain();
     View* stop = stopHolding(&view, stops);
     if (!stop)
         return false;
-    auto& state = focusState();
-    auto previous = state.focused.lock();
     auto keep = stop->sharedView();
-    if (isTextInput(*stop)) {
+    if (stop->isTextInput()) {
         if (!stop->isFirstResponder() && !stop->becomeFirstResponder())
             return false;
     } else if (Responder* takesKeys = typingStopTarget(*stop)) {
         if (!takesKeys->isFirstResponder() && !takesKeys->becomeFirstResponder())
             return false;
-    } else if (auto* current = dynamic_cast<View*>(window->firstResponder()); current && isTextInput(*current)) {
+    } else if (auto* current = dynamic_cast<View*>(window_.firstResponder()); current && current->isTextInput()) {
         // The keys leave the text input for the control; a field that refuses keeps the focus.
         if (!current->resignFirstResponder())
             return false;
     }
-    state.focused = keep;
-    state.ringShown = cause == Cause::Keyboard;
+    entryFor(scope()).focused = keep;
+    ringShown_ = cause == Cause::Keyboard;
     if (cause == Cause::Keyboard) {
         auto name = stop->accessibilityLabel();
         base::trace("Focus: " + (name.empty() ? stop->accessibilityIdentifier() : name));
     }
-    redrawRing(previous.get());
-    redrawRing(stop);
+    updateRing();
     return true;
 }
 
 bool KeyboardFocus::moveFocus(bool backwards)
 {
-    Window* window = Screen::main().keyWindow();
-    if (!window)
-        return false;
-    auto stops = chain(*window);
+    auto stops = chain();
     if (stops.empty())
         return false;
+    setSteppedList(nullptr);
     // Where the keys are now: the focused stop, else the stop holding the first responder.
-    auto focused = focusState().focused.lock();
-    View* current = stopHolding(focused.get(), stops);
+    View* current = focusedView();
     if (!current)
-        current = stopHolding(dynamic_cast<View*>(window->firstResponder()), stops);
+        current = stopHolding(dynamic_cast<View*>(window_.firstResponder()), stops);
     std::ptrdiff_t count = std::ptrdiff_t(stops.size());
     std::ptrdiff_t index;
     if (!current) {
@@ -250,87 +237,94 @@ bool KeyboardFocus::moveFocus(bool backwards)
     return false;
 }
 
-bool KeyboardFocus::isRingShown()
+bool KeyboardFocus::isRingShown() const
 {
-    return focusState().ringShown && focusedView();
+    return ringShown_ && focusedView();
 }
 
-Rect KeyboardFocus::ringRect(View& view)
+Rect KeyboardFocus::ringRect(View& view) const
 {
-    if (auto* table = dynamic_cast<TableView*>(&view)) {
-        if (auto row = table->indexPathForSelectedRow()) {
-            if (auto cell = table->cellForRowAtIndexPath(*row))
-                return cell->convertRect(cell->bounds(), nullptr).insetBy(2, 2);
-        }
-    }
-    if (auto* collection = dynamic_cast<CollectionView*>(&view)) {
-        auto items = collection->indexPathsForSelectedItems();
-        if (!items.empty()) {
-            if (auto cell = collection->cellForItemAtIndexPath(items.front()))
-                return cell->convertRect(cell->bounds(), nullptr);
-        }
-    }
-    Rect frame = view.convertRect(view.bounds(), nullptr);
+    Rect frame = view.focusRingRect();
     // A view as large as its window (a list filling the screen) shows its ring inside its edges.
-    if (Window* window = view.window(); window && frame.width() >= window->bounds().width() - 4)
+    if (frame.width() >= window_.bounds().width() - 4)
         return frame.insetBy(2, 2);
     return frame;
 }
 
+View* KeyboardFocus::steppedList() const
+{
+    auto list = steppedList_.lock();
+    if (!list || list->window() != &window_)
+        return nullptr;
+    auto stops = chain();
+    return std::find(stops.begin(), stops.end(), list.get()) != stops.end() ? list.get() : nullptr;
+}
+
+void KeyboardFocus::setSteppedList(View* list)
+{
+    steppedList_ = list ? list->sharedView() : nullptr;
+}
+
 void KeyboardFocus::addTypingStop(View& stop, Responder& takesKeys)
 {
-    focusState().typingStops.push_back({ stop.sharedView(), takesKeys.weak_from_this() });
+    std::erase_if(typingStops_, [](const TypingStop& entry) { return entry.stop.expired(); });
+    typingStops_.push_back({ stop.sharedView(), takesKeys.weak_from_this() });
 }
 
-void KeyboardFocus::pointerPressed(Point screenPoint)
+void KeyboardFocus::pointerPressed(Point point)
 {
-    Window* window = Screen::main().windowAtPoint(screenPoint);
-    if (!window)
-        return;
-    Rect frame = window->frame();
-    Point point { screenPoint.x - frame.x() + window->bounds().x(), screenPoint.y - frame.y() + window->bounds().y() };
-    View* hit = window->hitTest(point);
+    View* hit = window_.hitTest(point);
     if (!hit)
         return;
-    auto stops = chain(*window);
-    auto& state = focusState();
+    auto stops = chain();
     View* stop = stopHolding(hit, stops);
-    bool wasShown = state.ringShown;
-    state.ringShown = false;
-    if (wasShown)
-        redrawRing(state.focused.lock().get());
-    if (!stop) {
-        state.focused.reset();
-        return;
-    }
+    ringShown_ = false;
+    setSteppedList(nullptr);
     // Text inputs take the keyboard on the touch itself; the focus only follows.
-    state.focused = stop->sharedView();
+    entryFor(scope()).focused = stop ? stop->sharedView() : nullptr;
+    updateRing();
 }
 
-void KeyboardFocus::drawRing(Window& window, gfx::Context& context)
+std::optional<Rect> KeyboardFocus::currentRing() const
 {
-    auto& state = focusState();
-    if (!state.ringShown || Screen::main().keyWindow() != &window)
+    if (!ringShown_ || !window_.isKeyWindow())
+        return std::nullopt;
+    View* focused = focusedView();
+    if (!focused || !focused->isShownOnScreen())
+        return std::nullopt;
+    return ringRect(*focused);
+}
+
+void KeyboardFocus::updateRing()
+{
+    auto ring = currentRing();
+    if (ring == drawnRing_)
         return;
-    auto focused = state.focused.lock();
-    if (!focused || focused->window() != &window || !focused->isShownOnScreen() || !isUncovered(window, *focused))
+    // Only where the ring was and where it is: the views under it draw again there.
+    for (const auto& area : { drawnRing_, ring }) {
+        if (area)
+            DamageTracker::add(screenRect(window_, area->insetBy(-kRingReach, -kRingReach)));
+    }
+    drawnRing_ = ring;
+    window_.setNeedsRedraw();
+}
+
+void KeyboardFocus::drawRing(gfx::Context& context)
+{
+    updateRing();
+    if (!drawnRing_)
         return;
-    chrome::drawFocusRing(context, ringRect(*focused), kFocusRingCornerRadius, ringColor(), 1);
+    chrome::drawFocusRing(context, *drawnRing_, kFocusRingCornerRadius, ringColor(), 1);
 }
 
 void KeyboardFocus::setRingColor(std::optional<Color> color)
 {
-    focusState().ringColor = color;
+    themeRingColor() = color;
 }
 
 Color KeyboardFocus::ringColor()
 {
-    return focusState().ringColor.value_or(kDefaultFocusRingColor);
-}
-
-void KeyboardFocus::reset()
-{
-    focusState() = FocusState {};
+    return themeRingColor().value_or(kDefaultFocusRingColor);
 }
 
 } // namespace ui

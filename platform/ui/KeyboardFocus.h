@@ -2,12 +2,10 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
-#include "platform/ui/Responder.h"
 
 namespace gfx {
 class Context;
@@ -15,62 +13,95 @@ class Context;
 
 namespace ui {
 
+class Responder;
 class View;
 class Window;
 
-// A mark for views whose subtree stays out of every focus chain: on-screen keypads, whose keys the
-// physical keyboard types already. Such a view also derives from this class.
-class OutsideFocusChain {
-public:
-    virtual ~OutsideFocusChain() = default;
-};
-
-// Keyboard focus on the key window's front screen, and the keys that act on what has it.
+// The keyboard focus of one window: which control the keys go to first, the ring around it, and
+// the modal key scope they stay in. Each window owns one (Window::keyboardFocus()).
 //
-// The focus chain is every text field, text view, button, switch, segmented control, picker, date
-// picker, table and collection of the key window that is shown, enabled and not covered at its
-// centre (so a popup, a sheet or an alert in front leaves only its own controls), in reading order:
-// top to bottom, and left to right along a line. A table or collection is one stop; the controls
-// in its cells are not. Tab and Shift+Tab move along the chain, wrapping round; a click moves the
-// focus to what was clicked. A text input that gets the focus becomes first responder; another
-// control that gets it takes the keyboard from a text input, so keys no longer type there.
+// The key scope is the front-most key scope shown in the window (a popup, sheet or alert: see
+// View::setKeyScope), else the whole window. The focus chain is every stop of the scope
+// (View::acceptsFocus) that is shown, enabled and not covered at its centre, in reading order: top
+// to bottom, and left to right along a line. Tab and Shift+Tab move along it, wrapping round, so
+// the focus never leaves a popup while it shows; a click moves the focus to what was clicked. A
+// text input that gets the focus becomes first responder; another control that gets it takes the
+// keyboard from a text input, so keys no longer type there. Each scope keeps its own focus: when a
+// popup goes, the focus is back where it was behind it.
 //
-// The focused control shows a ring (chrome::drawFocusRing, in ringColor()) while the focus was last moved by the
-// keyboard, as desktops do: a click moves the focus without showing it.
+// The focused control shows a ring (chrome::drawFocusRing, in ringColor()) while the focus was
+// last moved by the keyboard, as desktops do: a click moves the focus without showing it. A change
+// of the ring damages where it was and where it is, nothing more.
 //
 // Main thread only.
 class KeyboardFocus {
 public:
     enum class Cause { Keyboard, Pointer };
 
-    // The focus chain of `window`, in reading order.
-    static std::vector<View*> chain(Window& window);
-    // The focused view when it is still in the key window's chain; else nothing.
-    static View* focusedView();
-    // Focuses `view` (or the chain's stop that holds it). False when it is in no chain.
-    static bool focus(View& view, Cause cause = Cause::Keyboard);
+    explicit KeyboardFocus(Window& window);
+    KeyboardFocus(const KeyboardFocus&) = delete;
+    KeyboardFocus& operator=(const KeyboardFocus&) = delete;
+
+    // The front-most key scope shown in the window, or the window itself.
+    View& scope() const;
+    // Whether a popup, sheet or alert is the scope (not the window).
+    bool isInPopup() const;
+    // The focus chain of the scope, in reading order.
+    std::vector<View*> chain() const;
+    // The focused view while it is still in the chain; else nothing.
+    View* focusedView() const;
+    // Focuses `view` (or the chain's stop that holds it). False when it is in no stop of the chain.
+    bool focus(View& view, Cause cause = Cause::Keyboard);
     // Tab (forwards) and Shift+Tab (backwards). False when the chain is empty.
-    static bool moveFocus(bool backwards);
+    bool moveFocus(bool backwards);
     // Whether the ring shows around focusedView().
-    static bool isRingShown();
-    // The ring's colour: the theme's (set by the app), else a dark blue.
-    static void setRingColor(std::optional<Color> color);
-    static Color ringColor();
-    // Where the ring of `view` goes, in window coordinates: around the selected row of a list,
-    // else around the view.
-    static Rect ringRect(View& view);
+    bool isRingShown() const;
+    // Where the ring of `view` goes, in window coordinates: View::focusRingRect, kept inside the
+    // window's edges.
+    Rect ringRect(View& view) const;
+
+    // The list whose row the arrows chose while it was not focused: Enter and Space open that row.
+    View* steppedList() const;
+    void setSteppedList(View* list);
 
     // Makes `stop` a stop of the chain although it is no control; focusing it makes `takesKeys`
     // first responder (an amount shown in a label and typed through its screen). Held weakly.
-    static void addTypingStop(View& stop, Responder& takesKeys);
+    void addTypingStop(View& stop, Responder& takesKeys);
 
-    // A press of the pointer at `screenPoint`: the focus moves to the stop under it.
-    static void pointerPressed(Point screenPoint);
-    // Draws the ring when it shows in `window`. Called by the renderer after the window's views.
-    static void drawRing(Window& window, gfx::Context& context);
+    // A press of the pointer at `point` (window coordinates): the focus moves to the stop there.
+    void pointerPressed(Point point);
+    // Damages the ring's old and new place when it moved (the keys stepped a list's selection).
+    void updateRing();
+    // Draws the ring when it shows. Called by the renderer after the window's views.
+    void drawRing(gfx::Context& context);
 
-    // Forgets the focus and the registrations (tests start clean).
-    static void reset();
+    // The ring's colour: the theme's (set by the app), else a dark blue. Shared by all windows.
+    static void setRingColor(std::optional<Color> color);
+    static Color ringColor();
+
+private:
+    struct ScopeFocus {
+        std::weak_ptr<View> scope; // the scope; the window's own entry holds the window
+        std::weak_ptr<View> focused;
+    };
+    struct TypingStop {
+        std::weak_ptr<View> stop;
+        std::weak_ptr<Responder> takesKeys;
+    };
+
+    ScopeFocus& entryFor(View& scope);
+    const ScopeFocus* findEntry(const View& scope) const;
+    Responder* typingStopTarget(const View& view) const;
+    bool isStop(const View& view) const;
+    void collect(View& view, std::vector<View*>& stops) const;
+    std::optional<Rect> currentRing() const;
+
+    Window& window_;
+    mutable std::vector<ScopeFocus> scopes_;
+    std::vector<TypingStop> typingStops_;
+    std::weak_ptr<View> steppedList_;
+    bool ringShown_ = false;
+    std::optional<Rect> drawnRing_; // where the ring was last damaged for, window coordinates
 };
 
 } // namespace ui

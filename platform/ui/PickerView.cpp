@@ -327,4 +327,24 @@ bool PickerView::scrollWheel(double, double dy)
     return true;
 }
 
+bool PickerView::handleOwnKey(const KeyEvent& event)
+{
+    // The rows a wheel shows at once: Page Up and Page Down move by this many.
+    constexpr int kPageRows = 5;
+    if (numberOfComponents() != 1 || event.control || event.alt)
+        return false;
+    int steps = 0;
+    if (event.key == Key::Up || event.key == Key::Down)
+        steps = 1;
+    else if (event.key == Key::PageUp || event.key == Key::PageDown)
+        steps = kPageRows;
+    if (steps == 0)
+        return false;
+    auto keep = shared_from_this();
+    bool down = event.key == Key::Down || event.key == Key::PageDown;
+    for (int step = 0; step < steps; ++step)
+        scrollWheel(0, down ? 1 : -1);
+    return true;
+}
+
 } // namespace ui

@@ -103,6 +103,14 @@ public:
     void touchesCancelled(const TouchSet& touches) override;
     bool scrollWheel(double dx, double dy) override;
 
+    // Keyboard: one stop; a picker of one wheel turns as the mouse wheel turns it, a row for Up
+    // and Down and five for Page Up and Page Down, telling its delegate. (A picker of several
+    // wheels is turned by the wheel under the pointer only.)
+    bool acceptsFocus() const override { return true; }
+    bool focusChainEntersSubviews() const override { return false; }
+    bool takesArrowsUnfocused() const override { return true; }
+    bool handleOwnKey(const KeyEvent& event) override;
+
 protected:
     void layoutSubviews() override;
 

@@ -8,7 +8,6 @@
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -188,7 +187,7 @@ void Renderer::drawWindow(Window& window, gfx::Context& context, const Region* a
     Rect frame = window.frame();
     context.translate(frame.x(), frame.y());
     drawTree(window, context, false, Pass { area, context.scale() });
-    KeyboardFocus::drawRing(window, context);
+    window.keyboardFocus().drawRing(context);
 }
 
 void Renderer::drawScreen(gfx::Context& context, const Region* area)

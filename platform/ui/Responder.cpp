@@ -28,10 +28,50 @@ void Responder::touchesCancelled(const TouchSet& touches)
         next->touchesCancelled(touches);
 }
 
+bool KeyEvent::isDefaultKey() const
+{
+    bool enter = key == Key::Return && !alt && !shift;
+    bool save = key == Key::Character && character == U's' && control && !alt && !shift;
+    return enter || save;
+}
+
+bool KeyEvent::isCancelKey() const
+{
+    bool escape = key == Key::Escape && hasNoModifiers();
+    bool back = key == Key::Left && alt && !control && !shift;
+    return escape || back;
+}
+
+KeyEvent KeyEvent::space()
+{
+    KeyEvent event;
+    event.key = Key::Character;
+    event.character = U' ';
+    return event;
+}
+
 bool Responder::keyDown(const KeyEvent& event)
 {
-    Responder* next = nextResponder();
+    if (event.isDefaultKey() && performDefaultAction())
+        return true;
+    if (event.isCancelKey() && performCancelAction())
+        return true;
+    if (event.key == Key::Backspace && !event.control && !event.alt && deleteBackwardInScreen())
+        return true;
+    Responder* next = nextKeyResponder();
     return next && next->keyDown(event);
+}
+
+bool Responder::typeText(const std::string& text)
+{
+    if (isFirstResponder()) {
+        insertText(text);
+        return true;
+    }
+    if (typeIntoScreen(text))
+        return true;
+    Responder* next = nextKeyResponder();
+    return next && next->typeText(text);
 }
 
 bool Responder::scrollWheel(double dx, double dy)

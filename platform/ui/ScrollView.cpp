@@ -133,6 +133,33 @@ void ScrollView::setContentInset(EdgeInsets inset)
     setNeedsLayout();
 }
 
+bool ScrollView::scrollByKey(Key key)
+{
+    Point offset = contentOffset();
+    double page = std::max(bounds().height() - 44, bounds().height() / 2);
+    Point least = minimumContentOffset();
+    Point most = maximumContentOffset();
+    switch (key) {
+    case Key::PageUp:
+        offset.y -= page;
+        break;
+    case Key::PageDown:
+        offset.y += page;
+        break;
+    case Key::Home:
+        offset.y = least.y;
+        break;
+    case Key::End:
+        offset.y = most.y;
+        break;
+    default:
+        return false;
+    }
+    offset.y = std::clamp(offset.y, least.y, std::max(least.y, most.y));
+    setContentOffset(offset);
+    return true;
+}
+
 Point ScrollView::minimumContentOffset() const
 {
     return { -contentInset_.left, -contentInset_.top };

@@ -57,6 +57,9 @@ public:
     void setContentInset(EdgeInsets inset);
 
     // The offsets the content may rest at: from (-left, -top) to the far end of the content.
+    // Page Up and Page Down scroll a page (the height less a line), Home and End to the ends.
+    // Answers whether `key` is one of them.
+    bool scrollByKey(Key key);
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
 

@@ -1,5 +1,8 @@
 #include "platform/ui/SearchBar.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gfx/Context.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
@@ -50,6 +53,9 @@ public:
     }
     bool textFieldShouldReturn(TextField&) override
     {
+        // Enter with one result left picks it.
+        if (bar_.chooseOnlyResult())
+            return false;
         if (auto delegate = bar_.delegate())
             delegate->searchBarSearchButtonClicked(bar_);
         return false;
@@ -58,6 +64,75 @@ public:
 private:
     SearchBar& bar_;
 };
+
+namespace {
+
+    // Every list in `view`'s shown tree.
+    void collectLists(View& view, std::vector<View*>& lists)
+    {
+        if (view.isHidden() || view.alpha() < 0.01)
+            return;
+        if (view.entryCount() >= 0) {
+            lists.push_back(&view);
+            return;
+        }
+        for (const auto& subview : view.subviews())
+            collectLists(*subview, lists);
+    }
+
+    // How much of `bar`'s width `list` shares, in window coordinates.
+    double sharedWidth(const View& bar, const View& list)
+    {
+        Rect a = bar.convertRect(bar.bounds(), nullptr);
+        Rect b = list.convertRect(list.bounds(), nullptr);
+        return std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    }
+
+} // namespace
+
+View* SearchBar::resultsList() const
+{
+    // The list around the bar (it sits in its header), else the nearest one in the bar's column:
+    // a menu beside the screen is not what the screen searches.
+    for (View* holder = superview(); holder; holder = holder->superview()) {
+        if (holder->entryCount() >= 0)
+            return holder;
+        std::vector<View*> lists;
+        collectLists(*holder, lists);
+        View* best = nullptr;
+        for (View* list : lists) {
+            if (sharedWidth(*this, *list) > 0 && (!best || sharedWidth(*this, *list) > sharedWidth(*this, *best)))
+                best = list;
+        }
+        if (best)
+            return best;
+    }
+    return nullptr;
+}
+
+bool SearchBar::performCancelAction()
+{
+    if (!field_->isFirstResponder())
+        return false;
+    auto keep = sharedView();
+    if (showsCancelButton()) {
+        cancelButton_->sendActionsForControlEvents(ControlEvents::TouchUpInside);
+    } else if (!field_->text().empty()) {
+        field_->setSelectedRange({ 0, field_->text().size() });
+        field_->deleteBackward();
+    }
+    (void)field_->resignFirstResponder();
+    return true;
+}
+
+bool SearchBar::chooseOnlyResult()
+{
+    View* list = resultsList();
+    if (!list)
+        return false;
+    auto keep = list->sharedView();
+    return list->chooseOnlyEntry();
+}
 
 SearchBar::SearchBar(const Rect& frame)
     : View(frame.isEmpty() ? Rect(frame.origin, { 320, kBarHeight }) : frame)
@@ -69,6 +144,7 @@ SearchBar::SearchBar(const Rect& frame)
     field_->setDelegate(fieldDelegate_);
     field_->setClearButtonMode(TextFieldViewMode::WhileEditing);
     field_->setReturnKeyType(ReturnKeyType::Search);
+    field_->setTakesStrayTyping(true);
     field_->setPlaceholder("Search");
     field_->addAction(
         [this](Control&) {

@@ -72,6 +72,14 @@ public:
     SegmentedControl& scopeBar() const { return *scopeBar_; }
     Rect fieldRect() const; // the rounded field, magnifier included
 
+    // The list the bar searches: the one that holds it, else the nearest one beside it.
+    View* resultsList() const;
+    // Enter in the field: picks the list's only result as a tap would. False when it shows more.
+    bool chooseOnlyResult();
+    // Escape: as Cancel where the bar shows it; else the typed text goes (as deleting it would)
+    // and the field lets go of the keyboard. False while the field is not being edited.
+    bool performCancelAction() override;
+
     Size sizeThatFits(Size size) const override;
     void draw(gfx::Context& context, const Rect& dirty) override;
 

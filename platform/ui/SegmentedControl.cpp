@@ -359,4 +359,22 @@ void SegmentedControl::didMoveToWindow()
         setNeedsLayout();
 }
 
+bool SegmentedControl::handleOwnKey(const KeyEvent& event)
+{
+    bool sideways = event.key == Key::Left || event.key == Key::Right;
+    if (!sideways || !event.hasNoModifiers() || numberOfSegments() == 0 || !isEnabled())
+        return Control::handleOwnKey(event);
+    int step = event.key == Key::Right ? 1 : -1;
+    int index = selectedSegmentIndex() + step;
+    // Skips disabled segments; stays at the ends.
+    while (index >= 0 && index < numberOfSegments() && !isEnabledForSegmentAtIndex(index))
+        index += step;
+    if (index < 0 || index >= numberOfSegments() || index == selectedSegmentIndex())
+        return true;
+    auto keep = shared_from_this();
+    setSelectedSegmentIndex(index);
+    sendActionsForControlEvents(ControlEvents::ValueChanged);
+    return true;
+}
+
 } // namespace ui

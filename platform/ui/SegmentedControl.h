@@ -67,9 +67,12 @@ public:
 
     Size sizeThatFits(Size size) const override;
     std::string accessibilityLabel() const override;
+    // Left and Right select the neighbouring enabled segment as a tap does; the ends stay.
+    bool handleOwnKey(const KeyEvent& event) override;
     void draw(gfx::Context& context, const Rect& dirty) override;
 
 protected:
+    bool activateByKey() override { return false; }
     // The selected segment's shadow reaches past the bounds.
     Rect drawingArea() const override;
     // Joining a window lays the control out again, which takes the appearance defaults once more.

@@ -155,4 +155,12 @@ void Switch::didMoveToWindow()
         setNeedsLayout();
 }
 
+bool Switch::activateByKey()
+{
+    auto keep = shared_from_this();
+    setOn(!isOn(), true);
+    sendActionsForControlEvents(ControlEvents::ValueChanged);
+    return true;
+}
+
 } // namespace ui

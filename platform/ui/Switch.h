@@ -35,9 +35,11 @@ public:
         return kSize;
     }
     std::string accessibilityLabel() const override;
+    // Space and Enter toggle it as a tap does.
     void draw(gfx::Context& context, const Rect& dirty) override;
 
 protected:
+    bool activateByKey() override;
     // The thumb's shadow reaches past the bounds.
     Rect drawingArea() const override;
     // Joining a window lays the control out again, which takes the appearance defaults once more.

@@ -182,6 +182,19 @@ public:
     std::optional<IndexPath> indexPathForSelectedRow() const;
     void selectRowAtIndexPath(const IndexPath& indexPath, bool animated, TableViewScrollPosition position);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    // Selects the row as a tap on it does, telling the delegate (will-select, did-deselect of what
+    // it replaces, did-select).
+    void chooseRow(const IndexPath& indexPath);
+
+    // Keyboard (TableViewKeys.cpp): a stop of the focus chain whose cells' controls are stops too;
+    // Up and Down move a visible selection, Home and End to the first and last row, Page Up and
+    // Page Down scroll; Space and Enter open the selected row. The ring goes around that row.
+    bool acceptsFocus() const override { return true; }
+    bool takesArrowsUnfocused() const override { return true; }
+    bool handleOwnKey(const KeyEvent& event) override;
+    int entryCount() const override;
+    bool chooseOnlyEntry() override;
+    Rect focusRingRect() const override;
 
     // Editing.
     bool isEditing() const { return editing_; }

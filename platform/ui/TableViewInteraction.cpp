@@ -142,22 +142,8 @@ void TableView::Interaction::handleTap()
     if (!table_.allowsSelection_ || table_.editing_)
         return;
     auto row = table_.indexPathForRowAtPoint(tap_->locationInView(&table_));
-    if (!row)
-        return;
-    auto keep = table_.sharedView();
-    auto delegate = table_.delegate_.lock();
-    std::optional<IndexPath> chosen = delegate ? delegate->willSelectRowAtIndexPath(table_, *row) : row;
-    if (!chosen || !table_.isValid(*chosen))
-        return;
-    auto previous = table_.selected_;
-    table_.selectRowAtIndexPath(*chosen, false, TableViewScrollPosition::None);
-    if (!delegate)
-        return;
-    for (const auto& old : previous) {
-        if (old != *chosen)
-            delegate->didDeselectRowAtIndexPath(table_, old);
-    }
-    delegate->didSelectRowAtIndexPath(table_, *chosen);
+    if (row)
+        table_.chooseRow(*row);
 }
 
 // ---- Swipe to delete ----

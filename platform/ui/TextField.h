@@ -137,7 +137,14 @@ public:
     void deleteBackward() override;
     bool hasText() const override { return !text().empty(); }
 
+    // Keyboard: an enabled field is a stop that takes the keyboard when focused. A search field
+    // also takes what is typed while nothing else takes it.
+    bool isTextInput() const override { return isEnabled(); }
+    bool takesStrayTyping() const override { return takesStrayTyping_ && isEnabled(); }
+    void setTakesStrayTyping(bool takes) { takesStrayTyping_ = takes; }
+
 protected:
+    bool activateByKey() override { return false; }
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
     bool beginTracking(const Touch& touch) override;
@@ -178,6 +185,7 @@ private:
     std::weak_ptr<TextFieldDelegate> delegate_;
     bool editing_ = false;
     bool pressOnClearButton_ = false;
+    bool takesStrayTyping_ = false;
 };
 
 } // namespace ui

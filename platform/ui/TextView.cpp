@@ -444,6 +444,8 @@ bool TextView::keyDown(const KeyEvent& event)
         return ScrollView::keyDown(event);
     switch (event.key) {
     case Key::Return:
+        if (event.control || event.alt)
+            return ScrollView::keyDown(event);
         editor_.insertText("\n");
         return true;
     case Key::Up:

@@ -117,6 +117,12 @@ public:
     void deleteBackward() override;
     bool hasText() const override { return !text().empty(); }
 
+    // Keyboard: an editable text view is a stop that takes the keyboard when focused; Enter types
+    // a new line, so Ctrl+Enter is the Enter of what holds it.
+    bool acceptsFocus() const override { return isEditable(); }
+    bool focusChainEntersSubviews() const override { return false; }
+    bool isTextInput() const override { return isEditable(); }
+
 protected:
     void layoutSubviews() override;
     void didBecomeFirstResponder() override;

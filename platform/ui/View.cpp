@@ -602,6 +602,24 @@ bool View::gestureRecognizerShouldBegin(GestureRecognizer&)
 
 // ---- Responder ----
 
+bool View::keyDown(const KeyEvent& event)
+{
+    auto keep = shared_from_this(); // the key may close what holds this view
+    return handleOwnKey(event) || Responder::keyDown(event);
+}
+
+Responder* View::nextKeyResponder() const
+{
+    if (!keyScope_)
+        return nextResponder();
+    return owningController();
+}
+
+Rect View::focusRingRect() const
+{
+    return convertRect(bounds(), nullptr);
+}
+
 bool View::endEditing(bool force)
 {
     Window* owner = window();

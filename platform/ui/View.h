@@ -41,6 +41,14 @@ constexpr bool contains(AutoresizingMask mask, AutoresizingMask part)
     return (unsigned(mask) & unsigned(part)) != 0;
 }
 
+// What a control stands for in its popup, sheet or alert: Default is pressed by Enter (and drawn
+// as the default), Cancel by Escape; a lone Ok is both.
+enum class KeyRole : unsigned { None = 0, Default = 1, Cancel = 2, DefaultAndCancel = 3 };
+constexpr bool contains(KeyRole roles, KeyRole role)
+{
+    return (unsigned(roles) & unsigned(role)) != 0;
+}
+
 // How content drawn at a natural size (an image) is placed in the bounds. Stored here for the
 // views that draw such content; Redraw asks for a redraw when the bounds change size.
 enum class ContentMode {
@@ -181,6 +189,49 @@ public:
     // single-tap recognizers of their ancestors so that their own actions win.
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer);
 
+    // ---- Keyboard focus (ui::KeyboardFocus keeps it per window) ----
+    // Whether the view is a stop of the focus chain (Tab): each control answers for itself, by
+    // its kind and state; plain views are none. Shown, enabled and uncovered are checked apart.
+    virtual bool acceptsFocus() const { return false; }
+    // Whether the chain looks for stops among the subviews: a control's parts are not stops of
+    // their own, and a keypad keeps its keys out (the physical keyboard types them already).
+    virtual bool focusChainEntersSubviews() const { return true; }
+    // Whether focusing the view gives it the keyboard (a text input becomes first responder).
+    virtual bool isTextInput() const { return false; }
+    // Whether the arrows move this stop also while nothing is focused, as the screen's list or
+    // picker does.
+    virtual bool takesArrowsUnfocused() const { return false; }
+    // A text input that takes what is typed while nothing takes it (a search field).
+    virtual bool takesStrayTyping() const { return false; }
+    // For a list: how many entries it shows (-1: no list), and picking the only one as a tap would
+    // (false when it shows more or none): Enter in the list's search field.
+    virtual int entryCount() const { return -1; }
+    virtual bool chooseOnlyEntry() { return false; }
+    // The keys this view takes itself (a button Space, a list the arrows); answers whether it took
+    // the key. keyDown asks it first and passes on what it leaves; ui::KeyInput also asks the
+    // scope's list directly for the arrows.
+    virtual bool handleOwnKey(const KeyEvent& event)
+    {
+        (void)event;
+        return false;
+    }
+    bool keyDown(const KeyEvent& event) override;
+    // A key scope is the end of the keys' chain: past it lies what it covers.
+    Responder* nextKeyResponder() const override;
+    // Where the focus ring goes, in window coordinates: the view's frame by default.
+    virtual Rect focusRingRect() const;
+    // Presses the control that Enter (KeyRole::Default) or Escape (KeyRole::Cancel) stands for,
+    // when this view is it; see ui::Control::setKeyRole.
+    virtual bool pressForKeyRole(KeyRole role)
+    {
+        (void)role;
+        return false;
+    }
+    // A modal key scope: a popup, sheet or alert laid over the screens. While one shows, keys go
+    // only into the front-most, the focus chain is its stops, and nothing behind it hears a key.
+    bool isKeyScope() const { return keyScope_; }
+    void setKeyScope(bool scope) { keyScope_ = scope; }
+
     // Resigns the first responder if it is this view or inside it. With `force` false a
     // first responder may refuse. Returns whether none is left inside.
     bool endEditing(bool force);
@@ -292,6 +343,7 @@ private:
     AutoresizingMask autoresizingMask_ = AutoresizingMask::None;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    bool keyScope_ = false;
     std::string accessibilityIdentifier_;
     std::string accessibilityLabel_;
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/KeyCommands.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -51,6 +53,12 @@ public:
 
     Responder* firstResponder() const { return firstResponder_.lock().get(); }
 
+    // The keyboard's focus in this window, and the shortcuts it answers (see ui::KeyInput).
+    KeyboardFocus& keyboardFocus() { return focus_; }
+    const KeyboardFocus& keyboardFocus() const { return focus_; }
+    KeyCommands& keyCommands() { return keyCommands_; }
+    const KeyCommands& keyCommands() const { return keyCommands_; }
+
     // Redraw bookkeeping for the host: set by setNeedsDisplay anywhere in the tree, by layout and
     // by running animations.
     bool needsRedraw() const { return needsRedraw_; }
@@ -72,6 +80,8 @@ private:
     std::shared_ptr<View> rootView_;
     std::weak_ptr<Responder> firstResponder_;
     bool needsRedraw_ = true;
+    KeyCommands keyCommands_;
+    KeyboardFocus focus_ { *this }; // last: it refers back to this window
 };
 
 } // namespace ui

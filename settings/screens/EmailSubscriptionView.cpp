@@ -58,6 +58,7 @@ private:
 EmailSubscriptionView::EmailSubscriptionView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    setKeyScope(true);
     registerOutlet("nameTextField_", nameTextField_);
     registerOutlet("name_err_lbl_", name_err_lbl_);
     registerOutlet("emailTextField_", emailTextField_);

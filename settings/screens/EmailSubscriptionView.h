@@ -23,6 +23,13 @@ class Label;
 // refused or failed sign-up is offered again later. Main thread; made with std::make_shared.
 class EmailSubscriptionView : public ui::View, public ui::InterfaceOwner {
 public:
+    // A modal key scope while it shows: Escape is closeView; Enter is left to the focused control.
+    bool performDefaultAction() override { return false; }
+    bool performCancelAction() override
+    {
+        closeView();
+        return true;
+    }
     static constexpr const char* kNameCharactersRefused = "!~`@#$%^&*+();:={}[],.<>?\\/\"'";
 
     explicit EmailSubscriptionView(const ui::Rect& frame);

@@ -32,6 +32,7 @@ constexpr double kDoneWidth = 80;
 ThemeSelectionView::ThemeSelectionView(const ui::Rect& frame)
     : ui::View(frame)
 {
+    setKeyScope(true);
     double width = frame.size.width;
     double height = frame.size.height;
     bgView_ = std::make_shared<ui::View>(ui::Rect { { 0, 0 }, { width, height } });

@@ -21,6 +21,17 @@ class Label;
 // setThemeSelectionDelegate_() and added to a window.
 class ThemeSelectionView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
+    // A modal key scope while it shows: Enter is doneButtonTapped, Escape is doneButtonTapped.
+    bool performDefaultAction() override
+    {
+        doneButtonTapped();
+        return true;
+    }
+    bool performCancelAction() override
+    {
+        doneButtonTapped();
+        return true;
+    }
     explicit ThemeSelectionView(const ui::Rect& frame);
 
     void setThemeSelectionDelegate_(std::weak_ptr<ThemeSelectionViewDelegate> delegate)

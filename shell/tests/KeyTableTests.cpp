@@ -19,6 +19,8 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/Screen.h"
+#include "shell/KeyboardShortcuts.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -28,8 +30,8 @@
 
 namespace {
 
-// The first cells of the rows of the README's "Keys" table.
-std::vector<std::string> readmeKeys()
+// The rows of the README's "Keys" table, as "keys: what they do".
+std::vector<std::string> readmeRows()
 {
     std::ifstream file(base::Paths::resources() / ".." / "README.md");
     std::vector<std::string> keys;
@@ -44,9 +46,19 @@ std::vector<std::string> readmeKeys()
             break;
         if (!inTable || !line.starts_with("| ") || line.starts_with("| Key ") || line.starts_with("| ---"))
             continue;
-        auto end = line.find(" |", 2);
-        keys.push_back(line.substr(2, end - 2));
+        auto end = line.find(" | ", 2);
+        auto last = line.rfind(" |");
+        keys.push_back(line.substr(2, end - 2) + ": " + line.substr(end + 3, last - end - 3));
     }
+    return keys;
+}
+
+// The first cells of the rows of the README's "Keys" table.
+std::vector<std::string> readmeKeys()
+{
+    std::vector<std::string> keys;
+    for (const auto& row : readmeRows())
+        keys.push_back(row.substr(0, row.find(": ")));
     return keys;
 }
 
@@ -142,12 +154,13 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
         { "Tab / Shift+Tab",
             [&]() -> std::string {
                 // Two steps on and one back: a Shift+Tab taken for a Tab would move on to a third.
+                auto& focus = ui::Screen::main().keyWindow()->keyboardFocus();
                 key(ui::Key::Tab);
-                auto* first = ui::KeyboardFocus::focusedView();
+                auto* first = focus.focusedView();
                 key(ui::Key::Tab);
-                auto* second = ui::KeyboardFocus::focusedView();
+                auto* second = focus.focusedView();
                 key(ui::Key::Tab, true);
-                auto* back = ui::KeyboardFocus::focusedView();
+                auto* back = focus.focusedView();
                 if (!first || !second || first == second)
                     return "Tab did not move the focus on";
                 if (back != first)
@@ -193,6 +206,22 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
                 key(ui::Key::Return);
                 return form() && form()->amount_() > base::Decimal() ? "" : "the amount stayed 0";
             } },
+        { "Delete",
+            [&]() -> std::string {
+                formWithAmount("42.5");
+                key(ui::Key::Home);
+                type(" ");
+                if (!showsPopup<AmountView>())
+                    return "Space on the Amount row opened no popup";
+                key(ui::Key::Delete);
+                // After the clear, + 7 adds to nothing: 7, where 42.50 + 7 would be 49.50.
+                type("+");
+                type("7");
+                key(ui::Key::Return);
+                return form() && form()->amount_() == base::Decimal(7)
+                    ? ""
+                    : "Delete did not clear the amount: " + (form() ? form()->amount_().toString() : "no form");
+            } },
         { "Up / Down",
             [&]() -> std::string {
                 shortcut(U'n');
@@ -206,7 +235,7 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
                 // A list: History with more rows than a page.
                 for (int i = 0; i < 40; ++i)
                     addExpenseOfToday(i);
-                root().tabBarController_->setSelectedIndex(1);
+                root().tabBarController()->setSelectedIndex(1);
                 settle();
                 auto list = std::dynamic_pointer_cast<ui::TableView>(driver->findId("history.table"));
                 // History reads its rows in the background.
@@ -225,7 +254,7 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
                 if (down < list->bounds().height() || back >= down || back <= 0)
                     return "Page Down and Page Up did not scroll the list by pages (" + std::to_string(down) + ", "
                         + std::to_string(back) + ")";
-                root().tabBarController_->setSelectedIndex(0);
+                root().tabBarController()->setSelectedIndex(0);
                 settle();
                 // A picker.
                 shortcut(U'n');
@@ -269,6 +298,13 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
             } },
         { "Ctrl+F",
             [&]() -> std::string {
+                // From Home: History comes forward with the keys in its search.
+                shortcut(U'f');
+                auto* home = root().view()->window();
+                if (root().tabBarController()->selectedIndex() != std::optional<std::size_t>(1) || !home
+                    || !dynamic_cast<ui::TextField*>(home->firstResponder()))
+                    return "Ctrl+F on Home did not search the history";
+                home->firstResponder()->resignFirstResponder();
                 root().tabBarController()->setSelectedIndex(1);
                 settle();
                 shortcut(U'f');
@@ -319,4 +355,14 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
         launch("iPhone 6");
         waitForBackgroundWork();
     }
+}
+
+// The key list F1 shows and the README's table were written apart and drifted: both now come from
+// KeyboardShortcuts::keyList(), row for row and word for word.
+TEST(KeyList, TheReadmeTableIsTheKeyList)
+{
+    std::vector<std::string> listed;
+    for (const auto& entry : KeyboardShortcuts::keyList())
+        listed.push_back(entry.keys + ": " + entry.action);
+    EXPECT_EQ(readmeRows(), listed);
 }

@@ -40,7 +40,7 @@
 #include "recurring/RecurringTransactionsControl.h"
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 #include "recurring/screens/RecurringTransViewCtrl.h"
-#include "reports/TopReportDetailedViewCtrl.h"
+#include "reports/screens/TopReportDetailedViewCtrl.h"
 #include "settings/PasscodeStore.h"
 #include "settings/screens/VlxPasscodeConfigViewCtrl.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"

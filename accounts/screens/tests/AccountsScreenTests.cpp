@@ -471,3 +471,24 @@ TEST_F(AccountsScreenOnTablet, Snapshots)
 }
 
 } // namespace
+
+// A card's Rename, Currency, Reset and Delete could not be reached by keys: the list was one Tab
+// stop and the buttons in its cells were none. Each is a stop now, in the card's reading order,
+// and Space on one presses it.
+TEST_F(AccountsScreen, TheButtonsOfEachCardAreTabStops)
+{
+    showAccounts();
+    auto& focus = window->keyboardFocus();
+    std::string names;
+    for (auto* stop : focus.chain())
+        names += stop->accessibilityLabel() + "|";
+    for (const char* button : { "|Rename|", "|Currency|", "|Reset|", "|Delete|" })
+        EXPECT_NE(("|" + names).find(button), std::string::npos) << button << " is no stop of " << names;
+    for (int i = 0; i < 40 && (!focus.focusedView() || focus.focusedView()->accessibilityLabel() != "Currency"); ++i)
+        driver.pressKey(ui::Key::Tab);
+    ASSERT_TRUE(focus.focusedView());
+    ASSERT_EQ(focus.focusedView()->accessibilityLabel(), "Currency");
+    ASSERT_TRUE(driver.typeText(" ").isOk());
+    driver.advance(0.5);
+    EXPECT_TRUE(popup<CurrencyListView>()) << "Space on Currency opened no chooser";
+}

@@ -620,3 +620,111 @@ TEST_F(AccountsMore, TransferSnapshots)
 }
 
 } // namespace
+
+// Enter in the transfer's date popup used to run the sheet's Done: both legs were booked at once,
+// dated today, and the date chosen was lost. The date popup keeps its keys: Up steps its wheel a
+// day back, Enter keeps the date and closes the popup only, Escape closes it keeping the date the
+// sheet had; only the sheet's own Enter books, on the date chosen.
+TEST_F(AccountsMore, TheTransferDatePopupKeepsItsKeysAndTheSheetBooksOnTheChosenDate)
+{
+    showAccounts();
+    auto transfer = openTransfer();
+    pick(*transfer, "From", "Cash");
+    pick(*transfer, "To", "Card");
+    typeAmount(*transfer, "10");
+    const auto opened = transfer->date_;
+
+    tapRow(*transfer, "Date");
+    ASSERT_TRUE(topmost<TransferDateView>(*transfer));
+    for (int i = 0; i < 3; ++i)
+        driver.pressKey(ui::Key::Up);
+    driver.pressKey(ui::Key::Escape);
+    driver.advance(1);
+    EXPECT_FALSE(topmost<TransferDateView>(*transfer)) << "Escape left the date popup";
+    EXPECT_EQ(transfer->date_, opened) << "Escape kept the date stepped to";
+
+    tapRow(*transfer, "Date");
+    ASSERT_TRUE(topmost<TransferDateView>(*transfer));
+    for (int i = 0; i < 3; ++i)
+        driver.pressKey(ui::Key::Up);
+    driver.pressKey(ui::Key::Return);
+    driver.advance(1);
+    EXPECT_FALSE(topmost<TransferDateView>(*transfer)) << "Enter left the date popup";
+    ASSERT_TRUE(topmost<AccountTransferView>(*window)) << "Enter in the date popup closed the sheet";
+    EXPECT_EQ(transferRows("Expense"), 0u) << "Enter in the date popup booked the transfer";
+    base::Calendar calendar;
+    EXPECT_EQ(calendar.startOfDay(transfer->date_), calendar.startOfDay(calendar.addingDays(-3, opened)));
+
+    // The sheet's Enter is its Done: both legs, three days back.
+    driver.pressKey(ui::Key::Return);
+    driver.advance(1);
+    EXPECT_FALSE(topmost<AccountTransferView>(*window));
+    data::FetchRequest request { "Expense" };
+    request.setPredicate(data::Predicate::format("category == %@", { std::string("Account Transfer") }));
+    base::Status error;
+    auto legs = context->executeFetchEx(request, error);
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(calendar.startOfDay(legs.front()->date("date")), calendar.startOfDay(calendar.addingDays(-3, opened)));
+}
+
+// The account the switcher ticks could not be changed by keys: the arrows moved a selection the
+// sheet never read. Now what the arrows chose is the choice: Space ticks it, Enter takes it.
+TEST_F(AccountsMore, TheSwitcherAndThePickerChooseByKeys)
+{
+    showAccounts();
+    struct Listener : AccountSelectionViewDelegate, SelectAccountViewDelegate {
+        void didAccountSelected(const std::shared_ptr<AccountRecord>& account) override { told = account; }
+        void didSelectAccount(const std::shared_ptr<AccountRecord>& account) override { told = account; }
+        std::shared_ptr<AccountRecord> told;
+    };
+    struct KeysCase {
+        const char* keys; // D: Down, S: Space, E: Enter
+        const char* told; // the account the delegate heard of, or "" for none
+    };
+    // Listed by name: Bank, Card, Cash, Home.
+    const KeysCase cases[] = {
+        { "DDE", "Card" },
+        { "DDSE", "Card" },
+    };
+    for (const auto& c : cases) {
+        for (bool switcher : { true, false }) {
+            SCOPED_TRACE(std::string(c.keys) + (switcher ? " on the switcher" : " on the picker"));
+            auto listener = std::make_shared<Listener>();
+            std::shared_ptr<ui::View> popup;
+            if (switcher) {
+                auto sheet = AccountSelectionView::make({ { 0, 0 }, window->bounds().size }, frame, home);
+                sheet->setSelectionDelegate_(listener);
+                popup = sheet;
+            } else {
+                auto picker = SelectAccountView::make(window->bounds(), { 20, 200, 300, 44 }, home);
+                picker->setDelegate_(listener);
+                popup = picker;
+            }
+            window->addSubview(popup);
+            driver.advance(1);
+            for (const char* key = c.keys; *key; ++key) {
+                if (*key == 'S')
+                    ASSERT_TRUE(driver.typeText(" ").isOk());
+                else
+                    driver.pressKey(*key == 'D' ? ui::Key::Down : *key == 'U' ? ui::Key::Up : ui::Key::Return);
+            }
+            driver.advance(1);
+            EXPECT_EQ(listener->told ? listener->told->text("name") : "", c.told);
+            EXPECT_FALSE(popup->window()) << "Enter left the popup open";
+            if (popup->window())
+                popup->removeFromSuperview();
+        }
+    }
+}
+
+// Digits typed on the transfer sheet did nothing until its Amount row was opened by hand; they
+// open the keypad and type into the amount, as on the add screen.
+TEST_F(AccountsMore, DigitsTypedOnTheTransferSheetGoIntoItsAmount)
+{
+    showAccounts();
+    auto transfer = openTransfer();
+    ASSERT_FALSE(transfer->amountDecimalPad());
+    ASSERT_TRUE(driver.typeText("25").isOk());
+    EXPECT_TRUE(transfer->amountDecimalPad());
+    EXPECT_EQ(transfer->amount_, dec("25"));
+}

@@ -64,6 +64,8 @@ protected:
                     host.driver.pressKey(ui::Key::Escape);
                 else if (name == "<backspace>")
                     host.driver.pressKey(ui::Key::Backspace);
+                else if (name == "<delete>")
+                    host.driver.pressKey(ui::Key::Delete);
                 else
                     ASSERT_TRUE(host.driver.typeText(name).isOk()) << key;
                 continue;
@@ -140,6 +142,29 @@ TEST_F(AmountViewTest, DoneReportsWhatWasTypedLastAndCancelReportsNothing)
         { "40", "k:10 k:<escape>", "cancelled", false },
         { "0", "k:<enter>", "cancelled", false }, // Enter presses the control shown: Close
         { "0", "k:10/0 k:<enter>", "", true },
+    };
+    for (const auto& c : cases) {
+        recorder->heard.clear();
+        auto popup = open(c.seed);
+        press(c.keys);
+        EXPECT_EQ(joined(recorder->heard), c.heard) << c.seed << " / " << c.keys;
+        EXPECT_EQ(PopupHost::isShown(popup), c.stays) << c.seed << " / " << c.keys;
+        if (PopupHost::isShown(popup))
+            popup->removeFromSuperview();
+    }
+}
+
+// A popup opened on an amount appended what was typed to it (42.50, then "45.80": 42.54580, saved
+// as 42.55), and Delete did nothing. The first digit or separator typed now starts a new number,
+// an operator goes on from the amount, and Delete clears it.
+TEST_F(AmountViewTest, TypingReplacesTheAmountItOpenedOnAndDeleteClears)
+{
+    const FlowCase cases[] = {
+        { "42.5", "k:45.80 k:<enter>", "entered 45.8", false }, { "42.5", "k:.5 k:<enter>", "entered 0.5", false },
+        { "42.5", "k:+8 k:<enter>", "entered 50.5", false },
+        { "42.5", "k:<delete> k:+7 k:<enter>", "entered 7", false },
+        { "42.5", "k:<delete> k:<enter>", "cancelled", false }, // cleared to 0: Close shows
+        { "42.5", "k:<backspace> k:3 k:<enter>", "entered 42.3", false }, // an edit goes on from the amount
     };
     for (const auto& c : cases) {
         recorder->heard.clear();

@@ -353,3 +353,29 @@ TEST_P(CategoryPickerOnDevice, TheAddButtonsFrameFollowsItsTitleWhenTheGridScrol
 INSTANTIATE_TEST_SUITE_P(Devices, CategoryPickerOnDevice, ::testing::Values("iPhone 6", "iPad"));
 
 } // namespace
+
+// Enter in the search did not pick when the one category found also showed under "Recent": the
+// grid held two cells. One category found is picked by Enter, wherever it shows; two are not.
+TEST_F(CategoryPicker, EnterPicksTheOneCategoryFoundAlsoWhenItShowsUnderRecent)
+{
+    seedCategories();
+    struct Case {
+        const char* text;
+        const char* heard; // what the delegate heard
+    };
+    const Case cases[] = {
+        { "Fue", "Fuel #" }, // under Recent and in Car
+        { "Noir", "Café Noir #3" }, // in Others only
+        { "F", "" }, // several
+    };
+    for (const auto& c : cases) {
+        chooser->heard.clear();
+        auto picker = open("");
+        search(*picker, c.text);
+        host->driver.pressKey(ui::Key::Return);
+        auto heard = entrytest::joined(chooser->heard);
+        EXPECT_EQ(heard.substr(0, std::string(c.heard).size()), c.heard) << c.text;
+        EXPECT_EQ(heard.empty(), std::string(c.heard).empty()) << c.text;
+        picker->removeFromSuperview();
+    }
+}

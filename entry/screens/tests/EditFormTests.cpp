@@ -570,3 +570,40 @@ TEST_F(EditFormTest, ARepeatingRowsReminderLivesInItsTemplate)
 }
 
 } // namespace
+
+// The Edit Expense and Edit Income popup ignored Enter and Ctrl+S. Both now press its Done (the
+// control its bottom bar shows once something changed), as Escape presses its close.
+TEST_F(EditFormTest, EnterAndCtrlSSaveTheEditAndEscapeClosesIt)
+{
+    struct KeysCase {
+        const char* name;
+        ui::Key key;
+        bool control;
+        char32_t character;
+        int updates; // saves told to the opener
+        const char* amount; // the row's amount afterwards
+    };
+    const KeysCase cases[] = {
+        { "Enter", ui::Key::Return, false, 0, 1, "15" },
+        { "Ctrl+S", ui::Key::Character, true, U's', 1, "15" },
+        { "Ctrl+Enter", ui::Key::Return, true, 0, 1, "15" },
+        { "Escape", ui::Key::Escape, false, 0, 0, "20" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto row = saved(true, "20", "Rent", inDays(-1));
+        open(row);
+        form().didAmountEntered(base::Decimal(15));
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        if (c.key == ui::Key::Character)
+            driver.pressShortcut(c.character);
+        else
+            driver.pressKey(c.key, false, c.control);
+        driver.advance(1);
+        EXPECT_FALSE(isShown());
+        EXPECT_EQ(opener->updates, c.updates);
+        EXPECT_EQ(row->decimal("amount"), *base::Decimal::fromString(c.amount));
+        if (isShown())
+            popup->removeFromSuperview();
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -356,6 +357,52 @@ TEST_F(HistoryScreen, SearchFieldIsInSightCtrlFFocusesItAndCancelEmptiesIt)
     driver.tapAt({ fieldRect.midX(), fieldRect.midY() });
     driver.pumpUntilIdle();
     EXPECT_TRUE(field.isFirstResponder()) << "a click on the field as drawn missed it";
+}
+
+// Escape used to end the search only while its field held the keys: with the keys moved on by
+// Tab (to the scope bar, Cancel or the rows) or the field left by a drag, Escape did nothing and
+// the search stayed on show. Now Escape ends an active search wherever the keys are on the screen.
+TEST_F(HistoryScreen, EscapeEndsTheSearchAlsoWhenTheFieldHasNotTheKeys)
+{
+    show();
+    auto& field = screen->searchBar_->searchTextField();
+    struct Away {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Away cases[] = {
+        { "Tab once", [this] { driver.pressKey(ui::Key::Tab); } },
+        { "Tab twice",
+            [this] {
+                driver.pressKey(ui::Key::Tab);
+                driver.pressKey(ui::Key::Tab);
+            } },
+        { "Shift+Tab", [this] { driver.pressKey(ui::Key::Tab, true); } },
+        { "the field left", [this] { ASSERT_TRUE(screen->searchBar_->searchTextField().resignFirstResponder()); } },
+    };
+    for (const auto& away : cases) {
+        driver.pressShortcut(U'f');
+        ASSERT_TRUE(field.isFirstResponder()) << away.name;
+        ASSERT_TRUE(driver.typeText("r").isOk());
+        driver.pumpUntilIdle();
+        ASSERT_EQ(rowsText(), "Rent $800.00 Jan 3, 2026") << away.name;
+        away.leave();
+        driver.pumpUntilIdle();
+        ASSERT_FALSE(field.isFirstResponder()) << away.name << ": the keys are still in the field";
+        ASSERT_TRUE(screen->isSearchActive_) << away.name;
+
+        driver.pressKey(ui::Key::Escape);
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(screen->isSearchActive_) << away.name;
+        EXPECT_EQ(screen->searchBar_->text(), "") << away.name;
+        EXPECT_FALSE(screen->searchBar_->showsCancelButton()) << away.name;
+        EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4) << away.name;
+    }
+    // With no search on show, Escape leaves the screen as it is.
+    driver.pressKey(ui::Key::Escape);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(screen->isSearchActive_);
+    EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4);
 }
 
 // A search on show used to keep the rows it had found before an edit: the edited amount, a new

@@ -4,7 +4,6 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/EventDispatcher.h"
-#include "platform/ui/KeyCommands.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
@@ -18,8 +17,7 @@ const bool kRegistered = base::testing::addPerTestSetUp([] {
     ui::Animator::setInstant(true);
     ui::Appearance::reset();
     ui::Keyboard::reset();
-    ui::KeyboardFocus::reset();
-    ui::KeyCommands::reset();
+    ui::KeyboardFocus::setRingColor(std::nullopt);
 });
 
 } // namespace

@@ -13,9 +13,9 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/KeyCommands.h"
-#include "platform/ui/KeyboardActions.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
@@ -51,10 +51,16 @@ std::string nameOf(const ui::View* view)
     return view->accessibilityIdentifier().empty() ? view->accessibilityLabel() : view->accessibilityIdentifier();
 }
 
+// The focus of the key window.
+ui::KeyboardFocus& focus()
+{
+    return ui::Screen::main().keyWindow()->keyboardFocus();
+}
+
 std::string chainOf(ui::Window& window)
 {
     std::vector<std::string> names;
-    for (auto* stop : ui::KeyboardFocus::chain(window))
+    for (auto* stop : window.keyboardFocus().chain())
         names.push_back(nameOf(stop));
     return joined(names);
 }
@@ -79,7 +85,7 @@ std::shared_ptr<ui::TextField> field(const std::string& name, ui::Rect frame)
 }
 
 // A screen that declares what Enter and Escape do: Enter presses its Done, Escape logs "cancel".
-class ScreenController : public ui::ViewController, public ui::KeyboardActions {
+class ScreenController : public ui::ViewController {
 public:
     ScreenController(Log log, std::function<void(ScreenController&, ui::View&)> build)
         : log_(std::move(log))
@@ -352,20 +358,20 @@ TEST(KeyboardFocus, EachKindOfScreenHasItsChainRingEnterAndEscape)
 
         // Tab visits the chain in order and wraps round; Shift+Tab goes back.
         std::vector<std::string> visited;
-        auto stops = ui::KeyboardFocus::chain(*shown.window);
+        auto stops = shown.window->keyboardFocus().chain();
         for (std::size_t i = 0; i <= stops.size(); ++i) {
             driver.pressKey(ui::Key::Tab);
-            visited.push_back(nameOf(ui::KeyboardFocus::focusedView()));
+            visited.push_back(nameOf(focus().focusedView()));
         }
         auto expected = std::string(c.chain) + " | " + nameOf(stops.front());
         EXPECT_EQ(joined(visited), expected);
         driver.pressKey(ui::Key::Tab, true);
-        EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), nameOf(stops.back())) << "Shift+Tab from the first stop";
+        EXPECT_EQ(nameOf(focus().focusedView()), nameOf(stops.back())) << "Shift+Tab from the first stop";
 
         // The ring shows around the focused stop; a click moves the focus and hides it.
-        ASSERT_TRUE(ui::KeyboardFocus::isRingShown());
-        auto* focused = ui::KeyboardFocus::focusedView();
-        auto rect = ui::KeyboardFocus::ringRect(*focused);
+        ASSERT_TRUE(focus().isRingShown());
+        auto* focused = focus().focusedView();
+        auto rect = focus().ringRect(*focused);
         EXPECT_TRUE(ringShowsLeftOf(driver, rect)) << "no ring around " << nameOf(focused);
 
         log->clear();
@@ -373,7 +379,6 @@ TEST(KeyboardFocus, EachKindOfScreenHasItsChainRingEnterAndEscape)
         EXPECT_EQ(joined(*log), c.afterEnter) << "Enter";
 
         ui::Screen::main().reset();
-        ui::KeyboardFocus::reset();
         log->clear();
         auto again = c.show(driver, log);
         log->clear();
@@ -387,7 +392,7 @@ TEST(KeyboardFocus, TextInputsTakeTheKeyboardAndOtherControlsTakeItFromThem)
     host::Driver driver;
     auto log = std::make_shared<std::vector<std::string>>();
     auto shown = showForm(driver, log);
-    auto stops = ui::KeyboardFocus::chain(*shown.window);
+    auto stops = shown.window->keyboardFocus().chain();
     auto* name = dynamic_cast<ui::TextField*>(stops[0]);
     ASSERT_TRUE(name);
 
@@ -398,7 +403,7 @@ TEST(KeyboardFocus, TextInputsTakeTheKeyboardAndOtherControlsTakeItFromThem)
     // Tab to Amount, then to the switch: typing no longer reaches the name.
     driver.pressKey(ui::Key::Tab);
     driver.pressKey(ui::Key::Tab);
-    EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Repeat");
+    EXPECT_EQ(nameOf(focus().focusedView()), "Repeat");
     EXPECT_FALSE(name->isFirstResponder());
     auto* repeat = dynamic_cast<ui::Switch*>(stops[2]);
     ASSERT_TRUE(repeat);
@@ -419,11 +424,11 @@ TEST(KeyboardFocus, TextInputsTakeTheKeyboardAndOtherControlsTakeItFromThem)
 
     // A click on a field focuses it without the ring; Space on a focused button presses it.
     ASSERT_TRUE(driver.tapId("Amount"));
-    EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Amount");
-    EXPECT_FALSE(ui::KeyboardFocus::isRingShown());
+    EXPECT_EQ(nameOf(focus().focusedView()), "Amount");
+    EXPECT_FALSE(focus().isRingShown());
     driver.pressKey(ui::Key::Tab, true);
     driver.pressKey(ui::Key::Tab, true); // from Amount back over Name to Done
-    EXPECT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Done");
+    EXPECT_EQ(nameOf(focus().focusedView()), "Done");
     log->clear();
     ASSERT_TRUE(driver.typeText(" "));
     EXPECT_EQ(joined(*log), "Done");
@@ -490,7 +495,7 @@ TEST(KeyboardFocus, PickersStepByLinesAndPages)
     log->clear();
     driver.pressKey(ui::Key::Tab);
     driver.pressKey(ui::Key::Tab);
-    ASSERT_EQ(nameOf(ui::KeyboardFocus::focusedView()), "Repeat");
+    ASSERT_EQ(nameOf(focus().focusedView()), "Repeat");
     driver.pressKey(ui::Key::Down);
     driver.pressKey(ui::Key::PageDown);
     driver.pressKey(ui::Key::Up);
@@ -507,10 +512,10 @@ TEST(KeyboardFocus, NothingButTheFirstResponderAndLockShortcutsActUnderAnAppLock
     host::Driver driver;
     auto log = std::make_shared<std::vector<std::string>>();
     auto shown = showForm(driver, log);
-    ui::KeyCommands::add(
-        { { ui::Key::Character, U'n', false, true, false }, "Ctrl+N", "New", [log] { log->push_back("new"); } });
-    ui::KeyCommands::add({ { ui::Key::Character, U'q', false, true, false }, "Ctrl+Q", "Quit",
-        [log] { log->push_back("quit"); }, true });
+    shown.window->keyCommands().add(
+        { { ui::Key::Character, U'n', false, true, false }, [log] { log->push_back("new"); } });
+    shown.window->keyCommands().add({ { ui::Key::Character, U'q', false, true, false },
+        [log] { log->push_back("quit"); }, ui::KeyCommandReach::Locked });
 
     auto lock = std::make_shared<ui::Window>();
     lock->setWindowLevel(ui::kWindowLevelShield);
@@ -530,6 +535,100 @@ TEST(KeyboardFocus, NothingButTheFirstResponderAndLockShortcutsActUnderAnAppLock
     driver.pumpUntilIdle();
     driver.pressShortcut(U'n');
     EXPECT_EQ(joined(*log), "quit | new");
+}
+
+// On the tablet, Enter in History's search did not open the only row left: the list it looked in
+// was the window's first, the side menu. The search bar's own list is the one searched now.
+TEST(KeyboardFocus, EnterInASearchPicksTheOnlyRowOfItsOwnListNotOfTheMenuBeside)
+{
+    host::Driver driver("iPad");
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto menu = std::make_shared<FruitList>(log);
+    auto fruits = std::make_shared<FruitList>(log);
+    auto screen = std::make_shared<ScreenController>(log, [menu, fruits](auto&, auto& view) {
+        auto side = std::make_shared<ui::TableView>(ui::Rect(0, 0, 200, 600));
+        side->setAccessibilityIdentifier("Menu");
+        side->setDataSource(menu);
+        side->setDelegate(menu);
+        menu->table = side;
+        view.addSubview(side);
+        auto bar = std::make_shared<ui::SearchBar>(ui::Rect(220, 20, 500, 56));
+        bar->searchTextField().setAccessibilityIdentifier("Search");
+        bar->setDelegate(fruits);
+        view.addSubview(bar);
+        auto table = std::make_shared<ui::TableView>(ui::Rect(220, 76, 500, 400));
+        table->setDataSource(fruits);
+        table->setDelegate(fruits);
+        fruits->table = table;
+        view.addSubview(table);
+    });
+    showController(driver, screen);
+    ASSERT_TRUE(driver.tapId("Search").isOk());
+    ASSERT_TRUE(driver.typeText("ch").isOk());
+    log->clear();
+    driver.pressKey(ui::Key::Return);
+    EXPECT_EQ(joined(*log), "picked cherry");
+}
+
+// The ring stayed on a button while keys went elsewhere: the arrows moved a list's selection with
+// the ring on the button (so Space pressed the button), and a field that took the keyboard by a
+// shortcut was typed in with the ring on the button. The ring now goes where the keys act.
+TEST(KeyboardFocus, TheRingFollowsTheKeysToTheListAndToTheFieldBeingEdited)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto fruits = std::make_shared<FruitList>(log);
+    std::shared_ptr<ui::SearchBar> search;
+    auto screen = std::make_shared<ScreenController>(log, [log, fruits, &search](auto& controller, auto& view) {
+        buildList(controller, view, log, fruits);
+        view.addSubview(button("Add", { 20, 500, 335, 44 }, log));
+        search = std::static_pointer_cast<ui::SearchBar>(view.subviews().front());
+    });
+    auto window = showController(driver, screen);
+    auto& focus = window->keyboardFocus();
+    driver.pressKey(ui::Key::Tab, true); // the last stop: Add
+    ASSERT_EQ(nameOf(focus.focusedView()), "Add");
+    driver.pressKey(ui::Key::Down);
+    EXPECT_EQ(nameOf(focus.focusedView()), "Fruits") << "the arrows moved the list, not the ring";
+    ASSERT_TRUE(driver.typeText(" ").isOk());
+    EXPECT_EQ(joined(*log), "picked apple") << "Space acted where the ring was";
+
+    driver.pressKey(ui::Key::Tab);
+    ASSERT_EQ(nameOf(focus.focusedView()), "Add");
+    ASSERT_TRUE(search->searchTextField().becomeFirstResponder()); // as a shortcut to the search does
+    EXPECT_EQ(nameOf(focus.focusedView()), "Search");
+}
+
+// A Tab used to redraw the whole window: the ring was drawn outside the view tree and asked for
+// the window. Now it damages where the ring was and where it is, and nothing else.
+TEST(KeyboardFocus, ATabDamagesTheOldAndTheNewRingOnly)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto shown = showForm(driver, log);
+    auto& focus = shown.window->keyboardFocus();
+    auto stops = focus.chain();
+    ASSERT_GE(stops.size(), 5u);
+    // Tab to the switch, then to the segmented control: two controls that do not change their
+    // drawing with the focus, so only the rings are new.
+    for (int i = 0; i < 3; ++i)
+        driver.pressKey(ui::Key::Tab);
+    ASSERT_EQ(nameOf(focus.focusedView()), "Repeat");
+    (void)driver.render();
+    (void)ui::DamageTracker::collect();
+    auto oldRing = focus.ringRect(*focus.focusedView()).insetBy(-4, -4);
+    driver.pressKey(ui::Key::Tab);
+    ASSERT_EQ(nameOf(focus.focusedView()), "Kind");
+    auto newRing = focus.ringRect(*focus.focusedView()).insetBy(-4, -4);
+    auto damage = ui::DamageTracker::collect();
+    ASSERT_FALSE(damage.isEmpty()) << "the ring's move damaged nothing";
+    // Both rings lie on one line: the damage stays within it (merged, it may span the gap).
+    auto both = oldRing.unionWith(newRing);
+    auto bounds = damage.bounds();
+    EXPECT_TRUE(both.contains(bounds)) << "damage " << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x"
+                                       << bounds.height() << " beyond the rings";
+    EXPECT_TRUE(damage.intersects(oldRing)) << "the old ring stays drawn";
+    EXPECT_TRUE(damage.intersects(newRing)) << "the new ring is not drawn";
 }
 
 } // namespace keyboardfocustest
