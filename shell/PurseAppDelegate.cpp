@@ -444,7 +444,7 @@ bool PurseAppDelegate::takeShortcutItem(const ui::LaunchOptions& options)
 void PurseAppDelegate::installKeyboardShortcuts()
 {
     std::weak_ptr<PurseAppDelegate> weakSelf = shared_from_this();
-    KeyboardShortcuts::install(*window, rootViewCtrl_, [weakSelf] {
+    KeyboardShortcuts::install(*window_, rootViewCtrl_, [weakSelf] {
         auto self = weakSelf.lock();
         if (self && self->quit_)
             self->quit_();
@@ -640,28 +640,7 @@ void PurseAppDelegate::applicationDidRefuseFile(ui::Application&, const ui::Refu
 {
     if (storeFailed_)
         return;
-    using Reason = ui::RefusedFile::Reason;
-    std::string why;
-    switch (file.reason) {
-    case Reason::NotAFile:
-        why = base::L("it is not there, or it is not a file");
-        break;
-    case Reason::NotABackup:
-        why = base::L("Tallibo opens only its backups (.tbk files)");
-        break;
-    case Reason::Unreadable:
-        why = base::L("it cannot be read");
-        break;
-    case Reason::TooLarge:
-        why = base::L("it is larger than a backup can be");
-        break;
-    case Reason::DiskFull:
-        why = base::L("the disk is full");
-        break;
-    case Reason::NotCopied:
-        why = base::L("it could not be copied");
-        break;
-    }
+    const std::string why = FailureText::refusedFile(file.reason);
     const auto message = base::L("\"%1\" could not be opened: %2.", { file.name, why });
     // Said once the app is unlocked, so the message never waits unseen beneath the lock.
     Passcode::instance().whenUnlocked([message] { MessageAlert::show(base::L("File Not Opened"), message); });

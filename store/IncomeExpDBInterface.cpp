@@ -79,7 +79,6 @@ base::Status saveTransaction(CategoryKind kind, const TransactionData& record, b
                 if (saved = store::detail::FrequentTable(kind).raiseCount(record.category_); !saved)
                     return;
             }
-            booked = true;
         }
         saved = unit.commit();
     });

@@ -368,19 +368,15 @@ void AccountEditView::doneButtonTapped()
 
 std::string AccountEditView::nameTooLongMessage()
 {
-    std::string text = base::L("An account name can hold at most %1 bytes, so the rest was not taken.");
-    if (auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(AccountManager::kMaxNameBytes));
-    return text;
+    return base::L("An account name can hold at most %1 bytes, so the rest was not taken.",
+        { std::to_string(AccountManager::kMaxNameBytes) });
 }
 
 bool AccountEditView::isAcceptableName(const std::string& name) const
 {
     if (name.size() > AccountManager::kMaxNameBytes) {
-        std::string text = base::L("An account name can hold at most %1 bytes.");
-        if (auto at = text.find("%1"); at != std::string::npos)
-            text.replace(at, 2, std::to_string(AccountManager::kMaxNameBytes));
-        AccountSummaryManager::showMessage(text);
+        AccountSummaryManager::showMessage(
+            base::L("An account name can hold at most %1 bytes.", { std::to_string(AccountManager::kMaxNameBytes) }));
         return false;
     }
     if (StringUtils::isCotainSpecialChar(name)) {

@@ -88,6 +88,7 @@ public:
     bool performCancelAction() override;
 
     const base::Decimal& amount() const { return amount_; }
+    const base::Date& date() const { return date_; }
     bool isForever() const { return isForever_; }
     const base::Decimal& receivedAmount() const { return receivedAmount_; }
     void setIsForever_(bool value) { isForever_ = value; }

@@ -171,7 +171,7 @@ TEST_F(RecentQueue, TheNextReadShowsEveryWriteOfTheStore)
                 record.category_ = "Bus";
                 record.date_ = at(2026, 1, 13, 8);
                 record.lastRecurringDate_ = record.date_;
-                record.recurringType_ = "Daily";
+                record.recurringType_ = RepeatType::Daily;
                 record.isRecurring_ = true;
                 context->performAndWait([&] {
                     ASSERT_TRUE(IncomeExpDBInterface().addExpenseRecurring(record));

@@ -69,7 +69,7 @@ class PopupKeysTest : public ShellLaunchTest {
 public:
     // For the table's openers.
     RootViewCtrl& app() { return root(); }
-    std::shared_ptr<RootViewCtrl> appFrame() { return delegate->rootViewCtrl_; }
+    std::shared_ptr<RootViewCtrl> appFrame() { return delegate->rootViewCtrl(); }
 
     void key(ui::Key which, bool shift = false, bool control = false, bool alt = false)
     {
@@ -107,7 +107,7 @@ public:
     std::string behind()
     {
         auto* presented = root().presentedViewController();
-        auto tab = root().tabBarController_ ? root().tabBarController_->selectedIndex() : std::nullopt;
+        auto tab = root().tabBarController() ? root().tabBarController()->selectedIndex() : std::nullopt;
         return "presented " + std::string(presented ? presented->title() : "none") + ", tab "
             + (tab ? std::to_string(*tab) : "none") + ", expenses " + std::to_string(count("Expense")) + ", incomes "
             + std::to_string(count("Income")) + ", accounts " + std::to_string(count("Account"));
@@ -120,7 +120,7 @@ public:
         return view && view->window() && view->isShownOnScreen();
     }
 
-    std::shared_ptr<AccountRecord> account() { return root().defaultAccount_; }
+    std::shared_ptr<AccountRecord> account() { return root().defaultAccount(); }
 
     // Adds `popup` over the app as its opener does.
     template <typename Popup> std::shared_ptr<Popup> overApp(std::shared_ptr<Popup> popup)

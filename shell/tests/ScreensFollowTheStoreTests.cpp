@@ -524,10 +524,10 @@ TEST_F(ScreensFollowTheStoreTest, EachScreenShowsWhatTheStoreHoldsNow)
             [&] {
                 report("reports.row.2");
                 auto list = std::make_shared<TopReportDetailedViewCtrl>();
-                list->category_ = drilled;
-                list->setRootViewCtrl_(std::weak_ptr<AppFrame>(delegate->rootViewCtrl_));
-                list->dayWeekMonthYearFlag_ = 2; // this month, as a tap on the month's row opens it
-                list->selectedDate_ = base::Clock::now();
+                list->setCategory_(drilled);
+                list->setRootViewCtrl_(std::weak_ptr<AppFrame>(delegate->rootViewCtrl()));
+                list->setDayWeekMonthYearFlag_(2); // this month, as a tap on the month's row opens it
+                list->setSelectedDate_(base::Clock::now());
                 return push(tabNavigation(3), list).get();
             },
             [&] { drill("21.10"); }, [&] { drill("22.20"); }, amountShown },
@@ -565,7 +565,7 @@ TEST_F(TabletScreensFollowTheStoreTest, TheRecentListShowsWhatTheStoreHoldsNow)
     checkFollows({ "Recent on the tablet",
         [&] {
             auto recent = std::make_shared<RecentViewController>();
-            recent->setRootViewCtrl_(delegate->rootViewCtrl_);
+            recent->setRootViewCtrl_(delegate->rootViewCtrl());
             return showInPane(recent);
         },
         save, save, newest });

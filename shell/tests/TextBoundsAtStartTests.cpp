@@ -37,7 +37,7 @@ TEST_F(TextBoundsAtStart, APastedTextStopsAtTheStoresBoundAndRemindersFitIt)
 {
     launch("iPhone 6");
     waitForBackgroundWork();
-    root().tabBarController_->setSelectedIndex(1); // History, with its search field
+    root().tabBarController()->setSelectedIndex(1); // History, with its search field
     driver->advance(1);
     driver->pressShortcut(U'f');
     auto* window = root().view()->window();

@@ -632,7 +632,7 @@ TEST_F(AccountsMore, TheTransferDatePopupKeepsItsKeysAndTheSheetBooksOnTheChosen
     pick(*transfer, "From", "Cash");
     pick(*transfer, "To", "Card");
     typeAmount(*transfer, "10");
-    const auto opened = transfer->date_;
+    const auto opened = transfer->date();
 
     tapRow(*transfer, "Date");
     ASSERT_TRUE(topmost<TransferDateView>(*transfer));
@@ -641,7 +641,7 @@ TEST_F(AccountsMore, TheTransferDatePopupKeepsItsKeysAndTheSheetBooksOnTheChosen
     driver.pressKey(ui::Key::Escape);
     driver.advance(1);
     EXPECT_FALSE(topmost<TransferDateView>(*transfer)) << "Escape left the date popup";
-    EXPECT_EQ(transfer->date_, opened) << "Escape kept the date stepped to";
+    EXPECT_EQ(transfer->date(), opened) << "Escape kept the date stepped to";
 
     tapRow(*transfer, "Date");
     ASSERT_TRUE(topmost<TransferDateView>(*transfer));
@@ -653,7 +653,7 @@ TEST_F(AccountsMore, TheTransferDatePopupKeepsItsKeysAndTheSheetBooksOnTheChosen
     ASSERT_TRUE(topmost<AccountTransferView>(*window)) << "Enter in the date popup closed the sheet";
     EXPECT_EQ(transferRows("Expense"), 0u) << "Enter in the date popup booked the transfer";
     base::Calendar calendar;
-    EXPECT_EQ(calendar.startOfDay(transfer->date_), calendar.startOfDay(calendar.addingDays(-3, opened)));
+    EXPECT_EQ(calendar.startOfDay(transfer->date()), calendar.startOfDay(calendar.addingDays(-3, opened)));
 
     // The sheet's Enter is its Done: both legs, three days back.
     driver.pressKey(ui::Key::Return);
@@ -726,5 +726,5 @@ TEST_F(AccountsMore, DigitsTypedOnTheTransferSheetGoIntoItsAmount)
     ASSERT_FALSE(transfer->amountDecimalPad());
     ASSERT_TRUE(driver.typeText("25").isOk());
     EXPECT_TRUE(transfer->amountDecimalPad());
-    EXPECT_EQ(transfer->amount_, dec("25"));
+    EXPECT_EQ(transfer->amount(), dec("25"));
 }

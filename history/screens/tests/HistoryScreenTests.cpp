@@ -365,7 +365,7 @@ TEST_F(HistoryScreen, SearchFieldIsInSightCtrlFFocusesItAndCancelEmptiesIt)
 TEST_F(HistoryScreen, EscapeEndsTheSearchAlsoWhenTheFieldHasNotTheKeys)
 {
     show();
-    auto& field = screen->searchBar_->searchTextField();
+    auto& field = screen->searchBar()->searchTextField();
     struct Away {
         const char* name;
         std::function<void()> leave;
@@ -378,7 +378,7 @@ TEST_F(HistoryScreen, EscapeEndsTheSearchAlsoWhenTheFieldHasNotTheKeys)
                 driver.pressKey(ui::Key::Tab);
             } },
         { "Shift+Tab", [this] { driver.pressKey(ui::Key::Tab, true); } },
-        { "the field left", [this] { ASSERT_TRUE(screen->searchBar_->searchTextField().resignFirstResponder()); } },
+        { "the field left", [this] { ASSERT_TRUE(screen->searchBar()->searchTextField().resignFirstResponder()); } },
     };
     for (const auto& away : cases) {
         driver.pressShortcut(U'f');
@@ -389,20 +389,20 @@ TEST_F(HistoryScreen, EscapeEndsTheSearchAlsoWhenTheFieldHasNotTheKeys)
         away.leave();
         driver.pumpUntilIdle();
         ASSERT_FALSE(field.isFirstResponder()) << away.name << ": the keys are still in the field";
-        ASSERT_TRUE(screen->isSearchActive_) << away.name;
+        ASSERT_TRUE(screen->isSearchActive()) << away.name;
 
         driver.pressKey(ui::Key::Escape);
         ASSERT_TRUE(settle());
-        EXPECT_FALSE(screen->isSearchActive_) << away.name;
-        EXPECT_EQ(screen->searchBar_->text(), "") << away.name;
-        EXPECT_FALSE(screen->searchBar_->showsCancelButton()) << away.name;
-        EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4) << away.name;
+        EXPECT_FALSE(screen->isSearchActive()) << away.name;
+        EXPECT_EQ(screen->searchBar()->text(), "") << away.name;
+        EXPECT_FALSE(screen->searchBar()->showsCancelButton()) << away.name;
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 4) << away.name;
     }
     // With no search on show, Escape leaves the screen as it is.
     driver.pressKey(ui::Key::Escape);
     ASSERT_TRUE(settle());
-    EXPECT_FALSE(screen->isSearchActive_);
-    EXPECT_EQ(screen->tableView_->numberOfRowsInSection(0), 4);
+    EXPECT_FALSE(screen->isSearchActive());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 4);
 }
 
 // A search on show used to keep the rows it had found before an edit: the edited amount, a new

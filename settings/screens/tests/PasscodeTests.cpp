@@ -489,7 +489,7 @@ TEST_F(PasscodeTest, AFlowThatMustEndKeepsItsStepOfItsOwnThroughKeysAndClicks)
         EXPECT_EQ(boxes(), "1___") << intrusion.what;
     }
     type("357");
-    EXPECT_EQ(step()->passViewType_, VlxPasscodeViewCtrl::kPasscodeViewTypeNewRe) << "the digits went on in";
+    EXPECT_EQ(step()->passViewType(), VlxPasscodeViewCtrl::kPasscodeViewTypeNewRe) << "the digits went on in";
 }
 
 // Each showing of the lock makes a new unlock step: digits typed into an earlier one are gone.
