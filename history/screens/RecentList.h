@@ -29,8 +29,7 @@ std::vector<HistoryRow> defaultAccountRows(const std::weak_ptr<AppFrame>& root);
 // at once while it is in view and as it comes back otherwise. The snapshot follows the store by
 // itself (RecentTransactionControl::followTheStore) and is current when the change reaches the
 // screen. Nothing once the screen is gone.
-template <typename Screen>
-ScreenRefresher followStore(const std::shared_ptr<Screen>& screen, void (Screen::*load)())
+template <typename Screen> ScreenRefresher followStore(const std::shared_ptr<Screen>& screen, void (Screen::*load)())
 {
     std::weak_ptr<Screen> weak = screen;
     return ScreenRefresher(screen, [weak, load] {
