@@ -1,6 +1,6 @@
 #include "history/screens/RecentList.h"
 
-#include "history/RecentTransList.h"
+#include "history/RecentTransactionControl.h"
 #include "interface/AppFrame.h"
 #include "platform/base/Localization.h"
 
@@ -22,7 +22,8 @@ std::vector<HistoryRow> defaultAccountRows(const std::weak_ptr<AppFrame>& root)
     auto account = frame ? frame->defaultAccount() : nullptr;
     if (!account)
         return {};
-    auto queue = RecentTransList::getInstance().get(account->text("accountId"));
+    // Rebuilt from the store when a save was announced since it was made.
+    auto queue = RecentTransactionControl().recentQueueForAccount(account);
     return queue ? historyRowsFrom(queue->getAll()) : std::vector<HistoryRow> {};
 }
 

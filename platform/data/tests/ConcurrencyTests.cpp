@@ -22,6 +22,7 @@ TEST_F(Concurrency, EightThreadsInsertFetchAndSaveOnOneContext)
 {
     constexpr int kThreads = 8;
     const auto duration = std::chrono::seconds(3);
+    constexpr int kLeastRows = 12;
     auto account = addAccount("Shared");
     ASSERT_TRUE(context->save().isOk());
 
@@ -37,7 +38,9 @@ TEST_F(Concurrency, EightThreadsInsertFetchAndSaveOnOneContext)
             FetchRequest total("Expense");
             total.setPredicate(Predicate::format("category == %@", { category }));
             total.setPropertiesToFetch({ { "sum", Expression::sum("amount") } });
-            while (std::chrono::steady_clock::now() < deadline) {
+            // Three seconds, and at least a dozen rows each however busy the machine is, so that
+            // the threads' saves always meet each other's work.
+            while (std::chrono::steady_clock::now() < deadline || inserted[t] < kLeastRows) {
                 // Built under the lock in one go, so no other thread's save meets it half-made.
                 context->performAndWait([&] {
                     auto expense = context->insertNewObject("Expense");
@@ -71,7 +74,6 @@ TEST_F(Concurrency, EightThreadsInsertFetchAndSaveOnOneContext)
     int expected = 0;
     for (int count : inserted)
         expected += count;
-    EXPECT_GT(expected, kThreads * 10);
     ASSERT_NO_FATAL_FAILURE(open()); // count from the file itself, through a fresh store and context
     base::Status error;
     for (int t = 0; t < kThreads; ++t) {
