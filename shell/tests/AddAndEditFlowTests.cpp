@@ -171,7 +171,7 @@ TEST_F(AddAndEditFlowTest, AddThenEditAnExpense)
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(templates[0]->text("recurringType"), "Monthly");
     EXPECT_EQ(row->object("recurring"), templates[0]);
-    auto queue = RecentTransList::getInstance().get(root().defaultAccount()->text("accountId"));
+    auto queue = RecentTransactionControl().recentQueueForAccount(root().defaultAccount());
     ASSERT_TRUE(queue);
     auto recent = queue->getAll();
     ASSERT_FALSE(recent.empty());

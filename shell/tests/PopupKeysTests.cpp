@@ -2,10 +2,12 @@
 // phone and the tablet: while one shows, no key reaches what lies behind it (its screen, its
 // navigation, the store), Enter takes its default action, Escape cancels it, and either way it is
 // gone from the window afterwards.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "accounts/screens/AccountEditView.h"
@@ -316,9 +318,18 @@ TEST_F(PopupKeysTest, NoKeyReachesWhatLiesBehindAPopupAndEnterAndEscapeCloseIt)
             waitForBackgroundWork();
             settle();
             if (c.staysUnderWhatEnterOpens) {
-                auto* key = ui::Screen::main().keyWindow();
-                bool covered = key != &window() || &window().keyboardFocus().scope() != shown.popup.lock().get();
-                EXPECT_TRUE(covered) << "Enter opened nothing over the popup";
+                // What Enter opens may come after work away from the main thread (the export
+                // before a mail): it is waited for, not raced.
+                auto isCovered = [&] {
+                    auto* key = ui::Screen::main().keyWindow();
+                    return key != &window() || &window().keyboardFocus().scope() != shown.popup.lock().get();
+                };
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (!isCovered() && std::chrono::steady_clock::now() < deadline) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    settle();
+                }
+                EXPECT_TRUE(isCovered()) << "Enter opened nothing over the popup";
             } else {
                 EXPECT_FALSE(isShown(shown.popup)) << "Enter";
             }
