@@ -10,6 +10,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Gradient.h"
 #include "platform/gfx/Path.h"
+#include "platform/gfx/Region.h"
 #include "platform/gfx/Text.h"
 
 struct _cairo;
@@ -77,6 +78,9 @@ public:
     // Clipping only shrinks; restore() undoes it.
     void clipToRect(const Rect& rect);
     void clipToPath(const Path& path, FillRule rule = FillRule::NonZero);
+    // Clips to the union of the region's rectangles. On whole pixels the clip cuts nothing else: every
+    // pixel it lets through comes out as it would without it (the shadows' masks included).
+    void clipToRegion(const Region& area);
     // The bounding box of the current clip in user space.
     Rect clipBounds() const;
 

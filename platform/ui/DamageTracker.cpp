@@ -37,7 +37,6 @@ namespace {
         std::vector<Cover> covers; // of the last collect()
         bool everything = true;
         std::uint64_t frame = 1; // the number of the last collect(); views placed then carry it
-        std::uint64_t additions = 0; // rectangles added so far, to tell whether a subtree added any
     };
 
     // Never destroyed: views held by other statics (the screen's windows) still reach it while the
@@ -65,9 +64,7 @@ namespace {
     {
         if (area.isEmpty())
             return;
-        TrackerState& state = tracker();
-        state.damage.add(area);
-        ++state.additions;
+        tracker().damage.add(area);
     }
 
     // Where a view's own drawing lands on the screen, before any clip: its background, content and
@@ -80,7 +77,7 @@ namespace {
         if (style.shadow && style.shapeShadow) {
             const auto& shadowPath = view.layer().shadowPath();
             Rect shape = shadowPath ? shadowPath->boundingBox().unionWith(bounds) : bounds;
-            double reach = detail::shadowReach(*style.shadow);
+            double reach = style.shadow->reach();
             local = local.unionWith(shape.insetBy(-reach, -reach));
         }
         return toScreen.apply(local);
@@ -144,10 +141,10 @@ namespace {
             std::uint64_t order = ++order_;
 
             Rect oldOwn = wasDrawn ? drawn.own : Rect();
+            Rect oldSubtree = wasDrawn ? drawn.subtree : Rect();
             bool reachesSubviews = above.forced || subtreeNeedsDisplay || (wasDrawn && drawn.opacity != style.opacity);
             Rect own = ownArea(view, style, toScreen).intersection(above.clip);
             bool changed = reachesSubviews || needsDisplay || !(own == oldOwn);
-            std::uint64_t additionsBefore = tracker().additions;
             if (changed && !style.hasGroupShadow()) {
                 addDamage(oldOwn);
                 addDamage(own);
@@ -166,6 +163,10 @@ namespace {
             if (const auto& mask = view.layer().mask())
                 below.clip = below.clip.intersection(toScreen.apply(mask->boundingBox()));
             Rect subtree = own;
+            // What the subviews of a group with a shadow change is noted apart: the shadow follows it.
+            Region outsideGroup;
+            if (style.hasGroupShadow())
+                std::swap(outsideGroup, tracker().damage);
             // Layout of a subview never runs here, but keep the list alive while walking it.
             auto subviews = view.subviews();
             for (auto& subview : subviews) {
@@ -176,17 +177,18 @@ namespace {
             }
 
             if (style.hasGroupShadow()) {
-                // The shadow takes the outline of all the group draws, so any change in the group
-                // (or under it) redraws all of it.
-                double reach = detail::shadowReach(*style.shadow);
-                own = subtree.insetBy(-reach, -reach).intersection(above.clip);
-                const Region& pending = tracker().damage;
-                if (changed || tracker().additions != additionsBefore || pending.intersects(own)
-                    || pending.intersects(oldOwn)) {
-                    addDamage(oldOwn);
-                    addDamage(own);
+                // The shadow takes the outline of all the group draws: a change of the group itself
+                // redraws all of it, a change inside it that part and the shadow it casts.
+                Region inside = std::exchange(tracker().damage, std::move(outsideGroup));
+                double reach = style.shadow->reach();
+                subtree = subtree.insetBy(-reach, -reach).intersection(above.clip);
+                if (changed) {
+                    addDamage(oldSubtree);
+                    addDamage(subtree);
+                } else {
+                    for (const Rect& rect : inside.rects())
+                        addDamage(rect.insetBy(-reach, -reach).intersection(above.clip));
                 }
-                subtree = own;
             }
             drawn = { own, subtree, style.opacity, current_, order, order_ };
         }
@@ -264,8 +266,16 @@ bool DamageTracker::isOutside(const View& view, const Region& area, double scale
 void DamageTracker::viewWillLeave(View& view)
 {
     auto& drawn = DrawnAccess::drawn(view);
-    if (drawn.frame == tracker().frame)
-        addDamage(drawn.subtree);
+    if (drawn.frame == tracker().frame) {
+        // A group's shadow followed what the view drew.
+        double reach = 0;
+        for (const View* above = view.superview(); above; above = above->superview()) {
+            DrawnStyle style = DrawnStyle::of(*above);
+            if (style.hasGroupShadow())
+                reach += style.shadow->reach();
+        }
+        addDamage(drawn.subtree.insetBy(-reach, -reach));
+    }
     drawn.frame = 0;
 }
 

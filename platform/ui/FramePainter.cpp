@@ -1,6 +1,5 @@
 #include "platform/ui/FramePainter.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -75,28 +74,20 @@ void FramePainter::drawWhole()
 
 void FramePainter::drawPart(const Region& pixels)
 {
-    if (!scratch_)
-        scratch_.emplace(frame_.pixelWidth(), frame_.pixelHeight(), frame_.scale());
     for (const Rect& rect : pixels.rects())
-        scratch_->fill(kScreenBackground, rect);
-    {
-        gfx::Context context(*scratch_);
-        Region area = inPoints(pixels, frame_.scale());
-        Renderer::drawScreen(context, &area);
-    }
-    for (const Rect& rect : pixels.rects()) {
-        auto left = std::size_t(rect.x());
-        auto width = std::size_t(rect.width());
-        for (int y = int(rect.y()); y < int(rect.maxY()); ++y)
-            std::copy_n(scratch_->row(y) + left, width, frame_.row(y) + left);
-    }
+        frame_.fill(kScreenBackground, rect);
+    gfx::Context context(frame_);
+    Region area = inPoints(pixels, frame_.scale());
+    context.clipToRegion(area);
+    Renderer::drawScreen(context, &area);
 }
 
 void FramePainter::tint(const Region& pixels)
 {
     Color color = kDrawnAreaTints[framesTinted_++ % std::size(kDrawnAreaTints)];
     gfx::Context context(frame_);
-    for (const Rect& rect : inPoints(pixels, frame_.scale()).rects()) {
+    Region points = inPoints(pixels, frame_.scale());
+    for (const Rect& rect : points.rects()) {
         context.fillRect(rect, color);
         context.strokeRect(rect.insetBy(0.5, 0.5), color.withAlpha(1));
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
@@ -11,11 +9,10 @@ namespace ui {
 // The picture of the screen that a host keeps between frames (a window's back buffer), and what
 // keeps it up to date: each paint() draws again only the part of the screen that changed since the
 // last one (DamageTracker::collect()) and keeps the rest of the last frame. The part comes out pixel
-// for pixel as drawing the whole screen would make it: the views that reach it are drawn as the
-// whole frame draws them, unclipped (a clip makes cairo set the edges of shapes it cuts a little
-// differently), into a second bitmap, and the part is copied from there; the views outside it are
-// skipped. The whole frame is drawn the first time, after invalidate(), and at a scale that is not
-// a whole number of pixels per point, where the areas of views do not fall on whole pixels.
+// for pixel as drawing the whole screen would make it: it is drawn in place, clipped to its whole
+// pixels (see gfx::Context::clipToRegion), and the views outside it are skipped. The whole frame is
+// drawn the first time, after invalidate(), and at a scale that is not a whole number of pixels per
+// point, where the areas of views do not fall on whole pixels.
 // Main thread only.
 class FramePainter {
 public:
@@ -46,7 +43,6 @@ private:
     void tint(const Region& pixels);
 
     gfx::Bitmap frame_;
-    std::optional<gfx::Bitmap> scratch_; // where parts are drawn, made with the first one
     bool drawsWhole_ = true;
     bool showsDrawnAreas_ = false;
     int framesTinted_ = 0;

@@ -60,7 +60,9 @@ namespace {
     void drawOffscreen(gfx::Context& context, double alpha, const std::optional<gfx::Shadow>& shadow, Draw&& draw)
     {
         gfx::AffineTransform toDevice = context.transform();
-        Rect area = toDevice.apply(context.clipBounds()).integral();
+        // The shadow's blur reads what the group draws around the pixels the clip lets through.
+        double reach = shadow ? shadow->reach() : 0;
+        Rect area = toDevice.apply(context.clipBounds()).insetBy(-reach, -reach).integral();
         if (area.isEmpty())
             return;
         auto image = gfx::Bitmap::withPointSize(area.size, context.scale());

@@ -1,7 +1,5 @@
 #include "platform/ui/detail/DrawnStyle.h"
 
-#include <cmath>
-
 namespace ui::detail {
 
 DrawnStyle DrawnStyle::of(const View& view)
@@ -31,12 +29,6 @@ AffineTransform DrawnStyle::toSuperview() const
     if (extraScale != 1)
         toSuper = toSuper.scaled(extraScale, extraScale);
     return toSuper.translated(-bounds.width() / 2, -bounds.height() / 2).translated(-bounds.x(), -bounds.y());
-}
-
-double shadowReach(const gfx::Shadow& shadow)
-{
-    // The blur spreads about one and a half radii (at least four pixels); the offset moves it.
-    return shadow.blurRadius * 3 + std::abs(shadow.offset.width) + std::abs(shadow.offset.height) + 4;
 }
 
 } // namespace ui::detail

@@ -38,8 +38,4 @@ struct DrawnStyle {
     AffineTransform toSuperview() const;
 };
 
-// How far, in points, a shadow may paint past the shape that casts it: its blur and its offset,
-// for any scale of at least one pixel per point.
-double shadowReach(const gfx::Shadow& shadow);
-
 } // namespace ui::detail
