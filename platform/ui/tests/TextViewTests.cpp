@@ -122,4 +122,41 @@ TEST(TextView, AKeyInALongTextCostsAboutWhatItCostsInAShortOne)
     EXPECT_LT(longKey, 4 * shortKey + 0.0005) << "short " << shortKey * 1000 << " ms, long " << longKey * 1000 << " ms";
 }
 
+// A pasted note of 64 KiB without a space: the word is broken between characters, each line as
+// full as the line before it (the same few letters over and over), no character cut in two, and
+// the whole of it set in well under the many seconds that wrapping the word again and again took.
+TEST(TextView, AWordLongerThanALineBreaksBetweenCharacters)
+{
+    std::string word;
+    while (word.size() + 9 <= 65536)
+        word += "Receipt\xC3\xA9";
+    word += std::string("Receipt").substr(0, 65536 - word.size());
+
+    Editing editing;
+    auto began = std::chrono::steady_clock::now();
+    editing.view->insertText(word);
+    editing.view->layoutIfNeeded();
+    const auto& lines = editing.view->lines();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cout << "a 65,536-byte word set in " << seconds * 1000 << " ms\n";
+    // Generous for a debug build with sanitizers on a busy machine.
+    EXPECT_LT(seconds, 5.0);
+
+    ASSERT_GT(lines.size(), 500u);
+    std::size_t at = 0;
+    std::vector<std::size_t> lengths;
+    for (const auto& line : lines) {
+        ASSERT_EQ(line.start, at);
+        ASSERT_GT(line.end, line.start);
+        ASSERT_NE(static_cast<unsigned char>(word[line.start]) & 0xC0, 0x80) << "a character cut at " << line.start;
+        lengths.push_back(line.end - line.start);
+        at = line.end;
+    }
+    EXPECT_EQ(at, word.size());
+    lengths.pop_back(); // the last line holds what is left
+    auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
+    EXPECT_LE(*longest - *shortest, 4u) << "lines of " << *shortest << " to " << *longest << " bytes";
+    EXPECT_EQ(describe(lines), freshLayout(word, 200));
+}
+
 } // namespace textviewtests
