@@ -1,18 +1,23 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/Geometry.h"
 
 namespace ui {
 
 // The picture of the screen that a host keeps between frames (a window's back buffer), and what
 // keeps it up to date: each paint() draws again only the part of the screen that changed since the
-// last one (DamageTracker::collect()) and keeps the rest of the last frame. The part comes out pixel
-// for pixel as drawing the whole screen would make it: it is drawn in place, clipped to its whole
-// pixels (see gfx::Context::clipToRegion), and the views outside it are skipped. The whole frame is
-// drawn the first time, after invalidate(), and at a scale that is not a whole number of pixels per
-// point, where the areas of views do not fall on whole pixels.
+// last one (DamageTracker::collectFrame()) and keeps the rest of the last frame, moving the pixels
+// of a list that scrolled. The part comes out pixel for pixel as drawing the whole screen would
+// make it: it is drawn in place, clipped to its whole pixels (see gfx::Context::clipToRegion), the
+// views outside it are skipped, and the pictures of layered views are kept from frame to frame
+// (Renderer::Pictures::Kept). The whole frame is drawn the first time, after invalidate(), and at
+// a scale that is not a whole number of pixels per point, where the areas of views do not fall on
+// whole pixels.
 // Main thread only.
 class FramePainter {
 public:
@@ -38,6 +43,9 @@ public:
     void setShowsDrawnAreas(bool shows) { showsDrawnAreas_ = shows; }
 
 private:
+    // Moves the pixels of a list that scrolled; returns the pixels moved into, or nothing when the
+    // move does not fall on whole pixels here.
+    std::optional<Rect> move(const DamageTracker::Blit& blit);
     void drawWhole();
     void drawPart(const Region& pixels);
     void tint(const Region& pixels);
