@@ -15,6 +15,9 @@ namespace ui {
 
 namespace {
 
+    // The first part of a long word measured on its own, in bytes; each next part is twice the last.
+    constexpr std::size_t kFirstPart = 64;
+
     constexpr double kUnboundedLineExtent = 1e6;
     constexpr double kTextViewCaretWidth = 2;
     // Room between the text and the container's sides, so the caret never touches the edge.
@@ -123,7 +126,6 @@ std::size_t TextView::firstWider(std::size_t start, std::size_t end, double widt
 {
     // A word of thousands of characters is measured a part at a time, each twice the last: its first
     // part wider than a line answers, and the word costs about what a line does.
-    constexpr std::size_t kFirstPart = 64;
     const std::string& all = text();
     for (std::size_t length = kFirstPart; start + length < end; length *= 2) {
         std::size_t cut = start + length;
@@ -196,9 +198,27 @@ void TextView::wrapFrom(std::size_t start, double width, std::vector<Line>& line
                 return;
             std::size_t fits = start;
             while (fits < end) {
+                // The end of the word, or of as much of it as is already wider than the line (the
+                // parts firstWider measures): a word of thousands of characters is read only as far
+                // as a line reaches, not to its end for every line it is broken into.
                 std::size_t word = fits;
-                while (word < end && !isSpace(all[word]))
-                    ++word;
+                bool wider = false;
+                for (std::size_t part = kFirstPart;; part *= 2) {
+                    std::size_t stop = std::min(end, start + part);
+                    while (word < stop && !isSpace(all[word]))
+                        ++word;
+                    if (word < stop || stop == end)
+                        break;
+                    std::size_t cut = stop;
+                    while (cut > start && (static_cast<unsigned char>(all[cut]) & 0xC0) == 0x80)
+                        --cut;
+                    if (measure(start, cut) > width) {
+                        wider = true;
+                        break;
+                    }
+                }
+                if (wider)
+                    break;
                 std::size_t trimmed = word;
                 while (word < end && isSpace(all[word]))
                     ++word;

@@ -233,7 +233,6 @@ TEST(Text, ALongWordBreaksBetweenCharactersAndOnlyTheLinesShownAreSet)
         { "three lines, not cut", 3, Truncation::None, { 200, 1e6 } },
         { "as many lines as the height holds", 0, Truncation::Tail, { 200, 70 } },
     };
-    auto began = std::chrono::steady_clock::now();
     for (const Case& c : cases) {
         TextStyle s = style(17, c.lines);
         s.truncation = c.truncation;
@@ -264,8 +263,23 @@ TEST(Text, ALongWordBreaksBetweenCharactersAndOnlyTheLinesShownAreSet)
         EXPECT_EQ(shown, drawn(start)) << c.name;
         EXPECT_NE(shown, std::vector<std::uint32_t>(shown.size(), 0)) << c.name;
     }
-    // Generous for a debug build with sanitizers; setting the whole word took many seconds.
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 3.0);
+
+    // The whole word costs about what its start does (the best of a few turns each: a busy machine slows a
+    // turn, not the layout); setting the whole of it took many seconds.
+    auto secondsToMeasure = [](const std::string& text) {
+        TextStyle s = style(17, 3);
+        s.truncation = Truncation::Tail;
+        double best = 1e9;
+        for (int turn = 0; turn < 3; ++turn) {
+            auto began = std::chrono::steady_clock::now();
+            gfx::detail::TextLayout layout(text, s, { 200, 1e6 });
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        }
+        return best;
+    };
+    double whole = secondsToMeasure(word), part = secondsToMeasure(start);
+    EXPECT_LT(whole, 4 * part + 0.005) << "65,536 bytes " << whole * 1000 << " ms, 3,600 bytes " << part * 1000
+                                       << " ms";
 }
 
 TEST(Text, FontMetricsAddUp)
