@@ -65,11 +65,13 @@ bench-app: configure
 
 # The app's answers to clicks on the phone layout, timed from outside on a private X server: the
 # first damage of the window, its settled frame and the app's CPU for each of a few actions, on a
-# store of BENCH_INTERACTION_ROWS transactions, BENCH_INTERACTION_RUNS runs each.
+# store of BENCH_INTERACTION_ROWS transactions, BENCH_INTERACTION_RUNS runs each. With
+# BENCH_INTERACTION_BASE (another release build folder, an older version's) both answer each action
+# in turn in the same run.
 BENCH_INTERACTION_ROWS ?= 1000
 bench-interaction: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallibo app-interaction-probe app-bench-seed
-	@bench/app/bench-interaction.sh $(BUILD_DIR) $(BENCH_INTERACTION_ROWS)
+	@bench/app/bench-interaction.sh $(BUILD_DIR) $(BENCH_INTERACTION_ROWS) $(BENCH_INTERACTION_BASE)
 
 # A short fuzz run of the readers of outside and typed text (JSON, predicate formats, the
 # calculator keypad's expressions), with clang and libFuzzer under the sanitizers; not part of

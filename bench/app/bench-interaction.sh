@@ -9,39 +9,62 @@
 # too). Every start begins from the same home folder: the seeded store after one untimed start
 # (which makes what a first start makes), so that no action finds what another left behind.
 # Prints min / median / max of each figure, with the load average during the runs, and keeps the
-# table in BUILD_DIR/bench-interaction.md.
+# table in BUILD_DIR/bench-interaction.md. BENCH_INTERACTION_ONLY, a regular expression, keeps the
+# actions whose name it matches.
 #
-#   bench/app/bench-interaction.sh BUILD_DIR [ROWS]      (make bench-interaction; 1000 rows by default)
+# With a second build (BASE_BUILD_DIR, an older tallibo, say main's), both programs answer every
+# action in the same run, in turn (which of the two goes first alternates from action to action),
+# with this build's probe and seeded store, so that a change is measured beside what it changes
+# under the same load; the table then has a row for each of them.
+#
+#   bench/app/bench-interaction.sh BUILD_DIR [ROWS [BASE_BUILD_DIR]]
+#       (make bench-interaction [BENCH_INTERACTION_BASE=DIR]; 1000 rows by default)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:?usage: bench-interaction.sh BUILD_DIR [ROWS]}" && pwd)
+build=$(cd "${1:?usage: bench-interaction.sh BUILD_DIR [ROWS [BASE_BUILD_DIR]]}" && pwd)
 rows=${2:-1000}
+base_build=${3:-}
+[ -z "$base_build" ] || base_build=$(cd "$base_build" && pwd)
 runs=${BENCH_INTERACTION_RUNS:-7}
 
-binary=$build/app/tallibo
+# The programs compared, by the name the table gives them.
+labels=(this)
+binaries=("$build/app/tallibo")
+if [ -n "$base_build" ]; then
+    labels=(base this)
+    binaries=("$base_build/app/tallibo" "$build/app/tallibo")
+fi
 probe=$build/bench/app/app-interaction-probe
 seed=$build/bench/app/app-bench-seed
-for program in "$binary" "$probe" "$seed"; do
+for program in "${binaries[@]}" "$probe" "$seed"; do
     [ -x "$program" ] || { echo "bench-interaction: $program is missing; build first (make bench-interaction does)" >&2; exit 1; }
 done
+binary=${binaries[0]}
 
 # shellcheck source=SCRIPTDIR/../../scripts/xvfb-app-lib.sh
 source "$here/../../scripts/xvfb-app-lib.sh"
 xvfb_label="bench-interaction"
-xvfb_run_privately 1 "$0" "$build" "$rows"
+xvfb_run_privately 1 "$0" "$build" "$rows" ${base_build:+"$base_build"}
 
 app_begin
 app_log_lines=20
 results=$work/results
 : >"$results"
 "$seed" "$rows" "$TALLIBO_HOME" "$work/unused.xhb"
-# The app's output is its log, which stays in $log for fail; the table is what this prints.
-app_start >/dev/null 2>&1
-app_wait_for_home
-app_stop "after the first start"
-rm -rf "$TALLIBO_HOME/Logs"
-cp -a "$TALLIBO_HOME" "$work/started-home"
+cp -a "$TALLIBO_HOME" "$work/seeded-home"
+# The app's output is its log, which stays in $log for fail; the table is what this prints. Each
+# program makes its own first start from the seeded store.
+for program in "${!binaries[@]}"; do
+    binary=${binaries[$program]}
+    rm -rf "$TALLIBO_HOME"
+    cp -a "$work/seeded-home" "$TALLIBO_HOME"
+    app_start >/dev/null 2>&1
+    app_wait_for_home
+    app_stop "after the first start of ${labels[$program]}"
+    rm -rf "$TALLIBO_HOME/Logs"
+    cp -a "$TALLIBO_HOME" "$work/started-home-${labels[$program]}"
+done
 
 # The actions: a name, the steps that lead to where it starts (once, untimed), the action, the log
 # line it must bring, the step that undoes it, that step's log line (empty: none is logged), and
@@ -69,37 +92,47 @@ resets=("⌫ on the keypad" "Escape from the editor" "Escape from the Add screen
 
 load_now() { cut -d' ' -f1 /proc/loadavg; }
 
+# BENCH_INTERACTION_ONLY (an extended regular expression) keeps the actions whose name matches.
+only=${BENCH_INTERACTION_ONLY:-}
 for index in "${!actions[@]}"; do
     IFS='|' read -r name setup action expect reset reset_expect setup_check <<<"${actions[$index]}"
-    # The home folder as the first start left it, with no log: waiting for Home waits for this start's.
-    rm -rf "$TALLIBO_HOME"
-    cp -a "$work/started-home" "$TALLIBO_HOME"
-    app_start LANG=en_US.UTF-8 >/dev/null 2>&1
-    app_wait_for_home
-    sleep 1
-    arguments=(--pid "$pid" --log "$log" --runs "$runs" --action "$action" --reset "$reset")
-    [ -z "$setup" ] || arguments+=(--setup "$setup")
-    [ -z "$expect" ] || arguments+=(--expect "$expect")
-    [ -z "$reset_expect" ] || arguments+=(--reset-expect "$reset_expect")
-    load=$(load_now)
-    echo "$name (load $load):"
-    lines=$("$probe" "${arguments[@]}") || fail "the probe failed on: $name"
-    while read -r line; do
-        echo "  $line"
-        case "$line" in
-        step=action*) echo "$index|$name|$load|$line" >>"$results" ;;
-        step=reset*) echo "$index|${resets[$index]}|$load|$line" >>"$results" ;;
-        esac
-    done <<<"$lines"
-    [ -z "$setup_check" ] || grep -q -E "$setup_check" "$log" || fail "the setup of \"$name\" never led to: $setup_check"
-    app_stop "after: $name"
+    [ -z "$only" ] || [[ "$name" =~ $only ]] || continue
+    order=("${!binaries[@]}")
+    if [ $((index % 2)) -eq 1 ] && [ "${#binaries[@]}" -eq 2 ]; then
+        order=(1 0)
+    fi
+    for program in "${order[@]}"; do
+        binary=${binaries[$program]}
+        label=${labels[$program]}
+        # The home folder as the first start left it, with no log: waiting for Home waits for this start's.
+        rm -rf "$TALLIBO_HOME"
+        cp -a "$work/started-home-$label" "$TALLIBO_HOME"
+        app_start LANG=en_US.UTF-8 >/dev/null 2>&1
+        app_wait_for_home
+        sleep 1
+        arguments=(--pid "$pid" --log "$log" --runs "$runs" --action "$action" --reset "$reset")
+        [ -z "$setup" ] || arguments+=(--setup "$setup")
+        [ -z "$expect" ] || arguments+=(--expect "$expect")
+        [ -z "$reset_expect" ] || arguments+=(--reset-expect "$reset_expect")
+        load=$(load_now)
+        echo "$name, $label (load $load):"
+        lines=$("$probe" "${arguments[@]}") || fail "the probe failed on: $name ($label)"
+        while read -r line; do
+            echo "  $line"
+            case "$line" in
+            step=*) echo "$index|$label|$load|$line" >>"$results" ;;
+            esac
+        done <<<"$lines"
+        [ -z "$setup_check" ] || grep -q -E "$setup_check" "$log" || fail "the setup of \"$name\" ($label) never led to: $setup_check"
+        app_stop "after: $name ($label)"
+    done
 done
 
-# min / median / max of the figure $3 of the row $1 ($2: action or reset) over the runs that did
-# what they should (damage came, and the log line, when one is expected).
+# min / median / max of the figure $4 of the row $1 of the program $2 ($3: action or reset) over
+# the runs that did what they should (damage came, and the log line, when one is expected).
 stats() {
-    awk -F'|' -v index_="$1" -v step="step=$2" -v key="$3" '
-        $1 == index_ && index($4, step " ") == 1 {
+    awk -F'|' -v index_="$1" -v label="$2" -v step="step=$3" -v key="$4" '
+        $1 == index_ && $2 == label && index($4, step " ") == 1 {
             n = split($4, fields, " ")
             ok = 1; value = ""
             for (i = 1; i <= n; ++i) {
@@ -120,8 +153,8 @@ stats() {
 }
 # "good/all": the runs of the row that did what they should, of all its runs.
 good_runs() {
-    awk -F'|' -v index_="$1" -v step="step=$2" '
-        $1 == index_ && index($4, step " ") == 1 {
+    awk -F'|' -v index_="$1" -v label="$2" -v step="step=$3" '
+        $1 == index_ && $2 == label && index($4, step " ") == 1 {
             all++
             if ($4 !~ /first_ms=-1/ && $4 !~ /logged=0/ && $4 !~ /timed_out=1/) good++
         }
@@ -139,11 +172,18 @@ loads=$(cut -d'|' -f3 "$results" | sort -g | awk '{ v[NR] = $1 } END { printf "%
     echo "300 ms without any); CPU: the app's threads from the input to the settled frame. Each cell:"
     echo "min / median / max over the runs that brought damage and, where one is expected, their log line."
     echo
-    echo "| action | first damage, ms | settled, ms | CPU, ms | runs |"
-    echo "|---|---|---|---|---|"
+    [ -z "$base_build" ] || echo "Rows \"base\": $base_build/app/tallibo; rows \"this\": $build/app/tallibo."
+    [ -z "$base_build" ] || echo
+    echo "| action | build | first damage, ms | settled, ms | CPU, ms | runs |"
+    echo "|---|---|---|---|---|---|"
     for index in "${!actions[@]}"; do
         IFS='|' read -r name _ <<<"${actions[$index]}"
-        echo "| $name | $(stats "$index" action first_ms) | $(stats "$index" action settled_ms) | $(stats "$index" action cpu_ms) | $(good_runs "$index" action) |"
-        echo "| ↳ ${resets[$index]} | $(stats "$index" reset first_ms) | $(stats "$index" reset settled_ms) | $(stats "$index" reset cpu_ms) | $(good_runs "$index" reset) |"
+        [ -z "$only" ] || [[ "$name" =~ $only ]] || continue
+        for label in "${labels[@]}"; do
+            echo "| $name | $label | $(stats "$index" "$label" action first_ms) | $(stats "$index" "$label" action settled_ms) | $(stats "$index" "$label" action cpu_ms) | $(good_runs "$index" "$label" action) |"
+        done
+        for label in "${labels[@]}"; do
+            echo "| ↳ ${resets[$index]} | $label | $(stats "$index" "$label" reset first_ms) | $(stats "$index" "$label" reset settled_ms) | $(stats "$index" "$label" reset cpu_ms) | $(good_runs "$index" "$label" reset) |"
+        done
     done
 } | tee "$build/bench-interaction.md"

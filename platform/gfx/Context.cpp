@@ -259,6 +259,28 @@ void Context::clipToPath(const Path& path, FillRule rule)
     cairo_clip(cairo_);
 }
 
+void Context::clipToRegion(const Region& area)
+{
+    cairo_new_path(cairo_);
+    for (const Rect& rect : area.rects())
+        cairo_rectangle(cairo_, rect.x(), rect.y(), rect.width(), rect.height());
+    cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cairo_);
+}
+
+void Context::clipToPixels(const Region& pixels)
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_, &matrix);
+    cairo_identity_matrix(cairo_);
+    cairo_new_path(cairo_);
+    for (const Rect& rect : pixels.rects())
+        cairo_rectangle(cairo_, rect.x(), rect.y(), rect.width(), rect.height());
+    cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cairo_);
+    cairo_set_matrix(cairo_, &matrix);
+}
+
 Rect Context::clipBounds() const
 {
     double x1, y1, x2, y2;
@@ -300,12 +322,15 @@ template <typename DrawFunction> void Context::drawShadow(const Rect& userBounds
 {
     // 1. Where the shadow lands, in device pixels: the shape's box moved by the offset and grown by the blur,
     //    cut to the clip.
+    //    The offset is taken in whole pixels, so that a shape on the pixel grid casts its shadow on it too. Each
+    //    pixel of the blurred mask reads the shape's coverage within `spread` of it: the mask is cut to the clip
+    //    grown by that much, so that every pixel the clip lets through comes out as without the clip.
     const Shadow& shadow = *states_.back().shadow;
     int radius = detail::boxRadiusForSigma(shadow.blurRadius * scale_ / 2);
     double spread = 3.0 * radius + 1;
-    double dx = shadow.offset.width * scale_, dy = shadow.offset.height * scale_;
+    double dx = std::round(shadow.offset.width * scale_), dy = std::round(shadow.offset.height * scale_);
     Rect landing = userToDevice(cairo_, userBounds).offsetBy(dx, dy).insetBy(-spread, -spread);
-    landing = landing.intersection(deviceClip(cairo_)).integral();
+    landing = landing.intersection(deviceClip(cairo_).integral().insetBy(-spread, -spread)).integral();
     if (landing.isEmpty())
         return;
 
@@ -532,6 +557,40 @@ void Context::drawImage(const Bitmap& image, const Rect& rect, double alpha)
         cairo_restore(cr);
         cairo_pattern_destroy(pattern);
     });
+}
+
+void Context::drawImageQuickly(const Bitmap& image, const Rect& rect, double alpha)
+{
+    const State& state = states_.back();
+    double combined = std::clamp(alpha, 0.0, 1.0) * state.alpha;
+    if (state.degenerate || combined <= 0 || !isImageRectUsable(image, rect))
+        return;
+    cairo_pattern_t* pattern = makeImagePattern(image, rect);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    cairo_save(cairo_);
+    cairo_new_path(cairo_);
+    cairo_rectangle(cairo_, rect.x(), rect.y(), rect.width(), rect.height());
+    cairo_clip(cairo_);
+    cairo_set_source(cairo_, pattern);
+    cairo_paint_with_alpha(cairo_, combined);
+    cairo_restore(cairo_);
+    cairo_pattern_destroy(pattern);
+}
+
+void Context::drawBitmapAtPixel(const Bitmap& image, Point origin, double alpha)
+{
+    const State& state = states_.back();
+    double combined = std::clamp(alpha, 0.0, 1.0) * state.alpha;
+    if (state.degenerate || combined <= 0)
+        return;
+    cairo_save(cairo_);
+    cairo_identity_matrix(cairo_);
+    cairo_set_source_surface(cairo_, image.surface(), origin.x, origin.y);
+    cairo_new_path(cairo_);
+    cairo_rectangle(cairo_, origin.x, origin.y, image.pixelWidth(), image.pixelHeight());
+    cairo_clip(cairo_);
+    cairo_paint_with_alpha(cairo_, combined);
+    cairo_restore(cairo_);
 }
 
 void Context::drawTemplateImage(const Bitmap& image, const Rect& rect, Color tint)

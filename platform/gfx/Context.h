@@ -10,6 +10,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Gradient.h"
 #include "platform/gfx/Path.h"
+#include "platform/gfx/Region.h"
 #include "platform/gfx/Text.h"
 
 struct _cairo;
@@ -77,6 +78,11 @@ public:
     // Clipping only shrinks; restore() undoes it.
     void clipToRect(const Rect& rect);
     void clipToPath(const Path& path, FillRule rule = FillRule::NonZero);
+    // Clips to the union of the region's rectangles, given in pixels of the bitmap (whatever the transform).
+    void clipToPixels(const Region& pixels);
+    // Clips to the union of the region's rectangles. On whole pixels the clip cuts nothing else: every
+    // pixel it lets through comes out as it would without it (the shadows' masks included).
+    void clipToRegion(const Region& area);
     // The bounding box of the current clip in user space.
     Rect clipBounds() const;
 
@@ -111,6 +117,13 @@ public:
 
     // Draws the bitmap scaled to fill `rect` (smooth filtering), at `alpha`.
     void drawImage(const Bitmap& image, const Rect& rect, double alpha = 1);
+    // Draws the bitmap scaled to fill `rect` with plain bilinear filtering, at `alpha`, without a shadow: for a
+    // picture put down through a turn or a scale while it moves, where a frame's time matters more than the
+    // finest filtering of a shrunk image.
+    void drawImageQuickly(const Bitmap& image, const Rect& rect, double alpha = 1);
+    // Draws the bitmap pixel for pixel with its top left corner at the pixel `origin` of this context's bitmap
+    // (whole pixels; the transform plays no part), at `alpha`, clipped as usual. No shadow.
+    void drawBitmapAtPixel(const Bitmap& image, Point origin, double alpha = 1);
     // Uses the bitmap only as a mask: its alpha decides where `tint` is painted (template images).
     void drawTemplateImage(const Bitmap& image, const Rect& rect, Color tint);
 

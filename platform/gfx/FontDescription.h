@@ -44,7 +44,7 @@ struct FontMetrics {
     double lineHeight = 0;
 };
 
-// Measures `font`. Any thread.
+// Measures `font`; each thread measures a font once and keeps its metrics. Any thread.
 FontMetrics fontMetrics(const FontDescription& font);
 
 } // namespace gfx

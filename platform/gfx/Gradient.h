@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "platform/gfx/Color.h"
@@ -32,6 +33,11 @@ struct Shadow {
     Size offset = { 0, -3 };
     double blurRadius = 3;
     double opacity = 1;
+
+    // How far, in points, the shadow may paint past the shape that casts it, at any scale of at
+    // least one pixel per point: its blur spreads about one and a half radii (at least four pixels
+    // in all), and its offset moves it.
+    double reach() const { return blurRadius * 3 + std::abs(offset.width) + std::abs(offset.height) + 4; }
 
     friend bool operator==(const Shadow&, const Shadow&) = default;
 };

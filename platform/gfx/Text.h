@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/FontDescription.h"
@@ -57,6 +59,12 @@ TextMetrics measureText(std::string_view text, const TextStyle& style, Size maxS
 // Where Context::drawText(text, rect, style) may paint: `rect`, and the box and ink of the text it lays out
 // there, which may reach past the rect (a line taller than it, a glyph's overhang). Any thread.
 Rect drawnTextBounds(std::string_view text, const Rect& rect, const TextStyle& style);
+
+// How far along a one-line `text` (left aligned, no width limit) each byte offset of `offsets` lies, in points
+// from the line's start: where a caret before that byte stands. An offset past the end stands at the end. Any
+// thread.
+std::vector<double> offsetsAlongLine(
+    std::string_view text, const TextStyle& style, const std::vector<std::size_t>& offsets);
 
 // Where the ink of a one-line `text` falls, relative to the top left corner of the box measureText gives it
 // (left aligned): for fitting a glyph of an icon font by its drawn shape rather than its em box. Empty for text

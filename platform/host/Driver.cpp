@@ -85,6 +85,8 @@ Driver::Driver(std::string_view device, double scale)
             screen.setDevice(*model);
     }
     scale_ = scale > 0 ? scale : screen.scale();
+    // Frames of the screen are drawn at the scale of its pictures.
+    screen.setDrawingScale(scale_);
 }
 
 std::shared_ptr<ui::Window> Driver::showInWindow(std::shared_ptr<ui::View> content)

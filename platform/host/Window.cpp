@@ -290,6 +290,7 @@ void Window::redrawIfNeeded()
     if (!painter_) {
         painter_
             = std::make_unique<ui::FramePainter>(display_->pixelWidth(), display_->pixelHeight(), display_->scale());
+        ui::Screen::main().setDrawingScale(display_->scale());
         painter_->setShowsDrawnAreas(showsRedraws_);
     }
     if (mustRedraw_)

@@ -18,6 +18,7 @@ struct Animator::ViewAccess {
     static View::Presentation& presentation(View& view) { return view.presentation_; }
     static unsigned& properties(View& view) { return view.animatedProperties_; }
     static bool& blocksInteraction(View& view) { return view.animationBlocksInteraction_; }
+    static void requestRedraw(View& view) { view.requestRedraw(); }
 };
 
 namespace {
@@ -168,6 +169,16 @@ namespace {
         return Color { mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t) };
     }
 
+    // A new bounds or background colour changes what the view draws; a move, turn or fade only
+    // where it is drawn, which DamageTracker sees for itself.
+    void asksRedraw(View& view, unsigned properties)
+    {
+        if (properties & (kBounds | kBackgroundColor))
+            view.setNeedsDisplay();
+        else
+            Access::requestRedraw(view);
+    }
+
     void present(View& view, Property property, const Value& value, View::Presentation& shown)
     {
         switch (property) {
@@ -186,7 +197,7 @@ namespace {
         default:
             shown.backgroundColor = std::get<Color>(value);
         }
-        view.setNeedsDisplay();
+        asksRedraw(view, property);
     }
 
     void finishGroupMember(Group& group, bool finished)
@@ -417,8 +428,9 @@ void Animator::tick(base::Date now)
         ++it;
     }
     for (auto& view : changed) {
+        unsigned before = Access::properties(*view);
         refreshFlags(*view, Access::properties(*view), Access::blocksInteraction(*view));
-        view->setNeedsDisplay();
+        asksRedraw(*view, before | Access::properties(*view));
     }
 
     // 2. Value animations (their steps may start or cancel others, so work on a copy).
@@ -453,8 +465,10 @@ void Animator::tick(base::Date now)
             layerCompletions.push_back(std::move(completion));
         if (view->layer().hasAnimations()) {
             // A turn nobody can see needs no new picture.
-            if (view->isShownOnScreen())
+            if (view->isShownOnScreen() && view->layer().animatesContent())
                 view->setNeedsDisplay();
+            else if (view->isShownOnScreen())
+                Access::requestRedraw(*view);
             s.layerViews.push_back(view);
         }
     }

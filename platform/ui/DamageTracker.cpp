@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/detail/DrawnStyle.h"
+#include "platform/ui/detail/KeptLayer.h"
 
 namespace ui {
 
@@ -19,11 +22,14 @@ struct DamageTracker::ViewAccess {
     static bool takeNeedsDisplay(View& view) { return std::exchange(view.needsDisplay_, false); }
     static bool takeSubtreeNeedsDisplay(View& view) { return std::exchange(view.subtreeNeedsDisplay_, false); }
     static Rect drawingArea(const View& view) { return view.drawingArea(); }
+    // What is no longer drawn needs no picture kept.
+    static void dropPicture(View& view) { view.keptLayer_.reset(); }
 };
 
 namespace {
 
     using DrawnAccess = DamageTracker::ViewAccess;
+    using Blit = DamageTracker::Blit;
     using detail::DrawnStyle;
 
     // A view drawn opaque over `area` (screen coordinates) as the `order`th view of the frame.
@@ -33,11 +39,11 @@ namespace {
     };
 
     struct TrackerState {
-        Region damage;
+        Region damage; // on the screen
         std::vector<Cover> covers; // of the last collect()
         bool everything = true;
         std::uint64_t frame = 1; // the number of the last collect(); views placed then carry it
-        std::uint64_t additions = 0; // rectangles added so far, to tell whether a subtree added any
+        std::uint64_t generation = 1; // of the layered views' pictures
     };
 
     // Never destroyed: views held by other statics (the screen's windows) still reach it while the
@@ -48,10 +54,11 @@ namespace {
         return *state;
     }
 
+    constexpr double kRoundingError = 1e-6;
+
     // The pixels at `scale` that lie whole inside `area` (points), in pixels.
     Rect wholePixelsOf(const Rect& area, double scale)
     {
-        constexpr double kRoundingError = 1e-6;
         double left = std::ceil(area.minX() * scale - kRoundingError);
         double top = std::ceil(area.minY() * scale - kRoundingError);
         double right = std::floor(area.maxX() * scale + kRoundingError);
@@ -61,29 +68,58 @@ namespace {
         return Rect(left, top, right - left, bottom - top);
     }
 
-    void addDamage(const Rect& area)
+    bool isWholePixels(double points, double scale)
     {
-        if (area.isEmpty())
-            return;
-        TrackerState& state = tracker();
-        state.damage.add(area);
-        ++state.additions;
+        return std::abs(points * scale - std::round(points * scale)) < kRoundingError;
     }
 
-    // Where a view's own drawing lands on the screen, before any clip: its background, content and
-    // border, and a shadow that follows its shape. A shadow that follows the subviews' drawings is
-    // added once they are placed. While the bounds animate, draw() still sees the model's.
-    Rect ownArea(const View& view, const DrawnStyle& style, const AffineTransform& toScreen)
+    // Equal but for the rounding of the sums that placed them.
+    bool nearlyEqual(const Rect& a, const Rect& b)
+    {
+        constexpr double kSlack = 1e-9;
+        return std::abs(a.x() - b.x()) < kSlack && std::abs(a.y() - b.y()) < kSlack
+            && std::abs(a.width() - b.width()) < kSlack && std::abs(a.height() - b.height()) < kSlack;
+    }
+    bool nearlyEqual(const AffineTransform& p, const AffineTransform& q)
+    {
+        constexpr double kSlack = 1e-9;
+        return std::abs(p.a - q.a) < kSlack && std::abs(p.b - q.b) < kSlack && std::abs(p.c - q.c) < kSlack
+            && std::abs(p.d - q.d) < kSlack && std::abs(p.tx - q.tx) < kSlack && std::abs(p.ty - q.ty) < kSlack;
+    }
+
+    AffineTransform movedBy(AffineTransform transform, Size by)
+    {
+        transform.tx += by.width;
+        transform.ty += by.height;
+        return transform;
+    }
+
+    // Where a view's own drawing lands, in its bounds coordinates, before any clip: its
+    // background, content and border, and a shadow that follows its shape. A shadow that follows
+    // the subviews' drawings is added once they are placed. While the bounds animate, draw() still
+    // sees the model's.
+    Rect ownArea(const View& view, const DrawnStyle& style)
     {
         const Rect& bounds = style.shown.bounds;
         Rect local = view.clipsToBounds() ? bounds : DrawnAccess::drawingArea(view).unionWith(bounds);
         if (style.shadow && style.shapeShadow) {
             const auto& shadowPath = view.layer().shadowPath();
             Rect shape = shadowPath ? shadowPath->boundingBox().unionWith(bounds) : bounds;
-            double reach = detail::shadowReach(*style.shadow);
+            double reach = style.shadow->reach();
             local = local.unionWith(shape.insetBy(-reach, -reach));
         }
-        return toScreen.apply(local);
+        return local;
+    }
+
+    // The clip a view puts on its subviews, in its bounds coordinates (everywhere when none).
+    Rect clipForSubviews(const View& view, const DrawnStyle& style)
+    {
+        Rect clip(-1e9, -1e9, 2e9, 2e9);
+        if (view.clipsToBounds())
+            clip = clip.intersection(style.shown.bounds);
+        if (const auto& mask = view.layer().mask())
+            clip = clip.intersection(mask->boundingBox());
+        return clip;
     }
 
     // Where a view paints its background opaque over everything drawn before it, on the screen:
@@ -98,140 +134,490 @@ namespace {
         return toScreen.apply(style.shown.bounds).intersection(clip);
     }
 
+    // The parts of `area` outside `inner` (which lies inside it), as up to four rectangles.
+    std::vector<Rect> around(const Rect& area, const Rect& inner)
+    {
+        if (inner.isEmpty())
+            return { area };
+        return { Rect(area.minX(), area.minY(), area.width(), inner.minY() - area.minY()),
+            Rect(area.minX(), inner.maxY(), area.width(), area.maxY() - inner.maxY()),
+            Rect(area.minX(), inner.minY(), inner.minX() - area.minX(), inner.height()),
+            Rect(inner.maxX(), inner.minY(), area.maxX() - inner.maxX(), inner.height()) };
+    }
+
     // Views this large and over hide what lies below them: enough of them to pass over a screen
     // under a sheet, few enough to look through for every view drawn.
     constexpr double kSmallestCover = 8000; // square points
 
+    // A scroll moved in this frame: its pixels, and the place in the order of drawing of the last
+    // view whose pixels it moved (those drawn later lie over them).
+    struct Scroll {
+        Blit blit;
+        std::uint64_t lastMoved = 0;
+    };
+
     class Walk {
     public:
-        explicit Walk(std::uint64_t previousFrame)
+        Walk(std::uint64_t previousFrame, bool allowsBlits)
             : previous_(previousFrame)
             , current_(tracker().frame)
+            , allowsBlits_(allowsBlits)
+            , target_(&tracker().damage)
         {
         }
 
-        // What a view's superviews pass on to it: the transform from their bounds coordinates to
-        // the screen, the clip they put on it (screen coordinates), and whether that clip is exactly
-        // a rectangle and nothing above fades or groups what it draws (so that an opaque view hides
-        // what lies below it).
+        // A surface whose views are drawn on this one from this frame on (a layered view's picture
+        // no longer drawn, its view drawn here directly), or the reverse: the transform from its
+        // coordinates to this surface's maps where those views were.
+        struct Former {
+            const View* surface = nullptr;
+            AffineTransform toSurface;
+        };
+
+        // What a view's superviews pass on to it: the surface it is drawn on (the screen, or a
+        // layered view's picture), the transform from their bounds coordinates to that surface's,
+        // the clip they put on it (surface coordinates), and, on the screen, whether that clip is
+        // exactly a rectangle and nothing above fades or groups what it draws (so that an opaque
+        // view hides what lies below it), the scroll above that moved its pixels, and the surface
+        // it was drawn on last frame if that was another.
         struct Above {
-            AffineTransform toScreen;
+            AffineTransform toSurface;
             Rect clip;
+            const View* surface = nullptr;
             bool placed = true; // a subview, placed by its centre and transform
             bool forced = false; // a change above reaches this subtree
             bool plain = true;
+            const Scroll* scroll = nullptr;
+            const Former* former = nullptr;
         };
 
         // Notes where `view` and its subviews land, in the order they are drawn.
-        void visit(View& view, const Above& above)
+        void visit(View& view, const Above& above);
+
+        // After the walk: every damaged pixel that a scroll moved is damaged where it went too,
+        // and the strips the scrolls left to draw.
+        std::vector<Blit> finish(const Rect& screen)
         {
-            auto& drawn = DrawnAccess::drawn(view);
-            bool wasDrawn = drawn.frame == previous_;
-            bool needsDisplay = DrawnAccess::takeNeedsDisplay(view);
-            bool subtreeNeedsDisplay = DrawnAccess::takeSubtreeNeedsDisplay(view);
-            DrawnStyle style = DrawnStyle::of(view);
-            const Rect& bounds = style.shown.bounds;
-            AffineTransform toSuper
-                = above.placed ? style.toSuperview() : AffineTransform::makeTranslation(-bounds.x(), -bounds.y());
-            AffineTransform toScreen = toSuper.concat(above.toScreen);
-            // A singular transform flattens the view and its subviews to nothing.
-            if (!DrawnStyle::isDrawn(view, style) || !toScreen.inverted()) {
-                if (wasDrawn)
-                    addDamage(drawn.subtree);
-                drawn.frame = 0;
-                return;
+            std::vector<Blit> blits;
+            Region& damage = tracker().damage;
+            for (const Scroll& scroll : scrolls_) {
+                const Blit& blit = scroll.blit;
+                Rect kept = blit.area.intersection(blit.area.offsetBy(blit.by.width, blit.by.height));
+                Region moved;
+                for (const Rect& rect : damage.rects())
+                    moved.add(rect.intersection(blit.area).offsetBy(blit.by.width, blit.by.height).intersection(kept));
+                damage.add(moved);
+                for (const Rect& strip : around(blit.area, kept))
+                    addTo(damage, strip);
+                blits.push_back(blit);
             }
-            std::uint64_t order = ++order_;
-
-            Rect oldOwn = wasDrawn ? drawn.own : Rect();
-            bool reachesSubviews = above.forced || subtreeNeedsDisplay || (wasDrawn && drawn.opacity != style.opacity);
-            Rect own = ownArea(view, style, toScreen).intersection(above.clip);
-            bool changed = reachesSubviews || needsDisplay || !(own == oldOwn);
-            std::uint64_t additionsBefore = tracker().additions;
-            if (changed && !style.hasGroupShadow()) {
-                addDamage(oldOwn);
-                addDamage(own);
-            }
-            if (above.plain) {
-                Rect opaque = opaqueArea(view, style, toScreen, above.clip);
-                if (opaque.width() * opaque.height() >= kSmallestCover)
-                    tracker().covers.push_back({ opaque, order });
-            }
-
-            Above below { toScreen, above.clip, true, reachesSubviews, above.plain };
-            below.plain = above.plain && style.opacity >= 1 && !style.fadesAsGroup(view) && !style.hasGroupShadow()
-                && !view.layer().mask() && !(view.clipsToBounds() && view.layer().cornerRadius() > 0);
-            if (view.clipsToBounds())
-                below.clip = below.clip.intersection(toScreen.apply(bounds));
-            if (const auto& mask = view.layer().mask())
-                below.clip = below.clip.intersection(toScreen.apply(mask->boundingBox()));
-            Rect subtree = own;
-            // Layout of a subview never runs here, but keep the list alive while walking it.
-            auto subviews = view.subviews();
-            for (auto& subview : subviews) {
-                visit(*subview, below);
-                const auto& placedSubview = DrawnAccess::drawn(*subview);
-                if (placedSubview.frame == current_)
-                    subtree = subtree.unionWith(placedSubview.subtree);
-            }
-
-            if (style.hasGroupShadow()) {
-                // The shadow takes the outline of all the group draws, so any change in the group
-                // (or under it) redraws all of it.
-                double reach = detail::shadowReach(*style.shadow);
-                own = subtree.insetBy(-reach, -reach).intersection(above.clip);
-                const Region& pending = tracker().damage;
-                if (changed || tracker().additions != additionsBefore || pending.intersects(own)
-                    || pending.intersects(oldOwn)) {
-                    addDamage(oldOwn);
-                    addDamage(own);
-                }
-                subtree = own;
-            }
-            drawn = { own, subtree, style.opacity, current_, order, order_ };
+            for (const Rect& edge : edges_)
+                addTo(damage, edge.intersection(screen));
+            return blits;
         }
 
     private:
+        // Where a view was drawn last frame, in this frame's surface coordinates.
+        struct Was {
+            bool placed = false; // on this surface, or on one that maps to it
+            bool layered = false;
+            bool hadPicture = false; // drawn through its picture, on whatever surface
+            AffineTransform placement;
+            Rect own; // a plain view's on the surface; a layered view's on its picture
+            Rect subtree; // on the surface
+            double opacity = 1;
+        };
+        Was wasOf(const View& view, const Above& above) const;
+        // Whether a view that starts or stops being drawn through its picture, where it was, shows
+        // the same pixels inside its bounds either way: it paints them over with an opaque colour,
+        // and its picture is put down pixel for pixel.
+        bool switchesQuietly(const View& view, const DrawnStyle& style, const Was& was, const Above& above,
+            const AffineTransform& toSurface) const;
+
+        static void addTo(Region& region, const Rect& area)
+        {
+            if (!area.isEmpty())
+                region.add(area);
+        }
+        void damage(const Rect& area) { addTo(*target_, area); }
+        // The parts of `area` outside the whole pixels of the view's bounds on the screen.
+        void damageAround(const Rect& area, const AffineTransform& toSurface, const DrawnStyle& style, const Rect& clip)
+        {
+            double scale = Screen::main().drawingScale();
+            Rect pixels = wholePixelsOf(toSurface.apply(style.shown.bounds).intersection(clip), scale);
+            Rect inside(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);
+            for (const Rect& part : around(area, inside.intersection(area)))
+                damage(part);
+        }
+
+        void visitPlain(View& view, const DrawnStyle& style, const Above& above, const AffineTransform& toSurface,
+            const Was& was, bool needsDisplay, bool reachesSubviews, bool quietSwitch);
+        void visitLayered(View& view, const DrawnStyle& style, const Above& above, const AffineTransform& toSurface,
+            const Was& was, bool needsDisplay, bool subtreeNeedsDisplay, bool reachesSubviews, bool quietSwitch);
+        // Visits the subviews and returns the union of `area` with what they draw on the surface;
+        // `parts` gains where each drew in the last frame and where it draws now.
+        struct Parts {
+            const View* wasOn = nullptr; // the surface the subviews were drawn on last frame
+            Region was;
+            Region is;
+        };
+        Rect visitSubviews(View& view, const Above& below, Rect area, Parts* parts = nullptr);
+        std::optional<Scroll> scrollOf(View& view, const DrawnStyle& style, const Above& above,
+            const AffineTransform& toSurface, const Rect& own) const;
+        // A view drawn over the pixels a scroll moved hid them where it was and shows where it is.
+        void damageOverScrolls(const Rect& was, const Rect& is, std::uint64_t order);
+
         std::uint64_t previous_;
         std::uint64_t current_;
+        bool allowsBlits_;
         std::uint64_t order_ = 0;
+        Region* target_; // the damage of the surface being walked
+        std::deque<Scroll> scrolls_; // subviews keep pointers to theirs
+        std::vector<Rect> edges_; // parts of scrolled views that fall on no whole pixel
+        std::deque<Former> formers_; // subviews keep pointers to theirs
     };
+
+    Walk::Was Walk::wasOf(const View& view, const Above& above) const
+    {
+        const auto& drawn = DrawnAccess::drawn(view);
+        Was was;
+        if (drawn.frame != previous_)
+            return was;
+        was.hadPicture = drawn.layered;
+        const AffineTransform* map = nullptr;
+        if (drawn.surface != above.surface) {
+            if (!above.former || drawn.surface != above.former->surface)
+                return was;
+            map = &above.former->toSurface;
+        }
+        was.placed = true;
+        was.layered = drawn.layered;
+        was.placement = map ? drawn.placement.concat(*map) : drawn.placement;
+        was.own = map && !drawn.layered ? map->apply(drawn.own) : drawn.own;
+        was.subtree = map ? map->apply(drawn.subtree) : drawn.subtree;
+        was.opacity = drawn.opacity;
+        return was;
+    }
+
+    bool Walk::switchesQuietly(const View& view, const DrawnStyle& style, const Was& was, const Above& above,
+        const AffineTransform& toSurface) const
+    {
+        return was.placed && was.layered != style.layered && above.surface == nullptr && !above.scroll
+            && was.opacity >= 1 && nearlyEqual(was.placement, toSurface) && toSurface.a == 1 && toSurface.d == 1
+            && !opaqueArea(view, style, toSurface, above.clip).isEmpty();
+    }
+
+    void Walk::visit(View& view, const Above& above)
+    {
+        auto& drawn = DrawnAccess::drawn(view);
+        Was was = wasOf(view, above);
+        bool needsDisplay = DrawnAccess::takeNeedsDisplay(view);
+        bool subtreeNeedsDisplay = DrawnAccess::takeSubtreeNeedsDisplay(view);
+        DrawnStyle style = DrawnStyle::of(view);
+        const Rect& bounds = style.shown.bounds;
+        AffineTransform toSuper
+            = above.placed ? style.toSuperview() : AffineTransform::makeTranslation(-bounds.x(), -bounds.y());
+        AffineTransform toSurface = toSuper.concat(above.toSurface);
+        // A singular transform flattens the view and its subviews to nothing.
+        if (!DrawnStyle::isDrawn(view, style) || !toSurface.inverted()) {
+            if (was.placed)
+                damage(was.subtree);
+            drawn.frame = 0;
+            drawn.layered = false;
+            DrawnAccess::dropPicture(view);
+            return;
+        }
+        bool quietSwitch = switchesQuietly(view, style, was, above, toSurface);
+        bool reachesSubviews = above.forced || subtreeNeedsDisplay || (was.placed && was.opacity != style.opacity)
+            || (was.placed && style.layered != was.layered && !quietSwitch);
+        if (style.layered)
+            visitLayered(
+                view, style, above, toSurface, was, needsDisplay, subtreeNeedsDisplay, reachesSubviews, quietSwitch);
+        else
+            visitPlain(view, style, above, toSurface, was, needsDisplay, reachesSubviews, quietSwitch);
+    }
+
+    void Walk::visitPlain(View& view, const DrawnStyle& style, const Above& above, const AffineTransform& toSurface,
+        const Was& was, bool needsDisplay, bool reachesSubviews, bool quietSwitch)
+    {
+        auto& drawn = DrawnAccess::drawn(view);
+        std::uint64_t order = ++order_;
+        Size moved = above.scroll ? above.scroll->blit.by : Size();
+        // Where it was, in this frame's terms: a scroll above moved its pixels.
+        Rect oldOwn = was.placed && !was.layered ? was.own : Rect();
+        Rect own = toSurface.apply(ownArea(view, style)).intersection(above.clip);
+        bool samePlacement = was.placed && nearlyEqual(movedBy(was.placement, moved), toSurface);
+        bool changed = reachesSubviews || needsDisplay || !samePlacement
+            || !nearlyEqual(oldOwn.offsetBy(moved.width, moved.height), own);
+        std::optional<Scroll> scroll = changed && !reachesSubviews && !needsDisplay && !was.layered
+            ? scrollOf(view, style, above, toSurface, own)
+            : std::nullopt;
+        if (was.layered && !quietSwitch) {
+            // Its picture was put down there.
+            damage(was.subtree);
+            damage(own);
+        } else if (changed && !scroll && !quietSwitch) {
+            damage(oldOwn);
+            damage(own);
+        }
+        if (above.surface == nullptr)
+            damageOverScrolls(oldOwn, own, order);
+        if (above.plain && above.surface == nullptr) {
+            Rect opaque = opaqueArea(view, style, toSurface, above.clip);
+            if (opaque.width() * opaque.height() >= kSmallestCover)
+                tracker().covers.push_back({ opaque, order });
+        }
+
+        Above below { toSurface, above.clip, above.surface, true, reachesSubviews, above.plain, above.scroll,
+            above.former };
+        below.plain = above.plain && style.opacity >= 1 && !(view.clipsToBounds() && view.layer().cornerRadius() > 0)
+            && !view.layer().mask();
+        below.clip = below.clip.intersection(toSurface.apply(clipForSubviews(view, style)));
+        if (scroll) {
+            scrolls_.push_back(*scroll);
+            below.scroll = &scrolls_.back();
+            for (const Rect& edge : around(own, scroll->blit.area))
+                edges_.push_back(edge);
+        }
+        if (quietSwitch) {
+            // Its subviews were on its picture, put down where they are now drawn.
+            formers_.push_back({ &view, was.placement });
+            below.former = &formers_.back();
+        }
+        Rect subtree = visitSubviews(view, below, own);
+        if (scroll)
+            scrolls_.back().lastMoved = order_;
+        if (quietSwitch) {
+            damageAround(was.subtree.unionWith(subtree), toSurface, style, above.clip);
+            if (needsDisplay || !nearlyEqual(was.placement.apply(drawn.own), own))
+                damage(own);
+        }
+        drawn = { own, subtree, toSurface, style.opacity, current_, order, order_, above.surface, false, {}, {}, true,
+            0, {} };
+    }
+
+    void Walk::visitLayered(View& view, const DrawnStyle& style, const Above& above, const AffineTransform& toSurface,
+        const Was& was, bool needsDisplay, bool subtreeNeedsDisplay, bool reachesSubviews, bool quietSwitch)
+    {
+        auto& drawn = DrawnAccess::drawn(view);
+        std::uint64_t order = ++order_;
+        Size moved = above.scroll ? above.scroll->blit.by : Size();
+        // Its picture is in its own coordinates: it holds while the view is drawn through it, on
+        // whatever surface the picture is put down.
+        std::uint64_t generation = tracker().generation;
+        bool newPicture = !was.hadPicture || drawn.pictureGeneration != generation;
+        if (newPicture) {
+            drawn.pictureStale = true;
+            drawn.pictureChanges.clear();
+        }
+
+        // 1. Its own drawing and its subviews go on its picture, in its bounds coordinates.
+        Region changedInside = std::exchange(drawn.changedSinceFrame, Region());
+        Region* outside = std::exchange(target_, &changedInside);
+        Rect own = ownArea(view, style);
+        Rect oldOwn = was.hadPicture ? drawn.own : Rect();
+        if (needsDisplay || !nearlyEqual(own, oldOwn)) {
+            damage(oldOwn);
+            damage(own);
+        }
+        Above below { AffineTransform(), clipForSubviews(view, style), &view, true, subtreeNeedsDisplay, false, nullptr,
+            nullptr };
+        if (quietSwitch) {
+            // Its subviews were drawn on the surface, where its picture is put down now.
+            formers_.push_back({ above.surface, *toSurface.inverted() });
+            below.former = &formers_.back();
+        }
+        // Where it and its subviews drew: on its picture last frame, or on the surface when it was
+        // drawn there then.
+        Parts parts { was.hadPicture ? &view : above.surface, {}, {} };
+        Rect wasOwn = was.hadPicture ? oldOwn : was.placed ? was.own : Rect();
+        if (!wasOwn.isEmpty())
+            parts.was.add(wasOwn);
+        if (!own.isEmpty())
+            parts.is.add(own);
+        Rect area = visitSubviews(view, below, own, &parts);
+        target_ = outside;
+
+        // 2. The picture is put down on the surface: all of it again when it moved, faded or is
+        //    new there (where it and its subviews draw), else where it changed, with the shadow
+        //    that change casts.
+        double reach = style.hasGroupShadow() ? style.shadow->reach() : 0;
+        Rect placed = toSurface.apply(area.insetBy(-reach, -reach)).intersection(above.clip);
+        Rect oldPlaced = was.placed ? was.subtree : Rect();
+        bool samePlacement = was.placed && nearlyEqual(movedBy(was.placement, moved), toSurface);
+        bool sameArea = nearlyEqual(oldPlaced.offsetBy(moved.width, moved.height), placed);
+        if (quietSwitch) {
+            damageAround(oldPlaced.unionWith(placed), toSurface, style, above.clip);
+            for (const Rect& rect : changedInside.rects())
+                damage(toSurface.apply(rect.insetBy(-reach, -reach)).intersection(above.clip));
+        } else if (reachesSubviews || newPicture || !samePlacement || !sameArea) {
+            if (!sameArea || (was.hadPicture && !was.layered) || above.former) {
+                damage(oldPlaced);
+            } else {
+                double wasReach = was.layered ? reach : 0;
+                for (const Rect& rect : parts.was.rects()) {
+                    Rect part = rect.insetBy(-wasReach, -wasReach);
+                    damage((was.layered ? was.placement.apply(part) : part).intersection(oldPlaced));
+                }
+            }
+            for (const Rect& rect : parts.is.rects())
+                damage(toSurface.apply(rect.insetBy(-reach, -reach)).intersection(above.clip));
+        } else {
+            for (const Rect& rect : changedInside.rects())
+                damage(toSurface.apply(rect.insetBy(-reach, -reach)).intersection(above.clip));
+        }
+        if (above.surface == nullptr)
+            damageOverScrolls(oldPlaced, placed, order);
+        // A picture put down pixel for pixel hides what lies below it where its view paints an
+        // opaque background, as the view drawn there directly does.
+        if (above.plain && above.surface == nullptr && toSurface.a == 1 && toSurface.d == 1) {
+            Rect opaque = opaqueArea(view, style, toSurface, above.clip);
+            if (opaque.width() * opaque.height() >= kSmallestCover)
+                tracker().covers.push_back({ opaque, order });
+        }
+        if (!drawn.pictureStale)
+            drawn.pictureChanges.add(changedInside);
+
+        drawn.own = own;
+        drawn.subtree = placed;
+        drawn.placement = toSurface;
+        drawn.opacity = style.opacity;
+        drawn.frame = current_;
+        drawn.order = order;
+        drawn.lastInSubtree = order_;
+        drawn.surface = above.surface;
+        drawn.layered = true;
+        drawn.pictureArea = area;
+        drawn.pictureGeneration = generation;
+    }
+
+    Rect Walk::visitSubviews(View& view, const Above& below, Rect area, Parts* parts)
+    {
+        // Layout of a subview never runs here, but keep the list alive while walking it.
+        auto subviews = view.subviews();
+        for (auto& subview : subviews) {
+            const auto& placed = DrawnAccess::drawn(*subview);
+            if (parts && placed.frame == previous_ && placed.surface == parts->wasOn && !placed.subtree.isEmpty())
+                parts->was.add(placed.subtree);
+            visit(*subview, below);
+            if (placed.frame == current_) {
+                area = area.unionWith(placed.subtree);
+                if (parts && !placed.subtree.isEmpty())
+                    parts->is.add(placed.subtree);
+            }
+        }
+        return area;
+    }
+
+    std::optional<Scroll> Walk::scrollOf(View& view, const DrawnStyle& style, const Above& above,
+        const AffineTransform& toSurface, const Rect& own) const
+    {
+        // Only a view that clips its subviews to an opaque plain rectangle, on the screen and put
+        // down there as it was, whose bounds origin alone moved by whole pixels: every pixel of it
+        // then comes from its own drawing and its subviews', moved as one.
+        const auto& drawn = DrawnAccess::drawn(view);
+        double scale = Screen::main().drawingScale();
+        if (!allowsBlits_ || above.surface != nullptr || !above.plain || above.scroll || !view.clipsToBounds()
+            || drawn.frame != previous_ || drawn.surface != nullptr || drawn.layered || !nearlyEqual(drawn.own, own))
+            return std::nullopt;
+        const AffineTransform& was = drawn.placement;
+        bool onlyMoved = toSurface.a == 1 && toSurface.d == 1 && toSurface.b == 0 && toSurface.c == 0 && was.a == 1
+            && was.d == 1 && was.b == 0 && was.c == 0;
+        Size by(toSurface.tx - was.tx, toSurface.ty - was.ty);
+        if (!onlyMoved || !isWholePixels(by.width, scale) || !isWholePixels(by.height, scale))
+            return std::nullopt;
+        Rect opaque = opaqueArea(view, style, toSurface, above.clip);
+        if (opaque.isEmpty() || !nearlyEqual(opaque, own))
+            return std::nullopt;
+        Rect pixels = wholePixelsOf(opaque, scale);
+        Rect area(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);
+        if (area.isEmpty() || std::abs(by.width) >= area.width() || std::abs(by.height) >= area.height())
+            return std::nullopt;
+        for (const Scroll& other : scrolls_) {
+            if (other.blit.area.intersects(area))
+                return std::nullopt;
+        }
+        return Scroll { Blit { area, by }, 0 };
+    }
+
+    void Walk::damageOverScrolls(const Rect& was, const Rect& is, std::uint64_t order)
+    {
+        for (const Scroll& scroll : scrolls_) {
+            if (scroll.lastMoved == 0 || order <= scroll.lastMoved)
+                continue;
+            damage(was.intersection(scroll.blit.area));
+            damage(is.intersection(scroll.blit.area));
+        }
+    }
+
+    Rect pictureAreaOf(const View& view, const DrawnStyle& style)
+    {
+        Rect area = ownArea(view, style);
+        Rect clip = clipForSubviews(view, style);
+        for (const auto& subview : view.subviews()) {
+            DrawnStyle substyle = DrawnStyle::of(*subview);
+            AffineTransform toSuper = substyle.toSuperview();
+            if (!DrawnStyle::isDrawn(*subview, substyle) || !toSuper.inverted())
+                continue;
+            Rect inner = pictureAreaOf(*subview, substyle);
+            if (substyle.hasGroupShadow()) {
+                double reach = substyle.shadow->reach();
+                inner = inner.insetBy(-reach, -reach);
+            }
+            area = area.unionWith(toSuper.apply(inner).intersection(clip));
+        }
+        return area;
+    }
+
+    DamageTracker::FrameChanges collectChanges(bool allowsBlits)
+    {
+        TrackerState& state = tracker();
+        std::uint64_t previous = state.frame++;
+        Rect screen = Screen::main().bounds();
+        state.covers.clear();
+        Walk walk(previous, allowsBlits && !state.everything);
+        // Windows are placed at their frame on the screen, their bounds origin at its top left corner.
+        auto windows = Screen::main().windows();
+        for (auto& window : windows) {
+            Rect frame = window->frame();
+            walk.visit(*window, { AffineTransform::makeTranslation(frame.x(), frame.y()), screen, nullptr, false });
+        }
+        DamageTracker::FrameChanges changes;
+        changes.blits = walk.finish(screen);
+        if (state.everything) {
+            changes.damage.add(screen);
+            changes.blits.clear();
+        } else {
+            for (const Rect& rect : state.damage.rects())
+                changes.damage.add(rect.intersection(screen));
+        }
+        state.damage.clear();
+        state.everything = false;
+        return changes;
+    }
 
 } // namespace
 
 Region DamageTracker::collect()
 {
-    TrackerState& state = tracker();
-    std::uint64_t previous = state.frame++;
-    Rect screen = Screen::main().bounds();
-    state.covers.clear();
-    Walk walk(previous);
-    // Windows are placed at their frame on the screen, their bounds origin at its top left corner.
-    auto windows = Screen::main().windows();
-    for (auto& window : windows) {
-        Rect frame = window->frame();
-        walk.visit(*window, { AffineTransform::makeTranslation(frame.x(), frame.y()), screen, false, false, true });
-    }
-    Region result;
-    if (state.everything) {
-        result.add(screen);
-    } else {
-        for (const Rect& rect : state.damage.rects())
-            result.add(rect.intersection(screen));
-    }
-    state.damage.clear();
-    state.everything = false;
-    return result;
+    return collectChanges(false).damage;
+}
+
+DamageTracker::FrameChanges DamageTracker::collectFrame()
+{
+    return collectChanges(true);
 }
 
 void DamageTracker::add(const Rect& area)
 {
-    addDamage(area);
+    if (!area.isEmpty())
+        tracker().damage.add(area);
 }
 
 void DamageTracker::addEverything()
 {
     tracker().everything = true;
+    ++tracker().generation;
 }
 
 bool DamageTracker::hasPendingDamage()
@@ -251,6 +637,8 @@ bool DamageTracker::isOutside(const View& view, const Region& area, double scale
         Rect part = rect.intersection(drawn.subtree);
         if (part.isEmpty())
             continue;
+        if (drawn.surface != nullptr)
+            return false;
         Rect pixels = Region(part).pixelsAt(scale, Rect(-1e9, -1e9, 2e9, 2e9)).bounds();
         bool hidden = std::any_of(state.covers.begin(), state.covers.end(), [&](const Cover& cover) {
             return cover.order > drawn.lastInSubtree && wholePixelsOf(cover.area, scale).contains(pixels);
@@ -261,12 +649,51 @@ bool DamageTracker::isOutside(const View& view, const Region& area, double scale
     return true;
 }
 
+DamageTracker::PictureChanges DamageTracker::takePictureChanges(View& view)
+{
+    auto& drawn = DrawnAccess::drawn(view);
+    PictureChanges changes;
+    changes.whole = drawn.pictureStale || !drawn.layered || drawn.pictureGeneration != tracker().generation;
+    if (!changes.whole)
+        changes.changed = std::move(drawn.pictureChanges);
+    drawn.pictureChanges.clear();
+    drawn.pictureStale = false;
+    return changes;
+}
+
+std::uint64_t DamageTracker::pictureGeneration()
+{
+    return tracker().generation;
+}
+
+Rect DamageTracker::pictureArea(const View& view)
+{
+    return pictureAreaOf(view, DrawnStyle::of(view));
+}
+
 void DamageTracker::viewWillLeave(View& view)
 {
     auto& drawn = DrawnAccess::drawn(view);
-    if (drawn.frame == tracker().frame)
-        addDamage(drawn.subtree);
+    if (drawn.frame == tracker().frame && !drawn.subtree.isEmpty()) {
+        if (!drawn.surface) {
+            tracker().damage.add(drawn.subtree);
+        } else {
+            // What it drew changes the picture of the layered view that holds it, when it still does.
+            View* holder = view.superview();
+            while (holder && holder != drawn.surface)
+                holder = holder->superview();
+            if (holder) {
+                auto& picture = DrawnAccess::drawn(*holder);
+                picture.changedSinceFrame.add(drawn.subtree);
+                if (!picture.pictureStale)
+                    picture.pictureChanges.add(drawn.subtree);
+            } else {
+                addEverything();
+            }
+        }
+    }
     drawn.frame = 0;
+    DrawnAccess::dropPicture(view);
 }
 
 void DamageTracker::reset()
@@ -274,6 +701,7 @@ void DamageTracker::reset()
     TrackerState& state = tracker();
     state.damage.clear();
     state.everything = true;
+    ++state.generation;
     // Nothing placed so far counts as on the screen any more.
     ++state.frame;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/Geometry.h"
 
 namespace ui {
@@ -9,17 +11,22 @@ class View;
 // Works out which part of the screen changed since the last frame, for a host that keeps its
 // last frame and draws again only over what changed (ui::FramePainter).
 //
-// collect() walks the visible windows and notes where each view drawn lands on the screen: its
-// own drawing (its bounds, or what View::drawingArea says it paints, grown by the reach of its
-// shadow), and its subtree's. Compared with what the last collect() noted, the damage is:
+// collect() walks the visible windows and notes where each view drawn lands: its own drawing (its
+// bounds, or what View::drawingArea says it paints, grown by the reach of its shadow), and its
+// subtree's. A view is drawn on the screen, or on the picture of a view drawn through a layer of
+// its own (detail::DrawnStyle::layered: a group with a shadow, a group that fades, a view that
+// moves without changing inside), in that view's bounds coordinates; such a picture is put down on
+// the screen as one. Compared with what the last collect() noted, the damage is:
 // - a view that asked to be redrawn (View::setNeedsDisplay): where it was and where it is;
-// - a view that moved or was resized, turned or scaled, itself or with a superview: where it was
-//   and where it is;
+// - a view that moved or was resized, turned or scaled, itself or with a superview, or whose
+//   bounds origin moved (a list that scrolled): where it was and where it is;
 // - a view that appeared or disappeared (added, removed, shown, hidden, made opaque or fully
 //   transparent), with its window too: where it and its subviews are, or were;
 // - a change that reaches the subviews (alpha, clipping, the corners or mask that clip them, the
-//   order among siblings, a window's level): the areas of the view and of all its subviews;
-// - a shadow that follows what a group of views draws: all of it when anything in it changed;
+//   order among siblings, a window's level, the start or end of a layer): the areas of the view
+//   and of all its subviews;
+// - on a picture, what changed on it; on the screen, where the picture is put down: all of it when
+//   it moved or faded, else where it changed, grown by the reach of the group's shadow;
 // - whatever add() and addEverything() were given.
 // Main thread only.
 class DamageTracker {
@@ -28,18 +35,53 @@ public:
     // is forgotten and the views' noted areas describe this one. Everything the first time.
     static Region collect();
 
+    // Pixels of the last frame that the next one shows moved: those of `area` (screen points, on
+    // whole pixels of the screen's scale) go `by` points (whole pixels too) and stay inside it.
+    struct Blit {
+        Rect area;
+        Size by;
+        friend bool operator==(const Blit&, const Blit&) = default;
+    };
+    struct FrameChanges {
+        std::vector<Blit> blits; // in order
+        Region damage;
+    };
+    // As collect(), for a frame that keeps its last pixels: a list that only scrolled (an opaque
+    // view that clips its subviews, whose bounds origin moved by whole pixels) is moved, and only
+    // what that leaves out of date is damage: the strip that comes in and whatever else changed
+    // (in the pixels' new places too). The frame moves the blits' pixels in order, then draws the
+    // damage.
+    static FrameChanges collectFrame();
+
     // Adds `area` (screen coordinates) to what the next collect() returns.
     static void add(const Rect& area);
-    // The next collect() returns the whole screen (a change of theme).
+    // The next collect() returns the whole screen (a change of theme), and every picture of a
+    // layered view is drawn anew.
     static void addEverything();
     // Whether damage waits that no window's redraw flag may tell of (the last window hidden).
     static bool hasPendingDamage();
 
-    // Whether nothing `view` and its subtree draw shows in `area` (screen coordinates, on the
-    // pixel grid at `scale` pixels per point), as the last collect() placed them: they lie outside
-    // it, or an opaque view drawn after them hides them there (a view that fills a plain rectangle
-    // with an opaque colour, unfaded and unturned). False for a view it did not place.
+    // Whether nothing `view` and its subtree draw shows in `area` (in the coordinates of the
+    // surface the view was drawn on: the screen, or the bounds of the layered view whose picture
+    // holds it; on the pixel grid at `scale` pixels per point), as the last collect() placed them:
+    // they lie outside it, or, on the screen, an opaque view drawn after them hides them there (a
+    // view that fills a plain rectangle with an opaque colour, unfaded and unturned). False for a
+    // view it did not place.
     static bool isOutside(const View& view, const Region& area, double scale);
+
+    // For ui::Renderer, about a layered view's picture kept from earlier frames: what changed on
+    // it (its bounds coordinates) since the picture was last brought up to date, or that all of it
+    // may have. Forgets it: the caller brings the picture up to date.
+    struct PictureChanges {
+        Region changed;
+        bool whole = true;
+    };
+    static PictureChanges takePictureChanges(View& view);
+    // The generation of all pictures: addEverything() starts a new one.
+    static std::uint64_t pictureGeneration();
+    // Where `view` and its subviews draw, in its bounds coordinates, as of now: what its picture
+    // must hold when it is drawn through a layer of its own.
+    static Rect pictureArea(const View& view);
 
     // For ui::View and ui::Screen: `view` leaves the screen (removed from its superview, its window
     // hidden), so what it and its subviews drew is damage.

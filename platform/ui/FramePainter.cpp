@@ -1,7 +1,8 @@
 #include "platform/ui/FramePainter.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "platform/gfx/Context.h"
@@ -47,16 +48,26 @@ FramePainter::FramePainter(int pixelWidth, int pixelHeight, double scale)
 Region FramePainter::paint()
 {
     // Collected on every frame, whole ones too, so that the next one knows what this one showed.
-    Region damage = DamageTracker::collect();
+    auto changes = DamageTracker::collectFrame();
+    Region& damage = changes.damage;
     Region painted;
     if (drawsWhole_ || !isWholeNumber(frame_.scale())
         || damage.pixelsAt(frame_.scale(), pixelBounds()).contains(pixelBounds())) {
         drawWhole();
         painted.add(pixelBounds());
-    } else if (!damage.isEmpty()) {
-        painted = damage.pixelsAt(frame_.scale(), pixelBounds());
-        drawPart(painted);
     } else {
+        for (const auto& blit : changes.blits) {
+            if (auto moved = move(blit))
+                painted.add(*moved);
+            else
+                damage.add(blit.area);
+        }
+        Region pixels = damage.pixelsAt(frame_.scale(), pixelBounds());
+        painted.add(pixels);
+        if (!pixels.isEmpty())
+            drawPart(pixels);
+    }
+    if (painted.isEmpty()) {
         for (auto& window : Screen::main().windows())
             window->clearNeedsRedraw();
     }
@@ -65,38 +76,58 @@ Region FramePainter::paint()
     return painted;
 }
 
+std::optional<Rect> FramePainter::move(const DamageTracker::Blit& blit)
+{
+    constexpr double kRoundingError = 1e-6;
+    double scale = frame_.scale();
+    auto whole = [&](double points, double& pixels) {
+        pixels = std::round(points * scale);
+        return std::abs(points * scale - pixels) < kRoundingError;
+    };
+    double x, y, width, height, dx, dy;
+    if (!whole(blit.area.x(), x) || !whole(blit.area.y(), y) || !whole(blit.area.width(), width)
+        || !whole(blit.area.height(), height) || !whole(blit.by.width, dx) || !whole(blit.by.height, dy))
+        return std::nullopt;
+    Rect area = Rect(x, y, width, height).intersection(pixelBounds());
+    Rect to = area.intersection(area.offsetBy(dx, dy));
+    if (to.isEmpty())
+        return std::nullopt;
+    // Rows are taken in the order that reads each before it is written over.
+    auto left = std::size_t(to.x());
+    auto count = std::size_t(to.width());
+    auto fromLeft = std::size_t(to.x() - dx);
+    int top = int(to.y()), bottom = int(to.maxY()), step = dy > 0 ? -1 : 1;
+    for (int row = dy > 0 ? bottom - 1 : top; row >= top && row < bottom; row += step) {
+        const std::uint32_t* from = frame_.row(row - int(dy)) + fromLeft;
+        std::memmove(frame_.row(row) + left, from, count * sizeof(std::uint32_t));
+    }
+    return to;
+}
+
 void FramePainter::drawWhole()
 {
     drawsWhole_ = false;
     frame_.fill(kScreenBackground);
     gfx::Context context(frame_);
-    Renderer::drawScreen(context);
+    Renderer::drawScreen(context, nullptr, Renderer::Pictures::Kept);
 }
 
 void FramePainter::drawPart(const Region& pixels)
 {
-    if (!scratch_)
-        scratch_.emplace(frame_.pixelWidth(), frame_.pixelHeight(), frame_.scale());
     for (const Rect& rect : pixels.rects())
-        scratch_->fill(kScreenBackground, rect);
-    {
-        gfx::Context context(*scratch_);
-        Region area = inPoints(pixels, frame_.scale());
-        Renderer::drawScreen(context, &area);
-    }
-    for (const Rect& rect : pixels.rects()) {
-        auto left = std::size_t(rect.x());
-        auto width = std::size_t(rect.width());
-        for (int y = int(rect.y()); y < int(rect.maxY()); ++y)
-            std::copy_n(scratch_->row(y) + left, width, frame_.row(y) + left);
-    }
+        frame_.fill(kScreenBackground, rect);
+    gfx::Context context(frame_);
+    Region area = inPoints(pixels, frame_.scale());
+    context.clipToPixels(pixels);
+    Renderer::drawScreen(context, &area, Renderer::Pictures::Kept);
 }
 
 void FramePainter::tint(const Region& pixels)
 {
     Color color = kDrawnAreaTints[framesTinted_++ % std::size(kDrawnAreaTints)];
     gfx::Context context(frame_);
-    for (const Rect& rect : inPoints(pixels, frame_.scale()).rects()) {
+    Region points = inPoints(pixels, frame_.scale());
+    for (const Rect& rect : points.rects()) {
         context.fillRect(rect, color);
         context.strokeRect(rect.insetBy(0.5, 0.5), color.withAlpha(1));
     }

@@ -4,18 +4,20 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/DamageTracker.h"
 #include "platform/ui/Geometry.h"
 
 namespace ui {
 
 // The picture of the screen that a host keeps between frames (a window's back buffer), and what
 // keeps it up to date: each paint() draws again only the part of the screen that changed since the
-// last one (DamageTracker::collect()) and keeps the rest of the last frame. The part comes out pixel
-// for pixel as drawing the whole screen would make it: the views that reach it are drawn as the
-// whole frame draws them, unclipped (a clip makes cairo set the edges of shapes it cuts a little
-// differently), into a second bitmap, and the part is copied from there; the views outside it are
-// skipped. The whole frame is drawn the first time, after invalidate(), and at a scale that is not
-// a whole number of pixels per point, where the areas of views do not fall on whole pixels.
+// last one (DamageTracker::collectFrame()) and keeps the rest of the last frame, moving the pixels
+// of a list that scrolled. The part comes out pixel for pixel as drawing the whole screen would
+// make it: it is drawn in place, clipped to its whole pixels (see gfx::Context::clipToRegion), the
+// views outside it are skipped, and the pictures of layered views are kept from frame to frame
+// (Renderer::Pictures::Kept). The whole frame is drawn the first time, after invalidate(), and at
+// a scale that is not a whole number of pixels per point, where the areas of views do not fall on
+// whole pixels.
 // Main thread only.
 class FramePainter {
 public:
@@ -41,12 +43,14 @@ public:
     void setShowsDrawnAreas(bool shows) { showsDrawnAreas_ = shows; }
 
 private:
+    // Moves the pixels of a list that scrolled; returns the pixels moved into, or nothing when the
+    // move does not fall on whole pixels here.
+    std::optional<Rect> move(const DamageTracker::Blit& blit);
     void drawWhole();
     void drawPart(const Region& pixels);
     void tint(const Region& pixels);
 
     gfx::Bitmap frame_;
-    std::optional<gfx::Bitmap> scratch_; // where parts are drawn, made with the first one
     bool drawsWhole_ = true;
     bool showsDrawnAreas_ = false;
     int framesTinted_ = 0;

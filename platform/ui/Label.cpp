@@ -211,10 +211,17 @@ Rect Label::drawingArea() const
     // Attributed text is clipped to the bounds.
     if (!runs_.empty() || text_.empty())
         return area;
-    Rect text = gfx::drawnTextBounds(text_, textRect(), textStyle());
+    gfx::TextStyle style = textStyle();
+    style.color = Color::black(); // colour does not move text
+    const auto& kept = keptArea_;
+    if (kept && kept->bounds == area && kept->shadow == shadowColor_.has_value() && kept->shadowOffset == shadowOffset_
+        && kept->style == style && kept->text == text_)
+        return kept->area;
+    Rect text = gfx::drawnTextBounds(text_, textRect(), style);
     area = area.unionWith(text);
     if (shadowColor_)
         area = area.unionWith(text.offsetBy(shadowOffset_.width, shadowOffset_.height));
+    keptArea_ = KeptArea { text_, style, bounds(), shadowColor_.has_value(), shadowOffset_, area };
     return area;
 }
 

@@ -101,6 +101,18 @@ private:
     double minimumScaleFactor_ = 0;
     std::optional<Color> shadowColor_;
     Size shadowOffset_ = { 0, -1 };
+
+    // The drawing area worked out last and what it follows from (the style without its colour):
+    // DamageTracker asks for it in every frame.
+    struct KeptArea {
+        std::string text;
+        gfx::TextStyle style;
+        Rect bounds;
+        bool shadow = false;
+        Size shadowOffset;
+        Rect area;
+    };
+    mutable std::optional<KeptArea> keptArea_;
 };
 
 } // namespace ui

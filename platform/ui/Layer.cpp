@@ -1,5 +1,6 @@
 #include "platform/ui/Layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/Clock.h"
@@ -157,6 +158,14 @@ std::vector<std::string> Layer::animationKeys() const
     for (const auto& [key, running] : animations_)
         keys.push_back(key);
     return keys;
+}
+
+bool Layer::animatesContent() const
+{
+    return std::any_of(animations_.begin(), animations_.end(), [](const auto& entry) {
+        const std::string& keyPath = entry.second.animation.keyPath;
+        return keyPath != "transform.rotation" && keyPath != "transform.scale" && keyPath != "opacity";
+    });
 }
 
 std::optional<double> Layer::presentationValue(std::string_view keyPath) const

@@ -101,6 +101,9 @@ public:
     void removeAllAnimations();
     std::vector<std::string> animationKeys() const;
     bool hasAnimations() const { return !animations_.empty(); }
+    // Whether a running animation changes what the view draws (a key of the view's own), not only
+    // how it is turned, scaled or faded.
+    bool animatesContent() const;
     // The value the running animation of `keyPath` has at `now`; nothing when none runs.
     std::optional<double> presentationValue(std::string_view keyPath, base::Date now) const;
     std::optional<double> presentationValue(std::string_view keyPath) const;

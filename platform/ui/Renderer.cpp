@@ -12,12 +12,18 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/detail/DrawnStyle.h"
+#include "platform/ui/detail/KeptLayer.h"
 
 namespace ui {
+
+struct Renderer::ViewAccess {
+    static std::unique_ptr<detail::KeptLayer>& keptLayer(View& view) { return view.keptLayer_; }
+};
 
 namespace {
 
     using detail::DrawnStyle;
+    using RendererAccess = Renderer::ViewAccess;
 
     gfx::Path roundedPath(const Layer& layer, const Rect& rect, double inset)
     {
@@ -46,38 +52,18 @@ namespace {
         context.fillPath(shape, shadow.color.withAlpha(1));
     }
 
-    // What a frame draws: everything, or only the views that reach `area` (screen coordinates), for
-    // a frame of which only that area is kept (see FramePainter).
+    // What a frame draws: everything, or only the views that reach `area` (in the coordinates of
+    // the surface drawn on: the screen, or a layered view's picture), for a frame of which only that
+    // area is kept (see FramePainter). A pass that keeps pictures draws layered views through the
+    // pictures kept in them, brought up to date where DamageTracker says they changed; one that
+    // does not (a picture of the screen for a test, a snapshot) draws each picture afresh.
     struct Pass {
         const Region* area = nullptr;
         double scale = 1;
+        bool keepsPictures = false;
 
         bool skips(const View& view) const { return area && DamageTracker::isOutside(view, *area, scale); }
     };
-
-    template <typename Draw>
-    void drawOffscreen(gfx::Context& context, double alpha, const std::optional<gfx::Shadow>& shadow, Draw&& draw)
-    {
-        gfx::AffineTransform toDevice = context.transform();
-        Rect area = toDevice.apply(context.clipBounds()).integral();
-        if (area.isEmpty())
-            return;
-        auto image = gfx::Bitmap::withPointSize(area.size, context.scale());
-        {
-            gfx::Context offscreen(image);
-            offscreen.translate(-area.x(), -area.y());
-            offscreen.concat(toDevice);
-            draw(offscreen);
-        }
-        auto back = toDevice.inverted();
-        if (!back)
-            return;
-        gfx::Context::SavedState saved(context);
-        context.concat(*back);
-        if (shadow)
-            context.setShadow(*shadow);
-        context.drawImage(image, area, alpha);
-    }
 
     void drawTree(View& view, gfx::Context& context, bool placeInSuperview, const Pass& pass);
 
@@ -111,6 +97,134 @@ namespace {
         }
     }
 
+    // The part of a number past the last whole one, 0 for what is within a rounding error of one.
+    double fraction(double value)
+    {
+        constexpr double kRoundingError = 1e-6;
+        double whole = std::round(value);
+        if (std::abs(value - whole) < kRoundingError)
+            return 0;
+        return value - std::floor(value);
+    }
+
+    // How the picture of a view lies on the pixels of the context it is put down in.
+    detail::KeptLayer::Grid gridFor(View& view, const gfx::Context& context)
+    {
+        detail::KeptLayer::Grid grid;
+        grid.area = DamageTracker::pictureArea(view);
+        grid.scale = context.scale();
+        grid.generation = DamageTracker::pictureGeneration();
+        gfx::AffineTransform toPoints = context.transform();
+        grid.onPixels
+            = toPoints.b == 0 && toPoints.c == 0 && std::abs(toPoints.a - 1) < 1e-9 && std::abs(toPoints.d - 1) < 1e-9;
+        if (grid.onPixels) {
+            Point corner = toPoints.apply(grid.area.origin);
+            grid.phase = { fraction(corner.x * grid.scale), fraction(corner.y * grid.scale) };
+        }
+        return grid;
+    }
+
+    // The rectangles of `changed` (the view's bounds coordinates) on the pixels of the picture.
+    Region pixelsOf(const Region& changed, const detail::KeptLayer& kept)
+    {
+        const auto& grid = kept.grid;
+        Rect picture(0, 0, kept.picture.pixelWidth(), kept.picture.pixelHeight());
+        Region pixels;
+        for (const Rect& rect : changed.rects()) {
+            Rect inPixels((rect.x() - grid.area.x()) * grid.scale + grid.phase.x,
+                (rect.y() - grid.area.y()) * grid.scale + grid.phase.y, rect.width() * grid.scale,
+                rect.height() * grid.scale);
+            Rect whole = inPixels.integral().intersection(picture);
+            if (!whole.isEmpty())
+                pixels.add(whole);
+        }
+        return pixels;
+    }
+
+    // Draws the view's body into its picture: all of it, or only `changed` (bounds coordinates).
+    void drawPicture(
+        View& view, const DrawnStyle& style, detail::KeptLayer& kept, const Region* changed, const Pass& pass)
+    {
+        const auto& grid = kept.grid;
+        Region pixels;
+        if (changed) {
+            pixels = pixelsOf(*changed, kept);
+            if (pixels.isEmpty())
+                return;
+            for (const Rect& rect : pixels.rects())
+                kept.picture.fill(gfx::Color::clear(), rect);
+        }
+        {
+            gfx::Context context(kept.picture);
+            if (changed)
+                context.clipToPixels(pixels);
+            context.translate(grid.phase.x / grid.scale - grid.area.x(), grid.phase.y / grid.scale - grid.area.y());
+            Pass inside { changed, grid.scale, pass.keepsPictures };
+            drawBody(view, style, context, style.hasGroupShadow(), inside);
+        }
+        if (style.hasGroupShadow()) {
+            if (changed && kept.shadowMask && kept.shadowMask->shadow() == *style.shadow)
+                kept.shadowMask->update(kept.picture, pixels);
+            else
+                kept.shadowMask.emplace(kept.picture, *style.shadow);
+        } else {
+            kept.shadowMask.reset();
+        }
+    }
+
+    // A new picture of the view on `grid`.
+    std::unique_ptr<detail::KeptLayer> makePicture(
+        View& view, const DrawnStyle& style, const detail::KeptLayer::Grid& grid, const Pass& pass)
+    {
+        int width = int(std::ceil(grid.area.width() * grid.scale + grid.phase.x - 1e-6));
+        int height = int(std::ceil(grid.area.height() * grid.scale + grid.phase.y - 1e-6));
+        auto kept = std::unique_ptr<detail::KeptLayer>(
+            new detail::KeptLayer { grid, gfx::Bitmap(std::max(width, 1), std::max(height, 1), grid.scale), {} });
+        drawPicture(view, style, *kept, nullptr, pass);
+        return kept;
+    }
+
+    // Draws a layered view (a group with a shadow, a group that fades, a view that only moves):
+    // its picture, kept from earlier frames or made now, put down with the group's shadow.
+    void drawLayered(View& view, const DrawnStyle& style, gfx::Context& context, const Pass& pass)
+    {
+        auto grid = gridFor(view, context);
+        if (grid.area.isEmpty())
+            return;
+        std::unique_ptr<detail::KeptLayer> fresh;
+        detail::KeptLayer* kept = nullptr;
+        if (pass.keepsPictures) {
+            auto& slot = RendererAccess::keptLayer(view);
+            auto changes = DamageTracker::takePictureChanges(view);
+            if (!slot || changes.whole || !(slot->grid == grid)) {
+                slot = makePicture(view, style, grid, pass);
+            } else if (!changes.changed.isEmpty()) {
+                drawPicture(view, style, *slot, &changes.changed, pass);
+            }
+            kept = slot.get();
+        } else {
+            fresh = makePicture(view, style, grid, pass);
+            kept = fresh.get();
+        }
+
+        double alpha = style.opacity;
+        if (grid.onPixels) {
+            gfx::AffineTransform toPoints = context.transform();
+            Point corner = toPoints.apply(grid.area.origin);
+            Point pixel { std::round(corner.x * grid.scale - grid.phase.x),
+                std::round(corner.y * grid.scale - grid.phase.y) };
+            if (kept->shadowMask)
+                kept->shadowMask->paintAtPixel(context, pixel, alpha);
+            context.drawBitmapAtPixel(kept->picture, pixel, alpha);
+            return;
+        }
+        Rect rect(
+            grid.area.origin, { kept->picture.pixelWidth() / grid.scale, kept->picture.pixelHeight() / grid.scale });
+        if (kept->shadowMask)
+            kept->shadowMask->paintInto(context, rect, alpha);
+        context.drawImageQuickly(kept->picture, rect, alpha);
+    }
+
     void drawTree(View& view, gfx::Context& context, bool placeInSuperview, const Pass& pass)
     {
         DrawnStyle style = DrawnStyle::of(view);
@@ -131,17 +245,15 @@ namespace {
         if (view.clipsToBounds() && view.layer().cornerRadius() <= 0)
             context.clipToRect(bounds);
 
-        // A view with a see-through alpha and subviews fades as one picture, and a shadow with no
-        // shape to follow takes the outline of everything the view draws: both go through an
-        // offscreen image.
-        if (style.fadesAsGroup(view) || style.hasGroupShadow()) {
-            // The shadow's blur reads what the subviews draw around the painted pixels too, so a
-            // shadowed group draws all of its subviews.
-            Pass inside = style.hasGroupShadow() ? Pass {} : pass;
-            drawOffscreen(context, style.opacity, style.hasGroupShadow() ? style.shadow : std::nullopt,
-                [&](gfx::Context& offscreen) { drawBody(view, style, offscreen, !style.shapeShadow, inside); });
+        // A view with a see-through alpha and subviews fades as one picture, a shadow with no
+        // shape to follow takes the outline of everything the view draws, and what moves without
+        // changing inside is drawn once: all go through a picture of their own.
+        if (style.layered) {
+            drawLayered(view, style, context, pass);
             return;
         }
+        if (pass.keepsPictures)
+            RendererAccess::keptLayer(view).reset();
         if (style.opacity < 1)
             context.setAlpha(style.opacity);
         drawBody(view, style, context, false, pass);
@@ -178,23 +290,23 @@ std::shared_ptr<ImageView> Renderer::snapshotView(View& view)
 
 void Renderer::drawWindow(Window& window, gfx::Context& context)
 {
-    drawWindow(window, context, nullptr);
+    drawWindow(window, context, nullptr, Pictures::Afresh);
 }
 
-void Renderer::drawWindow(Window& window, gfx::Context& context, const Region* area)
+void Renderer::drawWindow(Window& window, gfx::Context& context, const Region* area, Pictures pictures)
 {
     gfx::Context::SavedState saved(context);
     Rect frame = window.frame();
     context.translate(frame.x(), frame.y());
-    drawTree(window, context, false, Pass { area, context.scale() });
+    drawTree(window, context, false, Pass { area, context.scale(), pictures == Pictures::Kept });
     window.keyboardFocus().drawRing(context);
 }
 
-void Renderer::drawScreen(gfx::Context& context, const Region* area)
+void Renderer::drawScreen(gfx::Context& context, const Region* area, Pictures pictures)
 {
     auto windows = Screen::main().windows();
     for (auto& window : windows) {
-        drawWindow(*window, context, area);
+        drawWindow(*window, context, area, pictures);
         window->clearNeedsRedraw();
     }
 }

@@ -34,16 +34,25 @@ public:
     static std::shared_ptr<ImageView> snapshotView(View& view);
     // Draws a window at its frame on the screen.
     static void drawWindow(Window& window, gfx::Context& context);
+    // Whether a drawing of the screen takes the pictures of layered views (see
+    // detail::DrawnStyle::layered) kept from earlier frames, as a window's frames do, or draws
+    // them afresh, as a picture for a test does. Both come out the same.
+    enum class Pictures { Afresh, Kept };
+
     // Draws every visible window of Screen::main() bottom to top, into a context covering the
     // screen. Clears the windows' redraw flags.
     //
     // With `area` (screen coordinates), for a frame that keeps what it showed before and draws
     // again only where that changed: views that DamageTracker::collect() placed outside the area
-    // are skipped. The context should then be clipped to the area (see gfx::DrawingPart).
-    static void drawScreen(gfx::Context& context, const Region* area = nullptr);
+    // are skipped. The context should then be clipped to the area's pixels. Kept pictures are only
+    // for frames that follow each collect() of DamageTracker.
+    static void drawScreen(gfx::Context& context, const Region* area = nullptr, Pictures pictures = Pictures::Afresh);
+
+    // The bookkeeping kept in each view; defined and used only in Renderer.cpp.
+    struct ViewAccess;
 
 private:
-    static void drawWindow(Window& window, gfx::Context& context, const Region* area);
+    static void drawWindow(Window& window, gfx::Context& context, const Region* area, Pictures pictures);
 };
 
 } // namespace ui

@@ -137,6 +137,7 @@ void Screen::reset()
         window->setRootViewController(nullptr, nullptr);
     }
     device_ = *deviceNamed(kDefaultDevice);
+    drawingScale_ = 0;
     style_ = UserInterfaceStyle::Light;
     DamageTracker::reset();
 }

@@ -45,6 +45,11 @@ public:
 
     Rect bounds() const { return Rect({ 0, 0 }, device_.size); }
     double scale() const { return device_.scale; }
+    // Pixels per point of the frames the host draws of the screen (its display's), which may
+    // differ from the device's: positions that should fall on whole pixels (scroll offsets, a
+    // moving picture) are rounded at it. The device's until a host sets another; 0 goes back to it.
+    double drawingScale() const { return drawingScale_ > 0 ? drawingScale_ : device_.scale; }
+    void setDrawingScale(double scale) { drawingScale_ = scale; }
     UserInterfaceIdiom userInterfaceIdiom() const { return device_.idiom; }
     EdgeInsets safeAreaInsets() const { return device_.safeAreaInsets; }
 
@@ -72,6 +77,7 @@ private:
     void sortWindows();
 
     DeviceModel device_;
+    double drawingScale_ = 0;
     UserInterfaceStyle style_ = UserInterfaceStyle::Light;
     std::vector<std::shared_ptr<Window>> windows_;
     Window* keyWindow_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Screen.h"
 
 namespace ui {
 
@@ -201,6 +202,11 @@ void ScrollView::setContentOffset(Point offset, bool animated)
 
 void ScrollView::applyOffset(Point offset)
 {
+    // On whole device pixels: what is in view then moves by whole pixels, and the frame moves the
+    // pixels it has rather than drawing them again (ui::DamageTracker::collectFrame).
+    double scale = Screen::main().drawingScale();
+    if (scale > 0)
+        offset = { std::round(offset.x * scale) / scale, std::round(offset.y * scale) / scale };
     if (offset == contentOffset())
         return;
     setBounds(Rect(offset, bounds().size));

@@ -272,7 +272,7 @@ Rect SegmentedControl::pillRect(int index) const
 
 Rect SegmentedControl::drawingArea() const
 {
-    double reach = detail::shadowReach(kPillShadow);
+    double reach = kPillShadow.reach();
     return bounds().insetBy(-reach, -reach);
 }
 

@@ -86,7 +86,7 @@ std::string Switch::accessibilityLabel() const
 
 Rect Switch::drawingArea() const
 {
-    double reach = detail::shadowReach(kThumbShadow);
+    double reach = kThumbShadow.reach();
     return bounds().unionWith(thumbRect().insetBy(-reach, -reach));
 }
 

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Text.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 
 namespace ui {
 
 namespace {
+
+    // The first part of a long word measured on its own, in bytes; each next part is twice the last.
+    constexpr std::size_t kFirstPart = 64;
 
     constexpr double kUnboundedLineExtent = 1e6;
     constexpr double kTextViewCaretWidth = 2;
@@ -116,6 +122,46 @@ double TextView::measure(std::size_t start, std::size_t end) const
         .size.width;
 }
 
+std::size_t TextView::firstWider(std::size_t start, std::size_t end, double width) const
+{
+    // A word of thousands of characters is measured a part at a time, each twice the last: its first
+    // part wider than a line answers, and the word costs about what a line does.
+    const std::string& all = text();
+    for (std::size_t length = kFirstPart; start + length < end; length *= 2) {
+        std::size_t cut = start + length;
+        while (cut > start && (static_cast<unsigned char>(all[cut]) & 0xC0) == 0x80)
+            --cut;
+        if (measure(start, cut) > width)
+            return cut;
+    }
+    return measure(start, end) > width ? start : end;
+}
+
+std::size_t TextView::longestFitting(std::size_t start, std::size_t end, double width) const
+{
+    // The characters up to the first part wider than the line, placed along it by one layout; the
+    // measure of the line alone then settles the last character, as it does for words.
+    std::size_t limit = firstWider(start, end, width);
+    if (limit <= start)
+        limit = end;
+    std::vector<std::size_t> ends { editor_.nextBoundary(start) };
+    while (ends.back() < limit)
+        ends.push_back(editor_.nextBoundary(ends.back()));
+    std::vector<std::size_t> offsets;
+    offsets.reserve(ends.size());
+    for (std::size_t at : ends)
+        offsets.push_back(at - start);
+    auto along = gfx::offsetsAlongLine(std::string_view(text()).substr(start, limit - start), style(), offsets);
+    std::size_t best = 0;
+    while (best + 1 < ends.size() && along[best + 1] <= width)
+        ++best;
+    while (best > 0 && measure(start, ends[best]) > width)
+        --best;
+    while (best + 1 < ends.size() && measure(start, ends[best + 1]) <= width)
+        ++best;
+    return ends[best];
+}
+
 // Greedy word wrapping: each line takes as many words as fit (spaces after a word may hang past
 // the edge); a word longer than a whole line is broken between characters. A line depends only on
 // the text from its start, which is what lets an edit lay out again from a line start.
@@ -152,21 +198,36 @@ void TextView::wrapFrom(std::size_t start, double width, std::vector<Line>& line
                 return;
             std::size_t fits = start;
             while (fits < end) {
+                // The end of the word, or of as much of it as is already wider than the line (the
+                // parts firstWider measures): a word of thousands of characters is read only as far
+                // as a line reaches, not to its end for every line it is broken into.
                 std::size_t word = fits;
-                while (word < end && !isSpace(all[word]))
-                    ++word;
+                bool wider = false;
+                for (std::size_t part = kFirstPart;; part *= 2) {
+                    std::size_t stop = std::min(end, start + part);
+                    while (word < stop && !isSpace(all[word]))
+                        ++word;
+                    if (word < stop || stop == end)
+                        break;
+                    std::size_t cut = stop;
+                    while (cut > start && (static_cast<unsigned char>(all[cut]) & 0xC0) == 0x80)
+                        --cut;
+                    if (measure(start, cut) > width) {
+                        wider = true;
+                        break;
+                    }
+                }
+                if (wider)
+                    break;
                 std::size_t trimmed = word;
                 while (word < end && isSpace(all[word]))
                     ++word;
-                if (measure(start, trimmed) > width)
+                if (firstWider(start, trimmed, width) < trimmed)
                     break;
                 fits = word;
             }
-            if (fits == start) {
-                fits = editor_.nextBoundary(start);
-                while (fits < end && measure(start, editor_.nextBoundary(fits)) <= width)
-                    fits = editor_.nextBoundary(fits);
-            }
+            if (fits == start)
+                fits = longestFitting(start, end, width);
             lines.push_back({ start, fits });
             start = fits;
         }

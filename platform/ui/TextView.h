@@ -138,6 +138,12 @@ private:
     gfx::TextStyle style() const;
     double textWidth() const; // the width lines wrap at
     double measure(std::size_t start, std::size_t end) const;
+    // Where the text from `start` (the start of a line) to `end` first runs wider than `width`: the
+    // end of a part of it that is, or `start` when all of it is; `end` when it fits.
+    std::size_t firstWider(std::size_t start, std::size_t end, double width) const;
+    // The end of the longest start of the text from `start` to `end` that fits in `width`, broken
+    // between characters; one character at least.
+    std::size_t longestFitting(std::size_t start, std::size_t end, double width) const;
     std::vector<Line> layoutLines(double width) const;
     // Greedy wrapping from `start` (the start of a line) to the end of the text, appending to
     // `lines`. With `resume` it stops early once a line starts where the old layout `old` had one

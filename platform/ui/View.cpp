@@ -9,6 +9,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/detail/KeptLayer.h"
 
 namespace ui {
 
@@ -82,8 +83,12 @@ void View::setBounds(const Rect& bounds)
         Animator::willChange(*this, unsigned(AnimatedProperty::Bounds));
     Size oldSize = bounds_.size;
     bounds_ = bounds;
-    if (!(oldSize == bounds_.size))
-        boundsSizeDidChange(oldSize);
+    if (oldSize == bounds_.size) {
+        // A new origin moves what the view and its subviews draw: DamageTracker sees it move.
+        requestRedraw();
+        return;
+    }
+    boundsSizeDidChange(oldSize);
     setNeedsDisplay();
 }
 
@@ -641,6 +646,12 @@ Responder* View::nextResponder() const
     if (auto controller = owningController_.lock())
         return controller.get();
     return superview_;
+}
+
+bool View::isAnimatingOnlyPlacement() const
+{
+    constexpr unsigned kInside = unsigned(AnimatedProperty::Bounds) | unsigned(AnimatedProperty::BackgroundColor);
+    return animatedProperties_ != 0 && (animatedProperties_ & kInside) == 0;
 }
 
 View::Presentation View::presentation() const

@@ -19,6 +19,9 @@ namespace ui {
 
 class GestureRecognizer;
 class Window;
+namespace detail {
+    struct KeptLayer;
+}
 
 // How a view follows its superview's size changes (combine with |). Flexible parts take up the
 // change in proportion to their size; without any flexible part the view keeps its distance to
@@ -260,6 +263,10 @@ public:
     };
     Presentation presentation() const;
     bool isAnimating() const { return animatedProperties_ != 0; }
+    // Whether the view's running animations move, turn, scale or fade it (its centre, transform or
+    // alpha) and change nothing it draws inside (its bounds, its background colour). False when
+    // none runs.
+    bool isAnimatingOnlyPlacement() const;
     // Interaction during a running animation is off unless the animation allowed it.
     bool isInteractionBlockedByAnimation() const { return animationBlocksInteraction_; }
 
@@ -296,16 +303,30 @@ private:
     friend class Animator;
     friend class DamageTracker;
     friend class Layer;
+    friend class Renderer;
     friend class Window;
 
-    // Where the last frame drew the view, in screen coordinates; kept by DamageTracker.
+    // Where the last frame drew the view, kept by DamageTracker. A view is drawn on a surface: the
+    // screen (screen coordinates), or the picture of the nearest superview drawn through a layer
+    // of its own (that view's bounds coordinates).
     struct DrawnArea {
-        Rect own; // its background, content, border and shadow
-        Rect subtree; // the same for it and its subviews
+        Rect own; // its background, content, border and shadow; for a layered view, on its picture
+        Rect subtree; // the same for it and its subviews; for a layered view, its picture put down
+        AffineTransform placement; // from its bounds coordinates to its surface's
         double opacity = 1;
         std::uint64_t frame = 0; // the DamageTracker::collect() that placed it; 0 for none
         std::uint64_t order = 0; // its place in the order of drawing of that frame
         std::uint64_t lastInSubtree = 0; // the place of the last view of its subtree drawn
+        const View* surface = nullptr; // the layered view it was drawn on; nullptr for the screen
+        bool layered = false; // drawn through a picture of its own
+        Rect pictureArea; // layered: what its picture holds, in its bounds coordinates
+        // Layered: what changed on its picture since ui::Renderer last brought the picture up to
+        // date (bounds coordinates), and whether all of it did.
+        Region pictureChanges;
+        bool pictureStale = true;
+        std::uint64_t pictureGeneration = 0; // DamageTracker's generation the picture follows
+        // Layered: changes noted between frames (a subview removed), for its surface too.
+        Region changedSinceFrame;
     };
 
     enum class AnimatedProperty : unsigned { Center = 1, Bounds = 2, Transform = 4, Alpha = 8, BackgroundColor = 16 };
@@ -362,6 +383,10 @@ private:
     unsigned animatedProperties_ = 0; // AnimatedProperty bits with a running animation
     bool animationBlocksInteraction_ = false;
     Presentation presentation_;
+
+    // The picture of the view kept by ui::Renderer while the view is drawn through a layer of its
+    // own; nothing otherwise.
+    std::unique_ptr<detail::KeptLayer> keptLayer_;
 
     Layer layer_; // last: it refers back to this view
 };

@@ -14,6 +14,8 @@ namespace {
 constexpr double kTouchedZ = 3.4028234663852886e+38; // the largest finite single-precision value
 constexpr double kShownZ = 100;
 constexpr double kOutsideLabelGap = 6; // between the pie and a label around it
+// The shadow under each label, in the chart's label shadow colour.
+const gfx::Shadow kLabelShadow { ui::Color::black(), { 0, 0 }, 1, 1 };
 
 std::string format(const char* pattern, double value)
 {
@@ -76,15 +78,49 @@ public:
 
     std::vector<std::shared_ptr<SliceLayer>> sublayers; // in slice order
 
+protected:
+    // Labels around the pie and a pulled-out slice reach past the disc: a redraw covers where each
+    // of them is drawn, so that a label that moves while the slices turn leaves nothing behind.
+    ui::Rect drawingArea() const override
+    {
+        ui::Rect area = bounds();
+        auto* chart = dynamic_cast<const VlxPieChart*>(superview());
+        for (const auto& layer : sublayers) {
+            if (!layer->path.isEmpty()) {
+                double outline = layer->lineWidth / 2;
+                area = area.unionWith(layer->path.boundingBox()
+                                          .insetBy(-outline, -outline)
+                                          .offsetBy(layer->position.x, layer->position.y));
+            }
+            if (chart && !layer->label.hidden && !layer->label.text.empty())
+                area = area.unionWith(labelArea(*chart, layer->label).offsetBy(layer->position.x, layer->position.y));
+        }
+        return area;
+    }
+
 private:
+    static ui::Rect labelBox(const SliceLayer::Label& label)
+    {
+        return { { label.position.x - label.size.width / 2, label.position.y - label.size.height / 2 }, label.size };
+    }
+
+    // Where a label's text and its shadow may paint.
+    static ui::Rect labelArea(const VlxPieChart& chart, const SliceLayer::Label& label)
+    {
+        ui::Rect text
+            = gfx::drawnTextBounds(label.text, labelBox(label), labelStyle(chart.labelFont(), chart.labelColor()));
+        if (!chart.labelShadowColor())
+            return text;
+        double reach = kLabelShadow.reach();
+        return text.insetBy(-reach, -reach);
+    }
+
     static void drawLabel(gfx::Context& context, const VlxPieChart& chart, const SliceLayer::Label& label)
     {
         gfx::Context::SavedState saved(context);
         if (auto shadow = chart.labelShadowColor())
-            context.setShadow({ *shadow, { 0, 0 }, 1, 1 });
-        const ui::Rect box { { label.position.x - label.size.width / 2, label.position.y - label.size.height / 2 },
-            label.size };
-        context.drawText(label.text, box, labelStyle(chart.labelFont(), chart.labelColor()));
+            context.setShadow({ *shadow, kLabelShadow.offset, kLabelShadow.blurRadius, kLabelShadow.opacity });
+        context.drawText(label.text, labelBox(label), labelStyle(chart.labelFont(), chart.labelColor()));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/gfx/detail/Blur.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -28,6 +29,42 @@ namespace {
         }
     }
 
+    // The same pass down every column at once, a row at a time (rows lie together in memory, columns do
+    // not), through `before` (the rows as they were) and `sums` (each column's window).
+    void boxPassDown(std::uint8_t* pixels, int width, int height, int stride, int radius,
+        std::vector<std::uint8_t>& before, std::vector<int>& sums)
+    {
+        const auto rowBytes = static_cast<std::size_t>(width);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(before.data() + static_cast<std::size_t>(y) * rowBytes,
+                pixels + static_cast<std::ptrdiff_t>(y) * stride, rowBytes);
+        auto rowBefore = [&](int y) { return before.data() + static_cast<std::size_t>(y) * rowBytes; };
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = 0; y < std::min(radius, height); ++y) {
+            const std::uint8_t* row = rowBefore(y);
+            for (int x = 0; x < width; ++x)
+                sums[x] += row[x];
+        }
+        int window = 2 * radius + 1;
+        for (int y = 0; y < height; ++y) {
+            int entering = y + radius;
+            int leaving = y - radius - 1;
+            if (entering < height) {
+                const std::uint8_t* row = rowBefore(entering);
+                for (int x = 0; x < width; ++x)
+                    sums[x] += row[x];
+            }
+            if (leaving >= 0) {
+                const std::uint8_t* row = rowBefore(leaving);
+                for (int x = 0; x < width; ++x)
+                    sums[x] -= row[x];
+            }
+            std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < width; ++x)
+                out[x] = static_cast<std::uint8_t>((sums[x] + window / 2) / window);
+        }
+    }
+
 } // namespace
 
 void boxBlur(std::uint8_t* pixels, int width, int height, int stride, int radius)
@@ -35,11 +72,12 @@ void boxBlur(std::uint8_t* pixels, int width, int height, int stride, int radius
     if (radius <= 0 || width <= 0 || height <= 0)
         return;
     std::vector<std::uint8_t> scratch(std::max(width, height));
+    std::vector<std::uint8_t> before(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<int> sums(static_cast<std::size_t>(width));
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < height; ++y)
             boxPass(pixels + y * stride, width, 1, radius, scratch);
-        for (int x = 0; x < width; ++x)
-            boxPass(pixels + x, height, stride, radius, scratch);
+        boxPassDown(pixels, width, height, stride, radius, before, sums);
     }
 }
 

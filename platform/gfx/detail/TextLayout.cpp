@@ -8,7 +8,9 @@
 #include <limits>
 #include <list>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace gfx::detail {
 namespace {
@@ -106,11 +108,60 @@ namespace {
         return std::max(fitting, std::min(count, 1));
     }
 
+    // Whether lines beyond some are never shown: a line limit, or a height with a width to wrap at.
+    bool showsSomeLines(const TextStyle& style, Size maxSize)
+    {
+        return hasWidthLimit(maxSize)
+            && (style.maximumLines > 0 || (std::isfinite(maxSize.height) && maxSize.height < 1e6));
+    }
+
+    // The end of `text`'s first `length` bytes, moved back to the start of a character.
+    std::size_t characterStart(std::string_view text, std::size_t length)
+    {
+        length = std::min(length, text.size());
+        while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+        return length;
+    }
+
+    // The start of `text` that sets the lines that can be shown as the whole text sets them, and its layout
+    // (owned by the caller). Lines break greedily, each taking what fits of the text after the line before, so
+    // a start long enough to reach one line past those shown sets them as the whole text does; a start is tried
+    // and doubled until it does, or until it is the whole text. A long text under a line limit (a word of
+    // thousands of characters in a one-line label) is then set as far as it shows, not the whole of it.
+    std::pair<std::string_view, PangoLayout*> startToLayOut(
+        std::string_view text, const TextStyle& style, double fontScale, Size maxSize)
+    {
+        if (!showsSomeLines(style, maxSize))
+            return { text, newLayout(text, style, fontScale, maxSize) };
+        // Enough for a line of the narrowest characters more than the limit allows, at first.
+        double size = std::max(1.0, style.font.size * fontScale);
+        std::size_t perLine = std::size_t(std::ceil(maxSize.width / (0.2 * size))) + 8;
+        std::size_t lines = std::size_t(style.maximumLines > 0 ? style.maximumLines : 8);
+        std::size_t length = perLine * (lines + 1);
+        for (;;) {
+            std::string_view start = text.substr(0, characterStart(text, length));
+            PangoLayout* layout = newLayout(start, style, fontScale, maxSize);
+            if (start.size() == text.size()
+                || pango_layout_get_line_count(layout) > linesThatFit(layout, style.maximumLines, maxSize.height))
+                return { start, layout };
+            g_object_unref(layout);
+            length *= 2;
+        }
+    }
+
     // Whether the text set at `fontScale` shows whole, without clipping or truncation.
     bool fitsAt(std::string_view text, const TextStyle& style, double fontScale, Size maxSize)
     {
         PangoLayout* layout;
         bool fits;
+        if (showsSomeLines(style, maxSize)) {
+            // More text than the lines shown hold does not fit.
+            auto [start, wrapped] = startToLayOut(text, style, fontScale, maxSize);
+            g_object_unref(wrapped);
+            if (start.size() < text.size())
+                return false;
+        }
         if (style.maximumLines == 1) {
             // One line: the unwrapped text must be no wider than the box.
             layout = newLayout(text, style, fontScale, { 0, 0 });
@@ -196,6 +247,11 @@ void noteFontsLaidOut(bool on)
         noted.clear();
 }
 
+bool isNotingFontsLaidOut()
+{
+    return noting;
+}
+
 const std::vector<FontDescription>& fontsLaidOut()
 {
     return noted;
@@ -213,15 +269,34 @@ PangoFontDescription* makePangoFont(const FontDescription& font)
 
 TextLayout::TextLayout(std::string_view text, const TextStyle& style, Size maxSize)
 {
-    // 1. Shrink the font, if allowed, until the text fits.
+    // 1. Shrink the font, if allowed, until the text fits. Lay out as much of the text as the lines shown take,
+    //    all of it where its end shows (truncated at its head or middle).
     metrics_.fontScale = shrinkScale(text, style, maxSize);
-    layout_ = newLayout(text, style, metrics_.fontScale, maxSize);
+    bool showsEnd = style.truncation == Truncation::Head || style.truncation == Truncation::Middle;
+    bool oneLine = style.maximumLines == 1;
+    std::string_view laidOut = text;
+    std::optional<bool> fitsOneLine;
+    if (showsEnd) {
+        layout_ = newLayout(text, style, metrics_.fontScale, maxSize);
+        if (oneLine && hasWidthLimit(maxSize)) {
+            // Cut before the text is broken into lines: pango then sets the one line once.
+            fitsOneLine = fitsAt(text, style, metrics_.fontScale, maxSize);
+            if (!*fitsOneLine) {
+                pango_layout_set_ellipsize(layout_, ellipsizeMode(style.truncation));
+                pango_layout_set_height(layout_, -1);
+            }
+        }
+    } else {
+        std::tie(laidOut, layout_) = startToLayOut(text, style, metrics_.fontScale, maxSize);
+    }
+    laidOutBytes_ = laidOut.size();
     int allLines = pango_layout_get_line_count(layout_);
     int shown = linesThatFit(layout_, style.maximumLines, maxSize.height);
 
     // 2. Truncate: let pango end the last shown line with an ellipsis. Without truncation the extra lines are
     //    simply not drawn.
-    bool needsCut = shown < allLines || (style.maximumLines == 1 && !fitsAt(text, style, metrics_.fontScale, maxSize));
+    bool needsCut = laidOut.size() < text.size() || shown < allLines
+        || (oneLine && !(fitsOneLine ? *fitsOneLine : fitsAt(text, style, metrics_.fontScale, maxSize)));
     if (style.truncation != Truncation::None && needsCut && hasWidthLimit(maxSize)) {
         pango_layout_set_ellipsize(layout_, ellipsizeMode(style.truncation));
         pango_layout_set_height(layout_, -shown);

@@ -32,9 +32,12 @@ public:
     // Where the ink of the whole layout falls, in its own coordinates (the top left corner of the
     // first line's box at 0,0); worked out once.
     Rect inkExtents() const;
+    // How many bytes of the text the layout holds: the start of it the lines shown take (tests).
+    std::size_t laidOutBytes() const { return laidOutBytes_; }
 
 private:
     _PangoLayout* layout_ = nullptr;
+    std::size_t laidOutBytes_ = 0;
     TextMetrics metrics_;
     mutable std::optional<Rect> ink_;
 };
@@ -45,6 +48,8 @@ private:
 std::shared_ptr<const TextLayout> sharedLayout(std::string_view text, const TextStyle& style, Size maxSize);
 // How many layouts on this thread were taken from an earlier one (tests).
 std::size_t reusedLayoutCount();
+// How many fonts gfx::fontMetrics measured on this thread rather than took from an earlier call (tests).
+std::size_t measuredFontCount();
 
 // A new pango font description for `font`; the caller frees it with pango_font_description_free.
 _PangoFontDescription* makePangoFont(const FontDescription& font);
@@ -59,8 +64,10 @@ _PangoContext* newLayoutContext(_PangoFontMap* fontMap);
 // thread already.
 bool adoptFontMap(_PangoFontMap* fontMap);
 
-// While on, the calling thread notes each distinct font its text is laid out in (for tests).
+// While on, the calling thread notes each distinct font its text is laid out in (for tests); every text and font
+// is then laid out anew, none taken from an earlier layout or measurement.
 void noteFontsLaidOut(bool on);
+bool isNotingFontsLaidOut();
 const std::vector<FontDescription>& fontsLaidOut();
 
 } // namespace gfx::detail

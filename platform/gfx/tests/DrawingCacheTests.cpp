@@ -8,6 +8,8 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Region.h"
+#include "platform/gfx/ShadowMask.h"
 #include "platform/gfx/Text.h"
 #include "platform/gfx/detail/ShadowMaskCache.h"
 #include "platform/gfx/detail/TextLayout.h"
@@ -121,6 +123,93 @@ TEST(DrawingCache, ShadowsCutByAClipKeepTheMaskOfThatCut)
         EXPECT_EQ(draw(clipped(top)), drawAfresh(clipped(top))) << "clip from " << top;
 }
 
+// A frame that draws again only what changed clips to those pixels: what the clip lets through must come out
+// as the whole picture has it, shadows whose blur reaches across the clip's edge included.
+TEST(DrawingCache, AClipOnWholePixelsChangesNoPixelItLetsThrough)
+{
+    auto scene = [](Context& context) {
+        card(30, 20, 80, 1, 6, "Rent")(context);
+        card(12.5, 70.25, 120, 0.7, 3, "Groceries")(context);
+    };
+    const std::vector<std::vector<Rect>> clips = {
+        { Rect(40, 52, 30, 4) }, // the card's shadow below it, cut close
+        { Rect(20, 20, 8, 90) }, // left of the cards: shadow alone
+        { Rect(0, 0, 160, 30), Rect(100, 60, 50, 50) }, // two parts, one through text and a ring
+        { Rect(31, 21, 1, 1) }, // one point
+    };
+    for (double scale : { 1.0, 2.0 }) {
+        auto whole = draw(scene, scale);
+        for (const auto& rects : clips) {
+            gfx::Region points;
+            for (const Rect& rect : rects)
+                points.add(rect);
+            gfx::Region pixels = points.pixelsAt(scale, Rect(0, 0, 160 * scale, 120 * scale));
+            auto clipped = draw(
+                [&](Context& context) {
+                    context.clipToPixels(pixels);
+                    scene(context);
+                },
+                scale);
+            for (const Rect& rect : pixels.rects()) {
+                for (int y = int(rect.minY()); y < int(rect.maxY()); ++y) {
+                    std::size_t row = std::size_t(y) * std::size_t(160 * scale) * 4;
+                    for (int x = int(rect.minX()); x < int(rect.maxX()); ++x) {
+                        std::size_t at = row + std::size_t(x) * 4;
+                        ASSERT_EQ(std::memcmp(&clipped[at], &whole[at], 4), 0)
+                            << "pixel " << x << "," << y << " at scale " << scale << " under a clip at "
+                            << rects.front().x() << "," << rects.front().y();
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A group's shadow mask is kept and blurred again only around the part of the group's picture that changed: it
+// must paint what a mask made afresh from the changed picture paints.
+TEST(DrawingCache, AShadowMaskUpdatedWhereItsPictureChangedEqualsAFreshOne)
+{
+    const gfx::Shadow shadow { Color::black(), { 0, 2.5 }, 5, 0.5 };
+    struct Change {
+        const char* name;
+        Rect area; // points of the picture
+        std::function<void(Context&)> draw;
+    };
+    const Change changes[] = {
+        { "a row in the middle", Rect(10, 40, 100, 20),
+            [](Context& c) { c.fillRect(Rect(10, 40, 100, 20), Color::red()); } },
+        { "at the left edge", Rect(0, 0, 6, 90), [](Context& c) { c.fillRect(Rect(0, 0, 6, 90), Color::white()); } },
+        { "cleared at a corner", Rect(100, 70, 20, 20), [](Context& c) { c.clearRect(Rect(100, 70, 20, 20)); } },
+        { "text of one line", Rect(12, 8, 90, 24),
+            [](Context& c) { c.drawText("Changed", Rect(12, 8, 90, 24), textStyle()); } },
+    };
+    for (double scale : { 1.0, 2.0 }) {
+        for (const auto& change : changes) {
+            Bitmap picture(int(120 * scale), int(90 * scale), scale);
+            {
+                Context context(picture);
+                context.fillPath(Path::roundedRect(Rect(5, 5, 110, 80), 8), Color::white());
+            }
+            gfx::ShadowMask kept(picture, shadow);
+            {
+                Context context(picture);
+                context.clipToRect(change.area);
+                change.draw(context);
+            }
+            gfx::Region changed = gfx::Region(change.area).pixelsAt(scale, Rect(0, 0, 120 * scale, 90 * scale));
+            kept.update(picture, changed);
+            gfx::ShadowMask fresh(picture, shadow);
+            auto paint = [&](const gfx::ShadowMask& mask) {
+                return [&](Context& context) {
+                    mask.paintAtPixel(context, { 20 * scale, 15 * scale }, 1);
+                    context.drawBitmapAtPixel(picture, { 20 * scale, 15 * scale });
+                };
+            };
+            EXPECT_EQ(draw(paint(kept), scale), draw(paint(fresh), scale)) << change.name << " at scale " << scale;
+        }
+    }
+}
+
 TEST(DrawingCache, TextIsLaidOutOnceUntilItsTextFontOrWidthChanges)
 {
     auto style = textStyle();
@@ -165,4 +254,35 @@ TEST(DrawingCache, TextIsLaidOutOnceUntilItsTextFontOrWidthChanges)
     EXPECT_EQ(draw(text(Color::blue())), drawAfresh(text(Color::blue())));
     EXPECT_EQ(draw(text(Color::red())), drawAfresh(text(Color::red())));
     EXPECT_EQ(gfx::detail::reusedLayoutCount(), reusedBefore + 2);
+}
+
+// A font is measured once per thread (lists measure their rows' fonts for every row they lay out), and what is
+// kept is what a fresh measurement gives.
+TEST(DrawingCache, FontMetricsAreMeasuredOnceAFont)
+{
+    gfx::FontDescription font { "Lato", gfx::FontWeight::Regular, 15.5, false };
+    auto before = gfx::detail::measuredFontCount();
+    auto first = gfx::fontMetrics(font);
+    EXPECT_EQ(gfx::detail::measuredFontCount(), before + 1);
+    for (int i = 0; i < 3; ++i) {
+        auto again = gfx::fontMetrics(font);
+        EXPECT_EQ(again.ascent, first.ascent);
+        EXPECT_EQ(again.lineHeight, first.lineHeight);
+    }
+    EXPECT_EQ(gfx::detail::measuredFontCount(), before + 1);
+
+    // Another size, weight or family is a font of its own, measured as a fresh thread measures it.
+    for (const gfx::FontDescription& other :
+        { font.withSize(31), gfx::FontDescription { "Lato", gfx::FontWeight::Heavy, 15.5, false },
+            gfx::FontDescription { "Noto Sans", gfx::FontWeight::Regular, 15.5, false } }) {
+        auto count = gfx::detail::measuredFontCount();
+        auto metrics = gfx::fontMetrics(other);
+        EXPECT_EQ(gfx::detail::measuredFontCount(), count + 1);
+        gfx::FontMetrics fresh;
+        std::thread([&] { fresh = gfx::fontMetrics(other); }).join();
+        EXPECT_EQ(metrics.ascent, fresh.ascent);
+        EXPECT_EQ(metrics.descent, fresh.descent);
+        EXPECT_EQ(metrics.lineHeight, fresh.lineHeight);
+    }
+    EXPECT_NEAR(gfx::fontMetrics(font.withSize(31)).lineHeight, 2 * first.lineHeight, 0.5);
 }

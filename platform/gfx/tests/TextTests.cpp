@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Text.h"
+#include "platform/gfx/detail/TextLayout.h"
 #include "platform/gfx/tests/PixelTesting.h"
 
 namespace {
@@ -201,6 +207,79 @@ TEST(Text, DrawsOnlyTheLinesThatFit)
                 lowestInk = y;
     EXPECT_LE(lowestInk, metrics.size.height);
     EXPECT_GT(lowestInk, metrics.size.height / 2);
+}
+
+// A word longer than a line (a pasted note of 64 KiB without a space) breaks between characters, and a text
+// shown in a few lines is set only as far as those lines reach: it shows exactly as a start of it a few lines
+// long does, and costs about what those lines do, not the whole text wrapped again and again.
+TEST(Text, ALongWordBreaksBetweenCharactersAndOnlyTheLinesShownAreSet)
+{
+    std::string word;
+    while (word.size() + 9 <= 65536)
+        word += "Receipt\xC3\xA9"; // two-byte characters: a cut must not split one
+    word += std::string("Receipt").substr(0, 65536 - word.size());
+    ASSERT_EQ(word.size(), 65536u);
+    const std::string start = word.substr(0, 3600); // a whole number of characters, many lines' worth
+
+    struct Case {
+        const char* name;
+        int lines;
+        Truncation truncation;
+        Size box;
+    };
+    const Case cases[] = {
+        { "one line, cut at its tail", 1, Truncation::Tail, { 200, 30 } },
+        { "three lines, cut at the tail", 3, Truncation::Tail, { 200, 1e6 } },
+        { "three lines, not cut", 3, Truncation::None, { 200, 1e6 } },
+        { "as many lines as the height holds", 0, Truncation::Tail, { 200, 70 } },
+    };
+    for (const Case& c : cases) {
+        TextStyle s = style(17, c.lines);
+        s.truncation = c.truncation;
+        gfx::detail::TextLayout layout(word, s, c.box);
+        EXPECT_LT(layout.laidOutBytes(), start.size()) << c.name;
+
+        auto metrics = gfx::measureText(word, s, c.box);
+        EXPECT_EQ(metrics, gfx::measureText(start, s, c.box)) << c.name;
+        EXPECT_TRUE(metrics.isTruncated) << c.name;
+        EXPECT_LE(metrics.size.width, c.box.width) << c.name;
+        if (c.lines > 0)
+            EXPECT_EQ(metrics.lineCount, c.lines) << c.name;
+        else
+            EXPECT_GE(metrics.lineCount, 2) << c.name;
+
+        auto drawn = [&](const std::string& text) {
+            gfx::Bitmap bitmap(220, 90);
+            {
+                gfx::Context context(bitmap);
+                context.drawText(text, Rect(0, 0, c.box.width, std::min(c.box.height, 90.0)), s);
+            }
+            std::vector<std::uint32_t> pixels;
+            for (int y = 0; y < bitmap.pixelHeight(); ++y)
+                pixels.insert(pixels.end(), bitmap.row(y), bitmap.row(y) + bitmap.pixelWidth());
+            return pixels;
+        };
+        auto shown = drawn(word);
+        EXPECT_EQ(shown, drawn(start)) << c.name;
+        EXPECT_NE(shown, std::vector<std::uint32_t>(shown.size(), 0)) << c.name;
+    }
+
+    // The whole word costs about what its start does (the best of a few turns each: a busy machine slows a
+    // turn, not the layout); setting the whole of it took many seconds.
+    auto secondsToMeasure = [](const std::string& text) {
+        TextStyle s = style(17, 3);
+        s.truncation = Truncation::Tail;
+        double best = 1e9;
+        for (int turn = 0; turn < 3; ++turn) {
+            auto began = std::chrono::steady_clock::now();
+            gfx::detail::TextLayout layout(text, s, { 200, 1e6 });
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        }
+        return best;
+    };
+    double whole = secondsToMeasure(word), part = secondsToMeasure(start);
+    EXPECT_LT(whole, 4 * part + 0.005) << "65,536 bytes " << whole * 1000 << " ms, 3,600 bytes " << part * 1000
+                                       << " ms";
 }
 
 TEST(Text, FontMetricsAddUp)

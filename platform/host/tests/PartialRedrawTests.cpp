@@ -380,3 +380,91 @@ TEST_F(PartialRedraw, TabSwitchIsOneFrame)
     EXPECT_FALSE(drawn.isEmpty());
     EXPECT_TRUE(painter->paint().isEmpty()) << "nothing more to draw after the first frame";
 }
+
+// A card with no background of its own casts the shadow of what its subviews draw (a group
+// shadow, drawn from a picture of the group kept between frames). A subview's change draws that
+// subview and the shadow around it, not the whole card; moving and fading the card moves its kept
+// picture; each frame equals a whole redraw.
+TEST_F(PartialRedraw, GroupShadowCardRedrawsWhereItsSubviewChanged)
+{
+    auto screen = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
+    screen->setBackgroundColor(ui::Color::fromRGBA8(240, 240, 245));
+    auto card = std::make_shared<ui::View>(ui::Rect(20, 100, 335, 300));
+    card->layer().setShadowColor(ui::Color::black());
+    card->layer().setShadowOffset({ 0, 2.5 });
+    card->layer().setShadowRadius(4);
+    card->layer().setShadowOpacity(0.3);
+    auto top = std::make_shared<ui::View>(ui::Rect(0, 0, 335, 140));
+    top->setBackgroundColor(ui::Color::white());
+    auto bottom = std::make_shared<ui::View>(ui::Rect(0, 160, 335, 140));
+    bottom->setBackgroundColor(ui::Color::white());
+    auto label = std::make_shared<ui::Label>(ui::Rect(16, 50, 200, 30));
+    label->setText("Before");
+    top->addSubview(label);
+    card->addSubview(top);
+    card->addSubview(bottom);
+    screen->addSubview(card);
+    driver.showInWindow(screen);
+    startPainting();
+
+    label->setText("After, and longer");
+    double reach = 4 * 3 + 2.5 + 4;
+    ui::Region drawn = paintFrame("the label's new text");
+    expectWithin(drawn, onScreen(*label).insetBy(-reach, -reach), "the label's new text");
+
+    // A subview that goes changes the group's outline: the shadow follows it.
+    bottom->removeFromSuperview();
+    paintFrame("a subview removed");
+    bottom->setFrame(ui::Rect(0, 170, 335, 100));
+    card->addSubview(bottom);
+    paintFrame("a subview added back, smaller");
+
+    ui::Animator::animateWithDuration(0.3, [&] {
+        card->setCenter({ card->center().x, card->center().y + 97.3 });
+        card->setAlpha(0.6);
+    });
+    EXPECT_GT(playFrames("the card sliding and fading"), 5);
+    label->setText("Changed while faded");
+    paintFrame("the label's text on the faded card");
+    EXPECT_TRUE(paintFrame("at rest").isEmpty()) << "nothing left to draw";
+}
+
+// A frame in which nothing changed draws nothing: after a screen settles, after a change that
+// leaves everything as it was (the same text, the same offset, the same colour), and while time
+// passes with nothing animating.
+TEST_F(PartialRedraw, AFrameInWhichNothingChangedDrawsNothing)
+{
+    auto rows = std::make_shared<NumberedRows>();
+    auto table = std::make_shared<ui::TableView>(ui::Rect(0, 64, 375, 500));
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    auto screen = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
+    screen->setBackgroundColor(ui::Color::fromRGBA8(240, 240, 245));
+    auto label = std::make_shared<ui::Label>(ui::Rect(20, 600, 200, 30));
+    label->setText("Total");
+    screen->addSubview(table);
+    screen->addSubview(label);
+    driver.showInWindow(screen);
+    startPainting();
+    EXPECT_TRUE(paintFrame("right after the first frame").isEmpty());
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } sameAsBefore[] = {
+        { "the same text", [&] { label->setText("Total"); } },
+        { "the same offset", [&] { table->setContentOffset(table->contentOffset(), false); } },
+        { "the same background", [&] { screen->setBackgroundColor(ui::Color::fromRGBA8(240, 240, 245)); } },
+        { "the same frame", [&] { label->setFrame(label->frame()); } },
+        { "time passing", [&] { driver.advance(1.0); } },
+    };
+    for (const auto& step : sameAsBefore) {
+        step.change();
+        EXPECT_TRUE(paintFrame(step.name).isEmpty()) << step.name << " drew something";
+    }
+
+    // And a real change after them still draws.
+    label->setText("Sum");
+    EXPECT_FALSE(paintFrame("a new text").isEmpty());
+    EXPECT_TRUE(paintFrame("after the new text").isEmpty());
+}

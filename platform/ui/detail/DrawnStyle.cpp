@@ -2,21 +2,60 @@
 
 #include <cmath>
 
+#include "platform/ui/Screen.h"
+
 namespace ui::detail {
+
+namespace {
+
+    // A whole number of the screen's pixels, in points.
+    double wholePixels(double points)
+    {
+        double scale = Screen::main().drawingScale();
+        return scale > 0 ? std::round(points * scale) / scale : points;
+    }
+
+    // Moves an animated position (the centre, the translation of a transform that only moves) to
+    // a whole number of pixels away from the model's.
+    void snapToPixelsFromEnd(const View& view, View::Presentation& shown)
+    {
+        Point center = view.center();
+        if (!(shown.center == center))
+            shown.center = { center.x + wholePixels(shown.center.x - center.x),
+                center.y + wholePixels(shown.center.y - center.y) };
+        const AffineTransform& model = view.transform();
+        AffineTransform& transform = shown.transform;
+        bool onlyMoved
+            = transform.a == model.a && transform.b == model.b && transform.c == model.c && transform.d == model.d;
+        if (onlyMoved && !(transform == model)) {
+            transform.tx = model.tx + wholePixels(transform.tx - model.tx);
+            transform.ty = model.ty + wholePixels(transform.ty - model.ty);
+        }
+    }
+
+} // namespace
 
 DrawnStyle DrawnStyle::of(const View& view)
 {
     const Layer& layer = view.layer();
     DrawnStyle style;
     style.shown = view.presentation();
-    style.opacity = layer.presentationValue("opacity").value_or(style.shown.alpha);
-    style.extraRotation = layer.presentationValue("transform.rotation").value_or(0);
-    style.extraScale = layer.presentationValue("transform.scale").value_or(1);
+    style.opacity = style.shown.alpha;
+    if (layer.hasAnimations()) {
+        style.opacity = layer.presentationValue("opacity").value_or(style.shown.alpha);
+        style.extraRotation = layer.presentationValue("transform.rotation").value_or(0);
+        style.extraScale = layer.presentationValue("transform.scale").value_or(1);
+    }
     if (layer.shadowOpacity() > 0) {
         style.shadow
             = gfx::Shadow { layer.shadowColor(), layer.shadowOffset(), layer.shadowRadius(), layer.shadowOpacity() };
     }
     style.shapeShadow = layer.shadowPath() || !style.shown.backgroundColor.isClear();
+    bool onlyPlaced = (view.isAnimating() || layer.hasAnimations())
+        && (!view.isAnimating() || view.isAnimatingOnlyPlacement()) && !layer.animatesContent();
+    style.layered = style.hasGroupShadow() || style.fadesAsGroup(view) || (onlyPlaced && !view.subviews().empty());
+    if (style.layered)
+        snapToPixelsFromEnd(view, style.shown);
     return style;
 }
 
@@ -31,12 +70,6 @@ AffineTransform DrawnStyle::toSuperview() const
     if (extraScale != 1)
         toSuper = toSuper.scaled(extraScale, extraScale);
     return toSuper.translated(-bounds.width() / 2, -bounds.height() / 2).translated(-bounds.x(), -bounds.y());
-}
-
-double shadowReach(const gfx::Shadow& shadow)
-{
-    // The blur spreads about one and a half radii (at least four pixels); the offset moves it.
-    return shadow.blurRadius * 3 + std::abs(shadow.offset.width) + std::abs(shadow.offset.height) + 4;
 }
 
 } // namespace ui::detail

@@ -22,6 +22,12 @@ struct DrawnStyle {
     // The shadow follows a shape (the layer's shadow path or the painted background); without one
     // it takes the outline of everything the view and its subviews draw, through an offscreen group.
     bool shapeShadow = false;
+    // The view and its subviews are drawn into a picture of their own, which is put down where the
+    // view is shown (see KeptLayer): a group with a shadow, a group that fades, and a view with
+    // subviews that moves, turns, scales or fades without changing inside. The animated position of
+    // such a view stays a whole number of device pixels away from where it ends up, so that its
+    // picture falls on the pixels as at the end.
+    bool layered = false;
 
     static DrawnStyle of(const View& view);
 
@@ -37,9 +43,5 @@ struct DrawnStyle {
     // The transform from the view's bounds coordinates to its superview's, as the renderer places it.
     AffineTransform toSuperview() const;
 };
-
-// How far, in points, a shadow may paint past the shape that casts it: its blur and its offset,
-// for any scale of at least one pixel per point.
-double shadowReach(const gfx::Shadow& shadow);
 
 } // namespace ui::detail

@@ -122,4 +122,60 @@ TEST(TextView, AKeyInALongTextCostsAboutWhatItCostsInAShortOne)
     EXPECT_LT(longKey, 4 * shortKey + 0.0005) << "short " << shortKey * 1000 << " ms, long " << longKey * 1000 << " ms";
 }
 
+// A pasted note of 64 KiB without a space: the word is broken between characters, each line as
+// full as the line before it (the same few letters over and over), no character cut in two, and a
+// line costs what it costs in a short word: wrapping the whole rest of the word again for each line
+// took many seconds.
+TEST(TextView, AWordLongerThanALineBreaksBetweenCharacters)
+{
+    auto wordOf = [](std::size_t bytes) {
+        std::string word;
+        while (word.size() + 9 <= bytes)
+            word += "Receipt\xC3\xA9";
+        return word + std::string("Receipt").substr(0, bytes - word.size());
+    };
+    const std::string word = wordOf(65536);
+    const std::string shorter = wordOf(4096);
+    // Seconds to set a word in a fresh view, the best of a few turns: a busy machine slows a turn,
+    // not the cost of the layout.
+    auto secondsToSet = [](const std::string& text, std::vector<TextView::Line>* lines) {
+        Editing editing;
+        auto began = std::chrono::steady_clock::now();
+        editing.view->insertText(text);
+        editing.view->layoutIfNeeded();
+        (void)editing.view->lines();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (lines)
+            *lines = editing.view->lines();
+        return seconds;
+    };
+    std::vector<TextView::Line> lines;
+    double longWord = 1e9, shortWord = 1e9;
+    for (int turn = 0; turn < 2; ++turn) {
+        shortWord = std::min(shortWord, secondsToSet(shorter, nullptr));
+        longWord = std::min(longWord, secondsToSet(word, &lines));
+    }
+    std::cout << "set in " << shortWord * 1000 << " ms (4,096 bytes), " << longWord * 1000 << " ms (65,536 bytes)\n";
+    // 16 times the text: 16 times the lines, and a little more in a sanitized build on a busy machine
+    // (25 to 35 times measured); a cost that grows with the square of the word's length is hundreds
+    // of times.
+    EXPECT_LT(longWord, 100 * shortWord + 0.01)
+        << "4,096 bytes " << shortWord * 1000 << " ms, 65,536 bytes " << longWord * 1000 << " ms";
+
+    ASSERT_GT(lines.size(), 500u);
+    std::size_t at = 0;
+    std::vector<std::size_t> lengths;
+    for (const auto& line : lines) {
+        ASSERT_EQ(line.start, at);
+        ASSERT_GT(line.end, line.start);
+        ASSERT_NE(static_cast<unsigned char>(word[line.start]) & 0xC0, 0x80) << "a character cut at " << line.start;
+        lengths.push_back(line.end - line.start);
+        at = line.end;
+    }
+    EXPECT_EQ(at, word.size());
+    lengths.pop_back(); // the last line holds what is left
+    auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
+    EXPECT_LE(*longest - *shortest, 4u) << "lines of " << *shortest << " to " << *longest << " bytes";
+}
+
 } // namespace textviewtests
