@@ -48,7 +48,7 @@ test: build-test
 # on its own X server: only the programs they drive are built there.
 test-release-windows: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target window_test_programs
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(WINDOW_JOBS) -R '\.Xvfb' $(CTEST_ARGS)
+	@WINDOWS_ONLY=1 WINDOW_JOBS=$(WINDOW_JOBS) scripts/run-tests $(BUILD_DIR) $(CTEST_ARGS)
 
 test-tsan: deps
 	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)
