@@ -96,7 +96,8 @@ void FramePainter::tint(const Region& pixels)
 {
     Color color = kDrawnAreaTints[framesTinted_++ % std::size(kDrawnAreaTints)];
     gfx::Context context(frame_);
-    for (const Rect& rect : inPoints(pixels, frame_.scale()).rects()) {
+    const Region area = inPoints(pixels, frame_.scale()); // kept: the loop walks its rects
+    for (const Rect& rect : area.rects()) {
         context.fillRect(rect, color);
         context.strokeRect(rect.insetBy(0.5, 0.5), color.withAlpha(1));
     }
