@@ -38,11 +38,21 @@ namespace {
         return rows;
     }
 
-    // Page Up/Down, Home and End on any scroll view: a page is its height less a line.
-    bool scrollWithKey(ScrollView& view, Key key)
+    // Page Up/Down, Home and End on any scroll view: a page is the height clear of bars less a line.
+    // A list as tall as its content (one in a scrolling page) moves the page around it instead.
+    bool scrollWithKey(ScrollView& list, Key key)
     {
+        ScrollView* scrolled = &list;
+        for (View* above = list.superview();
+             above && scrolled->maximumContentOffset().y <= scrolled->minimumContentOffset().y;
+             above = above->superview()) {
+            if (auto* outer = dynamic_cast<ScrollView*>(above))
+                scrolled = outer;
+        }
+        ScrollView& view = *scrolled;
         Point offset = view.contentOffset();
-        double page = std::max(view.bounds().height() - 44, view.bounds().height() / 2);
+        double clear = view.unobscuredBounds().height();
+        double page = std::max(clear - 44, clear / 2);
         Point least = view.minimumContentOffset();
         Point most = view.maximumContentOffset();
         switch (key) {
