@@ -7,6 +7,9 @@ JOBS           ?= $(shell nproc)
 # JOBS other test programs.
 WINDOW_JOBS    ?= $(shell nproc)
 CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# ON makes every compiler warning an error, in all three builds (CI runs `make test WERROR=ON`).
+WERROR         ?= OFF
+export TALLIBO_WERROR := $(WERROR)
 
 .PHONY: run test test-tsan test-release-windows deps configure build build-all build-test bench bench-app bench-interaction fuzz install-desktop clean
 
@@ -14,7 +17,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLIBO_WERROR=$(WERROR) >/dev/null
 
 # What `make run` starts: the app and the Today widget, nothing else (tests and benchmarks are built
 # by `make test` and `make bench`).
@@ -26,7 +29,7 @@ build-all: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build-test: deps
-	@cmake -S . -B $(TEST_BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTALLIBO_SANITIZE=ON -DTALLIBO_BENCH=OFF >/dev/null
+	@cmake -S . -B $(TEST_BUILD_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTALLIBO_SANITIZE=ON -DTALLIBO_BENCH=OFF -DTALLIBO_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 
 # The app is registered with the desktop first (as install-desktop does), so that a backup opened
@@ -48,7 +51,7 @@ test: build-test
 # on its own X server: only the programs they drive are built there.
 test-release-windows: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target window_test_programs
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(WINDOW_JOBS) -R '\.Xvfb' $(CTEST_ARGS)
+	@WINDOWS_ONLY=1 WINDOW_JOBS=$(WINDOW_JOBS) scripts/run-tests $(BUILD_DIR) $(CTEST_ARGS)
 
 test-tsan: deps
 	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)

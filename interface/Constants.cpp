@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "interface/AppCentral.h"
@@ -37,13 +35,7 @@ double Constants::bottomPadding()
 double Constants::bottomCoveredIn(ui::ViewController& screen)
 {
     auto& view = *screen.view();
-    double covered = view.safeAreaInsets().bottom;
-    auto* tabs = screen.tabBarController();
-    if (tabs && !tabs->tabBar().isHidden() && tabs->tabBar().window() && tabs->tabBar().window() == view.window()) {
-        const auto bar = tabs->tabBar().convertRect(tabs->tabBar().bounds(), &view);
-        covered = std::max(covered, view.bounds().size.height - bar.origin.y);
-    }
-    return std::max(0.0, covered);
+    return std::max(0.0, view.safeAreaInsets().bottom - view.insetsCoveredByBars().bottom);
 }
 
 std::vector<std::shared_ptr<ui::View>> Constants::sortByObjectTag(std::vector<std::shared_ptr<ui::View>> views)

@@ -23,8 +23,9 @@ public:
     static double statusBarHeight();
     // The key window's bottom safe-area inset; 0 without a key window.
     static double bottomPadding();
-    // How much of the bottom of `screen`'s view is covered: by a tab bar it lies under, or by the
-    // home indicator. A scrolling list keeps that much room below its last row.
+    // How much of the bottom of `screen`'s view the home indicator covers beyond the bars over it
+    // (a scroll view keeps its content clear of the bars by itself, see ui::ScrollView). A scrolling
+    // list keeps that much room below its last row.
     static double bottomCoveredIn(ui::ViewController& screen);
     // The same views in ascending order of their tags; equal tags keep their order.
     static std::vector<std::shared_ptr<ui::View>> sortByObjectTag(std::vector<std::shared_ptr<ui::View>> views);

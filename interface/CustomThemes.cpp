@@ -43,6 +43,8 @@ void CustomThemes::setCustomThemes()
 
     // The platform's own light controls (search fields, alerts, action sheets) in the theme's colours.
     auto& search = ui::Appearance::searchBar();
+    // On dark themes the band around the field is the theme's too, not the platform's white one.
+    search.barTintColor = config.isDarkThemeSelected() ? std::optional(bg.text_bg_color_) : std::nullopt;
     // Light themes keep the platform's grey field, which stands out from a light bar.
     search.searchFieldBackgroundColor = config.isDarkThemeSelected() ? std::optional(bg.popup_bg_color_) : std::nullopt;
     search.textColor = fg.text_font_color_;
@@ -53,6 +55,11 @@ void CustomThemes::setCustomThemes()
     alert.tintColor = readableTextColor(bg.popup_bg_color_, fg.theme_font_color_);
     alert.destructiveColor = readableTextColor(
         bg.popup_bg_color_, relativeLuminance(bg.popup_bg_color_) > 0.5 ? kDarkDestructive : kLightDestructive);
+
+    // Picker wheels and the on-screen keypad in the theme's shade, light rows and keys on dark themes.
+    const auto style = config.isDarkThemeSelected() ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light;
+    ui::Appearance::picker().userInterfaceStyle = style;
+    ui::Appearance::keypad().userInterfaceStyle = style;
 
     ui::Appearance::barButtonItem().normalTitleTextAttributes
         = { fg.text_font_color_, ui::Font::named("Avenir-Book", 15) };

@@ -39,10 +39,17 @@ ui::Color composited(ui::Color text, ui::Color background)
     return { mix(text.r, background.r), mix(text.g, background.g), mix(text.b, background.b), 1 };
 }
 
-ui::Color readableTextColor(ui::Color background, ui::Color preferred)
+bool isThinText(const ui::Font& font)
+{
+    return font.pointSize() <= kThinTextSize || font.description().weight <= gfx::FontWeight::Light;
+}
+
+namespace {
+
+ui::Color readableAt(ui::Color background, ui::Color preferred, double minimum)
 {
     const auto seen = composited(preferred, background);
-    if (contrastRatio(drawn(seen), drawn(background)) >= kMinimumTextContrast)
+    if (contrastRatio(drawn(seen), drawn(background)) >= minimum)
         return preferred;
     // Towards whichever end reads better on the background, in small steps, so the colour keeps
     // as much of its hue as it can (a green stays a green, only darker).
@@ -54,10 +61,40 @@ ui::Color readableTextColor(ui::Color background, ui::Color preferred)
         const double share = double(step) / kSteps;
         const auto mixed = drawn({ seen.r + (end.r - seen.r) * share, seen.g + (end.g - seen.g) * share,
             seen.b + (end.b - seen.b) * share, 1 });
-        if (contrastRatio(mixed, drawn(background)) >= kMinimumTextContrast)
+        if (contrastRatio(mixed, drawn(background)) >= minimum)
             return mixed;
     }
     return end;
+}
+
+} // namespace
+
+ui::Color readableTextColor(ui::Color background, ui::Color preferred)
+{
+    return readableAt(background, preferred, kMinimumTextContrast);
+}
+
+ui::Color readableTextColor(ui::Color background, ui::Color preferred, const ui::Font& font)
+{
+    return readableAt(background, preferred, isThinText(font) ? kMinimumThinTextContrast : kMinimumTextContrast);
+}
+
+ui::Color readableTextColor(std::initializer_list<ui::Color> backgrounds, ui::Color preferred, double minimum)
+{
+    // Each pass moves the colour only where one background asks; the backgrounds of one control are
+    // of one side (all light or all dark), so the moves go one way and a pass over all settles it.
+    auto color = preferred;
+    for (std::size_t pass = 0; pass <= backgrounds.size(); ++pass) {
+        bool settled = true;
+        for (const auto background : backgrounds) {
+            const auto moved = readableAt(background, color, minimum);
+            settled = settled && moved == color;
+            color = moved;
+        }
+        if (settled)
+            break;
+    }
+    return color;
 }
 
 ui::Color ringColor(std::initializer_list<ui::Color> backgrounds, std::initializer_list<ui::Color> candidates)

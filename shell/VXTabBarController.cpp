@@ -104,11 +104,14 @@ void VXTabBarController::setColors()
     ui::TabBarAppearance appearance;
     const auto bar = theme->bg_color_set_.text_bg_color_;
     appearance.backgroundColor = bar;
-    // The titles under the icons read on the bar: the accent and the grey only as faint as that allows.
+    // The titles under the icons read on the bar: the accent and the grey only as faint as that allows
+    // for their small type.
+    const auto font = ui::TabBar::titleFont();
     appearance.selectedItemColor
-        = readableTextColor(bar, theme->fg_color_set_.theme_font_color_.withAlpha(kSelectedAlpha));
+        = readableTextColor(bar, theme->fg_color_set_.theme_font_color_.withAlpha(kSelectedAlpha), font);
     appearance.normalItemColor = readableTextColor(bar,
-        ui::Color::withWhite(config.isDarkThemeSelected() ? kDarkThemeUnselectedWhite : kLightThemeUnselectedWhite));
+        ui::Color::withWhite(config.isDarkThemeSelected() ? kDarkThemeUnselectedWhite : kLightThemeUnselectedWhite),
+        font);
     tabBarController_->tabBar().setStandardAppearance(appearance);
     tabBarController_->tabBar().setScrollEdgeAppearance(appearance);
     // The Add tab's "+" keeps its own colour in every state: the theme's.

@@ -173,10 +173,12 @@ void AccountSummaryViewController::layoutContent()
     addAccountButtonView_->setFrame({ { (bounds.size.width - kAddButtonSize.width) / 2,
                                           bounds.size.height - bottom - kAddButtonBottom - kAddButtonSize.height },
         kAddButtonSize });
-    // The lists scroll their last card clear of the button: room for all it covers, and a gap.
+    // The lists scroll their last card clear of the button: room for all it covers, and a gap
+    // (they keep clear of the tab bar by themselves).
     const double covered = bottom + kAddButtonBottom + kAddButtonSize.height + kAddButtonBottom;
-    summary_->setBottomInset(covered);
-    reorder_->setBottomInset(covered);
+    const double bars = view()->insetsCoveredByBars().bottom;
+    summary_->setBottomInset(covered - bars);
+    reorder_->setBottomInset(covered - bars);
 }
 
 void AccountSummaryViewController::setNavRightBarImage()

@@ -72,8 +72,7 @@ SelectDateRangeView::SelectDateRangeView(const ui::Rect& frame, const ui::Rect& 
 void SelectDateRangeView::setRangeColors()
 {
     setColors();
-    auto& config = AppThemeConfig::instance();
-    auto theme = config.getTheme();
+    auto theme = AppThemeConfig::instance().getTheme();
     for (auto* view : { startDateView_.get(), endDateView_.get() }) {
         view->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
         view->layer().setBorderColor(theme->fg_color_set_.theme_font_color_);
@@ -82,8 +81,6 @@ void SelectDateRangeView::setRangeColors()
     endTitleLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
     startDateLbl_->setTextColor(theme->fg_color_set_.theme_font_color_);
     endDateLbl_->setTextColor(theme->fg_color_set_.theme_font_color_);
-    datePicker_->setOverrideUserInterfaceStyle(
-        config.isDarkThemeSelected() ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light);
 }
 
 double SelectDateRangeView::contentHeight() const

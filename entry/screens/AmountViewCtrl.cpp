@@ -114,7 +114,7 @@ void AmountViewCtrl::applyKey(int tag)
     // The amount the screen opens on is there to be typed over: the first digit or point starts a
     // new amount ("60", then 6 5, is 65), as a pad opening in a popup does. Backspace edits it.
     if (!touched_ && tag != DecimalTypingRule::kBackspaceTag)
-        amountTxt_value_.assign(1, '0');
+        amountTxt_value_.assign(1, '0'); // not = "0": GCC 12 warns wrongly (-Wrestrict) of that copy
     touched_ = true;
     DecimalTypingRule::apply(amountTxt_value_, tag);
     amountLabel_->setText(AmountFormatter::amountText(

@@ -74,9 +74,6 @@ void NotificationView::setColors()
     pickerContainerView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     timeLabel_->setTextColor(theme->fg_color_set_.theme_font_color_);
     warningLabel_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
-    pickerView_->setOverrideUserInterfaceStyle(AppThemeConfig::instance().isDarkThemeSelected()
-            ? ui::UserInterfaceStyle::Dark
-            : ui::UserInterfaceStyle::Light);
 }
 
 double NotificationView::contentHeight(double) const

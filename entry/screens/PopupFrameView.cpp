@@ -156,7 +156,10 @@ void PopupFrameView::setFrameColors()
     popupView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     navView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     navLabel_->setTextColor(theme->fg_color_set_.text_font_color_);
-    closeButton_->setTitleColor(theme->fg_color_set_.theme_font_color_);
+    // The close button lies on the title bar, or on the panel where a popup clears the bar.
+    closeButton_->setTitleColor(
+        readableTextColor({ theme->bg_color_set_.text_bg_color_, theme->bg_color_set_.non_text_bg_color_ },
+            theme->fg_color_set_.theme_font_color_));
     bottomCtrlView_->setBackgroundColor(theme->bg_color_set_.non_text_bg_color_);
     for (auto* control : { doneView_.get(), closeView_.get() }) {
         control->setBackgroundColor(entryform::controlColor());

@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr double kFlashScale = 1.1;
 // The Done and C keys sit on the accent, lightened so that their titles stay readable.
 constexpr double kAccentKeyAlpha = 0.65;
 constexpr double kContainerAlpha = 0.05;
+constexpr double kLayeredFillMargin = 0.1;
 
 } // namespace
 
@@ -152,6 +154,18 @@ void VXCalcButtonView::setColors()
     auto theme = AppThemeConfig::instance().getTheme();
     auto text = theme->fg_color_set_.text_font_color_;
     setBackgroundColor(text.withAlpha(kContainerAlpha));
+    // The accent keys' fill as it is seen, over the pad's tint over the panel the pad lies on (a
+    // popup's, or a screen's text background); their titles take the text background's colour
+    // where that reads on the fill over either. The fill is two translucent layers, which the
+    // drawing rounds a level off exact arithmetic: the titles keep a little more than the minimum.
+    const auto panel = theme->bg_color_set_.text_bg_color_;
+    auto accentOver = [&](ui::Color behind) {
+        return composited(theme->fg_color_set_.theme_font_color_.withAlpha(kAccentKeyAlpha),
+            composited(text.withAlpha(kContainerAlpha), behind));
+    };
+    const auto accentTitle
+        = readableTextColor({ accentOver(theme->bg_color_set_.non_text_bg_color_), accentOver(panel) }, panel,
+            kMinimumTextContrast + kLayeredFillMargin);
     layer().setCornerRadius(kKeyRadius);
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         const auto& key = *specs_[i];
@@ -159,7 +173,7 @@ void VXCalcButtonView::setColors()
         button.titleLabel().setFont(ui::Font::named("Avenir-Book", 20));
         if (isAccentKey(key)) {
             button.setBackgroundColor(theme->fg_color_set_.theme_font_color_.withAlpha(kAccentKeyAlpha));
-            button.setTitleColor(theme->bg_color_set_.text_bg_color_);
+            button.setTitleColor(accentTitle);
         } else {
             button.setBackgroundColor(theme->bg_color_set_.text_bg_color_);
             button.setTitleColor(text);

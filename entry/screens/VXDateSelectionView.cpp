@@ -84,15 +84,12 @@ VXDateSelectionView::VXDateSelectionView(const ui::Rect& frame, const ui::Rect& 
 void VXDateSelectionView::setColors()
 {
     setFrameColors();
-    auto& config = AppThemeConfig::instance();
-    auto theme = config.getTheme();
+    auto theme = AppThemeConfig::instance().getTheme();
     auto background = theme->bg_color_set_.text_bg_color_;
     datePickerView_->setBackgroundColor(background);
     showTileColors();
     foreverBtn_->setBackgroundColor(background);
     foreverBtn_->setTitleColor(theme->fg_color_set_.theme_font_color_);
-    datePicker_value_->setOverrideUserInterfaceStyle(
-        config.isDarkThemeSelected() ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light);
 }
 
 bool VXDateSelectionView::showsForever() const

@@ -15,6 +15,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -24,8 +25,11 @@ namespace interfacetest {
 // Measures every text shown in a view tree against what is drawn behind it, from a picture of the
 // whole screen at twice the point size:
 //
-// - a label, and each segment of a segmented control: its text colour (with its alpha and its
-//   views' alphas) against the commonest colour of its area other than the text colour itself;
+// - a label, each segment of a segmented control and each title of a tab bar: its text colour
+//   (with its alpha and its views' alphas) against the commonest colour of its area other than the
+//   text colour itself; thin text (isThinText) also by its drawn pixels, whose anti-aliased strokes
+//   come out lighter than its colour: the pixel that differs most from that background, against it,
+//   when that reads less;
 // - the texts controls draw themselves in colours of their own (a text field's text or
 //   placeholder, an alert's title, message and buttons, which are views without subviews
 //   that answer an accessibility label): the pixel that differs most from the commonest colour of
@@ -56,6 +60,7 @@ public:
 
 private:
     static constexpr double kScale = 2;
+    static constexpr double kSegmentTitleSize = 13; // a segmented control's own title size
 
     void visit(ui::View& view, double alpha)
     {
@@ -78,7 +83,18 @@ private:
                 auto area = selected ? segments->pillRect(index) : segments->segmentRect(index);
                 auto attributes
                     = segments->titleTextAttributes(selected ? ui::ControlState::Selected : ui::ControlState::Normal);
-                measureText(title, view, area.insetBy(3, 3), attributes.color.value_or(view.tintColor()), alpha);
+                measureText(title, view, area.insetBy(3, 3), attributes.color.value_or(view.tintColor()), alpha,
+                    attributes.font.value_or(ui::Font::systemFontOfSize(kSegmentTitleSize)));
+            }
+            return;
+        } else if (auto* bar = dynamic_cast<ui::TabBar*>(&view)) {
+            // The titles under the icons, which their buttons draw themselves.
+            for (std::size_t index = 0; index < bar->items().size(); ++index) {
+                auto title = bar->items()[index]->title();
+                if (title.empty())
+                    continue;
+                measureText(title, view, bar->titleRect(index), bar->itemColor(bar->selectedIndex() == index), alpha,
+                    ui::TabBar::titleFont());
             }
             return;
         } else if (view.subviews().empty() && !dynamic_cast<ui::ImageView*>(&view)
@@ -147,18 +163,26 @@ private:
 
     void measureLabel(ui::Label& label, double alpha)
     {
-        measureText(label.text(), label, label.bounds(), label.textColor(), alpha);
+        measureText(label.text(), label, label.bounds(), label.textColor(), alpha, label.font());
     }
 
-    // A text of a known colour in `area` of `view`.
-    void measureText(const std::string& text, ui::View& view, ui::Rect area, gfx::Color color, double alpha)
+    // A text of a known colour and font in `area` of `view`.
+    void measureText(
+        const std::string& text, ui::View& view, ui::Rect area, gfx::Color color, double alpha, const ui::Font& font)
     {
         auto pixels = pixelsOf(view, area);
         if (pixels.empty())
             return;
         color.a *= alpha;
         const auto behind = background(pixels, &color);
-        record(text, contrastRatio(composited(color, behind), behind));
+        double ratio = contrastRatio(composited(color, behind), behind);
+        if (isThinText(font)) {
+            double drawn = 1;
+            for (const auto& pixel : pixels)
+                drawn = std::max(drawn, contrastRatio(pixel, behind));
+            ratio = std::min(ratio, drawn);
+        }
+        record(text, ratio);
     }
 
     void measureDrawn(const std::string& text, ui::View& view, ui::Rect area)

@@ -16,6 +16,8 @@ namespace {
         AlertAppearance alert;
         TableViewAppearance tableView;
         TableViewCellAppearance tableViewCell;
+        InterfaceStyleAppearance picker;
+        InterfaceStyleAppearance keypad;
     };
 
     Defaults& defaults()
@@ -71,6 +73,14 @@ TableViewAppearance& Appearance::tableView()
 TableViewCellAppearance& Appearance::tableViewCell()
 {
     return defaults().tableViewCell;
+}
+InterfaceStyleAppearance& Appearance::picker()
+{
+    return defaults().picker;
+}
+InterfaceStyleAppearance& Appearance::keypad()
+{
+    return defaults().keypad;
 }
 
 void Appearance::didChange()

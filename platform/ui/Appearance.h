@@ -4,6 +4,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TitleTextAttributes.h"
 
 namespace ui {
@@ -39,6 +40,7 @@ struct SegmentedControlAppearance {
 };
 
 struct SearchBarAppearance {
+    std::optional<Color> barTintColor; // the band around the field, where the bar sets none of its own
     std::optional<Color> searchFieldBackgroundColor; // the rounded field's fill
     std::optional<Color> textColor; // what is typed
     std::optional<Color> placeholderColor;
@@ -67,6 +69,12 @@ struct TableViewCellAppearance {
     std::optional<Font> detailTextLabelFont;
 };
 
+// The platform's controls that come in a light and a dark look: picker wheels (a date picker's too)
+// and the on-screen keypad.
+struct InterfaceStyleAppearance {
+    std::optional<UserInterfaceStyle> userInterfaceStyle; // light when not set
+};
+
 // App-wide defaults per class of control (the theme's colours and fonts). A control reads the
 // defaults of its class when it is made and applies those that are set over its built-in look;
 // it takes them again when it first lays out in a window and after every didChange(), following
@@ -87,6 +95,8 @@ public:
     static AlertAppearance& alert();
     static TableViewAppearance& tableView();
     static TableViewCellAppearance& tableViewCell();
+    static InterfaceStyleAppearance& picker();
+    static InterfaceStyleAppearance& keypad();
 
     // Tells the controls on screen that the defaults changed: every window lays out again, and
     // each control takes the new defaults as it does.

@@ -341,19 +341,22 @@ void CollectionView::scrollToItemAtIndexPath(
     Rect frame = frameForItemAtIndexPath(indexPath);
     if (frame.isEmpty())
         return;
+    // The item goes to the top, middle or bottom of the part that no bar lies over.
+    Rect clear = unobscuredBounds();
+    double above = clear.minY() - bounds().minY();
     Point offset = contentOffset();
     switch (position) {
     case CollectionViewScrollPosition::None:
         scrollRectToVisible(frame, animated);
         return;
     case CollectionViewScrollPosition::Top:
-        offset.y = frame.minY();
+        offset.y = frame.minY() - above;
         break;
     case CollectionViewScrollPosition::CenteredVertically:
-        offset.y = frame.midY() - bounds().height() / 2;
+        offset.y = frame.midY() - clear.height() / 2 - above;
         break;
     case CollectionViewScrollPosition::Bottom:
-        offset.y = frame.maxY() - bounds().height();
+        offset.y = frame.maxY() - clear.height() - above;
         break;
     }
     offset.y = std::clamp(offset.y, minimumContentOffset().y, maximumContentOffset().y);

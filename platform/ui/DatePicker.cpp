@@ -318,8 +318,12 @@ void DatePicker::setLocale(std::optional<base::Locale> locale)
 
 void DatePicker::setOverrideUserInterfaceStyle(UserInterfaceStyle style)
 {
-    interfaceStyle_ = style;
     picker_->setOverrideUserInterfaceStyle(style);
+}
+
+UserInterfaceStyle DatePicker::overrideUserInterfaceStyle() const
+{
+    return picker_->overrideUserInterfaceStyle();
 }
 
 void DatePicker::userChangedRow(int row, int component)

@@ -44,8 +44,9 @@ public:
     void setLocale(std::optional<base::Locale> locale); // nothing: the current locale
     DatePickerStyle preferredDatePickerStyle() const { return style_; }
     void setPreferredDatePickerStyle(DatePickerStyle style) { style_ = style; }
+    // The wheels' style (see PickerView).
     void setOverrideUserInterfaceStyle(UserInterfaceStyle style);
-    UserInterfaceStyle overrideUserInterfaceStyle() const { return interfaceStyle_; }
+    UserInterfaceStyle overrideUserInterfaceStyle() const;
 
     // The wheels, for tests that turn them like a user.
     PickerView& pickerView() const { return *picker_; }
@@ -78,7 +79,6 @@ private:
     base::TimeZone timeZone_;
     base::Locale locale_;
     DatePickerStyle style_ = DatePickerStyle::Automatic;
-    UserInterfaceStyle interfaceStyle_ = UserInterfaceStyle::Light;
     std::shared_ptr<Wheels> wheels_; // the picker's data source and delegate
     std::shared_ptr<PickerView> picker_;
 };

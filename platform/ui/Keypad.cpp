@@ -3,6 +3,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Locale.h"
 #include "platform/base/NumberFormatter.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/Font.h"
@@ -18,9 +19,23 @@ namespace {
     constexpr double kKeyRadius = 5;
     constexpr double kTitleSize = 25;
     const std::string kDelete = "⌫";
-    constexpr Color kKeyColor = Color::white();
-    constexpr Color kPressedKeyColor = Color::fromRGBA8(171, 177, 186);
-    constexpr Color kKeypadBackdropColor = Color::fromRGBA8(209, 212, 217);
+
+    // The keys' colours in the light and the dark look (Appearance::keypad()).
+    struct Palette {
+        Color backdrop;
+        Color key;
+        Color pressedKey;
+        Color title;
+    };
+    constexpr Palette kLightKeys { Color::fromRGBA8(209, 212, 217), Color::white(), Color::fromRGBA8(171, 177, 186),
+        Color::black() };
+    constexpr Palette kDarkKeys { Color::fromRGBA8(43, 43, 45), Color::fromRGBA8(99, 99, 102),
+        Color::fromRGBA8(68, 68, 70), Color::white() };
+
+    const Palette& palette()
+    {
+        return Appearance::keypad().userInterfaceStyle == UserInterfaceStyle::Dark ? kDarkKeys : kLightKeys;
+    }
 
     // The current locale's decimal separator, as its numbers are written.
     std::string decimalSeparator()
@@ -43,8 +58,9 @@ class Keypad::Key : public Control {
 public:
     explicit Key(const std::string& title)
         : title_(std::make_shared<Label>())
+        , colors_(palette())
     {
-        setBackgroundColor(kKeyColor);
+        setBackgroundColor(colors_.key);
         layer().setCornerRadius(kKeyRadius);
         layer().setShadowColor(Color::black());
         layer().setShadowOpacity(0.3);
@@ -52,6 +68,7 @@ public:
         layer().setShadowRadius(0);
         title_->setText(title);
         title_->setFont(Font::systemFontOfSize(kTitleSize));
+        title_->setTextColor(colors_.title);
         title_->setTextAlignment(TextAlignment::Center);
         title_->setUserInteractionEnabled(false);
         title_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
@@ -61,10 +78,11 @@ public:
 
 protected:
     void layoutSubviews() override { title_->setFrame(bounds()); }
-    void stateDidChange() override { setBackgroundColor(isHighlighted() ? kPressedKeyColor : kKeyColor); }
+    void stateDidChange() override { setBackgroundColor(isHighlighted() ? colors_.pressedKey : colors_.key); }
 
 private:
     std::shared_ptr<Label> title_;
+    const Palette colors_;
 };
 
 bool Keypad::hasKeys(KeyboardType type)
@@ -76,7 +94,7 @@ Keypad::Keypad(KeyboardType type, const Rect& frame)
     : View(frame)
     , type_(type)
 {
-    setBackgroundColor(kKeypadBackdropColor);
+    setBackgroundColor(palette().backdrop);
     std::string corner = type == KeyboardType::DecimalPad ? decimalSeparator()
         : type == KeyboardType::PhonePad                  ? "+"
                                                           : "";

@@ -13,7 +13,8 @@ namespace ui {
 // four rows (1 to 9; then the decimal separator of the current locale, "+" on a phone pad or
 // nothing on a number pad; 0; delete). A key types into the first responder exactly as the
 // physical keyboard does (insertText, deleteBackward), so the field's own rules and its
-// delegate apply. Shown by ui::Keyboard in the keyboard area. Main thread only.
+// delegate apply. Shown by ui::Keyboard in the keyboard area, in the look Appearance::keypad()
+// gives when it is made. Main thread only.
 class Keypad : public View {
 public:
     static constexpr double kKeyGap = 6;

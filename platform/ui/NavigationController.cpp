@@ -160,8 +160,12 @@ void NavigationController::layoutContent(View& container)
     double height = NavigationBar::heightForTopInset(container.safeAreaInsets().top);
     bar_->setFrame(Rect(0, 0, container.bounds().width(), height));
     bar_->setHidden(barHidden_);
-    if (auto* top = topViewController(); top && top->isViewLoaded() && !Animator::isCollecting())
-        top->viewIfLoaded()->setFrame(contentFrameFor(*top));
+    if (auto* top = topViewController(); top && top->isViewLoaded() && !Animator::isCollecting()) {
+        Rect frame = contentFrameFor(*top);
+        top->viewIfLoaded()->setFrame(frame);
+        // A screen running under the bar keeps its scroll views' ends clear of it.
+        top->viewIfLoaded()->setBarInsets({ barHidden_ ? 0 : std::max(0.0, height - frame.minY()), 0, 0, 0 });
+    }
 }
 
 void NavigationController::updateBar()

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "platform/gfx/Context.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/detail/FollowAppearance.h"
 
 namespace ui {
 namespace {
@@ -20,6 +22,8 @@ namespace {
 
 PickerView::PickerView(const Rect& frame)
     : View(frame.isEmpty() ? Rect(frame.origin, { 320, kDefaultHeight }) : frame)
+    , style_(Appearance::picker().userInterfaceStyle.value_or(UserInterfaceStyle::Light))
+    , takenStyle_(Appearance::picker().userInterfaceStyle)
 {
     setClipsToBounds(true);
 }
@@ -181,8 +185,22 @@ Rect PickerView::rowRect(int row, int component) const
     return Rect(column.x(), y, column.width(), wheel.rowHeight);
 }
 
+void PickerView::didMoveToWindow()
+{
+    if (settledGeneration_ != Appearance::generation() && window())
+        setNeedsLayout();
+}
+
 void PickerView::layoutSubviews()
 {
+    // A style set as the default after the picker was made reaches it in a window.
+    if (settledGeneration_ != Appearance::generation() && window()) {
+        settledGeneration_ = Appearance::generation();
+        const auto& now = Appearance::picker().userInterfaceStyle;
+        if (detail::followDefault(style_, takenStyle_, now, UserInterfaceStyle::Light))
+            setNeedsDisplay();
+        takenStyle_ = now;
+    }
     auto delegate = delegate_.lock();
     for (int component = 0; component < numberOfComponents(); ++component) {
         Wheel& wheel = wheels_[component];

@@ -83,8 +83,10 @@ public:
     // The view the delegate gave a row that is on show, or nothing.
     std::shared_ptr<View> viewForRow(int row, int component) const;
 
-    // Dark draws light text for dark backgrounds.
+    // Dark draws light text for dark backgrounds. Starts from Appearance::picker() and follows it
+    // until code sets a style of its own.
     void setOverrideUserInterfaceStyle(UserInterfaceStyle style);
+    UserInterfaceStyle overrideUserInterfaceStyle() const { return style_; }
     Color textColor() const;
 
     Rect componentRect(int component) const;
@@ -113,6 +115,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void didMoveToWindow() override;
 
 private:
     struct Wheel {
@@ -132,6 +135,8 @@ private:
     std::weak_ptr<PickerViewDelegate> delegate_;
     std::vector<Wheel> wheels_;
     UserInterfaceStyle style_ = UserInterfaceStyle::Light;
+    std::optional<UserInterfaceStyle> takenStyle_; // the default the style follows
+    unsigned settledGeneration_ = 0; // the Appearance::generation() last taken in a window; 0: none yet
     // The touch in progress: the wheel it turns, where it went down and the wheel's position then.
     int trackedComponent_ = -1;
     double touchStartY_ = 0;

@@ -134,12 +134,39 @@ void ScrollView::setContentInset(EdgeInsets inset)
     setNeedsLayout();
 }
 
+EdgeInsets ScrollView::barInsetsApplied() const
+{
+    // A row of pages keeps its height: its content is as tall as it is and moves only sideways.
+    bool sidewaysOnly
+        = pagingEnabled_ || (contentSize_.width > bounds().width() && contentSize_.height <= bounds().height());
+    if (sidewaysOnly)
+        return {};
+    EdgeInsets bars = insetsCoveredByBars();
+    return { bars.top, 0, bars.bottom, 0 };
+}
+
+EdgeInsets ScrollView::adjustedContentInset() const
+{
+    EdgeInsets bars = barInsetsApplied();
+    return { contentInset_.top + bars.top, contentInset_.left, contentInset_.bottom + bars.bottom,
+        contentInset_.right };
+}
+
+Rect ScrollView::unobscuredBounds() const
+{
+    return bounds().inset(barInsetsApplied());
+}
+
 bool ScrollView::scrollByKey(Key key)
 {
-    Point offset = contentOffset();
-    double page = std::max(bounds().height() - 44, bounds().height() / 2);
     Point least = minimumContentOffset();
     Point most = maximumContentOffset();
+    // A list as tall as its content (one in a scrolling page) leaves the key to the page around it.
+    if (most.y <= least.y)
+        return false;
+    Point offset = contentOffset();
+    double clear = unobscuredBounds().height();
+    double page = std::max(clear - 44, clear / 2);
     switch (key) {
     case Key::PageUp:
         offset.y -= page;
@@ -163,14 +190,16 @@ bool ScrollView::scrollByKey(Key key)
 
 Point ScrollView::minimumContentOffset() const
 {
-    return { -contentInset_.left, -contentInset_.top };
+    EdgeInsets inset = adjustedContentInset();
+    return { -inset.left, -inset.top };
 }
 
 Point ScrollView::maximumContentOffset() const
 {
     Point minimum = minimumContentOffset();
-    return { std::max(minimum.x, contentSize_.width + contentInset_.right - bounds().width()),
-        std::max(minimum.y, contentSize_.height + contentInset_.bottom - bounds().height()) };
+    EdgeInsets inset = adjustedContentInset();
+    return { std::max(minimum.x, contentSize_.width + inset.right - bounds().width()),
+        std::max(minimum.y, contentSize_.height + inset.bottom - bounds().height()) };
 }
 
 Point ScrollView::clampedOffset(Point offset) const
@@ -226,22 +255,34 @@ void ScrollView::keepContentOffsetWithinLimits()
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
 {
-    Rect visible = bounds();
-    Point offset = visible.origin;
+    // Moves the part of the bounds clear of the bars over `rect`; the offset keeps that part's place.
+    Rect visible = unobscuredBounds();
+    Point origin = bounds().origin;
+    Point start = visible.origin;
     // Along each axis: bring the far edge in, then the near edge (which wins for a rect larger
     // than the view).
     if (rect.maxX() > visible.maxX())
-        offset.x = rect.maxX() - visible.width();
-    if (rect.minX() < offset.x)
-        offset.x = rect.minX();
+        start.x = rect.maxX() - visible.width();
+    if (rect.minX() < start.x)
+        start.x = rect.minX();
     if (rect.maxY() > visible.maxY())
-        offset.y = rect.maxY() - visible.height();
-    if (rect.minY() < offset.y)
-        offset.y = rect.minY();
-    offset = clampedOffset(offset);
-    if (offset == visible.origin)
-        return;
-    setContentOffset(offset, animated);
+        start.y = rect.maxY() - visible.height();
+    if (rect.minY() < start.y)
+        start.y = rect.minY();
+    Point offset = clampedOffset({ origin.x + start.x - visible.minX(), origin.y + start.y - visible.minY() });
+    if (offset != origin)
+        setContentOffset(offset, animated);
+    // The scroll view around this one (a list inside a scrolling page) brings the part on show into
+    // its own view in turn; `rect` lies where this view's move puts it.
+    for (View* above = superview(); above; above = above->superview()) {
+        auto* outer = dynamic_cast<ScrollView*>(above);
+        if (!outer)
+            continue;
+        Rect moved = rect.offsetBy(origin.x - offset.x, origin.y - offset.y);
+        Rect shown = moved.intersection(visible);
+        outer->scrollRectToVisible(convertRect(shown.isEmpty() ? moved : shown, outer), animated);
+        break;
+    }
 }
 
 void ScrollView::setScrollEnabled(bool enabled)
@@ -488,8 +529,9 @@ void ScrollView::placeIndicators()
 {
     Rect visible = bounds();
     Rect area = visible.inset({ kIndicatorInset, kIndicatorInset, kIndicatorInset, kIndicatorInset });
-    double contentHeight = contentSize_.height + contentInset_.top + contentInset_.bottom;
-    double contentWidth = contentSize_.width + contentInset_.left + contentInset_.right;
+    EdgeInsets inset = adjustedContentInset();
+    double contentHeight = contentSize_.height + inset.top + inset.bottom;
+    double contentWidth = contentSize_.width + inset.left + inset.right;
 
     // Each bar's length is the visible share of the content; it shortens when pulled past an end.
     auto place = [](double areaStart, double areaLength, double visibleLength, double content, double offset,

@@ -56,17 +56,28 @@ public:
     EdgeInsets contentInset() const { return contentInset_; }
     void setContentInset(EdgeInsets inset);
 
-    // The offsets the content may rest at: from (-left, -top) to the far end of the content.
-    // Page Up and Page Down scroll a page (the height less a line), Home and End to the ends.
-    // Answers whether `key` is one of them.
+    // The content inset with the strips that bars lie over added (see View::insetsCoveredByBars),
+    // along the vertical axis unless the view scrolls only sideways (a row of pages): the offsets,
+    // the wheel and the keys go by it, so the content's ends scroll clear of a bar over the view.
+    EdgeInsets adjustedContentInset() const;
+    // The part of the bounds that no bar lies over, where scrollRectToVisible brings a rect.
+    Rect unobscuredBounds() const;
+
+    // Page Up and Page Down scroll a page (the height clear of bars less a line), Home and End to
+    // the ends. Answers whether `key` is one of them and the content can move along it; a list as
+    // tall as its content leaves the key to the scroll view around it.
     bool scrollByKey(Key key);
+
+    // The offsets the content may rest at: from (-left, -top) of the adjusted inset to the far end
+    // of the content.
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
 
     // Moves an offset left beyond the limits (the content shrank) back inside them, at once.
     void keepContentOffsetWithinLimits();
 
-    // Scrolls the least distance that shows `rect` (content coordinates), within the limits.
+    // Scrolls the least distance that shows `rect` (content coordinates) clear of the bars over the
+    // view, within the limits; a scroll view around this one then shows it as well.
     void scrollRectToVisible(const Rect& rect, bool animated);
 
     bool isScrollEnabled() const { return scrollEnabled_; }
@@ -135,6 +146,7 @@ private:
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     Point clampedOffset(Point offset) const;
+    EdgeInsets barInsetsApplied() const;
     Point pageTarget(Point velocity) const;
     void showIndicators();
     void hideIndicatorsSoon();

@@ -275,7 +275,7 @@ Size SearchBar::sizeThatFits(Size size) const
 void SearchBar::draw(gfx::Context& context, const Rect&)
 {
     Rect b = bounds();
-    context.fillRect(b, barTintColor_.value_or(kBarColor));
+    context.fillRect(b, barTintColor_.value_or(Appearance::searchBar().barTintColor.value_or(kBarColor)));
     Rect field = fieldRect();
     if (auto fill = Appearance::searchBar().searchFieldBackgroundColor) {
         chrome::drawButtonBackground(context, field, *fill, kFieldRadius);

@@ -20,6 +20,18 @@ namespace {
     constexpr double kTabTitleFontSize = 10;
     constexpr double kTitleBottom = 3; // room under the title's line
 
+    Font tabTitleFont()
+    {
+        return Font::systemFontOfSize(kTabTitleFontSize, gfx::FontWeight::Medium);
+    }
+
+    // Where a tab's title goes in a button of `bounds`: the line at the bottom.
+    Rect tabTitleRectIn(const Rect& bounds)
+    {
+        double lineHeight = tabTitleFont().lineHeight();
+        return Rect(0, bounds.height() - lineHeight - kTitleBottom, bounds.width(), lineHeight);
+    }
+
     // One tab: the item's icon (selected image while selected) centred above its title.
     class TabButton : public Control {
     public:
@@ -35,7 +47,6 @@ namespace {
         {
             Color color = bar_.itemColor(isSelected());
             const auto& image = isSelected() ? item_.selectedImage() : item_.image();
-            Font font = Font::systemFontOfSize(kTabTitleFontSize, gfx::FontWeight::Medium);
             bool hasTitle = !item_.title().empty();
             if (image) {
                 // An item without a title centres its icon in the whole button.
@@ -47,13 +58,11 @@ namespace {
             if (!hasTitle)
                 return;
             gfx::TextStyle style;
-            style.font = font.description();
+            style.font = tabTitleFont().description();
             style.color = color;
             style.alignment = gfx::TextAlignment::Center;
             style.truncation = gfx::Truncation::Tail;
-            double lineHeight = font.lineHeight();
-            context.drawText(item_.title(),
-                Rect(0, bounds().height() - lineHeight - kTitleBottom, bounds().width(), lineHeight), style);
+            context.drawText(item_.title(), tabTitleRectIn(bounds()), style);
         }
 
     private:
@@ -119,6 +128,19 @@ void TabBar::setStandardAppearance(TabBarAppearance appearance)
     setNeedsDisplay();
     for (auto& button : buttons_)
         button->setNeedsDisplay();
+}
+
+Rect TabBar::titleRect(std::size_t index) const
+{
+    if (index >= buttons_.size())
+        return {};
+    const Rect button = buttons_[index]->frame();
+    return tabTitleRectIn(buttons_[index]->bounds()).offsetBy(button.minX(), button.minY());
+}
+
+Font TabBar::titleFont()
+{
+    return tabTitleFont();
 }
 
 Color TabBar::itemColor(bool selected) const

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -37,6 +38,10 @@ public:
     std::optional<std::size_t> selectedIndex() const { return selected_; }
     // The button of item `index` (for tests and the app shell); nullptr past the end.
     View* itemView(std::size_t index) const;
+    // Where item `index` draws its title, in the bar's coordinates (empty past the end), and in
+    // what font.
+    Rect titleRect(std::size_t index) const;
+    static Font titleFont();
     void setTapHandler(std::function<void(std::size_t index)> handler) { onTap_ = std::move(handler); }
 
     const TabBarAppearance& standardAppearance() const { return standard_; }

@@ -52,10 +52,12 @@ void TabBarController::layoutContent(View& container)
     Rect bounds = container.bounds();
     bar_->setFrame(Rect(0, bounds.height() - height, bounds.width(), height));
     if (auto* selected = selectedViewController(); selected && selected->isViewLoaded()) {
-        // Content runs under the bar only when it asks to extend under the bottom edge.
+        // Content runs under the bar only when it asks to extend under the bottom edge; its scroll
+        // views then keep their ends clear of the bar.
         bool under = contains(selected->edgesForExtendedLayout(), RectEdge::Bottom);
-        selected->viewIfLoaded()->setFrame(
-            under ? bounds : Rect(0, 0, bounds.width(), std::max(0.0, bounds.height() - height)));
+        auto* content = selected->viewIfLoaded();
+        content->setFrame(under ? bounds : Rect(0, 0, bounds.width(), std::max(0.0, bounds.height() - height)));
+        content->setBarInsets({ 0, 0, under && !bar_->isHidden() ? height : 0, 0 });
     }
 }
 

@@ -522,20 +522,22 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
         return;
     layoutIfNeeded();
     Rect row = rectForRowAtIndexPath(indexPath);
-    double height = bounds().height();
+    // The row goes to the top, middle or bottom of the part that no bar lies over.
+    Rect clear = unobscuredBounds();
+    double above = clear.minY() - bounds().minY();
     Point offset = contentOffset();
     switch (position) {
     case TableViewScrollPosition::None:
         scrollRectToVisible(row, animated);
         return;
     case TableViewScrollPosition::Top:
-        offset.y = row.minY();
+        offset.y = row.minY() - above;
         break;
     case TableViewScrollPosition::Middle:
-        offset.y = row.midY() - height / 2;
+        offset.y = row.midY() - clear.height() / 2 - above;
         break;
     case TableViewScrollPosition::Bottom:
-        offset.y = row.maxY() - height;
+        offset.y = row.maxY() - clear.height() - above;
         break;
     }
     offset.y = std::clamp(offset.y, minimumContentOffset().y, maximumContentOffset().y);

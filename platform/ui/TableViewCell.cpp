@@ -16,6 +16,7 @@ namespace {
     constexpr double kCellMargin = 15; // left edge to the first content, and around the accessory
     constexpr double kImageGap = 15; // between the image and the text
     constexpr double kTextPadding = 10; // above and below the built-in labels of a self-sized row
+    constexpr double kValueGap = 8; // between a Value1 cell's text and its detail
     constexpr Size kChevronSize = { 8, 13 };
     constexpr Size kCheckmarkSize = { 14, 11 };
     constexpr double kGripWidth = 44;
@@ -384,9 +385,10 @@ Size TableViewCell::sizeThatFits(Size size) const
         double text = 0;
         if (style_ == TableViewCellStyle::Subtitle)
             text = heightOf(*textLabel_, textWidth) + (hasDetail ? heightOf(*detailTextLabel_, textWidth) : 0);
-        else if (style_ == TableViewCellStyle::Value1 && hasDetail)
-            text = std::max(heightOf(*textLabel_, textWidth / 2), heightOf(*detailTextLabel_, textWidth / 2));
-        else
+        else if (style_ == TableViewCellStyle::Value1 && hasDetail) {
+            const auto [title, detail] = value1Widths(textWidth);
+            text = std::max(heightOf(*textLabel_, title), heightOf(*detailTextLabel_, detail));
+        } else
             text = heightOf(*textLabel_, textWidth);
         builtIn = std::max(kDefaultHeight, text + 2 * kTextPadding);
     }
@@ -428,9 +430,9 @@ void TableViewCell::layoutContent()
         return;
     }
     if (style_ == TableViewCellStyle::Value1) {
-        double detailWidth = std::min(width / 2, detailTextLabel_->sizeThatFits({ width, area.height() }).width);
+        const auto [titleWidth, detailWidth] = value1Widths(width);
         detailTextLabel_->setFrame(Rect(x + width - detailWidth, 0, detailWidth, area.height()));
-        textLabel_->setFrame(Rect(x, 0, std::max(0.0, width - detailWidth - 8), area.height()));
+        textLabel_->setFrame(Rect(x, 0, titleWidth, area.height()));
         return;
     }
     double titleHeight = textLabel_->font().lineHeight();
@@ -438,6 +440,16 @@ void TableViewCell::layoutContent()
     double top = (area.height() - titleHeight - detailHeight) / 2;
     textLabel_->setFrame(Rect(x, top, width, titleHeight));
     detailTextLabel_->setFrame(Rect(x, top + titleHeight, width, detailHeight));
+}
+
+std::pair<double, double> TableViewCell::value1Widths(double width) const
+{
+    // The detail takes the room its text needs, as far as the text leaves it; where both need more
+    // than there is, each keeps at least half.
+    const double title = textLabel_->text().empty() ? 0 : textLabel_->sizeThatFits({ 0, 0 }).width + kValueGap;
+    const double needed = detailTextLabel_->sizeThatFits({ 0, 0 }).width;
+    const double detail = std::min({ needed, std::max(width / 2, width - title), width });
+    return { std::max(0.0, width - detail - kValueGap), std::max(0.0, detail) };
 }
 
 void TableViewCell::didMoveToWindow()

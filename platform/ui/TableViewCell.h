@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/Appearance.h"
 #include "platform/ui/ImageView.h"
@@ -98,6 +99,8 @@ private:
     class Grip;
 
     void showSelection(bool animated);
+    // The widths of a Value1 cell's text and detail labels in `width`.
+    std::pair<double, double> value1Widths(double width) const;
     void followAppearance();
     Font defaultDetailFont() const;
     Rect accessoryRect() const;

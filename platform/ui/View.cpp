@@ -431,6 +431,36 @@ EdgeInsets View::safeAreaInsets() const
         std::max(0.0, mine.maxY() - safe.maxY()), std::max(0.0, mine.maxX() - safe.maxX()) };
 }
 
+void View::setBarInsets(EdgeInsets insets)
+{
+    if (insets == barInsets_)
+        return;
+    barInsets_ = insets;
+    setNeedsLayout();
+}
+
+EdgeInsets View::insetsCoveredByBars() const
+{
+    EdgeInsets covered;
+    const Rect mine = convertRect(bounds_, nullptr);
+    auto reach = [](double into, double length) { return std::clamp(into, 0.0, std::max(0.0, length)); };
+    for (const View* view = this; view; view = view->superview_) {
+        const EdgeInsets bars = view->barInsets_;
+        if (bars == EdgeInsets())
+            continue;
+        const Rect area = view->convertRect(view->bounds_, nullptr);
+        if (bars.top > 0)
+            covered.top = std::max(covered.top, reach(area.minY() + bars.top - mine.minY(), mine.height()));
+        if (bars.bottom > 0)
+            covered.bottom = std::max(covered.bottom, reach(mine.maxY() - (area.maxY() - bars.bottom), mine.height()));
+        if (bars.left > 0)
+            covered.left = std::max(covered.left, reach(area.minX() + bars.left - mine.minX(), mine.width()));
+        if (bars.right > 0)
+            covered.right = std::max(covered.right, reach(mine.maxX() - (area.maxX() - bars.right), mine.width()));
+    }
+    return covered;
+}
+
 void View::setNeedsDisplay()
 {
     needsDisplay_ = true;

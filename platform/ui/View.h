@@ -163,6 +163,14 @@ public:
     void sizeToFit();
     // The part of the view covered by the window's status bar and home indicator areas.
     EdgeInsets safeAreaInsets() const;
+    // The strips along this view's edges that a container's bars lie over (the tab bar over the
+    // bottom of a screen that runs beneath it). Set by the container controllers on the root view of
+    // the controller they show; 0 where no bar lies.
+    EdgeInsets barInsets() const { return barInsets_; }
+    void setBarInsets(EdgeInsets insets);
+    // How far the bars lying over this view or over any of its ancestors reach into this view from
+    // each edge (each at most the view's height or width).
+    EdgeInsets insetsCoveredByBars() const;
 
     // Drawing. Asks for a new picture of the window; a hidden view (or one inside a hidden view)
     // asks for none.
@@ -363,6 +371,7 @@ private:
     int tag_ = 0;
     AutoresizingMask autoresizingMask_ = AutoresizingMask::None;
     bool autoresizesSubviews_ = true;
+    EdgeInsets barInsets_;
     bool needsLayout_ = true;
     bool keyScope_ = false;
     std::string accessibilityIdentifier_;

@@ -71,7 +71,6 @@ void RecurringEndDateViewCtrl::viewDidLoad()
     datePicker_->setDatePickerMode(ui::DatePickerMode::Date);
     datePicker_->setTag(kDatePickerTag);
     datePicker_->setAccessibilityIdentifier("RecurringEndDateViewCtrl.picker");
-    datePicker_->setOverrideUserInterfaceStyle(RecurringScreenStyle::pickerStyle());
     datePicker_->addAction([this](ui::Control&) { datePickerSelected(); }, ui::ControlEvents::ValueChanged);
     view()->addSubview(datePicker_);
 

@@ -92,12 +92,6 @@ void RecurringScreenStyle::styleValueBox(ui::View& box)
     box.layer().setCornerRadius(kValueBoxRadius);
 }
 
-ui::UserInterfaceStyle RecurringScreenStyle::pickerStyle()
-{
-    return AppThemeConfig::instance().isDarkThemeSelected() ? ui::UserInterfaceStyle::Dark
-                                                            : ui::UserInterfaceStyle::Light;
-}
-
 std::shared_ptr<ui::ActivityIndicatorView> RecurringScreenStyle::addActivityIndicator(ui::ViewController& screen)
 {
     auto indicator = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Medium);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/base/Date.h"
-#include "platform/ui/Screen.h"
 
 namespace ui {
 class ActivityIndicatorView;
@@ -42,8 +41,6 @@ public:
     // The box over a picker that shows the chosen value: the theme's text background, a hairline
     // border in the screen colour and rounded corners.
     static void styleValueBox(ui::View& box);
-    // The style of a picker: dark in a dark theme, else light.
-    static ui::UserInterfaceStyle pickerStyle();
     // The spinner a picker screen turns while it hands its answer over, added to `screen`'s view.
     static std::shared_ptr<ui::ActivityIndicatorView> addActivityIndicator(ui::ViewController& screen);
     // The row arrow, the same when highlighted.

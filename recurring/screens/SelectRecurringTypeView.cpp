@@ -84,7 +84,6 @@ void SelectRecurringTypeView::setColors()
     datepickerView_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
     repeatLbl_->setTextColor(theme->fg_color_set_.theme_font_color_);
     dateLbl_->setTextColor(theme->fg_color_set_.detail_text_font_color_);
-    pickerView_->setOverrideUserInterfaceStyle(RecurringScreenStyle::pickerStyle());
 }
 
 void SelectRecurringTypeView::setDefaultLabel()

@@ -52,7 +52,6 @@ void SelectRepeatTypeViewCtrl::viewDidLoad()
     auto self = std::static_pointer_cast<SelectRepeatTypeViewCtrl>(shared_from_this());
     picker_->setDataSource(self);
     picker_->setDelegate(self);
-    picker_->setOverrideUserInterfaceStyle(RecurringScreenStyle::pickerStyle());
     view()->addSubview(picker_);
 }
 

@@ -4,6 +4,7 @@
 #include "interface/AppTheme.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/ThemedTableViewCell.h"
+#include "interface/TextContrast.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
@@ -324,7 +325,9 @@ void TimeLineReportViewCtrl::updateTableValuesWithTotalIncome(
         warningLabel_->setFont(ui::Font::named("Avenir-Book", 15));
         warningLabel_->setTextAlignment(gfx::TextAlignment::Center);
         warningLabel_->setNumberOfLines(3);
-        warningLabel_->setTextColor(ui::Color::rgb(0.6, 0.6, 0.6));
+        // The design's light grey, only as much darker (or lighter) as reading on the screen asks.
+        warningLabel_->setTextColor(
+            readableTextColor(theme()->bg_color_set_.non_text_bg_color_, ui::Color::rgb(0.6, 0.6, 0.6)));
         auto shown = account();
         warningLabel_->setText(base::L(
             "Warning: Your Expenses exceeds the Income for the account '%@'", { shown ? shown->text("name") : "" }));
@@ -404,7 +407,8 @@ std::shared_ptr<ui::View> TimeLineReportViewCtrl::viewForHeaderInSection(ui::Tab
         = std::make_shared<ui::Label>(ui::Rect { { 0, 0 }, { tableView.bounds().size.width, kTimelineRowHeight } });
     header->setBackgroundColor(current->bg_color_set_.non_text_bg_color_);
     header->setText(selectedDurationString_);
-    header->setTextColor(current->fg_color_set_.theme_font_color_);
+    header->setTextColor(
+        readableTextColor(current->bg_color_set_.non_text_bg_color_, current->fg_color_set_.theme_font_color_));
     header->setTextAlignment(gfx::TextAlignment::Center);
     header->setFont(ui::Font::named("Avenir-Medium", 16));
     header->layer().setCornerRadius(10);

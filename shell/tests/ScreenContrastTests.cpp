@@ -8,21 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "accounts/screens/AccountTransferView.h"
 #include "accounts/screens/CurrencyListView.h"
 #include "backup/screens/EmailTransactionView.h"
 #include "backup/screens/UploadToDriveView.h"
+#include "entry/screens/AmountView.h"
 #include "entry/screens/AmountViewCtrl.h"
 #include "entry/screens/SelectDateViewCtrl.h"
 #include "entry/screens/VXDateSelectionView.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/MessageAlert.h"
+#include "interface/TextContrast.h"
 #include "interface/ThemeConstants.h"
 #include "interface/tests/TextContrastCheck.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/ui/Keypad.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -110,11 +116,13 @@ class ScreenContrastThemeTest : public ScreenContrastTest,
                                 public ::testing::WithParamInterface<std::tuple<const char*, std::string>> { };
 
 // Every text of the screens, popups, alerts and sheets reads at 4.5:1 on both layouts in every
-// built-in theme: Home, the new expense and income forms, the date popup with its dimmed tile,
-// History with its search field, the category report, the export popups with their detail line
-// and send buttons, the end date with Forever, the amount, Date Range and passcode sheets, both
-// currency lists, an alert. Only what is in front is measured (a popup, a sheet's card, the
-// alert), not the screens dimmed behind it. Snapshots of each in the two Tallibo themes.
+// built-in theme: Home with the tab bar's titles, the new expense and income forms, the date popup
+// with its dimmed tile, History with its search field, the category report, the Timeline report
+// with its warning, the export popups with their detail line and send buttons, the end date with
+// Forever, the amount, Date Range and passcode sheets, the amount popup's keypad with its C and
+// Done, the transfer popup with its date wheel, both currency lists, an alert. Only what is in
+// front is measured (a popup, a sheet's card, the alert), not the screens dimmed behind it.
+// Snapshots of each in the two Tallibo themes.
 TEST_P(ScreenContrastThemeTest, EveryTextReads)
 {
     struct Case {
@@ -160,6 +168,44 @@ TEST_P(ScreenContrastThemeTest, EveryTextReads)
                 driver->advance(1);
                 EXPECT_TRUE(driver->tapId("reports.row.0").isOk());
                 return root().view();
+            } },
+        { "timeline",
+            [this]() {
+                root().openReports();
+                driver->advance(1);
+                // From the menu, which the category report above may still cover.
+                if (auto* tabs = root().tabBarController_.get())
+                    if (auto* stack = dynamic_cast<ui::NavigationController*>(tabs->selectedViewController()))
+                        stack->popToRootViewController(false);
+                driver->advance(1);
+                EXPECT_TRUE(driver->tapId("reports.row.3").isOk());
+                driver->advance(1);
+                EXPECT_TRUE(driver->findId("timeline.warning")) << "the expense exceeds the income";
+                return root().view();
+            } },
+        { "amount-keypad",
+            [this]() -> std::shared_ptr<ui::View> {
+                auto popup = AmountView::create(window().bounds(), base::Decimal::fromString("1234.5").value(),
+                    base::NumberFormatter(base::NumberStyle::Currency));
+                window().addSubview(popup);
+                return popup;
+            } },
+        { "transfer-date",
+            [this]() -> std::shared_ptr<ui::View> {
+                auto popup = AccountTransferView::make(window().bounds(), delegate->rootViewCtrl_, {});
+                window().addSubview(popup);
+                driver->advance(1);
+                const auto titles = popup->rowTitles();
+                const auto date = std::find(titles.begin(), titles.end(), "Date");
+                EXPECT_NE(date, titles.end());
+                if (date != titles.end()) {
+                    auto row = popup->tableView_()->cellForRowAtIndexPath({ 0, int(date - titles.begin()) });
+                    EXPECT_TRUE(driver->tapView(row).isOk());
+                }
+                // In front: the date wheel's card with its buttons, over the dimmed transfer popup.
+                auto save = driver->findId("TransferDateView.save");
+                EXPECT_TRUE(save) << "the date wheel is up";
+                return save ? save->superview()->sharedView() : nullptr;
             } },
         { "email-transactions",
             [this]() -> std::shared_ptr<ui::View> {
@@ -293,6 +339,72 @@ TEST_F(ScreenContrastTest, SheetCardsSitInTheMiddleOfTheSheet)
             ASSERT_TRUE(driver->snapshot("sheet-passcode-" + suffix + ".png").isOk());
             root().dismissViewController(false);
             driver->advance(1);
+            shutDown();
+        }
+    }
+}
+
+// The passcode's keypad takes the theme's shade: dark keys with light figures in a dark theme (it
+// stayed light there), light keys in a light one; its figures read on its keys in both.
+TEST_F(ScreenContrastTest, PasscodeKeypadFollowsTheTheme)
+{
+    for (const char* layout : kContrastLayouts) {
+        for (const char* themeName : kContrastThemes) {
+            const std::string suffix = name(layout, themeName);
+            start(layout, themeName);
+            auto step = std::make_shared<VlxPasscodeViewCtrl>();
+            step->setPassViewType_(VlxPasscodeViewCtrl::kPasscodeViewTypeNew);
+            presentSheet(step);
+            driver->advance(1);
+            ui::Keypad* keypad = nullptr;
+            std::function<void(ui::View&)> findIn = [&](ui::View& view) {
+                if (auto* found = dynamic_cast<ui::Keypad*>(&view); found && !keypad)
+                    keypad = found;
+                for (const auto& subview : view.subviews())
+                    findIn(*subview);
+            };
+            for (const auto& shown : ui::Screen::main().windows())
+                findIn(*shown);
+            ASSERT_TRUE(keypad) << "the keypad is up " << suffix;
+            const bool dark = AppThemeConfig::instance().isDarkThemeSelected();
+            EXPECT_EQ(relativeLuminance(keypad->backgroundColor()) < 0.2, dark) << suffix;
+            EXPECT_EQ(interfacetest::TextContrastCheck(*keypad).faults(), "") << suffix;
+            ASSERT_TRUE(driver->snapshot("passcode-keypad-" + suffix + ".png").isOk());
+            root().dismissViewController(false);
+            driver->advance(1);
+            shutDown();
+        }
+    }
+}
+
+// The account's currency popup shows its search bar in the theme's shade: on dark themes the band
+// around the field was white.
+TEST_F(ScreenContrastTest, CurrencySearchBarTakesTheThemesShade)
+{
+    for (const char* layout : kContrastLayouts) {
+        for (const char* themeName : kContrastThemes) {
+            const std::string suffix = name(layout, themeName);
+            start(layout, themeName);
+            auto popup = CurrencyListView::make(
+                window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl_);
+            window().addSubview(popup);
+            driver->advance(2);
+            ui::SearchBar* bar = nullptr;
+            std::function<void(ui::View&)> findIn = [&](ui::View& view) {
+                if (auto* found = dynamic_cast<ui::SearchBar*>(&view); found && !bar)
+                    bar = found;
+                for (const auto& subview : view.subviews())
+                    findIn(*subview);
+            };
+            findIn(*popup);
+            ASSERT_TRUE(bar) << suffix;
+            // The band beside the field, at the bar's left edge.
+            const auto band = bar->convertPoint({ 2, bar->bounds().height() / 2 }, nullptr);
+            const auto picture = driver->render();
+            const auto pixel = picture.pixel(int(band.x * driver->scale()), int(band.y * driver->scale()));
+            const bool dark = AppThemeConfig::instance().isDarkThemeSelected();
+            EXPECT_EQ(relativeLuminance(pixel) < 0.2, dark)
+                << suffix << ": the band's luminance " << relativeLuminance(pixel);
             shutDown();
         }
     }

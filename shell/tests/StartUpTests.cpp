@@ -643,17 +643,20 @@ TEST_F(StartUpTest, AThemeChangeRecoloursTheTabBarAndTheWindow)
     waitForBackgroundWork();
     auto& bar = tabs().tabBar();
     // The titles take the theme's greys and accent, made only as much darker or lighter as reading
-    // on the bar asks.
+    // their small type on the bar asks.
     auto light = AppThemeConfig::instance().getTheme();
-    EXPECT_EQ(bar.itemColor(false), readableTextColor(light->bg_color_set_.text_bg_color_, ui::Color::withWhite(0.58)));
+    const auto font = ui::TabBar::titleFont();
+    EXPECT_EQ(
+        bar.itemColor(false), readableTextColor(light->bg_color_set_.text_bg_color_, ui::Color::withWhite(0.58), font));
 
     AppThemeConfig::instance().setTheme("Tallibo Dark");
     base::NotificationCenter::defaultCenter().post(std::string(kThemeChangedNotificationName));
     driver->pumpUntilIdle();
     auto theme = AppThemeConfig::instance().getTheme();
     auto dark = theme->bg_color_set_.text_bg_color_;
-    EXPECT_EQ(bar.itemColor(false), readableTextColor(dark, ui::Color::withWhite(0.4)));
-    EXPECT_EQ(bar.itemColor(true), readableTextColor(dark, theme->fg_color_set_.theme_font_color_.withAlpha(0.8)));
+    EXPECT_EQ(bar.itemColor(false), readableTextColor(dark, ui::Color::withWhite(0.4), font));
+    EXPECT_EQ(
+        bar.itemColor(true), readableTextColor(dark, theme->fg_color_set_.theme_font_color_.withAlpha(0.8), font));
     EXPECT_EQ(delegate->window()->backgroundColor(), theme->bg_color_set_.text_bg_color_);
 }
 

@@ -394,8 +394,8 @@ TEST_F(AccountsScreen, TheLastCardScrollsClearOfTheAddButton)
     addAccount("Bank", { "5" });
     addAccount("Cash", { "7" });
     auto& table = *screen->accountSummaryTableView_()->tableView_();
-    const double end = table.contentSize().height + table.contentInset().bottom - table.bounds().size.height;
-    table.setContentOffset({ 0, std::max(-table.contentInset().top, end) });
+    // Scrolled to its end, as far as the list goes with the strips its bars cover.
+    table.setContentOffset(table.maximumContentOffset());
     driver.pumpUntilIdle();
     auto last = table.cellForRowAtIndexPath({ 0, 2 });
     ASSERT_TRUE(last);

@@ -167,6 +167,25 @@ TEST_F(EditFormTest, OpensWithTheStoredValues)
     }
 }
 
+// The Comments row shows a note whole where it fits beside the row's title: "Weekly shop, Lidl" was
+// cut to "Weekly shop,…" with room to spare.
+TEST_F(EditFormTest, ANoteThatFitsShowsWhole)
+{
+    auto row = saved(true, "42", "Food", inDays(-1));
+    row->setValue("comments", "Weekly shop, Lidl");
+    ASSERT_TRUE(context->save().isOk());
+    open(row);
+    auto index = entryform::indexOf(form().isRepeat(), Row::Comments);
+    ASSERT_TRUE(index);
+    auto cell = form().tableView_()->cellForRowAtIndexPath({ 0, *index });
+    ASSERT_TRUE(cell);
+    const auto& note = cell->detailTextLabel();
+    EXPECT_EQ(note.text(), "Weekly shop, Lidl");
+    EXPECT_LE(note.sizeThatFits({ 0, 0 }).width, note.bounds().width() + 0.01)
+        << "the note is cut in a row " << cell->bounds().width() << " wide";
+    ASSERT_TRUE(driver.snapshot("edit-sheet-note.png").isOk());
+}
+
 // The reminder shows as the offset text of the stored event's alarm, and a row dated in the past
 // has no indicator on its Notification row.
 TEST_F(EditFormTest, TheReminderShowsAsItsOffsetText)

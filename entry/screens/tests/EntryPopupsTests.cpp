@@ -9,6 +9,7 @@
 #include "entry/screens/NotificationView.h"
 #include "entry/screens/VXDateSelectionView.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
 #include "interface/TypedTextLimit.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DatePicker.h"
@@ -137,11 +138,16 @@ TEST_F(EntryPopupsTest, TheMouseWheelTurnsTheDateWheelUnderThePointer)
 
 TEST_F(EntryPopupsTest, DatePickerFollowsTheTheme)
 {
-    AppThemeConfig::instance().setTheme("Tallibo Dark");
+    // A theme applied as the app applies it (see ThemeSelectionView).
+    auto applyTheme = [](const char* name) {
+        AppThemeConfig::instance().setTheme(name);
+        CustomThemes::setCustomThemes();
+    };
+    applyTheme("Tallibo Dark");
     auto dark = openDate(false);
     EXPECT_EQ(dark->datePicker_().overrideUserInterfaceStyle(), ui::UserInterfaceStyle::Dark);
     dark->removeFromSuperview();
-    AppThemeConfig::instance().setTheme("Tallibo Light");
+    applyTheme("Tallibo Light");
     auto light = openDate(false);
     EXPECT_EQ(light->datePicker_().overrideUserInterfaceStyle(), ui::UserInterfaceStyle::Light);
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -332,6 +333,47 @@ namespace {
         EXPECT_TRUE(delegate->asked.empty()) << "selection from code asks nobody";
         EXPECT_EQ(tabBar->selectedIndex(), 2u);
         EXPECT_EQ(drain(log), "History:willDisappear Add:didLoad Add:willAppear History:didDisappear Add:didAppear");
+    }
+
+    // A list running under the tab bar scrolls its last row clear of the bar: the wheel's and the
+    // keys' end lies a bar's height further on, and a row brought into view lands above the bar; a
+    // row of pages keeps its height. A screen that stops above the bar scrolls as before.
+    TEST(TabBarController, ContentUnderTheBarScrollsClearOfIt)
+    {
+        auto screen = std::make_shared<ViewController>();
+        auto list = std::make_shared<ScrollView>(screen->view()->bounds());
+        list->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+        list->setContentSize({ list->bounds().width(), 2000 });
+        list->setContentInset({ 0, 0, 10, 0 });
+        screen->view()->addSubview(list);
+        auto pages = std::make_shared<ScrollView>();
+        pages->setPagingEnabled(true);
+        screen->view()->addSubview(pages);
+        auto tabBar = std::make_shared<TabBarController>();
+        tabBar->setViewControllers({ screen, std::make_shared<ViewController>() });
+        auto window = showRoot(tabBar);
+        pages->setFrame(screen->view()->bounds());
+        pages->setContentSize({ 3 * pages->bounds().width(), pages->bounds().height() });
+        pump();
+
+        const Rect bar = tabBar->tabBar().convertRect(tabBar->tabBar().bounds(), nullptr);
+        ASSERT_EQ(list->convertRect(list->bounds(), nullptr).maxY(), window->bounds().maxY()) << "under the bar";
+        EXPECT_EQ(list->adjustedContentInset().bottom, 10 + bar.height()) << "its own inset and the bar's";
+        EXPECT_EQ(list->unobscuredBounds().height(), list->bounds().height() - bar.height());
+        list->scrollWheel(0, 100000);
+        EXPECT_EQ(list->convertPoint({ 0, 2000 + 10 }, nullptr).y, bar.minY()) << "the content's end at the bar";
+        list->setContentOffset({ 0, 0 });
+        list->scrollRectToVisible({ 0, 1000, 10, 40 }, false);
+        EXPECT_EQ(list->convertRect({ 0, 1000, 10, 40 }, nullptr).maxY(), bar.minY()) << "a row shown above the bar";
+        list->scrollRectToVisible({ 0, 100, 10, 40 }, false);
+        EXPECT_EQ(list->convertRect({ 0, 100, 10, 40 }, nullptr).minY(), 0) << "and at the top as before";
+        EXPECT_EQ(pages->adjustedContentInset().bottom, 0);
+        EXPECT_EQ(pages->maximumContentOffset().y, 0) << "a row of pages does not move up and down";
+
+        screen->setEdgesForExtendedLayout(RectEdge::Top);
+        pump();
+        EXPECT_EQ(list->convertRect(list->bounds(), nullptr).maxY(), bar.minY());
+        EXPECT_EQ(list->adjustedContentInset().bottom, 10) << "nothing lies over a screen above the bar";
     }
 
     TEST(TabBarController, ItemColoursFollowTheAppearanceAndRenderingMode)
