@@ -62,6 +62,7 @@ void LeftViewController::viewDidLoad()
         ui::Rect { { 0, kTableTop }, { kMenuWidth, height - kTableTop } }, ui::TableViewStyle::InsetGrouped);
     tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     tableView_->setRowHeight(kRowHeight);
+    tableView_->setAccessibilityLabel(base::L("Menu"));
     auto self = std::static_pointer_cast<LeftViewController>(sharedController());
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));

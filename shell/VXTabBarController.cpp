@@ -88,6 +88,7 @@ std::shared_ptr<ui::TabBarController> VXTabBarController::setTabBarCreation()
     setItem(*reports, base::L("Reports"), "report_tab.png", Mode::AlwaysTemplate);
     setItem(*settings, base::L("Settings"), "settings_tab.png", Mode::AlwaysTemplate);
     add->tabBarItem().setTag(int(kAddTabIndex));
+    add->tabBarItem().setAccessibilityLabel(base::L("Add")); // shown by its icon alone
 
     tabBarController_ = std::make_shared<ui::TabBarController>();
     tabBarController_->setViewControllers({ home, history, add, reports, settings });

@@ -4,9 +4,9 @@
 #include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "store/VXDateTimeUtils.h"
 
@@ -24,15 +24,6 @@ std::shared_ptr<VXDateSelectionView> VXDateSelectionView::create(
     const ui::Rect& frame, const ui::Rect& cellRect, bool showForever)
 {
     auto popup = std::make_shared<VXDateSelectionView>(frame, cellRect, showForever);
-    std::weak_ptr<VXDateSelectionView> weak = popup;
-    auto tap = [weak](bool time) {
-        return std::make_shared<ui::TapGestureRecognizer>([weak, time](ui::GestureRecognizer&) {
-            if (auto self = weak.lock())
-                time ? self->timeViewTapped() : self->dateViewTapped();
-        });
-    };
-    popup->dateView_->addGestureRecognizer(tap(false));
-    popup->timeView_->addGestureRecognizer(tap(true));
     popup->openInAnimation();
     return popup;
 }
@@ -55,9 +46,12 @@ VXDateSelectionView::VXDateSelectionView(const ui::Rect& frame, const ui::Rect& 
     registerAction("saveButtonTapped", [this](ui::Control&) { saveButtonTapped(); });
     registerAction("cancelButonTapped", [this](ui::Control&) { cancelButonTapped(); });
     registerAction("foreverButtonTapped", [this](ui::Control&) { foreverButtonTapped(); });
+    registerAction("dateViewTapped", [this](ui::Control&) { dateViewTapped(); });
+    registerAction("timeViewTapped", [this](ui::Control&) { timeViewTapped(); });
     loadInterface("VXDateSelectionView");
-    for (auto* tile : { &dateView_, &timeView_, &datePickerView_ })
-        ensureOutlet(*tile);
+    ensureOutlet(dateView_);
+    ensureOutlet(timeView_);
+    ensureOutlet(datePickerView_);
     for (auto* label : { &dateLabel_, &dateValLabel_, &timeLabel_, &timeValLabel_ })
         ensureOutlet(*label);
     ensureOutlet(foreverBtn_);
@@ -66,11 +60,14 @@ VXDateSelectionView::VXDateSelectionView(const ui::Rect& frame, const ui::Rect& 
     navLabel_->setText(base::L("Select Date"));
     dateLabel_->setText(base::L("Date"));
     timeLabel_->setText(base::L("Time"));
+    // A tile's name is its caption.
+    dateView_->setAccessibilityLabel(dateLabel_->text());
+    timeView_->setAccessibilityLabel(timeLabel_->text());
     foreverBtn_->setTitle(base::L("Forever"));
     foreverBtn_->setHidden(!showForever);
     datePicker_value_->setPreferredDatePickerStyle(ui::DatePickerStyle::Wheels);
-    for (auto* tile :
-        { dateView_.get(), timeView_.get(), datePickerView_.get(), static_cast<ui::View*>(foreverBtn_.get()) })
+    for (auto* tile : { static_cast<ui::View*>(dateView_.get()), static_cast<ui::View*>(timeView_.get()),
+             datePickerView_.get(), static_cast<ui::View*>(foreverBtn_.get()) })
         applyTileShadow(*tile);
 
     setColors();

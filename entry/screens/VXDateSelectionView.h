@@ -8,11 +8,13 @@
 #include "platform/base/Date.h"
 
 namespace ui {
+class Control;
 class DatePicker;
 }
 
 // The date and time popup of the forms' Date and Recurring Until rows, in the shared popup frame:
-// a date tile and a time tile (the active one sets the picker's mode, the other is dimmed), a
+// a date tile and a time tile (controls: a click, or Space or Enter on the one focused, makes it
+// the active one, which sets the picker's mode; the other is dimmed), a
 // picker, and on the Recurring Until row a "Forever" button that chooses no end. Done reports the
 // date and the Forever choice; every change of the picker or the tiles clears Forever; Close
 // reports nothing. Nothing here touches the store. Its views come from the interface file
@@ -60,10 +62,10 @@ private:
     void activateTile(bool time);
     void showTileColors();
 
-    std::shared_ptr<ui::View> dateView_;
+    std::shared_ptr<ui::Control> dateView_; // the tiles are controls: clicked, or Tab stops pressed by keys
     std::shared_ptr<ui::Label> dateLabel_;
     std::shared_ptr<ui::Label> dateValLabel_;
-    std::shared_ptr<ui::View> timeView_;
+    std::shared_ptr<ui::Control> timeView_;
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::Label> timeValLabel_;
     std::shared_ptr<ui::Button> foreverBtn_;

@@ -184,6 +184,7 @@ void DashboardTableView::setColors()
 void DashboardTableView::setDate()
 {
     dateLabel_->setText(hvHelper_.getDateString(selectedDate_, filterType_).value_or(""));
+    dateButton_->setAccessibilityLabel(dateLabel_->text()); // the button lies over the period it names
     nextDateBtn_->setEnabled(hvHelper_.enableButton(selectedDate_, filterType_));
 }
 

@@ -54,9 +54,10 @@ std::shared_ptr<ui::Label> makeLabel(const char* font, double size, ui::TextAlig
     return label;
 }
 
-std::shared_ptr<ui::Button> makeImageButton(const char* image, const char* identifier)
+std::shared_ptr<ui::Button> makeImageButton(const char* image, const char* identifier, const char* label)
 {
     auto button = std::make_shared<ui::Button>();
+    button->setAccessibilityLabel(base::L(label)); // shown by its image alone
     if (auto picture = ui::Image::named(image))
         button->setImage(picture->imageWithRenderingMode(ui::ImageRenderingMode::AlwaysTemplate));
     button->setAccessibilityIdentifier(identifier);
@@ -135,7 +136,7 @@ void HistoryViewController::buildViews()
     navBarContainerView_ = std::make_shared<ui::View>();
     accountNameLabel_ = makeLabel("Avenir-Heavy", 18, ui::TextAlignment::Left);
     accountBalanceLabel_ = makeLabel("Avenir-Medium", 15, ui::TextAlignment::Left);
-    accSelectionBtn_ = makeImageButton("more_dots", "history.account");
+    accSelectionBtn_ = makeImageButton("more_dots", "history.account", "Select Account");
     accSelectionBtn_->addAction(
         on(&HistoryViewController::accountSelectionViewButtonTapped), ui::ControlEvents::TouchUpInside);
     for (const auto& part :
@@ -147,9 +148,9 @@ void HistoryViewController::buildViews()
     filterBtn_ = std::make_shared<ui::Button>();
     filterBtn_->setAccessibilityIdentifier("history.filter");
     filterBtn_->addAction(on(&HistoryViewController::filterButtonTapped), ui::ControlEvents::TouchUpInside);
-    prevDateBtn_ = makeImageButton("back", "history.previous");
+    prevDateBtn_ = makeImageButton("back", "history.previous", "Previous");
     prevDateBtn_->addAction(on(&HistoryViewController::previousDateTapped), ui::ControlEvents::TouchUpInside);
-    nextDateBtn_ = makeImageButton("rightArrow_mo", "history.next");
+    nextDateBtn_ = makeImageButton("rightArrow_mo", "history.next", "Next");
     nextDateBtn_->addAction(on(&HistoryViewController::nextDateTapped), ui::ControlEvents::TouchUpInside);
     for (const auto& part :
         std::initializer_list<std::shared_ptr<ui::View>> { historyDateLabel_, filterBtn_, prevDateBtn_, nextDateBtn_ })
@@ -192,6 +193,7 @@ void HistoryViewController::buildViews()
     tableView_->setDataSource(weak);
     tableView_->setDelegate(weak);
     tableView_->setAccessibilityIdentifier("history.table");
+    tableView_->setAccessibilityLabel(base::L("Transactions"));
     noResultsLabel_ = std::make_shared<NoResultsLabel>();
     noResultsLabel_->setHidden(true);
     tableView_->setBackgroundView(noResultsLabel_);

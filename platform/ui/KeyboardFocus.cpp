@@ -56,26 +56,32 @@ namespace {
         return hit && (hit == &view || hit->isDescendantOfView(&view));
     }
 
-    // Reading order: lines from the top, left to right within a line. A stop starts a new line
-    // when its top lies below the middle of the line's first stop.
-    void sortInReadingOrder(std::vector<View*>& stops)
+    // Whether `a` and `b` lie on one line: the middle of each lies within the other's height, so
+    // that a tall list beside a row of buttons is a line of its own.
+    bool onOneLine(const Rect& a, const Rect& b)
     {
-        std::vector<std::pair<View*, Rect>> framed;
-        for (View* stop : stops)
-            framed.emplace_back(stop, stop->convertRect(stop->bounds(), nullptr));
-        std::stable_sort(framed.begin(), framed.end(), [](auto& a, auto& b) { return a.second.y() < b.second.y(); });
-        stops.clear();
+        return a.y() <= b.midY() && b.midY() <= a.maxY() && b.y() <= a.midY() && a.midY() <= b.maxY();
+    }
+
+    // Reading order of `units` (a stop, or a focus group's stops, each with its frame): lines from
+    // the top, left to right within a line. A unit starts a new line when it is not on one line
+    // with the line's first unit.
+    std::vector<View*> inReadingOrder(std::vector<std::pair<Rect, std::vector<View*>>> units)
+    {
+        std::stable_sort(units.begin(), units.end(), [](auto& a, auto& b) { return a.first.y() < b.first.y(); });
+        std::vector<View*> stops;
         std::size_t lineStart = 0;
-        for (std::size_t i = 0; i <= framed.size(); ++i) {
-            bool newLine = i == framed.size() || framed[i].second.y() >= framed[lineStart].second.midY();
+        for (std::size_t i = 0; i <= units.size(); ++i) {
+            bool newLine = i == units.size() || !onOneLine(units[lineStart].first, units[i].first);
             if (!newLine)
                 continue;
-            std::stable_sort(framed.begin() + std::ptrdiff_t(lineStart), framed.begin() + std::ptrdiff_t(i),
-                [](auto& a, auto& b) { return a.second.x() < b.second.x(); });
+            std::stable_sort(units.begin() + std::ptrdiff_t(lineStart), units.begin() + std::ptrdiff_t(i),
+                [](auto& a, auto& b) { return a.first.x() < b.first.x(); });
             for (std::size_t j = lineStart; j < i; ++j)
-                stops.push_back(framed[j].first);
+                stops.insert(stops.end(), units[j].second.begin(), units[j].second.end());
             lineStart = i;
         }
+        return stops;
     }
 
     // The stop that holds `view`: the view itself or its nearest ancestor in the chain.
@@ -126,25 +132,34 @@ bool KeyboardFocus::isStop(const View& view) const
     return view.acceptsFocus() || typingStopTarget(view) != nullptr;
 }
 
-void KeyboardFocus::collect(View& view, std::vector<View*>& stops) const
+void KeyboardFocus::collect(View& view, std::vector<std::pair<Rect, std::vector<View*>>>& units) const
 {
     if (!isShownInChain(view))
         return;
     if (isStop(view) && isUncovered(window_, view))
-        stops.push_back(&view);
+        units.push_back({ view.convertRect(view.bounds(), nullptr), { &view } });
     if (!view.focusChainEntersSubviews())
         return;
-    for (const auto& subview : view.subviews())
-        collect(*subview, stops);
+    for (const auto& subview : view.subviews()) {
+        if (!subview->isFocusGroup()) {
+            collect(*subview, units);
+            continue;
+        }
+        // A group's stops are ordered among themselves and go into the chain as one unit.
+        std::vector<std::pair<Rect, std::vector<View*>>> inner;
+        collect(*subview, inner);
+        auto stops = inReadingOrder(std::move(inner));
+        if (!stops.empty())
+            units.push_back({ subview->convertRect(subview->bounds(), nullptr), std::move(stops) });
+    }
 }
 
 std::vector<View*> KeyboardFocus::chain() const
 {
     window_.layoutIfNeeded();
-    std::vector<View*> stops;
-    collect(scope(), stops);
-    sortInReadingOrder(stops);
-    return stops;
+    std::vector<std::pair<Rect, std::vector<View*>>> units;
+    collect(scope(), units);
+    return inReadingOrder(std::move(units));
 }
 
 const KeyboardFocus::ScopeFocus* KeyboardFocus::findEntry(const View& scope) const
@@ -242,12 +257,58 @@ bool KeyboardFocus::isRingShown() const
     return ringShown_ && focusedView();
 }
 
+namespace {
+
+    // `ring` cut back from an edge that `cover` lies over along the ring's whole side, leaving room
+    // for the stroke; a cover over part of a side only leaves the ring as it is.
+    Rect cutClearOf(Rect ring, const Rect& cover)
+    {
+        if (!ring.intersects(cover))
+            return ring;
+        double minX = ring.minX(), minY = ring.minY(), maxX = ring.maxX(), maxY = ring.maxY();
+        bool acrossWidth = cover.minX() <= minX && cover.maxX() >= maxX;
+        bool acrossHeight = cover.minY() <= minY && cover.maxY() >= maxY;
+        if (acrossWidth && cover.minY() > minY && cover.maxY() >= maxY)
+            maxY = cover.minY() - kRingReach;
+        else if (acrossWidth && cover.maxY() < maxY && cover.minY() <= minY)
+            minY = cover.maxY() + kRingReach;
+        else if (acrossHeight && cover.minX() > minX && cover.maxX() >= maxX)
+            maxX = cover.minX() - kRingReach;
+        else if (acrossHeight && cover.maxX() < maxX && cover.minX() <= minX)
+            minX = cover.maxX() + kRingReach;
+        return Rect(minX, minY, std::max(0.0, maxX - minX), std::max(0.0, maxY - minY));
+    }
+
+} // namespace
+
 Rect KeyboardFocus::ringRect(View& view) const
 {
     Rect frame = view.focusRingRect();
     // A view as large as its window (a list filling the screen) shows its ring inside its edges.
     if (frame.width() >= window_.bounds().width() - 4)
-        return frame.insetBy(2, 2);
+        frame = frame.insetBy(2, 2);
+    // The ring stays where the view is seen: inside every ancestor that clips (a list's row inside
+    // the list, a list inside its sheet), and clear of what lies over the view (a tab bar, a
+    // sheet), as far as those cover a whole side of it.
+    for (View* at = &view; at && at != &window_; at = at->superview()) {
+        View* holder = at->superview();
+        if (!holder)
+            break;
+        if (holder->clipsToBounds() && holder != &window_) {
+            Rect seen = holder->convertRect(holder->bounds(), nullptr).insetBy(kRingReach, kRingReach);
+            if (!frame.intersects(seen))
+                return Rect(frame.origin, { 0, 0 });
+            frame = frame.intersection(seen);
+        }
+        const auto& siblings = holder->subviews();
+        auto it = std::find_if(siblings.begin(), siblings.end(), [at](const auto& each) { return each.get() == at; });
+        for (++it; it < siblings.end(); ++it) {
+            const View& over = **it;
+            if (over.isHidden() || over.alpha() < 0.01)
+                continue;
+            frame = cutClearOf(frame, over.convertRect(over.bounds(), nullptr));
+        }
+    }
     return frame;
 }
 
@@ -292,7 +353,10 @@ std::optional<Rect> KeyboardFocus::currentRing() const
     View* focused = focusedView();
     if (!focused || !focused->isShownOnScreen())
         return std::nullopt;
-    return ringRect(*focused);
+    Rect ring = ringRect(*focused);
+    if (ring.width() <= 0 || ring.height() <= 0)
+        return std::nullopt; // nothing of it in sight
+    return ring;
 }
 
 void KeyboardFocus::updateRing()

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Color.h"
@@ -23,11 +24,12 @@ class Window;
 // The key scope is the front-most key scope shown in the window (a popup, sheet or alert: see
 // View::setKeyScope), else the whole window. The focus chain is every stop of the scope
 // (View::acceptsFocus) that is shown, enabled and not covered at its centre, in reading order: top
-// to bottom, and left to right along a line. Tab and Shift+Tab move along it, wrapping round, so
-// the focus never leaves a popup while it shows; a click moves the focus to what was clicked. A
-// text input that gets the focus becomes first responder; another control that gets it takes the
-// keyboard from a text input, so keys no longer type there. Each scope keeps its own focus: when a
-// popup goes, the focus is back where it was behind it.
+// to bottom, and left to right along a line; the stops of a focus group (View::setFocusGroup, a
+// column such as a split view's side menu) stay together, placed by the group's frame. Tab and Shift+Tab move along it,
+// wrapping round, so the focus never leaves a popup while it shows; a click moves the focus to what was clicked. A text
+// input that gets the focus becomes first responder; another control that gets it takes the keyboard from a text input,
+// so keys no longer type there. Each scope keeps its own focus: when a popup goes, the focus is back where it was
+// behind it.
 //
 // The focused control shows a ring (chrome::drawFocusRing, in ringColor()) while the focus was
 // last moved by the keyboard, as desktops do: a click moves the focus without showing it. A change
@@ -57,7 +59,8 @@ public:
     // Whether the ring shows around focusedView().
     bool isRingShown() const;
     // Where the ring of `view` goes, in window coordinates: View::focusRingRect, kept inside the
-    // window's edges.
+    // window's edges, inside the ancestors that clip and clear of views over a whole side of it (a
+    // tab bar over a list's foot); empty when nothing of it is in sight.
     Rect ringRect(View& view) const;
 
     // The list whose row the arrows chose while it was not focused: Enter and Space open that row.
@@ -93,7 +96,9 @@ private:
     const ScopeFocus* findEntry(const View& scope) const;
     Responder* typingStopTarget(const View& view) const;
     bool isStop(const View& view) const;
-    void collect(View& view, std::vector<View*>& stops) const;
+    // Adds the stops in `view`'s tree to `units`, each with its frame; a focus group's stops as
+    // one unit, already in reading order.
+    void collect(View& view, std::vector<std::pair<Rect, std::vector<View*>>>& units) const;
     std::optional<Rect> currentRing() const;
 
     Window& window_;

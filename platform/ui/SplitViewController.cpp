@@ -14,6 +14,13 @@ namespace {
     constexpr double kPrimaryShare = 0.4; // the primary column never takes more of the width than this
     constexpr double kDividerWidth = 0.5;
 
+    // A column's view: a focus group, so that Tab runs through one column and then the other.
+    const std::shared_ptr<View>& asColumn(const std::shared_ptr<View>& view)
+    {
+        view->setFocusGroup(true);
+        return view;
+    }
+
 } // namespace
 
 SplitViewController::SplitViewController() = default;
@@ -26,9 +33,9 @@ void SplitViewController::loadView()
     container->setLayoutHandler([this](View& view) { layoutContent(view); });
     setView(container);
     if (primary_)
-        container->addSubview(loadViewInFrame(*primary_, primaryFrame(container->bounds())));
+        container->addSubview(asColumn(loadViewInFrame(*primary_, primaryFrame(container->bounds()))));
     if (detail_)
-        container->addSubview(loadViewInFrame(*detail_, detailFrame(container->bounds())));
+        container->addSubview(asColumn(loadViewInFrame(*detail_, detailFrame(container->bounds()))));
 }
 
 std::vector<std::shared_ptr<ViewController>> SplitViewController::viewControllers() const
@@ -69,8 +76,8 @@ void SplitViewController::replace(std::shared_ptr<ViewController>& slot, std::sh
         addChildViewController(controller);
         if (isViewLoaded()) {
             const Rect bounds = viewIfLoaded()->bounds();
-            viewIfLoaded()->addSubview(
-                loadViewInFrame(*controller, &slot == &primary_ ? primaryFrame(bounds) : detailFrame(bounds)));
+            viewIfLoaded()->addSubview(asColumn(
+                loadViewInFrame(*controller, &slot == &primary_ ? primaryFrame(bounds) : detailFrame(bounds))));
             viewIfLoaded()->setNeedsLayout();
             if (showing)
                 controller->beginAppearanceTransition(true, false);

@@ -11,7 +11,8 @@ enum class SplitViewDisplayMode { Automatic, AllVisible };
 
 // Two columns side by side, both always visible: the primary controller on the left, at most
 // maximumPrimaryColumnWidth wide (and at most 40% of the width), and the detail controller in the
-// rest. The detail can be replaced at any time. Main thread only; always made with std::make_shared.
+// rest. The detail can be replaced at any time. Each column is a focus group (View::setFocusGroup):
+// Tab runs through the primary column's stops, then the detail's. Main thread only; always made with std::make_shared.
 class SplitViewController : public ViewController {
 public:
     static constexpr double kDefaultMaximumPrimaryColumnWidth = 320;

@@ -41,7 +41,7 @@ namespace {
         {
         }
 
-        std::string accessibilityLabel() const override { return item_.title(); }
+        std::string accessibilityLabel() const override { return item_.accessibilityLabel(); }
 
         void draw(gfx::Context& context, const Rect&) override
         {

@@ -21,6 +21,9 @@ public:
     // The selected image, else the image.
     const std::shared_ptr<Image>& selectedImage() const { return selectedImage_ ? selectedImage_ : image_; }
     void setSelectedImage(std::shared_ptr<Image> image);
+    // What the tab's button says: its title, else this (an item shown by its image alone).
+    const std::string& accessibilityLabel() const { return title_.empty() ? accessibilityLabel_ : title_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
@@ -35,6 +38,7 @@ private:
     }
 
     std::string title_;
+    std::string accessibilityLabel_;
     std::shared_ptr<Image> image_;
     std::shared_ptr<Image> selectedImage_;
     int tag_ = 0;

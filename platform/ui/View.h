@@ -242,6 +242,11 @@ public:
     // only into the front-most, the focus chain is its stops, and nothing behind it hears a key.
     bool isKeyScope() const { return keyScope_; }
     void setKeyScope(bool scope) { keyScope_ = scope; }
+    // A focus group: a column of the window (a split view's side menu, its pane) whose stops stay
+    // together in the focus chain, in reading order among themselves; the group takes its place
+    // in the chain by its own frame, as one stop would.
+    bool isFocusGroup() const { return focusGroup_; }
+    void setFocusGroup(bool group) { focusGroup_ = group; }
 
     // Resigns the first responder if it is this view or inside it. With `force` false a
     // first responder may refuse. Returns whether none is left inside.
@@ -374,6 +379,7 @@ private:
     EdgeInsets barInsets_;
     bool needsLayout_ = true;
     bool keyScope_ = false;
+    bool focusGroup_ = false;
     std::string accessibilityIdentifier_;
     std::string accessibilityLabel_;
 

@@ -109,6 +109,54 @@ TEST_F(EntryPopupsTest, DatePopupReportsTheDateAndTheForeverChoice)
     EXPECT_EQ(joined(recorder->heard), "14-Mar-2026 09:30;14-Mar-2026 09:30 forever;14-Mar-2026 18:05");
 }
 
+// The date popup's Date and Time tiles were no Tab stops: only a click switched the picker to the
+// time, so a time could not be set by keys. Now each tile is a stop with its name, Space or Enter
+// on it switches the picker, and the time stepped by the keys is the one Done reports.
+TEST_F(EntryPopupsTest, TheDateAndTimeTilesAreTabStopsSoATimeIsSetByKeys)
+{
+    auto popup = openDate(false);
+    auto& focus = host.window->keyboardFocus();
+    // Tab until `id` has the focus, at most once round the popup.
+    auto tabTo = [&](const std::string& id) {
+        for (std::size_t step = 0; step <= focus.chain().size(); ++step) {
+            if (auto* focused = focus.focusedView(); focused && focused->accessibilityIdentifier() == id)
+                return true;
+            host.driver.pressKey(ui::Key::Tab);
+        }
+        return false;
+    };
+    std::vector<std::string> names;
+    for (auto* stop : focus.chain())
+        names.push_back(stop->accessibilityLabel());
+    EXPECT_EQ(joined(names), "×;Date;Time;March, 14, 2026;Done") << "the popup's stops and their names";
+
+    ASSERT_TRUE(tabTo("VXDateSelectionView.time")) << "the Time tile is no Tab stop";
+    host.driver.pressKey(ui::Key::Return);
+    EXPECT_TRUE(popup->isTimeActive()) << "Enter on the Time tile";
+    EXPECT_EQ(popup->datePicker_().datePickerMode(), ui::DatePickerMode::Time);
+    ASSERT_TRUE(PopupHost::isShown(popup)) << "Enter on the tile closed the popup";
+
+    ASSERT_TRUE(tabTo("VXDateSelectionView.picker"));
+    host.driver.pressKey(ui::Key::PageDown); // an hour on
+    for (int minute = 0; minute < 5; ++minute)
+        host.driver.pressKey(ui::Key::Down);
+    EXPECT_EQ(popup->timeText(), "10:35 AM");
+    EXPECT_EQ(popup->dateText(), "14-Mar-2026");
+
+    // Back to the Date tile by Shift+Tab, switched by Space: the time stays.
+    host.driver.pressKey(ui::Key::Tab, true);
+    host.driver.pressKey(ui::Key::Tab, true);
+    ASSERT_EQ(focus.focusedView() ? focus.focusedView()->accessibilityIdentifier() : "", "VXDateSelectionView.date");
+    ASSERT_TRUE(host.driver.typeText(" ").isOk());
+    EXPECT_FALSE(popup->isTimeActive()) << "Space on the Date tile";
+    EXPECT_EQ(popup->datePicker_().datePickerMode(), ui::DatePickerMode::Date);
+
+    ASSERT_TRUE(tabTo("PopupDone"));
+    host.driver.pressKey(ui::Key::Return);
+    EXPECT_FALSE(PopupHost::isShown(popup));
+    EXPECT_EQ(joined(recorder->heard), "14-Mar-2026 10:35");
+}
+
 // The mouse wheel turned no wheel of the date popup: its picker has several wheels, and which one
 // lay under the pointer was not known, so the wheel's notches went nowhere. The wheel under the
 // pointer turns one row a notch, and the popup shows the new date.

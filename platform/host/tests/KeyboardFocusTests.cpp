@@ -631,4 +631,85 @@ TEST(KeyboardFocus, ATabDamagesTheOldAndTheNewRingOnly)
     EXPECT_TRUE(damage.intersects(newRing)) << "the new ring is not drawn";
 }
 
+// A list's ring was drawn around its whole frame: over the tab bar that lies across the list's
+// foot, and past the edges of a sheet that clips the list. The ring now stays where the list is
+// seen, its stroke included.
+TEST(KeyboardFocus, AListsRingStaysClearOfTheBarOverItAndInsideTheSheetThatClipsIt)
+{
+    host::Driver driver;
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto fruits = std::make_shared<FruitList>(log);
+    auto sheetFruits = std::make_shared<FruitList>(log);
+    auto screen = std::make_shared<ScreenController>(log, [fruits, sheetFruits](auto&, auto& view) {
+        auto table = std::make_shared<ui::TableView>(ui::Rect(0, 20, 180, 647));
+        table->setAccessibilityIdentifier("Fruits");
+        table->setDataSource(fruits);
+        table->setDelegate(fruits);
+        fruits->table = table;
+        view.addSubview(table);
+        auto sheet = std::make_shared<ui::View>(ui::Rect(190, 100, 175, 300));
+        sheet->setClipsToBounds(true);
+        auto inSheet = std::make_shared<ui::TableView>(ui::Rect(0, -20, 175, 600));
+        inSheet->setAccessibilityIdentifier("Sheet fruits");
+        inSheet->setDataSource(sheetFruits);
+        inSheet->setDelegate(sheetFruits);
+        sheetFruits->table = inSheet;
+        sheet->addSubview(inSheet);
+        view.addSubview(sheet);
+        auto bar = std::make_shared<ui::View>(ui::Rect(0, 618, 375, 49)); // a tab bar over the list's foot
+        bar->setBackgroundColor(ui::Color::white());
+        view.addSubview(bar);
+    });
+    auto window = showController(driver, screen);
+    auto& focus = window->keyboardFocus();
+    constexpr double kStroke = 1; // the ring's stroke reaches past its rectangle, anti-aliased
+    for (const char* name : { "Fruits", "Sheet fruits" }) {
+        SCOPED_TRACE(name);
+        ui::View* list = nullptr;
+        for (auto* stop : focus.chain())
+            list = nameOf(stop) == name ? stop : list;
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(focus.focus(*list));
+        ASSERT_TRUE(focus.isRingShown());
+        auto ring = focus.ringRect(*list);
+        ASSERT_GT(ring.height(), 0);
+        EXPECT_LE(ring.maxY() + kStroke, 618) << "the ring runs under the bar: ends at " << ring.maxY();
+        if (std::string(name) == "Sheet fruits") {
+            EXPECT_GE(ring.minY() - kStroke, 100) << "past the sheet's top: " << ring.minY();
+            EXPECT_LE(ring.maxY() + kStroke, 400) << "past the sheet's foot: " << ring.maxY();
+            EXPECT_GE(ring.minX() - kStroke, 190) << "past the sheet's side: " << ring.minX();
+        }
+    }
+}
+
+// A tall list on the left pulled every stop whose top lay above its middle onto its "line", so
+// the order ran left to right across the whole screen: the list, then the stops beside it in the
+// order of their x. A tall stop is a line of its own now, and a focus group (a split view's
+// column) keeps its stops together, placed by the group's frame.
+TEST(KeyboardFocus, ATallListIsALineOfItsOwnAndAFocusGroupKeepsItsStopsTogether)
+{
+    host::Driver driver("iPad");
+    auto log = std::make_shared<std::vector<std::string>>();
+    auto menu = std::make_shared<FruitList>(log);
+    std::shared_ptr<ui::View> column;
+    auto screen = std::make_shared<ScreenController>(log, [menu, log, &column](auto&, auto& view) {
+        column = std::make_shared<ui::View>(ui::Rect(0, 0, 200, 1024));
+        auto side = std::make_shared<ui::TableView>(ui::Rect(0, 64, 200, 960));
+        side->setAccessibilityIdentifier("Menu");
+        side->setDataSource(menu);
+        side->setDelegate(menu);
+        menu->table = side;
+        column->addSubview(side);
+        view.addSubview(column);
+        view.addSubview(button("Top", { 600, 10, 100, 44 }, log));
+        view.addSubview(button("Previous", { 220, 66, 44, 44 }, log));
+        view.addSubview(button("Period", { 270, 64, 300, 48 }, log));
+        view.addSubview(button("Below", { 220, 300, 300, 44 }, log));
+    });
+    auto window = showController(driver, screen);
+    EXPECT_EQ(chainOf(*window), "Top | Menu | Previous | Period | Below") << "a tall list beside the stops";
+    column->setFocusGroup(true);
+    EXPECT_EQ(chainOf(*window), "Menu | Top | Previous | Period | Below") << "the menu's column a group";
+}
+
 } // namespace keyboardfocustest
