@@ -16,7 +16,7 @@ namespace {
 
 class FocusOrderTest : public ShellLaunchTest {
 protected:
-    RootViewCtrl& root() { return *delegate->rootViewCtrl_; }
+    RootViewCtrl& root() { return *delegate->rootViewCtrl(); }
     ui::Window& window() { return *root().view()->window(); }
 
     void start(const char* device)
@@ -107,7 +107,7 @@ TEST_F(FocusOrderTest, HistorysListRingEndsAboveTheTabBar)
         list = stop->accessibilityIdentifier() == "history.table" ? stop : list;
     ASSERT_TRUE(list);
     ASSERT_TRUE(focus.focus(*list));
-    auto& bar = root().tabBarController_->tabBar();
+    auto& bar = root().tabBarController()->tabBar();
     const double barTop = bar.convertRect(bar.bounds(), nullptr).minY();
     const auto ring = focus.ringRect(*list);
     ASSERT_GT(ring.height(), 0);

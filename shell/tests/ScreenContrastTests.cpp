@@ -174,7 +174,7 @@ TEST_P(ScreenContrastThemeTest, EveryTextReads)
                 root().openReports();
                 driver->advance(1);
                 // From the menu, which the category report above may still cover.
-                if (auto* tabs = root().tabBarController_.get())
+                if (auto* tabs = root().tabBarController().get())
                     if (auto* stack = dynamic_cast<ui::NavigationController*>(tabs->selectedViewController()))
                         stack->popToRootViewController(false);
                 driver->advance(1);
@@ -192,7 +192,7 @@ TEST_P(ScreenContrastThemeTest, EveryTextReads)
             } },
         { "transfer-date",
             [this]() -> std::shared_ptr<ui::View> {
-                auto popup = AccountTransferView::make(window().bounds(), delegate->rootViewCtrl_, {});
+                auto popup = AccountTransferView::make(window().bounds(), delegate->rootViewCtrl(), {});
                 window().addSubview(popup);
                 driver->advance(1);
                 const auto titles = popup->rowTitles();
@@ -386,7 +386,7 @@ TEST_F(ScreenContrastTest, CurrencySearchBarTakesTheThemesShade)
             const std::string suffix = name(layout, themeName);
             start(layout, themeName);
             auto popup = CurrencyListView::make(
-                window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl_);
+                window().bounds(), AccountManager().getDefaultAccount(), delegate->rootViewCtrl());
             window().addSubview(popup);
             driver->advance(2);
             ui::SearchBar* bar = nullptr;

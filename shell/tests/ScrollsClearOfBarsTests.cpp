@@ -330,7 +330,7 @@ protected:
         if (root().presentedViewController())
             root().dismissViewController(false);
         if (!tablet()) {
-            for (const auto& tab : root().tabBarController_->viewControllers())
+            for (const auto& tab : root().tabBarController()->viewControllers())
                 if (auto* stack = dynamic_cast<ui::NavigationController*>(tab.get()))
                     stack->popToRootViewController(false);
         }
@@ -344,13 +344,13 @@ protected:
     {
         base::Status status;
         if (how.starts_with("tab:")) {
-            auto& tabs = *root().tabBarController_;
+            auto& tabs = *root().tabBarController();
             for (std::size_t index = 0; index < tabs.viewControllers().size(); ++index) {
                 if (tabs.viewControllers()[index]->tabBarItem().title() == how.substr(4))
                     status = driver->tapView(tabs.tabBar().itemView(index)->sharedView());
             }
         } else if (how.starts_with("menu:")) {
-            root().splitViewCtrl_->leftView_->selectMenuRow(std::stoi(how.substr(5)));
+            root().splitViewCtrl()->leftView()->selectMenuRow(std::stoi(how.substr(5)));
         } else if (how.starts_with("id:")) {
             status = driver->tapId(how.substr(3));
         } else {
@@ -515,7 +515,7 @@ TEST_P(PhoneListsEndClearOfTheBars, ByTheKeys)
         ui::TableView* table = nullptr;
         for (int tab = 0; tab < 40 && !table; ++tab) {
             driver->pressKey(ui::Key::Tab);
-            table = dynamic_cast<ui::TableView*>(ui::KeyboardFocus::focusedView());
+            table = dynamic_cast<ui::TableView*>(window().keyboardFocus().focusedView());
         }
         ASSERT_TRUE(table) << c.screen << ": Tab reaches the list";
         // What moves: the list, or the page around a list as tall as its rows.

@@ -222,8 +222,9 @@ TEST_F(BalanceDays, RowsAnotherProgramWritesAreCountedAndNeverVouchedForUnsummed
             for (int i = 0; i < c.transactions; ++i)
                 ASSERT_EQ(other.run(sql), SQLITE_OK) << sqlite3_errmsg(other.db);
         }
-        if (c.readBeforeTheClose)
+        if (c.readBeforeTheClose) {
             EXPECT_EQ(balances(), c.expected);
+        }
         ASSERT_NO_FATAL_FAILURE(reopen(Close::Cleanly, true));
         EXPECT_EQ(balances(), c.expected) << "after a close and a start";
     }
