@@ -53,13 +53,24 @@ stop_helpers() {
     xvfb_cleanup
 }
 trap stop_helpers EXIT
-XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
+# On a loaded machine it can take long to claim the screen, or end before it does; it is started
+# again when it ends, and a server on which it never gets going is given up for a fresh one (the
+# setup status makes xvfb_run_privately try again).
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_deadline=$((SECONDS + 90))
+until wm_running; do
+    if [ -z "$wm_pid" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+        XDG_CONFIG_HOME="$work/config" openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+        wm_pid=$!
+    fi
+    if [ "$SECONDS" -ge "$wm_deadline" ]; then
+        echo "$xvfb_label: the window manager did not start; its output:" >&2
+        cat "$work/openbox.log" >&2 || true
+        # shellcheck disable=SC2154 # defined by xvfb-test-lib.sh
+        exit "$xvfb_setup_failed"
+    fi
+    sleep 0.2
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
 xdotool set_num_desktops 2
 
 start_app() {
