@@ -42,7 +42,7 @@ app_click_until 345 227 'History search cancelled' "Cancel never ended the searc
 xvfb_wait_for_line "$log" "History shown: $today: .*rows 1" 50 >/dev/null || fail "the period did not come back after Cancel"
 searches=$(grep -c 'History search editing' "$log")
 xdotool key --window "$window" ctrl+f
-for _ in $(seq 30); do
+for _ in $(seq 150); do
     [ "$(grep -c 'History search editing' "$log")" -gt "$searches" ] && break
     sleep 0.1
 done

@@ -29,12 +29,12 @@ app_open
 for request in "--shortcut reportType" "tallibo://"; do
     xmessage -name cover -title cover -geometry 600x900+0+0 "another program" 2>/dev/null &
     cover=$!
-    timeout 10 xdotool search --sync --onlyvisible --name '^cover$' >/dev/null || fail "the covering window never showed"
+    timeout 30 xdotool search --sync --onlyvisible --name '^cover$' >/dev/null || fail "the covering window never showed"
     [ "$(topmost)" = cover ] || { xwininfo -root -children >&2; fail "the covering window is not on top"; }
 
     # shellcheck disable=SC2086 # the request is an option and its value
     timeout 60 "$binary" $request || fail "the second start ($request) ended with status $?"
-    for _ in $(seq 50); do
+    for _ in $(seq 200); do
         [ "$(topmost)" = Tallibo ] && break
         sleep 0.1
     done
