@@ -118,6 +118,13 @@ std::shared_ptr<AlertAction> AlertController::preferredAction() const
 {
     if (preferredAction_)
         return preferredAction_;
+    // An alert that asks for text takes it by Enter: what was typed would be lost by the cancel.
+    if (!textFields_.empty()) {
+        for (const auto& action : actions_) {
+            if (action->style() != AlertActionStyle::Cancel)
+                return action;
+        }
+    }
     return cancelAction();
 }
 

@@ -41,7 +41,8 @@ public:
     const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
 
     // The action drawn as the default (bold) and taken by Enter: the one set here (one of the
-    // actions), else the cancel action. Set before the alert is shown.
+    // actions), else, in an alert with a text field, the first action not of the Cancel style (the
+    // one that takes what was typed), else the cancel action. Set before the alert is shown.
     std::shared_ptr<AlertAction> preferredAction() const;
     void setPreferredAction(std::shared_ptr<AlertAction> action) { preferredAction_ = std::move(action); }
     // The action Escape takes: the one of the Cancel style, else the only action; else none.

@@ -384,8 +384,12 @@ bool TextField::keyDown(const KeyEvent& event)
     if (!editing_)
         return Control::keyDown(event);
     if (event.key == Key::Return) {
-        handleReturn();
-        return true;
+        if (handleReturn())
+            return true;
+        // Nothing here acts on Enter: it goes on, to the default button of the field's popup or
+        // screen (an alert's Save), as in any dialog. Not to Control's own keys, which would
+        // press the field.
+        return Responder::keyDown(event);
     }
     if (event.key == Key::Up || event.key == Key::PageUp) {
         editor_.moveCaret(0, event.shift);
@@ -410,16 +414,17 @@ bool TextField::keyDown(const KeyEvent& event)
     return Control::keyDown(event);
 }
 
-void TextField::handleReturn()
+bool TextField::handleReturn()
 {
     auto self = shared_from_this();
     auto delegate = delegate_.lock();
     if (delegate && !delegate->textFieldShouldReturn(*this))
-        return;
+        return true;
     if (!intersects(allControlEvents(), ControlEvents::EditingDidEndOnExit))
-        return;
+        return delegate != nullptr; // a delegate was asked and has done what Enter means to it
     sendActionsForControlEvents(ControlEvents::EditingDidEndOnExit);
     resignFirstResponder();
+    return true;
 }
 
 void TextField::clearText()

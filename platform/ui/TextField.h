@@ -64,8 +64,9 @@ public:
 // the caret; it then takes typing, the editing keys and copy, cut and paste (see TextEditor),
 // posts the keyboard notifications (see Keyboard) and shows its input and accessory views there.
 // Actions: EditingDidBegin, EditingChanged (after each user edit), EditingDidEnd and, on Return
-// when the delegate agrees, EditingDidEndOnExit, after which a field with such actions resigns.
-// setText sends nothing. Main thread only.
+// when the delegate agrees, EditingDidEndOnExit, after which a field with such actions resigns. A
+// field with neither a delegate nor such actions leaves Return to its popup or screen, whose
+// default button it presses. setText sends nothing. Main thread only.
 class TextField : public Control, private TextEditor::Client {
 public:
     explicit TextField(const Rect& frame = {});
@@ -164,7 +165,9 @@ private:
     double offsetOfIndex(std::size_t index) const; // x of a byte index of text() in the text rect
     double scrollOffset() const; // how far long text is shifted left to keep the caret in view
     void clearText();
-    void handleReturn();
+    // Enter while editing: the delegate's answer and the EditingDidEndOnExit actions. False when
+    // the field has neither, so that the key goes on.
+    bool handleReturn();
 
     TextEditor editor_;
     std::string placeholder_;

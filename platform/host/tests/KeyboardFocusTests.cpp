@@ -537,6 +537,84 @@ TEST(KeyboardFocus, NothingButTheFirstResponderAndLockShortcutsActUnderAnAppLock
     EXPECT_EQ(joined(*log), "quit | new");
 }
 
+// Enter in a text field that does nothing with it was swallowed: the comment typed into the
+// transfer's "Comments" alert could not be saved by Enter, as its Save was not the default. A
+// field with no delegate and no end-on-exit action leaves Enter to its popup or screen, and an
+// alert that asks for text has the action that takes it as its default; a field that acts on
+// Enter itself keeps it.
+TEST(KeyboardFocus, EnterInAFieldThatDoesNotTakeItPressesTheDefaultOfItsAlertOrScreen)
+{
+    struct TakesReturn : ui::TextFieldDelegate {
+        explicit TakesReturn(Log log)
+            : log(std::move(log))
+        {
+        }
+        bool textFieldShouldReturn(ui::TextField&) override
+        {
+            log->push_back("delegate");
+            return false;
+        }
+        Log log;
+    };
+    enum class Field { Plain, WithDelegate, WithExitAction };
+    struct ReturnCase {
+        const char* name;
+        bool inAlert; // an alert over the form, with a field, Save and Cancel
+        Field field;
+        ui::Key key;
+        const char* log; // after "Rent" typed into the field and the key
+    };
+    const ReturnCase cases[] = {
+        { "alert: Enter saves what was typed", true, Field::Plain, ui::Key::Return, "saved Rent" },
+        { "alert: Escape cancels", true, Field::Plain, ui::Key::Escape, "cancelled" },
+        { "form: Enter presses Done", false, Field::Plain, ui::Key::Return, "Done" },
+        { "form: the delegate keeps Enter", false, Field::WithDelegate, ui::Key::Return, "delegate" },
+        { "form: the exit action keeps Enter", false, Field::WithExitAction, ui::Key::Return, "on exit" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Screen::main().reset();
+        host::Driver driver;
+        auto log = std::make_shared<std::vector<std::string>>();
+        auto shown = showForm(driver, log);
+        auto takesReturn = std::make_shared<TakesReturn>(log);
+        std::shared_ptr<ui::AlertController> alert;
+        ui::TextField* typedInto = nullptr;
+        if (c.inAlert) {
+            alert = ui::AlertController::alertControllerWithTitle("Comments", "", ui::AlertControllerStyle::Alert);
+            alert->addTextFieldWithConfigurationHandler();
+            ui::AlertController* shownAlert = alert.get();
+            auto save = ui::AlertAction::actionWithTitle("Save", ui::AlertActionStyle::Default,
+                [log, shownAlert](auto&) { log->push_back("saved " + shownAlert->textFields().front()->text()); });
+            alert->addAction(save);
+            alert->addAction(ui::AlertAction::actionWithTitle(
+                "Cancel", ui::AlertActionStyle::Cancel, [log](auto&) { log->push_back("cancelled"); }));
+            ASSERT_TRUE(alert->preferredAction());
+            EXPECT_EQ(alert->preferredAction()->title(), "Save") << "drawn bold";
+            alert->show(false);
+            driver.pumpUntilIdle();
+            typedInto = alert->textFields().front().get();
+        } else {
+            driver.pressKey(ui::Key::Tab);
+            typedInto = dynamic_cast<ui::TextField*>(focus().focusedView());
+            ASSERT_TRUE(typedInto);
+            if (c.field == Field::WithDelegate)
+                typedInto->setDelegate(takesReturn);
+            if (c.field == Field::WithExitAction)
+                typedInto->addAction(
+                    [log](ui::Control&) { log->push_back("on exit"); }, ui::ControlEvents::EditingDidEndOnExit);
+        }
+        ASSERT_TRUE(typedInto->isFirstResponder());
+        ASSERT_TRUE(driver.typeText("Rent"));
+        driver.pressKey(c.key);
+        driver.pumpUntilIdle();
+        EXPECT_EQ(joined(*log), c.log);
+        if (alert) {
+            EXPECT_FALSE(alert->alertWindow()) << "the alert stayed";
+        }
+    }
+}
+
 // On the tablet, Enter in History's search did not open the only row left: the list it looked in
 // was the window's first, the side menu. The search bar's own list is the one searched now.
 TEST(KeyboardFocus, EnterInASearchPicksTheOnlyRowOfItsOwnListNotOfTheMenuBeside)
