@@ -77,6 +77,7 @@ std::shared_ptr<AccountTransferView> AccountTransferView::make(
     view->build();
     view->refreshFormatter();
     view->openInAnimation();
+    view->traceRows();
     return view;
 }
 
@@ -140,6 +141,15 @@ void AccountTransferView::refreshFormatter()
     receivedFormatter_ = toAccount_ ? AmountFormatter().getNumberFormatter(toAccount_) : nullptr;
     if (receivedFormatter_)
         receivedFormatter_->setMaximumFractionDigits(2);
+}
+
+void AccountTransferView::traceRows() const
+{
+    std::string line = "Transfer sheet shows:";
+    const auto titles = rowTitles();
+    for (std::size_t row = 0; row < titles.size(); ++row)
+        line += " " + titles[row] + " [" + rowValue(int(row)) + "]";
+    base::trace(line);
 }
 
 bool AccountTransferView::isCrossCurrency() const
@@ -274,6 +284,9 @@ void AccountTransferView::didSelectRowAtIndexPath(ui::TableView& tableView, cons
     closeDecimalPad();
     const auto row = rowAt(indexPath.row);
     selectedRow_ = row;
+    const auto rows = visibleRows();
+    base::trace(
+        "Transfer row opened: " + rowTitles()[std::size_t(std::find(rows.begin(), rows.end(), row) - rows.begin())]);
     const ui::Rect frame { { 0, 0 }, bounds().size };
     auto anchor = tableView.convertRect(tableView.rectForRowAtIndexPath(indexPath), this);
     anchor.origin.x = 20;
@@ -416,6 +429,7 @@ void AccountTransferView::didSelectAccount(const std::shared_ptr<AccountRecord>&
         receivedAmount_ = base::Decimal();
     refreshFormatter();
     tableView_value_->reloadData();
+    traceRows();
 }
 
 void AccountTransferView::didAmountEntered(const base::Decimal& amount)
@@ -425,6 +439,7 @@ void AccountTransferView::didAmountEntered(const base::Decimal& amount)
     else
         amount_ = amount;
     tableView_value_->reloadData();
+    traceRows();
 }
 
 void AccountTransferView::didDateSelected(std::optional<base::Date> date)
@@ -437,6 +452,7 @@ void AccountTransferView::didDateSelected(std::optional<base::Date> date)
         recurring_until_ = date;
     }
     tableView_value_->reloadData();
+    traceRows();
 }
 
 void AccountTransferView::didSelectRecurringType(const std::string& type)
@@ -444,18 +460,21 @@ void AccountTransferView::didSelectRecurringType(const std::string& type)
     recurring_ = RepeatType::fromText(type).value_or(RepeatType::None);
     isTransferRepeat_ = recurring_.repeats();
     tableView_value_->reloadData();
+    traceRows();
 }
 
 void AccountTransferView::didSelectNotification(const std::string& notification)
 {
     notification_ = notification;
     tableView_value_->reloadData();
+    traceRows();
 }
 
 void AccountTransferView::didCommentsEntered(const std::string& comments)
 {
     comments_ = comments;
     tableView_value_->reloadData();
+    traceRows();
 }
 
 void AccountTransferView::showMessage(const std::string& message) const

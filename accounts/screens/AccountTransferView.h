@@ -120,6 +120,9 @@ private:
     void build();
     void setColors();
     void refreshFormatter();
+    // Logs every row's title and value ("Transfer sheet shows: From [Home] To [Cash] ..."), for a
+    // test of the real window to follow the sheet.
+    void traceRows() const;
     void openInAnimation();
     void closeInAnimation();
     void showMessage(const std::string& message) const;

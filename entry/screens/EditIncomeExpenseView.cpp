@@ -70,6 +70,7 @@ void EditIncomeExpenseView::build(
     setColors();
     disableSaveBtn();
     openInAnimation();
+    base::trace("Edit popup shown: " + navLabel_->text());
 }
 
 std::string EditIncomeExpenseView::title() const
@@ -112,6 +113,7 @@ void EditIncomeExpenseView::doneButtonTapped()
         return;
     if (!visibleForm().update())
         return; // the form has said why; everything stays as typed
+    base::trace("Edit popup saved: " + navLabel_->text());
     answerAndClose([this] {
         if (auto delegate = delegate_.lock())
             delegate->didUpdateCompleted();
