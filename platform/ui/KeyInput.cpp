@@ -60,8 +60,7 @@ namespace {
     // The first responder of `window` while it lies in the key scope.
     std::shared_ptr<Responder> firstResponderInScope(Window& window)
     {
-        Responder* responder = window.firstResponder();
-        auto* view = dynamic_cast<View*>(responder);
+        auto* view = window.firstResponderView();
         if (!view || !view->isDescendantOfView(&window.keyboardFocus().scope()))
             return nullptr;
         return view->shared_from_this();

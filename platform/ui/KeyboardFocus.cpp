@@ -186,7 +186,7 @@ View* KeyboardFocus::focusedView() const
     auto inChain = [&stops](View* view) { return view && std::find(stops.begin(), stops.end(), view) != stops.end(); };
     // A text input that took the keyboard otherwise (a click, Ctrl+F) has the focus: the ring
     // follows the keys.
-    if (auto* editing = dynamic_cast<View*>(window_.firstResponder()); editing && editing->isTextInput()) {
+    if (auto* editing = window_.firstResponderView(); editing && editing->isTextInput()) {
         if (View* stop = stopHolding(editing, stops))
             return stop;
     }
@@ -210,7 +210,7 @@ bool KeyboardFocus::focus(View& view, Cause cause)
     } else if (Responder* takesKeys = typingStopTarget(*stop)) {
         if (!takesKeys->isFirstResponder() && !takesKeys->becomeFirstResponder())
             return false;
-    } else if (auto* current = dynamic_cast<View*>(window_.firstResponder()); current && current->isTextInput()) {
+    } else if (auto* current = window_.firstResponderView(); current && current->isTextInput()) {
         // The keys leave the text input for the control; a field that refuses keeps the focus.
         if (!current->resignFirstResponder())
             return false;
@@ -234,7 +234,7 @@ bool KeyboardFocus::moveFocus(bool backwards)
     // Where the keys are now: the focused stop, else the stop holding the first responder.
     View* current = focusedView();
     if (!current)
-        current = stopHolding(dynamic_cast<View*>(window_.firstResponder()), stops);
+        current = stopHolding(window_.firstResponderView(), stops);
     std::ptrdiff_t count = std::ptrdiff_t(stops.size());
     std::ptrdiff_t index;
     if (!current) {

@@ -7,6 +7,7 @@
 namespace ui {
 
 class Touch;
+class View;
 class Window;
 
 using TouchSet = std::vector<std::shared_ptr<Touch>>;
@@ -122,6 +123,11 @@ protected:
     virtual void didResignFirstResponder() { }
     // The window whose first responder this would be; views answer their window().
     virtual Window* responderWindow() const { return nullptr; }
+
+public:
+    // This responder as a view; null for one that is none (a view controller). A window's first
+    // responder is always a view: only views have a responderWindow().
+    virtual View* asView() { return nullptr; }
 
 private:
     friend class Window;

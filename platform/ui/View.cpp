@@ -232,7 +232,7 @@ Window* View::window() const
     const View* root = this;
     while (root->superview_)
         root = root->superview_;
-    return dynamic_cast<Window*>(const_cast<View*>(root));
+    return const_cast<View*>(root)->asWindow();
 }
 
 void View::addSubview(std::shared_ptr<View> view)
@@ -475,7 +475,7 @@ void View::requestRedraw()
         if (root->hidden_)
             return;
     }
-    if (auto* owner = dynamic_cast<Window*>(const_cast<View*>(root)); owner && !owner->hidden_)
+    if (auto* owner = const_cast<View*>(root)->asWindow(); owner && !owner->hidden_)
         owner->setNeedsRedraw();
 }
 
@@ -494,7 +494,7 @@ bool View::isShownOnScreen() const
         if (!root->superview_)
             break;
     }
-    const auto* owner = dynamic_cast<const Window*>(root);
+    const auto* owner = root->asWindow();
     if (!owner)
         return false;
     return convertRect(bounds_, nullptr).intersects(owner->bounds());
@@ -528,7 +528,7 @@ namespace {
         const View* root = &view;
         while (root->superview())
             root = root->superview();
-        if (dynamic_cast<const Window*>(root))
+        if (root->asWindow())
             toRoot = toRoot.concat(AffineTransform::makeTranslation(
                 root->frame().x() - root->bounds().x(), root->frame().y() - root->bounds().y()));
         return toRoot;
@@ -660,7 +660,7 @@ bool View::endEditing(bool force)
     Window* owner = window();
     if (!owner)
         return true;
-    auto* first = dynamic_cast<View*>(owner->firstResponder());
+    auto* first = owner->firstResponderView();
     if (!first || !first->isDescendantOfView(this))
         return true;
     if (force) {

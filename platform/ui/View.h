@@ -136,6 +136,10 @@ public:
     View* superview() const { return superview_; }
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     Window* window() const;
+    // This view as a window, or null: a window is the root of the tree it shows.
+    virtual Window* asWindow() { return nullptr; }
+    const Window* asWindow() const { return const_cast<View*>(this)->asWindow(); }
+    View* asView() override { return this; }
     void addSubview(std::shared_ptr<View> view);
     void insertSubview(std::shared_ptr<View> view, std::size_t index); // index past the end appends
     void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);

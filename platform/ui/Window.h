@@ -35,6 +35,8 @@ public:
     explicit Window(const Rect& frame);
     ~Window() override;
 
+    Window* asWindow() override { return this; }
+
     WindowLevel windowLevel() const { return level_; }
     void setWindowLevel(WindowLevel level);
 
@@ -52,6 +54,12 @@ public:
     View* rootView() const { return rootView_.get(); }
 
     Responder* firstResponder() const { return firstResponder_.lock().get(); }
+    // The first responder as the view it always is (see Responder::asView), or null.
+    View* firstResponderView() const
+    {
+        Responder* first = firstResponder();
+        return first ? first->asView() : nullptr;
+    }
 
     // The keyboard's focus in this window, and the shortcuts it answers (see ui::KeyInput).
     KeyboardFocus& keyboardFocus() { return focus_; }
