@@ -61,25 +61,42 @@ click_until_more() {
 }
 
 # Prints the digest of the region "$1" (x y width height in points) of the window once it has
-# stopped changing: two dumps in a row alike, ten seconds at most. Keeps the last dump as $2.png in
-# the temporary folder when it never settles.
+# stopped changing: four dumps in a row alike, over a second and a half at least (two dumps alike
+# a moment apart can both fall in a fade that a loaded machine has not drawn on), thirty seconds
+# at most. The settled dump stays as $2.xwd in the scratch folder for `differs`; when it never
+# settles, the last one is kept as $2.png in the temporary folder.
 settled() {
-    local px py pw ph x y w h last="" now
+    local px py pw ph x y w h last="" now alike=0
     read -r px py pw ph <<<"$1"
     read -r x y <<<"$(app_at "$px" "$py")"
     read -r w h <<<"$(app_at "$pw" "$ph")"
-    for _ in $(seq 30); do
+    for _ in $(seq 60); do
         xwd -silent -id "$window" -out "$work/window.xwd" || return 1
         now=$("$pixels" "$work/window.xwd" digest "$x" "$y" "$w" "$h")
         if [ "$now" = "$last" ]; then
+            alike=$((alike + 1))
+        else
+            alike=0
+        fi
+        if [ "$alike" -ge 3 ]; then
+            cp "$work/window.xwd" "$work/$2.xwd"
             echo "$now"
             return 0
         fi
         last=$now
-        sleep 0.3
+        sleep 0.5
     done
     "$pixels" "$work/window.xwd" png "${TMPDIR:-/tmp}/xvfb-figures-follow-$2.png" || true
     return 1
+}
+
+# Fails with $3 after keeping the settled dumps named $1 and $2 as PNGs in the temporary folder.
+differs() {
+    local name
+    for name in "$1" "$2"; do
+        "$pixels" "$work/$name.xwd" png "${TMPDIR:-/tmp}/xvfb-figures-follow-$name.png" || true
+    done
+    fail "$3 (the two are kept as ${TMPDIR:-/tmp}/xvfb-figures-follow-{$1,$2}.png)"
 }
 
 # 1. A first start makes the store; then a backup that holds an expense of Home (42.50, Food),
@@ -109,7 +126,7 @@ after=$(settled "$card" accounts-after) || fail "the Accounts screen never settl
 app_click 50 42 # Back to Home
 click_until_more 340 42 'Accounts screen shown' "the Accounts screen could not be opened again"
 fresh=$(settled "$card" accounts-fresh) || fail "the fresh Accounts screen never settled"
-[ "$fresh" = "$after" ] || fail "the Accounts screen open during the add shows other figures than a fresh one"
+[ "$fresh" = "$after" ] || differs accounts-after accounts-fresh "the Accounts screen open during the add shows other figures than a fresh one"
 
 # 3. History, then the backup opened from the desktop and restored after "Yes". History shows the
 # restored expense as soon as the restore ends (its figures are in the log), and a fresh showing
@@ -132,7 +149,7 @@ shown=$(count "$restored")
 click_until_more 112 645 'History shown: ' "the History tab could not be shown again"
 wait_for_more "$restored" "$shown" "History shown afresh did not show the restored expense"
 fresh=$(settled "$history" history-fresh) || fail "History shown afresh never settled"
-[ "$fresh" = "$after" ] || fail "History open during the restore shows other figures than History shown afresh"
+[ "$fresh" = "$after" ] || differs history-after history-fresh "History open during the restore shows other figures than History shown afresh"
 
 app_stop "after the checks"
 total=$(sqlite3 "$store" "SELECT printf('%.2f', CAST(totalExpense AS REAL)) FROM Account WHERE isDefault = 1")
