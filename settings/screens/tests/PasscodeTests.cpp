@@ -492,6 +492,55 @@ TEST_F(PasscodeTest, AFlowThatMustEndKeepsItsStepOfItsOwnThroughKeysAndClicks)
     EXPECT_EQ(step()->passViewType(), VlxPasscodeViewCtrl::kPasscodeViewTypeNewRe) << "the digits went on in";
 }
 
+// A click beside the pad gives the step its keys back when they went elsewhere. Nothing in a
+// step takes its keys when clicked, so the step above keeps them through clicks whether or not it
+// gives them back; here its editing is ended first, as anything that takes the keys from it would.
+// Without the click's help the digits typed after it went nowhere and the boxes stayed as they were.
+TEST_F(PasscodeTest, AClickBesideThePadGivesTheStepItsKeysBack)
+{
+    struct MustEnd : VlxPasscodeViewCtrlDelegate {
+        bool passcodeFlowCanBeCancelled() override { return false; }
+    };
+    auto mustEnd = std::make_shared<MustEnd>();
+    show(std::make_shared<ui::ViewController>());
+    auto first = std::make_shared<VlxPasscodeViewCtrl>();
+    first->setPassViewType_(VlxPasscodeViewCtrl::kPasscodeViewTypeNew);
+    first->setDelegate_(mustEnd);
+    nav->topViewController()->presentViewController(ui::NavigationController::withRootViewController(first), false);
+    ASSERT_TRUE(driver.pumpUntilIdle());
+    driver.advance(1);
+    ASSERT_EQ(step(), first.get());
+
+    auto* panel = step()->view()->viewWithTag(VlxPasscodeViewCtrl::kPanelTag);
+    ASSERT_TRUE(panel);
+    const ui::Rect pad = panel->convertRect(panel->bounds(), nullptr);
+    struct Click {
+        const char* where;
+        ui::Point at;
+        const char* digit;
+        const char* boxes; // after the digit typed once the click gave the keys back
+    };
+    const Click clicks[] = {
+        { "below the pad", { pad.midX(), pad.maxY() + 100 }, "3", "13__" },
+        { "left of the pad", { 5, pad.midY() }, "5", "135_" },
+    };
+    type("1");
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.where);
+        ASSERT_TRUE(step()->view()->endEditing(true));
+        ASSERT_FALSE(step()->hiddenTextField().isFirstResponder()) << "the keys did not go";
+        driver.tapAt(click.at);
+        ASSERT_TRUE(driver.pumpUntilIdle());
+        driver.advance(1);
+        ASSERT_EQ(step(), first.get()) << "the click took the step away";
+        EXPECT_TRUE(step()->hiddenTextField().isFirstResponder()) << "the click gave the keys back";
+        type(click.digit);
+        EXPECT_EQ(boxes(), click.boxes) << "the digit went in";
+    }
+    type("7");
+    EXPECT_EQ(step()->passViewType(), VlxPasscodeViewCtrl::kPasscodeViewTypeNewRe) << "the code was taken whole";
+}
+
 // Each showing of the lock makes a new unlock step: digits typed into an earlier one are gone.
 TEST_F(PasscodeTest, EachShowingMakesAFreshStep)
 {
