@@ -98,16 +98,24 @@ xvfb_find_window() {
     echo "$window"
 }
 
-# Clicks the window $1 at ($2, $3) until a line matching $5 shows in the file $4 (a click can be
+# Clicks the window $1 at ($2, $3) until a new line matching $5 shows in the file $4 (a click can be
 # lost while the window is still being mapped), five clicks at most, two seconds for each; prints
 # the last match.
 xvfb_click_until() {
-    local window=$1 x=$2 y=$3 file=$4 pattern=$5
+    local window=$1 x=$2 y=$3 file=$4 pattern=$5 before=0
+    # Only a line logged after the first click counts: one left by an earlier step (the same popup
+    # opened before) says nothing of this click.
+    [ ! -f "$file" ] || before=$(grep -c -E "$pattern" "$file" || true)
     for _ in 1 2 3 4 5; do
         xdotool mousemove --sync --window "$window" "$x" "$y" click 1 || true
-        if xvfb_wait_for_line "$file" "$pattern" 20; then
-            return 0
-        fi
+        for _ in $(seq 20); do
+            if [ -f "$file" ] && [ "$(grep -c -E "$pattern" "$file" || true)" -gt "$before" ]; then
+                grep -E "$pattern" "$file" | tail -n 1
+                return 0
+            fi
+            kill -0 "$pid" 2>/dev/null || return 1
+            sleep 0.1
+        done
     done
     return 1
 }
