@@ -7,6 +7,7 @@
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
+
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/ReminderOffsets.h"

@@ -4,6 +4,7 @@
 
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
+
 #include "store/PurseAppModel.h"
 
 // An account's opening balance. It is no field of the account but an ordinary income (a positive

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/base/Log.h"
+
 #include "store/AccountManager.h"
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"

@@ -8,6 +8,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+
 #include "store/AccountOrderData.h"
 
 // The user's order of the accounts: one "AccountOrderRecord" per account, positions counted

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/NumberFormatter.h"
+
 #include "store/PurseAppModel.h"
 
 // Makes the currency formatter with which an account's money amounts are shown: the account's

@@ -1,6 +1,7 @@
 #include "accounts/TransferDraft.h"
 
 #include "platform/base/Localization.h"
+
 #include "store/IncomeExpDBInterface.h"
 #include "store/RepetitionEnd.h"
 

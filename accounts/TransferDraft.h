@@ -7,6 +7,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
+
 #include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"

@@ -6,9 +6,10 @@
 #include "platform/host/AppRunner.h"
 #include "platform/host/Window.h"
 #include "platform/services/UrlOpener.h"
+
+#include "interface/PurseAppShortcuts.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/PurseAppStoreStack.h"
-#include "interface/PurseAppShortcuts.h"
 
 int main(int argc, char** argv)
 {

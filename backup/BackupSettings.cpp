@@ -1,8 +1,9 @@
 #include "backup/BackupSettings.h"
 
+#include "platform/base/Defaults.h"
+
 #include "backup/CloudBackupSettingManager.h"
 #include "backup/detail/SavedSetting.h"
-#include "platform/base/Defaults.h"
 
 using backup::detail::saveSetting;
 

@@ -1,7 +1,8 @@
 #include "backup/CloudBackupSettingManager.h"
 
-#include "backup/detail/SavedSetting.h"
 #include "platform/base/Defaults.h"
+
+#include "backup/detail/SavedSetting.h"
 
 using backup::detail::saveSetting;
 

@@ -2,10 +2,11 @@
 
 #include <vector>
 
-#include "backup/CloudBackupSettingManager.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
+
+#include "backup/CloudBackupSettingManager.h"
 
 namespace {
 

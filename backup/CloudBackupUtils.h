@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/base/Date.h"
+
 #include "backup/RestoreFileData.h"
 
 // Dates of the Drive backup. Backup file names are "TalliboBackup <date>.tbk", the date written

@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/data/Context.h"
+
 #include "store/StorePreferences.h"
 #include "store/VXDateTimeUtils.h"
 

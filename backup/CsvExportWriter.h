@@ -9,6 +9,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
+
 #include "store/HistoryControl.h"
 #include "store/PurseAppModel.h"
 

@@ -7,18 +7,18 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 
-#include <sys/stat.h>
-
-#include "backup/detail/BackupCheck.h"
-#include "backup/detail/StoreMerger.h"
-#include "backup/detail/ZipArchive.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/data/Context.h"
 #include "platform/data/Store.h"
+
+#include "backup/detail/BackupCheck.h"
+#include "backup/detail/StoreMerger.h"
+#include "backup/detail/ZipArchive.h"
 #include "store/PurseAppModel.h"
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "backup/UnpackedBackup.h"
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
+
+#include "backup/UnpackedBackup.h"
 
 // The store work of backup and restore.
 //

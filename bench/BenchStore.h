@@ -4,13 +4,12 @@
 // store opened in it, and a generated run of transactions. A benchmark has nobody to report a
 // failure to, so failures abort.
 
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-
 #include <unistd.h>
 
 #include "platform/base/Calendar.h"
@@ -18,6 +17,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/data/Context.h"
 #include "platform/data/Store.h"
+
 #include "store/PurseAppModel.h"
 
 namespace bench {

@@ -8,6 +8,7 @@
 #include "platform/base/Defaults.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+
 #include "recurring/TransactionEditControl.h"
 #include "store/ExpenseData.h"
 #include "store/IncomeExpDBInterface.h"

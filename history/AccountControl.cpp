@@ -6,6 +6,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+
 #include "store/AccountManager.h"
 #include "store/StorePreferences.h"
 

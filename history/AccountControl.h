@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "history/ExpenseCategoryItem.h"
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+
+#include "history/ExpenseCategoryItem.h"
 #include "store/HomeViewData.h"
 #include "store/PurseAppModel.h"
 #include "store/VXDateTimeUtils.h"

@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+
 #include "store/AccountManager.h"
 
 namespace {

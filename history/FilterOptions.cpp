@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/NotificationCenter.h"
+
 #include "store/TransactionSavedNotice.h"
 
 namespace {

@@ -4,12 +4,13 @@
 #include <functional>
 #include <iterator>
 
-#include "accounts/AmountFormatter.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
+
+#include "accounts/AmountFormatter.h"
 #include "recurring/AutoTransactionController.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"

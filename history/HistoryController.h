@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "history/HistoryHeaderData.h"
-#include "history/HistoryRow.h"
 #include "platform/base/Date.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
+
+#include "history/HistoryHeaderData.h"
+#include "history/HistoryRow.h"
 #include "store/HistoryControl.h"
 #include "store/PurseAppModel.h"
 

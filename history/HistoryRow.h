@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "history/HistoryHeaderData.h"
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/data/Context.h"
+
+#include "history/HistoryHeaderData.h"
 #include "store/PurseAppModel.h"
 
 // One income or expense as a list on screen shows it: its values copied when the list was read,

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "history/VlxCQueue.h"
 #include "platform/base/Date.h"
+
+#include "history/VlxCQueue.h"
 
 // The process-wide registry of recent-transaction snapshots: account id → that account's
 // queue of its newest rows, with what tells when it goes stale. A snapshot is filled before it

@@ -2,11 +2,12 @@
 
 #include <optional>
 
-#include "history/RecentTransList.h"
 #include "platform/base/Clock.h"
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
+
+#include "history/RecentTransList.h"
 #include "recurring/AutoTransactionController.h"
 #include "store/StoreEvents.h"
 

@@ -1,10 +1,11 @@
 #include "interface/AppCentral.h"
 
-#include "interface/AppFrame.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "interface/AppFrame.h"
 #include "store/StoreContext.h"
 
 AppCentral& AppCentral::instance()

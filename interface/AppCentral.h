@@ -4,6 +4,7 @@
 
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+
 #include "store/PurseAppModel.h"
 
 namespace ui {

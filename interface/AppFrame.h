@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/base/NumberFormatter.h"
+
 #include "store/PurseAppModel.h"
 
 // What a screen may ask of the app frame that made it: the default account and the currency

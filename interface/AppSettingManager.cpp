@@ -1,10 +1,11 @@
 #include "interface/AppSettingManager.h"
 
-#include "history/FilterOptions.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+
 #include "entry/TransactionDraft.h"
+#include "history/FilterOptions.h"
 
 namespace {
 

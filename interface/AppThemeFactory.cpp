@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Screen.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/ThemeSettings.h"

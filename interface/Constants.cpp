@@ -5,6 +5,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppCentral.h"
 
 ui::Window* Constants::keyWindow()

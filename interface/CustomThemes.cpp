@@ -3,6 +3,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyboardFocus.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/TextContrast.h"

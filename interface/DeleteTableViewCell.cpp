@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/TextContrast.h"
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+
 #include "interface/AppThemeConfig.h"
 
 LoaderView::LoaderView(const ui::Rect& frame)

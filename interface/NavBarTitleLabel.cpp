@@ -3,6 +3,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppThemeConfig.h"
 
 namespace {

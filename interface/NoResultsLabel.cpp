@@ -1,8 +1,9 @@
 #include "interface/NoResultsLabel.h"
 
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
+
+#include "interface/AppThemeConfig.h"
 
 NoResultsLabel::NoResultsLabel()
 {

@@ -1,8 +1,9 @@
 #include "interface/PurseAppShortcuts.h"
 
-#include "interface/AppFrame.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Application.h"
+
+#include "interface/AppFrame.h"
 
 PurseAppShortcuts& PurseAppShortcuts::instance()
 {

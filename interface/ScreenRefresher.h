@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/NotificationCenter.h"
+
 #include "store/StoreEvents.h"
 
 namespace ui {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/SegmentedControl.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/TextContrast.h"
 

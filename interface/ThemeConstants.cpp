@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+
 #include "interface/AppThemeFactory.h"
 #include "interface/HexColor.h"
 

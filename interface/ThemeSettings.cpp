@@ -2,6 +2,7 @@
 
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+
 #include "interface/AppTheme.h"
 
 void ThemeSettings::setThemeName(std::string_view name)

@@ -1,10 +1,11 @@
 #include "interface/ThemedTableViewCell.h"
 
-#include "interface/AppThemeConfig.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
+
+#include "interface/AppThemeConfig.h"
 
 ThemedTableViewCell::ThemedTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier))

@@ -1,8 +1,9 @@
 #include "interface/TypedTextLimit.h"
 
-#include "interface/MessageAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/TextEditor.h"
+
+#include "interface/MessageAlert.h"
 #include "store/PurseAppModel.h"
 
 void TypedTextLimit::install()

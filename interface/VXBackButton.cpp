@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
 #include "interface/AppThemeConfig.h"
 
 VXBackButton::VXBackButton(const ui::Rect& frame, const std::string& title)

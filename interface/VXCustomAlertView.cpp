@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 

@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+
 #include "interface/AppThemeConfig.h"
 
 namespace {

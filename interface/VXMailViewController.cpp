@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "interface/ConfirmAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/services/UrlOpener.h"
@@ -11,7 +10,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/NavBarTitleLabel.h"
 
 namespace {

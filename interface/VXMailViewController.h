@@ -6,6 +6,7 @@
 
 #include "platform/services/MailComposer.h"
 #include "platform/ui/ViewController.h"
+
 #include "interface/VXMailViewControllerDelegate.h"
 
 namespace ui {

@@ -1,6 +1,7 @@
 #include "interface/VXShadowTableViewCell.h"
 
 #include "platform/ui/TableView.h"
+
 #include "interface/AppThemeConfig.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "interface/VlxButton.h"
 
 #include "platform/ui/Animator.h"
+
 #include "interface/HapticManager.h"
 
 namespace {

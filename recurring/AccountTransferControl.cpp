@@ -3,6 +3,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+
 #include "recurring/RepeatTypeCalculator.h"
 #include "recurring/detail/CatchUp.h"
 #include "recurring/detail/RecurringSave.h"

@@ -11,6 +11,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+
 #include "recurring/RecurringPassGate.h"
 #include "recurring/detail/CatchUp.h"
 #include "store/PurseAppModel.h"

@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+
 #include "recurring/AccountTransferControl.h"
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringIncomeControl.h"

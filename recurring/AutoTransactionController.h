@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Status.h"
+
 #include "recurring/RecurringPassGate.h"
 #include "store/PurseAppModel.h"
 

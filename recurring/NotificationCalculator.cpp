@@ -5,6 +5,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
+
 #include "store/ReminderOffsets.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "recurring/RecurringIncomeControl.h"
 
 #include "platform/base/Clock.h"
+
 #include "recurring/RepeatTypeCalculator.h"
 #include "recurring/detail/RecurringGenerator.h"
 #include "store/VXDateTimeUtils.h"

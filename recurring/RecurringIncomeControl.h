@@ -7,6 +7,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
+
 #include "recurring/RecurringPassGate.h"
 #include "store/PurseAppModel.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Date.h"
+
 #include "store/RepeatType.h"
 
 // The occurrences of a repeating series. Occurrence 0 is the anchor (the series' start); each

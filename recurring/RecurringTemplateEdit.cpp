@@ -7,6 +7,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Log.h"
+
 #include "recurring/RecurringSeries.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "recurring/detail/CatchUp.h"

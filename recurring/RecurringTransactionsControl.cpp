@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+
 #include "recurring/NotificationCalculator.h"
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringIncomeControl.h"

@@ -12,6 +12,7 @@
 #include "platform/data/Context.h"
 #include "platform/data/Predicate.h"
 #include "platform/services/EventStore.h"
+
 #include "recurring/RecurringPassGate.h"
 #include "store/PurseAppModel.h"
 #include "store/RepeatType.h"

@@ -1,6 +1,7 @@
 #include "recurring/RecurringTransferEdit.h"
 
 #include "platform/base/Clock.h"
+
 #include "recurring/AccountTransferControl.h"
 #include "recurring/RecurringSeries.h"
 #include "recurring/detail/CatchUp.h"

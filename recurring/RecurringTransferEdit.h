@@ -7,6 +7,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
+
 #include "store/PurseAppModel.h"
 #include "store/RepeatType.h"
 

@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
+
 #include "recurring/NotificationCalculator.h"
 #include "recurring/RecurringSeries.h"
 #include "recurring/detail/CatchUp.h"

@@ -5,6 +5,7 @@
 #include "platform/base/DateFormatter.h"
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
+
 #include "store/VXDateTimeUtils.h"
 
 namespace {

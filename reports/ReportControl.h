@@ -6,6 +6,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
+
 #include "reports/TopReportMonthRecord.h"
 #include "store/PurseAppModel.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
+
 #include "store/VXDateTimeUtils.h"
 
 base::Date ReportPeriod::step(ReportPeriodKind kind, base::Date date, int units)

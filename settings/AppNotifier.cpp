@@ -6,6 +6,7 @@
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/services/LocalNotificationCenter.h"
+
 #include "store/VXDateTimeUtils.h"
 
 AppNotifier::AppNotifier()

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Locale.h"
+
 #include "store/VXDateTimeUtils.h"
 
 std::string CommonInfo::get_last_seen_date() const

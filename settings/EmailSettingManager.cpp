@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+
 #include "store/VXDateTimeUtils.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/services/NewsletterClient.h"
 #include "platform/services/ServiceSettings.h"
+
 #include "settings/CommonInfo.h"
 #include "settings/MailChimpSettingManager.h"
 

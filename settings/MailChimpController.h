@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Status.h"
+
 #include "settings/MailChimpData.h"
 
 // Subscribes the user to the product's newsletter list and keeps the subscriber's last-seen date

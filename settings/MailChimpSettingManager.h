@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/base/Date.h"
+
 #include "settings/MailChimpData.h"
 
 // The newsletter subscriber in the standard defaults ("kMailChimpUserData") and the date the

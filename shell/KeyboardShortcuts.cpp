@@ -1,11 +1,12 @@
 #include "shell/KeyboardShortcuts.h"
 
-#include "interface/AppFrame.h"
-#include "interface/MessageAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/Window.h"
+
+#include "interface/AppFrame.h"
+#include "interface/MessageAlert.h"
 
 namespace {
 

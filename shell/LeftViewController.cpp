@@ -1,6 +1,5 @@
 #include "shell/LeftViewController.h"
 
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Font.h"
@@ -8,7 +7,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+
 #include "interface/AppThemeConfig.h"
+#include "interface/ThemedTableViewCell.h"
 #include "shell/VlxSplitViewController.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/FontDescription.h"
 #include "platform/ui/ApplicationDelegate.h"
+
 #include "shell/PurseAppStoreStack.h"
 
 namespace ui {

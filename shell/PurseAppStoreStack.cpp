@@ -5,6 +5,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+
 #include "store/PurseAppModel.h"
 
 std::shared_ptr<const data::Model> PurseAppStoreStack::managedObjectModel() const

@@ -6,15 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "backup/screens/RestoreBackupProcess.h"
-#include "entry/screens/IncomeExpenseViewCtrlDelegate.h"
-#include "interface/AppFrame.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/data/Context.h"
 #include "platform/ui/ShortcutItem.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
+
+#include "backup/screens/RestoreBackupProcess.h"
+#include "entry/screens/IncomeExpenseViewCtrlDelegate.h"
+#include "interface/AppFrame.h"
 #include "recurring/AutoTransactionController.h"
 #include "store/PurseAppModel.h"
 

@@ -1,10 +1,11 @@
 #include "shell/ShellEntryPickers.h"
 
+#include "platform/base/Log.h"
+#include "platform/ui/NavigationController.h"
+
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/SelectAccountViewCtrl.h"
 #include "interface/RelayHolder.h"
-#include "platform/base/Log.h"
-#include "platform/ui/NavigationController.h"
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"

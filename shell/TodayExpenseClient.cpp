@@ -1,11 +1,12 @@
 #include "shell/TodayExpenseClient.h"
 
-#include "accounts/AmountFormatter.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
+
+#include "accounts/AmountFormatter.h"
 #include "settings/PasscodeStore.h"
 #include "store/AccountManager.h"
 #include "store/HistoryControl.h"

@@ -8,9 +8,10 @@
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
 #include "platform/base/Value.h"
+
+#include "store/PurseAppModel.h"
 #include "widget/TodayDataClient.h"
 #include "widget/TodayExpenseData.h"
-#include "store/PurseAppModel.h"
 
 // Writes the Today widget's data each time the app resigns active: for today and the next 9
 // days, one TodayExpenseData per account (in account-list order) with the account's balance and

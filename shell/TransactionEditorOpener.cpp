@@ -1,12 +1,13 @@
 #include "shell/TransactionEditorOpener.h"
 
+#include "platform/base/Localization.h"
+#include "platform/ui/Window.h"
+
 #include "accounts/screens/AccountSelectionView.h"
 #include "entry/screens/EditIncomeExpenseView.h"
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppFrame.h"
 #include "interface/RelayHolder.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

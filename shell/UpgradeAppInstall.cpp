@@ -6,6 +6,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+
 #include "accounts/AccountReordering.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/FrequentExpenseCategoryControl.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/base/Status.h"
+
 #include "store/CategoryData.h"
 
 // Seeds and tidies the category tables at install and update, and gives every account a place in

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "entry/screens/IncExpTransactionViewController.h"
-#include "history/screens/DashboardHomeViewCtrl.h"
-#include "history/screens/HistoryViewController.h"
 #include "platform/base/Localization.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -13,10 +10,14 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
-#include "reports/screens/ReportViewCtrl.h"
-#include "settings/screens/SettingsViewController.h"
+
+#include "entry/screens/IncExpTransactionViewController.h"
+#include "history/screens/DashboardHomeViewCtrl.h"
+#include "history/screens/HistoryViewController.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/TextContrast.h"
+#include "reports/screens/ReportViewCtrl.h"
+#include "settings/screens/SettingsViewController.h"
 #include "shell/RootViewCtrl.h"
 #include "shell/TransactionEditorOpener.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
+
 #include "store/AccountReorderTable.h"
 #include "store/AccountTable.h"
 #include "store/ExpenseControl.h"

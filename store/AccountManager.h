@@ -10,6 +10,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
+
 #include "store/PurseAppModel.h"
 
 // The service through which the app reads and changes accounts: the lists in name order and in

@@ -1,6 +1,7 @@
 #include "store/AccountReorderTable.h"
 
 #include "platform/base/Clock.h"
+
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
 #include "store/detail/Fetch.h"

@@ -7,6 +7,7 @@
 
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+
 #include "store/AccountOrderData.h"
 
 // Data access for the "AccountOrderRecord" rows: the user's order of the accounts. Works on the

@@ -6,6 +6,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
+
 #include "store/PurseAppModel.h"
 
 // The whole-table fetch and the id test of the "Account" rows, for AccountManager. Works on the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+
 #include "store/StoreContext.h"
 #include "store/detail/FrequentTable.h"
 #include "store/detail/UnitOfWork.h"

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+
 #include "store/detail/CategoryTable.h"
 #include "store/detail/Fetch.h"
 #include "store/detail/UnitOfWork.h"

@@ -11,6 +11,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+
 #include "store/PurseAppModel.h"
 
 // Data access for the "Expense" rows of the accounts: inserting a row with its effect on the

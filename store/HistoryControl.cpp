@@ -5,6 +5,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+
 #include "store/RowStamps.h"
 #include "store/StorePreferences.h"
 #include "store/VXDateTimeUtils.h"

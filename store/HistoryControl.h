@@ -7,6 +7,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/data/Context.h"
+
 #include "store/PurseAppModel.h"
 
 // The answer of a history query: the account's rows in the period, newest first, and the

@@ -1,6 +1,7 @@
 #include "store/HomeViewData.h"
 
 #include "platform/base/Log.h"
+
 #include "store/VXDateTimeUtils.h"
 
 void HomeViewData::show() const

@@ -7,6 +7,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
+
 #include "store/ExpenseData.h"
 #include "store/PurseAppModel.h"
 #include "store/RepeatType.h"

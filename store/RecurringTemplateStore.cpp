@@ -2,6 +2,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
+
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"

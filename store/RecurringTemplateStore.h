@@ -11,6 +11,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "platform/services/EventStore.h"
+
 #include "store/PurseAppModel.h"
 #include "store/RepeatType.h"
 

@@ -6,6 +6,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/data/Context.h"
+
 #include "store/StoreContext.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/data/Context.h"
 #include "platform/data/Predicate.h"
+
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/detail/Fetch.h"

@@ -5,6 +5,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
+
 #include "store/PurseAppModel.h"
 
 // The two rows one transfer between the user's own accounts books, kept as they are stored: the

@@ -6,6 +6,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
+
 #include "store/StorePreferences.h"
 #include "store/detail/DateText.h"
 #include "store/detail/LocalCalendar.h"

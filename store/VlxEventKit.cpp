@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/services/IcsEventStore.h"
+
 #include "store/PurseAppModel.h"
 
 namespace {

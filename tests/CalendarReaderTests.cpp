@@ -3,8 +3,6 @@
 // books their occurrences. An independent reader (python3-icalendar with python3-dateutil, see
 // ics_occurrences.py) expands the file, and both must give the same moments for every occurrence
 // and every alarm: in UTC, east and west of it, across both clock changes of the year.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Calendar.h"
@@ -19,11 +18,12 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/IcsEventStore.h"
+
 #include "recurring/AutoTransactionController.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/ReminderOffsets.h"
-#include "store/tests/StoreTestSupport.h"
 #include "store/tests/RepeatTypeText.h"
+#include "store/tests/StoreTestSupport.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Value.h"
+
 #include "widget/TodayExpenseData.h"
 
 // Reads what the app left for the Today widget in the defaults suite it shares with it: the

@@ -6,6 +6,7 @@
 
 #include "platform/base/Archive.h"
 #include "platform/base/Date.h"
+
 #include "widget/AccountDetails.h"
 #include "widget/DailyExpenseData.h"
 

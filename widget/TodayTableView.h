@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
 #include "widget/TodayDataClient.h"
 #include "widget/TodayExpenseData.h"
 

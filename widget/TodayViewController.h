@@ -8,6 +8,7 @@
 #include "platform/base/Timer.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
+
 #include "widget/TodayDataClient.h"
 #include "widget/TodayTableView.h"
 

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-#include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/detail/ScreenParts.h"
-#include "entry/CalcExpression.h"
-#include "entry/screens/VXCalcButtonView.h"
-#include "interface/AppFrame.h"
-#include "interface/AppTheme.h"
-#include "interface/PopupLayout.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -17,9 +10,17 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/Window.h"
+
+#include "accounts/screens/AccountSummaryManager.h"
+#include "accounts/screens/detail/ScreenParts.h"
+#include "entry/CalcExpression.h"
+#include "entry/screens/VXCalcButtonView.h"
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/PopupLayout.h"
 #include "store/AccountManager.h"
 #include "store/StringUtils.h"
 #include "store/VXCurrencyList.h"

@@ -3,11 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "accounts/screens/AccountEditViewDelegate.h"
-#include "entry/screens/VXCalcButtonDelegates.h"
 #include "platform/base/Decimal.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+
+#include "accounts/screens/AccountEditViewDelegate.h"
+#include "entry/screens/VXCalcButtonDelegates.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
-#include "accounts/screens/detail/ScreenParts.h"
-#include "interface/AppCentral.h"
-#include "interface/AppTheme.h"
-#include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+
+#include "accounts/screens/detail/ScreenParts.h"
+#include "interface/AppCentral.h"
+#include "interface/AppTheme.h"
+#include "interface/VXBackButton.h"
 #include "store/AccountManager.h"
 
 namespace {

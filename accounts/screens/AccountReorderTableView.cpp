@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "accounts/AccountReordering.h"
-#include "accounts/screens/AccountReorderTableViewCell.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
+
+#include "accounts/AccountReordering.h"
+#include "accounts/screens/AccountReorderTableViewCell.h"
 #include "store/AccountManager.h"
 
 namespace {

@@ -4,8 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "accounts/screens/AccountListTableView.h"
 #include "platform/ui/IndexPath.h"
+
+#include "accounts/screens/AccountListTableView.h"
 
 namespace ui {
 class DisplayLink;

@@ -1,10 +1,11 @@
 #include "accounts/screens/AccountReorderTableViewCell.h"
 
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
 #include "accounts/AmountFormatter.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ui/TableViewCell.h"
+
 #include "store/PurseAppModel.h"
 
 namespace ui {

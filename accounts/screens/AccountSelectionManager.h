@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/Status.h"
+
 #include "store/PurseAppModel.h"
 
 class AppFrame;

@@ -1,14 +1,7 @@
 #include "accounts/screens/AccountSelectionView.h"
-#include "accounts/screens/PickerTick.h"
 
 #include <algorithm>
 
-#include "accounts/screens/AccountSelectionManager.h"
-#include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/detail/ScreenParts.h"
-#include "interface/AppTheme.h"
-#include "interface/PopupLayout.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -19,6 +12,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Touch.h"
+
+#include "accounts/screens/AccountSelectionManager.h"
+#include "accounts/screens/AccountSummaryManager.h"
+#include "accounts/screens/PickerTick.h"
+#include "accounts/screens/detail/ScreenParts.h"
+#include "interface/AppTheme.h"
+#include "interface/PopupLayout.h"
+#include "interface/ThemedTableViewCell.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
 #include "store/PurseAppModel.h"
 
 namespace ui {

@@ -1,14 +1,15 @@
 #include "accounts/screens/AccountSummaryManager.h"
 
+#include "platform/base/Clock.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+
 #include "accounts/AccountOpeningBalance.h"
 #include "accounts/AccountReordering.h"
 #include "accounts/AmountFormatter.h"
 #include "history/DashboardAccountSettings.h"
 #include "interface/AppFrame.h"
 #include "interface/ConfirmAlert.h"
-#include "platform/base/Clock.h"
-#include "platform/base/Localization.h"
-#include "platform/base/Log.h"
 #include "interface/MessageAlert.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"

@@ -6,6 +6,7 @@
 
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
+
 #include "store/PurseAppModel.h"
 
 class AppFrame;

@@ -1,9 +1,5 @@
 #include "accounts/screens/AccountSummaryTableView.h"
 
-#include "accounts/screens/AccountEditView.h"
-#include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/CurrencyListView.h"
-#include "interface/ConfirmAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
@@ -12,6 +8,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+
+#include "accounts/screens/AccountEditView.h"
+#include "accounts/screens/AccountSummaryManager.h"
+#include "accounts/screens/CurrencyListView.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/MessageAlert.h"
 #include "store/AccountManager.h"
 

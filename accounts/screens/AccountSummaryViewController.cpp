@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "accounts/screens/AccountEditView.h"
-#include "accounts/screens/AccountReorderTableView.h"
-#include "accounts/screens/AccountSettingsManager.h"
-#include "accounts/screens/AccountSummaryTableView.h"
-#include "accounts/screens/ReorderingTipView.h"
-#include "accounts/screens/detail/ScreenParts.h"
-#include "interface/AppTheme.h"
-#include "interface/VXBackButton.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -25,6 +17,15 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+
+#include "accounts/screens/AccountEditView.h"
+#include "accounts/screens/AccountReorderTableView.h"
+#include "accounts/screens/AccountSettingsManager.h"
+#include "accounts/screens/AccountSummaryTableView.h"
+#include "accounts/screens/ReorderingTipView.h"
+#include "accounts/screens/detail/ScreenParts.h"
+#include "interface/AppTheme.h"
+#include "interface/VXBackButton.h"
 
 namespace {
 

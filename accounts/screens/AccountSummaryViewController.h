@@ -2,9 +2,10 @@
 
 #include <memory>
 
+#include "platform/ui/ViewController.h"
+
 #include "accounts/screens/AccountEditViewDelegate.h"
 #include "interface/ScreenRefresher.h"
-#include "platform/ui/ViewController.h"
 
 namespace ui {
 class Button;

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/detail/ScreenParts.h"
-#include "interface/AppTheme.h"
 #include "platform/base/Localization.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Path.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "accounts/screens/AccountSummaryManager.h"
+#include "accounts/screens/detail/ScreenParts.h"
+#include "interface/AppTheme.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/SwipeTriggerTableViewCell.h"
+
 #include "store/PurseAppModel.h"
 
 namespace ui {

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "accounts/TransferDraft.h"
-#include "accounts/screens/SelectAccountView.h"
-#include "entry/screens/VXDeciBoardViewDelegate.h"
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
+#include "accounts/TransferDraft.h"
+#include "accounts/screens/SelectAccountView.h"
+#include "entry/screens/VXDeciBoardViewDelegate.h"
 #include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"

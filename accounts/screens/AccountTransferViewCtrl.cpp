@@ -2,20 +2,6 @@
 
 #include <cmath>
 
-#include "accounts/AmountFormatter.h"
-#include "accounts/TransferDraft.h"
-#include "accounts/screens/TransferDateView.h"
-#include "entry/screens/AmountViewCtrl.h"
-#include "entry/screens/CommentViewCtrl.h"
-#include "entry/screens/NotificationViewCtrl.h"
-#include "entry/screens/SelectDateViewCtrl.h"
-#include "interface/AppFrame.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/ConfirmAlert.h"
-#include "interface/MessageAlert.h"
-#include "interface/ParentViewRefresher.h"
-#include "interface/ThemedTableViewCell.h"
-#include "interface/VXBackButton.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
@@ -30,9 +16,24 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
-#include "store/RepeatType.h"
+
+#include "accounts/AmountFormatter.h"
+#include "accounts/TransferDraft.h"
+#include "accounts/screens/TransferDateView.h"
+#include "entry/screens/AmountViewCtrl.h"
+#include "entry/screens/CommentViewCtrl.h"
+#include "entry/screens/NotificationViewCtrl.h"
+#include "entry/screens/SelectDateViewCtrl.h"
+#include "interface/AppFrame.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
+#include "interface/MessageAlert.h"
+#include "interface/ParentViewRefresher.h"
+#include "interface/ThemedTableViewCell.h"
+#include "interface/VXBackButton.h"
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/RepeatType.h"
 
 AccountTransferViewCtrl::AccountTransferViewCtrl()
     : transferStartDate_(base::Clock::now())

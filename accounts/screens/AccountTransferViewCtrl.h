@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "accounts/TransferDraft.h"
-#include "accounts/screens/AccountPickerViewCtrl.h"
-#include "entry/screens/AmountViewCtrlDelegate.h"
-#include "entry/screens/CommentViewDelegate.h"
-#include "entry/screens/NotificationViewDelegate.h"
-#include "entry/screens/SelectDateViewDelegate.h"
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "accounts/TransferDraft.h"
+#include "accounts/screens/AccountPickerViewCtrl.h"
+#include "entry/screens/AmountViewCtrlDelegate.h"
+#include "entry/screens/CommentViewDelegate.h"
+#include "entry/screens/NotificationViewDelegate.h"
+#include "entry/screens/SelectDateViewDelegate.h"
 #include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"

@@ -1,15 +1,7 @@
 #include "accounts/screens/CurrencyListView.h"
-#include "accounts/screens/PickerTick.h"
 
 #include <algorithm>
 
-#include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/detail/ScreenParts.h"
-#include "interface/AppFrame.h"
-#include "interface/AppTheme.h"
-#include "interface/PopupLayout.h"
-#include "interface/TextContrast.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -21,6 +13,15 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+
+#include "accounts/screens/AccountSummaryManager.h"
+#include "accounts/screens/PickerTick.h"
+#include "accounts/screens/detail/ScreenParts.h"
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/PopupLayout.h"
+#include "interface/TextContrast.h"
+#include "interface/ThemedTableViewCell.h"
 #include "store/AccountManager.h"
 
 namespace {

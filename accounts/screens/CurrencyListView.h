@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "accounts/screens/CurrencyListViewDelegate.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
+#include "accounts/screens/CurrencyListViewDelegate.h"
 #include "store/PurseAppModel.h"
 #include "store/VXCurrencyList.h"
 

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "interface/AppCentral.h"
-#include "interface/DeviceInfo.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
+
+#include "interface/AppCentral.h"
+#include "interface/DeviceInfo.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "accounts/screens/NewAccountFactory.h"
 
-#include "accounts/screens/InitialBalViewCreator.h"
-#include "accounts/screens/NewAccountViewCreator.h"
-#include "accounts/screens/RenameAccountCreator.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
+
+#include "accounts/screens/InitialBalViewCreator.h"
+#include "accounts/screens/NewAccountViewCreator.h"
+#include "accounts/screens/RenameAccountCreator.h"
 
 std::shared_ptr<ui::SegmentedControl> NewAccountFactory::createSegmentCtrlForInitialBalView() const
 {

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "interface/AppCentral.h"
-#include "interface/DeviceInfo.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
+
+#include "interface/AppCentral.h"
+#include "interface/DeviceInfo.h"
 
 std::shared_ptr<ui::ImageView> NewAccountViewCreator::createBgViewForNewAccountView() const
 {

@@ -1,13 +1,14 @@
 #include "accounts/screens/PickerTick.h"
 
-#include "interface/AppThemeConfig.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/ThemedTableViewCell.h"
 
 std::shared_ptr<ui::TableViewCell> makeAccountPickerCell(
     ui::TableView& tableView, const std::shared_ptr<AccountRecord>& account, bool chosen, const std::string& tickId)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/Color.h"
+
 #include "store/PurseAppModel.h"
 
 namespace ui {

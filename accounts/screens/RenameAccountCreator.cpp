@@ -1,8 +1,9 @@
 #include "accounts/screens/RenameAccountCreator.h"
 
-#include "interface/AppCentral.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
+
+#include "interface/AppCentral.h"
 
 namespace {
 

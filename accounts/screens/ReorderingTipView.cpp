@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
-#include "accounts/screens/AccountSettingsManager.h"
-#include "accounts/screens/detail/ScreenParts.h"
-#include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "accounts/screens/AccountSettingsManager.h"
+#include "accounts/screens/detail/ScreenParts.h"
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -1,18 +1,19 @@
 #include "accounts/screens/SelectAccountView.h"
-#include "accounts/screens/PickerTick.h"
 
 #include <algorithm>
 
-#include "accounts/screens/detail/ScreenParts.h"
-#include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/PopupLayout.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "accounts/screens/PickerTick.h"
+#include "accounts/screens/detail/ScreenParts.h"
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/PopupLayout.h"
 #include "store/AccountManager.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
 #include "store/PurseAppModel.h"
 
 namespace ui {

@@ -1,10 +1,11 @@
 #include "accounts/screens/SelectAccountViewCtrl.h"
-#include "accounts/screens/PickerTick.h"
 
-#include "accounts/screens/detail/ScreenParts.h"
-#include "interface/AppTheme.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "accounts/screens/PickerTick.h"
+#include "accounts/screens/detail/ScreenParts.h"
+#include "interface/AppTheme.h"
 #include "store/AccountManager.h"
 
 namespace {

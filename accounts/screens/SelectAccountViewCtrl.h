@@ -5,6 +5,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
 #include "store/PurseAppModel.h"
 
 class AppFrame;

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "accounts/screens/detail/ScreenParts.h"
-#include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "accounts/screens/detail/ScreenParts.h"
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

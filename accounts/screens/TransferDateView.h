@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "platform/base/Date.h"
 #include "platform/ui/View.h"

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 
-#include "accounts/AccountOpeningBalance.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Defaults.h"
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
+
+#include "accounts/AccountOpeningBalance.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"

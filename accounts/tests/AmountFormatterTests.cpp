@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "accounts/AmountFormatter.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Locale.h"
+
+#include "accounts/AmountFormatter.h"
 
 namespace {
 

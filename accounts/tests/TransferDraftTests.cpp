@@ -1,17 +1,18 @@
-#include <gtest/gtest.h>
-
 #include <map>
 #include <optional>
 #include <string>
 
-#include "accounts/AccountOpeningBalance.h"
-#include "accounts/TransferDraft.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
+
+#include "accounts/AccountOpeningBalance.h"
+#include "accounts/TransferDraft.h"
 #include "store/AccountManager.h"
-#include "store/tests/StoreTestSupport.h"
 #include "store/tests/RepeatTypeText.h"
+#include "store/tests/StoreTestSupport.h"
 
 namespace {
 

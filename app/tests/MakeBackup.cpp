@@ -16,9 +16,10 @@
 #include <fstream>
 #include <string>
 
-#include "backup/RestoreBackedUpData.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
+
+#include "backup/RestoreBackedUpData.h"
 #include "shell/PurseAppStoreStack.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"

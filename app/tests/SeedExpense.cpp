@@ -9,6 +9,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
+
 #include "shell/PurseAppStoreStack.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"

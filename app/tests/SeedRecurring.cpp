@@ -9,13 +9,14 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
+
 #include "recurring/RecurringTransactionsControl.h"
 #include "shell/PurseAppStoreStack.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
+#include "store/RepeatType.h"
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
-#include "store/RepeatType.h"
 
 int main(int argc, char** argv)
 {

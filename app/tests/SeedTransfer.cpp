@@ -9,11 +9,12 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
+
 #include "shell/PurseAppStoreStack.h"
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"
-#include "store/StoreContext.h"
 #include "store/RepeatType.h"
+#include "store/StoreContext.h"
 
 int main(int argc, char** argv)
 {

@@ -12,6 +12,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+
 #include "store/PurseAppModel.h"
 
 namespace backup::detail {

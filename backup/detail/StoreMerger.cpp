@@ -1,8 +1,8 @@
 #include "backup/detail/StoreMerger.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -12,9 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "backup/detail/BackupCheck.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Log.h"
+
+#include "backup/detail/BackupCheck.h"
 #include "recurring/RecurringSeries.h"
 #include "store/AccountManager.h"
 #include "store/RepeatType.h"

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "backup/RestoreBackedUpData.h"
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+
+#include "backup/RestoreBackedUpData.h"
 
 namespace backup::detail {
 

@@ -5,10 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <set>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

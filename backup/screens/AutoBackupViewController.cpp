@@ -1,9 +1,10 @@
 #include "backup/screens/AutoBackupViewController.h"
 
-#include "backup/screens/CloudBackupService.h"
-#include "backup/screens/LoginController.h"
 #include "platform/base/Log.h"
 #include "platform/services/ServiceSettings.h"
+
+#include "backup/screens/CloudBackupService.h"
+#include "backup/screens/LoginController.h"
 
 void AutoBackupViewController::viewDidLoad()
 {

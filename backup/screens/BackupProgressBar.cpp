@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Animator.h"
+
 #include "interface/AppThemeConfig.h"
 
 namespace {

@@ -1,14 +1,15 @@
 #include "backup/screens/BackupView.h"
 
-#include "backup/CloudBackupSettingManager.h"
-#include "backup/CloudBackupUtils.h"
-#include "backup/screens/BackupProgressBar.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+
+#include "backup/CloudBackupSettingManager.h"
+#include "backup/CloudBackupUtils.h"
+#include "backup/screens/BackupProgressBar.h"
 #include "interface/AppThemeConfig.h"
 
 namespace {

@@ -4,19 +4,19 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "backup/CloudBackupSettingManager.h"
-#include "backup/CloudBackupUtils.h"
-#include "backup/RestoreBackedUpData.h"
-#include "backup/screens/RestoreBackupProcess.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/base/TimeZone.h"
+
+#include "backup/CloudBackupSettingManager.h"
+#include "backup/CloudBackupUtils.h"
+#include "backup/RestoreBackedUpData.h"
+#include "backup/screens/RestoreBackupProcess.h"
 
 namespace {
 

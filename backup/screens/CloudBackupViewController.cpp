@@ -1,8 +1,5 @@
 #include "backup/screens/CloudBackupViewController.h"
 
-#include "backup/screens/CloudBackupService.h"
-#include "backup/screens/LoginController.h"
-#include "backup/screens/detail/ScreenParts.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -13,6 +10,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
+
+#include "backup/screens/CloudBackupService.h"
+#include "backup/screens/LoginController.h"
+#include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/FailureText.h"
 #include "interface/MessageAlert.h"

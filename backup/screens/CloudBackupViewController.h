@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "backup/screens/BackupView.h"
-#include "backup/screens/RestoreView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+
+#include "backup/screens/BackupView.h"
+#include "backup/screens/RestoreView.h"
 
 namespace ui {
 class ActivityIndicatorView;

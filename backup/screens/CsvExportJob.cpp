@@ -1,8 +1,9 @@
 #include "backup/screens/CsvExportJob.h"
 
-#include "backup/CsvExportWriter.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Dispatch.h"
+
+#include "backup/CsvExportWriter.h"
 
 namespace {
 

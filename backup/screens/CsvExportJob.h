@@ -7,6 +7,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
+
 #include "store/PurseAppModel.h"
 
 // Writes the CSV export on a background thread and reads the written file straight back, so that

@@ -1,5 +1,10 @@
 #include "backup/screens/EmailTransactionView.h"
 
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+
 #include "backup/screens/ExportCard.h"
 #include "backup/screens/ExportMail.h"
 #include "backup/screens/ReportContainerView.h"
@@ -7,10 +12,6 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
 #include "interface/VXMailViewController.h"
-#include "platform/base/DateFormatter.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewController.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "interface/AppThemeConfig.h"
-#include "interface/PopupLayout.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/PopupLayout.h"
 
 namespace {
 

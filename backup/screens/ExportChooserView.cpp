@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "interface/AppThemeConfig.h"
-#include "interface/PopupLayout.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
@@ -12,6 +9,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/PopupLayout.h"
+#include "interface/ThemedTableViewCell.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "backup/screens/ExportCard.h"
 #include "platform/ui/View.h"
+
+#include "backup/screens/ExportCard.h"
 
 namespace ui {
 class Button;

@@ -1,8 +1,5 @@
 #include "backup/screens/ExportListScreen.h"
 
-#include "backup/screens/detail/ScreenParts.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -11,6 +8,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "backup/screens/detail/ScreenParts.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ThemedTableViewCell.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "platform/base/Localization.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+
 #include "backup/CsvExportWriter.h"
 #include "backup/screens/EmailTransactionView.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/VXMailViewController.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
 
 std::optional<std::string> ExportMail::problem(const base::Status& status)
 {

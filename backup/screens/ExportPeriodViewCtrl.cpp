@@ -2,11 +2,12 @@
 
 #include <array>
 
-#include "backup/screens/SelectDateRangeView.h"
-#include "backup/screens/detail/ScreenParts.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Window.h"
+
+#include "backup/screens/SelectDateRangeView.h"
+#include "backup/screens/detail/ScreenParts.h"
 
 namespace {
 

@@ -2,16 +2,6 @@
 
 #include <algorithm>
 
-#include "backup/screens/CsvExportJob.h"
-#include "backup/screens/ExportCard.h"
-#include "backup/screens/SelectExportAccountListView.h"
-#include "backup/screens/SelectPeriodView.h"
-#include "backup/screens/SelectTransactionView.h"
-#include "backup/screens/detail/ScreenParts.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/LoaderView.h"
-#include "interface/PopupLayout.h"
-#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
@@ -21,7 +11,18 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "backup/screens/CsvExportJob.h"
+#include "backup/screens/ExportCard.h"
+#include "backup/screens/SelectExportAccountListView.h"
+#include "backup/screens/SelectPeriodView.h"
+#include "backup/screens/SelectTransactionView.h"
+#include "backup/screens/detail/ScreenParts.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/LoaderView.h"
 #include "interface/MessageAlert.h"
+#include "interface/PopupLayout.h"
+#include "interface/TextContrast.h"
 #include "store/AccountManager.h"
 
 namespace {

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Status.h"
+#include "platform/ui/View.h"
+
 #include "backup/screens/SelectExportAccountListDelegate.h"
 #include "backup/screens/SelectPeriodViewDelegate.h"
 #include "backup/screens/SelectTransactionViewDelegate.h"
 #include "interface/AppFrame.h"
-#include "platform/base/Status.h"
-#include "platform/ui/View.h"
 
 namespace ui {
 class Button;

@@ -3,6 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewCell.h"
+
 #include "backup/screens/CsvExportJob.h"
 #include "backup/screens/ExportPeriodViewCtrl.h"
 #include "backup/screens/ExportTransTypeViewCtrl.h"
@@ -15,16 +26,6 @@
 #include "interface/NavBarTitleLabel.h"
 #include "interface/ThemedTableViewCell.h"
 #include "interface/VlxButton.h"
-#include "platform/base/Localization.h"
-#include "platform/base/Log.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TableViewCell.h"
 #include "store/AccountManager.h"
 
 namespace {

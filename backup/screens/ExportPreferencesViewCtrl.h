@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "backup/screens/ExportPeriodViewCtrlDelegate.h"
-#include "backup/screens/ExportTransTypeViewDelegate.h"
-#include "backup/screens/ExportViewAccountListDelegate.h"
 #include "platform/base/Status.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "backup/screens/ExportPeriodViewCtrlDelegate.h"
+#include "backup/screens/ExportTransTypeViewDelegate.h"
+#include "backup/screens/ExportViewAccountListDelegate.h"
 
 class AppFrame;
 class LoaderView;

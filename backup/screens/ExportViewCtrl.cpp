@@ -1,13 +1,14 @@
 #include "backup/screens/ExportViewCtrl.h"
 
+#include "platform/base/Localization.h"
+#include "platform/ui/NavigationController.h"
+
 #include "backup/screens/EmailTransactionView.h"
 #include "backup/screens/ExportMail.h"
 #include "backup/screens/GreenBorderTableViewCell.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/LoaderView.h"
 #include "interface/VXMailViewController.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/NavigationController.h"
 
 ExportViewCtrl::ExportViewCtrl()
     : ExportPreferencesViewCtrl(

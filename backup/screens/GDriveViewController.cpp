@@ -1,12 +1,5 @@
 #include "backup/screens/GDriveViewController.h"
 
-#include "backup/screens/SpreadsheetUpload.h"
-#include "backup/screens/detail/ScreenParts.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/ConfirmAlert.h"
-#include "interface/HexColor.h"
-#include "interface/LoaderView.h"
-#include "interface/VlxButton.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -18,6 +11,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+
+#include "backup/screens/SpreadsheetUpload.h"
+#include "backup/screens/detail/ScreenParts.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
+#include "interface/HexColor.h"
+#include "interface/LoaderView.h"
+#include "interface/VlxButton.h"
 
 namespace {
 

@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/base/Dispatch.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/services/DriveClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
 #include "backup/screens/ExportCard.h"
 #include "backup/screens/LoginController.h"
 #include "backup/screens/SpreadsheetSignIn.h"
@@ -11,14 +20,6 @@
 #include "interface/LoaderView.h"
 #include "interface/PopupLayout.h"
 #include "interface/VlxButton.h"
-#include "platform/base/Dispatch.h"
-#include "platform/base/Localization.h"
-#include "platform/base/Log.h"
-#include "platform/services/DriveClient.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 
 namespace {
 

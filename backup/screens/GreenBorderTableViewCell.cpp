@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "interface/AppThemeConfig.h"
-#include "interface/HexColor.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/HexColor.h"
 
 GreenBorderTableViewCell::GreenBorderTableViewCell(
     ui::TableViewCellStyle style, std::string reuseIdentifier, const ui::Rect& frame, const std::string& text)

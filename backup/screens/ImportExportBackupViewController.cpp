@@ -1,8 +1,5 @@
 #include "backup/screens/ImportExportBackupViewController.h"
 
-#include "backup/RestoreBackedUpData.h"
-#include "backup/screens/detail/ScreenParts.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -16,6 +13,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "backup/RestoreBackedUpData.h"
+#include "backup/screens/detail/ScreenParts.h"
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/FailureText.h"
@@ -23,6 +23,7 @@
 #include "interface/MessageAlert.h"
 #include "interface/TextContrast.h"
 #include "interface/TextHeight.h"
+#include "interface/ThemedTableViewCell.h"
 #include "interface/VXMailViewController.h"
 #include "interface/VlxButton.h"
 

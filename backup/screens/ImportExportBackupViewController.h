@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "backup/RestoreBackedUpData.h"
 #include "platform/base/Date.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "backup/RestoreBackedUpData.h"
 #include "interface/VXMailViewControllerDelegate.h"
 
 namespace ui {

@@ -1,12 +1,13 @@
 #include "backup/screens/LoginController.h"
 
-#include "backup/screens/SignInWarningView.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
-#include "platform/ui/AlertAction.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/ui/AlertAction.h"
+
+#include "backup/screens/SignInWarningView.h"
 #include "interface/AppSettingManager.h"
 #include "interface/MessageAlert.h"
 #include "interface/VXCustomAlertView.h"

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "interface/AppThemeConfig.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -4,14 +4,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "accounts/AccountReordering.h"
-#include "backup/screens/RestoreProgressView.h"
-#include "interface/ConfirmAlert.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -19,10 +15,14 @@
 #include "platform/base/Paths.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/Window.h"
+
+#include "accounts/AccountReordering.h"
+#include "backup/screens/RestoreProgressView.h"
+#include "interface/AppCentral.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "recurring/RecurringPassGate.h"
-#include "interface/AppCentral.h"
 
 namespace {
 

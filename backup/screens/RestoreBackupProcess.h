@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "backup/RestoreBackedUpData.h"
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
+
+#include "backup/RestoreBackedUpData.h"
 
 namespace ui {
 class DisplayLink;

@@ -1,10 +1,11 @@
 #include "backup/screens/RestoreProgressView.h"
 
-#include "backup/screens/BackupProgressBar.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "backup/screens/BackupProgressBar.h"
 #include "interface/AppThemeConfig.h"
 
 namespace {

@@ -1,12 +1,13 @@
 #include "backup/screens/RestoreView.h"
 
-#include "backup/CloudBackupUtils.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+
+#include "backup/CloudBackupUtils.h"
 #include "interface/AppThemeConfig.h"
 
 namespace {

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "backup/RestoreFileData.h"
 #include "platform/services/DriveClient.h"
 #include "platform/ui/View.h"
+
+#include "backup/RestoreFileData.h"
 
 namespace ui {
 class Button;

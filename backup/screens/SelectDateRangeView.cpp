@@ -1,14 +1,15 @@
 #include "backup/screens/SelectDateRangeView.h"
 
-#include "backup/screens/detail/ScreenParts.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/MessageAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "backup/screens/detail/ScreenParts.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/MessageAlert.h"
 
 namespace {
 

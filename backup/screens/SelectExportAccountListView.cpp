@@ -1,6 +1,7 @@
 #include "backup/screens/SelectExportAccountListView.h"
 
 #include "platform/base/Localization.h"
+
 #include "store/AccountManager.h"
 
 std::shared_ptr<SelectExportAccountListView> SelectExportAccountListView::create(

@@ -1,9 +1,10 @@
 #include "backup/screens/SelectPeriodView.h"
 
-#include "backup/screens/SelectDateRangeView.h"
-#include "interface/AppSettingManager.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
+
+#include "backup/screens/SelectDateRangeView.h"
+#include "interface/AppSettingManager.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "backup/screens/SpreadsheetUpload.h"
 
-#include "backup/screens/detail/ScreenParts.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -8,6 +7,8 @@
 #include "platform/services/DriveClient.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Label.h"
+
+#include "backup/screens/detail/ScreenParts.h"
 
 std::string SpreadsheetUpload::fileName()
 {

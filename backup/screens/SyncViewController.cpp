@@ -1,10 +1,5 @@
 #include "backup/screens/SyncViewController.h"
 
-#include "backup/screens/detail/ScreenParts.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/LoaderView.h"
-#include "interface/MessageAlert.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -14,6 +9,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "backup/screens/detail/ScreenParts.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/LoaderView.h"
+#include "interface/MessageAlert.h"
+#include "interface/ThemedTableViewCell.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "backup/screens/UploadGDriveViewCtrl.h"
 
-#include "backup/screens/GDriveViewController.h"
-#include "interface/LoaderView.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/NavigationController.h"
+
+#include "backup/screens/GDriveViewController.h"
+#include "interface/LoaderView.h"
 
 UploadGDriveViewCtrl::UploadGDriveViewCtrl()
     : ExportPreferencesViewCtrl(

@@ -1,9 +1,10 @@
 #include "backup/screens/UploadToDriveView.h"
 
+#include "platform/base/Localization.h"
+
 #include "backup/screens/ExportCard.h"
 #include "backup/screens/GoogleDriveView.h"
 #include "interface/LoaderView.h"
-#include "platform/base/Localization.h"
 
 std::shared_ptr<UploadToDriveView> UploadToDriveView::create(const ui::Rect& frame, std::weak_ptr<AppFrame> rootViewCtr)
 {

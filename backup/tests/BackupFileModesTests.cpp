@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
-#include <sys/stat.h>
+#include <gtest/gtest.h>
+
+#include "platform/base/testing/TestEnvironment.h"
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/tests/BackupTestSupport.h"
-#include "platform/base/testing/TestEnvironment.h"
 
 namespace {
 

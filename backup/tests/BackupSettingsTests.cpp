@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "backup/BackupSettings.h"
-#include "backup/CloudBackupSettingManager.h"
-#include "backup/CloudBackupUtils.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
-#include "platform/base/Locale.h"
-#include "platform/base/TimeZone.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/Locale.h"
 #include "platform/base/Paths.h"
+#include "platform/base/TimeZone.h"
 #include "platform/base/testing/TestEnvironment.h"
+
+#include "backup/BackupSettings.h"
+#include "backup/CloudBackupSettingManager.h"
+#include "backup/CloudBackupUtils.h"
 
 namespace {
 

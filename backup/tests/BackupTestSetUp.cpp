@@ -1,5 +1,6 @@
 // Every test of this folder starts without what an earlier test left in the store's shared objects.
 #include "platform/base/testing/TestEnvironment.h"
+
 #include "store/tests/StoreTestSupport.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/data/Context.h"
 #include "platform/data/Store.h"
+
 #include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
 

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "backup/CsvExportWriter.h"
-#include "backup/tests/BackupTestSupport.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+
+#include "backup/CsvExportWriter.h"
+#include "backup/tests/BackupTestSupport.h"
 
 namespace {
 

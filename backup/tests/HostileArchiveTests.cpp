@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <fstream>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/detail/ZipArchive.h"

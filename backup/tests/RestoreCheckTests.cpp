@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/detail/BackupCheck.h"

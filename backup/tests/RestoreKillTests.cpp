@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdio>
 #include <random>
-#include <thread>
-
 #include <signal.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/tests/BackupTestSupport.h"

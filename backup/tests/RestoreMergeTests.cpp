@@ -1,20 +1,21 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cmath>
 #include <functional>
 #include <set>
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "platform/base/Calendar.h"
+
 #include "backup/RestoreBackedUpData.h"
 #include "backup/tests/BackupTestSupport.h"
 #include "backup/tests/ZipTestSupport.h"
-#include "platform/base/Calendar.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/RecurringTemplateStore.h"
-#include "store/RowStamps.h"
 #include "store/RepeatType.h"
+#include "store/RowStamps.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "backup/RestoreBackedUpData.h"
 #include "backup/tests/BackupTestSupport.h"

@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "platform/base/Calendar.h"
+
 #include "backup/RestoreBackedUpData.h"
 #include "backup/tests/BackupTestSupport.h"
-#include "platform/base/Calendar.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringTemplateEdit.h"
 #include "recurring/RecurringTransactionsControl.h"

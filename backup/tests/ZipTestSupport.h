@@ -1,13 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
-#include <sys/stat.h>
-
+#include <gtest/gtest.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 

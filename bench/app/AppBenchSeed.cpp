@@ -13,8 +13,9 @@
 #include <fstream>
 #include <string>
 
-#include "bench/BenchStore.h"
 #include "platform/base/Paths.h"
+
+#include "bench/BenchStore.h"
 
 namespace {
 

@@ -24,17 +24,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <optional>
+#include <poll.h>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
-
-#include <dirent.h>
-#include <poll.h>
-#include <sys/types.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -4,29 +4,29 @@
 // the merge adds n/2 rows; and all n rows are exported. The merge runs at three sizes to show
 // that its time grows in step with the rows.
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
 #include <map>
 #include <string>
-
-#include <malloc.h>
 #include <unistd.h>
 
-#include "backup/CsvExportWriter.h"
-#include "bench/PlainSQLite.h"
-#include "backup/RestoreBackedUpData.h"
+#include <benchmark/benchmark.h>
+
 #include "platform/base/Decimal.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/data/Context.h"
 #include "platform/data/Store.h"
+
+#include "backup/CsvExportWriter.h"
+#include "backup/RestoreBackedUpData.h"
+#include "bench/PlainSQLite.h"
 #include "store/AccountManager.h"
 #include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"

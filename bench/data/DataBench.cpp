@@ -4,18 +4,18 @@
 // Each store benchmark includes building
 // the request and its predicate; each SQLite one reuses a prepared statement.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-#include <unistd.h>
+#include <benchmark/benchmark.h>
+
+#include "platform/data/Context.h"
 
 #include "bench/PlainSQLite.h"
-#include "platform/data/Context.h"
 
 namespace {
 

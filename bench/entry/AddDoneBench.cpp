@@ -7,21 +7,11 @@
 // the account's cached total in one transaction, the ten newest rows of each kind up to now, and
 // the accounts read back with their totals.
 
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
-#include "bench/BenchFrame.h"
-#include "bench/BenchStore.h"
-#include "bench/PlainSQLite.h"
-#include "entry/screens/IncExpTransactionViewController.h"
-#include "entry/screens/IncomeExpenseViewCtrlDelegate.h"
-#include "history/screens/AccountViewCtrl.h"
-#include "interface/AppFrame.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/AppSettingManager.h"
-#include "accounts/AmountFormatter.h"
+#include <benchmark/benchmark.h>
+
 #include "platform/base/Locale.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Bitmap.h"
@@ -31,6 +21,17 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
+
+#include "accounts/AmountFormatter.h"
+#include "bench/BenchFrame.h"
+#include "bench/BenchStore.h"
+#include "bench/PlainSQLite.h"
+#include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/IncomeExpenseViewCtrlDelegate.h"
+#include "history/screens/AccountViewCtrl.h"
+#include "interface/AppFrame.h"
+#include "interface/AppSettingManager.h"
+#include "interface/AppThemeConfig.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"

@@ -12,11 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchStore.h"
-#include "bench/PlainSQLite.h"
-#include "entry/screens/CategoryLists.h"
-#include "entry/screens/SelectAllCategoriesView.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -24,6 +19,12 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
+
+#include "bench/BenchStore.h"
+#include "bench/PlainSQLite.h"
+#include "entry/screens/CategoryLists.h"
+#include "entry/screens/SelectAllCategoriesView.h"
+#include "interface/AppThemeConfig.h"
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/StoreContext.h"
 

@@ -6,9 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchStore.h"
-#include "entry/screens/AmountView.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Locale.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -17,6 +14,10 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Window.h"
+
+#include "bench/BenchStore.h"
+#include "entry/screens/AmountView.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

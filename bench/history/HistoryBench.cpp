@@ -3,11 +3,11 @@
 // to ten rows each, the merge and the publication of the snapshot), and "all rows" of the account
 // beside the same work on plain SQLite.
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/BenchStore.h"
 #include "bench/PlainSQLite.h"

@@ -6,29 +6,30 @@
 // The month's rows on plain SQLite (the same columns by the same index, merged with the sums)
 // run beside them for comparison.
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "accounts/AmountFormatter.h"
-#include "bench/BenchFrame.h"
-#include "bench/BenchStore.h"
-#include "bench/PlainSQLite.h"
+#include <benchmark/benchmark.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
-#include "history/FilterOptions.h"
-#include "history/screens/HistoryViewController.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/CustomThemes.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+
+#include "accounts/AmountFormatter.h"
+#include "bench/BenchFrame.h"
+#include "bench/BenchStore.h"
+#include "bench/PlainSQLite.h"
+#include "history/FilterOptions.h"
+#include "history/screens/HistoryViewController.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
 #include "store/StoreContext.h"
 
 namespace {

@@ -6,18 +6,18 @@
 // tables (with their indexes) through one prepared INSERT, the template's date moved once per
 // commit of 512 rows, as the catch-up commits.
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "bench/BenchStore.h"
 #include "platform/base/UUID.h"
+
+#include "bench/BenchStore.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringSeries.h"
 #include "recurring/RecurringTransactionsControl.h"

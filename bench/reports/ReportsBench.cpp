@@ -3,19 +3,20 @@
 // the drawn frame of the window, beside the plain SQLite group-by that sums the same rows per
 // category, with the same indexes, in the same run.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/host/Driver.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "bench/BenchFrame.h"
 #include "bench/BenchStore.h"
 #include "bench/PlainSQLite.h"
 #include "interface/CustomThemes.h"
-#include "platform/host/Driver.h"
-#include "platform/ui/Animator.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 #include "reports/screens/PieChartMainView.h"
 #include "reports/screens/PieChartValueBuilder.h"
 #include "reports/screens/PieChartViewCtrl.h"

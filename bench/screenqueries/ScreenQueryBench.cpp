@@ -6,8 +6,6 @@
 // TALLIBO_BENCH_YEARS set others (the scale figures use 1,000,000 rows over ten years). Run with
 // --benchmark_enable_random_interleaving=true and repetitions so that each pair is interleaved.
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -15,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
+#include "platform/base/Paths.h"
+
 #include "bench/BenchStore.h"
 #include "bench/PlainSQLite.h"
 #include "history/AccountControl.h"
 #include "history/HistoryController.h"
-#include "platform/base/Paths.h"
 #include "store/AccountManager.h"
 #include "store/ReminderOffsets.h"
 #include "store/StoreContext.h"

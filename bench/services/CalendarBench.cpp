@@ -7,16 +7,15 @@
 // costs at the least. Peak memory is the process's; run one benchmark at a time to read it
 // (--benchmark_filter), e.g. under /usr/bin/time -v.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Calendar.h"

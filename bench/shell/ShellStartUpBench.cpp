@@ -10,16 +10,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchStore.h"
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
-#include "recurring/AppTimer.h"
+
+#include "bench/BenchStore.h"
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/DeviceInfo.h"
+#include "recurring/AppTimer.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/RootViewCtrl.h"
 #include "store/StoreContext.h"

@@ -4,17 +4,18 @@
 // goes through the app's own calls where it has them (HistoryControl, ExpenseControl); plain
 // SQLite reuses prepared statements.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "bench/BenchStore.h"
-#include "bench/PlainSQLite.h"
+#include <benchmark/benchmark.h>
+
 #include "platform/base/Calendar.h"
 #include "platform/base/Paths.h"
+
+#include "bench/BenchStore.h"
+#include "bench/PlainSQLite.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/HistoryControl.h"

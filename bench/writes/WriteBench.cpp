@@ -7,14 +7,15 @@
 //   COMMIT per row, with the same synchronous setting (SQLite's default, as the store keeps it).
 // Run with --benchmark_enable_random_interleaving=true and repetitions to interleave the pairs.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
+#include "platform/base/Paths.h"
+
 #include "bench/BenchStore.h"
 #include "bench/PlainSQLite.h"
-#include "platform/base/Paths.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"

@@ -1,11 +1,12 @@
 #include "entry/screens/AccountRowButton.h"
 
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppThemeConfig.h"
 
 AccountRowButton::AccountRowButton(const std::string& identifier)
     : ui::Button(ui::ButtonType::Custom)

@@ -1,5 +1,11 @@
 #include "entry/screens/AmountView.h"
 
+#include "platform/base/Locale.h"
+#include "platform/base/Localization.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
+
 #include "accounts/AmountFormatter.h"
 #include "entry/CalcExpression.h"
 #include "entry/screens/EntryFormRows.h"
@@ -7,11 +13,6 @@
 #include "entry/screens/VXCalcButtonView.h"
 #include "entry/screens/VXDeciBoardView.h"
 #include "interface/AppThemeConfig.h"
-#include "platform/base/Locale.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Responder.h"
 #include "store/VXCurrencyList.h"
 
 namespace {

@@ -3,12 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Decimal.h"
+#include "platform/base/NumberFormatter.h"
+
 #include "entry/screens/AmountViewDelegate.h"
 #include "entry/screens/PopupFrameView.h"
 #include "entry/screens/VXCalcButtonDelegates.h"
 #include "entry/screens/VXDeciBoardViewDelegate.h"
-#include "platform/base/Decimal.h"
-#include "platform/base/NumberFormatter.h"
 
 class VXCalcButtonView;
 class VXDeciBoardView;

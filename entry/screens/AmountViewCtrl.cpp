@@ -3,20 +3,21 @@
 #include <cmath>
 #include <functional>
 
-#include "accounts/AmountFormatter.h"
-#include "entry/screens/AmountViewFactory.h"
-#include "entry/CalcExpression.h"
-#include "entry/DecimalTypingRule.h"
-#include "entry/screens/VXiPadDecimalPadView.h"
-#include "entry/screens/VxDecimalPadView.h"
-#include "entry/screens/detail/FactoryFrames.h"
-#include "interface/DeviceInfo.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
+
+#include "accounts/AmountFormatter.h"
+#include "entry/CalcExpression.h"
+#include "entry/DecimalTypingRule.h"
+#include "entry/screens/AmountViewFactory.h"
+#include "entry/screens/VXiPadDecimalPadView.h"
+#include "entry/screens/VxDecimalPadView.h"
+#include "entry/screens/detail/FactoryFrames.h"
+#include "interface/DeviceInfo.h"
 
 namespace {
 

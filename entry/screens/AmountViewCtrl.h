@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/NumberFormatter.h"
+
 #include "entry/screens/AmountViewCtrlDelegate.h"
 #include "entry/screens/PushedPickerViewCtrl.h"
 #include "entry/screens/VXDecimalPadDelegate.h"
-#include "platform/base/NumberFormatter.h"
 
 namespace ui {
 class Label;

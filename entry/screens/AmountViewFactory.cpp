@@ -1,8 +1,9 @@
 #include "entry/screens/AmountViewFactory.h"
 
-#include "entry/screens/detail/FactoryFrames.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "entry/screens/detail/FactoryFrames.h"
 
 using factoryframes::isPad;
 

@@ -1,6 +1,5 @@
 #include "entry/screens/CategoryAddButton.h"
 
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -8,6 +7,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "entry/screens/CategoryCollectionViewCell.h"
 
-#include "interface/AppThemeConfig.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "entry/screens/CategoryCollectionViewHeaderCell.h"
 
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/TextContrast.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
 
 CategoryCollectionViewHeaderCell::CategoryCollectionViewHeaderCell()
     : label_(std::make_shared<ui::Label>())

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "entry/screens/CategoryIconCollectionViewCell.h"
-#include "entry/screens/CategoryLists.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "entry/screens/CategoryIconCollectionViewCell.h"
+#include "entry/screens/CategoryLists.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

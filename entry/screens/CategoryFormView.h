@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "entry/screens/PopupFrameView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/TextField.h"
+
+#include "entry/screens/PopupFrameView.h"
 
 namespace ui {
 class ImageView;

@@ -1,10 +1,11 @@
 #include "entry/screens/CategoryGrid.h"
 
+#include "platform/ui/SearchBar.h"
+
 #include "entry/screens/CategoryCollectionViewCell.h"
 #include "entry/screens/CategoryCollectionViewFooterCell.h"
 #include "entry/screens/CategoryCollectionViewHeaderCell.h"
 #include "interface/AppThemeConfig.h"
-#include "platform/ui/SearchBar.h"
 
 namespace CategoryGrid {
 

@@ -1,7 +1,8 @@
 #include "entry/screens/CategoryIconCollectionViewCell.h"
 
-#include "interface/AppThemeConfig.h"
 #include "platform/ui/ImageView.h"
+
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "entry/screens/CategoryIconView.h"
 
-#include "entry/screens/CategoryLists.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+
+#include "entry/screens/CategoryLists.h"
+#include "interface/AppThemeConfig.h"
 
 CategoryIconView::CategoryIconView(const ui::Rect& frame, bool isExpense)
     : ui::View(frame)

@@ -1,10 +1,5 @@
 #include "entry/screens/CategoryListViewCtrl.h"
 
-#include "entry/screens/CategoryGrid.h"
-#include "entry/screens/CategoryLists.h"
-#include "entry/screens/EntryBackButton.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
@@ -15,6 +10,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+
+#include "entry/screens/CategoryGrid.h"
+#include "entry/screens/CategoryLists.h"
+#include "entry/screens/EntryBackButton.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ThemedTableViewCell.h"
 
 namespace {
 

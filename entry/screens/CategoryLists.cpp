@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/base/TextFolding.h"
+
 #include "interface/ExpenseCategoryIconContainer.h"
 #include "interface/IncomeCategoryIconContainer.h"
-#include "platform/base/TextFolding.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"

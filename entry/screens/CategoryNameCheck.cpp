@@ -1,6 +1,7 @@
 #include "entry/screens/CategoryNameCheck.h"
 
 #include "platform/base/Localization.h"
+
 #include "interface/MessageAlert.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/StringUtils.h"

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/ui/TextField.h"
+
 #include "entry/screens/CategoryAddButton.h"
 #include "entry/screens/CategoryGrid.h"
 #include "interface/NoResultsLabel.h"
-#include "platform/ui/TextField.h"
 
 void CategorySearchGrid::makeSearchGrid(
     ui::View& parent, const std::string& identifier, double lineSpacing, std::function<void()> addTapped)

@@ -3,14 +3,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "entry/screens/CategoryAddButton.h"
-#include "entry/screens/CategoryGrid.h"
-#include "entry/screens/CategoryLists.h"
-#include "entry/screens/EditCategoryView.h"
-#include "entry/screens/EntryBackButton.h"
-#include "entry/screens/NewCategoryView.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/SegmentedControlCommon.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -19,6 +11,15 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+
+#include "entry/screens/CategoryAddButton.h"
+#include "entry/screens/CategoryGrid.h"
+#include "entry/screens/CategoryLists.h"
+#include "entry/screens/EditCategoryView.h"
+#include "entry/screens/EntryBackButton.h"
+#include "entry/screens/NewCategoryView.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/SegmentedControlCommon.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ViewController.h"
+
 #include "entry/screens/CategorySearchGrid.h"
 #include "entry/screens/EditCategoryViewDelegate.h"
 #include "entry/screens/NewCategoryViewDelegate.h"
-#include "platform/ui/ViewController.h"
 #include "store/CategoryData.h"
 
 class CategoryAddButton;

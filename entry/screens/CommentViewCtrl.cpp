@@ -1,10 +1,11 @@
 #include "entry/screens/CommentViewCtrl.h"
 
-#include "entry/screens/CommentsViewFactory.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextView.h"
+
+#include "entry/screens/CommentsViewFactory.h"
+#include "interface/AppThemeConfig.h"
 #include "store/StringUtils.h"
 
 void CommentViewCtrl::viewDidLoad()

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/BarButtonItem.h"
@@ -11,6 +10,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
+
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/NotificationCenter.h"
+
 #include "entry/screens/CommentsViewDelegate.h"
 #include "entry/screens/PopupFrameView.h"
-#include "platform/base/NotificationCenter.h"
 
 namespace ui {
 class TextView;

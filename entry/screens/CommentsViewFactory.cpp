@@ -1,9 +1,10 @@
 #include "entry/screens/CommentsViewFactory.h"
 
-#include "interface/AppCentral.h"
-#include "interface/DeviceInfo.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextView.h"
+
+#include "interface/AppCentral.h"
+#include "interface/DeviceInfo.h"
 
 namespace {
 

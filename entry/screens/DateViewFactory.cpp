@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "entry/screens/detail/FactoryFrames.h"
-#include "interface/DeviceInfo.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+
+#include "entry/screens/detail/FactoryFrames.h"
+#include "interface/DeviceInfo.h"
 
 using factoryframes::contentWidth;
 using factoryframes::isPad;

@@ -1,8 +1,9 @@
 #include "entry/screens/EditHeaderView.h"
 
+#include "platform/ui/Window.h"
+
 #include "entry/screens/EntryFormRows.h"
 #include "entry/screens/EntryPickers.h"
-#include "platform/ui/Window.h"
 
 EditHeaderView::EditHeaderView(const ui::Rect& frame)
     : ui::View(frame)

@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "entry/screens/AccountRowButton.h"
 #include "platform/ui/View.h"
+
+#include "entry/screens/AccountRowButton.h"
 #include "store/PurseAppModel.h"
 
 // Told by the editor's header which account the user picked (also the one already shown).

@@ -1,11 +1,12 @@
 #include "entry/screens/EditIncomeExpenseView.h"
 
-#include "entry/screens/EntryFormRows.h"
-#include "entry/screens/EntryTableView.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+
+#include "entry/screens/EntryFormRows.h"
+#include "entry/screens/EntryTableView.h"
 
 namespace {
 

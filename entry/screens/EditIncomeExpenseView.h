@@ -3,11 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/NumberFormatter.h"
+
 #include "entry/screens/EditExpenseTableView.h"
 #include "entry/screens/EditHeaderView.h"
 #include "entry/screens/EditIncomeTableView.h"
 #include "entry/screens/PopupFrameView.h"
-#include "platform/base/NumberFormatter.h"
 #include "store/PurseAppModel.h"
 
 class AppFrame;

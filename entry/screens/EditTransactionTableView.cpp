@@ -1,11 +1,12 @@
 #include "entry/screens/EditTransactionTableView.h"
 
-#include "interface/AppThemeConfig.h"
-#include "interface/DeleteTableViewCell.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/DeleteTableViewCell.h"
 #include "recurring/TransactionEditControl.h"
 
 namespace {

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-#include "accounts/AmountFormatter.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/TextContrast.h"
-#include "interface/Constants.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
@@ -18,8 +13,14 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
-#include "interface/MessageAlert.h"
+
+#include "accounts/AmountFormatter.h"
 #include "entry/TransactionDraft.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/Constants.h"
+#include "interface/MessageAlert.h"
+#include "interface/TextContrast.h"
+#include "interface/ThemedTableViewCell.h"
 #include "store/RepetitionEnd.h"
 #include "store/VXDateTimeUtils.h"
 

@@ -10,6 +10,7 @@
 #include "platform/base/Status.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+
 #include "store/PurseAppModel.h"
 
 namespace ui {

@@ -1,8 +1,9 @@
 #include "entry/screens/EntryInterfaceClasses.h"
 
+#include "platform/ui/InterfaceFile.h"
+
 #include "entry/screens/VXCalcButtonView.h"
 #include "entry/screens/VXDeciBoardView.h"
-#include "platform/ui/InterfaceFile.h"
 
 void registerEntryInterfaceClasses()
 {

@@ -1,10 +1,11 @@
 #include "entry/screens/EntryPickers.h"
 
+#include "platform/ui/NavigationController.h"
+
 #include "entry/screens/SelectAllCategoriesView.h"
 #include "entry/screens/SelectExpCatViewController.h"
 #include "entry/screens/SelectIncCatViewController.h"
 #include "interface/RelayHolder.h"
-#include "platform/ui/NavigationController.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/ui/Geometry.h"
+
 #include "store/PurseAppModel.h"
 #include "store/RepeatType.h"
 

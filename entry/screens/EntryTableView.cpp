@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/base/Clock.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+
 #include "accounts/AmountFormatter.h"
+#include "entry/TransactionDraft.h"
 #include "entry/screens/AmountView.h"
 #include "entry/screens/CommentsView.h"
 #include "entry/screens/EntryPickers.h"
@@ -11,18 +18,12 @@
 #include "history/FilterOptions.h"
 #include "interface/AppFrame.h"
 #include "interface/ConfirmAlert.h"
-#include "platform/base/Clock.h"
-#include "platform/base/Localization.h"
-#include "platform/base/Log.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/Window.h"
-#include "entry/TransactionDraft.h"
-#include "store/ReminderOffsets.h"
-#include "store/RepetitionEnd.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepetitionEnd.h"
 #include "store/StoreContext.h"
 #include "store/TransactionSavedNotice.h"
 

@@ -6,24 +6,25 @@
 #include <optional>
 #include <string>
 
-#include "entry/screens/AmountViewDelegate.h"
-#include "entry/screens/CommentsViewDelegate.h"
-#include "entry/screens/EntryFormRows.h"
-#include "entry/screens/FrequentExpenseCategoryViewDelegate.h"
-#include "entry/screens/FrequentIncomeCategoryViewDelegate.h"
-#include "entry/screens/SelectAllCategoryDelegate.h"
-#include "entry/screens/NotificationViewDelegate.h"
-#include "entry/screens/VXDateSelectionViewDelegate.h"
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
 #include "entry/TransactionDraft.h"
+#include "entry/screens/AmountViewDelegate.h"
+#include "entry/screens/CommentsViewDelegate.h"
+#include "entry/screens/EntryFormRows.h"
+#include "entry/screens/FrequentExpenseCategoryViewDelegate.h"
+#include "entry/screens/FrequentIncomeCategoryViewDelegate.h"
+#include "entry/screens/NotificationViewDelegate.h"
+#include "entry/screens/SelectAllCategoryDelegate.h"
+#include "entry/screens/VXDateSelectionViewDelegate.h"
+#include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"
-#include "store/PurseAppModel.h"
 
 class AppFrame;
 class AmountView;

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "entry/screens/CategoryLists.h"
-#include "entry/screens/NewCategoryView.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -14,6 +11,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+
+#include "entry/screens/CategoryLists.h"
+#include "entry/screens/NewCategoryView.h"
+#include "interface/AppThemeConfig.h"
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"
 

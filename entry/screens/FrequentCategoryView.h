@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ScrollView.h"
+
 #include "entry/screens/NewCategoryViewDelegate.h"
 #include "entry/screens/PopupFrameView.h"
-#include "platform/ui/ScrollView.h"
 #include "store/FrequentCategory.h"
 
 namespace ui {

@@ -1,16 +1,17 @@
 #include "entry/screens/HeaderView.h"
 
+#include "platform/base/Localization.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/Window.h"
+
 #include "entry/screens/EntryFormRows.h"
 #include "entry/screens/EntryPickers.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/TextContrast.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Switch.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "entry/screens/AccountRowButton.h"
 #include "platform/ui/View.h"
+
+#include "entry/screens/AccountRowButton.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {

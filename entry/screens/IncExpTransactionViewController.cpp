@@ -1,12 +1,5 @@
 #include "entry/screens/IncExpTransactionViewController.h"
 
-#include "entry/screens/AmountView.h"
-#include "entry/screens/EntryFormRows.h"
-#include "entry/screens/VXCalcButtonView.h"
-#include "interface/AppFrame.h"
-#include "interface/AppSettingManager.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/ConfirmAlert.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
@@ -15,6 +8,14 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
+#include "entry/screens/AmountView.h"
+#include "entry/screens/EntryFormRows.h"
+#include "entry/screens/VXCalcButtonView.h"
+#include "interface/AppFrame.h"
+#include "interface/AppSettingManager.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 
 namespace {
 

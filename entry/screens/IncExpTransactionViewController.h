@@ -3,12 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "entry/screens/HeaderView.h"
-#include "entry/screens/IncomeExpenseForms.h"
-#include "entry/screens/IncomeExpenseViewCtrlDelegate.h"
 #include "platform/base/Decimal.h"
 #include "platform/ui/KeyboardWayBack.h"
 #include "platform/ui/ViewController.h"
+
+#include "entry/screens/HeaderView.h"
+#include "entry/screens/IncomeExpenseForms.h"
+#include "entry/screens/IncomeExpenseViewCtrlDelegate.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {

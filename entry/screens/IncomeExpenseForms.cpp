@@ -1,9 +1,10 @@
 #include "entry/screens/IncomeExpenseForms.h"
 
+#include "platform/ui/TableView.h"
+
 #include "entry/screens/EntryFormRows.h"
 #include "interface/AppFrame.h"
 #include "interface/AppSettingManager.h"
-#include "platform/ui/TableView.h"
 
 IncomeExpenseForms::IncomeExpenseForms()
     : expense_(std::make_shared<ExpenseTableView>())

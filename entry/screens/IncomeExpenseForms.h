@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/NumberFormatter.h"
+
 #include "entry/screens/ExpenseTableView.h"
 #include "entry/screens/IncomeTableView.h"
-#include "platform/base/NumberFormatter.h"
 #include "store/PurseAppModel.h"
 
 class AppFrame;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "entry/screens/EntryTableView.h"
-#include "interface/AppFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+
+#include "entry/screens/EntryTableView.h"
+#include "interface/AppFrame.h"
 
 namespace {
 

@@ -2,15 +2,16 @@
 
 #include <cmath>
 
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+
 #include "entry/screens/CategoryNameCheck.h"
 #include "entry/screens/EntryBackButton.h"
 #include "entry/screens/EntryFormRows.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ParentViewRefresher.h"
-#include "platform/base/Localization.h"
-#include "platform/base/Log.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/StringUtils.h"
 

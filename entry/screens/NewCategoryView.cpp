@@ -1,10 +1,11 @@
 #include "entry/screens/NewCategoryView.h"
 
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+
 #include "entry/screens/CategoryNameCheck.h"
 #include "entry/screens/EntryFormRows.h"
 #include "interface/AppThemeConfig.h"
-#include "platform/base/Localization.h"
-#include "platform/base/Log.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/StringUtils.h"
 

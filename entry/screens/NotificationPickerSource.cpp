@@ -1,6 +1,7 @@
 #include "entry/screens/NotificationPickerSource.h"
 
 #include "platform/base/Localization.h"
+
 #include "store/ReminderOffsets.h"
 
 int NotificationPickerSource::numberOfComponentsInPickerView(ui::PickerView&)

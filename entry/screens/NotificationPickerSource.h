@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/PickerView.h"
+
 #include "store/ReminderOffsets.h"
 
 // The one-column picker of reminder texts that the reminder popup and the pushed reminder screen

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "entry/screens/detail/FactoryFrames.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+
+#include "entry/screens/detail/FactoryFrames.h"
 
 using factoryframes::contentWidth;
 using factoryframes::isPad;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppThemeConfig.h"
 #include "store/ReminderOffsets.h"
 #include "store/StringUtils.h"
 

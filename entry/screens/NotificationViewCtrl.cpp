@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/base/Localization.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
 #include "entry/screens/NotificationSelViewFactory.h"
 #include "entry/screens/NotificationView.h"
 #include "entry/screens/detail/FactoryFrames.h"
 #include "interface/AppThemeConfig.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
 #include "store/ReminderOffsets.h"
 #include "store/StringUtils.h"
 

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "entry/screens/EntryFormRows.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/PopupLayout.h"
-#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -13,6 +9,11 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
+
+#include "entry/screens/EntryFormRows.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/PopupLayout.h"
+#include "interface/TextContrast.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "entry/screens/PushedPickerViewCtrl.h"
 
-#include "entry/screens/EntryBackButton.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+
+#include "entry/screens/EntryBackButton.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

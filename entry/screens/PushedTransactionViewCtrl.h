@@ -4,17 +4,18 @@
 #include <optional>
 #include <string>
 
-#include "entry/screens/AmountViewCtrlDelegate.h"
-#include "entry/screens/CommentViewDelegate.h"
-#include "entry/screens/EntryFormRows.h"
-#include "entry/screens/NotificationViewDelegate.h"
-#include "entry/screens/SelectDateViewDelegate.h"
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
 #include "entry/TransactionDraft.h"
+#include "entry/screens/AmountViewCtrlDelegate.h"
+#include "entry/screens/CommentViewDelegate.h"
+#include "entry/screens/EntryFormRows.h"
+#include "entry/screens/NotificationViewDelegate.h"
+#include "entry/screens/SelectDateViewDelegate.h"
 #include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"

@@ -6,17 +6,18 @@
 #include <tuple>
 #include <vector>
 
-#include "entry/screens/CategoryAddButton.h"
-#include "entry/screens/CategoryGrid.h"
-#include "entry/screens/NewCategoryView.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/NoResultsLabel.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+
+#include "entry/screens/CategoryAddButton.h"
+#include "entry/screens/CategoryGrid.h"
+#include "entry/screens/NewCategoryView.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/NoResultsLabel.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 #include "entry/screens/SelectDateViewCtrl.h"
 
-#include "entry/screens/DateViewFactory.h"
-#include "entry/screens/detail/FactoryFrames.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "entry/screens/DateViewFactory.h"
+#include "entry/screens/detail/FactoryFrames.h"
+#include "interface/AppThemeConfig.h"
 
 void SelectDateViewCtrl::viewDidLoad()
 {

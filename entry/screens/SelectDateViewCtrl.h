@@ -2,9 +2,10 @@
 
 #include <memory>
 
+#include "platform/base/Date.h"
+
 #include "entry/screens/PushedPickerViewCtrl.h"
 #include "entry/screens/SelectDateViewDelegate.h"
-#include "platform/base/Date.h"
 
 namespace ui {
 class DatePicker;

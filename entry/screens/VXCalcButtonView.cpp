@@ -5,8 +5,6 @@
 #include <cctype>
 #include <utility>
 
-#include "entry/CalcExpression.h"
-#include "entry/screens/detail/DecimalPadKeys.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
@@ -15,6 +13,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
+
+#include "entry/CalcExpression.h"
+#include "entry/screens/detail/DecimalPadKeys.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/TextContrast.h"
 

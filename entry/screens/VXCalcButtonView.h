@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/screens/VXCalcButtonDelegates.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/View.h"
+
+#include "entry/screens/VXCalcButtonDelegates.h"
 
 namespace ui {
 class Button;

@@ -1,13 +1,14 @@
 #include "entry/screens/VXDateSelectionView.h"
 
-#include "interface/AppThemeConfig.h"
-#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {

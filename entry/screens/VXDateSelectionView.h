@@ -3,9 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Date.h"
+
 #include "entry/screens/PopupFrameView.h"
 #include "entry/screens/VXDateSelectionViewDelegate.h"
-#include "platform/base/Date.h"
 
 namespace ui {
 class Control;

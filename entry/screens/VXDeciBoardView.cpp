@@ -1,10 +1,5 @@
 #include "entry/screens/VXDeciBoardView.h"
 
-#include "entry/CalcExpression.h"
-#include "entry/screens/detail/DecimalPadKeys.h"
-#include "entry/DecimalTypingRule.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/ColorImage.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
@@ -12,6 +7,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
+
+#include "entry/CalcExpression.h"
+#include "entry/DecimalTypingRule.h"
+#include "entry/screens/detail/DecimalPadKeys.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ColorImage.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/screens/VXDeciBoardViewDelegate.h"
 #include "platform/base/Decimal.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/View.h"
+
+#include "entry/screens/VXDeciBoardViewDelegate.h"
 
 namespace ui {
 class Button;

@@ -2,16 +2,17 @@
 
 #include <string>
 
-#include "entry/DecimalTypingRule.h"
-#include "entry/screens/detail/DecimalPadKeys.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+
+#include "entry/DecimalTypingRule.h"
+#include "entry/screens/detail/DecimalPadKeys.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/TextContrast.h"
 
 namespace {
 

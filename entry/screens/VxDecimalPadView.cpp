@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
 #include "entry/DecimalTypingRule.h"
 #include "entry/screens/detail/DecimalPadKeys.h"
 #include "interface/ColorImage.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "entry/screens/VXDecimalPadDelegate.h"
 #include "platform/ui/View.h"
+
+#include "entry/screens/VXDecimalPadDelegate.h"
 
 namespace ui {
 class Button;

@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 
-#include "recurring/tests/RecurringTestSupport.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
+
 #include "entry/TransactionDraft.h"
+#include "recurring/tests/RecurringTestSupport.h"
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/tests/RepeatTypeText.h"

@@ -1,15 +1,16 @@
 #include "history/screens/AccountBalanceView.h"
 
-#include "accounts/AmountFormatter.h"
-#include "interface/AppSettingManager.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/HexColor.h"
-#include "interface/TextContrast.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/CountingLabel.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "accounts/AmountFormatter.h"
+#include "interface/AppSettingManager.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/HexColor.h"
+#include "interface/TextContrast.h"
 #include "store/AccountManager.h"
 
 namespace {

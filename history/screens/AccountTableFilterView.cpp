@@ -1,11 +1,12 @@
 #include "history/screens/AccountTableFilterView.h"
 
-#include "history/screens/AccountTableFilterViewDelegate.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+
+#include "history/screens/AccountTableFilterViewDelegate.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "accounts/screens/AccountSelectionView.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+
+#include "accounts/screens/AccountSelectionView.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {

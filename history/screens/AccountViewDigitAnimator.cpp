@@ -4,6 +4,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/CountingLabel.h"
 #include "platform/ui/Label.h"
+
 #include "history/screens/AccountViewCtrl.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"

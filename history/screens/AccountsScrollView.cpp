@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "history/screens/AccountBalanceView.h"
-#include "history/screens/AccountsScrollViewDelegate.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/ui/PageControl.h"
+
+#include "history/screens/AccountBalanceView.h"
+#include "history/screens/AccountsScrollViewDelegate.h"
+#include "interface/AppThemeConfig.h"
 #include "store/AccountManager.h"
 
 std::shared_ptr<AccountsScrollView> AccountsScrollView::create(const ui::Rect& frame)

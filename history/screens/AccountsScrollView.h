@@ -5,6 +5,7 @@
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+
 #include "store/PurseAppModel.h"
 
 namespace ui {

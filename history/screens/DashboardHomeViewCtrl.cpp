@@ -2,18 +2,6 @@
 
 #include <algorithm>
 
-#include "accounts/AmountFormatter.h"
-#include "history/screens/AccountsScrollView.h"
-#include "history/screens/DashboardTableView.h"
-#include "history/screens/RecentTransactionViewController.h"
-#include "history/screens/detail/AccountsScreenOpener.h"
-#include "history/screens/detail/LayoutHostView.h"
-#include "interface/AppCentral.h"
-#include "interface/AppFrame.h"
-#include "interface/AppSettingManager.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/HapticManager.h"
-#include "interface/NavBarTitleLabel.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/services/Analytics.h"
@@ -27,6 +15,19 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+
+#include "accounts/AmountFormatter.h"
+#include "history/screens/AccountsScrollView.h"
+#include "history/screens/DashboardTableView.h"
+#include "history/screens/RecentTransactionViewController.h"
+#include "history/screens/detail/AccountsScreenOpener.h"
+#include "history/screens/detail/LayoutHostView.h"
+#include "interface/AppCentral.h"
+#include "interface/AppFrame.h"
+#include "interface/AppSettingManager.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/HapticManager.h"
+#include "interface/NavBarTitleLabel.h"
 
 namespace {
 

@@ -4,6 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/Date.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/ui/ViewController.h"
+
 #include "accounts/screens/AccountSelectionView.h"
 #include "history/AccountControl.h"
 #include "history/DashboardAccountDate.h"
@@ -12,10 +17,6 @@
 #include "history/screens/AccountsScrollViewDelegate.h"
 #include "history/screens/DashboardTableViewDelegate.h"
 #include "interface/ScreenRefresher.h"
-#include "platform/base/Date.h"
-#include "platform/base/NotificationCenter.h"
-#include "platform/base/NumberFormatter.h"
-#include "platform/ui/ViewController.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {

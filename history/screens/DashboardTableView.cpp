@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-#include "accounts/AmountFormatter.h"
-#include "history/screens/AccountTableFilterView.h"
-#include "history/screens/DashboardTableViewCell.h"
-#include "history/screens/DashboardTableViewDelegate.h"
-#include "history/screens/DashboardTopListOpener.h"
-#include "interface/AppCentral.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/ExpenseCategoryIconContainer.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
@@ -22,6 +13,16 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "accounts/AmountFormatter.h"
+#include "history/screens/AccountTableFilterView.h"
+#include "history/screens/DashboardTableViewCell.h"
+#include "history/screens/DashboardTableViewDelegate.h"
+#include "history/screens/DashboardTopListOpener.h"
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ExpenseCategoryIconContainer.h"
+#include "interface/ThemedTableViewCell.h"
 
 namespace {
 

@@ -3,12 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "history/HomeViewHelper.h"
-#include "history/screens/AccountTableFilterViewDelegate.h"
 #include "platform/base/Date.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
+#include "history/HomeViewHelper.h"
+#include "history/screens/AccountTableFilterViewDelegate.h"
 #include "store/HomeViewData.h"
 
 namespace ui {

@@ -5,6 +5,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/NumberFormatter.h"
+
 #include "store/HomeViewData.h"
 
 namespace ui {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -10,6 +9,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Touch.h"
+
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

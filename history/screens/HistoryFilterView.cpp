@@ -1,9 +1,10 @@
 #include "history/screens/HistoryFilterView.h"
 
-#include "history/screens/HistoryFilterViewDelegate.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Control.h"
+
+#include "history/screens/HistoryFilterViewDelegate.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -3,21 +3,22 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "accounts/AmountFormatter.h"
-#include "history/HistoryController.h"
-#include "history/screens/HistoryViewControllerObserver.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/TextContrast.h"
-#include "interface/ExpenseCategoryIconContainer.h"
-#include "interface/IncomeCategoryIconContainer.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/base/Localization.h"
+
+#include "accounts/AmountFormatter.h"
+#include "history/HistoryController.h"
+#include "history/screens/HistoryViewControllerObserver.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ExpenseCategoryIconContainer.h"
+#include "interface/IncomeCategoryIconContainer.h"
+#include "interface/TextContrast.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "history/HistoryRow.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/SwipeTriggerTableViewCell.h"
+
+#include "history/HistoryRow.h"
 
 namespace ui {
 class Button;

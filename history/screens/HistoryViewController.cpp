@@ -5,23 +5,9 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "accounts/AmountFormatter.h"
-#include "history/FilterOptions.h"
-#include "history/HistoryController.h"
-#include "history/screens/HistoryFilterView.h"
-#include "history/screens/HistorySwipeTableViewCell.h"
-#include "history/screens/HistoryViewControllerDelegate.h"
-#include "history/screens/TransactionRowViews.h"
-#include "history/screens/detail/LayoutHostView.h"
-#include "platform/base/Log.h"
-#include "interface/AppFrame.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/NoResultsLabel.h"
-#include "interface/TextContrast.h"
-#include "interface/Constants.h"
-#include "interface/PurseAppShortcuts.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
+#include "platform/base/Log.h"
 #include "platform/data/Predicate.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -31,6 +17,21 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+
+#include "accounts/AmountFormatter.h"
+#include "history/FilterOptions.h"
+#include "history/HistoryController.h"
+#include "history/screens/HistoryFilterView.h"
+#include "history/screens/HistorySwipeTableViewCell.h"
+#include "history/screens/HistoryViewControllerDelegate.h"
+#include "history/screens/TransactionRowViews.h"
+#include "history/screens/detail/LayoutHostView.h"
+#include "interface/AppFrame.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/Constants.h"
+#include "interface/NoResultsLabel.h"
+#include "interface/PurseAppShortcuts.h"
+#include "interface/TextContrast.h"
 
 namespace {
 

@@ -7,16 +7,17 @@
 #include <optional>
 #include <vector>
 
-#include "history/HistoryRow.h"
-#include "history/screens/HistoryFilterViewDelegate.h"
-#include "history/screens/HistoryViewControllerObserver.h"
-#include "interface/ScreenRefresher.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "history/HistoryRow.h"
+#include "history/screens/HistoryFilterViewDelegate.h"
+#include "history/screens/HistoryViewControllerObserver.h"
+#include "interface/ScreenRefresher.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {

@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "history/HistoryRow.h"
 #include "platform/ui/Geometry.h"
+
+#include "history/HistoryRow.h"
 
 class HistoryViewController;
 

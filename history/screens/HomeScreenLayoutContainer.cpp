@@ -1,8 +1,9 @@
 #include "history/screens/HomeScreenLayoutContainer.h"
 
 #include "platform/ui/Image.h"
-#include "interface/AppCentral.h"
+
 #include "history/screens/HomeScreenLayout.h"
+#include "interface/AppCentral.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "history/screens/LayoutFactory.h"
 
 #include "platform/ui/Screen.h"
+
 #include "history/screens/iPadLayoutCalculator.h"
 #include "history/screens/iPhoneLayoutCalculator.h"
 

@@ -1,8 +1,9 @@
 #include "history/screens/RecentList.h"
 
+#include "platform/base/Localization.h"
+
 #include "history/RecentTransactionControl.h"
 #include "interface/AppFrame.h"
-#include "platform/base/Localization.h"
 
 namespace recentlist {
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/base/Localization.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationItem.h"
+
 #include "accounts/AmountFormatter.h"
 #include "history/HistoryController.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
@@ -10,10 +15,6 @@
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/VXBackButton.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationItem.h"
 
 namespace {
 

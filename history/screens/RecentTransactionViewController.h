@@ -4,13 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "history/HistoryRow.h"
-#include "history/screens/HistoryViewControllerObserver.h"
-#include "interface/ScreenRefresher.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "history/HistoryRow.h"
+#include "history/screens/HistoryViewControllerObserver.h"
+#include "interface/ScreenRefresher.h"
 #include "store/PurseAppModel.h"
 
 class AppFrame;

@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-#include "accounts/AmountFormatter.h"
-#include "history/screens/RecentList.h"
-#include "history/screens/TransactionRowViews.h"
-#include "interface/AppFrame.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -15,6 +9,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+
+#include "accounts/AmountFormatter.h"
+#include "history/screens/RecentList.h"
+#include "history/screens/TransactionRowViews.h"
+#include "interface/AppFrame.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ThemedTableViewCell.h"
 
 namespace {
 

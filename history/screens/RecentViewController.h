@@ -4,10 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "history/HistoryRow.h"
-#include "interface/ScreenRefresher.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "history/HistoryRow.h"
+#include "interface/ScreenRefresher.h"
 
 class AppFrame;
 class RecentViewController;

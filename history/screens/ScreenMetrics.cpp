@@ -2,6 +2,7 @@
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppCentral.h"
 
 ScreenMetrics ScreenMetrics::current()

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
 #include "history/HistoryController.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ConfirmAlert.h"
 #include "interface/MessageAlert.h"
-#include "platform/base/Log.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 
 namespace transactionrows {
 

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "history/HistoryController.h"
-#include "history/HistoryRow.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/TableView.h"
+
+#include "history/HistoryController.h"
+#include "history/HistoryRow.h"
 
 namespace ui {
 class View;

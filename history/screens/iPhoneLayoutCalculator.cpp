@@ -1,6 +1,7 @@
 #include "history/screens/iPhoneLayoutCalculator.h"
 
 #include "platform/ui/Image.h"
+
 #include "history/screens/ScreenMetrics.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "HistoryTestSupport.h"
+#include "platform/base/Defaults.h"
 
+#include "HistoryTestSupport.h"
 #include "history/AccountControl.h"
 #include "history/DashboardAccountSettings.h"
 #include "history/HomeViewHelper.h"
-#include "platform/base/Defaults.h"
 #include "recurring/AutoTransactionController.h"
 #include "store/ExpenseCategoryControl.h"
 

@@ -1,17 +1,17 @@
-#include "HistoryTestSupport.h"
-
-#include "accounts/AmountFormatter.h"
-#include "history/HistoryController.h"
-#include "platform/base/Locale.h"
-#include "platform/base/Defaults.h"
-#include "recurring/AutoTransactionController.h"
-#include "recurring/RecurringTransactionsControl.h"
-#include "store/RepeatType.h"
-
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include "platform/base/Defaults.h"
+#include "platform/base/Locale.h"
+
+#include "HistoryTestSupport.h"
+#include "accounts/AmountFormatter.h"
+#include "history/HistoryController.h"
+#include "recurring/AutoTransactionController.h"
+#include "recurring/RecurringTransactionsControl.h"
+#include "store/RepeatType.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "HistoryTestSupport.h"
-
 #include <deque>
 #include <random>
 #include <thread>
 
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/NotificationCenter.h"
+
+#include "HistoryTestSupport.h"
 #include "history/FilterOptions.h"
 #include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
-#include "platform/base/Defaults.h"
-#include "platform/base/Clock.h"
-#include "platform/base/NotificationCenter.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"

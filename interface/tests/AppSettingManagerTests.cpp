@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Paths.h"
+
 #include "history/FilterOptions.h"
 #include "interface/AppSettingManager.h"
 

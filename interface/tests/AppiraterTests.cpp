@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
@@ -12,6 +12,7 @@
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Screen.h"
+
 #include "interface/Appirater.h"
 #include "interface/FirebaseConstants.h"
 

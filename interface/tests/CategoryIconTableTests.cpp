@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "platform/ui/Image.h"
+
 #include "interface/ExpenseCategoryIconContainer.h"
 #include "interface/IncomeCategoryIconContainer.h"
-#include "platform/ui/Image.h"
 
 namespace {
 

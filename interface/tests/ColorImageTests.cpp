@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Image.h"
+
 #include "interface/ColorImage.h"
 #include "interface/HexColor.h"
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,9 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "interface/AppThemeConfig.h"
-#include "interface/ConfirmAlert.h"
-#include "interface/CustomThemes.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
@@ -19,6 +16,10 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
+#include "interface/CustomThemes.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Screen.h"
+
 #include "interface/DeviceInfo.h"
 
 namespace {

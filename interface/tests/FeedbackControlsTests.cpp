@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+
 #include "interface/HapticManager.h"
 #include "interface/VXCustomAlertView.h"
 #include "interface/VlxButton.h"

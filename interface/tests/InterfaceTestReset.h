@@ -2,10 +2,6 @@
 
 #include <cstdlib>
 
-#include "interface/AppCentral.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/DeviceInfo.h"
-#include "interface/PurseAppShortcuts.h"
 #include "platform/services/MailComposer.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
@@ -13,6 +9,11 @@
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
+
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/DeviceInfo.h"
+#include "interface/PurseAppShortcuts.h"
 #include "store/tests/StoreTestSupport.h"
 
 namespace interfacetest {

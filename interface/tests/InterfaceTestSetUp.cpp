@@ -1,5 +1,6 @@
-#include "InterfaceTestReset.h"
 #include "platform/base/testing/TestEnvironment.h"
+
+#include "InterfaceTestReset.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <thread>
 
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/VXMailViewController.h"
 

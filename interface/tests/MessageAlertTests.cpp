@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "interface/MessageAlert.h"
+#include <gtest/gtest.h>
+
 #include "platform/host/Driver.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "interface/MessageAlert.h"
 
 namespace {
 

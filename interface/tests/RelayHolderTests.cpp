@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 
-#include "interface/RelayHolder.h"
+#include <gtest/gtest.h>
+
 #include "platform/ui/View.h"
+
+#include "interface/RelayHolder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Image.h"
@@ -8,6 +8,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppDefs.h"
 #include "interface/Constants.h"
 #include "interface/ParentViewRefresher.h"

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <thread>
 
-#include "interface/ScreenRefresher.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "interface/ScreenRefresher.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "platform/base/Clock.h"
+#include "platform/host/Driver.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include "accounts/AmountFormatter.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/tests/AccountFrame.h"
-#include "platform/base/Clock.h"
-#include "platform/host/Driver.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 #include "store/AccountManager.h"
 #include "store/tests/StoreTestSupport.h"
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/DeleteTableViewCell.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -11,12 +11,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/DeleteTableViewCell.h"
-#include "interface/TextContrast.h"
 #include "interface/LoaderView.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/SyncIndicatorView.h"
+#include "interface/TextContrast.h"
 #include "interface/VXBackButton.h"
 #include "interface/VXShadowTableViewCell.h"
 #include "interface/VlxNavBarBottomLine.h"

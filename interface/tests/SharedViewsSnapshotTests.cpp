@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/GradientView.h"
 #include "interface/LoadingScreen.h"

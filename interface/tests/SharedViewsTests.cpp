@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/host/Driver.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/ButtonAnimate.h"
 #include "interface/FileLogger.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Bundle.h"
 #include "platform/services/SoundPlayer.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "interface/TextContrast.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/ImageView.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
+#include "interface/TextContrast.h"
 
 namespace interfacetest {
 

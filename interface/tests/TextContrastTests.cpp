@@ -1,9 +1,21 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/Driver.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
@@ -11,17 +23,6 @@
 #include "interface/TextContrast.h"
 #include "interface/VXMailViewController.h"
 #include "interface/tests/TextContrastCheck.h"
-#include "platform/host/Driver.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/KeyboardFocus.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/SearchBar.h"
-#include "platform/ui/SegmentedControl.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

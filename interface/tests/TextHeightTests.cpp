@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "interface/TextHeight.h"
+#include <gtest/gtest.h>
+
 #include "platform/ui/Font.h"
+
+#include "interface/TextHeight.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Appearance.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/HexColor.h"

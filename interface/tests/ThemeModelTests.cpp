@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Defaults.h"
@@ -12,6 +11,7 @@
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Screen.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/AppThemeFactory.h"
 #include "interface/HexColor.h"

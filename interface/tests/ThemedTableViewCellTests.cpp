@@ -1,20 +1,21 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "interface/AppThemeConfig.h"
-#include "interface/CustomThemes.h"
-#include "interface/TextContrast.h"
-#include "interface/ThemeConstants.h"
-#include "interface/ThemedTableViewCell.h"
+#include <gtest/gtest.h>
+
 #include "platform/host/Driver.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/TextContrast.h"
+#include "interface/ThemeConstants.h"
+#include "interface/ThemedTableViewCell.h"
 
 namespace {
 

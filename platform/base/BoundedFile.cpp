@@ -1,12 +1,11 @@
 #include "platform/base/BoundedFile.h"
 
 #include <cerrno>
-#include <mutex>
-#include <utility>
-
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace base {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <thread>
-
 #include <unistd.h>
 
 namespace base {

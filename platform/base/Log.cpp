@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/base/Clock.h"

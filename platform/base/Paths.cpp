@@ -2,9 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
-
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "platform/base/detail/BuildFolders.h"

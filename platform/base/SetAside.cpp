@@ -6,11 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
-#include <system_error>
-
 #include <fcntl.h>
+#include <mutex>
 #include <stdio.h>
+#include <system_error>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-
 #include <sys/random.h>
+
 #include <uuid/uuid.h>
 
 namespace base {

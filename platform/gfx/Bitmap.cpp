@@ -1,14 +1,13 @@
 #include "platform/gfx/Bitmap.h"
 
-#include <cairo.h>
-
 #include <atomic>
 #include <cassert>
 #include <cmath>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
-#include <unistd.h>
+#include <cairo.h>
 
 namespace gfx {
 namespace {

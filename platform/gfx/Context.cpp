@@ -1,13 +1,13 @@
 #include "platform/gfx/Context.h"
 
-#include <cairo.h>
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <string>
 #include <utility>
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/detail/Blur.h"

@@ -1,12 +1,12 @@
 #include "platform/gfx/ShadowMask.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include <cairo.h>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"

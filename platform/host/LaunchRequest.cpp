@@ -1,13 +1,11 @@
 #include "platform/host/LaunchRequest.h"
 
 #include <algorithm>
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
-
 #include <fcntl.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "platform/base/BoundedFile.h"

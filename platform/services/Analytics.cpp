@@ -1,10 +1,10 @@
 #include "platform/services/Analytics.h"
 
-#include <mutex>
-
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
+#include <mutex>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"

@@ -1,9 +1,8 @@
 #include "platform/services/Reachability.h"
 
 #include <cerrno>
-#include <memory>
-
 #include <fcntl.h>
+#include <memory>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>

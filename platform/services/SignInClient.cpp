@@ -15,8 +15,8 @@
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/services/detail/Files.h"
-#include "platform/services/detail/LoopbackReceiver.h"
 #include "platform/services/detail/Json.h"
+#include "platform/services/detail/LoopbackReceiver.h"
 #include "platform/services/detail/MainQueue.h"
 #include "platform/services/detail/OAuth.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <system_error>
 #include <mutex>
+#include <system_error>
 
 #include "platform/services/HttpClient.h"
 #include "platform/services/ServiceSettings.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/base/Date.h"
-
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Touch.h"

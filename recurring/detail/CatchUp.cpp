@@ -5,6 +5,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/data/Context.h"
+
 #include "recurring/detail/RecurringSave.h"
 
 namespace recurring::detail {

@@ -8,6 +8,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
 #include "platform/data/Object.h"
+
 #include "recurring/RecurringSeries.h"
 
 namespace recurring::detail {

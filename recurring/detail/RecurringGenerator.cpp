@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
+
 #include "recurring/detail/CatchUp.h"
 #include "recurring/detail/RecurringSave.h"
 #include "store/ExpenseControl.h"

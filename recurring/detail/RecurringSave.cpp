@@ -6,6 +6,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+
 #include "recurring/RecurringPassGate.h"
 #include "store/ReminderOffsets.h"
 #include "store/RowStamps.h"

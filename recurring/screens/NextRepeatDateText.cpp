@@ -2,6 +2,7 @@
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
+
 #include "recurring/RepeatTypeCalculator.h"
 
 std::string nextRepeatDateText(base::Date startDate, std::string_view repeatType)

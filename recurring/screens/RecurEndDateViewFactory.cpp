@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+
 #include "recurring/screens/detail/DeviceFrames.h"
 
 using recurring::detail::contentWidth;

@@ -1,8 +1,9 @@
 #include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
 
+#include "platform/base/Localization.h"
+
 #include "entry/screens/SelectDateViewCtrl.h"
 #include "interface/ParentViewRefresher.h"
-#include "platform/base/Localization.h"
 #include "recurring/RecurringTransferEdit.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "store/AccountManager.h"

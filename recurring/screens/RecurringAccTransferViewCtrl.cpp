@@ -1,9 +1,10 @@
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 
-#include "accounts/AmountFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
+
+#include "accounts/AmountFormatter.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
 #include "recurring/screens/RecurringScreenStyle.h"

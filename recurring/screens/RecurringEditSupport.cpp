@@ -1,16 +1,17 @@
 #include "recurring/screens/RecurringEditSupport.h"
 
-#include "interface/AppThemeConfig.h"
-#include "interface/ConfirmAlert.h"
-#include "interface/DeleteTableViewCell.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
+#include "interface/DeleteTableViewCell.h"
 #include "interface/MessageAlert.h"
+#include "interface/ThemedTableViewCell.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 
 std::optional<base::Decimal> RecurringEditSupport::positiveAmount(const std::string& text)

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "entry/screens/AmountViewCtrlDelegate.h"
-#include "entry/screens/CommentViewDelegate.h"
-#include "entry/screens/NotificationViewDelegate.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/Status.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "entry/screens/AmountViewCtrlDelegate.h"
+#include "entry/screens/CommentViewDelegate.h"
+#include "entry/screens/NotificationViewDelegate.h"
 #include "recurring/screens/RecurringEditSupport.h"
 #include "recurring/screens/RecurringEndDateDelegate.h"
 #include "recurring/screens/SelectRepeatTypeDelegate.h"

@@ -5,6 +5,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/ui/ViewController.h"
+
 #include "recurring/screens/RecurringEndDateDelegate.h"
 
 namespace ui {

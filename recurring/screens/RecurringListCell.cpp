@@ -1,12 +1,13 @@
 #include "recurring/screens/RecurringListCell.h"
 
-#include "interface/AppCentral.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "store/PurseAppModel.h"
+
 #include "recurring/screens/RecurringScreenStyle.h"
+#include "store/PurseAppModel.h"
 
 class AppFrame;
 

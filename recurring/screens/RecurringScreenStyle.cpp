@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "entry/screens/EntryBackButton.h"
-#include "interface/AppCentral.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/VlxNavBarBottomLine.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
@@ -16,6 +12,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "entry/screens/EntryBackButton.h"
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/VlxNavBarBottomLine.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "recurring/screens/RecurringTransCell.h"
 
-#include "interface/AppCentral.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

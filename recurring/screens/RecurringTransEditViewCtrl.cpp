@@ -1,12 +1,13 @@
 #include "recurring/screens/RecurringTransEditViewCtrl.h"
 
-#include "entry/screens/SelectExpCatViewController.h"
-#include "entry/screens/SelectIncCatViewController.h"
-#include "interface/ParentViewRefresher.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
+
+#include "entry/screens/SelectExpCatViewController.h"
+#include "entry/screens/SelectIncCatViewController.h"
+#include "interface/ParentViewRefresher.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringTemplateEdit.h"
 

@@ -1,8 +1,5 @@
 #include "recurring/screens/RecurringTransListViewCtrl.h"
 
-#include "interface/AppThemeConfig.h"
-#include "interface/NavBarTitleLabel.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Font.h"
@@ -11,6 +8,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/NavBarTitleLabel.h"
+#include "interface/ThemedTableViewCell.h"
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/RecurringTransViewCtrl.h"

@@ -1,12 +1,13 @@
 #include "recurring/screens/RecurringTransViewCtrl.h"
 
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/NavigationController.h"
+
 #include "accounts/AmountFormatter.h"
 #include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/DeviceInfo.h"
-#include "platform/base/Localization.h"
-#include "platform/base/Log.h"
-#include "platform/ui/NavigationController.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/RecurringTransCell.h"

@@ -1,9 +1,10 @@
 #include "recurring/screens/RecurringTransferCell.h"
 
-#include "interface/AppCentral.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

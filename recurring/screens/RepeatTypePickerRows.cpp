@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Localization.h"
+
 #include "store/RepeatType.h"
 
 RepeatTypePickerRows::RepeatTypePickerRows()

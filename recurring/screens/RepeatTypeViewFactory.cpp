@@ -2,6 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+
 #include "recurring/screens/detail/DeviceFrames.h"
 
 using recurring::detail::contentWidth;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppThemeConfig.h"
 #include "recurring/screens/NextRepeatDateText.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 

@@ -3,9 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "entry/screens/PopupFrameView.h"
 #include "platform/base/Date.h"
 #include "platform/ui/PickerView.h"
+
+#include "entry/screens/PopupFrameView.h"
 #include "recurring/screens/RepeatTypePickerRows.h"
 #include "recurring/screens/SelectRecurringTypeDelegate.h"
 

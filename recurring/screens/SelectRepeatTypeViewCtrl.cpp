@@ -1,11 +1,12 @@
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"
 
-#include "entry/screens/EntryBackButton.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "entry/screens/EntryBackButton.h"
+#include "interface/AppThemeConfig.h"
 #include "recurring/screens/NextRepeatDateText.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/RepeatTypeViewFactory.h"

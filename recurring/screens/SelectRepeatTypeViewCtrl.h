@@ -6,6 +6,7 @@
 #include "platform/base/Date.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ViewController.h"
+
 #include "recurring/screens/RepeatTypePickerRows.h"
 #include "recurring/screens/SelectRepeatTypeDelegate.h"
 #include "store/RepeatType.h"

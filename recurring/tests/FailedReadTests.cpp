@@ -1,7 +1,6 @@
-#include "RecurringTestSupport.h"
-
 #include <functional>
 
+#include "RecurringTestSupport.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringTemplateEdit.h"

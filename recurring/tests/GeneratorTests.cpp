@@ -1,11 +1,11 @@
-#include "RecurringTestSupport.h"
-
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
 
 #include "platform/base/Paths.h"
+
+#include "RecurringTestSupport.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringExpenseControl.h"
 #include "recurring/RecurringIncomeControl.h"

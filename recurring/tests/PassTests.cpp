@@ -1,14 +1,14 @@
-#include "RecurringTestSupport.h"
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <random>
+#include <signal.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
+#include "platform/base/Dispatch.h"
+
+#include "RecurringTestSupport.h"
 #include "recurring/AccountTransferControl.h"
 #include "recurring/AppTimer.h"
 #include "recurring/AutoTransactionController.h"
@@ -16,7 +16,6 @@
 #include "recurring/RecurringSeries.h"
 #include "recurring/detail/CatchUp.h"
 #include "recurring/detail/RecurringGenerator.h"
-#include "platform/base/Dispatch.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/tests/RepeatTypeText.h"

@@ -1,6 +1,7 @@
 // Every recurring test starts without what an earlier test left in the shared objects.
-#include "RecurringTestSupport.h"
 #include "platform/base/testing/TestEnvironment.h"
+
+#include "RecurringTestSupport.h"
 
 namespace {
 

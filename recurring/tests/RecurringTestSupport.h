@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "platform/base/Defaults.h"
+
 #include "recurring/AppTimer.h"
 #include "recurring/RecurringTransactionsControl.h"
-#include "store/tests/StoreTestSupport.h"
 #include "store/RepeatType.h"
+#include "store/tests/StoreTestSupport.h"
 
 namespace recurringtest {
 

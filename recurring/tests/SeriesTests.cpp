@@ -1,8 +1,7 @@
-#include "RecurringTestSupport.h"
-
 #include <array>
 #include <random>
 
+#include "RecurringTestSupport.h"
 #include "recurring/AccountTransferControl.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringExpenseControl.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "RecurringTestSupport.h"
 #include "platform/base/testing/TestEnvironment.h"
+
+#include "RecurringTestSupport.h"
 #include "recurring/NotificationCalculator.h"
 #include "recurring/RepeatTypeCalculator.h"
 #include "store/RepeatType.h"

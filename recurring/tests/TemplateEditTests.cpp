@@ -1,10 +1,9 @@
 #include "RecurringTestSupport.h"
-
+#include "recurring/AccountTransferControl.h"
+#include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringTemplateEdit.h"
 #include "recurring/RecurringTransferEdit.h"
 #include "recurring/TransactionEditControl.h"
-#include "recurring/AccountTransferControl.h"
-#include "recurring/AutoTransactionController.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"

@@ -1,8 +1,7 @@
-#include "RecurringTestSupport.h"
-
 #include <algorithm>
 #include <functional>
 
+#include "RecurringTestSupport.h"
 #include "recurring/AccountTransferControl.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringTransferEdit.h"
@@ -10,8 +9,8 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
-#include "store/VlxEventKit.h"
 #include "store/RowStamps.h"
+#include "store/VlxEventKit.h"
 #include "store/tests/RepeatTypeText.h"
 
 namespace {

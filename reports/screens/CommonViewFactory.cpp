@@ -4,6 +4,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
+
 #include "reports/screens/detail/ReportScreenParts.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "reports/screens/DateRangeViewCtrl.h"
 
-#include "interface/AppTheme.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/AlertAction.h"
@@ -10,6 +9,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
+
+#include "interface/AppTheme.h"
 #include "interface/MessageAlert.h"
 #include "reports/screens/detail/ReportScreenParts.h"
 #include "store/VXDateTimeUtils.h"

@@ -4,6 +4,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/ui/ViewController.h"
+
 #include "reports/screens/DateRangeViewDelegate.h"
 
 namespace ui {

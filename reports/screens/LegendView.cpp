@@ -1,9 +1,10 @@
 #include "reports/screens/LegendView.h"
 
-#include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
 #include "reports/screens/PieChartSectorRef.h"
 
 namespace {

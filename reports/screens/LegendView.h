@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/View.h"
+
 #include "reports/screens/PieChartData.h"
 
 namespace ui {

@@ -1,12 +1,13 @@
 #include "reports/screens/PieChartMainView.h"
 
-#include "interface/AppFrame.h"
-#include "interface/AppTheme.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/ThemedTableViewCell.h"
 #include "reports/screens/PieChartView.h"
 #include "reports/screens/ReportLayout.h"
 #include "reports/screens/detail/ReportScreenParts.h"

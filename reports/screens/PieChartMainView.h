@@ -6,6 +6,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
 #include "reports/screens/PieChartData.h"
 
 class AppFrame;

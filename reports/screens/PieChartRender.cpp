@@ -3,14 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
-#include "reports/screens/PieChartSectorRef.h"
+
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
 #include "reports/PieChartUserDefaults.h"
+#include "reports/screens/PieChartSectorRef.h"
 #include "reports/screens/PieChartValueBuilder.h"
 #include "reports/screens/PieChartViewFactory.h"
 #include "reports/screens/VlxCircle.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ui/View.h"
+
 #include "reports/screens/PieChartData.h"
 
 class AppFrame;

@@ -4,16 +4,17 @@
 #include <cmath>
 #include <numbers>
 
-#include "accounts/AmountFormatter.h"
-#include "interface/AppFrame.h"
-#include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Text.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
+
+#include "accounts/AmountFormatter.h"
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
 #include "reports/screens/PieChartRender.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/base/Decimal.h"
 #include "platform/ui/View.h"
+
 #include "reports/screens/PCColor.h"
 
 class AppFrame;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <set>
 
-#include "interface/AppFrame.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/data/Context.h"
 #include "platform/data/FetchRequest.h"
+
+#include "interface/AppFrame.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/StorePreferences.h"

@@ -7,6 +7,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
+
 #include "reports/screens/PieChartData.h"
 #include "store/HistoryControl.h"
 #include "store/TopReportRecord.h"

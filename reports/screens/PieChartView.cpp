@@ -2,11 +2,12 @@
 
 #include <numbers>
 
-#include "interface/AppTheme.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Timer.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppTheme.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/View.h"
+
 #include "reports/screens/VlxPieChart.h"
 
 namespace base {

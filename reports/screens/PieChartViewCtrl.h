@@ -3,10 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "accounts/screens/AccountSelectionView.h"
-#include "interface/ScreenRefresher.h"
 #include "platform/base/Date.h"
 #include "platform/ui/ViewController.h"
+
+#include "accounts/screens/AccountSelectionView.h"
+#include "interface/ScreenRefresher.h"
 #include "reports/screens/PieChartData.h"
 #include "reports/screens/PieChartValueBuilder.h"
 #include "reports/screens/PieChartViewFactory.h"

@@ -1,11 +1,12 @@
 #include "reports/screens/PieChartViewFactory.h"
 
-#include "interface/AppCentral.h"
-#include "interface/DeviceInfo.h"
-#include "interface/VlxSegmentControl.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppCentral.h"
+#include "interface/DeviceInfo.h"
+#include "interface/VlxSegmentControl.h"
 #include "reports/screens/LegendView.h"
 #include "reports/screens/PieChartMainView.h"
 #include "reports/screens/PieChartRender.h"

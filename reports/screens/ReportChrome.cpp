@@ -1,5 +1,16 @@
 #include "reports/screens/ReportChrome.h"
 
+#include "platform/base/Localization.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
 #include "accounts/screens/AccountSelectionView.h"
 #include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
@@ -8,16 +19,6 @@
 #include "interface/NavBarTitleLabel.h"
 #include "interface/TextContrast.h"
 #include "interface/VXBackButton.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

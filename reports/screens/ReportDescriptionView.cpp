@@ -1,14 +1,15 @@
 #include "reports/screens/ReportDescriptionView.h"
 
-#include "accounts/AmountFormatter.h"
-#include "interface/AppTheme.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextView.h"
+
+#include "accounts/AmountFormatter.h"
+#include "interface/AppTheme.h"
+#include "interface/ThemedTableViewCell.h"
 #include "reports/screens/ReportChrome.h"
 #include "reports/screens/ReportLayout.h"
 #include "reports/screens/detail/ReportScreenParts.h"

@@ -2,13 +2,6 @@
 
 #include <cmath>
 
-#include "backup/screens/EmailTransactionView.h"
-#include "backup/screens/UploadToDriveView.h"
-#include "interface/AppFrame.h"
-#include "interface/AppTheme.h"
-#include "interface/NavBarTitleLabel.h"
-#include "interface/PurseAppShortcuts.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/services/Analytics.h"
@@ -21,6 +14,14 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
+
+#include "backup/screens/EmailTransactionView.h"
+#include "backup/screens/UploadToDriveView.h"
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/NavBarTitleLabel.h"
+#include "interface/PurseAppShortcuts.h"
+#include "interface/ThemedTableViewCell.h"
 #include "reports/screens/PieChartViewCtrl.h"
 #include "reports/screens/ReportChrome.h"
 #include "reports/screens/TimeLineReportViewCtrl.h"

@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "accounts/screens/AccountSelectionView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "accounts/screens/AccountSelectionView.h"
 
 class AppFrame;
 class NavBarTitleLabel;

@@ -1,9 +1,10 @@
 #include "reports/screens/TimeLineReportViewCreator.h"
 
-#include "interface/DeviceInfo.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
+
+#include "interface/DeviceInfo.h"
 #include "reports/screens/detail/ReportScreenParts.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
 #include "platform/ui/TableView.h"
-#include "interface/ScreenRefresher.h"
 #include "platform/ui/ViewController.h"
+
+#include "interface/ScreenRefresher.h"
 #include "reports/screens/DateRangeViewDelegate.h"
 #include "reports/screens/ReportViewFactory.h"
 #include "store/PurseAppModel.h"

@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "interface/AppFrame.h"
-#include "interface/AppTheme.h"
-#include "interface/NavBarTitleLabel.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
@@ -19,11 +15,16 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
+
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/NavBarTitleLabel.h"
+#include "interface/ThemedTableViewCell.h"
+#include "reports/ReportPeriod.h"
 #include "reports/screens/CommonViewFactory.h"
 #include "reports/screens/ReportChrome.h"
 #include "reports/screens/ReportDescriptionView.h"
 #include "reports/screens/ReportLayout.h"
-#include "reports/ReportPeriod.h"
 #include "reports/screens/TopMonthlyReportViewCtrl.h"
 #include "reports/screens/TopReportDetailedViewCtrl.h"
 #include "reports/screens/detail/ReportScreenParts.h"

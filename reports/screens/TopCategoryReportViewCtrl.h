@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "accounts/screens/AccountSelectionView.h"
-#include "interface/ScreenRefresher.h"
 #include "platform/base/Date.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "accounts/screens/AccountSelectionView.h"
+#include "interface/ScreenRefresher.h"
 #include "store/TopReportRecord.h"
 
 class AppFrame;

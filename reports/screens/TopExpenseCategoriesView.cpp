@@ -1,10 +1,5 @@
 #include "reports/screens/TopExpenseCategoriesView.h"
 
-#include "accounts/AmountFormatter.h"
-#include "history/AccountControl.h"
-#include "interface/AppTheme.h"
-#include "interface/ExpenseCategoryIconContainer.h"
-#include "interface/PopupLayout.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
@@ -14,6 +9,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "accounts/AmountFormatter.h"
+#include "history/AccountControl.h"
+#include "interface/AppTheme.h"
+#include "interface/ExpenseCategoryIconContainer.h"
+#include "interface/PopupLayout.h"
 #include "reports/screens/PieChartView.h"
 #include "reports/screens/TopExpenseCategoryTableViewCell.h"
 #include "reports/screens/detail/ReportScreenParts.h"

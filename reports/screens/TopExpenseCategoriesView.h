@@ -7,6 +7,7 @@
 #include "platform/base/Date.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
 #include "store/HomeViewData.h"
 
 namespace base {

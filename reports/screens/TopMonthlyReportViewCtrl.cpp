@@ -1,8 +1,5 @@
 #include "reports/screens/TopMonthlyReportViewCtrl.h"
 
-#include "interface/AppFrame.h"
-#include "interface/AppTheme.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
@@ -10,8 +7,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "reports/screens/ReportChrome.h"
+
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/ThemedTableViewCell.h"
 #include "reports/ReportControl.h"
+#include "reports/screens/ReportChrome.h"
 #include "reports/screens/TopReportDetailedViewCtrl.h"
 #include "reports/screens/detail/ReportScreenParts.h"
 #include "store/VXDateTimeUtils.h"

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "platform/base/Date.h"
-#include "reports/screens/TopReportListViewCtrl.h"
+
 #include "reports/TopReportMonthRecord.h"
+#include "reports/screens/TopReportListViewCtrl.h"
 
 // One category of the default account month by month over a period (the financial year of the
 // date, as the top reports open it): one row per month with a non-zero total, oldest first,

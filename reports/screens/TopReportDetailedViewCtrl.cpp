@@ -1,9 +1,5 @@
 #include "reports/screens/TopReportDetailedViewCtrl.h"
 
-#include "interface/AppFrame.h"
-#include "interface/AppTheme.h"
-#include "interface/NavBarTitleLabel.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
@@ -13,6 +9,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+
+#include "interface/AppFrame.h"
+#include "interface/AppTheme.h"
+#include "interface/NavBarTitleLabel.h"
+#include "interface/ThemedTableViewCell.h"
 #include "reports/screens/ReportDescriptionView.h"
 #include "reports/screens/detail/ReportScreenParts.h"
 #include "store/HistoryControl.h"

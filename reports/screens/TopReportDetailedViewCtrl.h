@@ -7,6 +7,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/data/Object.h"
+
 #include "reports/screens/TopReportListViewCtrl.h"
 
 // The transactions of one category of the default account in one day (midnight to midnight),

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "interface/AppTheme.h"
 #include "platform/ui/NavigationBar.h"
+
+#include "interface/AppTheme.h"
 #include "reports/screens/ReportLayout.h"
 #include "reports/screens/detail/ReportScreenParts.h"
 

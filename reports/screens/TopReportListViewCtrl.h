@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "interface/ScreenRefresher.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include "interface/ScreenRefresher.h"
 
 class AppFrame;
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
+
 #include "reports/screens/SliceLayer.h"
 #include "reports/screens/VlxPieChartDataSource.h"
 #include "reports/screens/VlxPieChartDelegate.h"

@@ -1,6 +1,5 @@
 #include "settings/screens/AboutViewCtrl.h"
 
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -11,7 +10,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+
 #include "interface/AppThemeConfig.h"
+#include "interface/ThemedTableViewCell.h"
 #include "settings/screens/SettingsScreenStyle.h"
 
 namespace {

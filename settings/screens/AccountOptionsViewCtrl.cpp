@@ -3,6 +3,7 @@
 #include "platform/base/Defaults.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+
 #include "interface/AppSettingManager.h"
 #include "recurring/AutoTransactionController.h"
 

@@ -1,8 +1,9 @@
 #include "settings/screens/AlertServices.h"
 
 #include "platform/ui/Window.h"
-#include "settings/screens/FacebookAlert.h"
+
 #include "settings/ReminderAlertSettings.h"
+#include "settings/screens/FacebookAlert.h"
 
 AlertServices::AlertServices(ui::Window* window, std::weak_ptr<ui::ViewController> rootViewCtrl)
     : window_(window)

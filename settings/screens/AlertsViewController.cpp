@@ -1,6 +1,7 @@
 #include "settings/screens/AlertsViewController.h"
 
 #include "platform/base/Localization.h"
+
 #include "backup/BackupSettings.h"
 
 AlertsViewController::AlertsViewController()

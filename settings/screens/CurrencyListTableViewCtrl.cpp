@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Font.h"
@@ -13,10 +12,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/Constants.h"
 #include "interface/MessageAlert.h"
+#include "interface/ThemedTableViewCell.h"
 #include "settings/screens/SettingsScreenStyle.h"
 #include "store/AccountManager.h"
 

@@ -8,6 +8,7 @@
 #include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
 #include "store/PurseAppModel.h"
 #include "store/VXCurrencyList.h"
 

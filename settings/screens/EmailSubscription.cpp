@@ -7,10 +7,11 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Window.h"
+
 #include "interface/Constants.h"
 #include "settings/EmailSettingManager.h"
-#include "settings/screens/EmailSubscriptionView.h"
 #include "settings/MailChimpController.h"
+#include "settings/screens/EmailSubscriptionView.h"
 
 namespace {
 

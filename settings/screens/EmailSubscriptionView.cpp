@@ -9,13 +9,14 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
+
 #include "interface/Constants.h"
 #include "interface/MessageAlert.h"
 #include "settings/CommonInfo.h"
-#include "settings/screens/DeviceModelInfo.h"
 #include "settings/EmailSettingManager.h"
 #include "settings/MailChimpController.h"
 #include "settings/MailChimpSettingManager.h"
+#include "settings/screens/DeviceModelInfo.h"
 #include "store/StringUtils.h"
 
 namespace {

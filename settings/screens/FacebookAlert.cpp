@@ -2,9 +2,10 @@
 
 #include "platform/base/Clock.h"
 #include "platform/ui/Screen.h"
+
+#include "settings/ReminderAlertSettings.h"
 #include "settings/screens/FacebookAlertView.h"
 #include "settings/screens/FacebookServices.h"
-#include "settings/ReminderAlertSettings.h"
 
 std::shared_ptr<FacebookAlert> FacebookAlert::sharedInstance()
 {

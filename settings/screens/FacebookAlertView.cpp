@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+
 #include "interface/AlertViewtConstants.h"
 #include "interface/TextHeight.h"
 

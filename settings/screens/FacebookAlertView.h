@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/ui/View.h"
+
 #include "settings/screens/FacebookAlertViewDelegate.h"
 
 namespace ui {

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/services/UrlOpener.h"
+
 #include "settings/screens/AboutViewCtrl.h"
 
 FacebookServices::FacebookServices()

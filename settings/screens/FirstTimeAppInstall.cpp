@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+
 #include "interface/AppSettingManager.h"
 #include "settings/EmailSettingManager.h"
 #include "settings/FacebookReminderRecord.h"

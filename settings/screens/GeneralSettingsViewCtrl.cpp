@@ -3,16 +3,17 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/AlertController.h"
-#include "platform/base/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
+
 #include "interface/AppSettingManager.h"
-#include "settings/screens/AboutViewCtrl.h"
-#include "settings/screens/TryAppsViewCtrl.h"
 #include "interface/VXMailViewController.h"
+#include "settings/screens/AboutViewCtrl.h"
 #include "settings/screens/AlertsViewController.h"
 #include "settings/screens/DeviceModelInfo.h"
+#include "settings/screens/TryAppsViewCtrl.h"
 
 namespace {
 

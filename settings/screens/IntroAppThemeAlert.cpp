@@ -5,6 +5,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+
 #include "interface/Constants.h"
 #include "settings/screens/IntroAppThemesView.h"
 #include "settings/screens/IntroGuideAppThemesView.h"

@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+
 #include "interface/HexColor.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppSettingManager.h"
 #include "interface/MessageAlert.h"
 #include "settings/PasscodeStore.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/services/LocalAuthentication.h"
+
 #include "settings/screens/LockPolicy.h"
 #include "settings/screens/VlxPasscodeViewCtrlDelegate.h"
 

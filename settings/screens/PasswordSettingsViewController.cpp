@@ -3,6 +3,7 @@
 #include "platform/base/Localization.h"
 #include "platform/services/LocalAuthentication.h"
 #include "platform/ui/NavigationController.h"
+
 #include "interface/AppSettingManager.h"
 #include "settings/screens/VlxPasscodeConfigViewCtrl.h"
 

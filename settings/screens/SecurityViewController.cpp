@@ -2,6 +2,7 @@
 
 #include "platform/base/Localization.h"
 #include "platform/ui/NavigationController.h"
+
 #include "settings/screens/PasswordSettingsViewController.h"
 #include "settings/screens/SettingsDestinations.h"
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/base/Localization.h"
+
 #include "interface/MessageAlert.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/VXBackButton.h"
 

@@ -2,13 +2,14 @@
 
 #include <array>
 
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ThemedTableViewCell.h"
 #include "interface/VXShadowTableViewCell.h"
 #include "settings/screens/AccountSettingsViewController.h"
 #include "settings/screens/GeneralSettingsViewCtrl.h"

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
-#include "interface/ThemedTableViewCell.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/Constants.h"
 #include "interface/TextContrast.h"
+#include "interface/ThemedTableViewCell.h"
 #include "interface/VXShadowTableViewCell.h"
 #include "settings/screens/SettingsScreenStyle.h"
 

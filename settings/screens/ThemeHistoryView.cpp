@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "settings/screens/SettingsScreenStyle.h"

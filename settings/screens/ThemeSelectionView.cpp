@@ -1,7 +1,5 @@
 #include "settings/screens/ThemeSelectionView.h"
 
-#include "interface/PopupLayout.h"
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/services/Analytics.h"
@@ -12,10 +10,13 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/HexColor.h"
+#include "interface/PopupLayout.h"
 #include "interface/ThemeSettings.h"
+#include "interface/ThemedTableViewCell.h"
 #include "interface/VXShadowTableViewCell.h"
 #include "settings/screens/SettingsScreenStyle.h"
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+
 #include "interface/ThemeConstants.h"
 #include "settings/screens/ThemeSelectionViewDelegate.h"
 

@@ -1,12 +1,13 @@
 #include "settings/screens/ThemeTopCategoryView.h"
 
-#include "accounts/AmountFormatter.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "accounts/AmountFormatter.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "settings/screens/SettingsScreenStyle.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/ViewController.h"
+
 #include "settings/screens/ThemeSelectionViewDelegate.h"
 #include "settings/screens/ThemeTopCategoryView.h"
 

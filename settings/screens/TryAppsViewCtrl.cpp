@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-#include "interface/AppCentral.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/ActivityIndicatorView.h"
+
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
 #include "interface/MessageAlert.h"
 #include "settings/screens/SettingsScreenStyle.h"
 

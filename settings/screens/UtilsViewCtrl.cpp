@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "interface/ThemedTableViewCell.h"
 #include "platform/base/Localization.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -13,10 +12,12 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/MessageAlert.h"
 #include "interface/TextContrast.h"
+#include "interface/ThemedTableViewCell.h"
 #include "interface/VlxNavBarBottomLine.h"
 #include "settings/screens/SettingsDestinations.h"
 #include "settings/screens/SettingsScreenStyle.h"

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/DeviceInfo.h"

@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "interface/ScreenRefresher.h"
 #include "platform/ui/ViewController.h"
+
+#include "interface/ScreenRefresher.h"
 
 namespace ui {
 class Button;

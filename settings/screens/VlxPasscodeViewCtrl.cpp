@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+
 #include "interface/AppThemeConfig.h"
 #include "interface/ParentViewRefresher.h"
 #include "settings/PasscodeStore.h"

@@ -5,6 +5,7 @@
 
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+
 #include "settings/PasscodeStore.h"
 #include "settings/screens/VlxPasscodeViewCtrlDelegate.h"
 

@@ -2,14 +2,15 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+
 #include "history/screens/AccountViewFactory.h"
-#include "interface/AppCentral.h"
 #include "history/screens/HomeScreenLayout.h"
 #include "history/screens/HomeScreenLayoutContainer.h"
 #include "history/screens/LayoutCalculator.h"
 #include "history/screens/LayoutFactory.h"
 #include "history/screens/iPadLayoutCalculator.h"
 #include "history/screens/iPhoneLayoutCalculator.h"
+#include "interface/AppCentral.h"
 
 namespace {
 

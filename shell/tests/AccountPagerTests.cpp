@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "ShellStoreFixture.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/host/Driver.h"
@@ -18,6 +17,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "ShellStoreFixture.h"
 #include "accounts/screens/AccountSelectionView.h"
 #include "accounts/screens/AccountSummaryTableView.h"
 #include "accounts/screens/AccountSummaryViewController.h"

@@ -1,20 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 
-#include "entry/screens/EditIncomeExpenseView.h"
-#include "entry/screens/EntryPickers.h"
-#include "entry/screens/IncExpTransactionViewController.h"
-#include "entry/screens/EditIncomeExpenseView.h"
-#include "entry/screens/EntryPickers.h"
-#include "entry/screens/IncExpTransactionViewController.h"
-#include "history/RecentTransList.h"
-#include "history/RecentTransactionControl.h"
-#include "history/VlxCQueue.h"
-#include "history/screens/HistoryViewController.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/data/FetchRequest.h"
@@ -22,11 +12,19 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+
+#include "entry/screens/EditIncomeExpenseView.h"
+#include "entry/screens/EntryPickers.h"
+#include "entry/screens/IncExpTransactionViewController.h"
+#include "history/RecentTransList.h"
+#include "history/RecentTransactionControl.h"
+#include "history/VlxCQueue.h"
+#include "history/screens/HistoryViewController.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
+#include "shell/tests/ShellLaunchFixture.h"
 #include "store/StoreContext.h"
 #include "store/StoreEvents.h"
 #include "store/tests/RepeatTypeText.h"
-#include "shell/tests/ShellLaunchFixture.h"
 
 namespace {
 

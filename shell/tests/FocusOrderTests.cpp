@@ -9,6 +9,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+
 #include "shell/VlxSplitViewController.h"
 #include "shell/tests/ShellLaunchFixture.h"
 

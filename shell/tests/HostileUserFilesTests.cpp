@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Defaults.h"
 #include "platform/base/Paths.h"
@@ -11,8 +11,9 @@
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/ui/Application.h"
-#include "settings/screens/Passcode.h"
+
 #include "settings/PasscodeStore.h"
+#include "settings/screens/Passcode.h"
 #include "settings/screens/VlxPasscodeViewCtrl.h"
 #include "shell/TodayExpenseClient.h"
 #include "shell/tests/ShellLaunchFixture.h"

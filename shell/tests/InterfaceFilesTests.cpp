@@ -1,9 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/InterfaceFile.h"
 
 #include "entry/screens/AmountView.h"
 #include "entry/screens/CommentsView.h"
@@ -12,7 +14,6 @@
 #include "entry/screens/VXCalcButtonView.h"
 #include "entry/screens/VXDateSelectionView.h"
 #include "entry/screens/VXDeciBoardView.h"
-#include "platform/ui/InterfaceFile.h"
 #include "interface/VXLoaderFullView.h"
 #include "settings/screens/EmailSubscriptionView.h"
 #include "settings/screens/IntroAppThemesView.h"

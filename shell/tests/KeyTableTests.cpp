@@ -10,9 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "entry/screens/AmountView.h"
-#include "entry/screens/IncExpTransactionViewController.h"
-#include "entry/screens/VXDateSelectionView.h"
 #include "platform/base/Paths.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/host/InputRouter.h"
@@ -20,10 +17,14 @@
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
-#include "shell/KeyboardShortcuts.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+
+#include "entry/screens/AmountView.h"
+#include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/VXDateSelectionView.h"
+#include "shell/KeyboardShortcuts.h"
 #include "shell/tests/ShellLaunchFixture.h"
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"

@@ -1,25 +1,16 @@
 // A backup file opened in the app: the question (never beneath the lock), the restore behind its
 // progress view with the recurring passes held off, and what the user is told.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
-#include <thread>
-
 #include <signal.h>
 #include <sys/resource.h>
+#include <thread>
 
-#include "backup/CloudBackupSettingManager.h"
-#include "backup/RestoreBackedUpData.h"
-#include "backup/screens/LoginController.h"
-#include "backup/screens/CloudBackupViewController.h"
-#include "backup/screens/ImportExportBackupViewController.h"
-#include "backup/screens/RestoreBackupProcess.h"
-#include "backup/screens/RestoreProgressView.h"
-#include "interface/FailureText.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
@@ -30,14 +21,23 @@
 #include "platform/services/SignInClient.h"
 #include "platform/services/tests/FakeCloud.h"
 #include "platform/ui/Application.h"
+
+#include "backup/CloudBackupSettingManager.h"
+#include "backup/RestoreBackedUpData.h"
+#include "backup/screens/CloudBackupViewController.h"
+#include "backup/screens/ImportExportBackupViewController.h"
+#include "backup/screens/LoginController.h"
+#include "backup/screens/RestoreBackupProcess.h"
+#include "backup/screens/RestoreProgressView.h"
+#include "interface/FailureText.h"
 #include "recurring/RecurringPassGate.h"
-#include "settings/screens/Passcode.h"
 #include "settings/PasscodeStore.h"
+#include "settings/screens/Passcode.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"
 #include "shell/PurseAppDelegate.h"
+#include "shell/tests/ShellLaunchFixture.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
-#include "shell/tests/ShellLaunchFixture.h"
 
 namespace {
 

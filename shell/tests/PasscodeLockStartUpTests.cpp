@@ -1,11 +1,11 @@
 // The passcode lock at its place in the start-up: set in the settings, it asks at the next launch
 // and after a return from the background; the right passcode lets the user in.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Defaults.h"
 #include "platform/base/Paths.h"
@@ -13,9 +13,10 @@
 #include "platform/services/LocalAuthentication.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
+
 #include "interface/AppSettingManager.h"
-#include "settings/screens/Passcode.h"
 #include "settings/PasscodeStore.h"
+#include "settings/screens/Passcode.h"
 #include "settings/screens/VlxPasscodeViewCtrl.h"
 #include "settings/screens/tests/PasscodeTestSupport.h"
 #include "shell/PurseAppDelegate.h"

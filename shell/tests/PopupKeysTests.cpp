@@ -10,6 +10,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Clock.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/host/InputRouter.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/DamageTracker.h"
+#include "platform/ui/KeyCommands.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+
 #include "accounts/screens/AccountEditView.h"
 #include "accounts/screens/AccountSelectionView.h"
 #include "accounts/screens/ReorderingTipView.h"
@@ -22,14 +31,6 @@
 #include "entry/screens/IncExpTransactionViewController.h"
 #include "history/screens/HistoryFilterView.h"
 #include "interface/MessageAlert.h"
-#include "platform/base/Clock.h"
-#include "platform/data/FetchRequest.h"
-#include "platform/host/InputRouter.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/DamageTracker.h"
-#include "platform/ui/KeyCommands.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/Window.h"
 #include "settings/screens/ThemeSelectionView.h"
 #include "shell/tests/ShellLaunchFixture.h"
 #include "store/PurseAppModel.h"

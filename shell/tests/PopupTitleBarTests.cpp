@@ -1,9 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Clock.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 #include "accounts/screens/AccountEditView.h"
 #include "accounts/screens/AccountSelectionView.h"
@@ -12,9 +16,6 @@
 #include "backup/screens/EmailTransactionView.h"
 #include "entry/screens/CommentsView.h"
 #include "interface/PopupLayout.h"
-#include "platform/base/Clock.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
 #include "reports/screens/TopExpenseCategoriesView.h"
 #include "settings/screens/ThemeSelectionView.h"
 #include "shell/tests/ShellLaunchFixture.h"

@@ -1,12 +1,24 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <functional>
-#include <tuple>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/NumberFormatter.h"
+#include "platform/ui/Keypad.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SectionIndexBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 
 #include "accounts/screens/AccountTransferView.h"
 #include "accounts/screens/CurrencyListView.h"
@@ -22,17 +34,6 @@
 #include "interface/TextContrast.h"
 #include "interface/ThemeConstants.h"
 #include "interface/tests/TextContrastCheck.h"
-#include "platform/base/Clock.h"
-#include "platform/base/Decimal.h"
-#include "platform/base/NumberFormatter.h"
-#include "platform/ui/Keypad.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/SearchBar.h"
-#include "platform/ui/SectionIndexBar.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/Window.h"
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "reports/screens/DateRangeViewCtrl.h"
 #include "settings/screens/CurrencyListTableViewCtrl.h"

@@ -3,8 +3,6 @@
 // of change (a save, a deletion, a recurring catch-up, a restore). What a screen shows is read
 // from its labels and compared with a fresh copy of the screen opened after the change: reopening
 // always showed the right figures.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,14 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "accounts/AmountFormatter.h"
-#include "backup/RestoreBackedUpData.h"
-#include "backup/screens/RestoreBackupProcess.h"
-#include "history/HistoryController.h"
-#include "history/RecentTransactionControl.h"
-#include "history/screens/HistoryViewController.h"
-#include "history/screens/RecentViewController.h"
-#include "interface/AppFrame.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
@@ -34,10 +26,19 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+
+#include "accounts/AmountFormatter.h"
+#include "backup/RestoreBackedUpData.h"
+#include "backup/screens/RestoreBackupProcess.h"
+#include "history/HistoryController.h"
+#include "history/RecentTransactionControl.h"
+#include "history/screens/HistoryViewController.h"
+#include "history/screens/RecentViewController.h"
+#include "interface/AppFrame.h"
 #include "recurring/RecurringPassGate.h"
 #include "recurring/RecurringTemplateEdit.h"
-#include "recurring/RecurringTransferEdit.h"
 #include "recurring/RecurringTransactionsControl.h"
+#include "recurring/RecurringTransferEdit.h"
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 #include "recurring/screens/RecurringTransViewCtrl.h"
 #include "reports/screens/TopReportDetailedViewCtrl.h"
@@ -51,9 +52,9 @@
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/RepeatType.h"
 #include "store/StoreContext.h"
 #include "store/detail/Fetch.h"
-#include "store/RepeatType.h"
 
 namespace {
 

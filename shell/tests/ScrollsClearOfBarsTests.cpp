@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -8,9 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "accounts/screens/AccountListTableView.h"
-#include "accounts/screens/AccountSummaryTableView.h"
-#include "accounts/screens/AccountSummaryViewController.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -27,6 +24,11 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
+
+#include "accounts/AccountReordering.h"
+#include "accounts/screens/AccountListTableView.h"
+#include "accounts/screens/AccountSummaryTableView.h"
+#include "accounts/screens/AccountSummaryViewController.h"
 #include "settings/screens/CurrencyListTableViewCtrl.h"
 #include "settings/screens/SwitchRowsViewCtrl.h"
 #include "shell/LeftViewController.h"
@@ -36,7 +38,6 @@
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/StoreContext.h"
-#include "accounts/AccountReordering.h"
 
 namespace {
 

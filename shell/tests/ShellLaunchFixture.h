@@ -1,10 +1,17 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/Driver.h"
+#include "platform/services/EventStore.h"
+#include "platform/services/FakeEventStore.h"
+#include "platform/services/LocalAuthentication.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 
 #include "backup/screens/RestoreBackupProcess.h"
 #include "interface/AppCentral.h"
@@ -12,15 +19,9 @@
 #include "interface/AudioPlayer.h"
 #include "interface/DeviceInfo.h"
 #include "interface/PurseAppShortcuts.h"
-#include "platform/host/Driver.h"
-#include "platform/services/EventStore.h"
-#include "platform/services/FakeEventStore.h"
-#include "platform/services/LocalAuthentication.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
 #include "recurring/AppTimer.h"
-#include "settings/screens/Passcode.h"
 #include "settings/PasscodeStore.h"
+#include "settings/screens/Passcode.h"
 #include "shell/PurseAppDelegate.h"
 #include "shell/RootViewCtrl.h"
 #include "store/StoreContext.h"

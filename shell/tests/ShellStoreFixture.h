@@ -1,14 +1,15 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Decimal.h"
 #include "platform/data/Context.h"
 #include "platform/services/EventStore.h"
 #include "platform/services/FakeEventStore.h"
+
 #include "shell/PurseAppStoreStack.h"
 #include "store/StoreContext.h"
 #include "store/VlxEventKit.h"

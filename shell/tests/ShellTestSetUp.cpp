@@ -1,7 +1,8 @@
+#include "platform/base/testing/TestEnvironment.h"
+
 #include "history/tests/HistoryTestSupport.h"
 #include "interface/Appirater.h"
 #include "interface/tests/InterfaceTestReset.h"
-#include "platform/base/testing/TestEnvironment.h"
 #include "shell/TodayExpenseClient.h"
 
 namespace {

@@ -1,15 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <typeinfo>
 #include <vector>
 
-#include "history/screens/AccountBalanceView.h"
-#include "history/screens/AccountsScrollView.h"
-#include "history/screens/DashboardHomeViewCtrl.h"
-#include "history/screens/RecentViewController.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/tests/TextContrastCheck.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/host/ViewFinder.h"
@@ -19,6 +13,14 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+
+#include "history/RecentTransactionControl.h"
+#include "history/screens/AccountBalanceView.h"
+#include "history/screens/AccountsScrollView.h"
+#include "history/screens/DashboardHomeViewCtrl.h"
+#include "history/screens/RecentViewController.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/tests/TextContrastCheck.h"
 #include "shell/LeftViewController.h"
 #include "shell/RightViewController.h"
 #include "shell/VlxSplitViewController.h"
@@ -26,7 +28,6 @@
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/StoreContext.h"
-#include "history/RecentTransactionControl.h"
 
 namespace {
 

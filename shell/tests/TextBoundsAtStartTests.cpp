@@ -7,6 +7,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextField.h"
+
 #include "shell/tests/ShellLaunchFixture.h"
 #include "store/PurseAppModel.h"
 

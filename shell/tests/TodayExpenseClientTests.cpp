@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Archive.h"
 #include "platform/base/Calendar.h"
@@ -9,6 +9,7 @@
 #include "platform/base/Defaults.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Paths.h"
+
 #include "settings/PasscodeStore.h"
 #include "shell/TodayExpenseClient.h"
 #include "shell/tests/ShellStoreFixture.h"

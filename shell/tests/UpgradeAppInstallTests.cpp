@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "shell/UpgradeAppInstall.h"
 #include "shell/tests/ShellStoreFixture.h"

@@ -10,6 +10,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
+
 #include "store/detail/Fetch.h"
 #include "store/detail/TransactionRows.h"
 #include "store/detail/UnitOfWork.h"

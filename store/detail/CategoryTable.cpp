@@ -7,6 +7,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+
 #include "store/RowStamps.h"
 #include "store/StoreContext.h"
 #include "store/VXDateTimeUtils.h"

@@ -10,6 +10,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+
 #include "store/CategoryData.h"
 #include "store/TopReportRecord.h"
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/base/Clock.h"
+
 #include "store/StoreContext.h"
 #include "store/detail/Fetch.h"
 #include "store/detail/InsertRow.h"

@@ -8,6 +8,7 @@
 
 #include "platform/base/Status.h"
 #include "platform/data/Context.h"
+
 #include "store/FrequentCategory.h"
 #include "store/detail/CategoryTable.h"
 

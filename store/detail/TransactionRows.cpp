@@ -3,6 +3,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+
 #include "store/ReminderOffsets.h"
 #include "store/RowStamps.h"
 #include "store/VXDateTimeUtils.h"

@@ -1,6 +1,7 @@
 #include "store/detail/UnitOfWork.h"
 
 #include "platform/base/Log.h"
+
 #include "store/detail/InsertRow.h"
 #include "store/detail/PendingReminders.h"
 

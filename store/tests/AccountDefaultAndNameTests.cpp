@@ -1,5 +1,4 @@
 #include "StoreTestSupport.h"
-
 #include "store/AccountManager.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/tests/RepeatTypeText.h"

@@ -1,12 +1,11 @@
 #include "StoreTestSupport.h"
-
 #include "store/AccountManager.h"
 #include "store/AccountReorderTable.h"
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/RepeatType.h"
 #include "store/UserDetailsControl.h"
 #include "store/detail/Fetch.h"
-#include "store/RepeatType.h"
 
 namespace {
 

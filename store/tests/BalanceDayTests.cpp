@@ -1,10 +1,10 @@
-#include "StoreTestSupport.h"
-
 #include <functional>
 
 #include <sqlite3.h>
 
 #include "platform/base/testing/TestEnvironment.h"
+
+#include "StoreTestSupport.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"

@@ -1,5 +1,4 @@
 #include "StoreTestSupport.h"
-
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
 #include "store/FrequentExpenseCategoryControl.h"

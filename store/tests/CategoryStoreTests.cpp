@@ -1,5 +1,6 @@
-#include "StoreTestSupport.h"
+#include <unordered_set>
 
+#include "StoreTestSupport.h"
 #include "store/DuplicateCategoryRemover.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
@@ -7,8 +8,6 @@
 #include "store/FrequentIncomeCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/detail/Fetch.h"
-
-#include <unordered_set>
 
 namespace {
 

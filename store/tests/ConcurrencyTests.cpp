@@ -1,7 +1,6 @@
-#include "StoreTestSupport.h"
-
 #include <thread>
 
+#include "StoreTestSupport.h"
 #include "store/AccountManager.h"
 #include "store/HistoryControl.h"
 #include "store/IncomeExpDBInterface.h"

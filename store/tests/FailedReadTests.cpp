@@ -1,7 +1,6 @@
-#include "StoreTestSupport.h"
-
 #include <functional>
 
+#include "StoreTestSupport.h"
 #include "store/AccountManager.h"
 #include "store/DuplicateCategoryRemover.h"
 #include "store/ExpenseCategoryControl.h"
@@ -10,9 +9,9 @@
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/RecurringTemplateStore.h"
+#include "store/RepeatType.h"
 #include "store/TransferLegs.h"
 #include "store/detail/Fetch.h"
-#include "store/RepeatType.h"
 
 namespace {
 

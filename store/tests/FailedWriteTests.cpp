@@ -1,14 +1,13 @@
-#include "StoreTestSupport.h"
-
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+
+#include "StoreTestSupport.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"

@@ -1,10 +1,9 @@
-#include "StoreTestSupport.h"
+#include <functional>
 
+#include "StoreTestSupport.h"
 #include "store/ExpenseControl.h"
 #include "store/HistoryControl.h"
 #include "store/IncomeControl.h"
-
-#include <functional>
 
 namespace {
 

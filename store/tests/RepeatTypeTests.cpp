@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
+
 #include "store/RepeatType.h"
 #include "store/RepetitionEnd.h"
 #include "store/tests/RepeatTypeText.h"

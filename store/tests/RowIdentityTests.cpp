@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <set>
 
+#include <gtest/gtest.h>
+
 #include "platform/base/UUID.h"
+
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/RecurringTemplateStore.h"
+#include "store/RepeatType.h"
 #include "store/RowStamps.h"
 #include "store/tests/StoreTestSupport.h"
-#include "store/RepeatType.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "platform/base/Paths.h"
 #include "platform/data/Store.h"
+
 #include "store/PurseAppModel.h"
 
 namespace {

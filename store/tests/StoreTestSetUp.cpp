@@ -1,8 +1,9 @@
 // Every store test formats dates in English (United States), whatever the machine's locale, and
 // starts without what an earlier test left in the shared objects.
-#include "StoreTestSupport.h"
 #include "platform/base/Locale.h"
 #include "platform/base/testing/TestEnvironment.h"
+
+#include "StoreTestSupport.h"
 
 namespace {
 

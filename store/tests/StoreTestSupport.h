@@ -1,9 +1,9 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
@@ -14,6 +14,7 @@
 #include "platform/data/Store.h"
 #include "platform/services/FakeEventStore.h"
 #include "platform/services/tests/ServicesTestReset.h"
+
 #include "store/PurseAppModel.h"
 #include "store/StoreContext.h"
 #include "store/VXDateTimeUtils.h"

@@ -1,6 +1,6 @@
-#include "StoreTestSupport.h"
-
 #include "platform/base/Calendar.h"
+
+#include "StoreTestSupport.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"

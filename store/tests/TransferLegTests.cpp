@@ -4,9 +4,9 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
+#include "store/RepeatType.h"
 #include "store/TransferLegs.h"
 #include "store/detail/Fetch.h"
-#include "store/RepeatType.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/FakeEventStore.h"
+
 #include "store/ReminderOffsets.h"
 #include "store/VlxEventKit.h"
 

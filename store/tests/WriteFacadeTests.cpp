@@ -1,8 +1,7 @@
-#include "StoreTestSupport.h"
-
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 
+#include "StoreTestSupport.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/FrequentExpenseCategoryControl.h"

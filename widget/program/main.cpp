@@ -7,18 +7,18 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/Window.h"
 #include "platform/ui/Window.h"
+
 #include "widget/TodayViewController.h"
 
 extern char** environ;

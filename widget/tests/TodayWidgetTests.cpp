@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Archive.h"
 #include "platform/base/Clock.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+
 #include "widget/TodayDataClient.h"
 #include "widget/TodayTableView.h"
 #include "widget/TodayViewController.h"

@@ -1,9 +1,10 @@
 #include "accounts/screens/detail/ScreenParts.h"
 
-#include "interface/AppThemeConfig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include "interface/AppThemeConfig.h"
 
 namespace accounts::screens::detail {
 

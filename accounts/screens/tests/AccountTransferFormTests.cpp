@@ -1,16 +1,16 @@
-#include "AccountsScreenFixture.h"
-
-#include "accounts/AccountOpeningBalance.h"
-#include "accounts/screens/AccountPickerViewCtrl.h"
-#include "accounts/screens/AccountTransferViewCtrl.h"
-#include "accounts/screens/TransferDateView.h"
-#include "entry/screens/AmountViewCtrl.h"
 #include "platform/base/Defaults.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "AccountsScreenFixture.h"
+#include "accounts/AccountOpeningBalance.h"
+#include "accounts/screens/AccountPickerViewCtrl.h"
+#include "accounts/screens/AccountTransferViewCtrl.h"
+#include "accounts/screens/TransferDateView.h"
+#include "entry/screens/AmountViewCtrl.h"
 
 namespace {
 

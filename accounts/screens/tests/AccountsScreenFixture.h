@@ -1,16 +1,17 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/NavigationController.h"
 
 #include "accounts/AccountReordering.h"
 #include "accounts/screens/AccountSummaryViewController.h"
 #include "interface/AppCentral.h"
 #include "interface/tests/ScreenTestFixture.h"
-#include "platform/ui/NavigationController.h"
 #include "store/AccountManager.h"
 #include "store/tests/StoreTestSupport.h"
 

@@ -1,11 +1,3 @@
-#include "AccountsScreenFixture.h"
-
-#include "accounts/AccountOpeningBalance.h"
-#include "accounts/screens/AccountEditView.h"
-#include "accounts/screens/AccountSummaryTableView.h"
-#include "accounts/screens/AccountSwipeTableViewCell.h"
-#include "accounts/screens/CurrencyListView.h"
-#include "entry/screens/VXCalcButtonView.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
@@ -13,6 +5,14 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+
+#include "AccountsScreenFixture.h"
+#include "accounts/AccountOpeningBalance.h"
+#include "accounts/screens/AccountEditView.h"
+#include "accounts/screens/AccountSummaryTableView.h"
+#include "accounts/screens/AccountSwipeTableViewCell.h"
+#include "accounts/screens/CurrencyListView.h"
+#include "entry/screens/VXCalcButtonView.h"
 
 namespace {
 

@@ -1,7 +1,15 @@
-#include "AccountsScreenFixture.h"
-
 #include <algorithm>
 
+#include "platform/base/Defaults.h"
+#include "platform/data/FetchRequest.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TableView.h"
+
+#include "AccountsScreenFixture.h"
 #include "accounts/AccountOpeningBalance.h"
 #include "accounts/screens/AccountPickerViewCtrl.h"
 #include "accounts/screens/AccountReorderTableView.h"
@@ -16,17 +24,9 @@
 #include "accounts/screens/SelectAccountViewCtrl.h"
 #include "accounts/screens/TransferDateView.h"
 #include "entry/screens/VXDeciBoardView.h"
+#include "history/RecentTransactionControl.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/TextContrast.h"
-#include "platform/base/Defaults.h"
-#include "platform/data/FetchRequest.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/DatePicker.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PickerView.h"
-#include "platform/ui/TableView.h"
-#include "history/RecentTransactionControl.h"
 
 namespace {
 

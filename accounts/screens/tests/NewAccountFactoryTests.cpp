@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "accounts/screens/NewAccountFactory.h"
-#include "interface/AppCentral.h"
-#include "interface/DeviceInfo.h"
+#include <gtest/gtest.h>
+
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
+
+#include "accounts/screens/NewAccountFactory.h"
+#include "interface/AppCentral.h"
+#include "interface/DeviceInfo.h"
 
 namespace {
 

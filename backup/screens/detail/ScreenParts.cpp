@@ -1,16 +1,17 @@
 #include "backup/screens/detail/ScreenParts.h"
 
+#include "platform/base/DateFormatter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
 #include "interface/AppTheme.h"
 #include "interface/HexColor.h"
 #include "interface/VXBackButton.h"
 #include "interface/VlxNavBarBottomLine.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/base/DateFormatter.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationItem.h"
 
 namespace backup::screens::detail {
 

@@ -1,11 +1,18 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/services/MailComposer.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SegmentedControl.h"
 
 #include "backup/CloudBackupSettingManager.h"
 #include "backup/CloudBackupUtils.h"
@@ -15,13 +22,6 @@
 #include "backup/screens/RestoreProgressView.h"
 #include "backup/screens/tests/CloudBackupTestSupport.h"
 #include "backup/tests/ZipTestSupport.h"
-#include "platform/base/Clock.h"
-#include "platform/base/Defaults.h"
-#include "platform/ui/SegmentedControl.h"
-#include "platform/services/MailComposer.h"
-#include "platform/services/UrlOpener.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/VXMailViewController.h"

@@ -1,6 +1,10 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
-#include <set>
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/TimeZone.h"
 
 #include "backup/CloudBackupSettingManager.h"
 #include "backup/CloudBackupUtils.h"
@@ -9,9 +13,6 @@
 #include "backup/screens/SignInWarningView.h"
 #include "backup/screens/tests/CloudBackupTestSupport.h"
 #include "interface/AppSettingManager.h"
-#include "platform/base/Clock.h"
-#include "platform/base/Defaults.h"
-#include "platform/base/TimeZone.h"
 #include "store/AccountManager.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "backup/screens/LoginController.h"
-#include "backup/screens/RestoreBackupProcess.h"
-#include "backup/tests/BackupTestSupport.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
 #include "platform/services/ServiceSettings.h"
@@ -19,6 +16,10 @@
 #include "platform/services/tests/FakeCloud.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "backup/screens/LoginController.h"
+#include "backup/screens/RestoreBackupProcess.h"
+#include "backup/tests/BackupTestSupport.h"
 #include "interface/AppCentral.h"
 
 namespace cloudtest {

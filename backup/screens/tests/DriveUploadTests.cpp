@@ -1,10 +1,12 @@
 // The spreadsheet upload: the export popup writes the CSV, the Drive popup signs in and uploads
 // exactly that export to a local test drive, where it reads back as the store's rows.
-#include <gtest/gtest.h>
-
 #include <optional>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/services/SignInClient.h"
+#include "platform/services/tests/FakeCloud.h"
 
 #include "ExportScreensTestSupport.h"
 #include "backup/CsvExportWriter.h"
@@ -13,8 +15,6 @@
 #include "backup/screens/SelectExportAccountListView.h"
 #include "backup/screens/SpreadsheetSignIn.h"
 #include "backup/screens/UploadToDriveView.h"
-#include "platform/services/SignInClient.h"
-#include "platform/services/tests/FakeCloud.h"
 
 namespace {
 

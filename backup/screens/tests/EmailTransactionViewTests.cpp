@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/base/DateFormatter.h"
+#include "platform/base/testing/TestEnvironment.h"
+#include "platform/ui/AlertController.h"
 
 #include "ExportScreensTestSupport.h"
 #include "backup/CsvExportWriter.h"
 #include "backup/screens/SelectExportAccountListView.h"
 #include "backup/screens/SelectTransactionView.h"
-#include "platform/base/DateFormatter.h"
-#include "platform/base/testing/TestEnvironment.h"
-#include "platform/ui/AlertController.h"
 
 namespace {
 

@@ -2,18 +2,19 @@
 // row and the Cloud Sync screen.
 #include <gtest/gtest.h>
 
-#include "ExportScreensTestSupport.h"
-#include "backup/screens/GreenBorderTableViewCell.h"
-#include "backup/screens/ReportContainerView.h"
-#include "backup/screens/SyncViewController.h"
-#include "platform/ui/Button.h"
-#include "interface/LoaderView.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+
+#include "ExportScreensTestSupport.h"
+#include "backup/screens/GreenBorderTableViewCell.h"
+#include "backup/screens/ReportContainerView.h"
+#include "backup/screens/SyncViewController.h"
+#include "interface/LoaderView.h"
 
 namespace {
 

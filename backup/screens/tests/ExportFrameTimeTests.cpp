@@ -1,11 +1,11 @@
 // The window keeps drawing while a large export runs: the export works away from the main thread,
 // so each frame costs what drawing costs.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
+
+#include <gtest/gtest.h>
 
 #include "ExportScreensTestSupport.h"
 

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/Bitmap.h"
+
 #include "ExportScreensTestSupport.h"
 #include "backup/screens/SelectDateRangeView.h"
 #include "backup/screens/SelectPeriodView.h"
 #include "interface/AppThemeConfig.h"
-#include "platform/gfx/Bitmap.h"
 
 namespace {
 

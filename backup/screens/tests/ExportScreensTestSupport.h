@@ -1,30 +1,29 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
-
-#include "backup/screens/EmailTransactionView.h"
-#include "interface/AppCentral.h"
-#include "interface/tests/AccountFrame.h"
-#include "interface/AppThemeConfig.h"
 #include "platform/base/Paths.h"
 #include "platform/host/Driver.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include "backup/screens/EmailTransactionView.h"
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/tests/AccountFrame.h"
 #include "store/AccountManager.h"
 #include "store/tests/StoreTestSupport.h"
 

@@ -1,17 +1,18 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 
-#include "backup/screens/SignInWarningView.h"
-#include "backup/screens/tests/CloudBackupTestSupport.h"
-#include "interface/AppSettingManager.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/services/SignInClient.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/RunLoop.h"
+
+#include "backup/screens/SignInWarningView.h"
+#include "backup/screens/tests/CloudBackupTestSupport.h"
+#include "interface/AppSettingManager.h"
 
 namespace {
 

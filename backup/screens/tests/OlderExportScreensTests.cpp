@@ -2,6 +2,11 @@
 // attached, and the upload to a local test drive.
 #include <gtest/gtest.h>
 
+#include "platform/services/MailComposer.h"
+#include "platform/services/SignInClient.h"
+#include "platform/services/tests/FakeCloud.h"
+#include "platform/ui/NavigationController.h"
+
 #include "ExportScreensTestSupport.h"
 #include "backup/CsvExportWriter.h"
 #include "backup/screens/ExportPeriodViewCtrl.h"
@@ -12,10 +17,6 @@
 #include "backup/screens/SelectDateRangeView.h"
 #include "backup/screens/UploadGDriveViewCtrl.h"
 #include "interface/VXMailViewController.h"
-#include "platform/services/MailComposer.h"
-#include "platform/services/SignInClient.h"
-#include "platform/services/tests/FakeCloud.h"
-#include "platform/ui/NavigationController.h"
 
 namespace {
 

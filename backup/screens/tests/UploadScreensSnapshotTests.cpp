@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/services/Authorizer.h"
+#include "platform/ui/NavigationController.h"
+
 #include "ExportScreensTestSupport.h"
 #include "backup/screens/ExportViewCtrl.h"
 #include "backup/screens/GDriveViewController.h"
@@ -10,8 +13,6 @@
 #include "backup/screens/UploadToDriveView.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
-#include "platform/services/Authorizer.h"
-#include "platform/ui/NavigationController.h"
 
 namespace {
 

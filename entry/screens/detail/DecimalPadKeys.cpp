@@ -1,13 +1,14 @@
 #include "entry/screens/detail/DecimalPadKeys.h"
 
-#include "entry/DecimalTypingRule.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/ColorImage.h"
-#include "interface/TextContrast.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+
+#include "entry/DecimalTypingRule.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/ColorImage.h"
+#include "interface/TextContrast.h"
 
 namespace decimalpad {
 

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "interface/AppCentral.h"
-#include "interface/DeviceInfo.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+
+#include "interface/AppCentral.h"
+#include "interface/DeviceInfo.h"
 
 namespace factoryframes {
 

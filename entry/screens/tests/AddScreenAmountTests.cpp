@@ -1,11 +1,12 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "platform/host/Driver.h"
+#include "platform/ui/Window.h"
 
 #include "entry/screens/AmountView.h"
 #include "entry/screens/IncExpTransactionViewController.h"
-#include "platform/host/Driver.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

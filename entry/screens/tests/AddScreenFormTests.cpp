@@ -1,7 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Localization.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 
 #include "entry/screens/EntryFormRows.h"
 #include "entry/screens/IncExpTransactionViewController.h"
@@ -9,10 +14,6 @@
 #include "entry/screens/tests/EntryFormFixture.h"
 #include "history/FilterOptions.h"
 #include "interface/AppSettingManager.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Switch.h"
-#include "platform/ui/TableView.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseCategoryControl.h"
 

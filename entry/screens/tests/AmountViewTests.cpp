@@ -1,17 +1,18 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "PopupTestSupport.h"
-#include "entry/screens/AmountView.h"
-#include "entry/CalcExpression.h"
-#include "entry/screens/VXCalcButtonView.h"
-#include "interface/AppThemeConfig.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Locale.h"
 #include "platform/ui/Responder.h"
+
+#include "PopupTestSupport.h"
+#include "entry/CalcExpression.h"
+#include "entry/screens/AmountView.h"
+#include "entry/screens/VXCalcButtonView.h"
+#include "interface/AppThemeConfig.h"
 
 namespace {
 

@@ -1,14 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 
-#include "interface/AppThemeConfig.h"
-#include "interface/ExpenseCategoryIconContainer.h"
-#include "interface/IncomeCategoryIconContainer.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
 #include "platform/gfx/Bitmap.h"
@@ -19,6 +16,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+
+#include "interface/AppThemeConfig.h"
+#include "interface/ExpenseCategoryIconContainer.h"
+#include "interface/IncomeCategoryIconContainer.h"
 
 namespace {
 

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SectionIndexBar.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
 #include "CategoryTestSupport.h"
 #include "entry/screens/CategoryCollectionViewCell.h"
 #include "entry/screens/CategoryLists.h"
@@ -7,12 +14,6 @@
 #include "entry/screens/EditCategoryView.h"
 #include "entry/screens/SelectAllCategoriesView.h"
 #include "entry/screens/SelectExpCatViewController.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/SearchBar.h"
-#include "platform/ui/SectionIndexBar.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/Window.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeExpDBInterface.h"
 

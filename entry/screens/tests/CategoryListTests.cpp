@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
 #include "CategoryTestSupport.h"
 #include "entry/screens/CategoryLists.h"
 #include "entry/screens/NewExpenseCategoryViewCtrl.h"
 #include "entry/screens/NewIncomeCategoryViewCtrl.h"
 #include "entry/screens/SelectExpCatViewController.h"
 #include "entry/screens/SelectIncCatViewController.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/SearchBar.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/Window.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 

@@ -1,16 +1,17 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <future>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "CategoryTestSupport.h"
 #include "entry/screens/CategoryViewController.h"
 #include "entry/screens/FrequentExpenseCategoryView.h"
 #include "entry/screens/SelectAllCategoriesView.h"
 #include "entry/screens/SelectExpCatViewController.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

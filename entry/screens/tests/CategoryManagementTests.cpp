@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
 #include "CategoryTestSupport.h"
 #include "entry/screens/CategoryAddButton.h"
 #include "entry/screens/CategoryCollectionViewCell.h"
@@ -12,13 +20,6 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/tests/TextContrastCheck.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/SearchBar.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/Window.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeCategoryControl.h"

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Label.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TextField.h"
+
 #include "CategoryTestSupport.h"
 #include "entry/screens/CategoryAddButton.h"
 #include "entry/screens/CategoryCollectionViewCell.h"
 #include "entry/screens/CategoryCollectionViewHeaderCell.h"
 #include "entry/screens/NewCategoryView.h"
 #include "entry/screens/SelectAllCategoriesView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/SearchBar.h"
-#include "platform/ui/TextField.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/PageControl.h"
+#include "platform/ui/TextField.h"
+
 #include "CategoryTestSupport.h"
 #include "entry/screens/FrequentExpenseCategoryView.h"
 #include "entry/screens/FrequentIncomeCategoryView.h"
 #include "entry/screens/NewCategoryView.h"
-#include "platform/ui/PageControl.h"
-#include "platform/ui/TextField.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"
 #include "store/IncomeCategoryControl.h"

@@ -7,11 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "PopupTestSupport.h"
-#include "interface/tests/PumpUntil.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+
+#include "PopupTestSupport.h"
+#include "interface/tests/PumpUntil.h"
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/detail/Fetch.h"
 #include "store/tests/StoreTestSupport.h"

@@ -1,18 +1,19 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Localization.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/ViewController.h"
 
 #include "entry/screens/EditIncomeExpenseView.h"
 #include "entry/screens/EntryFormRows.h"
 #include "entry/screens/VXDateSelectionView.h"
 #include "entry/screens/tests/EntryFormFixture.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
 #include "recurring/TransactionEditControl.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"

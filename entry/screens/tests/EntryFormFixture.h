@@ -1,17 +1,18 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/data/FetchRequest.h"
+
 #include "PopupTestSupport.h"
 #include "entry/screens/EntryPickers.h"
 #include "interface/tests/ScreenTestFixture.h"
-#include "platform/data/FetchRequest.h"
 #include "store/tests/RepeatTypeText.h"
 #include "store/tests/StoreTestSupport.h"
 

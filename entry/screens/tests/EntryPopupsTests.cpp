@@ -1,16 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "PopupTestSupport.h"
-#include "entry/screens/CommentsView.h"
-#include "entry/screens/NotificationView.h"
-#include "entry/screens/VXDateSelectionView.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/CustomThemes.h"
-#include "interface/TypedTextLimit.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
@@ -19,6 +12,14 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextView.h"
+
+#include "PopupTestSupport.h"
+#include "entry/screens/CommentsView.h"
+#include "entry/screens/NotificationView.h"
+#include "entry/screens/VXDateSelectionView.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/TypedTextLimit.h"
 #include "store/PurseAppModel.h"
 #include "store/VXDateTimeUtils.h"
 

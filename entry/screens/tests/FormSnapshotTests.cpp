@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ViewController.h"
 
 #include "entry/screens/EditIncomeExpenseView.h"
 #include "entry/screens/IncExpTransactionViewController.h"
 #include "entry/screens/tests/EntryFormFixture.h"
 #include "interface/AppSettingManager.h"
-#include "platform/ui/Keyboard.h"
-#include "platform/ui/ViewController.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/RepeatType.h"
 

@@ -1,18 +1,19 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/base/Locale.h"
+#include "platform/host/Driver.h"
+#include "platform/ui/Responder.h"
+
 #include "PopupTestSupport.h"
 #include "entry/CalcExpression.h"
 #include "entry/screens/VXCalcButtonView.h"
 #include "entry/screens/VXDeciBoardView.h"
-#include "platform/base/Locale.h"
-#include "platform/host/Driver.h"
-#include "platform/ui/Responder.h"
 
 namespace {
 

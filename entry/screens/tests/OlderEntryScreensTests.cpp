@@ -1,7 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Localization.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 
 #include "entry/screens/ExpenseEditViewCtrl.h"
 #include "entry/screens/IncomeExpenseView.h"
@@ -9,9 +13,6 @@
 #include "entry/screens/NewIncomeViewCtrl.h"
 #include "entry/screens/tests/EntryFormFixture.h"
 #include "interface/AppSettingManager.h"
-#include "platform/base/Localization.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TableView.h"
 #include "store/IncomeCategoryControl.h"
 #include "store/IncomeExpDBInterface.h"
 

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "interface/AppThemeConfig.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
+#include "interface/AppThemeConfig.h"
 
 namespace entrytest {
 

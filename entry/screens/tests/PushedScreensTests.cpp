@@ -1,8 +1,17 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/Driver.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 #include "entry/screens/AmountViewCtrl.h"
 #include "entry/screens/CommentViewCtrl.h"
@@ -10,15 +19,7 @@
 #include "entry/screens/SelectDateViewCtrl.h"
 #include "entry/screens/VXiPadDecimalPadView.h"
 #include "entry/screens/VxDecimalPadView.h"
-#include "platform/ui/Button.h"
 #include "interface/AppCentral.h"
-#include "platform/host/Driver.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/DatePicker.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/Window.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {

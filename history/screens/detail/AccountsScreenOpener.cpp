@@ -1,8 +1,9 @@
 #include "history/screens/detail/AccountsScreenOpener.h"
 
-#include "accounts/screens/AccountSummaryViewController.h"
 #include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
+
+#include "accounts/screens/AccountSummaryViewController.h"
 
 namespace history::detail {
 

@@ -1,14 +1,24 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CountingLabel.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 
 #include "HistoryScreenSupport.h"
 #include "accounts/AccountReordering.h"
 #include "history/DashboardAccountSettings.h"
 #include "history/RecentTransactionControl.h"
-#include "history/screens/RecentTransactionViewController.h"
 #include "history/screens/AccountBalanceView.h"
 #include "history/screens/AccountTableFilterView.h"
 #include "history/screens/AccountsScrollView.h"
@@ -16,21 +26,12 @@
 #include "history/screens/DashboardTableView.h"
 #include "history/screens/DashboardTableViewCell.h"
 #include "history/screens/DashboardTopListOpener.h"
+#include "history/screens/RecentTransactionViewController.h"
 #include "interface/AppCentral.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/NavBarTitleLabel.h"
-#include "platform/base/Clock.h"
-#include "platform/base/Defaults.h"
-#include "platform/base/NotificationCenter.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/PageControl.h"
-#include "platform/ui/CountingLabel.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/Window.h"
 #include "store/AccountManager.h"
 
 namespace {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/ImageView.h"
+
 #include "history/HistoryRow.h"
 #include "history/screens/HistorySwipeTableViewCell.h"
 #include "history/tests/HistoryTestSupport.h"
 #include "interface/ExpenseCategoryIconContainer.h"
 #include "interface/IncomeCategoryIconContainer.h"
-#include "platform/ui/ImageView.h"
 
 namespace {
 

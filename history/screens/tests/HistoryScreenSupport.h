@@ -2,10 +2,11 @@
 
 #include <memory>
 
+#include "platform/host/Driver.h"
+
 #include "history/tests/HistoryTestSupport.h"
 #include "interface/tests/AccountFrame.h"
 #include "interface/tests/PumpUntil.h"
-#include "platform/host/Driver.h"
 
 namespace historyscreentest {
 

@@ -1,10 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <functional>
 #include <future>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 #include "HistoryScreenSupport.h"
 #include "history/FilterOptions.h"
@@ -19,11 +25,6 @@
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
 #include "store/IncomeExpDBInterface.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/Window.h"
 #include "store/RepeatType.h"
 
 namespace {

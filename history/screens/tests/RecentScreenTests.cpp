@@ -1,6 +1,10 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
-#include <string>
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include "HistoryScreenSupport.h"
 #include "history/RecentTransactionControl.h"
@@ -8,9 +12,6 @@
 #include "history/screens/RecentTransactionViewController.h"
 #include "history/screens/RecentViewController.h"
 #include "interface/CustomThemes.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -7,9 +5,10 @@
 #include <fstream>
 #include <future>
 #include <string>
-
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Paths.h"

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Bundle.h"
 #include "platform/base/Localization.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"

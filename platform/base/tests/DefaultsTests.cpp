@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Defaults.h"

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
-#include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Locale.h"
 #include "platform/base/Regex.h"

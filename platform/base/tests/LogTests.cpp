@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"

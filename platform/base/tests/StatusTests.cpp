@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Status.h"
 #include "platform/base/Value.h"

@@ -1,10 +1,10 @@
 #include "platform/data/detail/Connection.h"
 
 #include <cassert>
-
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 #include "platform/base/Paths.h"
 #include "platform/data/Object.h"

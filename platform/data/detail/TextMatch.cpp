@@ -1,10 +1,10 @@
 #include "platform/data/detail/TextMatch.h"
 
+#include <vector>
+
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
-
-#include <vector>
 
 namespace data::detail {
 

@@ -7,10 +7,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/base/BoundedFile.h"
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <any>
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <future>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "platform/base/NotificationCenter.h"

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Defaults.h"

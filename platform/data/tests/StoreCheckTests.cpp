@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -7,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "platform/base/Paths.h"

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <functional>
-
-#include <sqlite3.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/base/SetAside.h"
 #include "platform/data/detail/WriteAheadLog.h"

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <fstream>
-#include <thread>
-
-#include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/base/testing/HostileFiles.h"
 #include "platform/data/tests/TestModel.h"

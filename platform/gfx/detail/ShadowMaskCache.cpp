@@ -1,10 +1,10 @@
 #include "platform/gfx/detail/ShadowMaskCache.h"
 
-#include <cairo.h>
-
 #include <list>
 #include <unordered_map>
 #include <utility>
+
+#include <cairo.h>
 
 namespace gfx::detail {
 namespace {

@@ -1,7 +1,5 @@
 #include "platform/gfx/detail/TextLayout.h"
 
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,6 +9,8 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+
+#include <pango/pangocairo.h>
 
 namespace gfx::detail {
 namespace {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <numbers>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/Bitmap.h"

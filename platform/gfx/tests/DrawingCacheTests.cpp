@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Geometry.h"

@@ -2,10 +2,10 @@
 
 // Helpers for tests that draw into a small bitmap and check pixels.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/tests/PixelTesting.h"

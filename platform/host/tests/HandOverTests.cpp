@@ -8,12 +8,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
-
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
 #include "toolkit_app/ToolkitApp.h"
 
 namespace {

@@ -4,8 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "XEventsForTests.h"
 #include "platform/host/detail/SdlEvents.h"
+
+#include "XEventsForTests.h"
 
 namespace {
 

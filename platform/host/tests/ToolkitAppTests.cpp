@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/Driver.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
+
 #include "toolkit_app/ToolkitApp.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "XEventsForTests.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/host/Window.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+
+#include "XEventsForTests.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeCloud.h"
 #include "platform/services/DriveClient.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/ServiceSettings.h"
@@ -10,6 +9,8 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/services/detail/Files.h"
 #include "platform/services/detail/OAuth.h"
+
+#include "FakeCloud.h"
 
 namespace {
 

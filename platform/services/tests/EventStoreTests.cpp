@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <libical/ical.h>
-#include <sys/stat.h>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Calendar.h"

@@ -4,13 +4,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sodium.h>
-#include <sys/stat.h>
-
 #include <nlohmann/json.hpp>
+#include <sodium.h>
 
 #include "platform/base/Paths.h"
 #include "platform/services/MailComposer.h"

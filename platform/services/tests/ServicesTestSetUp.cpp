@@ -1,6 +1,7 @@
 // Every services test starts from the default settings, calendar and notification hooks.
-#include "ServicesTestReset.h"
 #include "platform/base/testing/TestEnvironment.h"
+
+#include "ServicesTestReset.h"
 
 namespace {
 

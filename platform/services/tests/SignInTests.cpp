@@ -1,12 +1,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include "FakeCloud.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
@@ -17,6 +16,8 @@
 #include "platform/services/SignInClient.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/services/detail/Files.h"
+
+#include "FakeCloud.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Dispatch.h"
-#include "platform/base/testing/TestEnvironment.h"
 #include "platform/base/Log.h"
 #include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/LocalAuthentication.h"
 #include "platform/services/NewsletterClient.h"

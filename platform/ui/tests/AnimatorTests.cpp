@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/ui/Animator.h"
+
+#include "UiTestSupport.h"
 
 namespace animatortests {
 

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <sstream>
 #include <string>
 
-#include "UiTestSupport.h"
+#include <gtest/gtest.h>
+
 #include "platform/ui/Appearance.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
@@ -12,6 +11,8 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "UiTestSupport.h"
 
 namespace appearancetests {
 

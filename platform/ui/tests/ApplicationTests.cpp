@@ -8,6 +8,7 @@
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Application.h"
+
 #include "UiTestSupport.h"
 
 namespace ui {

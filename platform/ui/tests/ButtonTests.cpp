@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "ControlTestSupport.h"
-#include "UiTestSupport.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include "ControlTestSupport.h"
+#include "UiTestSupport.h"
 
 namespace buttontests {
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+
+#include "UiTestSupport.h"
 
 namespace controltests {
 

@@ -10,6 +10,7 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+
 #include "UiTestSupport.h"
 
 namespace ui::testing {

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/Label.h"
+
+#include "UiTestSupport.h"
 
 namespace damagetrackertests {
 

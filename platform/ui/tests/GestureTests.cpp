@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/ui/GestureRecognizer.h"
+
+#include "UiTestSupport.h"
 
 namespace gesturetests {
 

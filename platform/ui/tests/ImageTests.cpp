@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/Bitmap.h"

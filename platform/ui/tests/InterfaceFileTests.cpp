@@ -2,10 +2,10 @@
 // outlets, actions and unconnected outlets fail loudly; every file of the app's folder loads.
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <typeinfo>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 

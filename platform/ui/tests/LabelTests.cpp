@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
-#include "ControlTestSupport.h"
 #include "platform/ui/Label.h"
+
+#include "ControlTestSupport.h"
+#include "UiTestSupport.h"
 
 namespace labeltests {
 

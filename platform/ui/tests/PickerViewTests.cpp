@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/base/Calendar.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/PickerView.h"
+
+#include "UiTestSupport.h"
 
 namespace pickerviewtests {
 

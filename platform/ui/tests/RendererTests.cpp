@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
+
+#include "UiTestSupport.h"
 
 namespace renderertests {
 

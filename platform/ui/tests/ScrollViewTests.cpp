@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ScrollView.h"
+
+#include "UiTestSupport.h"
 
 namespace scrollviewtests {
 

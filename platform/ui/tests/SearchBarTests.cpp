@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
-#include "platform/base/Dispatch.h"
 #include "platform/ui/WebView.h"
+
+#include "UiTestSupport.h"
 
 namespace searchbartests {
 

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
+
+#include "UiTestSupport.h"
 
 namespace snapshotandframetests {
 

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ControlTestSupport.h"
-#include "UiTestSupport.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
+
+#include "ControlTestSupport.h"
+#include "UiTestSupport.h"
 
 namespace switchtests {
 

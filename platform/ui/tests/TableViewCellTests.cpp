@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "UiTestSupport.h"
+#include <gtest/gtest.h>
+
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+
+#include "UiTestSupport.h"
 
 namespace tableviewcelltests {
 

@@ -10,12 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+
+#include "UiTestSupport.h"
 
 namespace tableviewupdatetests {
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Keyboard.h"
@@ -8,6 +7,8 @@
 #include "platform/ui/TextEditor.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+
+#include "UiTestSupport.h"
 
 namespace textfieldtests {
 

@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+
+#include "UiTestSupport.h"
 
 namespace textviewtests {
 

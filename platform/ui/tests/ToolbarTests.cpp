@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Toolbar.h"
+
+#include "UiTestSupport.h"
 
 namespace toolbartests {
 

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "platform/base/Paths.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -20,6 +19,8 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+
+#include "UiTestSupport.h"
 
 namespace toolkitgallerytests {
 

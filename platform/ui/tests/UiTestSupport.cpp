@@ -7,9 +7,9 @@
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/gfx/Context.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Renderer.h"
 
 namespace ui::testing {
 

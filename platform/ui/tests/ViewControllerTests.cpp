@@ -9,11 +9,10 @@
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/detail/TitleButton.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardWayBack.h"
-#include "platform/ui/Appearance.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -21,6 +20,8 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/detail/TitleButton.h"
+
 #include "ControllerTestSupport.h"
 
 namespace ui {

@@ -1,11 +1,12 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "platform/data/Predicate.h"
 
 #include "RecurringScreenFixture.h"
 #include "entry/screens/SelectExpCatViewController.h"
 #include "interface/tests/PumpUntil.h"
-#include "platform/data/Predicate.h"
 #include "recurring/screens/RecurringTransEditViewCtrl.h"
 
 namespace {

@@ -1,18 +1,19 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "interface/AppCentral.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/CustomThemes.h"
-#include "interface/DeviceInfo.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/DeviceInfo.h"
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"

@@ -1,15 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "PickerDriving.h"
-#include "interface/AppCentral.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/DeviceInfo.h"
-#include "interface/CustomThemes.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/host/Driver.h"
 #include "platform/ui/Button.h"
@@ -18,8 +13,14 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "recurring/screens/RecurringEndDateViewCtrl.h"
+
+#include "PickerDriving.h"
+#include "interface/AppCentral.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/DeviceInfo.h"
 #include "recurring/screens/RecurEndDateViewFactory.h"
+#include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/RepeatTypeViewFactory.h"
 #include "recurring/screens/SelectRecurringTypeView.h"
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"

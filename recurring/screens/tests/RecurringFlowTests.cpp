@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "platform/data/Predicate.h"
+#include "platform/ui/Label.h"
+
 #include "PickerDriving.h"
 #include "RecurringScreenFixture.h"
 #include "entry/screens/AmountViewCtrl.h"
 #include "interface/DeleteTableViewCell.h"
-#include "platform/data/Predicate.h"
-#include "platform/ui/Label.h"
 #include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
-#include "recurring/screens/RecurringTransEditViewCtrl.h"
 #include "recurring/screens/RecurringTransCell.h"
+#include "recurring/screens/RecurringTransEditViewCtrl.h"
 #include "recurring/screens/RecurringTransViewCtrl.h"
 #include "recurring/screens/SelectRepeatTypeViewCtrl.h"
 

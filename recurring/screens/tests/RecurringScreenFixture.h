@@ -1,27 +1,28 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "accounts/AccountReordering.h"
-#include "interface/AppCentral.h"
-#include "interface/DeviceInfo.h"
-#include "interface/tests/ScreenTestFixture.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/data/Predicate.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+
+#include "accounts/AccountReordering.h"
+#include "interface/AppCentral.h"
+#include "interface/DeviceInfo.h"
+#include "interface/tests/ScreenTestFixture.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "recurring/screens/RecurringTransListViewCtrl.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeControl.h"
-#include "store/tests/StoreTestSupport.h"
 #include "store/tests/RepeatTypeText.h"
+#include "store/tests/StoreTestSupport.h"
 
 namespace recurringscreenstest {
 

@@ -1,6 +1,7 @@
-#include "interface/tests/InterfaceTestReset.h"
 #include "platform/base/Locale.h"
 #include "platform/base/testing/TestEnvironment.h"
+
+#include "interface/tests/InterfaceTestReset.h"
 
 namespace {
 

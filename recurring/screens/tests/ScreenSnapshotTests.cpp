@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "RecurringScreenFixture.h"
 #include "platform/gfx/Bitmap.h"
-#include "recurring/AccountTransferControl.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+
+#include "RecurringScreenFixture.h"
+#include "recurring/AccountTransferControl.h"
 #include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 #include "recurring/screens/RecurringTransCell.h"

@@ -5,6 +5,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Decimal.h"
+
 #include "reports/ReportPeriod.h"
 #include "store/PurseAppModel.h"
 

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/base/Defaults.h"
+
 #include "ReportTestSupport.h"
 #include "reports/screens/PieChartValueBuilder.h"
-#include "platform/base/Defaults.h"
 
 namespace {
 

@@ -1,22 +1,23 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "ReportTestSupport.h"
-#include "interface/CustomThemes.h"
-#include "interface/VlxSegmentControl.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Defaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "reports/screens/PieChartMainView.h"
+
+#include "ReportTestSupport.h"
+#include "interface/CustomThemes.h"
+#include "interface/VlxSegmentControl.h"
 #include "reports/PieChartUserDefaults.h"
+#include "reports/screens/PieChartMainView.h"
 #include "reports/screens/PieChartView.h"
 #include "reports/screens/PieChartViewCtrl.h"
 #include "reports/screens/SliceLayer.h"

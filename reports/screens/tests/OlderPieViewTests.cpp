@@ -1,17 +1,18 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "ReportTestSupport.h"
-#include "interface/CustomThemes.h"
+#include <gtest/gtest.h>
+
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+
+#include "ReportTestSupport.h"
+#include "interface/CustomThemes.h"
+#include "reports/PieChartUserDefaults.h"
 #include "reports/screens/LegendView.h"
 #include "reports/screens/LegendViewiPad.h"
 #include "reports/screens/PieChartRender.h"
 #include "reports/screens/PieChartSectorRef.h"
-#include "reports/PieChartUserDefaults.h"
 #include "reports/screens/PieChartValueBuilder.h"
 #include "reports/screens/PieChartViewFactory.h"
 #include "reports/screens/PieCircleView.h"

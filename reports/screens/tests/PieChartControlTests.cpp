@@ -1,16 +1,17 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/ui/Animator.h"
+#include "platform/ui/Window.h"
+
 #include "ReportTestSupport.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
-#include "platform/ui/Animator.h"
-#include "platform/ui/Window.h"
 #include "reports/screens/PieChartView.h"
 #include "reports/screens/VlxPieChart.h"
 

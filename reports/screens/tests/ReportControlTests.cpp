@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "ReportTestSupport.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
+
+#include "ReportTestSupport.h"
 #include "reports/ReportControl.h"
 
 namespace {

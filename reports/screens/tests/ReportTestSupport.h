@@ -6,10 +6,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/host/Driver.h"
+
 #include "history/tests/HistoryTestSupport.h"
 #include "interface/tests/AccountFrame.h"
 #include "interface/tests/PumpUntil.h"
-#include "platform/host/Driver.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 

@@ -1,22 +1,23 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "ReportTestSupport.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/CustomThemes.h"
-#include "interface/NavBarTitleLabel.h"
-#include "interface/PurseAppShortcuts.h"
+#include <gtest/gtest.h>
+
+#include "platform/gfx/Bitmap.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "platform/gfx/Bitmap.h"
+
+#include "ReportTestSupport.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/NavBarTitleLabel.h"
+#include "interface/PurseAppShortcuts.h"
 #include "reports/screens/PieChartMainView.h"
 #include "reports/screens/PieChartView.h"
 #include "reports/screens/PieChartViewCtrl.h"

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "ReportTestSupport.h"
-#include "interface/CustomThemes.h"
+#include <gtest/gtest.h>
+
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Window.h"
+
+#include "ReportTestSupport.h"
+#include "interface/CustomThemes.h"
 #include "reports/screens/DateRangeViewCtrl.h"
 #include "reports/screens/DateRangeViewDelegate.h"
 #include "reports/screens/PieChartView.h"

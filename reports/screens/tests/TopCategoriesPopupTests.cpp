@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "ReportTestSupport.h"
-#include "interface/CustomThemes.h"
+#include <gtest/gtest.h>
+
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+
+#include "ReportTestSupport.h"
+#include "interface/CustomThemes.h"
 #include "reports/screens/PieChartView.h"
 #include "reports/screens/TopExpenseCategoriesView.h"
 #include "reports/screens/TopExpenseCategoryTableViewCell.h"

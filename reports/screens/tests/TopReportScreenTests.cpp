@@ -1,11 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "ReportTestSupport.h"
-#include "interface/AppThemeConfig.h"
-#include "interface/CustomThemes.h"
-#include "interface/TextContrast.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Defaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -13,6 +9,11 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+
+#include "ReportTestSupport.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/CustomThemes.h"
+#include "interface/TextContrast.h"
 #include "reports/screens/ReportDescriptionView.h"
 #include "reports/screens/TopExpenseViewCtrl.h"
 #include "reports/screens/TopIncomeViewCtrl.h"

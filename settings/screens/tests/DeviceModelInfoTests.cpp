@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Screen.h"
+
 #include "settings/screens/DeviceModelInfo.h"
 
 TEST(DeviceModelInfo, NamesListedIdentifiersExactly)

@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "SettingsFixture.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/testing/TestEnvironment.h"
@@ -17,14 +15,16 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+
+#include "SettingsFixture.h"
 #include "interface/AppSettingManager.h"
 #include "settings/AppNotifier.h"
 #include "settings/EmailSettingManager.h"
+#include "settings/MailChimpController.h"
+#include "settings/MailChimpSettingManager.h"
 #include "settings/screens/EmailSubscription.h"
 #include "settings/screens/EmailSubscriptionView.h"
 #include "settings/screens/FirstTimeAppInstall.h"
-#include "settings/MailChimpController.h"
-#include "settings/MailChimpSettingManager.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {

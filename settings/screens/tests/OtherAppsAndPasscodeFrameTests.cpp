@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <set>
 
-#include "SettingsFixture.h"
-#include "interface/DeviceInfo.h"
+#include <gtest/gtest.h>
+
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+
+#include "SettingsFixture.h"
+#include "interface/DeviceInfo.h"
 #include "settings/screens/GeneralSettingsViewCtrl.h"
 #include "settings/screens/PasscodeViewFactory.h"
 #include "settings/screens/TryAppsViewCtrl.h"

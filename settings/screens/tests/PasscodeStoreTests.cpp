@@ -1,23 +1,24 @@
 // Where the passcode and the lock's flag are kept: a damaged settings file, an old settings file,
 // a damaged, unreadable or lost file of the passcode's own never takes the lock away, and a
 // failed write never reads as done.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
-#include "PasscodeTestSupport.h"
-#include "SettingsFixture.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Paths.h"
 #include "platform/base/testing/TestEnvironment.h"
-#include "settings/screens/Passcode.h"
+
+#include "PasscodeTestSupport.h"
+#include "SettingsFixture.h"
 #include "settings/PasscodeStore.h"
+#include "settings/screens/Passcode.h"
 #include "settings/screens/VlxPasscodeConfigViewCtrl.h"
 #include "settings/screens/VlxPasscodeViewCtrl.h"
 

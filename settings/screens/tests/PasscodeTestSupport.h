@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/host/Driver.h"
+
 #include "settings/screens/VlxPasscodeViewCtrl.h"
 
 // Runs the main queue until every passcode check has reported back: the checks hash on a

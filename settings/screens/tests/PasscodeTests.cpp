@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
-#include "PasscodeTestSupport.h"
-#include "SettingsFixture.h"
+#include <gtest/gtest.h>
+
 #include "platform/base/Defaults.h"
 #include "platform/host/InputRouter.h"
 #include "platform/services/LocalAuthentication.h"
@@ -15,9 +13,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+
+#include "PasscodeTestSupport.h"
+#include "SettingsFixture.h"
 #include "interface/AppSettingManager.h"
-#include "settings/screens/Passcode.h"
 #include "settings/PasscodeStore.h"
+#include "settings/screens/Passcode.h"
 #include "settings/screens/VlxPasscodeConfigViewCtrl.h"
 #include "settings/screens/VlxPasscodeViewCtrl.h"
 

@@ -1,21 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "SettingsFixture.h"
 #include "platform/base/Clock.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Screen.h"
+
+#include "SettingsFixture.h"
 #include "interface/AppSettingManager.h"
+#include "settings/InAppSettings.h"
+#include "settings/ReminderAlertSettings.h"
 #include "settings/screens/AlertServices.h"
 #include "settings/screens/EmailSubscriptionView.h"
 #include "settings/screens/FacebookAlert.h"
 #include "settings/screens/FacebookAlertView.h"
 #include "settings/screens/FirstTimeAppInstall.h"
-#include "settings/InAppSettings.h"
 #include "settings/screens/IntroAppThemeAlert.h"
 #include "settings/screens/IntroAppThemesView.h"
 #include "settings/screens/IntroGuideAppThemesView.h"
-#include "settings/ReminderAlertSettings.h"
 
 namespace {
 

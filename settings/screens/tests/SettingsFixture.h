@@ -1,16 +1,17 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/host/Driver.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+
 #include "interface/AppCentral.h"
 #include "interface/tests/AccountFrame.h"
-#include "platform/ui/Screen.h"
 #include "store/AccountManager.h"
 #include "store/VXDateTimeUtils.h"
 #include "store/tests/StoreTestSupport.h"

@@ -1,29 +1,30 @@
 #include <gtest/gtest.h>
 
-#include "SettingsFixture.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/ImageView.h"
+
+#include "SettingsFixture.h"
+#include "backup/BackupSettings.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/ThemeSettings.h"
 #include "recurring/AutoTransactionController.h"
 #include "settings/screens/CurrencyListTableViewCtrl.h"
+#include "settings/screens/DeviceModelInfo.h"
 #include "settings/screens/GeneralSettingsViewCtrl.h"
 #include "settings/screens/SettingsDestinations.h"
 #include "settings/screens/SettingsViewController.h"
 #include "settings/screens/ThemeSelectionView.h"
 #include "settings/screens/ThemesViewController.h"
 #include "settings/screens/UtilsViewCtrl.h"
-#include "backup/BackupSettings.h"
-#include "platform/base/Bundle.h"
-#include "platform/services/ServiceSettings.h"
-#include "platform/services/UrlOpener.h"
-#include "settings/screens/DeviceModelInfo.h"
 
 namespace {
 

@@ -1,22 +1,23 @@
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
-#include "SettingsFixture.h"
 #include "platform/gfx/Bitmap.h"
+
+#include "SettingsFixture.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
+#include "interface/ThemeConstants.h"
+#include "settings/PasscodeStore.h"
 #include "settings/screens/AccountSettingsViewController.h"
 #include "settings/screens/CurrencyListTableViewCtrl.h"
 #include "settings/screens/GeneralSettingsViewCtrl.h"
+#include "settings/screens/Passcode.h"
 #include "settings/screens/SettingsViewController.h"
 #include "settings/screens/ThemesViewController.h"
-#include "settings/screens/Passcode.h"
-#include "settings/PasscodeStore.h"
 #include "settings/screens/UtilsViewCtrl.h"
 #include "settings/screens/VlxPasscodeViewCtrl.h"
-#include "interface/ThemeConstants.h"
-
-#include <algorithm>
-#include <filesystem>
 
 namespace {
 

@@ -1,6 +1,7 @@
-#include "interface/tests/InterfaceTestReset.h"
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/ServiceSettings.h"
+
+#include "interface/tests/InterfaceTestReset.h"
 #include "settings/screens/EmailSubscription.h"
 #include "settings/screens/SettingsDestinations.h"
 

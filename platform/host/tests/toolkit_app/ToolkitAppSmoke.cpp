@@ -17,6 +17,7 @@
 #include "platform/host/CommandLine.h"
 #include "platform/host/Window.h"
 #include "platform/ui/Application.h"
+
 #include "ToolkitApp.h"
 
 namespace {
