@@ -1,9 +1,14 @@
-# tallibo_library(NAME <target> DEPS <libs...>)
-# Builds every .cpp of the calling folder into one static library whose headers are reached
-# from the repository root (#include "platform/base/Decimal.h", "store/AccountControl.h").
+# tallibo_library(NAME <target> DEPS <libs...> [FOLDERS <subfolders...>])
+# Builds every .cpp of the calling folder (and of its detail/), and of each named feature subfolder
+# (and of its detail/), into one static library whose headers are reached from the repository root
+# (#include "platform/base/Decimal.h", "store/AccountControl.h").
 function(tallibo_library)
-    cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
+    cmake_parse_arguments(ARG "" "NAME" "DEPS;FOLDERS" ${ARGN})
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
+    foreach(folder IN LISTS ARG_FOLDERS)
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/detail/*.cpp)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PUBLIC ${TALLIBO_SOURCE_DIR})
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})

@@ -32,7 +32,7 @@
 #include "backup/screens/CloudBackupViewController.h"
 #include "backup/screens/ImportExportBackupViewController.h"
 #include "backup/screens/RestoreBackupProcess.h"
-#include "entry/screens/CategoryViewController.h"
+#include "entry/screens/category/CategoryViewController.h"
 #include "history/DashboardAccountSettings.h"
 #include "history/screens/DashboardTableView.h"
 #include "history/screens/DashboardTopListOpener.h"
@@ -44,6 +44,7 @@
 #include "interface/FailureText.h"
 #include "interface/MessageAlert.h"
 #include "interface/PurseAppShortcuts.h"
+#include "interface/ScreenDestinations.h"
 #include "interface/SyncIndicatorView.h"
 #include "interface/TypedTextLimit.h"
 #include "reports/screens/TopExpenseCategoriesView.h"
@@ -54,7 +55,6 @@
 #include "settings/screens/FirstTimeAppInstall.h"
 #include "settings/screens/LockPolicy.h"
 #include "settings/screens/Passcode.h"
-#include "settings/screens/SettingsDestinations.h"
 #include "shell/KeyboardShortcuts.h"
 #include "shell/RootViewCtrl.h"
 #include "shell/TodayExpenseClient.h"
@@ -256,8 +256,8 @@ void PurseAppDelegate::makeRootController(const std::shared_ptr<data::Context>& 
 {
     rootViewCtrl_ = std::make_shared<RootViewCtrl>();
     rootViewCtrl_->setManagedObjectContext_(context);
-    SettingsDestinations::setMaker(
-        SettingsDestinations::Screen::Categories, [] { return std::make_shared<CategoryViewController>(); });
+    ScreenDestinations::setMaker(
+        ScreenDestinations::Screen::Categories, [] { return std::make_shared<CategoryViewController>(); });
     ui::setRootViewController(*window_, rootViewCtrl_);
     window_->makeKeyAndVisible();
 }
@@ -266,7 +266,7 @@ void PurseAppDelegate::shareRootController()
 {
     AppCentral::instance().setRootViewCtrl(rootViewCtrl_);
     std::weak_ptr<AppFrame> root = rootViewCtrl_;
-    SettingsDestinations::setAccountTransferOpener([root](ui::Window& window, const ui::Rect& from) {
+    ScreenDestinations::setAccountTransferOpener([root](ui::Window& window, const ui::Rect& from) {
         auto popup = AccountTransferView::make(window.bounds(), root, from);
         popup->setClipsToBounds(true);
         window.addSubview(popup);
@@ -419,10 +419,10 @@ void PurseAppDelegate::startAutomaticBackup()
 // The settings rows of the e-mail backup and the automatic backup.
 void PurseAppDelegate::installBackupScreens()
 {
-    SettingsDestinations::setMaker(SettingsDestinations::Screen::BackupRestore,
-        [] { return std::make_shared<ImportExportBackupViewController>(); });
-    SettingsDestinations::setMaker(
-        SettingsDestinations::Screen::AutomaticBackup, [] { return std::make_shared<CloudBackupViewController>(); });
+    ScreenDestinations::setMaker(
+        ScreenDestinations::Screen::BackupRestore, [] { return std::make_shared<ImportExportBackupViewController>(); });
+    ScreenDestinations::setMaker(
+        ScreenDestinations::Screen::AutomaticBackup, [] { return std::make_shared<CloudBackupViewController>(); });
 }
 
 void PurseAppDelegate::lockApp()

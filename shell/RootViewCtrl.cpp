@@ -10,10 +10,11 @@
 #include "platform/ui/Window.h"
 
 #include "accounts/AmountFormatter.h"
+#include "accounts/screens/AccountSummaryViewController.h"
 #include "backup/screens/EmailTransactionView.h"
 #include "backup/screens/SyncViewController.h"
 #include "backup/screens/UploadToDriveView.h"
-#include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/forms/IncExpTransactionViewController.h"
 #include "history/DashboardAccountSettings.h"
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppCentral.h"
@@ -22,10 +23,10 @@
 #include "interface/AudioPlayer.h"
 #include "interface/HapticManager.h"
 #include "interface/PurseAppShortcuts.h"
+#include "interface/ScreenDestinations.h"
 #include "recurring/AppTimer.h"
 #include "recurring/RecurringTransactionsControl.h"
 #include "recurring/screens/RecurringTransListViewCtrl.h"
-#include "settings/screens/SettingsDestinations.h"
 #include "shell/HomeRootController.h"
 #include "shell/LeftViewController.h"
 #include "shell/PurseAppDelegate.h"
@@ -53,26 +54,36 @@ void addChild(ui::ViewController& parent, const std::shared_ptr<ui::ViewControll
     child->didMoveToParentViewController(&parent);
 }
 
-// The settings rows that open the export screens.
-void installExportDestinations(const std::shared_ptr<RootViewCtrl>& root)
+// The screens other parts open through ScreenDestinations: the export popups of the settings and
+// the reports, and the Accounts screen of the dashboard and the account cards.
+void installDestinations(const std::shared_ptr<RootViewCtrl>& root)
 {
     std::weak_ptr<AppFrame> frame = root;
-    SettingsDestinations::setPopupOpener(SettingsDestinations::Popup::EmailTransactions,
-        [frame](ui::Window& window, const ui::Rect& from, std::shared_ptr<ui::Image> icon, const std::string& title) {
+    ScreenDestinations::setPopupOpener(ScreenDestinations::Popup::EmailTransactions,
+        [frame](ui::Window& window, const ui::Rect& from, std::shared_ptr<ui::Image> icon, const std::string& title,
+            ui::View*) {
             auto popup = EmailTransactionView::create(window.bounds(), from, frame);
+            popup->setClipsToBounds(true);
             window.addSubview(popup);
             popup->setTableCellImage(std::move(icon), title);
         });
-    SettingsDestinations::setPopupOpener(SettingsDestinations::Popup::UploadSpreadsheet,
-        [frame](ui::Window& window, const ui::Rect&, std::shared_ptr<ui::Image>, const std::string&) {
-            auto* top = AppCentral::instance().currentTopViewController();
-            ui::View* host = top ? top->view().get() : static_cast<ui::View*>(&window);
+    ScreenDestinations::setPopupOpener(ScreenDestinations::Popup::UploadSpreadsheet,
+        [frame](ui::Window& window, const ui::Rect&, std::shared_ptr<ui::Image>, const std::string&, ui::View* host) {
+            if (!host) {
+                auto* top = AppCentral::instance().currentTopViewController();
+                host = top ? top->view().get() : static_cast<ui::View*>(&window);
+            }
             auto popup = UploadToDriveView::create({ { 0, 0 }, window.bounds().size }, frame);
             host->addSubview(popup);
         });
-    SettingsDestinations::setMaker(SettingsDestinations::Screen::CloudSync, [frame] {
+    ScreenDestinations::setMaker(ScreenDestinations::Screen::CloudSync, [frame] {
         auto screen = std::make_shared<SyncViewController>();
         screen->setRootViewCtrl_(frame.lock());
+        return screen;
+    });
+    ScreenDestinations::setMaker(ScreenDestinations::Screen::Accounts, [frame] {
+        auto screen = std::make_shared<AccountSummaryViewController>();
+        screen->setRootViewCtrl_(frame);
         return screen;
     });
 }
@@ -131,14 +142,14 @@ void RootViewCtrl::viewDidLoad()
     audioPlayer_ = std::make_shared<AudioPlayer>();
 
     // 9. The Utilities menu's Recurring Transactions.
-    SettingsDestinations::setMaker(SettingsDestinations::Screen::RecurringTransactions, [weakSelf] {
+    ScreenDestinations::setMaker(ScreenDestinations::Screen::RecurringTransactions, [weakSelf] {
         auto menu = std::make_shared<RecurringTransListViewCtrl>();
         menu->setRootViewCtrl_(std::weak_ptr<AppFrame>(weakSelf.lock()));
         return menu;
     });
 
     // 10. The screens that settings rows open from other subsystems.
-    installExportDestinations(self);
+    installDestinations(self);
 }
 
 void RootViewCtrl::viewWillAppear(bool animated)

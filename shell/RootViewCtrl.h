@@ -14,7 +14,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "backup/screens/RestoreBackupProcess.h"
-#include "entry/screens/IncomeExpenseViewCtrlDelegate.h"
+#include "entry/screens/forms/IncomeExpenseViewCtrlDelegate.h"
 #include "interface/AppFrame.h"
 #include "recurring/AutoTransactionController.h"
 #include "store/PurseAppModel.h"

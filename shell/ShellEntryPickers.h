@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/screens/EntryPickers.h"
+#include "entry/screens/popups/EntryPickers.h"
 
 // The pickers of the account and recurring screens, opened for the entry and edit forms, which
 // cannot include those folders. Installed by the root controller. Main thread.

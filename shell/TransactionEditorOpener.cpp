@@ -3,11 +3,11 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/Window.h"
 
-#include "accounts/screens/AccountSelectionView.h"
-#include "entry/screens/EditIncomeExpenseView.h"
+#include "entry/screens/forms/EditIncomeExpenseView.h"
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppFrame.h"
 #include "interface/RelayHolder.h"
+#include "interface/accounts/AccountSelectionView.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 
-#include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/forms/IncExpTransactionViewController.h"
 #include "history/screens/DashboardHomeViewCtrl.h"
 #include "history/screens/HistoryViewController.h"
 #include "interface/AppThemeConfig.h"

@@ -15,22 +15,22 @@
 #include "platform/ui/Window.h"
 
 #include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/detail/ScreenParts.h"
 #include "entry/CalcExpression.h"
-#include "entry/screens/VXCalcButtonView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/PopupLayout.h"
+#include "interface/accounts/AccountScreenParts.h"
+#include "interface/keypads/VXCalcButtonView.h"
 #include "store/AccountManager.h"
 #include "store/StringUtils.h"
 #include "store/VXCurrencyList.h"
 
 namespace {
 
-using accounts::screens::detail::addPopupFrame;
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::theme;
-using accounts::screens::detail::whileAlive;
+using accountparts::addPopupFrame;
+using accountparts::makeTextButton;
+using accountparts::theme;
+using accountparts::whileAlive;
 
 constexpr double kMargin = 15;
 constexpr double kFieldRowHeight = 55;
@@ -437,7 +437,7 @@ void AccountEditView::openInAnimation()
     popupView_->setAlpha(0);
     bgView_->setBackgroundColor(ui::Color::clear());
     const auto current = theme();
-    const auto backdrop = accounts::screens::detail::popupBackdrop();
+    const auto backdrop = accountparts::popupBackdrop();
     std::weak_ptr<AccountEditView> weak = std::static_pointer_cast<AccountEditView>(sharedView());
     ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.8, ui::AnimationOptions::CurveLinear, [weak, backdrop] {
         if (auto popup = weak.lock()) {

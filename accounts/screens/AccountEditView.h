@@ -8,7 +8,7 @@
 #include "platform/ui/View.h"
 
 #include "accounts/screens/AccountEditViewDelegate.h"
-#include "entry/screens/VXCalcButtonDelegates.h"
+#include "interface/keypads/VXCalcButtonDelegates.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {

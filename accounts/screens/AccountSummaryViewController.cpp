@@ -23,9 +23,9 @@
 #include "accounts/screens/AccountSettingsManager.h"
 #include "accounts/screens/AccountSummaryTableView.h"
 #include "accounts/screens/ReorderingTipView.h"
-#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
 #include "interface/VXBackButton.h"
+#include "interface/accounts/AccountScreenParts.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr ui::Size kAddButtonSize { 170, 50 };
 constexpr double kAddButtonBottom = 25;
 constexpr double kAddIconSize = 24;
 
-using accounts::screens::detail::theme;
+using accountparts::theme;
 
 // The screen's root view, which hands each layout pass to its controller.
 class ScreenView : public ui::View {

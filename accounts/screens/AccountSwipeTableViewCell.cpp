@@ -11,8 +11,8 @@
 #include "platform/ui/Label.h"
 
 #include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
+#include "interface/accounts/AccountScreenParts.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr double kCardRowHeight = 190;
 // The default marker: a right triangle in the card's top-left corner.
 constexpr double kTriangleSide = 17;
 
-using accounts::screens::detail::theme;
+using accountparts::theme;
 
 class TriangleView : public ui::View {
 public:

@@ -19,9 +19,6 @@
 #include "accounts/AmountFormatter.h"
 #include "accounts/TransferDraft.h"
 #include "accounts/screens/TransferDateView.h"
-#include "accounts/screens/detail/ScreenParts.h"
-#include "entry/screens/VXCalcButtonView.h"
-#include "entry/screens/VXDeciBoardView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/ConfirmAlert.h"
@@ -29,6 +26,9 @@
 #include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
 #include "interface/ThemedTableViewCell.h"
+#include "interface/accounts/AccountScreenParts.h"
+#include "interface/keypads/VXCalcButtonView.h"
+#include "interface/keypads/VXDeciBoardView.h"
 #include "store/IncomeExpDBInterface.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"
@@ -36,10 +36,10 @@
 
 namespace {
 
-using accounts::screens::detail::addPopupFrame;
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::theme;
-using accounts::screens::detail::whileAlive;
+using accountparts::addPopupFrame;
+using accountparts::makeTextButton;
+using accountparts::theme;
+using accountparts::whileAlive;
 
 constexpr double kTransferRowHeight = 50;
 constexpr double kTransferMargin = 15;

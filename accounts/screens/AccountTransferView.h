@@ -14,7 +14,7 @@
 
 #include "accounts/TransferDraft.h"
 #include "accounts/screens/SelectAccountView.h"
-#include "entry/screens/VXDeciBoardViewDelegate.h"
+#include "interface/keypads/VXDeciBoardViewDelegate.h"
 #include "store/PurseAppModel.h"
 #include "store/ReminderOffsets.h"
 #include "store/RepeatType.h"

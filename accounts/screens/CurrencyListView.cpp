@@ -15,21 +15,21 @@
 #include "platform/ui/TextField.h"
 
 #include "accounts/screens/AccountSummaryManager.h"
-#include "accounts/screens/PickerTick.h"
-#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
 #include "interface/ThemedTableViewCell.h"
+#include "interface/accounts/AccountScreenParts.h"
+#include "interface/accounts/PickerTick.h"
 #include "store/AccountManager.h"
 
 namespace {
 
-using accounts::screens::detail::addPopupFrame;
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::theme;
-using accounts::screens::detail::whileAlive;
+using accountparts::addPopupFrame;
+using accountparts::makeTextButton;
+using accountparts::theme;
+using accountparts::whileAlive;
 
 constexpr const char* kCellIdentifier = "kCellIdentifier";
 constexpr double kNameHeight = 30;
@@ -293,7 +293,7 @@ void CurrencyListView::openInAnimation()
     popupView_->setAlpha(0);
     popupView_->setTransform(ui::AffineTransform::makeScale(0.4, 0.4));
     bgView_->setBackgroundColor(ui::Color::clear());
-    const auto backdrop = accounts::screens::detail::popupBackdrop();
+    const auto backdrop = accountparts::popupBackdrop();
     std::weak_ptr<CurrencyListView> weak = std::static_pointer_cast<CurrencyListView>(sharedView());
     ui::Animator::animateWithDurationUsingSpring(0.5, 0, 0.8, 0.8, ui::AnimationOptions::CurveLinear, [weak, backdrop] {
         if (auto popup = weak.lock()) {

@@ -10,15 +10,15 @@
 #include "platform/ui/Label.h"
 
 #include "accounts/screens/AccountSettingsManager.h"
-#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/accounts/AccountScreenParts.h"
 
 namespace {
 
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::theme;
-using accounts::screens::detail::whileAlive;
+using accountparts::makeTextButton;
+using accountparts::theme;
+using accountparts::whileAlive;
 
 constexpr double kPanelWidth = 300;
 constexpr double kPanelHeight = 220;

@@ -9,11 +9,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 
-#include "accounts/screens/PickerTick.h"
-#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/PopupLayout.h"
+#include "interface/accounts/AccountScreenParts.h"
+#include "interface/accounts/PickerTick.h"
 #include "store/AccountManager.h"
 
 namespace {
@@ -23,8 +23,8 @@ constexpr double kPopupRowHeight = 50;
 constexpr double kPopupMargin = 20;
 constexpr double kPopupMaximumWidth = 420;
 
-using accounts::screens::detail::addPopupFrame;
-using accounts::screens::detail::theme;
+using accountparts::addPopupFrame;
+using accountparts::theme;
 
 // The buttons' colour: the card colour, a little brighter in a dark theme so that they stand out.
 ui::Color buttonColor()

@@ -3,16 +3,16 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/TableViewCell.h"
 
-#include "accounts/screens/PickerTick.h"
-#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
+#include "interface/accounts/AccountScreenParts.h"
+#include "interface/accounts/PickerTick.h"
 #include "store/AccountManager.h"
 
 namespace {
 
 constexpr double kRowHeight = 50;
 
-using accounts::screens::detail::theme;
+using accountparts::theme;
 
 } // namespace
 

@@ -8,15 +8,15 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
-#include "accounts/screens/detail/ScreenParts.h"
 #include "interface/AppTheme.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/accounts/AccountScreenParts.h"
 
 namespace {
 
-using accounts::screens::detail::makeTextButton;
-using accounts::screens::detail::theme;
-using accounts::screens::detail::whileAlive;
+using accountparts::makeTextButton;
+using accountparts::theme;
+using accountparts::whileAlive;
 
 constexpr double kDatePanelWidth = 340;
 constexpr double kPickerHeight = 216;

@@ -22,9 +22,9 @@
 
 #include "bench/BenchStore.h"
 #include "bench/PlainSQLite.h"
-#include "entry/screens/CategoryLists.h"
-#include "entry/screens/SelectAllCategoriesView.h"
+#include "entry/screens/category/SelectAllCategoriesView.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/categories/CategoryLists.h"
 #include "store/FrequentExpenseCategoryControl.h"
 #include "store/StoreContext.h"
 

@@ -16,7 +16,7 @@
 #include "platform/ui/Window.h"
 
 #include "bench/BenchStore.h"
-#include "entry/screens/AmountView.h"
+#include "entry/screens/popups/AmountView.h"
 #include "interface/AppThemeConfig.h"
 
 namespace {

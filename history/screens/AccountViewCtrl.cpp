@@ -20,7 +20,6 @@
 #include "platform/ui/Window.h"
 
 #include "accounts/AmountFormatter.h"
-#include "accounts/screens/AccountSelectionView.h"
 #include "history/AccountControl.h"
 #include "history/RecentTransactionControl.h"
 #include "history/screens/AccountViewDigitAnimator.h"
@@ -38,6 +37,7 @@
 #include "interface/HexColor.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/PurseAppShortcuts.h"
+#include "interface/accounts/AccountSelectionView.h"
 #include "store/AccountManager.h"
 #include "store/StoreEvents.h"
 
@@ -525,7 +525,7 @@ void AccountViewCtrl::accountSelectionTapped()
 
 void AccountViewCtrl::accountListTapped()
 {
-    history::detail::pushAccountSummary(*this, rootViewCtrl_, "AccountViewCtrl");
+    history::detail::pushAccountSummary(*this, "AccountViewCtrl");
 }
 
 void AccountViewCtrl::recentTransactionsButtonTapped()

@@ -9,7 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
-#include "accounts/screens/AccountSelectionView.h"
+#include "interface/accounts/AccountSelectionView.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {

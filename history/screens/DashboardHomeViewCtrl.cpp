@@ -403,7 +403,7 @@ void DashboardHomeViewCtrl::recentTransactionsButtonTapped()
 
 void DashboardHomeViewCtrl::showAccountSummaryViewButtonTapped()
 {
-    history::detail::pushAccountSummary(*this, rootViewCtrl_, "DashboardHomeViewCtrl");
+    history::detail::pushAccountSummary(*this, "DashboardHomeViewCtrl");
 }
 
 void DashboardHomeViewCtrl::accountSelectionTapped()

@@ -9,7 +9,6 @@
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/ViewController.h"
 
-#include "accounts/screens/AccountSelectionView.h"
 #include "history/AccountControl.h"
 #include "history/DashboardAccountDate.h"
 #include "history/DashboardAccountSettings.h"
@@ -17,6 +16,7 @@
 #include "history/screens/AccountsScrollViewDelegate.h"
 #include "history/screens/DashboardTableViewDelegate.h"
 #include "interface/ScreenRefresher.h"
+#include "interface/accounts/AccountSelectionView.h"
 #include "store/PurseAppModel.h"
 
 namespace ui {

@@ -2,8 +2,8 @@
 
 #include "platform/base/Localization.h"
 
-#include "entry/screens/SelectDateViewCtrl.h"
 #include "interface/ParentViewRefresher.h"
+#include "interface/pickers/SelectDateViewCtrl.h"
 #include "recurring/RecurringTransferEdit.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "store/AccountManager.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "accounts/screens/AccountPickerViewCtrl.h"
-#include "entry/screens/SelectDateViewDelegate.h"
+#include "interface/accounts/AccountPickerViewCtrl.h"
+#include "interface/pickers/SelectDateViewDelegate.h"
 #include "recurring/screens/RecurringEditorViewCtrl.h"
 #include "store/PurseAppModel.h"
 

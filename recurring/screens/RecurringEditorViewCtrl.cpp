@@ -6,10 +6,10 @@
 
 #include "accounts/AmountFormatter.h"
 #include "entry/CalcExpression.h"
-#include "entry/screens/AmountViewCtrl.h"
-#include "entry/screens/CommentViewCtrl.h"
-#include "entry/screens/NotificationViewCtrl.h"
 #include "interface/AppFrame.h"
+#include "interface/pickers/AmountViewCtrl.h"
+#include "interface/pickers/CommentViewCtrl.h"
+#include "interface/pickers/NotificationViewCtrl.h"
 #include "recurring/NotificationCalculator.h"
 #include "recurring/screens/RecurringEndDateViewCtrl.h"
 #include "recurring/screens/RecurringScreenStyle.h"

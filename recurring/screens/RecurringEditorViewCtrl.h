@@ -11,9 +11,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
-#include "entry/screens/AmountViewCtrlDelegate.h"
-#include "entry/screens/CommentViewDelegate.h"
-#include "entry/screens/NotificationViewDelegate.h"
+#include "interface/pickers/AmountViewCtrlDelegate.h"
+#include "interface/pickers/CommentViewDelegate.h"
+#include "interface/pickers/NotificationViewDelegate.h"
 #include "recurring/screens/RecurringEditSupport.h"
 #include "recurring/screens/RecurringEndDateDelegate.h"
 #include "recurring/screens/SelectRepeatTypeDelegate.h"

@@ -10,12 +10,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-#include "entry/screens/EntryBackButton.h"
 #include "interface/AppDefs.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/HexColor.h"
 #include "interface/MessageAlert.h"
 #include "interface/TextContrast.h"
+#include "interface/pickers/EntryBackButton.h"
 #include "recurring/screens/RecurEndDateViewFactory.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/detail/DeviceFrames.h"

@@ -13,10 +13,10 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
-#include "entry/screens/EntryBackButton.h"
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/VlxNavBarBottomLine.h"
+#include "interface/pickers/EntryBackButton.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "platform/base/Log.h"
 #include "platform/ui/NavigationController.h"
 
-#include "entry/screens/SelectExpCatViewController.h"
-#include "entry/screens/SelectIncCatViewController.h"
 #include "interface/ParentViewRefresher.h"
+#include "interface/categories/SelectExpCatViewController.h"
+#include "interface/categories/SelectIncCatViewController.h"
 #include "recurring/AutoTransactionController.h"
 #include "recurring/RecurringTemplateEdit.h"
 

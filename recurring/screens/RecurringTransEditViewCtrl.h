@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/screens/SelectExpCatViewDelegate.h"
-#include "entry/screens/SelectIncCatViewDelegate.h"
+#include "interface/categories/SelectExpCatViewDelegate.h"
+#include "interface/categories/SelectIncCatViewDelegate.h"
 #include "recurring/screens/RecurringEditorViewCtrl.h"
 #include "store/PurseAppModel.h"
 

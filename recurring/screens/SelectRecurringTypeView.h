@@ -6,7 +6,7 @@
 #include "platform/base/Date.h"
 #include "platform/ui/PickerView.h"
 
-#include "entry/screens/PopupFrameView.h"
+#include "interface/popups/PopupFrameView.h"
 #include "recurring/screens/RepeatTypePickerRows.h"
 #include "recurring/screens/SelectRecurringTypeDelegate.h"
 

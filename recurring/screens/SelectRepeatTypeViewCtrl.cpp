@@ -5,8 +5,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
-#include "entry/screens/EntryBackButton.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/pickers/EntryBackButton.h"
 #include "recurring/screens/NextRepeatDateText.h"
 #include "recurring/screens/RecurringScreenStyle.h"
 #include "recurring/screens/RepeatTypeViewFactory.h"

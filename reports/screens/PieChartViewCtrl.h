@@ -6,8 +6,8 @@
 #include "platform/base/Date.h"
 #include "platform/ui/ViewController.h"
 
-#include "accounts/screens/AccountSelectionView.h"
 #include "interface/ScreenRefresher.h"
+#include "interface/accounts/AccountSelectionView.h"
 #include "reports/screens/PieChartData.h"
 #include "reports/screens/PieChartValueBuilder.h"
 #include "reports/screens/PieChartViewFactory.h"

@@ -11,7 +11,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include "accounts/screens/AccountSelectionView.h"
 #include "interface/AppCentral.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
@@ -19,6 +18,7 @@
 #include "interface/NavBarTitleLabel.h"
 #include "interface/TextContrast.h"
 #include "interface/VXBackButton.h"
+#include "interface/accounts/AccountSelectionView.h"
 
 namespace {
 

@@ -15,12 +15,11 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 
-#include "backup/screens/EmailTransactionView.h"
-#include "backup/screens/UploadToDriveView.h"
 #include "interface/AppFrame.h"
 #include "interface/AppTheme.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/PurseAppShortcuts.h"
+#include "interface/ScreenDestinations.h"
 #include "interface/ThemedTableViewCell.h"
 #include "reports/screens/PieChartViewCtrl.h"
 #include "reports/screens/ReportChrome.h"
@@ -229,12 +228,10 @@ void ReportViewCtrl::openEmailExport(ui::TableView& tableView, const ui::IndexPa
         return;
     auto rect = tableView.convertRect(tableView.rectForRowAtIndexPath(indexPath), tableView.superview());
     rect.origin.y += 5;
-    auto popup = EmailTransactionView::create({ { 0, 0 }, window->bounds().size }, rect, rootViewCtrl_);
-    popup->setClipsToBounds(true);
-    window->addSubview(popup);
     // The popup keeps a copy of the tapped row.
     const auto& row = kRows[indexPath.row];
-    popup->setTableCellImage(ui::Image::named(row.icon), base::L(row.title));
+    ScreenDestinations::openPopup(
+        ScreenDestinations::Popup::EmailTransactions, *window, rect, ui::Image::named(row.icon), base::L(row.title));
 }
 
 // The upload card slides up over this screen; its Drive popup opens over it once the export is
@@ -244,7 +241,6 @@ void ReportViewCtrl::openSpreadsheetUpload()
     auto* window = view()->window();
     if (!window)
         return;
-    auto popup = UploadToDriveView::create({ { 0, 0 }, window->bounds().size }, rootViewCtrl_);
     ui::View* host = navigationController() ? navigationController()->view().get() : view().get();
-    host->addSubview(popup);
+    ScreenDestinations::openPopup(ScreenDestinations::Popup::UploadSpreadsheet, *window, {}, nullptr, "", host);
 }

@@ -5,7 +5,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
-#include "accounts/screens/AccountSelectionView.h"
+#include "interface/accounts/AccountSelectionView.h"
 
 class AppFrame;
 class NavBarTitleLabel;

@@ -8,8 +8,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
-#include "accounts/screens/AccountSelectionView.h"
 #include "interface/ScreenRefresher.h"
+#include "interface/accounts/AccountSelectionView.h"
 #include "store/TopReportRecord.h"
 
 class AppFrame;

@@ -11,11 +11,11 @@
 
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ScreenDestinations.h"
 #include "interface/ThemedTableViewCell.h"
 #include "interface/VXShadowTableViewCell.h"
 #include "settings/screens/AccountOptionsViewCtrl.h"
 #include "settings/screens/CurrencyListTableViewCtrl.h"
-#include "settings/screens/SettingsDestinations.h"
 #include "settings/screens/SettingsScreenStyle.h"
 
 namespace {
@@ -104,7 +104,7 @@ void AccountSettingsViewController::didSelectRowAtIndexPath(ui::TableView& table
         screen->setRootViewCtrl_(root);
         next = screen;
     } else if (indexPath.row == 1) {
-        next = SettingsDestinations::make(SettingsDestinations::Screen::Categories);
+        next = ScreenDestinations::make(ScreenDestinations::Screen::Categories);
     } else {
         auto screen = std::make_shared<CurrencyListTableViewCtrl>();
         screen->setIsDefault_(true);

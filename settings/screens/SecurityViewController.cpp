@@ -3,8 +3,8 @@
 #include "platform/base/Localization.h"
 #include "platform/ui/NavigationController.h"
 
+#include "interface/ScreenDestinations.h"
 #include "settings/screens/PasswordSettingsViewController.h"
-#include "settings/screens/SettingsDestinations.h"
 
 SecurityViewController::SecurityViewController()
     : SwitchRowsViewCtrl(base::L("Security"))
@@ -21,7 +21,7 @@ std::vector<SwitchRowsViewCtrl::Section> SecurityViewController::makeSections()
     };
     return { { "", "",
         { { "Automatic Backup Service", "cloudBackup.png", {}, {},
-              [push] { push(SettingsDestinations::make(SettingsDestinations::Screen::AutomaticBackup)); } },
+              [push] { push(ScreenDestinations::make(ScreenDestinations::Screen::AutomaticBackup)); } },
             { base::L("Passcode Lock"), "passcodelock.png", {}, {},
                 [push] { push(std::make_shared<PasswordSettingsViewController>()); } } } } };
 }

@@ -9,12 +9,12 @@
 
 #include "interface/AppFrame.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ScreenDestinations.h"
 #include "interface/ThemedTableViewCell.h"
 #include "interface/VXShadowTableViewCell.h"
 #include "settings/screens/AccountSettingsViewController.h"
 #include "settings/screens/GeneralSettingsViewCtrl.h"
 #include "settings/screens/SecurityViewController.h"
-#include "settings/screens/SettingsDestinations.h"
 #include "settings/screens/SettingsScreenStyle.h"
 #include "settings/screens/ThemesViewController.h"
 #include "settings/screens/UtilsViewCtrl.h"
@@ -119,7 +119,7 @@ void SettingsViewController::didSelectRowAtIndexPath(ui::TableView& tableView, c
         screen->setRootViewCtrl_(root);
         next = screen;
     } else {
-        next = SettingsDestinations::make(SettingsDestinations::Screen::Categories);
+        next = ScreenDestinations::make(ScreenDestinations::Screen::Categories);
     }
     if (next && navigationController())
         navigationController()->pushViewController(next, true);

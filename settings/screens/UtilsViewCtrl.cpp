@@ -16,10 +16,10 @@
 #include "interface/AppCentral.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/MessageAlert.h"
+#include "interface/ScreenDestinations.h"
 #include "interface/TextContrast.h"
 #include "interface/ThemedTableViewCell.h"
 #include "interface/VlxNavBarBottomLine.h"
-#include "settings/screens/SettingsDestinations.h"
 #include "settings/screens/SettingsScreenStyle.h"
 #include "store/AccountManager.h"
 
@@ -166,10 +166,10 @@ void UtilsViewCtrl::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::
         openExportPopup(tableView, indexPath);
         return;
     }
-    auto screen = indexPath.section == 0 ? SettingsDestinations::Screen::RecurringTransactions
-        : indexPath.section == 1         ? SettingsDestinations::Screen::BackupRestore
-                                         : SettingsDestinations::Screen::CloudSync;
-    auto next = SettingsDestinations::make(screen);
+    auto screen = indexPath.section == 0 ? ScreenDestinations::Screen::RecurringTransactions
+        : indexPath.section == 1         ? ScreenDestinations::Screen::BackupRestore
+                                         : ScreenDestinations::Screen::CloudSync;
+    auto next = ScreenDestinations::make(screen);
     if (next && navigationController())
         navigationController()->pushViewController(next, true);
 }
@@ -187,7 +187,7 @@ void UtilsViewCtrl::openAccountTransfer(ui::TableView& tableView, const ui::Inde
     auto from = tableView.convertRect(row, window);
     from.origin.x = kTransferOriginX;
     from.origin.y += kTransferOriginDrop;
-    SettingsDestinations::openAccountTransfer(*window, from);
+    ScreenDestinations::openAccountTransfer(*window, from);
 }
 
 void UtilsViewCtrl::openExportPopup(ui::TableView& tableView, const ui::IndexPath& indexPath)
@@ -200,7 +200,7 @@ void UtilsViewCtrl::openExportPopup(ui::TableView& tableView, const ui::IndexPat
     from.origin.y += kExportOriginDrop;
     const auto& title = cellTitleNameArr_.at(2).at(size_t(indexPath.row));
     auto icon = SettingsScreenStyle::templateImage(cellImageNameArr_.at(2).at(size_t(indexPath.row)));
-    SettingsDestinations::openPopup(indexPath.row == 0 ? SettingsDestinations::Popup::EmailTransactions
-                                                       : SettingsDestinations::Popup::UploadSpreadsheet,
+    ScreenDestinations::openPopup(indexPath.row == 0 ? ScreenDestinations::Popup::EmailTransactions
+                                                     : ScreenDestinations::Popup::UploadSpreadsheet,
         *window, from, icon, title);
 }

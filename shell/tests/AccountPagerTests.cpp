@@ -19,7 +19,6 @@
 #include "platform/ui/Window.h"
 
 #include "ShellStoreFixture.h"
-#include "accounts/screens/AccountSelectionView.h"
 #include "accounts/screens/AccountSummaryTableView.h"
 #include "accounts/screens/AccountSummaryViewController.h"
 #include "history/screens/AccountViewCtrl.h"
@@ -31,6 +30,8 @@
 #include "interface/CustomThemes.h"
 #include "interface/HexColor.h"
 #include "interface/NavBarTitleLabel.h"
+#include "interface/ScreenDestinations.h"
+#include "interface/accounts/AccountSelectionView.h"
 #include "shell/RootViewCtrl.h"
 #include "store/AccountManager.h"
 #include "store/AccountReorderTable.h"
@@ -78,6 +79,7 @@ protected:
     void TearDown() override
     {
         AppCentral::instance().reset();
+        ScreenDestinations::reset();
         ShellStoreTest::TearDown();
     }
 
@@ -128,6 +130,12 @@ TEST_F(AccountPagerTest, OnePagePerAccountOpenOnTheDefaultAccount)
 
 TEST_F(AccountPagerTest, TheAccountListButtonOpensTheAccountsScreen)
 {
+    // The root controller installs this maker when its view loads; the pager here stands alone.
+    ScreenDestinations::setMaker(ScreenDestinations::Screen::Accounts, [this] {
+        auto screen = std::make_shared<AccountSummaryViewController>();
+        screen->setRootViewCtrl_(root);
+        return screen;
+    });
     show();
     ASSERT_TRUE(driver.tap("Accounts").isOk());
     driver.pumpUntilIdle();

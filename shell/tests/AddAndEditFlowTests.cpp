@@ -13,9 +13,9 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
-#include "entry/screens/EditIncomeExpenseView.h"
-#include "entry/screens/EntryPickers.h"
-#include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/forms/EditIncomeExpenseView.h"
+#include "entry/screens/forms/IncExpTransactionViewController.h"
+#include "entry/screens/popups/EntryPickers.h"
 #include "history/RecentTransList.h"
 #include "history/RecentTransactionControl.h"
 #include "history/VlxCQueue.h"

@@ -7,14 +7,14 @@
 
 #include "platform/ui/InterfaceFile.h"
 
-#include "entry/screens/AmountView.h"
-#include "entry/screens/CommentsView.h"
-#include "entry/screens/EntryInterfaceClasses.h"
-#include "entry/screens/NotificationView.h"
-#include "entry/screens/VXCalcButtonView.h"
-#include "entry/screens/VXDateSelectionView.h"
-#include "entry/screens/VXDeciBoardView.h"
+#include "entry/screens/popups/AmountView.h"
+#include "entry/screens/popups/CommentsView.h"
+#include "entry/screens/popups/NotificationView.h"
+#include "entry/screens/popups/VXDateSelectionView.h"
 #include "interface/VXLoaderFullView.h"
+#include "interface/keypads/KeypadInterfaceClasses.h"
+#include "interface/keypads/VXCalcButtonView.h"
+#include "interface/keypads/VXDeciBoardView.h"
 #include "settings/screens/EmailSubscriptionView.h"
 #include "settings/screens/IntroAppThemesView.h"
 #include "settings/screens/IntroGuideAppThemesView.h"
@@ -28,7 +28,7 @@ void registerAppOwners()
     const ui::Rect window { 0, 0, 375, 667 };
     ui::InterfaceFile::registerOwner(
         "VXLoaderFullView", [window] { return std::make_shared<VXLoaderFullView>(window); });
-    registerEntryInterfaceClasses();
+    registerKeypadInterfaceClasses();
     ui::InterfaceFile::registerOwner("VXCalcButtonView", [] {
         return std::make_shared<VXCalcButtonView>(ui::Rect { 0, 0, 311, 250 });
     });

@@ -21,9 +21,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
-#include "entry/screens/AmountView.h"
-#include "entry/screens/IncExpTransactionViewController.h"
-#include "entry/screens/VXDateSelectionView.h"
+#include "entry/screens/forms/IncExpTransactionViewController.h"
+#include "entry/screens/popups/AmountView.h"
+#include "entry/screens/popups/VXDateSelectionView.h"
 #include "shell/KeyboardShortcuts.h"
 #include "shell/tests/ShellLaunchFixture.h"
 #include "store/AccountManager.h"

@@ -38,14 +38,13 @@
 #include "platform/ui/Window.h"
 
 #include "accounts/AccountReordering.h"
-#include "accounts/screens/AccountSelectionView.h"
 #include "accounts/screens/AccountSummaryViewController.h"
 #include "accounts/screens/AccountTransferView.h"
 #include "backup/RestoreBackedUpData.h"
 #include "backup/screens/EmailTransactionView.h"
 #include "backup/screens/ReportContainerView.h"
-#include "entry/screens/EditIncomeExpenseView.h"
-#include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/forms/EditIncomeExpenseView.h"
+#include "entry/screens/forms/IncExpTransactionViewController.h"
 #include "history/RecentTransactionControl.h"
 #include "history/screens/AccountsScrollView.h"
 #include "history/screens/DashboardHomeViewCtrl.h"
@@ -61,6 +60,7 @@
 #include "interface/PurseAppShortcuts.h"
 #include "interface/SyncIndicatorView.h"
 #include "interface/TextContrast.h"
+#include "interface/accounts/AccountSelectionView.h"
 #include "recurring/AppTimer.h"
 #include "reports/screens/PieChartViewCtrl.h"
 #include "reports/screens/ReportViewCtrl.h"
@@ -1069,6 +1069,37 @@ TEST_F(StartUpTest, UtilitiesOpensTheEmailExportAndCloudSync)
 
     open("Row Cloud Sync");
     EXPECT_TRUE(driver->find("DropBox Sync")) << driver->dumpTree();
+}
+
+// The Reports menu's export rows open the backup screens' export popups through the frame.
+TEST_F(StartUpTest, ReportsOpensTheEmailExportAndTheSpreadsheetUpload)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    root().openReports();
+    driver->advance(1);
+    ASSERT_TRUE(driver->pumpUntilIdle());
+    auto open = [this](const char* identifier) {
+        auto status = driver->tapId(identifier);
+        ASSERT_TRUE(status.isOk()) << identifier << ": " << status.message();
+        driver->advance(1);
+        ASSERT_TRUE(driver->pumpUntilIdle());
+    };
+    open("reports.row.4");
+    auto send = driver->findId("EmailTransactionView.send");
+    ASSERT_TRUE(send) << driver->dumpTree();
+    EmailTransactionView* popup = nullptr;
+    for (auto* at = send.get(); at && !popup; at = at->superview())
+        popup = dynamic_cast<EmailTransactionView*>(at);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->superview(), AppCentral::instance().mainWindow().get());
+    ASSERT_TRUE(popup->reportContView());
+    EXPECT_EQ(popup->reportContView()->containerLbl().text(), "Email Transactions");
+    open("EmailTransactionView.cancel");
+    EXPECT_FALSE(driver->findId("EmailTransactionView.send"));
+
+    open("reports.row.5");
+    EXPECT_TRUE(driver->findId("UploadToDriveView.send")) << "the upload card slides up:\n" << driver->dumpTree();
 }
 
 // The Home balance used to count up from 0.00 for half a second after every launch, so the first

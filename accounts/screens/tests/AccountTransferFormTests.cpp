@@ -7,10 +7,10 @@
 
 #include "AccountsScreenFixture.h"
 #include "accounts/AccountOpeningBalance.h"
-#include "accounts/screens/AccountPickerViewCtrl.h"
 #include "accounts/screens/AccountTransferViewCtrl.h"
 #include "accounts/screens/TransferDateView.h"
-#include "entry/screens/AmountViewCtrl.h"
+#include "interface/accounts/AccountPickerViewCtrl.h"
+#include "interface/pickers/AmountViewCtrl.h"
 
 namespace {
 

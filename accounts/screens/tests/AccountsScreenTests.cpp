@@ -12,7 +12,7 @@
 #include "accounts/screens/AccountSummaryTableView.h"
 #include "accounts/screens/AccountSwipeTableViewCell.h"
 #include "accounts/screens/CurrencyListView.h"
-#include "entry/screens/VXCalcButtonView.h"
+#include "interface/keypads/VXCalcButtonView.h"
 
 namespace {
 

@@ -11,9 +11,7 @@
 
 #include "AccountsScreenFixture.h"
 #include "accounts/AccountOpeningBalance.h"
-#include "accounts/screens/AccountPickerViewCtrl.h"
 #include "accounts/screens/AccountReorderTableView.h"
-#include "accounts/screens/AccountSelectionView.h"
 #include "accounts/screens/AccountSettingsManager.h"
 #include "accounts/screens/AccountSummaryManager.h"
 #include "accounts/screens/AccountSummaryTableView.h"
@@ -23,10 +21,12 @@
 #include "accounts/screens/SelectAccountView.h"
 #include "accounts/screens/SelectAccountViewCtrl.h"
 #include "accounts/screens/TransferDateView.h"
-#include "entry/screens/VXDeciBoardView.h"
 #include "history/RecentTransactionControl.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/TextContrast.h"
+#include "interface/accounts/AccountPickerViewCtrl.h"
+#include "interface/accounts/AccountSelectionView.h"
+#include "interface/keypads/VXDeciBoardView.h"
 
 namespace {
 

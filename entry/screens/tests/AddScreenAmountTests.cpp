@@ -5,8 +5,8 @@
 #include "platform/host/Driver.h"
 #include "platform/ui/Window.h"
 
-#include "entry/screens/AmountView.h"
-#include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/forms/IncExpTransactionViewController.h"
+#include "entry/screens/popups/AmountView.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 
-#include "entry/screens/EntryFormRows.h"
-#include "entry/screens/IncExpTransactionViewController.h"
-#include "entry/screens/VXDateSelectionView.h"
+#include "entry/screens/forms/EntryFormRows.h"
+#include "entry/screens/forms/IncExpTransactionViewController.h"
+#include "entry/screens/popups/VXDateSelectionView.h"
 #include "entry/screens/tests/EntryFormFixture.h"
 #include "history/FilterOptions.h"
 #include "interface/AppSettingManager.h"

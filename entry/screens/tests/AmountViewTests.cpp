@@ -10,9 +10,9 @@
 
 #include "PopupTestSupport.h"
 #include "entry/CalcExpression.h"
-#include "entry/screens/AmountView.h"
-#include "entry/screens/VXCalcButtonView.h"
+#include "entry/screens/popups/AmountView.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/keypads/VXCalcButtonView.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "platform/ui/Window.h"
 
 #include "CategoryTestSupport.h"
-#include "entry/screens/CategoryCollectionViewCell.h"
-#include "entry/screens/CategoryLists.h"
-#include "entry/screens/CategoryViewController.h"
-#include "entry/screens/EditCategoryView.h"
-#include "entry/screens/SelectAllCategoriesView.h"
-#include "entry/screens/SelectExpCatViewController.h"
+#include "entry/screens/category/CategoryViewController.h"
+#include "entry/screens/category/EditCategoryView.h"
+#include "entry/screens/category/SelectAllCategoriesView.h"
+#include "interface/categories/CategoryCollectionViewCell.h"
+#include "interface/categories/CategoryLists.h"
+#include "interface/categories/SelectExpCatViewController.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeExpDBInterface.h"
 

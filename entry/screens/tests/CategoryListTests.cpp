@@ -7,11 +7,11 @@
 #include "platform/ui/Window.h"
 
 #include "CategoryTestSupport.h"
-#include "entry/screens/CategoryLists.h"
-#include "entry/screens/NewExpenseCategoryViewCtrl.h"
-#include "entry/screens/NewIncomeCategoryViewCtrl.h"
-#include "entry/screens/SelectExpCatViewController.h"
-#include "entry/screens/SelectIncCatViewController.h"
+#include "interface/categories/CategoryLists.h"
+#include "interface/categories/NewExpenseCategoryViewCtrl.h"
+#include "interface/categories/NewIncomeCategoryViewCtrl.h"
+#include "interface/categories/SelectExpCatViewController.h"
+#include "interface/categories/SelectIncCatViewController.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 

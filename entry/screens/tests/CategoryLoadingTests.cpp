@@ -8,10 +8,10 @@
 #include "platform/ui/Window.h"
 
 #include "CategoryTestSupport.h"
-#include "entry/screens/CategoryViewController.h"
-#include "entry/screens/FrequentExpenseCategoryView.h"
-#include "entry/screens/SelectAllCategoriesView.h"
-#include "entry/screens/SelectExpCatViewController.h"
+#include "entry/screens/category/CategoryViewController.h"
+#include "entry/screens/category/FrequentExpenseCategoryView.h"
+#include "entry/screens/category/SelectAllCategoriesView.h"
+#include "interface/categories/SelectExpCatViewController.h"
 
 namespace {
 

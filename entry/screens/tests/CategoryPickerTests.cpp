@@ -5,11 +5,11 @@
 #include "platform/ui/TextField.h"
 
 #include "CategoryTestSupport.h"
-#include "entry/screens/CategoryAddButton.h"
-#include "entry/screens/CategoryCollectionViewCell.h"
-#include "entry/screens/CategoryCollectionViewHeaderCell.h"
-#include "entry/screens/NewCategoryView.h"
-#include "entry/screens/SelectAllCategoriesView.h"
+#include "entry/screens/category/CategoryAddButton.h"
+#include "entry/screens/category/NewCategoryView.h"
+#include "entry/screens/category/SelectAllCategoriesView.h"
+#include "interface/categories/CategoryCollectionViewCell.h"
+#include "interface/categories/CategoryCollectionViewHeaderCell.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/IncomeCategoryControl.h"
 

@@ -4,9 +4,9 @@
 #include "platform/ui/TextField.h"
 
 #include "CategoryTestSupport.h"
-#include "entry/screens/FrequentExpenseCategoryView.h"
-#include "entry/screens/FrequentIncomeCategoryView.h"
-#include "entry/screens/NewCategoryView.h"
+#include "entry/screens/category/FrequentExpenseCategoryView.h"
+#include "entry/screens/category/FrequentIncomeCategoryView.h"
+#include "entry/screens/category/NewCategoryView.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/FrequentIncomeCategoryControl.h"
 #include "store/IncomeCategoryControl.h"

@@ -10,9 +10,9 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
 
-#include "entry/screens/EditIncomeExpenseView.h"
-#include "entry/screens/EntryFormRows.h"
-#include "entry/screens/VXDateSelectionView.h"
+#include "entry/screens/forms/EditIncomeExpenseView.h"
+#include "entry/screens/forms/EntryFormRows.h"
+#include "entry/screens/popups/VXDateSelectionView.h"
 #include "entry/screens/tests/EntryFormFixture.h"
 #include "recurring/TransactionEditControl.h"
 #include "store/AccountManager.h"

@@ -11,7 +11,7 @@
 #include "platform/data/FetchRequest.h"
 
 #include "PopupTestSupport.h"
-#include "entry/screens/EntryPickers.h"
+#include "entry/screens/popups/EntryPickers.h"
 #include "interface/tests/ScreenTestFixture.h"
 #include "store/tests/RepeatTypeText.h"
 #include "store/tests/StoreTestSupport.h"

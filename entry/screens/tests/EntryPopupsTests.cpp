@@ -14,9 +14,9 @@
 #include "platform/ui/TextView.h"
 
 #include "PopupTestSupport.h"
-#include "entry/screens/CommentsView.h"
-#include "entry/screens/NotificationView.h"
-#include "entry/screens/VXDateSelectionView.h"
+#include "entry/screens/popups/CommentsView.h"
+#include "entry/screens/popups/NotificationView.h"
+#include "entry/screens/popups/VXDateSelectionView.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/TypedTextLimit.h"

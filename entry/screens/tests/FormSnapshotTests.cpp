@@ -6,8 +6,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ViewController.h"
 
-#include "entry/screens/EditIncomeExpenseView.h"
-#include "entry/screens/IncExpTransactionViewController.h"
+#include "entry/screens/forms/EditIncomeExpenseView.h"
+#include "entry/screens/forms/IncExpTransactionViewController.h"
 #include "entry/screens/tests/EntryFormFixture.h"
 #include "interface/AppSettingManager.h"
 #include "store/IncomeExpDBInterface.h"

@@ -12,8 +12,8 @@
 
 #include "PopupTestSupport.h"
 #include "entry/CalcExpression.h"
-#include "entry/screens/VXCalcButtonView.h"
-#include "entry/screens/VXDeciBoardView.h"
+#include "interface/keypads/VXCalcButtonView.h"
+#include "interface/keypads/VXDeciBoardView.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
-#include "entry/screens/AmountViewCtrl.h"
-#include "entry/screens/CommentViewCtrl.h"
-#include "entry/screens/NotificationViewCtrl.h"
-#include "entry/screens/SelectDateViewCtrl.h"
-#include "entry/screens/VXiPadDecimalPadView.h"
-#include "entry/screens/VxDecimalPadView.h"
 #include "interface/AppCentral.h"
+#include "interface/keypads/VXiPadDecimalPadView.h"
+#include "interface/keypads/VxDecimalPadView.h"
+#include "interface/pickers/AmountViewCtrl.h"
+#include "interface/pickers/CommentViewCtrl.h"
+#include "interface/pickers/NotificationViewCtrl.h"
+#include "interface/pickers/SelectDateViewCtrl.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {

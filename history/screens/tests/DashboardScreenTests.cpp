@@ -32,6 +32,7 @@
 #include "interface/AppThemeConfig.h"
 #include "interface/CustomThemes.h"
 #include "interface/NavBarTitleLabel.h"
+#include "interface/ScreenDestinations.h"
 #include "store/AccountManager.h"
 
 namespace {
@@ -403,9 +404,15 @@ TEST_F(DashboardScreen, BarButtonsOpenRecentAccountsAndTheAddScreen)
     screen->setRecentTransactionsDelegate_(opener);
     ASSERT_TRUE(driver.tapId("dashboard.add").isOk());
     EXPECT_EQ(frame->addRequests, 1);
+    // The Accounts screen is the accounts subsystem's: the shell makes it for the dashboard.
+    auto accounts = std::make_shared<ui::ViewController>();
+    ScreenDestinations::setMaker(ScreenDestinations::Screen::Accounts, [accounts] { return accounts; });
+    struct Forget {
+        ~Forget() { ScreenDestinations::reset(); }
+    } forget;
     ASSERT_TRUE(driver.tapId("dashboard.accounts").isOk());
     driver.advance(1);
-    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->topViewController(), accounts.get());
     nav->popViewControllerAnimated(false);
     driver.advance(1);
     ASSERT_TRUE(driver.tapId("dashboard.recent").isOk());

@@ -5,7 +5,7 @@
 #include "platform/data/Predicate.h"
 
 #include "RecurringScreenFixture.h"
-#include "entry/screens/SelectExpCatViewController.h"
+#include "interface/categories/SelectExpCatViewController.h"
 #include "interface/tests/PumpUntil.h"
 #include "recurring/screens/RecurringTransEditViewCtrl.h"
 

@@ -5,8 +5,8 @@
 
 #include "PickerDriving.h"
 #include "RecurringScreenFixture.h"
-#include "entry/screens/AmountViewCtrl.h"
 #include "interface/DeleteTableViewCell.h"
+#include "interface/pickers/AmountViewCtrl.h"
 #include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"
 #include "recurring/screens/RecurringTransCell.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RecurringScreenFixture.h"
-#include "accounts/screens/AccountPickerViewCtrl.h"
+#include "interface/accounts/AccountPickerViewCtrl.h"
 #include "recurring/AccountTransferControl.h"
 #include "recurring/screens/RecurringAccTransferEditViewCtrl.h"
 #include "recurring/screens/RecurringAccTransferViewCtrl.h"

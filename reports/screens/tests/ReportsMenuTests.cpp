@@ -18,6 +18,7 @@
 #include "interface/CustomThemes.h"
 #include "interface/NavBarTitleLabel.h"
 #include "interface/PurseAppShortcuts.h"
+#include "interface/ScreenDestinations.h"
 #include "reports/screens/PieChartMainView.h"
 #include "reports/screens/PieChartView.h"
 #include "reports/screens/PieChartViewCtrl.h"
@@ -138,13 +139,20 @@ TEST_F(ReportsMenu, EachRowOpensItsReportWithTheSameFrame)
     ASSERT_TRUE(top<TimeLineReportViewCtrl>());
     back();
     EXPECT_EQ(loggedEvents(), (std::vector<std::string> { "Report_Category", "Report_Top_Expense" }));
+    // The export popups are the backup screens' own: the menu asks the app's frame to open them.
+    std::vector<std::string> opened;
+    for (auto popup : { ScreenDestinations::Popup::EmailTransactions, ScreenDestinations::Popup::UploadSpreadsheet })
+        ScreenDestinations::setPopupOpener(popup,
+            [&opened](ui::Window&, const ui::Rect& from, std::shared_ptr<ui::Image> icon, const std::string& title,
+                ui::View* host) {
+                opened.push_back(title + (icon ? " with its icon" : "") + (from.size.height > 0 ? " from its row" : "")
+                    + (host ? " over the navigation" : ""));
+            });
     tapMenuRow(4);
-    EXPECT_TRUE(driver.find("Email Transactions")) << "the e-mail export covers the window";
-    ASSERT_TRUE(driver.tapId("EmailTransactionView.cancel").isOk());
-    ASSERT_TRUE(driver.pumpUntilIdle());
-    EXPECT_EQ(driver.findId("EmailTransactionView.cancel"), nullptr);
     tapMenuRow(5);
-    EXPECT_NE(driver.findId("UploadToDriveView.send"), nullptr) << "the upload card slides up";
+    ScreenDestinations::reset();
+    EXPECT_EQ(
+        opened, (std::vector<std::string> { "Email Transactions with its icon from its row", " over the navigation" }));
 }
 
 TEST_F(ReportsMenu, AReportsQuickActionEndsAtTheMenu)

@@ -15,12 +15,12 @@
 #include "backup/BackupSettings.h"
 #include "interface/AppSettingManager.h"
 #include "interface/AppThemeConfig.h"
+#include "interface/ScreenDestinations.h"
 #include "interface/ThemeSettings.h"
 #include "recurring/AutoTransactionController.h"
 #include "settings/screens/CurrencyListTableViewCtrl.h"
 #include "settings/screens/DeviceModelInfo.h"
 #include "settings/screens/GeneralSettingsViewCtrl.h"
-#include "settings/screens/SettingsDestinations.h"
 #include "settings/screens/SettingsViewController.h"
 #include "settings/screens/ThemeSelectionView.h"
 #include "settings/screens/ThemesViewController.h"
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, RowsOfScreensNotBuiltYetSayNothingIsLost)
         ASSERT_TRUE(driver.tap("Ok").isOk());
     }
     // Once a maker is installed, the same row opens its screen.
-    SettingsDestinations::setMaker(SettingsDestinations::Screen::Categories, [] {
+    ScreenDestinations::setMaker(ScreenDestinations::Screen::Categories, [] {
         auto screen = std::make_shared<ui::ViewController>();
         screen->setTitle("Categories");
         return screen;
@@ -160,7 +160,7 @@ TEST_F(SettingsTest, AccountTransferNeedsTwoAccounts)
     makeAccount("Savings");
     int opened = 0;
     ui::Rect from;
-    SettingsDestinations::setAccountTransferOpener([&](ui::Window&, const ui::Rect& rect) {
+    ScreenDestinations::setAccountTransferOpener([&](ui::Window&, const ui::Rect& rect) {
         ++opened;
         from = rect;
     });
@@ -186,30 +186,29 @@ TEST_F(SettingsTest, ExportRowsOpenTheirPopupsAndCloudSync)
     }
 
     struct Opened {
-        SettingsDestinations::Popup popup;
+        ScreenDestinations::Popup popup;
         ui::Rect from;
         bool hasIcon;
         std::string title;
     };
     std::vector<Opened> opened;
-    for (auto popup :
-        { SettingsDestinations::Popup::EmailTransactions, SettingsDestinations::Popup::UploadSpreadsheet })
-        SettingsDestinations::setPopupOpener(popup,
-            [&opened, popup](
-                ui::Window&, const ui::Rect& from, std::shared_ptr<ui::Image> icon, const std::string& title) {
+    for (auto popup : { ScreenDestinations::Popup::EmailTransactions, ScreenDestinations::Popup::UploadSpreadsheet })
+        ScreenDestinations::setPopupOpener(popup,
+            [&opened, popup](ui::Window&, const ui::Rect& from, std::shared_ptr<ui::Image> icon,
+                const std::string& title, ui::View*) {
                 opened.push_back({ popup, from, bool(icon), title });
             });
-    SettingsDestinations::setMaker(SettingsDestinations::Screen::CloudSync, [] {
+    ScreenDestinations::setMaker(ScreenDestinations::Screen::CloudSync, [] {
         auto screen = std::make_shared<ui::ViewController>();
         screen->setTitle("Cloud Sync");
         return screen;
     });
     const struct {
         const char* row;
-        SettingsDestinations::Popup popup;
+        ScreenDestinations::Popup popup;
     } popupCases[] = {
-        { "Email Transactions", SettingsDestinations::Popup::EmailTransactions },
-        { "Upload Spreadsheet", SettingsDestinations::Popup::UploadSpreadsheet },
+        { "Email Transactions", ScreenDestinations::Popup::EmailTransactions },
+        { "Upload Spreadsheet", ScreenDestinations::Popup::UploadSpreadsheet },
     };
     for (const auto& c : popupCases) {
         opened.clear();

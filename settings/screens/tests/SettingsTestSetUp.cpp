@@ -1,16 +1,16 @@
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/services/ServiceSettings.h"
 
+#include "interface/ScreenDestinations.h"
 #include "interface/tests/InterfaceTestReset.h"
 #include "settings/screens/EmailSubscription.h"
-#include "settings/screens/SettingsDestinations.h"
 
 namespace {
 
 void resetSettingsState()
 {
     interfacetest::resetInterfaceState();
-    SettingsDestinations::reset();
+    ScreenDestinations::reset();
     services::ServiceSettings::reset();
     EmailSubscription::setPopupPresenter({});
 }

@@ -1,0 +1,93 @@
+#include "entry/screens/category/NewCategoryView.h"
+
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+
+#include "entry/screens/forms/EntryFormRows.h"
+#include "interface/AppThemeConfig.h"
+#include "interface/categories/CategoryNameCheck.h"
+#include "store/IncomeExpDBInterface.h"
+#include "store/StringUtils.h"
+
+std::shared_ptr<NewCategoryView> NewCategoryView::create(const ui::Rect& frame, bool isExpense)
+{
+    auto popup = std::make_shared<NewCategoryView>(frame, isExpense);
+    popup->open();
+    return popup;
+}
+
+// The first icon of the table is the choice until the user taps another.
+NewCategoryView::NewCategoryView(const ui::Rect& frame, bool isExpense)
+    : CategoryFormView(frame, base::L("New Category"), "NewCategoryView", isExpense, 1)
+{
+    catTextField_->setPlaceholder(base::L("Category Name"));
+    setColors();
+}
+
+void NewCategoryView::setColors()
+{
+    setFormColors();
+    auto theme = AppThemeConfig::instance().getTheme();
+    catTextField_->setPlaceholderColor(theme->fg_color_set_.detail_text_font_color_.withAlpha(0.6));
+}
+
+void NewCategoryView::didMoveToWindow()
+{
+    ui::View::didMoveToWindow();
+    // The name is typed at once.
+    if (window() && !isClosing()) {
+        base::trace("New category popup opened");
+        catTextField_->becomeFirstResponder();
+    }
+}
+
+int NewCategoryView::numberOfItemsInSection(ui::CollectionView& view, int section)
+{
+    auto count = CategoryFormView::numberOfItemsInSection(view, section);
+    base::trace("Icon Count " + std::to_string(count));
+    return count;
+}
+
+bool NewCategoryView::textFieldShouldReturn(ui::TextField&)
+{
+    saveButtonTapped();
+    return true;
+}
+
+bool NewCategoryView::saveCategory()
+{
+    catTextField_->resignFirstResponder();
+    auto name = StringUtils::trimString(catTextField_->text());
+    auto verdict = CategoryNameCheck::judge(name, isExpense_);
+    if (verdict == CategoryNameCheck::Verdict::Empty) {
+        closeInAnimation();
+        return false;
+    }
+    if (verdict != CategoryNameCheck::Verdict::Accepted) {
+        CategoryNameCheck::showAlert(verdict);
+        return false;
+    }
+    IncomeExpDBInterface store;
+    auto stored
+        = isExpense_ ? store.saveNewExpenseCategory(name, iconIdx_) : store.saveNewIncomeCategory(name, iconIdx_);
+    if (!stored) {
+        base::log("New category " + name + " could not be stored: " + stored.message());
+        entryform::showFailure(base::L("The category could not be saved. Please try again."), stored);
+        return false;
+    }
+    categoryName_ = name;
+    base::trace(std::string(isExpense_ ? "Expense" : "Income") + " category added to Others: " + name);
+    return true;
+}
+
+void NewCategoryView::saveButtonTapped()
+{
+    if (!canAnswer())
+        return;
+    if (!saveCategory())
+        return;
+    answerAndClose([this] {
+        if (auto delegate = delegate_.lock())
+            delegate->didEnterCategory(categoryName_, iconIdx_);
+    });
+}

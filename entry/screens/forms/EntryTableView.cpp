@@ -1,0 +1,472 @@
+#include "entry/screens/forms/EntryTableView.h"
+
+#include <algorithm>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Localization.h"
+#include "platform/base/Log.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+
+#include "accounts/AmountFormatter.h"
+#include "entry/TransactionDraft.h"
+#include "entry/screens/popups/AmountView.h"
+#include "entry/screens/popups/CommentsView.h"
+#include "entry/screens/popups/EntryPickers.h"
+#include "entry/screens/popups/NotificationView.h"
+#include "entry/screens/popups/VXDateSelectionView.h"
+#include "history/FilterOptions.h"
+#include "interface/AppFrame.h"
+#include "interface/ConfirmAlert.h"
+#include "store/ExpenseCategoryControl.h"
+#include "store/FrequentExpenseCategoryControl.h"
+#include "store/FrequentIncomeCategoryControl.h"
+#include "store/IncomeCategoryControl.h"
+#include "store/ReminderOffsets.h"
+#include "store/RepetitionEnd.h"
+#include "store/StoreContext.h"
+#include "store/TransactionSavedNotice.h"
+
+EntryTableView::EntryTableView(bool isExpense)
+    : EntryTableView(isExpense, isExpense ? "ExpenseTableView" : "IncomeTableView")
+{
+}
+
+EntryTableView::EntryTableView(bool isExpense, std::string identifierPrefix)
+    : isExpense_(isExpense)
+    , prefix_(std::move(identifierPrefix))
+{
+}
+
+void EntryTableView::loadValues(const base::Decimal& amount, const std::string& category, base::Date date,
+    RepeatType recurringType, std::optional<base::Date> endDate, const std::string& notification,
+    const std::string& comments)
+{
+    amount_value_ = amount;
+    selectedCategory_ = category;
+    date_ = date;
+    recurring_ = recurringType;
+    isForever_ = !endDate;
+    recurring_until_ = endDate;
+    notification_ = notification;
+    comments_ = comments;
+}
+
+std::shared_ptr<EntryTableView> EntryTableView::self()
+{
+    return std::static_pointer_cast<EntryTableView>(shared_from_this());
+}
+
+void EntryTableView::setup(const std::shared_ptr<AppFrame>& rootViewCtrl)
+{
+    rootViewCtrl_ = rootViewCtrl;
+    tableView_value_ = std::make_shared<ui::TableView>(bounds(), ui::TableViewStyle::Plain);
+    tableView_value_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    tableView_value_->setRowHeight(kRowHeight);
+    tableView_value_->setBackgroundColor(ui::Color::clear());
+    tableView_value_->layer().setShadowColor(ui::Color::black());
+    tableView_value_->layer().setShadowOpacity(0.1);
+    tableView_value_->layer().setShadowOffset({ 0, 2.5 });
+    tableView_value_->layer().setShadowRadius(5);
+    tableView_value_->setAccessibilityIdentifier(prefix_);
+    auto me = self();
+    tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
+    tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
+    addSubview(tableView_value_);
+    bottomMargin_ = entryform::keyWindowBottomMargin();
+    setDefaultValues();
+    tableView_value_->reloadData();
+}
+
+void EntryTableView::layoutSubviews()
+{
+    if (tableView_value_)
+        tableView_value_->setFrame(bounds());
+}
+
+void EntryTableView::setDefaultValues()
+{
+    auto now = base::Clock::now();
+    if (!numFormatter_) {
+        if (auto root = rootViewCtrl_.lock())
+            numFormatter_ = root->amountFormatter();
+    }
+    hasChanges_ = false;
+    selectedCategory_ = getDefaultCategory();
+    date_ = now;
+    recurring_ = getDefaultRepeatType();
+    isForever_ = true;
+    recurring_until_ = now;
+    notification_ = ReminderOffsets::kNoReminder;
+    comments_.clear();
+}
+
+std::string EntryTableView::getDefaultCategory() const
+{
+    auto last = TransactionDraft::lastSavedCategory(
+        isExpense_ ? TransactionDraft::Kind::Expense : TransactionDraft::Kind::Income);
+    if (last && !last->empty())
+        return *last;
+    auto frequent = isExpense_ ? FrequentExpenseCategoryControl().getAll() : FrequentIncomeCategoryControl().getAll();
+    if (frequent && !frequent->empty())
+        return frequent->front().name_;
+    auto context = StoreContext::get();
+    auto categories = isExpense_ ? ExpenseCategoryControl().getExpenseCategoryFromContext(context)
+                                 : IncomeCategoryControl().getIncomeCategoryFromContext(context);
+    if (!categories.empty())
+        return categories.front()->text("name");
+    return {};
+}
+
+void EntryTableView::askAboutFarDate(const std::string& question, std::function<void()> confirmed)
+{
+    std::weak_ptr<EntryTableView> weak = std::static_pointer_cast<EntryTableView>(sharedView());
+    ConfirmAlert::show({ .title = base::L("Check the Date"),
+        .message = question,
+        .goAhead = base::L("Save"),
+        .confirmed =
+            [weak, confirmed] {
+                auto form = weak.lock();
+                if (!form)
+                    return;
+                form->farDateConfirmed_ = true;
+                if (confirmed)
+                    confirmed();
+            },
+        .backOut = base::L("Change Date") });
+}
+
+RepeatType EntryTableView::getDefaultRepeatType() const
+{
+    return RepeatType::all().front();
+}
+
+void EntryTableView::setNumFormatter_(const std::shared_ptr<base::NumberFormatter>& formatter)
+{
+    numFormatter_ = formatter;
+}
+
+void EntryTableView::setAmount(const base::Decimal& amount)
+{
+    amount_value_ = amount;
+    if (tableView_value_)
+        tableView_value_->reloadData();
+}
+
+std::string EntryTableView::detailText(Row row) const
+{
+    switch (row) {
+    case Row::Amount: {
+        const auto formatter = entryform::formFormatter(numFormatter_.get());
+        return AmountFormatter::amountText(&formatter, amount_value_);
+    }
+    case Row::Category:
+        return base::L(selectedCategory_);
+    case Row::Date:
+        return entryform::dateText(date_);
+    case Row::Recurring:
+        return base::L(recurring_.text());
+    case Row::RecurringUntil:
+        if (!isRepeat())
+            return {};
+        return isForever_ || !recurring_until_ ? base::L("Forever") : entryform::dateText(*recurring_until_);
+    case Row::Notification:
+        return base::L(notification_);
+    case Row::Comments:
+        return comments_;
+    }
+    return {};
+}
+
+int EntryTableView::numberOfRowsInSection(ui::TableView&, int)
+{
+    return int(entryform::rowsFor(isRepeat()).size());
+}
+
+std::shared_ptr<ui::TableViewCell> EntryTableView::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    auto row = entryform::rowAt(isRepeat(), indexPath.row).value_or(Row::Amount);
+    auto cell = entryform::makeCell(tableView, prefix_, row, detailText(row));
+    // The add screen's Amount row keeps the name its window test clicks by.
+    if (row == Row::Amount && (prefix_ == "ExpenseTableView" || prefix_ == "IncomeTableView"))
+        cell->setAccessibilityIdentifier("IncExpTransactionAmountRow");
+    return cell;
+}
+
+std::optional<double> EntryTableView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&)
+{
+    return kRowHeight;
+}
+
+void EntryTableView::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (auto row = entryform::rowAt(isRepeat(), indexPath.row))
+        openRow(*row, indexPath.row);
+}
+
+void EntryTableView::openRow(Row row, int index)
+{
+    auto& table = *tableView_value_;
+    ui::IndexPath path { 0, index };
+    switch (row) {
+    case Row::Amount:
+        return showAmountView(table, path);
+    case Row::Category:
+        return showCategoryView(table, path);
+    case Row::Date:
+        return showDateView(table, path);
+    case Row::Recurring:
+        return showRecurringView(table, path);
+    case Row::RecurringUntil:
+        return showRecurringUntilView(table, path);
+    case Row::Notification:
+        return showNotificatioView(table, path);
+    case Row::Comments:
+        return showCommentsView(table, path);
+    }
+}
+
+ui::View* EntryTableView::host() const
+{
+    return window();
+}
+
+ui::Rect EntryTableView::anchorFor(int index) const
+{
+    return entryform::popupAnchor(*tableView_value_, index, bottomMargin_);
+}
+
+void EntryTableView::showAmountView(ui::TableView&, const ui::IndexPath&)
+{
+    openAmountPopup();
+}
+
+std::shared_ptr<AmountView> EntryTableView::openAmountPopup()
+{
+    auto* window = host();
+    if (!window)
+        return nullptr;
+    selectedIndex_ = Row::Amount;
+    auto formatter = entryform::formFormatter(numFormatter_.get());
+    auto popup = AmountView::create(window->bounds(), amount_value_, formatter);
+    popup->setAmountDelegate_(std::static_pointer_cast<AmountViewDelegate>(self()));
+    window->addSubview(popup);
+    base::trace("Amount popup opened");
+    return popup;
+}
+
+void EntryTableView::showCategoryView(ui::TableView&, const ui::IndexPath&)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    std::weak_ptr<EntryTableView> weak = self();
+    EntryPickers::instance().openCategoryPopup(
+        *window, selectedCategory_, isExpense_, [weak](const std::string& name, std::int64_t iconIdx) {
+            if (auto form = weak.lock())
+                form->didSelectCategory(name, iconIdx);
+        });
+    base::trace("Category popup opened");
+}
+
+void EntryTableView::showDateView(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    openDatePopup(Row::Date, indexPath.row, date_);
+}
+
+void EntryTableView::openDatePopup(Row row, int index, base::Date date)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    selectedIndex_ = row;
+    dateSelectionView_value_
+        = VXDateSelectionView::create(window->bounds(), anchorFor(index), row == Row::RecurringUntil);
+    dateSelectionView_value_->setDelegate_(std::static_pointer_cast<VXDateSelectionViewDelegate>(self()));
+    dateSelectionView_value_->setDate(date);
+    window->addSubview(dateSelectionView_value_);
+    base::trace("Date popup opened");
+}
+
+void EntryTableView::showRecurringView(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    std::weak_ptr<EntryTableView> weak = self();
+    base::trace("Repeat popup opened");
+    EntryPickers::instance().openRepeatTypePopup(
+        *window, anchorFor(indexPath.row), recurring_, date_, [weak](RepeatType recurringType) {
+            if (auto form = weak.lock())
+                form->didSelectRecurringType(recurringType);
+        });
+}
+
+void EntryTableView::showRecurringUntilView(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    if (!host())
+        return;
+    if (!recurring_until_)
+        recurring_until_ = base::Clock::now();
+    openDatePopup(Row::RecurringUntil, indexPath.row, *recurring_until_);
+}
+
+void EntryTableView::showNotificatioView(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    auto popup = NotificationView::create(window->bounds(), anchorFor(indexPath.row), notification_);
+    popup->setDelegate_(std::static_pointer_cast<NotificationViewDelegate>(self()));
+    window->addSubview(popup);
+    base::trace("Notification popup opened");
+}
+
+void EntryTableView::showCommentsView(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    auto* window = host();
+    if (!window)
+        return;
+    auto popup = CommentsView::create(window->bounds(), anchorFor(indexPath.row));
+    popup->setDelegate_(std::static_pointer_cast<CommentsViewDelegate>(self()));
+    popup->setComments(comments_);
+    window->addSubview(popup);
+    base::trace("Comments popup opened");
+}
+
+void EntryTableView::noteChange()
+{
+    hasChanges_ = true;
+    didChangeValue();
+}
+
+void EntryTableView::tellHasAmount()
+{
+    if (auto delegate = delegate_.lock())
+        delegate->hasAmount(amount_value_ > base::Decimal());
+}
+
+void EntryTableView::didAmountEntered(const base::Decimal& amount)
+{
+    amount_value_ = amount;
+    tableView_value_->reloadData();
+    base::trace("Amount row shows: " + detailText(Row::Amount));
+    tellHasAmount();
+    noteChange();
+}
+
+void EntryTableView::didCancelButtonTapped()
+{
+    tellHasAmount();
+}
+
+void EntryTableView::didSelectCategory(const std::string& name, std::int64_t iconIdx)
+{
+    base::trace("Category chosen: " + name);
+    selectedCategory_ = name;
+    selectedIconIdx_ = iconIdx;
+    tableView_value_->reloadData();
+    noteChange();
+}
+
+void EntryTableView::didAllCategoryButtonTapped()
+{
+    if (auto index = entryform::indexOf(isRepeat(), Row::Category))
+        showCategoryView(*tableView_value_, { 0, *index });
+}
+
+void EntryTableView::didDateSelected(base::Date date, bool isForever)
+{
+    if (selectedIndex_ == Row::Date) {
+        if (date != date_)
+            farDateConfirmed_ = false;
+        date_ = date;
+    } else if (selectedIndex_ == Row::RecurringUntil) {
+        if (!isForever && RepetitionEnd::isBeforeStart(date_, date)) {
+            entryform::showEndDateWarning();
+            return;
+        }
+        isForever_ = isForever;
+        if (isForever)
+            recurring_until_.reset();
+        else
+            recurring_until_ = date;
+    }
+    tableView_value_->reloadData();
+    noteChange();
+    if (selectedIndex_ == Row::Date)
+        base::trace("Date row shows: " + detailText(Row::Date));
+}
+
+void EntryTableView::didSelectRecurringType(RepeatType recurringType)
+{
+    recurring_ = recurringType;
+    base::trace("Repeat type chosen: " + std::string(recurringType.text()));
+    tableView_value_->reloadData();
+    noteChange();
+}
+
+void EntryTableView::didSelectNotification(const std::string& notification)
+{
+    notification_ = notification;
+    base::trace("Notification chosen: " + notification);
+    tableView_value_->reloadData();
+    noteChange();
+}
+
+void EntryTableView::didCommentsEntered(const std::string& comments)
+{
+    comments_ = comments;
+    tableView_value_->reloadData();
+    noteChange();
+    base::trace("Comments row shows: " + comments_);
+}
+
+TransactionDraft EntryTableView::draft(const std::shared_ptr<AccountRecord>& account) const
+{
+    TransactionDraft draft;
+    draft.kind_ = isExpense_ ? TransactionDraft::Kind::Expense : TransactionDraft::Kind::Income;
+    draft.account_ = account;
+    draft.amount_ = amount_value_;
+    draft.category_ = selectedCategory_;
+    draft.categoryIconIdx_ = selectedIconIdx_;
+    draft.date_ = date_;
+    draft.recurringType_ = recurring_;
+    if (!isForever_)
+        draft.recurringUntil_ = recurring_until_;
+    draft.notification_ = notification_;
+    draft.comments_ = comments_;
+    draft.farDateConfirmed_ = farDateConfirmed_;
+    return draft;
+}
+
+bool EntryTableView::save(const std::shared_ptr<AccountRecord>& account, std::function<void()> confirmed)
+{
+    const auto transaction = draft(account);
+    if (auto checked = transaction.validate(); !checked) {
+        switch (transaction.problem()) {
+        case TransactionDraft::Problem::EndDate:
+            entryform::showEndDateWarning();
+            break;
+        case TransactionDraft::Problem::FarDate:
+            askAboutFarDate(checked.message(), std::move(confirmed));
+            break;
+        default:
+            entryform::showMessage(checked.message());
+            break;
+        }
+        return false;
+    }
+    // Whatever follows the latest entry (History opens on its period) moves to now, whatever the
+    // save answers.
+    TransactionSavedNotice::post(base::Clock::now());
+    base::Status reminder;
+    auto saved = transaction.save(&reminder);
+    if (!saved)
+        entryform::showFailure(base::L("The transaction could not be saved. Please try again."), saved.status);
+    else if (!reminder)
+        entryform::showReminderNotMade(reminder);
+    return saved.isOk();
+}

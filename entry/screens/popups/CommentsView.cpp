@@ -1,0 +1,173 @@
+#include "entry/screens/popups/CommentsView.h"
+
+#include <algorithm>
+
+#include "platform/base/Localization.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
+
+#include "interface/AppThemeConfig.h"
+
+namespace {
+
+constexpr double kTextHeight = 180;
+constexpr double kToolbarHeight = 44;
+constexpr double kKeyboardMoveSeconds = 0.2;
+
+} // namespace
+
+std::shared_ptr<CommentsView> CommentsView::create(const ui::Rect& frame, const ui::Rect& cellRect)
+{
+    auto popup = std::make_shared<CommentsView>(frame, cellRect);
+    std::weak_ptr<CommentsView> weak = popup;
+    auto& center = base::NotificationCenter::defaultCenter();
+    popup->keyboardShowObservation_
+        = center.addObserver(std::string(ui::kKeyboardWillShowNotification), [weak](const base::Notification& note) {
+              if (auto self = weak.lock())
+                  self->keyboardWillShow(note);
+          });
+    popup->keyboardHideObservation_
+        = center.addObserver(std::string(ui::kKeyboardWillHideNotification), [weak](const base::Notification& note) {
+              if (auto self = weak.lock())
+                  self->keyboardWillHide(note);
+          });
+    popup->textView_value_->setInputAccessoryView(popup->createTextViewToolbar());
+    popup->openInAnimation();
+    return popup;
+}
+
+CommentsView::CommentsView(const ui::Rect& frame, const ui::Rect& cellRect)
+    : PopupFrameView(frame, BottomBarOnClose::Fades)
+    , cellRect_(cellRect)
+{
+    registerOutlet("textView_", textView_value_);
+    registerAction("saveBtnTapped", [this](ui::Control&) { saveBtnTapped(); });
+    registerAction("cancelBtnTapped", [this](ui::Control&) { cancelBtnTapped(); });
+    loadInterface("CommentsView");
+    ensureOutlet(textView_value_);
+    navLabel_->setText(base::L("Comments"));
+    applyTileShadow(*textView_value_);
+    setColors();
+    enableSaveBtn(); // Done shows from the start
+}
+
+void CommentsView::setColors()
+{
+    setFrameColors();
+    auto& config = AppThemeConfig::instance();
+    auto theme = config.getTheme();
+    textView_value_->setBackgroundColor(theme->bg_color_set_.text_bg_color_);
+    textView_value_->setTextColor(theme->fg_color_set_.text_font_color_);
+    textView_value_->setKeyboardAppearance(
+        config.isDarkThemeSelected() ? ui::KeyboardAppearance::Dark : ui::KeyboardAppearance::Light);
+}
+
+std::shared_ptr<ui::Toolbar> CommentsView::createTextViewToolbar()
+{
+    auto& config = AppThemeConfig::instance();
+    auto theme = config.getTheme();
+    auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect { { 0, 0 }, { bounds().size.width, kToolbarHeight } });
+    std::weak_ptr<CommentsView> weak = std::static_pointer_cast<CommentsView>(shared_from_this());
+    auto done
+        = ui::BarButtonItem::withTitle(base::L("Done"), ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
+              if (auto self = weak.lock())
+                  self->doneToolbarTapped();
+          });
+    done->setTitleTextAttributes({ theme->fg_color_set_.theme_font_color_, ui::Font::named("Avenir-Medium", 20) });
+    toolbar->setItems({ ui::BarButtonItem::flexibleSpace(), done });
+    // Light themes get the default bar, dark ones a black one, to match the keyboard.
+    toolbar->setBarTintColor(
+        config.isDarkThemeSelected() ? std::optional<ui::Color>(ui::Color::black()) : std::nullopt);
+    return toolbar;
+}
+
+void CommentsView::didMoveToWindow()
+{
+    ui::View::didMoveToWindow();
+    // The keyboard comes up with the popup.
+    if (window() && !isClosing())
+        textView_value_->becomeFirstResponder();
+}
+
+void CommentsView::setComments(const std::string& comments)
+{
+    comments_ = comments;
+    textView_value_->setText(comments);
+}
+
+ui::Rect CommentsView::panelFrame() const
+{
+    return panelFrameAbove(bounds().size.height - bottomConstraint_);
+}
+
+double CommentsView::contentHeight(double) const
+{
+    return kContentMargin + kTextHeight + kContentMargin;
+}
+
+void CommentsView::layoutContent(const ui::Rect& content)
+{
+    double height = std::max(0.0, std::min(kTextHeight, content.size.height - 2 * kContentMargin));
+    textView_value_->setFrame({ { content.origin.x + kContentMargin, content.origin.y + kContentMargin },
+        { content.size.width - 2 * kContentMargin, height } });
+}
+
+void CommentsView::moveAboveKeyboard(double clearance)
+{
+    bottomConstraint_ = clearance;
+    ui::Animator::animateWithDuration(kKeyboardMoveSeconds, [this] {
+        setNeedsLayout();
+        layoutIfNeeded();
+    });
+}
+
+void CommentsView::keyboardWillShow(const base::Notification& notification)
+{
+    double keyboard = ui::Keyboard::frameEnd(notification).size.height;
+    keyboardHeight_ = keyboard;
+    moveAboveKeyboard(std::max(keyboard + kKeyboardGap, kMinimumKeyboardClearance));
+}
+
+void CommentsView::keyboardWillHide(const base::Notification&)
+{
+    keyboardHeight_ = 0;
+    moveAboveKeyboard(kKeyboardDownClearance);
+}
+
+void CommentsView::doneToolbarTapped()
+{
+    textView_value_->resignFirstResponder();
+    // The popup stays open and takes the keys again (Enter for Done, Escape to close).
+    becomeFirstResponder();
+}
+
+void CommentsView::saveBtnTapped()
+{
+    if (!canAnswer())
+        return;
+    answerAndClose([this] {
+        textView_value_->resignFirstResponder();
+        std::string text = textView_value_->text();
+        if (!comments_ || text != *comments_) {
+            comments_ = text;
+            if (auto delegate = delegate_.lock())
+                delegate->didCommentsEntered(text);
+        }
+    });
+}
+
+void CommentsView::cancelBtnTapped()
+{
+    if (!canAnswer())
+        return;
+    answerAndClose([this] {
+        textView_value_->resignFirstResponder();
+        if (auto delegate = delegate_.lock())
+            delegate->didCommentsCancelled();
+    });
+}
