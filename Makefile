@@ -11,7 +11,7 @@ CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 WERROR         ?= OFF
 export TALLIBO_WERROR := $(WERROR)
 
-.PHONY: run test test-tsan test-release-windows deps configure build build-all build-test bench bench-app bench-interaction fuzz install-desktop clean
+.PHONY: run test test-tsan test-release-windows deps configure build build-all build-test bench bench-app bench-interaction fuzz install uninstall install-desktop clean
 
 deps:
 	@scripts/install-deps
@@ -90,6 +90,17 @@ fuzz: deps
 		(cd $(FUZZ_BUILD_DIR) && ./bench/fuzz/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 			-print_final_stats=1 corpus/$$f $(CURDIR)/bench/fuzz/seeds/$$f) || exit 1; \
 	done
+
+# Installs the app, the Today widget, their resources, the launcher entry, the backup file type
+# with the tallibo:// handler and the icons under PREFIX, with DESTDIR before it when set
+# (cmake/TalliboInstall.cmake). `make uninstall` removes what the last install from BUILD_DIR put
+# in place (its install_manifest.txt).
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD_DIR)/install_manifest.txt
 
 # Registers the launcher entry (with its quick actions), the backup file type and the tallibo://
 # link handler for the current user, starting this build's app (DESKTOP_DIR and MIME_DIR override
