@@ -8,7 +8,8 @@
 # 2. `tallibo --version` prints the version;
 # 3. on a private X server, the installed app's window comes up and a theme change reads the theme
 #    table from the prefix; the installed Today widget's window comes up;
-# 4. neither program's log names a path inside the clone.
+# 4. neither program's log names a path inside the clone;
+# 5. `make uninstall` removes every file the install put in place.
 # Uncommitted changes are not in the clone: commit them first.
 #
 # usage: run-xvfb-installed.sh   (JOBS: build jobs, default all processors; WERROR: as for make)
@@ -72,6 +73,9 @@ if command -v ccache >/dev/null && [ -f "$compiles" ]; then
         fail "$misses of $((hits + misses)) compiles of the clone missed the compiler cache: their compile lines differ from this checkout's (a path of the checkout in them?)"
     fi
 fi
+# The list of what was installed, kept for `make uninstall` at the end.
+mkdir -p "$work/installed"
+cp "$clone/build/release/install_manifest.txt" "$work/installed/" || fail "the install left no install_manifest.txt"
 rm -rf "$clone"
 [ ! -e "$clone" ] || fail "the clone could not be removed"
 
@@ -132,5 +136,14 @@ for file in "$log" "$widget_log"; do
     [ -z "$named" ] || fail "$(basename "$file") names the removed clone: $named"
 done
 
+# 5. The uninstall, as the README gives it, from the list the install wrote.
+env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -C "$checkout" uninstall BUILD_DIR="$work/installed" >"$work/uninstall.log" 2>&1 \
+    || fail "make uninstall failed" "$work/uninstall.log"
+while IFS= read -r file || [ -n "$file" ]; do
+    [ ! -e "$file" ] || fail "make uninstall left $file" "$work/uninstall.log"
+done <"$work/installed/install_manifest.txt"
+[ ! -e "$prefix/share/tallibo" ] || fail "make uninstall left the resources' folder" "$work/uninstall.log"
+
 echo "$xvfb_label: built from a clone, installed into a prefix, and with the clone gone the app showed" \
-    "its window, changed its theme from the prefix's table and printed \"$version\"; the widget showed its window"
+    "its window, changed its theme from the prefix's table and printed \"$version\"; the widget showed its window;" \
+    "make uninstall removed it all"
