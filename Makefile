@@ -11,7 +11,7 @@ CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 WERROR         ?= OFF
 export TALLIBO_WERROR := $(WERROR)
 
-.PHONY: run test test-tsan test-release-windows deps configure build build-all build-test bench bench-app bench-interaction fuzz install-desktop clean
+.PHONY: run test test-tsan test-release-windows test-install deps configure build build-all build-test bench bench-app bench-interaction fuzz install uninstall install-desktop clean
 
 deps:
 	@scripts/install-deps
@@ -40,11 +40,13 @@ run: build
 
 # Every test with AddressSanitizer and UBSan (the real-window ones side by side with the rest, see
 # scripts/run-tests), then the real-window tests once more on the release build that `make run`
-# gives (what users run is what they prove), then the thread-heavy ones with ThreadSanitizer (a
-# build of their own: the two cannot share one).
+# gives (what users run is what they prove), then the app installed from a clone without its
+# checkout, then the thread-heavy ones with ThreadSanitizer (a build of their own: the two cannot
+# share one).
 test: build-test
 	@JOBS=$(JOBS) WINDOW_JOBS=$(WINDOW_JOBS) scripts/run-tests $(TEST_BUILD_DIR) $(CTEST_ARGS)
 	@$(MAKE) --no-print-directory test-release-windows
+	@$(MAKE) --no-print-directory test-install
 	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)
 
 # The real-window tests (named "<area>.Xvfb<...>") on the release build, WINDOW_JOBS at a time, each
@@ -52,6 +54,13 @@ test: build-test
 test-release-windows: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target window_test_programs
 	@WINDOWS_ONLY=1 WINDOW_JOBS=$(WINDOW_JOBS) scripts/run-tests $(BUILD_DIR) $(CTEST_ARGS)
+
+# The last commit cloned into a scratch folder, built there (from the compiler cache this
+# checkout's release build fills first), installed into a scratch prefix and the clone removed;
+# then the installed app on a private X server: its window, a theme change, --version, the Today
+# widget, and no path of the clone anywhere (app/tests/run-xvfb-installed.sh).
+test-install: build
+	@JOBS=$(JOBS) WERROR=$(WERROR) app/tests/run-xvfb-installed.sh
 
 test-tsan: deps
 	@JOBS=$(JOBS) scripts/tsan-tests $(TSAN_BUILD_DIR)
@@ -90,6 +99,17 @@ fuzz: deps
 		(cd $(FUZZ_BUILD_DIR) && ./bench/fuzz/$${f}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 			-print_final_stats=1 corpus/$$f $(CURDIR)/bench/fuzz/seeds/$$f) || exit 1; \
 	done
+
+# Installs the app, the Today widget, their resources, the launcher entry, the backup file type
+# with the tallibo:// handler and the icons under PREFIX, with DESTDIR before it when set
+# (cmake/TalliboInstall.cmake). `make uninstall` removes what the last install from BUILD_DIR put
+# in place (its install_manifest.txt).
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD_DIR)/install_manifest.txt
 
 # Registers the launcher entry (with its quick actions), the backup file type and the tallibo://
 # link handler for the current user, starting this build's app (DESKTOP_DIR and MIME_DIR override

@@ -6,8 +6,6 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "platform/base/detail/BuildFolders.h"
-
 namespace base {
 
 namespace {
@@ -119,7 +117,31 @@ std::filesystem::path Paths::resources()
 {
     if (auto resources = environment("TALLIBO_RESOURCES"); !resources.empty())
         return resources;
-    return detail::checkoutResourcesFolder();
+    // Found once: the program does not move while it runs. Never destroyed, as texts (which come
+    // from the resources) may be needed while the program exits.
+    static const auto* beside = new std::filesystem::path(resourcesBeside(program()));
+    return *beside;
+}
+
+std::filesystem::path Paths::resourcesBeside(const std::filesystem::path& program)
+{
+    const auto folder = program.parent_path();
+    std::error_code error;
+    for (auto above = folder; !above.empty(); above = above.parent_path()) {
+        auto resources = above / "share" / "tallibo";
+        if (std::filesystem::is_directory(resources, error))
+            return resources;
+        if (above == above.parent_path())
+            break; // the root
+    }
+    return folder.parent_path() / "share" / "tallibo";
+}
+
+std::filesystem::path Paths::program()
+{
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program;
 }
 
 } // namespace base

@@ -18,7 +18,19 @@ public:
     static std::filesystem::path calendar();
     static std::filesystem::path outbox();
     static std::filesystem::path logs();
-    static std::filesystem::path resources(); // $TALLIBO_RESOURCES, else the source tree's resources/
+
+    // The program's resources (interface files, the theme table, images, sounds):
+    // $TALLIBO_RESOURCES when set, else resourcesBeside(program()), found once.
+    static std::filesystem::path resources();
+    // The resources that belong to `program`: "share/tallibo" in the nearest folder above it that
+    // has one. Installed, that is <prefix>/share/tallibo beside <prefix>/bin/tallibo; a build tree
+    // keeps its own <build>/share/tallibo for every program built in it, however deep. When no folder
+    // above has one, the answer is the installed place, <program's folder>/../share/tallibo, which
+    // then holds nothing and is what a message about a missing resource names.
+    static std::filesystem::path resourcesBeside(const std::filesystem::path& program);
+    // The running program's own file, symbolic links resolved (/proc/self/exe); empty when the
+    // system does not say.
+    static std::filesystem::path program();
 
     // Files the app writes are 0600 and its folders 0700, whatever the umask: other users of the
     // machine see nothing of the user's money.

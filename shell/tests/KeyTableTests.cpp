@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/Paths.h"
+#include "platform/base/testing/TestEnvironment.h"
 #include "platform/data/FetchRequest.h"
 #include "platform/host/InputRouter.h"
 #include "platform/ui/AlertController.h"
@@ -34,7 +34,7 @@ namespace {
 // The rows of the README's "Keys" table, as "keys: what they do".
 std::vector<std::string> readmeRows()
 {
-    std::ifstream file(base::Paths::resources() / ".." / "README.md");
+    std::ifstream file(base::testing::sourceFolder() / "README.md");
     std::vector<std::string> keys;
     std::string line;
     bool inTable = false;

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/base/Paths.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/Window.h"
 #include "platform/ui/Window.h"
@@ -28,9 +28,7 @@ namespace {
 // The app program: the "tallibo" beside this program when there is one, else the one on the PATH.
 std::string appProgram()
 {
-    std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
+    if (auto self = base::Paths::program(); !self.empty()) {
         auto beside = self.parent_path() / "tallibo";
         if (::access(beside.c_str(), X_OK) == 0)
             return beside.string();

@@ -2,12 +2,10 @@
 
 namespace base::detail {
 
-// The folders of the checkout the build was configured from, written into one generated source file
-// (cmake/generated/BuildFolders.cpp.in) so that no compile line carries them.
-
-// The checkout's resources/, where Paths::resources() looks unless TALLIBO_RESOURCES says otherwise.
-const char* checkoutResourcesFolder();
-// The checkout's root, where the tests find their fixtures.
+// The root of the checkout the build was configured from, where the tests find their fixtures;
+// written into one generated source file (cmake/generated/BuildFolders.cpp.in) so that no compile
+// line carries it. Defined in the tests' main (tallibo_testmain) only: the programs find their
+// resources beside themselves (Paths::resources()) and never look into the checkout.
 const char* checkoutFolder();
 
 } // namespace base::detail

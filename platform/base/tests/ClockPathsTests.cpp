@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,60 @@ TEST(Paths, HomeFollowsTheEnvironmentInOrder)
     setenv("HOME", (testHome / "user").c_str(), 1);
     EXPECT_EQ(base::Paths::home(), testHome / "user" / ".local" / "share" / "tallibo");
     setenv("TALLIBO_HOME", testHome.c_str(), 1);
+}
+
+TEST(Paths, ResourcesAreInShareTalliboOfTheNearestFolderAboveTheProgram)
+{
+    // Each case has a tree of its own under the test's home: the program and the folders made.
+    const struct {
+        const char* program;
+        std::vector<const char*> folders;
+        const char* found;
+    } cases[] = {
+        // installed: <prefix>/bin beside <prefix>/share
+        { "installed/bin/tallibo", { "installed/share/tallibo" }, "installed/share/tallibo" },
+        // the build tree's programs, at any depth, share the tree's folder
+        { "build/app/tallibo", { "build/share/tallibo" }, "build/share/tallibo" },
+        { "deep/accounts/screens/accounts_screens_tests", { "deep/share/tallibo" }, "deep/share/tallibo" },
+        // the nearest folder wins over one further up
+        { "outer/inner/bin/tallibo", { "outer/share/tallibo", "outer/inner/share/tallibo" },
+            "outer/inner/share/tallibo" },
+        // a "share" without tallibo in it is passed by
+        { "other/sub/bin/tallibo", { "other/sub/share/fonts", "other/share/tallibo" }, "other/share/tallibo" },
+        // nothing anywhere: the installed place, which a message about a missing resource then names
+        { "lonely/bin/tallibo", {}, "lonely/share/tallibo" },
+    };
+    const auto root = base::testing::testHome() / "trees";
+    for (const auto& c : cases) {
+        const auto program = root / c.program;
+        std::filesystem::create_directories(program.parent_path());
+        std::ofstream(program) << "";
+        for (const char* folder : c.folders)
+            std::filesystem::create_directories(root / folder);
+        EXPECT_EQ(base::Paths::resourcesBeside(program), root / c.found) << c.program;
+    }
+}
+
+// The programs used to find their resources through the checkout's folder, compiled in: an
+// installed app lost them with its checkout. A program of the build tree finds the tree's own
+// share/tallibo above it, and TALLIBO_RESOURCES still overrides.
+TEST(Paths, ThisProgramFindsTheBuildTreesResourcesUnlessTheEnvironmentSaysOtherwise)
+{
+    unsetenv("TALLIBO_RESOURCES");
+    const auto program = base::Paths::program();
+    ASSERT_EQ(program.filename(), "base_tests");
+    const auto resources = base::Paths::resources();
+    EXPECT_EQ(resources, base::Paths::resourcesBeside(program));
+    EXPECT_TRUE(std::filesystem::is_regular_file(resources / "theme_colors.json")) << resources;
+    EXPECT_NE(resources, base::testing::sourceFolder() / "resources");
+    const auto tree = resources.parent_path().parent_path();
+    EXPECT_EQ(std::mismatch(tree.begin(), tree.end(), program.begin(), program.end()).first, tree.end())
+        << resources << " is not above " << program;
+
+    const auto elsewhere = base::testing::testHome() / "elsewhere";
+    setenv("TALLIBO_RESOURCES", elsewhere.c_str(), 1);
+    EXPECT_EQ(base::Paths::resources(), elsewhere);
+    unsetenv("TALLIBO_RESOURCES");
 }
 
 } // namespace
