@@ -202,6 +202,8 @@ void TableView::setBackgroundView(std::shared_ptr<View> view)
 
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 {
+    if (style == separatorStyle_)
+        return;
     separatorStyle_ = style;
     setNeedsLayout();
     for (auto& [indexPath, cell] : visible_)
@@ -210,6 +212,8 @@ void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 
 void TableView::setSeparatorColor(Color color)
 {
+    if (color == separatorColor_)
+        return;
     separatorColor_ = color;
     for (auto& [indexPath, cell] : visible_)
         placeCell(*cell, indexPath);
@@ -217,6 +221,8 @@ void TableView::setSeparatorColor(Color color)
 
 void TableView::setSeparatorInset(EdgeInsets inset)
 {
+    if (inset == separatorInset_)
+        return;
     separatorInset_ = inset;
     for (auto& [indexPath, cell] : visible_)
         placeCell(*cell, indexPath);
