@@ -245,8 +245,9 @@ void FramePainter::drawOverUnderlay(const Region& pixels, const DamageTracker::F
             underlay.stale = minus(underlay.stale, rect);
     }
 
-    // 2. The frame: the underlay's pixels, and the views from its first one up over them.
-    for (const Rect& rect : pixels.rects()) {
+    // 2. The frame: the underlay's pixels where no opaque view of the animation paints over them,
+    //    and the views from its first one up over them.
+    for (const Rect& rect : needed.rects()) {
         auto left = std::size_t(rect.x());
         auto count = std::size_t(rect.width());
         for (int row = int(rect.y()); row < int(rect.maxY()); ++row)
