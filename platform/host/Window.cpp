@@ -138,6 +138,11 @@ std::uint32_t Window::windowId() const
     return display_->windowId();
 }
 
+std::uint64_t Window::pixelsCopiedToPresent() const
+{
+    return display_->pixelsCopied();
+}
+
 bool Window::isShown() const
 {
     return display_->isShown();

@@ -110,6 +110,8 @@ public:
     std::uint32_t windowId() const;
     // How many frames have been drawn and shown so far.
     int framesPresented() const { return framesPresented_; }
+    // How many pixels showing them has copied, each copy counted (see detail::SdlDisplay).
+    std::uint64_t pixelsCopiedToPresent() const;
     // Whether the window is on the desktop (shown, minimised or not).
     bool isShown() const;
 

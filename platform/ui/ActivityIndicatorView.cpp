@@ -32,6 +32,8 @@ ActivityIndicatorView::ActivityIndicatorView(ActivityIndicatorViewStyle style)
 
 void ActivityIndicatorView::setStyle(ActivityIndicatorViewStyle style)
 {
+    if (style == style_)
+        return;
     style_ = style;
     setNeedsDisplay();
 }
@@ -51,6 +53,8 @@ Color ActivityIndicatorView::color() const
 
 void ActivityIndicatorView::setColor(std::optional<Color> color)
 {
+    if (color == color_)
+        return;
     color_ = color;
     setNeedsDisplay();
 }

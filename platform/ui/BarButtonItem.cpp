@@ -101,6 +101,8 @@ std::shared_ptr<BarButtonItem> BarButtonItem::fixedSpace(double width)
 
 void BarButtonItem::setTitle(std::string title)
 {
+    if (title == title_)
+        return;
     title_ = std::move(title);
     if (auto* parent = superview())
         parent->setNeedsLayout();
@@ -109,6 +111,8 @@ void BarButtonItem::setTitle(std::string title)
 
 void BarButtonItem::setImage(std::shared_ptr<Image> image)
 {
+    if (image == image_)
+        return;
     image_ = std::move(image);
     if (auto* parent = superview())
         parent->setNeedsLayout();
@@ -127,18 +131,20 @@ void BarButtonItem::setCustomView(std::shared_ptr<View> view)
 
 void BarButtonItem::setStyle(BarButtonItemStyle style)
 {
+    if (style == style_)
+        return;
     style_ = style;
     setNeedsDisplay();
 }
 
 void BarButtonItem::setTitleTextAttributes(TitleTextAttributes attributes, ControlState state)
 {
-    if (contains(state, ControlState::Disabled))
-        disabledAttributes_ = std::move(attributes);
-    else if (contains(state, ControlState::Highlighted))
-        highlightedAttributes_ = std::move(attributes);
-    else
-        normalAttributes_ = std::move(attributes);
+    auto& held = contains(state, ControlState::Disabled) ? disabledAttributes_
+        : contains(state, ControlState::Highlighted)     ? highlightedAttributes_
+                                                         : normalAttributes_;
+    if (held == attributes)
+        return;
+    held = std::move(attributes);
     if (auto* parent = superview())
         parent->setNeedsLayout();
     setNeedsDisplay();
@@ -155,7 +161,10 @@ TitleTextAttributes BarButtonItem::titleTextAttributes(ControlState state) const
 
 void BarButtonItem::setWidth(double width)
 {
-    width_ = std::max(0.0, width);
+    width = std::max(0.0, width);
+    if (width == width_)
+        return;
+    width_ = width;
     if (auto* parent = superview())
         parent->setNeedsLayout();
 }

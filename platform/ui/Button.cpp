@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "platform/gfx/Context.h"
 #include "platform/ui/Chrome.h"
@@ -8,7 +10,17 @@
 #include "platform/ui/Label.h"
 
 namespace ui {
+
 namespace {
+
+    // What a button holds for `state` alone (no fallback to the normal state's), nothing when none.
+    template <typename Value> std::optional<Value> held(const std::map<unsigned, Value>& values, ControlState state)
+    {
+        auto found = values.find(unsigned(state));
+        if (found == values.end())
+            return std::nullopt;
+        return found->second;
+    }
 
     // A pressed system button and a disabled button's image show at these alphas.
     constexpr double kSystemPressedAlpha = 0.2;
@@ -65,6 +77,8 @@ template <typename T> const T* Button::lookup(const std::map<unsigned, T>& table
 
 void Button::setTitle(std::optional<std::string> title, ControlState state)
 {
+    if (held(titles_, state) == title)
+        return;
     if (title)
         titles_[unsigned(state)] = std::move(*title);
     else
@@ -74,6 +88,8 @@ void Button::setTitle(std::optional<std::string> title, ControlState state)
 
 void Button::setTitleColor(std::optional<Color> color, ControlState state)
 {
+    if (held(titleColors_, state) == color)
+        return;
     if (color)
         titleColors_[unsigned(state)] = *color;
     else
@@ -83,6 +99,8 @@ void Button::setTitleColor(std::optional<Color> color, ControlState state)
 
 void Button::setImage(std::shared_ptr<Image> image, ControlState state)
 {
+    if (held(images_, state).value_or(nullptr) == image)
+        return;
     if (image)
         images_[unsigned(state)] = std::move(image);
     else
@@ -92,6 +110,8 @@ void Button::setImage(std::shared_ptr<Image> image, ControlState state)
 
 void Button::setBackgroundImage(std::shared_ptr<Image> image, ControlState state)
 {
+    if (held(backgroundImages_, state).value_or(nullptr) == image)
+        return;
     if (image)
         backgroundImages_[unsigned(state)] = std::move(image);
     else
@@ -145,42 +165,56 @@ std::shared_ptr<Image> Button::currentBackgroundImage() const
 
 void Button::setContentEdgeInsets(EdgeInsets insets)
 {
+    if (insets == contentEdgeInsets_)
+        return;
     contentEdgeInsets_ = insets;
     setNeedsLayout();
 }
 
 void Button::setTitleEdgeInsets(EdgeInsets insets)
 {
+    if (insets == titleEdgeInsets_)
+        return;
     titleEdgeInsets_ = insets;
     setNeedsLayout();
 }
 
 void Button::setImageEdgeInsets(EdgeInsets insets)
 {
+    if (insets == imageEdgeInsets_)
+        return;
     imageEdgeInsets_ = insets;
     setNeedsLayout();
 }
 
 void Button::setContentHorizontalAlignment(ContentHorizontalAlignment alignment)
 {
+    if (alignment == horizontalAlignment_)
+        return;
     horizontalAlignment_ = alignment;
     setNeedsLayout();
 }
 
 void Button::setContentVerticalAlignment(ContentVerticalAlignment alignment)
 {
+    if (alignment == verticalAlignment_)
+        return;
     verticalAlignment_ = alignment;
     setNeedsLayout();
 }
 
 void Button::setAdjustsImageWhenHighlighted(bool adjusts)
 {
+    if (adjusts == adjustsImageWhenHighlighted_)
+        return;
     adjustsImageWhenHighlighted_ = adjusts;
     refresh();
 }
 
 void Button::setAdjustsImageWhenDisabled(bool adjusts)
 {
+    if (adjusts == adjustsImageWhenDisabled_)
+        return;
     adjustsImageWhenDisabled_ = adjusts;
     refresh();
 }

@@ -36,10 +36,17 @@ namespace {
     struct Cover {
         Rect area;
         std::uint64_t order = 0;
+        std::uint64_t previousOrder = 0; // its order in the frame before, 0 when it was not drawn then
     };
+
+    using Change = DamageTracker::Change;
 
     struct TrackerState {
         Region damage; // on the screen
+        // The damage added between frames, with the orders of the frame before: from outside, and
+        // where views that left were.
+        std::vector<Change> added;
+        std::vector<Change> left;
         std::vector<Cover> covers; // of the last collect()
         bool everything = true;
         std::uint64_t frame = 1; // the number of the last collect(); views placed then carry it
@@ -149,11 +156,35 @@ namespace {
     // under a sheet, few enough to look through for every view drawn.
     constexpr double kSmallestCover = 8000; // square points
 
+    // The parts of `region` outside `cut`; like Region::add, it may hold a little more, never less.
+    Region minus(const Region& region, const Rect& cut)
+    {
+        Region rest;
+        for (const Rect& rect : region.rects()) {
+            Rect inside = rect.intersection(cut);
+            if (inside.isEmpty()) {
+                rest.add(rect);
+                continue;
+            }
+            // Above, below, left and right of the part cut out.
+            rest.add(Rect(rect.minX(), rect.minY(), rect.width(), inside.minY() - rect.minY()));
+            rest.add(Rect(rect.minX(), inside.maxY(), rect.width(), rect.maxY() - inside.maxY()));
+            rest.add(Rect(rect.minX(), inside.minY(), inside.minX() - rect.minX(), inside.height()));
+            rest.add(Rect(inside.maxX(), inside.minY(), rect.maxX() - inside.maxX(), inside.height()));
+        }
+        return rest;
+    }
+
     // A scroll moved in this frame: its pixels, and the place in the order of drawing of the last
     // view whose pixels it moved (those drawn later lie over them).
     struct Scroll {
         Blit blit;
+        std::uint64_t order = 0; // of the view that scrolled
         std::uint64_t lastMoved = 0;
+        // Its order and its subtree's last in the frame before: a view that left from in between
+        // was under it.
+        std::uint64_t wasFirst = 0;
+        std::uint64_t wasLast = 0;
     };
 
     class Walk {
@@ -194,27 +225,16 @@ namespace {
         // Notes where `view` and its subviews land, in the order they are drawn.
         void visit(View& view, const Above& above);
 
-        // After the walk: every damaged pixel that a scroll moved is damaged where it went too,
-        // and the strips the scrolls left to draw.
-        std::vector<Blit> finish(const Rect& screen)
-        {
-            std::vector<Blit> blits;
-            Region& damage = tracker().damage;
-            for (const Scroll& scroll : scrolls_) {
-                const Blit& blit = scroll.blit;
-                Rect kept = blit.area.intersection(blit.area.offsetBy(blit.by.width, blit.by.height));
-                Region moved;
-                for (const Rect& rect : damage.rects())
-                    moved.add(rect.intersection(blit.area).offsetBy(blit.by.width, blit.by.height).intersection(kept));
-                damage.add(moved);
-                for (const Rect& strip : around(blit.area, kept))
-                    addTo(damage, strip);
-                blits.push_back(blit);
-            }
-            for (const Rect& edge : edges_)
-                addTo(damage, edge.intersection(screen));
-            return blits;
-        }
+        // After the walk: opaque views on top whose pixels nothing changed keep them (a scroll
+        // below them moves none of them), every damaged pixel that a scroll moved is damaged where
+        // it went too, and the strips the scrolls left to draw are damage.
+        void finish(const Rect& screen, DamageTracker::FrameChanges& frame);
+
+        // Every change of the frame with its order (see DamageTracker::Change), once finished.
+        std::vector<Change>& changes() { return changes_; }
+        bool animates() const { return animates_; }
+        const std::shared_ptr<View>& drawnBeforeAnimated() const { return drawnBeforeAnimated_; }
+        std::uint64_t firstAnimatedOrder() const { return firstAnimatedOrder_; }
 
     private:
         // Where a view was drawn last frame, in this frame's surface coordinates.
@@ -226,6 +246,7 @@ namespace {
             Rect own; // a plain view's on the surface; a layered view's on its picture
             Rect subtree; // on the surface
             double opacity = 1;
+            std::uint64_t order = 0; // in the frame before, on whatever surface
         };
         Was wasOf(const View& view, const Above& above) const;
         // Whether a view that starts or stops being drawn through its picture, where it was, shows
@@ -234,12 +255,26 @@ namespace {
         bool switchesQuietly(const View& view, const DrawnStyle& style, const Was& was, const Above& above,
             const AffineTransform& toSurface) const;
 
-        static void addTo(Region& region, const Rect& area)
+        // How a noted change lies on the screen.
+        enum class Kind {
+            Moves, // where pixels were last frame, which a scroll may have moved: their new place is damage too
+            Settled, // in this frame's places
+            Marker, // a change of order only: the pixels a scroll moves
+        };
+        struct Entry {
+            Change change;
+            Kind kind = Kind::Moves;
+        };
+
+        void damage(const Rect& area, Kind kind = Kind::Moves)
         {
-            if (!area.isEmpty())
-                region.add(area);
+            if (area.isEmpty())
+                return;
+            target_->add(area);
+            if (target_ == &tracker().damage)
+                entries_.push_back({ { area, at_ }, kind });
         }
-        void damage(const Rect& area) { addTo(*target_, area); }
+        void settle(const Rect& area) { damage(area, Kind::Settled); }
         // The parts of `area` outside the whole pixels of the view's bounds on the screen.
         void damageAround(const Rect& area, const AffineTransform& toSurface, const DrawnStyle& style, const Rect& clip)
         {
@@ -264,8 +299,22 @@ namespace {
         Rect visitSubviews(View& view, const Above& below, Rect area, Parts* parts = nullptr);
         std::optional<Scroll> scrollOf(View& view, const DrawnStyle& style, const Above& above,
             const AffineTransform& toSurface, const Rect& own) const;
-        // A view drawn over the pixels a scroll moved hid them where it was and shows where it is.
+        // A view drawn over the pixels a scroll moved hid them where it was and shows where it is
+        // (noted now, damage once finish() knows which pixels the scroll moves).
         void damageOverScrolls(const Rect& was, const Rect& is, std::uint64_t order);
+        // Which opaque views on top keep their pixels: nothing at or after them changed there, and
+        // a scroll below them can leave them out of what it moves. Trims those scrolls.
+        std::vector<Rect> keepCovers(const Rect& screen);
+        // Notes `view` as the first that an animation moves, fades or scales on the screen, if it
+        // is; call before it takes its place in the order.
+        void noteAnimated(const View& view);
+
+        // A view drawn over a scroll: its area, and the scroll whose moved pixels it must be drawn over.
+        struct OverScroll {
+            Rect area;
+            std::uint64_t order = 0;
+            const Scroll* scroll = nullptr;
+        };
 
         std::uint64_t previous_;
         std::uint64_t current_;
@@ -273,7 +322,15 @@ namespace {
         std::uint64_t order_ = 0;
         Region* target_; // the damage of the surface being walked
         std::deque<Scroll> scrolls_; // subviews keep pointers to theirs
-        std::vector<Rect> edges_; // parts of scrolled views that fall on no whole pixel
+        std::vector<Change> edges_; // parts of scrolled views that fall on no whole pixel
+        std::vector<OverScroll> overScrolls_;
+        std::vector<Entry> entries_; // on the screen, in the order noted
+        std::vector<Change> changes_; // of the whole frame, made by finish()
+        std::uint64_t at_ = 0; // the order of the view whose damage is being noted
+        View* lastPlaced_ = nullptr; // the view of order_
+        bool animates_ = false;
+        std::shared_ptr<View> drawnBeforeAnimated_;
+        std::uint64_t firstAnimatedOrder_ = 0;
         std::deque<Former> formers_; // subviews keep pointers to theirs
     };
 
@@ -296,6 +353,7 @@ namespace {
         was.own = map && !drawn.layered ? map->apply(drawn.own) : drawn.own;
         was.subtree = map ? map->apply(drawn.subtree) : drawn.subtree;
         was.opacity = drawn.opacity;
+        was.order = drawn.order;
         return was;
     }
 
@@ -320,6 +378,11 @@ namespace {
         AffineTransform toSurface = toSuper.concat(above.toSurface);
         // A singular transform flattens the view and its subviews to nothing.
         if (!DrawnStyle::isDrawn(view, style) || !toSurface.inverted()) {
+            // What it hid changes from where it would have been drawn up. One that is fading in
+            // from nothing is animated there already.
+            at_ = order_ + 1;
+            if (above.surface == nullptr && !view.isHidden())
+                noteAnimated(view);
             if (was.placed)
                 damage(was.subtree);
             drawn.frame = 0;
@@ -342,13 +405,21 @@ namespace {
     {
         auto& drawn = DrawnAccess::drawn(view);
         std::uint64_t order = ++order_;
+        lastPlaced_ = &view;
+        at_ = order;
         Size moved = above.scroll ? above.scroll->blit.by : Size();
         // Where it was, in this frame's terms: a scroll above moved its pixels.
         Rect oldOwn = was.placed && !was.layered ? was.own : Rect();
-        Rect own = toSurface.apply(ownArea(view, style)).intersection(above.clip);
+        Rect unclipped = toSurface.apply(ownArea(view, style));
+        Rect own = unclipped.intersection(above.clip);
         bool samePlacement = was.placed && nearlyEqual(movedBy(was.placement, moved), toSurface);
-        bool changed = reachesSubviews || needsDisplay || !samePlacement
-            || !nearlyEqual(oldOwn.offsetBy(moved.width, moved.height), own);
+        // Under a scroll the clip cuts a view anew as it moves: what it shows of itself where the
+        // scroll's pixels moved is moved with them, and what comes into sight is in the strip the
+        // scroll draws.
+        bool sameArea = above.scroll && !above.former && was.placed && !was.layered
+            ? nearlyEqual(drawn.unclipped.offsetBy(moved.width, moved.height), unclipped)
+            : nearlyEqual(oldOwn.offsetBy(moved.width, moved.height), own);
+        bool changed = reachesSubviews || needsDisplay || !samePlacement || !sameArea;
         std::optional<Scroll> scroll = changed && !reachesSubviews && !needsDisplay && !was.layered
             ? scrollOf(view, style, above, toSurface, own)
             : std::nullopt;
@@ -356,6 +427,10 @@ namespace {
             // Its picture was put down there.
             damage(was.subtree);
             damage(own);
+        } else if (changed && !scroll && !quietSwitch && above.scroll && !above.former) {
+            // Under a scroll its old pixels went where the scroll moved them.
+            settle(oldOwn.offsetBy(moved.width, moved.height).intersection(above.clip));
+            settle(own);
         } else if (changed && !scroll && !quietSwitch) {
             damage(oldOwn);
             damage(own);
@@ -365,7 +440,7 @@ namespace {
         if (above.plain && above.surface == nullptr) {
             Rect opaque = opaqueArea(view, style, toSurface, above.clip);
             if (opaque.width() * opaque.height() >= kSmallestCover)
-                tracker().covers.push_back({ opaque, order });
+                tracker().covers.push_back({ opaque, order, was.placed ? was.order : 0 });
         }
 
         Above below { toSurface, above.clip, above.surface, true, reachesSubviews, above.plain, above.scroll,
@@ -374,10 +449,12 @@ namespace {
             && !view.layer().mask();
         below.clip = below.clip.intersection(toSurface.apply(clipForSubviews(view, style)));
         if (scroll) {
+            scroll->order = order;
+            entries_.push_back({ { scroll->blit.area, order }, Kind::Marker });
             scrolls_.push_back(*scroll);
             below.scroll = &scrolls_.back();
             for (const Rect& edge : around(own, scroll->blit.area))
-                edges_.push_back(edge);
+                edges_.push_back({ edge, order });
         }
         if (quietSwitch) {
             // Its subviews were on its picture, put down where they are now drawn.
@@ -388,19 +465,23 @@ namespace {
         if (scroll)
             scrolls_.back().lastMoved = order_;
         if (quietSwitch) {
+            at_ = order;
             damageAround(was.subtree.unionWith(subtree), toSurface, style, above.clip);
             if (needsDisplay || !nearlyEqual(was.placement.apply(drawn.own), own))
                 damage(own);
         }
         drawn = { own, subtree, toSurface, style.opacity, current_, order, order_, above.surface, false, {}, {}, true,
-            0, {} };
+            0, {}, unclipped };
     }
 
     void Walk::visitLayered(View& view, const DrawnStyle& style, const Above& above, const AffineTransform& toSurface,
         const Was& was, bool needsDisplay, bool subtreeNeedsDisplay, bool reachesSubviews, bool quietSwitch)
     {
         auto& drawn = DrawnAccess::drawn(view);
+        if (above.surface == nullptr)
+            noteAnimated(view);
         std::uint64_t order = ++order_;
+        lastPlaced_ = &view;
         Size moved = above.scroll ? above.scroll->blit.by : Size();
         // Its picture is in its own coordinates: it holds while the view is drawn through it, on
         // whatever surface the picture is put down.
@@ -437,6 +518,7 @@ namespace {
             parts.is.add(own);
         Rect area = visitSubviews(view, below, own, &parts);
         target_ = outside;
+        at_ = order;
 
         // 2. The picture is put down on the surface: all of it again when it moved, faded or is
         //    new there (where it and its subviews draw), else where it changed, with the shadow
@@ -473,7 +555,7 @@ namespace {
         if (above.plain && above.surface == nullptr && toSurface.a == 1 && toSurface.d == 1) {
             Rect opaque = opaqueArea(view, style, toSurface, above.clip);
             if (opaque.width() * opaque.height() >= kSmallestCover)
-                tracker().covers.push_back({ opaque, order });
+                tracker().covers.push_back({ opaque, order, was.placed ? was.order : 0 });
         }
         if (!drawn.pictureStale)
             drawn.pictureChanges.add(changedInside);
@@ -537,7 +619,7 @@ namespace {
             if (other.blit.area.intersects(area))
                 return std::nullopt;
         }
-        return Scroll { Blit { area, by }, 0 };
+        return Scroll { Blit { area, by }, 0, 0, drawn.order, drawn.lastInSubtree };
     }
 
     void Walk::damageOverScrolls(const Rect& was, const Rect& is, std::uint64_t order)
@@ -545,9 +627,152 @@ namespace {
         for (const Scroll& scroll : scrolls_) {
             if (scroll.lastMoved == 0 || order <= scroll.lastMoved)
                 continue;
-            damage(was.intersection(scroll.blit.area));
-            damage(is.intersection(scroll.blit.area));
+            for (const Rect& area : { was, is }) {
+                if (area.intersects(scroll.blit.area))
+                    overScrolls_.push_back({ area, order, &scroll });
+            }
         }
+    }
+
+    void Walk::noteAnimated(const View& view)
+    {
+        if (animates_ || !(view.isAnimating() || view.layer().hasAnimations()))
+            return;
+        animates_ = true;
+        firstAnimatedOrder_ = order_ + 1;
+        // Only a view owned through a shared pointer can be followed from frame to frame.
+        if (lastPlaced_) {
+            if (auto owned = lastPlaced_->weak_from_this().lock())
+                drawnBeforeAnimated_ = std::static_pointer_cast<View>(owned);
+        }
+    }
+
+    std::vector<Rect> Walk::keepCovers(const Rect& screen)
+    {
+        double scale = Screen::main().drawingScale();
+        const TrackerState& state = tracker();
+        std::vector<Rect> kept;
+        for (const Cover& cover : state.covers) {
+            Rect pixels = wholePixelsOf(cover.area.intersection(screen), scale);
+            Rect area(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);
+            if (area.isEmpty())
+                continue;
+            // 1. Nothing drawn from it up changed there: not it, its subviews, nor what lies over it.
+            //    What changed between frames counts when it was drawn after the cover then, or
+            //    nobody knows where.
+            auto changedThere = [&](const Change& change, std::uint64_t from) {
+                return change.order >= from && change.area.intersects(area);
+            };
+            if (std::any_of(entries_.begin(), entries_.end(),
+                    [&](const Entry& entry) { return changedThere(entry.change, cover.order); }))
+                continue;
+            auto changedBefore = [&](const Change& c) {
+                return c.area.intersects(area)
+                    && (c.order == 0 || cover.previousOrder == 0 || c.order >= cover.previousOrder);
+            };
+            if (std::any_of(state.added.begin(), state.added.end(), changedBefore)
+                || std::any_of(state.left.begin(), state.left.end(), changedBefore))
+                continue;
+            // 2. A scroll below it moves none of its pixels: the cover lies across the whole width of
+            //    the scroll's pixels at their top or bottom, and the scroll moves those it leaves.
+            //    A scroll drawn over it hides it there.
+            bool keeps = true;
+            std::vector<std::pair<Scroll*, Rect>> trims;
+            for (Scroll& scroll : scrolls_) {
+                Rect moved = scroll.blit.area;
+                if (!moved.intersects(area))
+                    continue;
+                bool across = area.minX() <= moved.minX() && area.maxX() >= moved.maxX();
+                Rect rest;
+                if (across && area.maxY() >= moved.maxY() && area.minY() > moved.minY())
+                    rest = Rect(moved.minX(), moved.minY(), moved.width(), area.minY() - moved.minY());
+                else if (across && area.minY() <= moved.minY() && area.maxY() < moved.maxY())
+                    rest = Rect(moved.minX(), area.maxY(), moved.width(), moved.maxY() - area.maxY());
+                if (cover.order <= scroll.lastMoved || rest.isEmpty()
+                    || std::abs(scroll.blit.by.height) >= rest.height()) {
+                    keeps = false;
+                    break;
+                }
+                trims.emplace_back(&scroll, rest);
+            }
+            if (!keeps)
+                continue;
+            for (auto& [scroll, rest] : trims)
+                scroll->blit.area = rest;
+            kept.push_back(area);
+        }
+        return kept;
+    }
+
+    void Walk::finish(const Rect& screen, DamageTracker::FrameChanges& frame)
+    {
+        const TrackerState& state = tracker();
+        std::vector<Rect> covers = keepCovers(screen);
+        // A view drawn over a scroll: its pixels were moved with the scroll's.
+        for (const OverScroll& over : overScrolls_) {
+            at_ = over.order;
+            damage(over.area.intersection(over.scroll->blit.area));
+        }
+        // 1. Every change in its place in this frame: pixels that a scroll moved out of date are
+        //    out of date where they went too; a view that left from under a scroll left nothing
+        //    behind where the scroll moved other pixels in.
+        auto addMoved = [&](const Rect& area, std::uint64_t order, const Scroll* leftFrom) {
+            bool inside = false;
+            for (const Scroll& scroll : scrolls_) {
+                const Blit& blit = scroll.blit;
+                Rect kept = blit.area.intersection(blit.area.offsetBy(blit.by.width, blit.by.height));
+                Rect moved = area.intersection(blit.area).offsetBy(blit.by.width, blit.by.height).intersection(kept);
+                if (!moved.isEmpty())
+                    changes_.push_back({ moved, order });
+                if (&scroll == leftFrom) {
+                    inside = true;
+                    for (const Rect& part : around(area, area.intersection(blit.area)))
+                        if (!part.isEmpty())
+                            changes_.push_back({ part, order });
+                }
+            }
+            if (!inside)
+                changes_.push_back({ area, order });
+        };
+        for (const Change& change : state.added)
+            addMoved(change.area, change.order, nullptr);
+        for (const Change& change : state.left) {
+            auto under = std::find_if(scrolls_.begin(), scrolls_.end(),
+                [&](const Scroll& scroll) { return change.order > scroll.wasFirst && change.order <= scroll.wasLast; });
+            addMoved(change.area, change.order, under == scrolls_.end() ? nullptr : &*under);
+        }
+        std::vector<Change> markers;
+        for (const Entry& entry : entries_) {
+            if (entry.kind == Kind::Moves)
+                addMoved(entry.change.area, entry.change.order, nullptr);
+            else if (entry.kind == Kind::Settled)
+                changes_.push_back(entry.change);
+            else
+                markers.push_back(entry.change);
+        }
+        // 2. The strips the scrolls left to draw, and the edges of scrolled views off whole pixels.
+        for (const Scroll& scroll : scrolls_) {
+            const Blit& blit = scroll.blit;
+            Rect kept = blit.area.intersection(blit.area.offsetBy(blit.by.width, blit.by.height));
+            for (const Rect& strip : around(blit.area, kept))
+                if (!strip.isEmpty())
+                    changes_.push_back({ strip, scroll.order });
+            frame.blits.push_back(blit);
+            frame.blitOrders.push_back(scroll.order);
+        }
+        for (const Change& edge : edges_) {
+            Rect area = edge.area.intersection(screen);
+            if (!area.isEmpty())
+                changes_.push_back({ area, edge.order });
+        }
+        // 3. The damage: all of that, less the opaque views on top that keep their pixels.
+        for (const Change& change : changes_)
+            frame.damage.add(change.area.intersection(screen));
+        for (const Rect& cover : covers)
+            frame.damage = minus(frame.damage, cover);
+        for (const Cover& cover : state.covers)
+            frame.opaque.push_back({ cover.area, cover.order });
+        changes_.insert(changes_.end(), markers.begin(), markers.end());
     }
 
     Rect pictureAreaOf(const View& view, const DrawnStyle& style)
@@ -583,15 +808,21 @@ namespace {
             walk.visit(*window, { AffineTransform::makeTranslation(frame.x(), frame.y()), screen, nullptr, false });
         }
         DamageTracker::FrameChanges changes;
-        changes.blits = walk.finish(screen);
+        walk.finish(screen, changes);
         if (state.everything) {
-            changes.damage.add(screen);
+            changes.damage = Region(screen);
             changes.blits.clear();
+            changes.blitOrders.clear();
+            changes.changes = { { screen, 0 } };
         } else {
-            for (const Rect& rect : state.damage.rects())
-                changes.damage.add(rect.intersection(screen));
+            changes.changes = std::move(walk.changes());
+            changes.animates = walk.animates();
+            changes.drawnBeforeAnimated = walk.drawnBeforeAnimated();
+            changes.firstAnimatedOrder = walk.firstAnimatedOrder();
         }
         state.damage.clear();
+        state.added.clear();
+        state.left.clear();
         state.everything = false;
         return changes;
     }
@@ -610,8 +841,10 @@ DamageTracker::FrameChanges DamageTracker::collectFrame()
 
 void DamageTracker::add(const Rect& area)
 {
-    if (!area.isEmpty())
-        tracker().damage.add(area);
+    if (area.isEmpty())
+        return;
+    tracker().damage.add(area);
+    tracker().added.push_back({ area, 0 });
 }
 
 void DamageTracker::addEverything()
@@ -626,7 +859,7 @@ bool DamageTracker::hasPendingDamage()
     return state.everything || !state.damage.isEmpty();
 }
 
-bool DamageTracker::isOutside(const View& view, const Region& area, double scale)
+bool DamageTracker::isOutside(const View& view, const Region& area, double scale, std::uint64_t before)
 {
     const TrackerState& state = tracker();
     const auto& drawn = DrawnAccess::drawn(view);
@@ -641,12 +874,21 @@ bool DamageTracker::isOutside(const View& view, const Region& area, double scale
             return false;
         Rect pixels = Region(part).pixelsAt(scale, Rect(-1e9, -1e9, 2e9, 2e9)).bounds();
         bool hidden = std::any_of(state.covers.begin(), state.covers.end(), [&](const Cover& cover) {
-            return cover.order > drawn.lastInSubtree && wholePixelsOf(cover.area, scale).contains(pixels);
+            return cover.order > drawn.lastInSubtree && cover.order < before
+                && wholePixelsOf(cover.area, scale).contains(pixels);
         });
         if (!hidden)
             return false;
     }
     return true;
+}
+
+std::optional<DamageTracker::Order> DamageTracker::orderOf(const View& view)
+{
+    const auto& drawn = DrawnAccess::drawn(view);
+    if (drawn.frame != tracker().frame)
+        return std::nullopt;
+    return Order { drawn.order, drawn.lastInSubtree };
 }
 
 DamageTracker::PictureChanges DamageTracker::takePictureChanges(View& view)
@@ -677,6 +919,7 @@ void DamageTracker::viewWillLeave(View& view)
     if (drawn.frame == tracker().frame && !drawn.subtree.isEmpty()) {
         if (!drawn.surface) {
             tracker().damage.add(drawn.subtree);
+            tracker().left.push_back({ drawn.subtree, drawn.order });
         } else {
             // What it drew changes the picture of the layered view that holds it, when it still does.
             View* holder = view.superview();
@@ -700,6 +943,8 @@ void DamageTracker::reset()
 {
     TrackerState& state = tracker();
     state.damage.clear();
+    state.added.clear();
+    state.left.clear();
     state.everything = true;
     ++state.generation;
     // Nothing placed so far counts as on the screen any more.

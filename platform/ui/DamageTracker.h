@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Geometry.h"
@@ -42,15 +45,39 @@ public:
         Size by;
         friend bool operator==(const Blit&, const Blit&) = default;
     };
+    // A part of the damage and the place in the order of drawing of the view it comes from: the
+    // pixels there may differ from the last frame from that view up; those of the views drawn
+    // before it stay as they were. 0 where it is not known (damage added from outside).
+    struct Change {
+        Rect area;
+        std::uint64_t order = 0;
+    };
     struct FrameChanges {
         std::vector<Blit> blits; // in order
+        std::vector<std::uint64_t> blitOrders; // the order of the view each blit moves
         Region damage;
+        // Every change of the frame, with its order, before opaque views on top took theirs out of
+        // the damage: what a picture of the views drawn before some order must bring up to date.
+        std::vector<Change> changes;
+        // Where the first view that an animation moves, fades or scales on the screen (a popup
+        // zooming in, a sheet sliding up) comes in the order of drawing, drawn or still invisible:
+        // the order it takes, and the view drawn just before it; empty when nothing animates so.
+        // What is drawn before it is still while the animation runs, unless a change says
+        // otherwise: a frame may take those pixels from a picture kept of them (FramePainter).
+        std::uint64_t firstAnimatedOrder = 0;
+        std::weak_ptr<View> drawnBeforeAnimated;
+        bool animates = false;
+        // The views drawn on the screen that paint their area opaque over what lies below (see
+        // isOutside), with their orders.
+        std::vector<Change> opaque;
     };
     // As collect(), for a frame that keeps its last pixels: a list that only scrolled (an opaque
     // view that clips its subviews, whose bounds origin moved by whole pixels) is moved, and only
     // what that leaves out of date is damage: the strip that comes in and whatever else changed
-    // (in the pixels' new places too). The frame moves the blits' pixels in order, then draws the
-    // damage.
+    // (in the pixels' new places too). An opaque view on top whose pixels nothing changed (nothing
+    // drawn from it up changed there) keeps them: its area leaves the damage, and a list scrolling
+    // under it moves only the pixels it leaves uncovered (a tab bar across a list's bottom). The
+    // frame moves the blits' pixels in order, then draws the damage.
     static FrameChanges collectFrame();
 
     // Adds `area` (screen coordinates) to what the next collect() returns.
@@ -67,7 +94,16 @@ public:
     // they lie outside it, or, on the screen, an opaque view drawn after them hides them there (a
     // view that fills a plain rectangle with an opaque colour, unfaded and unturned). False for a
     // view it did not place.
-    static bool isOutside(const View& view, const Region& area, double scale);
+    // With `before`, only views drawn before that order hide others (a picture of those views alone).
+    static bool isOutside(const View& view, const Region& area, double scale, std::uint64_t before = UINT64_MAX);
+
+    // The place of `view` in the order of drawing of the last collect(), and that of the last view
+    // of its subtree; nothing for a view it did not place.
+    struct Order {
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+    };
+    static std::optional<Order> orderOf(const View& view);
 
     // For ui::Renderer, about a layered view's picture kept from earlier frames: what changed on
     // it (its bounds coordinates) since the picture was last brought up to date, or that all of it

@@ -1,12 +1,15 @@
 #include "platform/ui/FramePainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "platform/gfx/Context.h"
 #include "platform/ui/DamageTracker.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -30,6 +33,83 @@ namespace {
         return scale >= 1 && scale == std::round(scale);
     }
 
+    // How many pixels the rectangles of `pixels` cover together (they may overlap).
+    std::uint64_t pixelCount(const Region& pixels)
+    {
+        std::vector<double> columns;
+        for (const Rect& rect : pixels.rects()) {
+            columns.push_back(rect.minX());
+            columns.push_back(rect.maxX());
+        }
+        std::sort(columns.begin(), columns.end());
+        std::uint64_t count = 0;
+        for (std::size_t i = 1; i < columns.size(); ++i) {
+            double left = columns[i - 1];
+            double right = columns[i];
+            if (right <= left)
+                continue;
+            // The rows the rectangles across this band of columns cover, joined where they overlap.
+            std::vector<std::pair<double, double>> rows;
+            for (const Rect& rect : pixels.rects()) {
+                if (rect.minX() <= left && rect.maxX() >= right)
+                    rows.emplace_back(rect.minY(), rect.maxY());
+            }
+            std::sort(rows.begin(), rows.end());
+            double covered = 0;
+            double reached = -1e18;
+            for (auto [top, bottom] : rows) {
+                top = std::max(top, reached);
+                if (bottom > top)
+                    covered += bottom - top;
+                reached = std::max(reached, bottom);
+            }
+            count += std::uint64_t(std::llround(covered * (right - left)));
+        }
+        return count;
+    }
+
+    // The parts of `region` outside `cut`; like Region::add, it may hold a little more, never less.
+    Region minus(const Region& region, const Rect& cut)
+    {
+        Region rest;
+        for (const Rect& rect : region.rects()) {
+            Rect inside = rect.intersection(cut);
+            if (inside.isEmpty()) {
+                rest.add(rect);
+                continue;
+            }
+            // Above, below, left and right of the part cut out.
+            rest.add(Rect(rect.minX(), rect.minY(), rect.width(), inside.minY() - rect.minY()));
+            rest.add(Rect(rect.minX(), inside.maxY(), rect.width(), rect.maxY() - inside.maxY()));
+            rest.add(Rect(rect.minX(), inside.minY(), inside.minX() - rect.minX(), inside.height()));
+            rest.add(Rect(inside.maxX(), inside.minY(), rect.maxX() - inside.maxX(), inside.height()));
+        }
+        return rest;
+    }
+
+    Region intersection(const Region& a, const Region& b)
+    {
+        Region common;
+        for (const Rect& rect : a.rects()) {
+            for (const Rect& part : b.rects())
+                common.add(rect.intersection(part));
+        }
+        return common;
+    }
+
+    // The pixels at `scale` that lie whole inside `area` (points).
+    Rect wholePixelsIn(const Rect& area, double scale)
+    {
+        constexpr double kRoundingError = 1e-6;
+        double left = std::ceil(area.minX() * scale - kRoundingError);
+        double top = std::ceil(area.minY() * scale - kRoundingError);
+        double right = std::floor(area.maxX() * scale + kRoundingError);
+        double bottom = std::floor(area.maxY() * scale + kRoundingError);
+        if (right <= left || bottom <= top)
+            return {};
+        return Rect(left, top, right - left, bottom - top);
+    }
+
     Region inPoints(const Region& pixels, double scale)
     {
         Region points;
@@ -51,9 +131,15 @@ Region FramePainter::paint()
     auto changes = DamageTracker::collectFrame();
     Region& damage = changes.damage;
     Region painted;
-    if (drawsWhole_ || !isWholeNumber(frame_.scale())
-        || damage.pixelsAt(frame_.scale(), pixelBounds()).contains(pixelBounds())) {
+    followUnderlay(changes);
+    if (drawsWhole_ || !isWholeNumber(frame_.scale())) {
         drawWhole();
+        painted.add(pixelBounds());
+    } else if (damage.pixelsAt(frame_.scale(), pixelBounds()).contains(pixelBounds())) {
+        if (underlay_)
+            drawOverUnderlay(Region(pixelBounds()), changes);
+        else
+            drawWhole();
         painted.add(pixelBounds());
     } else {
         for (const auto& blit : changes.blits) {
@@ -64,13 +150,19 @@ Region FramePainter::paint()
         }
         Region pixels = damage.pixelsAt(frame_.scale(), pixelBounds());
         painted.add(pixels);
-        if (!pixels.isEmpty())
+        if (!pixels.isEmpty() && underlay_)
+            drawOverUnderlay(pixels, changes);
+        else if (!pixels.isEmpty())
             drawPart(pixels);
     }
     if (painted.isEmpty()) {
         for (auto& window : Screen::main().windows())
             window->clearNeedsRedraw();
     }
+    // The frame in which the animations ended (the last one that moves a view) still took the
+    // underlay's pixels; the next frames need it no more.
+    if (!changes.animates)
+        underlay_.reset();
     if (showsDrawnAreas_ && !painted.isEmpty())
         tint(painted);
     return painted;
@@ -104,9 +196,74 @@ std::optional<Rect> FramePainter::move(const DamageTracker::Blit& blit)
     return to;
 }
 
+void FramePainter::followUnderlay(const DamageTracker::FrameChanges& changes)
+{
+    auto movesBelow = [&](std::uint64_t order) {
+        return std::any_of(
+            changes.blitOrders.begin(), changes.blitOrders.end(), [&](std::uint64_t blit) { return blit < order; });
+    };
+    if (underlay_) {
+        // As many views come before its last one as when it was made: any other change among them
+        // is damage, which brings it up to date.
+        auto last = underlay_->last.lock();
+        auto order = last ? DamageTracker::orderOf(*last) : std::nullopt;
+        if (drawsWhole_ || !order || order->first + 1 != underlay_->order || movesBelow(underlay_->order))
+            underlay_.reset();
+    }
+    if (underlay_ || !changes.animates || changes.drawnBeforeAnimated.expired() || drawsWhole_
+        || !isWholeNumber(frame_.scale()) || movesBelow(changes.firstAnimatedOrder))
+        return;
+    underlay_.emplace(Underlay { gfx::Bitmap(frame_.pixelWidth(), frame_.pixelHeight(), frame_.scale()),
+        changes.drawnBeforeAnimated, changes.firstAnimatedOrder, Region(pixelBounds()) });
+}
+
+void FramePainter::drawOverUnderlay(const Region& pixels, const DamageTracker::FrameChanges& changes)
+{
+    Underlay& underlay = *underlay_;
+    double scale = frame_.scale();
+    // 1. The underlay where this frame needs it and it is out of date: where a view in it changed,
+    //    or it was never drawn. An opaque view drawn over it hides it, as it hides it in the frame.
+    for (const auto& change : changes.changes) {
+        if (change.order < underlay.order)
+            underlay.stale.add(Region(change.area).pixelsAt(scale, pixelBounds()).bounds());
+    }
+    Region needed = pixels;
+    for (const auto& opaque : changes.opaque) {
+        if (opaque.order >= underlay.order)
+            needed = minus(needed, wholePixelsIn(opaque.area, scale));
+    }
+    Region below = intersection(needed, underlay.stale);
+    if (!below.isEmpty()) {
+        DrawCounts::current().pixelsDrawn += pixelCount(below);
+        for (const Rect& rect : below.rects())
+            underlay.picture.fill(kScreenBackground, rect);
+        gfx::Context context(underlay.picture);
+        Region area = inPoints(below, scale);
+        context.clipToPixels(below);
+        Renderer::drawScreen(context, &area, Renderer::Pictures::Kept, { 0, underlay.order });
+        for (const Rect& rect : below.rects())
+            underlay.stale = minus(underlay.stale, rect);
+    }
+
+    // 2. The frame: the underlay's pixels where no opaque view of the animation paints over them,
+    //    and the views from its first one up over them.
+    for (const Rect& rect : needed.rects()) {
+        auto left = std::size_t(rect.x());
+        auto count = std::size_t(rect.width());
+        for (int row = int(rect.y()); row < int(rect.maxY()); ++row)
+            std::memcpy(frame_.row(row) + left, underlay.picture.row(row) + left, count * sizeof(std::uint32_t));
+    }
+    DrawCounts::current().pixelsDrawn += pixelCount(pixels);
+    gfx::Context context(frame_);
+    Region area = inPoints(pixels, scale);
+    context.clipToPixels(pixels);
+    Renderer::drawScreen(context, &area, Renderer::Pictures::Kept, { underlay.order, UINT64_MAX });
+}
+
 void FramePainter::drawWhole()
 {
     drawsWhole_ = false;
+    DrawCounts::current().pixelsDrawn += std::uint64_t(frame_.pixelWidth()) * std::uint64_t(frame_.pixelHeight());
     frame_.fill(kScreenBackground);
     gfx::Context context(frame_);
     Renderer::drawScreen(context, nullptr, Renderer::Pictures::Kept);
@@ -114,6 +271,7 @@ void FramePainter::drawWhole()
 
 void FramePainter::drawPart(const Region& pixels)
 {
+    DrawCounts::current().pixelsDrawn += pixelCount(pixels);
     for (const Rect& rect : pixels.rects())
         frame_.fill(kScreenBackground, rect);
     gfx::Context context(frame_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/gfx/Bitmap.h"
@@ -18,6 +20,15 @@ namespace ui {
 // (Renderer::Pictures::Kept). The whole frame is drawn the first time, after invalidate(), and at
 // a scale that is not a whole number of pixels per point, where the areas of views do not fall on
 // whole pixels.
+//
+// While an animation moves, fades or scales a view over a still screen (a popup zooming in over a
+// list, a sheet sliding up), the views drawn before it are kept as one more picture of the screen,
+// the underlay: each part of it is drawn when a frame first needs it (where the damage is and no
+// opaque view of the animation hides it), then drawn again only where a view in it changes, and
+// each frame copies its pixels where the damage is and draws only the views from the animated one
+// up over them. Which views are still comes from the damage (DamageTracker::Change), not from the
+// screens. The underlay goes when the animations end, a scroll below it moves, or the views before
+// the animated one are no longer those it holds.
 // Main thread only.
 class FramePainter {
 public:
@@ -49,8 +60,22 @@ private:
     void drawWhole();
     void drawPart(const Region& pixels);
     void tint(const Region& pixels);
+    // Keeps, drops or starts the underlay for this frame's changes.
+    void followUnderlay(const DamageTracker::FrameChanges& changes);
+    // Brings the underlay up to date, then makes `pixels` of the frame from it and the views over it.
+    void drawOverUnderlay(const Region& pixels, const DamageTracker::FrameChanges& changes);
+
+    // The views drawn before `order` on `picture`, but for its `stale` pixels; `last` is the view
+    // just before `order`.
+    struct Underlay {
+        gfx::Bitmap picture;
+        std::weak_ptr<View> last;
+        std::uint64_t order = 0;
+        Region stale;
+    };
 
     gfx::Bitmap frame_;
+    std::optional<Underlay> underlay_;
     bool drawsWhole_ = true;
     bool showsDrawnAreas_ = false;
     int framesTinted_ = 0;

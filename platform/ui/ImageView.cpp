@@ -70,6 +70,8 @@ void ImageView::setImage(std::shared_ptr<Image> image)
 
 void ImageView::setHighlightedImage(std::shared_ptr<Image> image)
 {
+    if (image == highlightedImage_)
+        return;
     highlightedImage_ = std::move(image);
     setNeedsDisplay();
 }

@@ -49,6 +49,8 @@ void Label::setText(std::string text)
 
 void Label::setAttributedText(std::vector<TextRun> runs)
 {
+    if (runs == runs_ && text_.empty())
+        return;
     runs_ = std::move(runs);
     text_.clear();
     contentChanged();
@@ -64,66 +66,90 @@ void Label::setFont(const Font& font)
 
 void Label::setTextColor(Color color)
 {
+    if (color == textColor_)
+        return;
     textColor_ = color;
     setNeedsDisplay();
 }
 
 void Label::setHighlightedTextColor(std::optional<Color> color)
 {
+    if (color == highlightedTextColor_)
+        return;
     highlightedTextColor_ = color;
     setNeedsDisplay();
 }
 
 void Label::setHighlighted(bool highlighted)
 {
+    if (highlighted == highlighted_)
+        return;
     highlighted_ = highlighted;
     setNeedsDisplay();
 }
 
 void Label::setEnabled(bool enabled)
 {
+    if (enabled == enabled_)
+        return;
     enabled_ = enabled;
     setNeedsDisplay();
 }
 
 void Label::setTextAlignment(TextAlignment alignment)
 {
+    if (alignment == alignment_)
+        return;
     alignment_ = alignment;
     setNeedsDisplay();
 }
 
 void Label::setNumberOfLines(int lines)
 {
-    numberOfLines_ = std::max(0, lines);
+    lines = std::max(0, lines);
+    if (lines == numberOfLines_)
+        return;
+    numberOfLines_ = lines;
     contentChanged();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
+    if (mode == lineBreakMode_)
+        return;
     lineBreakMode_ = mode;
     contentChanged();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
 {
+    if (adjusts == adjustsFontSize_)
+        return;
     adjustsFontSize_ = adjusts;
     setNeedsDisplay();
 }
 
 void Label::setMinimumScaleFactor(double factor)
 {
-    minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
+    factor = std::clamp(factor, 0.0, 1.0);
+    if (factor == minimumScaleFactor_)
+        return;
+    minimumScaleFactor_ = factor;
     setNeedsDisplay();
 }
 
 void Label::setShadowColor(std::optional<Color> color)
 {
+    if (color == shadowColor_)
+        return;
     shadowColor_ = color;
     setNeedsDisplay();
 }
 
 void Label::setShadowOffset(Size offset)
 {
+    if (offset == shadowOffset_)
+        return;
     shadowOffset_ = offset;
     setNeedsDisplay();
 }

@@ -62,42 +62,59 @@ void Layer::setMaskedCorners(CornerMask corners)
 
 void Layer::setBorderWidth(double width)
 {
-    borderWidth_ = std::max(0.0, width);
+    width = std::max(0.0, width);
+    if (width == borderWidth_)
+        return;
+    borderWidth_ = width;
     changed();
 }
 
 void Layer::setBorderColor(Color color)
 {
+    if (color == borderColor_)
+        return;
     borderColor_ = color;
     changed();
 }
 
 void Layer::setShadowColor(Color color)
 {
+    if (color == shadowColor_)
+        return;
     shadowColor_ = color;
     changed();
 }
 
 void Layer::setShadowOffset(Size offset)
 {
+    if (offset == shadowOffset_)
+        return;
     shadowOffset_ = offset;
     changed();
 }
 
 void Layer::setShadowRadius(double radius)
 {
-    shadowRadius_ = std::max(0.0, radius);
+    radius = std::max(0.0, radius);
+    if (radius == shadowRadius_)
+        return;
+    shadowRadius_ = radius;
     changed();
 }
 
 void Layer::setShadowOpacity(double opacity)
 {
-    shadowOpacity_ = std::clamp(opacity, 0.0, 1.0);
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == shadowOpacity_)
+        return;
+    shadowOpacity_ = opacity;
     changed();
 }
 
 void Layer::setShadowPath(std::optional<gfx::Path> path)
 {
+    if (path == shadowPath_)
+        return;
     shadowPath_ = std::move(path);
     changed();
 }

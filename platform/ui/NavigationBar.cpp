@@ -75,12 +75,16 @@ View* NavigationBar::backButton() const
 
 void NavigationBar::setBarTintColor(std::optional<Color> color)
 {
+    if (color == barTintColor_)
+        return;
     barTintColor_ = color;
     setNeedsDisplay();
 }
 
 void NavigationBar::setTitleTextAttributes(TitleTextAttributes attributes)
 {
+    if (attributes == titleAttributes_)
+        return;
     titleAttributes_ = std::move(attributes);
     titleLabel_->setFont(titleFont());
     titleLabel_->setTitleColor(titleAttributes_.color.value_or(Color::black()));
@@ -89,12 +93,16 @@ void NavigationBar::setTitleTextAttributes(TitleTextAttributes attributes)
 
 void NavigationBar::setTranslucent(bool translucent)
 {
+    if (translucent == translucent_)
+        return;
     translucent_ = translucent;
     setNeedsDisplay();
 }
 
 void NavigationBar::setShowsShadow(bool shows)
 {
+    if (shows == showsShadow_)
+        return;
     showsShadow_ = shows;
     setNeedsDisplay();
 }

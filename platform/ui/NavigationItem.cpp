@@ -12,18 +12,24 @@ void NavigationItem::changed() const
 
 void NavigationItem::setTitle(std::string title)
 {
+    if (title == title_)
+        return;
     title_ = std::move(title);
     changed();
 }
 
 void NavigationItem::setTitleView(std::shared_ptr<View> view)
 {
+    if (view == titleView_)
+        return;
     titleView_ = std::move(view);
     changed();
 }
 
 void NavigationItem::setLeftBarButtonItems(std::vector<std::shared_ptr<View>> items)
 {
+    if (items == leftItems_)
+        return;
     leftItems_ = std::move(items);
     changed();
 }
@@ -35,6 +41,8 @@ void NavigationItem::setLeftBarButtonItem(std::shared_ptr<View> item)
 
 void NavigationItem::setRightBarButtonItems(std::vector<std::shared_ptr<View>> items)
 {
+    if (items == rightItems_)
+        return;
     rightItems_ = std::move(items);
     changed();
 }
@@ -46,24 +54,32 @@ void NavigationItem::setRightBarButtonItem(std::shared_ptr<View> item)
 
 void NavigationItem::setLeftItemsSupplementBackButton(bool supplements)
 {
+    if (supplements == leftItemsSupplementBackButton_)
+        return;
     leftItemsSupplementBackButton_ = supplements;
     changed();
 }
 
 void NavigationItem::setBackBarButtonItem(std::shared_ptr<View> item)
 {
+    if (item == backItem_)
+        return;
     backItem_ = std::move(item);
     changed();
 }
 
 void NavigationItem::setBackButtonTitle(std::string title)
 {
+    if (title == backTitle_)
+        return;
     backTitle_ = std::move(title);
     changed();
 }
 
 void NavigationItem::setHidesBackButton(bool hides)
 {
+    if (hides == hidesBackButton_)
+        return;
     hidesBackButton_ = hides;
     changed();
 }

@@ -25,32 +25,46 @@ PageControl::PageControl(const Rect& frame)
 
 void PageControl::setNumberOfPages(int pages)
 {
-    numberOfPages_ = std::max(0, pages);
+    pages = std::max(0, pages);
+    if (pages == numberOfPages_)
+        return;
+    numberOfPages_ = pages;
     currentPage_ = std::clamp(currentPage_, 0, std::max(0, numberOfPages_ - 1));
     setNeedsDisplay();
 }
 
 void PageControl::setCurrentPage(int page)
 {
-    currentPage_ = std::clamp(page, 0, std::max(0, numberOfPages_ - 1));
+    page = std::clamp(page, 0, std::max(0, numberOfPages_ - 1));
+    if (page == currentPage_)
+        return;
+    currentPage_ = page;
     setNeedsDisplay();
 }
 
 void PageControl::setHidesForSinglePage(bool hides)
 {
+    if (hides == hidesForSinglePage_)
+        return;
     hidesForSinglePage_ = hides;
     setNeedsDisplay();
 }
 
 void PageControl::setPageIndicatorTintColor(std::optional<Color> color)
 {
-    pageIndicatorTintColor_ = color.value_or(kDotColor);
+    Color tint = color.value_or(kDotColor);
+    if (tint == pageIndicatorTintColor_)
+        return;
+    pageIndicatorTintColor_ = tint;
     setNeedsDisplay();
 }
 
 void PageControl::setCurrentPageIndicatorTintColor(std::optional<Color> color)
 {
-    currentPageIndicatorTintColor_ = color.value_or(Color::white());
+    Color tint = color.value_or(Color::white());
+    if (tint == currentPageIndicatorTintColor_)
+        return;
+    currentPageIndicatorTintColor_ = tint;
     setNeedsDisplay();
 }
 

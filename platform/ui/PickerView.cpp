@@ -142,6 +142,8 @@ std::shared_ptr<View> PickerView::viewForRow(int row, int component) const
 
 void PickerView::setOverrideUserInterfaceStyle(UserInterfaceStyle style)
 {
+    if (style == style_)
+        return;
     style_ = style;
     setNeedsDisplay();
 }

@@ -1,11 +1,14 @@
 #include "platform/ui/Renderer.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/DamageTracker.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -61,36 +64,67 @@ namespace {
         const Region* area = nullptr;
         double scale = 1;
         bool keepsPictures = false;
+        Renderer::Layers layers;
 
-        bool skips(const View& view) const { return area && DamageTracker::isOutside(view, *area, scale); }
+        bool skips(const View& view) const
+        {
+            return area && DamageTracker::isOutside(view, *area, scale, layers.until);
+        }
+        bool isWhole() const { return layers.from == 0 && layers.until == UINT64_MAX; }
+        bool holds(std::uint64_t order) const { return order >= layers.from && order < layers.until; }
     };
+
+    // Which parts of a view a pass draws: its own drawing under its subviews (shadow, background,
+    // content) and its border over them.
+    struct Parts {
+        bool own = true;
+        bool border = true;
+    };
+
+    // A view not numbered by the last collect() goes with the views drawn last.
+    std::optional<Parts> partsIn(const View& view, const Pass& pass)
+    {
+        if (pass.isWhole())
+            return Parts {};
+        auto order = DamageTracker::orderOf(view);
+        std::uint64_t first = order ? order->first : UINT64_MAX - 1;
+        std::uint64_t last = order ? order->last : first;
+        if (last < pass.layers.from || first >= pass.layers.until)
+            return std::nullopt;
+        return Parts { pass.holds(first), pass.holds(last) };
+    }
 
     void drawTree(View& view, gfx::Context& context, bool placeInSuperview, const Pass& pass);
 
     // Background, content, subviews and border of a view, in its bounds coordinates.
-    void drawBody(View& view, const DrawnStyle& style, gfx::Context& context, bool shadowDrawn, const Pass& pass)
+    void drawBody(View& view, const DrawnStyle& style, gfx::Context& context, bool shadowDrawn, const Pass& pass,
+        Parts parts = {})
     {
         const Layer& layer = view.layer();
         const Rect& bounds = style.shown.bounds;
         gfx::Path shape = roundedPath(layer, bounds, 0);
         if (layer.mask())
             context.clipToPath(*layer.mask());
-        if (!shadowDrawn && style.shadow) {
-            gfx::Path shadowShape = layer.shadowPath() ? *layer.shadowPath() : shape;
-            bool painted = !style.shown.backgroundColor.isClear();
-            drawShapeShadow(context, shadowShape, painted ? shape : shadowShape, *style.shadow);
+        if (parts.own) {
+            ++DrawCounts::current().viewsDrawn;
+            if (!shadowDrawn && style.shadow) {
+                gfx::Path shadowShape = layer.shadowPath() ? *layer.shadowPath() : shape;
+                bool painted = !style.shown.backgroundColor.isClear();
+                drawShapeShadow(context, shadowShape, painted ? shape : shadowShape, *style.shadow);
+            }
+            if (!style.shown.backgroundColor.isClear())
+                context.fillPath(shape, style.shown.backgroundColor);
         }
-        if (!style.shown.backgroundColor.isClear())
-            context.fillPath(shape, style.shown.backgroundColor);
         {
             gfx::Context::SavedState saved(context);
             if (view.clipsToBounds())
                 context.clipToPath(shape);
-            view.draw(context, bounds);
+            if (parts.own)
+                view.draw(context, bounds);
             for (auto& subview : view.subviews())
                 drawTree(*subview, context, true, pass);
         }
-        if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
+        if (parts.border && layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
             gfx::StrokeStyle stroke;
             stroke.lineWidth = layer.borderWidth();
             context.strokePath(roundedPath(layer, bounds, layer.borderWidth() / 2), layer.borderColor(), stroke);
@@ -159,7 +193,7 @@ namespace {
             if (changed)
                 context.clipToPixels(pixels);
             context.translate(grid.phase.x / grid.scale - grid.area.x(), grid.phase.y / grid.scale - grid.area.y());
-            Pass inside { changed, grid.scale, pass.keepsPictures };
+            Pass inside { changed, grid.scale, pass.keepsPictures, {} };
             drawBody(view, style, context, style.hasGroupShadow(), inside);
         }
         if (style.hasGroupShadow()) {
@@ -176,6 +210,7 @@ namespace {
     std::unique_ptr<detail::KeptLayer> makePicture(
         View& view, const DrawnStyle& style, const detail::KeptLayer::Grid& grid, const Pass& pass)
     {
+        ++DrawCounts::current().picturesMade;
         int width = int(std::ceil(grid.area.width() * grid.scale + grid.phase.x - 1e-6));
         int height = int(std::ceil(grid.area.height() * grid.scale + grid.phase.y - 1e-6));
         auto kept = std::unique_ptr<detail::KeptLayer>(
@@ -230,6 +265,11 @@ namespace {
         DrawnStyle style = DrawnStyle::of(view);
         if (!DrawnStyle::isDrawn(view, style) || pass.skips(view))
             return;
+        auto parts = partsIn(view, pass);
+        // A layered view goes whole with the pass of its own place: nothing of its picture is on
+        // the screen's order apart from it.
+        if (!parts || (style.layered && !parts->own))
+            return;
         gfx::Context::SavedState saved(context);
         const Rect& bounds = style.shown.bounds;
         if (placeInSuperview) {
@@ -256,7 +296,7 @@ namespace {
             RendererAccess::keptLayer(view).reset();
         if (style.opacity < 1)
             context.setAlpha(style.opacity);
-        drawBody(view, style, context, false, pass);
+        drawBody(view, style, context, false, pass, *parts);
     }
 
 } // namespace
@@ -290,23 +330,33 @@ std::shared_ptr<ImageView> Renderer::snapshotView(View& view)
 
 void Renderer::drawWindow(Window& window, gfx::Context& context)
 {
-    drawWindow(window, context, nullptr, Pictures::Afresh);
+    drawWindow(window, context, nullptr, Pictures::Afresh, {});
 }
 
-void Renderer::drawWindow(Window& window, gfx::Context& context, const Region* area, Pictures pictures)
+void Renderer::drawWindow(
+    Window& window, gfx::Context& context, const Region* area, Pictures pictures, const Layers& layers)
 {
     gfx::Context::SavedState saved(context);
     Rect frame = window.frame();
     context.translate(frame.x(), frame.y());
-    drawTree(window, context, false, Pass { area, context.scale(), pictures == Pictures::Kept });
-    window.keyboardFocus().drawRing(context);
+    Pass pass { area, context.scale(), pictures == Pictures::Kept, layers };
+    drawTree(window, context, false, pass);
+    // The focus ring lies over everything the window draws: with the part that draws its last view.
+    auto parts = partsIn(window, pass);
+    if (pass.isWhole() || (parts && parts->border))
+        window.keyboardFocus().drawRing(context);
 }
 
 void Renderer::drawScreen(gfx::Context& context, const Region* area, Pictures pictures)
 {
+    drawScreen(context, area, pictures, {});
+}
+
+void Renderer::drawScreen(gfx::Context& context, const Region* area, Pictures pictures, Layers layers)
+{
     auto windows = Screen::main().windows();
     for (auto& window : windows) {
-        drawWindow(*window, context, area, pictures);
+        drawWindow(*window, context, area, pictures, layers);
         window->clearNeedsRedraw();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/ui/Geometry.h"
@@ -48,11 +49,23 @@ public:
     // for frames that follow each collect() of DamageTracker.
     static void drawScreen(gfx::Context& context, const Region* area = nullptr, Pictures pictures = Pictures::Afresh);
 
+    // Part of the screen in the order of drawing, as DamageTracker::collect() numbered it: the
+    // views from `from` up to (not including) `until`. Drawing the views before some order into a
+    // picture, then the rest over it, makes what drawing them all makes: a view whose subviews fall
+    // on both sides draws its background and content with the first part and its border with the
+    // part that holds its last subview. Only views drawn before `until` hide others.
+    struct Layers {
+        std::uint64_t from = 0;
+        std::uint64_t until = UINT64_MAX;
+    };
+    static void drawScreen(gfx::Context& context, const Region* area, Pictures pictures, Layers layers);
+
     // The bookkeeping kept in each view; defined and used only in Renderer.cpp.
     struct ViewAccess;
 
 private:
-    static void drawWindow(Window& window, gfx::Context& context, const Region* area, Pictures pictures);
+    static void drawWindow(
+        Window& window, gfx::Context& context, const Region* area, Pictures pictures, const Layers& layers);
 };
 
 } // namespace ui

@@ -476,12 +476,16 @@ bool ScrollView::scrollWheel(double dx, double dy)
 
 void ScrollView::setShowsVerticalScrollIndicator(bool shows)
 {
+    if (shows == showsVerticalIndicator_)
+        return;
     showsVerticalIndicator_ = shows;
     setNeedsLayout();
 }
 
 void ScrollView::setShowsHorizontalScrollIndicator(bool shows)
 {
+    if (shows == showsHorizontalIndicator_)
+        return;
     showsHorizontalIndicator_ = shows;
     setNeedsLayout();
 }

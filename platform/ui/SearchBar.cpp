@@ -201,6 +201,8 @@ void SearchBar::setPlaceholder(std::string placeholder)
 
 void SearchBar::setShowsCancelButton(bool shows, bool)
 {
+    if (shows == showsCancelButton_)
+        return;
     showsCancelButton_ = shows;
     cancelButton_->setHidden(!shows);
     setNeedsLayout();
@@ -208,6 +210,8 @@ void SearchBar::setShowsCancelButton(bool shows, bool)
 
 void SearchBar::setScopeButtonTitles(std::vector<std::string> titles)
 {
+    if (titles == scopeTitles_)
+        return;
     scopeTitles_ = std::move(titles);
     scopeBar_->removeAllSegments();
     for (std::size_t i = 0; i < scopeTitles_.size(); ++i)
@@ -228,6 +232,8 @@ void SearchBar::setSelectedScopeButtonIndex(int index)
 
 void SearchBar::setShowsScopeBar(bool shows)
 {
+    if (shows == showsScopeBar_)
+        return;
     showsScopeBar_ = shows;
     scopeBar_->setHidden(!shows);
     if (auto* parent = superview())
@@ -237,6 +243,8 @@ void SearchBar::setShowsScopeBar(bool shows)
 
 void SearchBar::setBarTintColor(std::optional<Color> color)
 {
+    if (color == barTintColor_)
+        return;
     barTintColor_ = color;
     setNeedsDisplay();
 }

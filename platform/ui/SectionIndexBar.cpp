@@ -46,24 +46,32 @@ void SectionIndexBar::didMoveToWindow()
 
 void SectionIndexBar::setTitleColor(Color color)
 {
+    if (color == titleColor_)
+        return;
     titleColor_ = color;
     setNeedsDisplay();
 }
 
 void SectionIndexBar::setTouchedTitleColor(Color color)
 {
+    if (color == touchedTitleColor_)
+        return;
     touchedTitleColor_ = color;
     setNeedsDisplay();
 }
 
 void SectionIndexBar::setTouchedBackgroundColor(Color color)
 {
+    if (color == touchedBackgroundColor_)
+        return;
     touchedBackgroundColor_ = color;
     setNeedsDisplay();
 }
 
 void SectionIndexBar::setFont(const Font& font)
 {
+    if (font == font_)
+        return;
     font_ = font;
     setNeedsDisplay();
 }

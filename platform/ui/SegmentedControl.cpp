@@ -98,7 +98,10 @@ void SegmentedControl::setTitle(std::string title, int index)
 {
     if (index < 0 || index >= numberOfSegments())
         return;
-    segments_[index].item = { std::move(title), nullptr };
+    auto& item = segments_[std::size_t(index)].item;
+    if (item.title == title && !item.image)
+        return;
+    item = { std::move(title), nullptr };
     setNeedsDisplay();
 }
 
@@ -111,7 +114,10 @@ void SegmentedControl::setImage(std::shared_ptr<Image> image, int index)
 {
     if (index < 0 || index >= numberOfSegments())
         return;
-    segments_[index].item = { {}, std::move(image) };
+    auto& item = segments_[std::size_t(index)].item;
+    if (item.image == image && item.title.empty())
+        return;
+    item = { {}, std::move(image) };
     setNeedsDisplay();
 }
 
@@ -124,7 +130,9 @@ void SegmentedControl::setEnabled(bool enabled, int index)
 {
     if (index < 0 || index >= numberOfSegments())
         return;
-    segments_[index].enabled = enabled;
+    if (segments_[std::size_t(index)].enabled == enabled)
+        return;
+    segments_[std::size_t(index)].enabled = enabled;
     setNeedsDisplay();
 }
 
@@ -132,25 +140,36 @@ void SegmentedControl::setWidth(double width, int index)
 {
     if (index < 0 || index >= numberOfSegments())
         return;
-    segments_[index].width = std::max(0.0, width);
+    width = std::max(0.0, width);
+    if (segments_[std::size_t(index)].width == width)
+        return;
+    segments_[std::size_t(index)].width = width;
     setNeedsDisplay();
 }
 
 void SegmentedControl::setSelectedSegmentIndex(int index)
 {
-    selectedIndex_ = index >= 0 && index < numberOfSegments() ? index : kNoSegment;
+    index = index >= 0 && index < numberOfSegments() ? index : kNoSegment;
+    if (index == selectedIndex_)
+        return;
+    selectedIndex_ = index;
     setNeedsDisplay();
 }
 
 void SegmentedControl::setSelectedSegmentTintColor(std::optional<Color> color)
 {
+    if (color == selectedTint_)
+        return;
     selectedTint_ = color;
     setNeedsDisplay();
 }
 
 void SegmentedControl::setTitleTextAttributes(TitleTextAttributes attributes, ControlState state)
 {
-    (contains(state, ControlState::Selected) ? selectedAttributes_ : normalAttributes_) = std::move(attributes);
+    auto& held = contains(state, ControlState::Selected) ? selectedAttributes_ : normalAttributes_;
+    if (held == attributes)
+        return;
+    held = std::move(attributes);
     setNeedsDisplay();
 }
 

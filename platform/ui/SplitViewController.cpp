@@ -99,6 +99,8 @@ void SplitViewController::replace(std::shared_ptr<ViewController>& slot, std::sh
 
 void SplitViewController::setMaximumPrimaryColumnWidth(double width)
 {
+    if (width == maximumPrimaryWidth_)
+        return;
     maximumPrimaryWidth_ = width;
     if (isViewLoaded())
         viewIfLoaded()->setNeedsLayout();

@@ -96,6 +96,8 @@ void SwipeTriggerTableViewCell::setSecondTrigger(double fraction)
 
 void SwipeTriggerTableViewCell::setDefaultColor(Color color)
 {
+    if (color == defaultColor_)
+        return;
     defaultColor_ = color;
     setNeedsLayout();
 }

@@ -53,13 +53,19 @@ void Switch::setOn(bool on, bool)
 
 void Switch::setOnTintColor(std::optional<Color> color)
 {
-    onTintColor_ = color.value_or(kSystemGreen);
+    Color tint = color.value_or(kSystemGreen);
+    if (tint == onTintColor_)
+        return;
+    onTintColor_ = tint;
     setNeedsDisplay();
 }
 
 void Switch::setThumbTintColor(std::optional<Color> color)
 {
-    thumbTintColor_ = color.value_or(Color::white());
+    Color tint = color.value_or(Color::white());
+    if (tint == thumbTintColor_)
+        return;
+    thumbTintColor_ = tint;
     setNeedsDisplay();
 }
 

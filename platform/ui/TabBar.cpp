@@ -124,6 +124,8 @@ View* TabBar::itemView(std::size_t index) const
 
 void TabBar::setStandardAppearance(TabBarAppearance appearance)
 {
+    if (appearance == standard_)
+        return;
     standard_ = std::move(appearance);
     setNeedsDisplay();
     for (auto& button : buttons_)

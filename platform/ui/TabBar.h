@@ -18,6 +18,8 @@ struct TabBarAppearance {
     std::optional<Color> backgroundColor;
     std::optional<Color> normalItemColor; // titles and template icons of unselected items
     std::optional<Color> selectedItemColor;
+
+    friend bool operator==(const TabBarAppearance&, const TabBarAppearance&) = default;
 };
 
 // The row of tabs at the bottom of a tab bar controller: one button per item, an icon over a

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Chrome.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/detail/FollowAppearance.h"
@@ -202,6 +203,8 @@ void TableView::setBackgroundView(std::shared_ptr<View> view)
 
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 {
+    if (style == separatorStyle_)
+        return;
     separatorStyle_ = style;
     setNeedsLayout();
     for (auto& [indexPath, cell] : visible_)
@@ -210,6 +213,8 @@ void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 
 void TableView::setSeparatorColor(Color color)
 {
+    if (color == separatorColor_)
+        return;
     separatorColor_ = color;
     for (auto& [indexPath, cell] : visible_)
         placeCell(*cell, indexPath);
@@ -217,6 +222,8 @@ void TableView::setSeparatorColor(Color color)
 
 void TableView::setSeparatorInset(EdgeInsets inset)
 {
+    if (inset == separatorInset_)
+        return;
     separatorInset_ = inset;
     for (auto& [indexPath, cell] : visible_)
         placeCell(*cell, indexPath);
@@ -407,13 +414,26 @@ double TableView::measureRow(const IndexPath& indexPath)
 bool TableView::measureVisibleRows()
 {
     Rect visible = bounds();
+    if (estimatedRows_.empty() || visible.width() <= 0)
+        return false;
+    // The rows on screen are looked up by their tops, so that a long list still waiting to be
+    // measured costs a frame only the rows it shows.
     std::vector<IndexPath> due;
-    for (const auto& indexPath : estimatedRows_) {
-        Rect row = rectForRowAtIndexPath(indexPath);
-        if (row.maxY() > visible.minY() && row.minY() < visible.maxY())
-            due.push_back(indexPath);
+    for (int s = 0; s < int(sections_.size()); ++s) {
+        const auto& section = sections_[std::size_t(s)];
+        if (section.bottom() <= visible.minY() || section.top >= visible.maxY())
+            continue;
+        auto first = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), visible.minY());
+        int row = first == section.rowTops.begin() ? 0 : int(first - section.rowTops.begin()) - 1;
+        for (; row < int(section.rowTops.size()) && section.rowTops[std::size_t(row)] < visible.maxY(); ++row) {
+            ++DrawCounts::current().rowsLookedAt;
+            IndexPath indexPath { s, row };
+            Rect rect = rectForRowAtIndexPath(indexPath);
+            if (rect.maxY() > visible.minY() && rect.minY() < visible.maxY() && estimatedRows_.contains(indexPath))
+                due.push_back(indexPath);
+        }
     }
-    if (due.empty() || visible.width() <= 0)
+    if (due.empty())
         return false;
     // Rows above the rows already shown push them down as they take their real heights: the offset
     // follows, so that what was on screen stays where it is while the list scrolls up into rows not

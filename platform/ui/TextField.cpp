@@ -46,18 +46,24 @@ void TextField::setText(std::string text)
 
 void TextField::setPlaceholder(std::string placeholder)
 {
+    if (placeholder == placeholder_)
+        return;
     placeholder_ = std::move(placeholder);
     setNeedsDisplay();
 }
 
 void TextField::setPlaceholderColor(std::optional<Color> color)
 {
+    if (color == placeholderColor_)
+        return;
     placeholderColor_ = color;
     setNeedsDisplay();
 }
 
 void TextField::setFont(const Font& font)
 {
+    if (font == font_)
+        return;
     font_ = font;
     if (auto* parent = superview())
         parent->setNeedsLayout();
@@ -66,18 +72,24 @@ void TextField::setFont(const Font& font)
 
 void TextField::setTextColor(Color color)
 {
+    if (color == textColor_)
+        return;
     textColor_ = color;
     setNeedsDisplay();
 }
 
 void TextField::setTextAlignment(TextAlignment alignment)
 {
+    if (alignment == alignment_)
+        return;
     alignment_ = alignment;
     setNeedsDisplay();
 }
 
 void TextField::setBorderStyle(TextBorderStyle style)
 {
+    if (style == borderStyle_)
+        return;
     borderStyle_ = style;
     if (style == TextBorderStyle::RoundedRect && backgroundColor().isClear())
         setBackgroundColor(Color::white());
@@ -86,12 +98,16 @@ void TextField::setBorderStyle(TextBorderStyle style)
 
 void TextField::setSecureTextEntry(bool secure)
 {
+    if (secure == secure_)
+        return;
     secure_ = secure;
     setNeedsDisplay();
 }
 
 void TextField::setClearButtonMode(TextFieldViewMode mode)
 {
+    if (mode == clearButtonMode_)
+        return;
     clearButtonMode_ = mode;
     setNeedsDisplay();
 }

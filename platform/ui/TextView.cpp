@@ -61,24 +61,32 @@ void TextView::setText(std::string text)
 
 void TextView::setFont(const Font& font)
 {
+    if (font == font_)
+        return;
     font_ = font;
     textLayoutChanged();
 }
 
 void TextView::setTextColor(Color color)
 {
+    if (color == textColor_)
+        return;
     textColor_ = color;
     setNeedsDisplay();
 }
 
 void TextView::setTextAlignment(TextAlignment alignment)
 {
+    if (alignment == alignment_)
+        return;
     alignment_ = alignment;
     setNeedsDisplay();
 }
 
 void TextView::setTextContainerInset(EdgeInsets inset)
 {
+    if (inset == textContainerInset_)
+        return;
     textContainerInset_ = inset;
     textLayoutChanged();
 }

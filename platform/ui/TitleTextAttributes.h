@@ -11,6 +11,8 @@ namespace ui {
 struct TitleTextAttributes {
     std::optional<Color> color;
     std::optional<Font> font;
+
+    friend bool operator==(const TitleTextAttributes&, const TitleTextAttributes&) = default;
 };
 
 } // namespace ui

@@ -28,6 +28,8 @@ void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items)
 
 void Toolbar::setBarTintColor(std::optional<Color> color)
 {
+    if (color == barTintColor_)
+        return;
     barTintColor_ = color;
     setNeedsDisplay();
 }

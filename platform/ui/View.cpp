@@ -172,12 +172,16 @@ void View::setBackgroundColor(Color color)
 
 void View::setClipsToBounds(bool clips)
 {
+    if (clips == clipsToBounds_)
+        return;
     clipsToBounds_ = clips;
     setNeedsDisplayOfSubtree();
 }
 
 void View::setContentMode(ContentMode mode)
 {
+    if (mode == contentMode_)
+        return;
     contentMode_ = mode;
     setNeedsDisplay();
 }

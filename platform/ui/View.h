@@ -344,6 +344,7 @@ private:
         std::uint64_t pictureGeneration = 0; // DamageTracker's generation the picture follows
         // Layered: changes noted between frames (a subview removed), for its surface too.
         Region changedSinceFrame;
+        Rect unclipped; // a plain view's own area on the surface before its superviews' clips
     };
 
     enum class AnimatedProperty : unsigned { Center = 1, Bounds = 2, Transform = 4, Alpha = 8, BackgroundColor = 16 };

@@ -154,6 +154,8 @@ void ViewController::setTitle(std::string title)
 
 void ViewController::setEdgesForExtendedLayout(RectEdge edges)
 {
+    if (edges == edgesForExtendedLayout_)
+        return;
     edgesForExtendedLayout_ = edges;
     if (auto* parent = parentViewController(); parent && parent->isViewLoaded())
         parent->viewIfLoaded()->setNeedsLayout();

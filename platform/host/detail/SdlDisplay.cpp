@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -176,6 +177,7 @@ void SdlDisplay::present(const PixelsView& pixels)
     if (pixels.width != pixelWidth_ || pixels.height != pixelHeight_)
         return;
     SDL_UpdateTexture(texture_, nullptr, pixels.data, pixels.stride);
+    pixelsCopied_ += 2 * std::uint64_t(pixelWidth_) * std::uint64_t(pixelHeight_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -191,6 +193,8 @@ void SdlDisplay::present(const PixelsView& pixels, const gfx::Region& area)
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+        return;
+    if (presentIntoSurface(pixels, area, width, height))
         return;
     // In the window's own pixels, the content in its middle as the scaled present puts it.
     int logicalWidth = 0;
@@ -210,6 +214,7 @@ void SdlDisplay::present(const PixelsView& pixels, const gfx::Region& area)
             pixels.data + std::ptrdiff_t(source.y) * pixels.stride + std::ptrdiff_t(source.x) * 4, pixels.stride);
         SDL_Rect target { source.x + left, source.y + top, source.w, source.h };
         SDL_RenderCopy(renderer_, texture_, &source, &target);
+        pixelsCopied_ += 2 * std::uint64_t(source.w) * std::uint64_t(source.h);
         shown.push_back(target);
     }
     SDL_RenderFlush(renderer_);
@@ -217,6 +222,48 @@ void SdlDisplay::present(const PixelsView& pixels, const gfx::Region& area)
     if (!shown.empty())
         SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size()));
     SDL_RenderSetLogicalSize(renderer_, logicalWidth, logicalHeight);
+}
+
+bool SdlDisplay::presentIntoSurface(const PixelsView& pixels, const gfx::Region& area, int width, int height)
+{
+    // The rectangles go straight into the window's own framebuffer, the one copy a frame needs
+    // before the display takes it: through the texture and the renderer they would be copied
+    // twice more. Only a framebuffer of the frame's own pixel layout (32 bits, red in the third
+    // byte, what X gives a 24-bit visual) and of the renderer's size takes them so.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w != width || surface->h != height)
+        return false;
+    Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)
+        return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    int left = (width - pixelWidth_) / 2;
+    int top = (height - pixelHeight_) / 2;
+    const SDL_Rect content { 0, 0, pixelWidth_, pixelHeight_ };
+    std::vector<SDL_Rect> shown;
+    for (const gfx::Rect& rect : area.rects()) {
+        SDL_Rect part { int(rect.x()), int(rect.y()), int(rect.width()), int(rect.height()) };
+        SDL_Rect source {};
+        if (!SDL_IntersectRect(&part, &content, &source))
+            continue;
+        auto rowBytes = std::size_t(source.w) * 4;
+        for (int row = 0; row < source.h; ++row) {
+            const unsigned char* from
+                = pixels.data + std::ptrdiff_t(source.y + row) * pixels.stride + std::ptrdiff_t(source.x) * 4;
+            auto* to = static_cast<unsigned char*>(surface->pixels)
+                + std::ptrdiff_t(top + source.y + row) * surface->pitch + std::ptrdiff_t(left + source.x) * 4;
+            std::memcpy(to, from, rowBytes);
+        }
+        pixelsCopied_ += std::uint64_t(source.w) * std::uint64_t(source.h);
+        shown.push_back({ source.x + left, source.y + top, source.w, source.h });
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (!shown.empty())
+        SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size()));
+    // The texture no longer holds what is shown; a whole present sends all of the frame again.
+    return true;
 }
 
 std::optional<std::uint32_t> SdlDisplay::readPixel(int x, int y)
@@ -227,8 +274,26 @@ std::optional<std::uint32_t> SdlDisplay::readPixel(int x, int y)
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
         return std::nullopt;
-    // The back buffer is undefined after a present, so draw the frame again, pixel for pixel in the
-    // middle of the window as the scaled present puts it, and read it there.
+    // What the window shows is in its framebuffer, the partial presents' pixels too (the texture
+    // holds only what the last whole present sent).
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface && surface->w == width && surface->h == height && surface->format->BytesPerPixel == 4) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+            return std::nullopt;
+        std::uint32_t value = 0;
+        std::memcpy(&value,
+            static_cast<const unsigned char*>(surface->pixels)
+                + std::ptrdiff_t((height - pixelHeight_) / 2 + y) * surface->pitch
+                + std::ptrdiff_t((width - pixelWidth_) / 2 + x) * 4,
+            sizeof value);
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        Uint8 red = 0, green = 0, blue = 0, alpha = 0;
+        SDL_GetRGBA(value, surface->format, &red, &green, &blue, &alpha);
+        return std::uint32_t(alpha) << 24 | std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | blue;
+    }
+    // Else draw the frame again, pixel for pixel in the middle of the window as the scaled present
+    // puts it, and read it there.
     int logicalWidth = 0;
     int logicalHeight = 0;
     SDL_RenderGetLogicalSize(renderer_, &logicalWidth, &logicalHeight);

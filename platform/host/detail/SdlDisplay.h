@@ -57,9 +57,13 @@ public:
     // Shows `pixels` (of pixelWidth() × pixelHeight()) in the window.
     void present(const PixelsView& pixels);
     // Shows only the `area` (whole pixels of `pixels`) of them and keeps the rest of what the window
-    // shows: the texture is updated there and only that part of the window's surface is sent to
-    // the display. The content must map one to one onto the window's pixels (a whole-number scale).
+    // shows: those rectangles are copied once, into the window's framebuffer, and only they are sent
+    // to the display. The content must map one to one onto the window's pixels (a whole-number scale).
     void present(const PixelsView& pixels, const gfx::Region& area);
+
+    // How many pixels presenting has copied so far, each copy counted (into the texture, from it
+    // into the window's framebuffer, or straight into the framebuffer).
+    std::uint64_t pixelsCopied() const { return pixelsCopied_; }
 
     // The colour the window shows at the content's pixel (x, y), as 0xAARRGGBB, read back from the renderer.
     std::optional<std::uint32_t> readPixel(int x, int y);
@@ -75,6 +79,9 @@ public:
 
 private:
     SdlDisplay() = default;
+    // The partial present straight into the window's framebuffer; false when it cannot take the
+    // frame's pixels as they are (the caller goes through the texture then).
+    bool presentIntoSurface(const PixelsView& pixels, const gfx::Region& area, int width, int height);
     [[nodiscard]] base::Status createTexture();
 
     SDL_Window* window_ = nullptr;
@@ -84,6 +91,7 @@ private:
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     double scale_ = 1;
+    std::uint64_t pixelsCopied_ = 0;
 };
 
 // The pixels per point of a window `pointWidth` wide whose drawable is `pixelWidth` wide; 1 when unknown.

@@ -112,12 +112,17 @@ TEST_F(HostWindowTest, ClickReachesTheViewAndOnlyChangesAreRedrawn)
     ASSERT_TRUE(window->processPendingEvents());
     EXPECT_EQ(window->framesPresented(), 1) << "nothing changed, nothing drawn";
 
+    // The frame's pixels went into the window once, and only the button's: they were copied into
+    // a texture and from it into the window's framebuffer.
+    auto copiedBefore = window->pixelsCopiedToPresent();
     pushButton(SDL_MOUSEBUTTONDOWN, 150, 220);
     pushButton(SDL_MOUSEBUTTONUP, 152, 221);
     ASSERT_TRUE(window->processPendingEvents());
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(window->framesPresented(), 2);
     EXPECT_EQ(window->colorShownAt({ 160, 230 }), kAfter);
+    EXPECT_EQ(window->colorShownAt({ 90, 230 }), ui::Color::white()) << "beside the button, kept";
+    EXPECT_EQ(window->pixelsCopiedToPresent() - copiedBefore, 120u * 60u);
 
     // A click with the other button is no touch.
     SDL_Event right {};

@@ -12,6 +12,7 @@
 
 #include "platform/base/testing/TestEnvironment.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/DrawCounts.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -351,6 +352,27 @@ namespace {
         t.window->layoutIfNeeded();
         EXPECT_LT(t.table->rectForRowAtIndexPath({ 0, 1 }).height(), heights[1]);
         EXPECT_EQ(t.table->cellForRowAtIndexPath({ 0, 1 })->frame(), t.table->rectForRowAtIndexPath({ 0, 1 }));
+    }
+
+    // Each layout looked at every row not measured yet to find those on screen: a long list paid
+    // for all of its rows in every frame of a scroll.
+    TEST(TableViewSelfSizing, FindingTheRowsToMeasureLooksOnlyAtTheRowsOnScreen)
+    {
+        Table t(0);
+        for (int i = 0; i < 5000; ++i)
+            t.names->rows.push_back(i % 2 ? kLongText : kShortText);
+        t.names->numberOfLines = 0;
+        t.table->setEstimatedRowHeight(60);
+        t.table->setRowHeight(TableView::kAutomaticDimension);
+        for (double offset : { 0.0, 4000.0, 150000.0, 90000.0 }) {
+            auto before = DrawCounts::current().rowsLookedAt;
+            t.table->setContentOffset({ 0, offset });
+            t.window->layoutIfNeeded();
+            auto looked = DrawCounts::current().rowsLookedAt - before;
+            EXPECT_GT(looked, 0u) << "at " << offset;
+            // A few passes over the 480 points on screen, in rows of at least the default height.
+            EXPECT_LE(looked, 8u * (480 / TableViewCell::kDefaultHeight + 2)) << "at " << offset;
+        }
     }
 
     TEST(TableViewSelfSizing, EstimatedRowsAreMeasuredAsTheyComeOnScreen)
