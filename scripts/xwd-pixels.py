@@ -48,13 +48,26 @@ def load(path):
         value = int.from_bytes(data[offset : offset + step], order)
         return tuple((value >> s) & 0xFF for s in shifts)
 
+    # The bytes of a stored pixel that hold colour; a fourth byte outside the colour masks is
+    # padding whose value the server keeps as the app wrote it, and what is shown does not depend
+    # on it.
+    covered = red_mask | green_mask | blue_mask
+    colour_bytes = [
+        i for i in range(step) if (covered >> (8 * (i if order == "little" else step - 1 - i))) & 0xFF
+    ]
+
     def rows(x, y, w, h):
-        # The rectangle's bytes as stored, row by row: what a digest needs, without a call a pixel.
+        # The rectangle's colour bytes, row by row (channel by channel within a row): what a digest
+        # needs, without a call a pixel.
         if not (0 <= x and 0 <= y and x + w <= width and y + h <= height):
             sys.exit(f"xwd-pixels: ({x}, {y}, {w}, {h}) is outside the {width} x {height} dump")
         for row in range(y, y + h):
             offset = start + row * bytes_per_line + x * step
-            yield data[offset : offset + w * step]
+            stored = data[offset : offset + w * step]
+            if len(colour_bytes) == step:
+                yield stored
+            else:
+                yield b"".join(stored[i::step] for i in colour_bytes)
 
     pixel.rows = rows
     return width, height, pixel
