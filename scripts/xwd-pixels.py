@@ -13,6 +13,12 @@ usage:
                                         (the background) against it, times 100 and rounded down,
                                         then "R,G,B" of the background and of the text
   xwd-pixels.py FILE png OUT            writes the dump as a PNG picture to look at
+  xwd-pixels.py FILE compare OTHER X Y W H LEVELS
+                                        compares the rectangle with the same one of the dump OTHER
+                                        (of the same size): prints how many pixels differ by more
+                                        than LEVELS in a channel, the largest difference of any
+                                        pixel, and "X Y W H" of the pixels that differ by more
+                                        (nothing when none does)
 """
 import collections
 import hashlib
@@ -112,6 +118,23 @@ def main():
     command = sys.argv[2]
     if command == "png":
         write_png(sys.argv[3], width, height, pixel)
+        return
+    if command == "compare":
+        other_width, other_height, other = load(sys.argv[3])
+        if (other_width, other_height) != (width, height):
+            sys.exit(f"xwd-pixels: the dumps differ in size ({width} x {height}, {other_width} x {other_height})")
+        x, y, w, h, levels = (int(n) for n in sys.argv[4:9])
+        count, largest, box = 0, 0, None
+        for py in range(y, y + h):
+            for px in range(x, x + w):
+                difference = max(abs(a - b) for a, b in zip(pixel(px, py), other(px, py)))
+                largest = max(largest, difference)
+                if difference > levels:
+                    count += 1
+                    box = (px, py, px, py) if box is None else (
+                        min(box[0], px), min(box[1], py), max(box[2], px), max(box[3], py))
+        where = "" if box is None else f" {box[0]} {box[1]} {box[2] - box[0] + 1} {box[3] - box[1] + 1}"
+        print(f"{count} {largest}{where}")
         return
     numbers = [int(n) for n in sys.argv[3:]]
     if command == "at":

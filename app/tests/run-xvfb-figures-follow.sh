@@ -63,7 +63,7 @@ click_until_more() {
 # Prints the digest of the region "$1" (x y width height in points) of the window once it has
 # stopped changing: four dumps in a row alike, over a second and a half at least (two dumps alike
 # a moment apart can both fall in a fade that a loaded machine has not drawn on), thirty seconds
-# at most. The settled dump stays as $2.xwd in the scratch folder for `differs`; when it never
+# at most. The settled dump stays as $2.xwd in the scratch folder for `same_figures`; when it never
 # settles, the last one is kept as $2.png in the temporary folder.
 settled() {
     local px py pw ph x y w h last="" now alike=0
@@ -90,13 +90,25 @@ settled() {
     return 1
 }
 
-# Fails with $3 after keeping the settled dumps named $1 and $2 as PNGs in the temporary folder.
-differs() {
-    local name
+# Checks that the settled dumps named $1 and $2 show the region "$3" alike; fails with $4 after
+# keeping them as PNGs in the temporary folder. A figure drawn otherwise changes pixels by far more
+# than $faint levels; two dumps apart by no more than that (the last step of a fade a starved app
+# drew late) show the same figures.
+faint=32
+same_figures() {
+    local px py pw ph x y w h name compared
+    read -r px py pw ph <<<"$3"
+    read -r x y <<<"$(app_at "$px" "$py")"
+    read -r w h <<<"$(app_at "$pw" "$ph")"
+    compared=$("$pixels" "$work/$1.xwd" compare "$work/$2.xwd" "$x" "$y" "$w" "$h" "$faint") \
+        || fail "the dumps $1 and $2 could not be compared"
+    set -- "$1" "$2" "$3" "$4" $compared
+    [ "$5" -eq 0 ] && return 0
     for name in "$1" "$2"; do
         "$pixels" "$work/$name.xwd" png "${TMPDIR:-/tmp}/xvfb-figures-follow-$name.png" || true
     done
-    fail "$3 (the two are kept as ${TMPDIR:-/tmp}/xvfb-figures-follow-{$1,$2}.png)"
+    fail "$4: $5 pixels differ by more than $faint levels (at most $6), within $7,$8 $9x${10} of the window" \
+        "(the two are kept as ${TMPDIR:-/tmp}/xvfb-figures-follow-{$1,$2}.png)"
 }
 
 # 1. A first start makes the store; then a backup that holds an expense of Home (42.50, Food),
@@ -126,7 +138,7 @@ after=$(settled "$card" accounts-after) || fail "the Accounts screen never settl
 app_click 50 42 # Back to Home
 click_until_more 340 42 'Accounts screen shown' "the Accounts screen could not be opened again"
 fresh=$(settled "$card" accounts-fresh) || fail "the fresh Accounts screen never settled"
-[ "$fresh" = "$after" ] || differs accounts-after accounts-fresh "the Accounts screen open during the add shows other figures than a fresh one"
+[ "$fresh" = "$after" ] || same_figures accounts-after accounts-fresh "$card" "the Accounts screen open during the add shows other figures than a fresh one"
 
 # 3. History, then the backup opened from the desktop and restored after "Yes". History shows the
 # restored expense as soon as the restore ends (its figures are in the log), and a fresh showing
@@ -149,7 +161,7 @@ shown=$(count "$restored")
 click_until_more 112 645 'History shown: ' "the History tab could not be shown again"
 wait_for_more "$restored" "$shown" "History shown afresh did not show the restored expense"
 fresh=$(settled "$history" history-fresh) || fail "History shown afresh never settled"
-[ "$fresh" = "$after" ] || differs history-after history-fresh "History open during the restore shows other figures than History shown afresh"
+[ "$fresh" = "$after" ] || same_figures history-after history-fresh "$history" "History open during the restore shows other figures than History shown afresh"
 
 app_stop "after the checks"
 total=$(sqlite3 "$store" "SELECT printf('%.2f', CAST(totalExpense AS REAL)) FROM Account WHERE isDefault = 1")

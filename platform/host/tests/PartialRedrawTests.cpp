@@ -469,3 +469,25 @@ TEST_F(PartialRedraw, AFrameInWhichNothingChangedDrawsNothing)
     EXPECT_FALSE(paintFrame("a new text").isEmpty());
     EXPECT_TRUE(paintFrame("after the new text").isEmpty());
 }
+
+// A loaded machine may draw no frame while an alert goes: its whole fade ends between two frames and
+// its window is gone before the next one. That frame still equals a whole redraw.
+TEST_F(PartialRedraw, AnAlertThatWentBetweenTwoFramesLeavesNothingBehind)
+{
+    launchToolkitApp();
+    startPainting();
+    auto alert
+        = ui::AlertController::alertControllerWithTitle("Alert", "Gone at once", ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default, {}));
+    alert->show();
+    playFrames("the alert coming");
+    auto ok = driver.find("OK");
+    ASSERT_TRUE(ok);
+    ui::Rect button = onScreen(*ok);
+    press(button.center());
+    release(button.center());
+    driver.advance(2.0);
+    paintFrame("the first frame after the alert went");
+    playFrames("after the alert");
+    EXPECT_FALSE(driver.find("Gone at once"));
+}
