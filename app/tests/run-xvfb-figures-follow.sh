@@ -96,18 +96,17 @@ settled() {
 # drew late) show the same figures.
 faint=32
 same_figures() {
-    local px py pw ph x y w h name compared
+    local px py pw ph x y w h name count largest bx by bw bh
     read -r px py pw ph <<<"$3"
     read -r x y <<<"$(app_at "$px" "$py")"
     read -r w h <<<"$(app_at "$pw" "$ph")"
-    compared=$("$pixels" "$work/$1.xwd" compare "$work/$2.xwd" "$x" "$y" "$w" "$h" "$faint") \
-        || fail "the dumps $1 and $2 could not be compared"
-    set -- "$1" "$2" "$3" "$4" $compared
-    [ "$5" -eq 0 ] && return 0
+    read -r count largest bx by bw bh <<<"$("$pixels" "$work/$1.xwd" compare "$work/$2.xwd" "$x" "$y" "$w" "$h" "$faint")"
+    [ -n "$count" ] || fail "the dumps $1 and $2 could not be compared"
+    [ "$count" -eq 0 ] && return 0
     for name in "$1" "$2"; do
         "$pixels" "$work/$name.xwd" png "${TMPDIR:-/tmp}/xvfb-figures-follow-$name.png" || true
     done
-    fail "$4: $5 pixels differ by more than $faint levels (at most $6), within $7,$8 $9x${10} of the window" \
+    fail "$4: $count pixels differ by more than $faint levels (at most $largest), within $bx,$by ${bw}x$bh of the window" \
         "(the two are kept as ${TMPDIR:-/tmp}/xvfb-figures-follow-{$1,$2}.png)"
 }
 
