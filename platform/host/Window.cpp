@@ -21,6 +21,7 @@
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/FramePainter.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -263,8 +264,10 @@ void Window::handleWindowEvent(WindowEvent event)
         call(onFocusGained);
         break;
     case WindowEvent::FocusLost:
-        // The button may be released where we cannot see it; no finger may stay down.
+        // The button may be released where we cannot see it; no finger may stay down, now or
+        // once a held press is delivered.
         ui::EventDispatcher::cancelAllTouches();
+        ui::PointerInput::pointerLost();
         call(onFocusLost);
         break;
     case WindowEvent::Minimized:

@@ -1,7 +1,9 @@
 #include "platform/ui/PointerInput.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 
 #include "platform/ui/Animator.h"
 #include "platform/ui/EventDispatcher.h"
@@ -83,6 +85,18 @@ bool PointerInput::deliverHeld()
 bool PointerInput::hasHeldInput()
 {
     return !held().empty();
+}
+
+void PointerInput::pointerLost()
+{
+    auto& events = held();
+    auto press
+        = std::find_if(events.rbegin(), events.rend(), [](const auto& e) { return e.phase == TouchPhase::Began; });
+    if (press == events.rend())
+        return;
+    bool released = std::any_of(events.rbegin(), press, [](const auto& e) { return e.phase == TouchPhase::Ended; });
+    if (!released)
+        events.erase(std::prev(press.base()), events.end());
 }
 
 void PointerInput::reset()

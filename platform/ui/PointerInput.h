@@ -28,6 +28,10 @@ public:
     static bool deliverHeld();
     static bool hasHeldInput();
 
+    // The host lost the pointer (the window lost the focus): a held press whose release has not
+    // come is dropped, as a touch in progress is cancelled; whole clicks held stay.
+    static void pointerLost();
+
     // Drops held input (tests start from a clean slate).
     static void reset();
 };

@@ -103,4 +103,27 @@ TEST(PointerInput, AClickWaitsOnlyForTheAnimationsRunningWhenItLanded)
     RunLoop::main().runOnce();
 }
 
+// Focus lost while a press is held: the press whose release never came is dropped (it would leave
+// a finger down on what it lands on), a whole click held before it still lands.
+TEST(PointerInput, LosingThePointerDropsAHeldPressWithoutItsRelease)
+{
+    RealTime realTime;
+    auto window = showWindow();
+    std::vector<std::string> log;
+    auto form = std::make_shared<RecordingView>("form", Rect(0, 0, 320, 480), log);
+    auto moving = std::make_shared<View>(Rect(0, 0, 10, 10));
+    window->addSubview(form);
+    window->addSubview(moving);
+    Animator::animateWithDuration(0.3, 0, AnimationOptions::None, [&] { moving->setCenter({ 200, 200 }); });
+    click({ 100, 100 });
+    PointerInput::deliver(TouchPhase::Began, { 50, 50 });
+    PointerInput::deliver(TouchPhase::Moved, { 60, 50 });
+    PointerInput::pointerLost();
+    advance(0.5);
+    RunLoop::main().runOnce();
+    EXPECT_EQ(join(log), "form:began form:ended");
+    EXPECT_FALSE(EventDispatcher::isTouching());
+    EXPECT_FALSE(PointerInput::hasHeldInput());
+}
+
 } // namespace pointerinputtests
