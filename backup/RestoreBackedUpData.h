@@ -27,12 +27,13 @@
 // live store (the app context, StoreContext) in one transaction, by identity: what the live store
 // lacks is added, nothing is doubled, nothing is deleted, and restoring the same backup again
 // changes nothing. Categories, use counters and the account order are de-duplicated in the same
-// transaction, and the order renumbered 1..n. An account that comes in with the name of another
-// gets a free name, which the restore reports; but the empty "Home" account a fresh install made
-// by itself, never changed and holding nothing, gives way to the backup's account of its name (and
-// passes it the default). The private folder goes when the restore ends,
-// and "Unzipped" with it when nothing else is using it. Afterwards the caller settles the default
-// account and the screens.
+// transaction, and the order renumbered 1..n: the live accounts first, in their order, then those
+// the backup adds, in the backup's order. The live default account stays the one default. An
+// account that comes in with the name of another gets a free name, which the restore reports; but
+// the empty "Home" account a fresh install made by itself, never changed and holding nothing, gives
+// way to the backup's account of its name (and passes it the default and its place in the order).
+// The private folder goes when the restore ends, and "Unzipped" with it when nothing else is using
+// it. Afterwards the caller settles the default account and the screens.
 //
 //     base::Status error;
 //     auto bytes = RestoreBackedUpData::instance().generateBackupZipData(error);

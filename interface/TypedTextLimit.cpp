@@ -1,6 +1,7 @@
 #include "interface/TypedTextLimit.h"
 
 #include "platform/base/Localization.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextEditor.h"
 
 #include "interface/MessageAlert.h"
@@ -10,10 +11,17 @@ void TypedTextLimit::install()
 {
     ui::TextEditor::setLimit({ PurseAppModel::kMaxTextBytes,
         [] { MessageAlert::show(base::L("Text Too Long"), TypedTextLimit::message()); } });
+    ui::Pasteboard::general().setReadFailed(
+        [] { MessageAlert::show(base::L("Paste Failed"), TypedTextLimit::pasteFailedMessage()); });
 }
 
 std::string TypedTextLimit::message()
 {
     return base::L("A text can hold at most %1 bytes, so the rest was not taken.",
         { std::to_string(PurseAppModel::kMaxTextBytes) });
+}
+
+std::string TypedTextLimit::pasteFailedMessage()
+{
+    return base::L("The text on the clipboard could not be read, so nothing was pasted.");
 }

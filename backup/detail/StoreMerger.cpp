@@ -254,15 +254,24 @@ namespace {
                 == 0;
         }
 
-        // Removes the live account `seeded` (see isUntouchedSeededAccount) and its place in the
-        // account order, so that the backup's account of its name comes in under that name.
-        void giveWay(const ObjectPtr& seeded, std::unordered_map<std::string, ObjectPtr>& byId)
+        // Removes the live account `seeded` (see isUntouchedSeededAccount); its place in the account
+        // order passes to `heir`, the backup's account of its name, so that the heir stands where
+        // the seeded account stood and the live order keeps its shape.
+        void giveWay(const ObjectPtr& seeded, const ObjectPtr& heir, std::unordered_map<std::string, ObjectPtr>& byId)
         {
             data::FetchRequest request { "AccountOrderRecord" };
             request.setPredicate(data::Predicate::format("accountId == %@", { seeded->text("accountId") }));
             base::Status error;
-            for (const auto& row : live_.executeFetchEx(request, error))
-                live_.deleteObject(row);
+            bool passed = false;
+            for (const auto& row : live_.executeFetchEx(request, error)) {
+                if (passed) {
+                    live_.deleteObject(row);
+                    continue;
+                }
+                row->setValue("accountId", heir->text("accountId"));
+                row->setValue("name", heir->text("name"));
+                passed = true;
+            }
             note(error);
             byId.erase(seeded->text("accountId"));
             std::erase(liveAccounts_, seeded);
@@ -305,7 +314,7 @@ namespace {
                         takesDefault = true;
                         hasDefault = false;
                     }
-                    giveWay(live, byId);
+                    giveWay(live, copy, byId);
                 }
                 if (!error_)
                     return error_;
@@ -766,25 +775,53 @@ namespace {
         base::Status expenseCounters() { return mergeByName("FrequentExpenseCategoryRecord", "name", busierCounter); }
         base::Status incomeCounters() { return mergeByName("FrequentIncomeCategoryRecord", "name", busierCounter); }
 
-        // 8. Account order: one row per account id, the one changed last; a renamed account's
-        // row carries its new name; then positions 1..n, by position and older writes first (a
-        // row whose position changes is stamped, as the account order does).
-        base::Status accountOrder()
+        // Order rows by position, older writes first at one position.
+        static void sortByPlace(std::vector<ObjectPtr>& rows)
         {
-            auto status
-                = mergeByName("AccountOrderRecord", "accountId", [](const ObjectPtr& copy, const ObjectPtr& live) {
-                      return stampValue(copy->text("modifiedDate")) > stampValue(live->text("modifiedDate"));
-                  });
-            if (!status)
-                return status;
-            auto rows = fetch(live_, "AccountOrderRecord");
-            if (!error_)
-                return error_;
             std::stable_sort(rows.begin(), rows.end(), [](const ObjectPtr& left, const ObjectPtr& right) {
                 if (left->integer("index") != right->integer("index"))
                     return left->integer("index") < right->integer("index");
                 return stampValue(left->text("modifiedDate")) < stampValue(right->text("modifiedDate"));
             });
+        }
+
+        // 8. Account order: the live accounts keep their rows and their order, ahead of the
+        // accounts the backup adds, whatever positions and dates the backup's rows hold (else a
+        // backup's older row at position 1 put its account before the user's own first one).
+        // The added accounts follow in the backup's order: one row per account id, the one
+        // changed last, then by position, older writes first. Then positions 1..n (a row whose
+        // position changes is stamped, as the account order does); a renamed account's row
+        // carries its new name.
+        base::Status accountOrder()
+        {
+            auto rows = fetch(live_, "AccountOrderRecord");
+            auto backupRows = fetchBackup("AccountOrderRecord");
+            if (!error_)
+                return error_;
+            sortByPlace(rows);
+            std::unordered_set<std::string> liveIds;
+            for (const auto& row : rows)
+                liveIds.insert(row->text("accountId"));
+            std::unordered_map<std::string, ObjectPtr> addedById;
+            std::vector<ObjectPtr> added;
+            for (const auto& copy : backupRows) {
+                const std::string accountId = copy->text("accountId");
+                if (liveIds.contains(accountId))
+                    continue;
+                if (auto found = addedById.find(accountId); found != addedById.end()) {
+                    if (stampValue(copy->text("modifiedDate")) > stampValue(found->second->text("modifiedDate")))
+                        copyAttributes(copy, found->second);
+                    continue;
+                }
+                auto row = insert("AccountOrderRecord");
+                if (!row)
+                    return error_;
+                copyAttributes(copy, row);
+                addedById.emplace(accountId, row);
+                added.push_back(row);
+            }
+            sortByPlace(added);
+            rows.insert(rows.end(), added.begin(), added.end());
             const auto now = RowStamps::modifiedTimeNow();
             for (std::size_t place = 0; place < rows.size(); ++place) {
                 const auto index = static_cast<std::int64_t>(place + 1);

@@ -41,9 +41,12 @@ using RenamedAccount = RestoreBackedUpData::RenamedAccount;
 // - the cached totals of every account that gained rows are counted again by the store's rule
 //   (rows dated before the start of tomorrow); a total that would pass the largest amount fails
 //   the merge;
-// - categories, use counters and account-order rows keep one row per name or account id: the
-//   newest category by insert stamp, the counter used most (then last), the order row changed
-//   last; then the order is renumbered 1..n (by position, older writes first). The user-details
+// - the live store's default account stays the one default: an account that comes in is marked
+//   default only when the live store has none (or when it takes the seeded account's place);
+// - categories and use counters keep one row per name: the newest category by insert stamp, the
+//   counter used most (then last). The live accounts keep their order rows and their order; the
+//   accounts that come in follow, in the backup's order (one row per account id, the one changed
+//   last, by position, older writes first); then the order is renumbered 1..n. The user-details
 //   row is added only when the live store has none.
 // So a restore adds what the live store lacks and nothing else, and repeating it changes nothing.
 // Everything is written in one save of the live context: all of it or nothing. Unsaved changes

@@ -274,6 +274,68 @@ TEST_F(RestoreMergeTest, OlderRowsNeverWinAndOneDefaultAccountStays)
         "counter Food 9; order H 1; ");
 }
 
+// A backup with its own default account and its own order put its accounts first (its older row
+// at position 1 sorted before the user's) and Ctrl+N booked into the restored account. The live
+// default stays the one default, the live accounts keep their order ahead, and the accounts the
+// backup adds follow in the backup's order.
+TEST_F(RestoreMergeTest, LiveDefaultAndOrderStayAheadOfTheBackups)
+{
+    auto path = backUpOtherStore([](data::Context& in) {
+        account(in, "Savings", "S")->setValue("isDefault", 1);
+        account(in, "Wallet", "W");
+        account(in, "Card", "C");
+        account(in, "Bank", "B", "1600000000");
+        struct Row {
+            const char* accountId;
+            int index;
+            const char* modifiedDate;
+        };
+        for (const auto& row : {
+                 Row { "W", 1, "1600000000" }, // older than the live rows at positions 1 and 2
+                 Row { "S", 2, "1600000000" }, Row { "C", 2, "1650000000" }, // later at one position: after Savings
+                 Row { "B", 1, "1800000000" }, // a newer row for a live account: its live place stays
+                 Row { "W", 9, "1500000000" }, // an older second row of Wallet: the later one stands
+             }) {
+            auto order = in.insertNewObject("AccountOrderRecord");
+            order->setValue("accountId", row.accountId);
+            order->setValue("index", row.index);
+            order->setValue("modifiedDate", row.modifiedDate);
+        }
+    });
+    account(*context, "Home", "H")->setValue("isDefault", 1);
+    account(*context, "Bank", "B");
+    for (const auto& [id, index] : { std::pair { "H", 1 }, std::pair { "B", 2 } }) {
+        auto order = context->insertNewObject("AccountOrderRecord");
+        order->setValue("accountId", id);
+        order->setValue("index", index);
+        order->setValue("modifiedDate", "1700000000");
+    }
+    ASSERT_TRUE(context->save().isOk());
+
+    // The order and the defaults as the store holds them; twice, since a second restore of the
+    // same backup must change nothing.
+    for (int pass = 1; pass <= 2; ++pass) {
+        ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk()) << "restore " << pass;
+        data::FetchRequest orders { "AccountOrderRecord" };
+        orders.setSortDescriptors({ { "index", true } });
+        base::Status error;
+        std::string order;
+        for (const auto& row : context->executeFetchEx(orders, error))
+            order += std::to_string(row->integer("index")) + ":" + row->text("accountId") + " ";
+        EXPECT_EQ(order, "1:H 2:B 3:W 4:S 5:C ") << "restore " << pass;
+        data::FetchRequest defaults { "Account" };
+        defaults.setPredicate(data::Predicate::format("isDefault == 1", {}));
+        std::string marked;
+        for (const auto& row : context->executeFetchEx(defaults, error))
+            marked += row->text("name") + " ";
+        EXPECT_EQ(marked, "Home ") << "restore " << pass << ": the accounts marked default";
+        ASSERT_TRUE(error.isOk()) << error.message();
+        auto chosen = AccountManager().getDefaultAccount();
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->text("accountId"), "H");
+    }
+}
+
 TEST_F(RestoreMergeTest, OlderMemberNameIsReadToo)
 {
     auto path = backUpOtherStore([](data::Context& in) { account(in, "Trip", "T"); });
@@ -599,6 +661,41 @@ TEST_F(RestoreIdentityTest, UntouchedSeededAccountGivesWayToTheBackupsAccountOfI
         }
         StoreContext::set(context);
     }
+}
+
+// The backup's "Home" that takes the place of the untouched seeded one stands where that one
+// stood in the order, ahead of the accounts the user added since, not after them.
+TEST_F(RestoreIdentityTest, AccountTakingTheSeededAccountsPlaceKeepsItsPlaceInTheOrder)
+{
+    auto path = backUpOtherStore([](data::Context& in) {
+        account(in, "Home", "backup-home");
+        auto order = in.insertNewObject("AccountOrderRecord");
+        order->setValue("accountId", "backup-home");
+        order->setValue("name", "Home");
+        order->setValue("index", 1);
+        order->setValue("modifiedDate", "1700000000");
+    });
+    auto seeded = AccountManager().createDefaultHomeAccount();
+    ASSERT_TRUE(seeded);
+    account(*context, "Bank", "B");
+    for (const auto& [id, index] : { std::pair { seeded->text("accountId"), 1 }, std::pair { std::string("B"), 2 } }) {
+        auto order = context->insertNewObject("AccountOrderRecord");
+        order->setValue("accountId", id);
+        order->setValue("index", index);
+        order->setValue("modifiedDate", seeded->text("modifiedTime"));
+    }
+    ASSERT_TRUE(context->save().isOk());
+    seeded.reset();
+
+    ASSERT_TRUE(RestoreBackedUpData::instance().restore(path).isOk());
+    data::FetchRequest orders { "AccountOrderRecord" };
+    orders.setSortDescriptors({ { "index", true } });
+    base::Status error;
+    std::string order;
+    for (const auto& row : context->executeFetchEx(orders, error))
+        order += std::to_string(row->integer("index")) + ":" + row->text("accountId") + " ";
+    EXPECT_EQ(order, "1:backup-home 2:B ");
+    EXPECT_EQ(accountWithId(*context, "backup-home")->integer("isDefault"), 1);
 }
 
 // Restored rows were counted in the cached totals when dated before now, so an income later today

@@ -2,34 +2,23 @@
 
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/KeyInput.h"
+#include "platform/ui/PointerInput.h"
 
 namespace host {
 
 namespace {
 
-    bool deliverPointer(const PointerEvent& event)
+    ui::TouchPhase touchPhase(PointerPhase phase)
     {
-        ui::Point point { event.x, event.y };
-        switch (event.phase) {
+        switch (phase) {
         case PointerPhase::Down:
-            // A lost button release (the pointer grabbed elsewhere) must not leave a finger down.
-            if (ui::EventDispatcher::isTouching())
-                ui::EventDispatcher::cancelAllTouches();
-            ui::KeyInput::pointerPressed(point);
-            ui::EventDispatcher::touch(ui::TouchPhase::Began, point);
-            return ui::EventDispatcher::isTouching();
+            return ui::TouchPhase::Began;
         case PointerPhase::Move:
-            if (!ui::EventDispatcher::isTouching())
-                return false;
-            ui::EventDispatcher::touch(ui::TouchPhase::Moved, point);
-            return true;
+            return ui::TouchPhase::Moved;
         case PointerPhase::Up:
-            if (!ui::EventDispatcher::isTouching())
-                return false;
-            ui::EventDispatcher::touch(ui::TouchPhase::Ended, point);
-            return true;
+            break;
         }
-        return false;
+        return ui::TouchPhase::Ended;
     }
 
 } // namespace
@@ -37,7 +26,7 @@ namespace {
 bool InputRouter::deliver(const InputEvent& event)
 {
     if (auto* pointer = std::get_if<PointerEvent>(&event))
-        return deliverPointer(*pointer);
+        return ui::PointerInput::deliver(touchPhase(pointer->phase), { pointer->x, pointer->y });
     if (auto* wheel = std::get_if<WheelEvent>(&event))
         return ui::EventDispatcher::scrollWheel({ wheel->x, wheel->y }, wheel->dx, wheel->dy);
     if (auto* key = std::get_if<ui::KeyEvent>(&event))

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 #include <SDL.h>
 
@@ -14,10 +16,12 @@
 #include "platform/host/InputRouter.h"
 #include "platform/host/detail/SdlDisplay.h"
 #include "platform/host/detail/SdlEvents.h"
+#include "platform/host/detail/XSelection.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/FramePainter.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -36,23 +40,66 @@ namespace {
             hook();
     }
 
-    // The desktop clipboard as the general pasteboard sees it; nothing when it holds no text.
-    std::optional<std::string> readClipboard()
+    // The most of a clipboard's text a paste reads: far past the bound of any text the app keeps,
+    // which cuts it to that bound and says so.
+    constexpr std::size_t kMaxClipboardBytes = std::size_t(1) << 20;
+    // How long a paste waits for each answer of the clipboard's owner.
+    constexpr double kClipboardPatience = 2;
+
+    // The window SDL took the clipboard with at the last copy of ours (see writeClipboard).
+    unsigned long& ownClipboardWindow()
     {
+        static unsigned long window = 0;
+        return window;
+    }
+
+    bool onX11()
+    {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && std::string(driver) == "x11";
+    }
+
+    // The desktop clipboard as the general pasteboard sees it; no text when it holds none. On X11
+    // the text of another program is read here, in parts when it is large (SDL reads only what
+    // comes in one piece, and a large text then pastes as nothing); our own copy SDL answers.
+    ui::Pasteboard::Read readClipboard()
+    {
+        if (onX11()) {
+            const unsigned long owner = detail::clipboardOwner();
+            if (owner != 0 && owner != ownClipboardWindow()) {
+                auto read = detail::readClipboardSelection(kMaxClipboardBytes, kClipboardPatience);
+                switch (read.outcome) {
+                case detail::ClipboardText::Outcome::Text:
+                    if (read.cut)
+                        base::log("Paste: the clipboard's text is longer than " + std::to_string(kMaxClipboardBytes)
+                            + " bytes; only its start was read");
+                    return { std::move(read.text), false };
+                case detail::ClipboardText::Outcome::NoText:
+                    return {};
+                case detail::ClipboardText::Outcome::Failed:
+                    base::log("Could not paste: " + read.failure);
+                    return { std::nullopt, true };
+                }
+            }
+        }
         if (!SDL_HasClipboardText())
-            return std::nullopt;
+            return {};
         char* text = SDL_GetClipboardText();
         if (!text)
-            return std::nullopt;
+            return {};
         std::string copy(text);
         SDL_free(text);
-        return copy;
+        return { std::move(copy), false };
     }
 
     void writeClipboard(const std::string& text)
     {
-        if (SDL_SetClipboardText(text.c_str()) != 0)
+        if (SDL_SetClipboardText(text.c_str()) != 0) {
             base::log(std::string("Could not write the clipboard: ") + SDL_GetError());
+            return;
+        }
+        if (onX11())
+            ownClipboardWindow() = detail::clipboardOwner();
     }
 
 } // namespace
@@ -217,8 +264,10 @@ void Window::handleWindowEvent(WindowEvent event)
         call(onFocusGained);
         break;
     case WindowEvent::FocusLost:
-        // The button may be released where we cannot see it; no finger may stay down.
+        // The button may be released where we cannot see it; no finger may stay down, now or
+        // once a held press is delivered.
         ui::EventDispatcher::cancelAllTouches();
+        ui::PointerInput::pointerLost();
         call(onFocusLost);
         break;
     case WindowEvent::Minimized:

@@ -34,6 +34,7 @@ namespace {
         AnimationCurve curve = AnimationCurve::EaseInOut;
         std::optional<SpringParameters> spring;
         bool allowsInteraction = false;
+        std::uint64_t serial = 0; // in the order the groups were started, from 1
         base::Date start;
         int running = 0; // property animations still going
         bool finished = true; // false once one of them was taken over or removed
@@ -71,6 +72,7 @@ namespace {
         std::vector<PropertyAnimation> running;
         std::vector<ValueAnimation> values;
         Animator::AnimationId nextValueId = 1;
+        std::uint64_t nextGroupSerial = 1;
         std::vector<std::weak_ptr<View>> layerViews; // views whose layers have animations
         std::vector<std::pair<Animator::Completion, bool>> pendingCompletions;
     };
@@ -266,6 +268,7 @@ namespace {
         group->curve = curveOf(options);
         group->spring = spring;
         group->allowsInteraction = (unsigned(options) & unsigned(AnimationOptions::AllowUserInteraction)) != 0;
+        group->serial = s.nextGroupSerial++;
         group->start = base::Clock::now();
         group->completion = std::move(completion);
         bool immediate = s.instant || group->duration + group->delay <= 0;
@@ -504,6 +507,26 @@ bool Animator::needsFrames(bool includeEndless)
 bool Animator::hasPendingCompletions()
 {
     return !state().pendingCompletions.empty();
+}
+
+std::uint64_t Animator::touchHoldingMark()
+{
+    std::uint64_t mark = 0;
+    for (const auto& animation : state().running) {
+        if (!animation.group->allowsInteraction)
+            mark = std::max(mark, animation.group->serial);
+    }
+    return mark;
+}
+
+bool Animator::hasPassedMark(std::uint64_t mark)
+{
+    const State& s = state();
+    if (!s.pendingCompletions.empty())
+        return false;
+    return std::none_of(s.running.begin(), s.running.end(), [mark](const auto& animation) {
+        return !animation.group->allowsInteraction && animation.group->serial <= mark;
+    });
 }
 
 bool Animator::isCollecting()

@@ -85,6 +85,13 @@ public:
     // True when completions wait for the next tick.
     static bool hasPendingCompletions();
 
+    // ---- For pointer input (ui::PointerInput) ----
+    // A mark of the view animations running now that take no touches (started without
+    // AllowUserInteraction); 0 when none runs.
+    static std::uint64_t touchHoldingMark();
+    // True once every animation that the mark covered has ended and the completions due have run.
+    static bool hasPassedMark(std::uint64_t mark);
+
     // ---- For ui::View ----
     static bool isCollecting();
     // Called by View setters just before an animatable property changes while collecting: notes

@@ -10,9 +10,12 @@ Pasteboard& Pasteboard::general()
 
 std::optional<std::string> Pasteboard::string() const
 {
-    if (read_)
-        return read_();
-    return text_;
+    if (!read_)
+        return text_;
+    Read read = read_();
+    if (read.failed && readFailed_)
+        readFailed_();
+    return read.text;
 }
 
 void Pasteboard::setString(std::string text)
@@ -24,8 +27,7 @@ void Pasteboard::setString(std::string text)
     text_ = std::move(text);
 }
 
-void Pasteboard::setSystemClipboard(
-    std::function<std::optional<std::string>()> read, std::function<void(const std::string&)> write)
+void Pasteboard::setSystemClipboard(std::function<Read()> read, std::function<void(const std::string&)> write)
 {
     read_ = std::move(read);
     write_ = std::move(write);

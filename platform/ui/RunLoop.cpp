@@ -7,6 +7,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/EventDispatcher.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -27,10 +28,14 @@ std::vector<std::shared_ptr<Window>> RunLoop::runOnce()
     DisplayLink::fireDue(now);
     Animator::tick(now);
 
-    // Layout after the animations' completions, which often change the tree.
-    auto windows = Screen::main().windows();
-    for (auto& window : windows)
+    // Layout after the animations' completions, which often change the tree; then the pointer
+    // input held while they ran lands on the tree as they left it, and what it changed is laid out.
+    for (auto& window : Screen::main().windows())
         window->layoutIfNeeded();
+    if (PointerInput::deliverHeld()) {
+        for (auto& window : Screen::main().windows())
+            window->layoutIfNeeded();
+    }
 
     std::vector<std::shared_ptr<Window>> dirty;
     for (auto& window : Screen::main().windows()) {

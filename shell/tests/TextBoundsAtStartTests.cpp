@@ -25,6 +25,7 @@ protected:
     void TearDown() override
     {
         ShellLaunchTest::TearDown();
+        ui::Pasteboard::general().setSystemClipboard({}, {});
         ui::TextEditor::setLimit({});
         services::IcsEventStore::setMaxTextBytes(0);
     }
@@ -66,6 +67,26 @@ TEST_F(TextBoundsAtStart, APastedTextStopsAtTheStoresBoundAndRemindersFitIt)
     past.identifier.clear();
     past.notes = std::string(2 * PurseAppModel::kMaxTextBytes, 'n');
     EXPECT_FALSE(calendar.saveEvent(past, services::EventSpan::ThisEvent)) << "a text past the bound was kept";
+}
+
+// A paste whose text could not be read from the clipboard (its owner stopped handing it over)
+// pasted nothing without a word; the app says so in its own words.
+TEST_F(TextBoundsAtStart, AnUnreadablePasteIsToldInTheAppsWords)
+{
+    launch("iPhone 6");
+    waitForBackgroundWork();
+    root().tabBarController()->setSelectedIndex(1); // History, with its search field
+    driver->advance(1);
+    driver->pressShortcut(U'f');
+    auto* window = root().view()->window();
+    auto* field = window ? dynamic_cast<ui::TextField*>(window->firstResponder()) : nullptr;
+    ASSERT_TRUE(field) << "no search field took the keys";
+    ui::Pasteboard::general().setSystemClipboard([] { return ui::Pasteboard::Read { std::nullopt, true }; }, {});
+    driver->pressShortcut(U'v');
+    driver->advance(1);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(driver->find("Paste Failed")) << "the user was not told";
+    EXPECT_TRUE(driver->find("The text on the clipboard could not be read, so nothing was pasted."));
 }
 
 } // namespace
