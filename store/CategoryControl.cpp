@@ -1,6 +1,7 @@
 #include "store/CategoryControl.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 
 #include "store/detail/CategoryTable.h"
 #include "store/detail/UnitOfWork.h"
@@ -9,9 +10,9 @@ namespace {
 
 template <TransactionSide Side> const store::detail::CategoryTable& categoryTable()
 {
-    static const store::detail::CategoryTable shared(
+    static const base::NoDestructor<store::detail::CategoryTable> shared(
         Side == TransactionSide::Expense ? store::detail::CategoryKind::Expense : store::detail::CategoryKind::Income);
-    return shared;
+    return *shared;
 }
 
 } // namespace

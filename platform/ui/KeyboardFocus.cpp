@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/Screen.h"
@@ -22,7 +23,7 @@ namespace {
 
     std::optional<Color>& themeRingColor()
     {
-        static auto* color = new std::optional<Color>; // never destroyed, like the other registries
+        static base::NoDestructor<std::optional<Color>> color;
         return *color;
     }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/NoDestructor.h"
+
 namespace ui {
 
 // The general pasteboard that copy, cut and paste of text go through. It keeps the text itself;
@@ -22,6 +24,7 @@ public:
         std::function<std::optional<std::string>()> read, std::function<void(const std::string&)> write);
 
 private:
+    friend class base::NoDestructor<Pasteboard>; // made once, by general()
     Pasteboard() = default;
 
     std::optional<std::string> text_;
