@@ -24,13 +24,14 @@ bool keepsDeviceLocale(std::string_view localeId)
 } // namespace
 
 std::shared_ptr<base::NumberFormatter> AmountFormatter::getNumberFormatter(
-    const std::shared_ptr<AccountRecord>& account) const
+    const std::shared_ptr<AccountRecord>& account, RielSymbol riel) const
 {
     assert(account);
-    return getNumberFormatter(account->text("currencyCode"));
+    return getNumberFormatter(account->text("currencyCode"), riel);
 }
 
-std::shared_ptr<base::NumberFormatter> AmountFormatter::getNumberFormatter(const std::string& currencyCode) const
+std::shared_ptr<base::NumberFormatter> AmountFormatter::getNumberFormatter(
+    const std::string& currencyCode, RielSymbol riel) const
 {
     auto formatter = std::make_shared<base::NumberFormatter>(base::NumberStyle::Currency);
     formatter->setCurrencyCode(currencyCode);
@@ -40,7 +41,7 @@ std::shared_ptr<base::NumberFormatter> AmountFormatter::getNumberFormatter(const
         localeId = record->LocaleId;
     if (!keepsDeviceLocale(localeId))
         formatter->setLocale(base::Locale(localeId));
-    if (localeId == "km_KH")
+    if (localeId == "km_KH" && riel == RielSymbol::Code)
         formatter->setCurrencySymbol("KHR");
     return formatter;
 }

@@ -9,6 +9,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
 #include "platform/data/Context.h"
 
@@ -205,14 +206,14 @@ public:
 private:
     const data::Value& value(std::size_t row, int column) const
     {
-        static const data::Value none;
-        return column < 0 ? none : table_.at(row, static_cast<std::size_t>(column));
+        static const base::NoDestructor<data::Value> none;
+        return column < 0 ? *none : table_.at(row, static_cast<std::size_t>(column));
     }
     const std::string& text(std::size_t row, int column) const
     {
-        static const std::string none;
+        static const base::NoDestructor<std::string> none;
         const auto* text = value(row, column).text();
-        return text ? *text : none;
+        return text ? *text : *none;
     }
 
     data::ValueRows table_;

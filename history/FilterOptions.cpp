@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 
 #include "store/TransactionSavedNotice.h"
@@ -25,7 +26,7 @@ const base::NotificationCenter::Observation followsSaves = base::NotificationCen
 
 FilterOptions& FilterOptions::instance()
 {
-    static FilterOptions* shared = new FilterOptions(); // made once, lives for the process
+    static base::NoDestructor<FilterOptions> shared;
     return *shared;
 }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/base/Date.h"
+#include "platform/base/NoDestructor.h"
 
 // The History screen's period: its kind (0 day, 1 week, 2 month, 3 year, 4 all) and a date
 // inside it. One shared instance, read from the standard defaults when first used:
@@ -31,6 +32,7 @@ public:
     void resetForTesting();
 
 private:
+    friend class base::NoDestructor<FilterOptions>; // made once, by instance()
     FilterOptions();
 
     // Guarded by mutex_.

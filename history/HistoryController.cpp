@@ -4,7 +4,6 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Dispatch.h"
@@ -12,6 +11,7 @@
 
 #include "accounts/AmountFormatter.h"
 #include "recurring/AutoTransactionController.h"
+#include "reports/ReportPeriod.h"
 #include "store/ExpenseCategoryControl.h"
 #include "store/ExpenseControl.h"
 #include "store/IncomeCategoryControl.h"
@@ -37,26 +37,27 @@ base::Decimal sumOf(const std::vector<data::Value>& amounts)
     return total;
 }
 
-base::Date step(base::Date date, int filterType, int direction)
+// The report period of a History kind; nothing for "all" and unknown kinds.
+std::optional<ReportPeriodKind> historyPeriod(int filterType)
 {
-    VXDateTimeUtils utils;
     switch (filterType) {
     case Day:
-        return utils.addDays(direction, date);
+        return ReportPeriodKind::Day;
     case Week:
-        return utils.addDays(7 * direction, date);
+        return ReportPeriodKind::Week;
     case Month:
-        return utils.addMonths(direction, date);
+        return ReportPeriodKind::Month;
     case Year:
-        return utils.addYears(direction, date);
+        return ReportPeriodKind::Year;
     default:
-        return date;
+        return std::nullopt;
     }
 }
 
-base::Date startOfToday()
+base::Date step(base::Date date, int filterType, int direction)
 {
-    return base::Calendar::current().startOfDay(base::Clock::now());
+    auto period = historyPeriod(filterType);
+    return period ? ReportPeriod::step(*period, date, direction) : date;
 }
 
 // Deletes `row` with `Control` on the global queue, saves, refreshes the account's recent
@@ -289,32 +290,28 @@ bool HistoryController::updateHistoryForDate(base::Date date) const
         (void)AutoTransactionController().updateRecurringTrans();
     if (showUpcoming)
         return true;
-    return base::Calendar::current().startOfNextDay(date) <= startOfToday();
+    return ReportPeriod::canStepForward(ReportPeriodKind::Day, date);
 }
 
 bool HistoryController::updateHistoryForWeek(base::Date date) const
 {
     if (AutoTransactionController::canShowUpcomingTransactions())
         return true;
-    VXDateTimeUtils utils;
-    auto week = utils.getWeekStartDateAndEndDateForDate(utils.addDays(7, date), ValidateWithCurrentDate::Yes);
-    return base::Calendar::current().startOfDay(week.startDate) <= startOfToday();
+    return ReportPeriod::canStepForward(ReportPeriodKind::Week, date);
 }
 
 bool HistoryController::updateHistoryForMonth(base::Date date) const
 {
     if (AutoTransactionController::canShowUpcomingTransactions())
         return true;
-    VXDateTimeUtils utils;
-    return utils.resetDayForDate(base::Calendar::current().startOfDay(utils.addMonths(1, date))) <= startOfToday();
+    return ReportPeriod::canStepForward(ReportPeriodKind::Month, date);
 }
 
 bool HistoryController::updateaHistoryForYear(base::Date date) const
 {
     if (AutoTransactionController::canShowUpcomingTransactions())
         return true;
-    VXDateTimeUtils utils;
-    return utils.resetMonthDayForDate(utils.addYears(1, date)) <= startOfToday();
+    return ReportPeriod::canStepForward(ReportPeriodKind::Year, date);
 }
 
 void HistoryController::deleteIncome(const std::shared_ptr<Income>& row, HistoryController::DeleteDone done) const

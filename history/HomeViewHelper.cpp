@@ -1,25 +1,29 @@
 #include "history/HomeViewHelper.h"
 
-#include "platform/base/Calendar.h"
-#include "platform/base/Clock.h"
-
+#include "reports/ReportPeriod.h"
 #include "store/VXDateTimeUtils.h"
 
 namespace {
 
-base::Date stepByFilter(base::Date date, int filterType, int direction)
+// The report period of a dashboard kind; nothing for other kinds.
+std::optional<ReportPeriodKind> dashboardPeriod(int filterType)
 {
-    VXDateTimeUtils utils;
     switch (filterType) {
     case 0:
-        return utils.addDays(direction, date);
+        return ReportPeriodKind::Day;
     case 1:
-        return utils.addMonths(direction, date);
+        return ReportPeriodKind::Month;
     case 2:
-        return utils.addYears(direction, date);
+        return ReportPeriodKind::FinancialYear;
     default:
-        return date;
+        return std::nullopt;
     }
+}
+
+base::Date stepByFilter(base::Date date, int filterType, int direction)
+{
+    auto period = dashboardPeriod(filterType);
+    return period ? ReportPeriod::step(*period, date, direction) : date;
 }
 
 } // namespace
@@ -36,20 +40,8 @@ base::Date HomeViewHelper::getPrevDate(base::Date date, int filterType) const
 
 bool HomeViewHelper::enableButton(base::Date date, int filterType) const
 {
-    // Only a next period that has begun by today may be shown.
-    VXDateTimeUtils utils;
-    auto calendar = base::Calendar::current();
-    const auto today = calendar.startOfDay(base::Clock::now());
-    switch (filterType) {
-    case 0:
-        return calendar.startOfNextDay(date) <= today;
-    case 1:
-        return utils.getMonthStartEndForDate(date, ValidateWithCurrentDate::No).endDate <= today;
-    case 2:
-        return utils.getFinancialYearStartEndForDate(date, ValidateWithCurrentDate::No).endDate <= today;
-    default:
-        return true;
-    }
+    auto period = dashboardPeriod(filterType);
+    return !period || ReportPeriod::canStepForward(*period, date);
 }
 
 std::optional<std::string> HomeViewHelper::getDateString(base::Date date, int filterType) const

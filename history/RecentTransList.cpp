@@ -1,8 +1,10 @@
 #include "history/RecentTransList.h"
 
+#include "platform/base/NoDestructor.h"
+
 RecentTransList& RecentTransList::getInstance()
 {
-    static RecentTransList* instance = new RecentTransList(); // thread-safe, made once, never destroyed
+    static base::NoDestructor<RecentTransList> instance;
     return *instance;
 }
 

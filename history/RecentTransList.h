@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/Date.h"
+#include "platform/base/NoDestructor.h"
 
 #include "history/VlxCQueue.h"
 
@@ -41,6 +42,7 @@ public:
     void resetForTesting();
 
 private:
+    friend class base::NoDestructor<RecentTransList>; // made once, by getInstance()
     RecentTransList() = default;
 
     // Guarded by mutex_.

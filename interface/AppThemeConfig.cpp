@@ -1,12 +1,14 @@
 #include "interface/AppThemeConfig.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include "interface/AppThemeFactory.h"
 #include "interface/ThemeSettings.h"
 
 AppThemeConfig& AppThemeConfig::instance()
 {
-    static AppThemeConfig config;
-    return config;
+    static base::NoDestructor<AppThemeConfig> config;
+    return *config;
 }
 
 std::shared_ptr<AppTheme> AppThemeConfig::getTheme()

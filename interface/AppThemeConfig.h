@@ -3,6 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/base/NoDestructor.h"
+
 #include "interface/AppTheme.h"
 
 // The app's status-bar content, by the numbers the settings of the window system use.
@@ -40,6 +42,7 @@ public:
     void reset();
 
 private:
+    friend class base::NoDestructor<AppThemeConfig>; // made once, by instance()
     AppThemeConfig() = default;
 
     std::shared_ptr<AppTheme> appTheme_;

@@ -11,6 +11,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 
@@ -62,8 +63,8 @@ bool hasDefaultRoute(const std::string& table)
 
 Appirater& Appirater::sharedInstance()
 {
-    static Appirater instance;
-    return instance;
+    static base::NoDestructor<Appirater> instance;
+    return *instance;
 }
 
 void Appirater::appLaunched(bool canPromptForRating)

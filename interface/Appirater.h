@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/base/NoDestructor.h"
+
 // Asks the user, at most once a day and only after the app has been in use for a day, to rate the
 // app. Each launch counts a use of the current build version (on a thread of its own); when the
 // rules allow and the computer has a network, an alert offers "Rate Tallibo", "Remind me later"
@@ -65,6 +67,7 @@ public:
     static void setRouteTable(std::string path);
 
 private:
+    friend class base::NoDestructor<Appirater>; // made once, by sharedInstance()
     Appirater() = default;
     void countForCurrentVersion(const char* counter);
     mutable std::mutex mutex_; // one count at a time

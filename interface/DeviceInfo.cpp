@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -17,8 +18,8 @@ std::mutex& deviceLock()
 // Guarded by deviceLock().
 std::optional<std::string>& keptDeviceType()
 {
-    static std::optional<std::string> type;
-    return type;
+    static base::NoDestructor<std::optional<std::string>> type;
+    return *type;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "interface/ExpenseCategoryIconContainer.h"
 
+#include "platform/base/NoDestructor.h"
+
 namespace {
 
 std::vector<std::string_view> expenseNames()
@@ -17,8 +19,8 @@ std::vector<std::string_view> expenseNames()
 
 ExpenseCategoryIconContainer& ExpenseCategoryIconContainer::instance()
 {
-    static ExpenseCategoryIconContainer shared;
-    return shared;
+    static base::NoDestructor<ExpenseCategoryIconContainer> shared;
+    return *shared;
 }
 
 ExpenseCategoryIconContainer::ExpenseCategoryIconContainer()

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
+
 #include "interface/CategoryIconTable.h"
 
 // The icon table of expense categories: 81 pictures, the 26 expense ones ("e_apparel" ...
@@ -18,6 +20,7 @@ public:
     const CategoryIconTable& table() const { return table_; }
 
 private:
+    friend class base::NoDestructor<ExpenseCategoryIconContainer>; // made once, by instance()
     ExpenseCategoryIconContainer();
     CategoryIconTable table_;
 };

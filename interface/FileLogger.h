@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/NoDestructor.h"
+
 // The app's file logger, made once for the process. It has no operations yet: log lines go
 // through base::Log. Any thread.
 class FileLogger {
@@ -7,5 +9,6 @@ public:
     static FileLogger& instance();
 
 private:
+    friend class base::NoDestructor<FileLogger>; // made once, by instance()
     FileLogger() = default;
 };

@@ -1,8 +1,10 @@
 #include "interface/FirebaseConstants.h"
 
+#include "platform/base/NoDestructor.h"
+
 FirebaseConstants& FirebaseConstants::instance()
 {
-    static auto* shared = new FirebaseConstants;
+    static base::NoDestructor<FirebaseConstants> shared;
     return *shared;
 }
 

@@ -1,9 +1,11 @@
 #include "interface/HapticManager.h"
 
+#include "platform/base/NoDestructor.h"
+
 HapticManager& HapticManager::sharedManager()
 {
-    static HapticManager manager;
-    return manager;
+    static base::NoDestructor<HapticManager> manager;
+    return *manager;
 }
 
 void HapticManager::provideHapticFeedback()

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/base/NoDestructor.h"
+
 // One medium haptic tap, for touches that should be felt. A desktop has no haptic engine, so a
 // tap is only counted; the count lets tests see where the app asked for one. Any thread.
 class HapticManager {
@@ -12,6 +14,7 @@ public:
     int feedbackCount() const { return feedbackCount_; }
 
 private:
+    friend class base::NoDestructor<HapticManager>; // made once, by sharedManager()
     HapticManager() = default;
     std::atomic<int> feedbackCount_ { 0 };
 };

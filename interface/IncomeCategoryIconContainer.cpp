@@ -1,5 +1,7 @@
 #include "interface/IncomeCategoryIconContainer.h"
 
+#include "platform/base/NoDestructor.h"
+
 namespace {
 
 std::vector<std::string_view> incomeNames()
@@ -16,8 +18,8 @@ std::vector<std::string_view> incomeNames()
 
 IncomeCategoryIconContainer& IncomeCategoryIconContainer::instance()
 {
-    static IncomeCategoryIconContainer shared;
-    return shared;
+    static base::NoDestructor<IncomeCategoryIconContainer> shared;
+    return *shared;
 }
 
 IncomeCategoryIconContainer::IncomeCategoryIconContainer()

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
+
 #include "interface/CategoryIconTable.h"
 
 // The icon table of income categories: 63 pictures, the 9 income ones ("i_contract" ...
@@ -18,6 +20,7 @@ public:
     const CategoryIconTable& table() const { return table_; }
 
 private:
+    friend class base::NoDestructor<IncomeCategoryIconContainer>; // made once, by instance()
     IncomeCategoryIconContainer();
     CategoryIconTable table_;
 };

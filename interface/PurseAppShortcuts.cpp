@@ -1,14 +1,15 @@
 #include "interface/PurseAppShortcuts.h"
 
 #include "platform/base/Localization.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Application.h"
 
 #include "interface/AppFrame.h"
 
 PurseAppShortcuts& PurseAppShortcuts::instance()
 {
-    static PurseAppShortcuts shortcuts;
-    return shortcuts;
+    static base::NoDestructor<PurseAppShortcuts> shortcuts;
+    return *shortcuts;
 }
 
 std::vector<ui::ShortcutItem> PurseAppShortcuts::shortcutItems()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/ShortcutItem.h"
 
 class AppFrame;
@@ -37,6 +38,7 @@ public:
     void reset();
 
 private:
+    friend class base::NoDestructor<PurseAppShortcuts>; // made once, by instance()
     PurseAppShortcuts() = default;
 
     bool appLaunchedWithShortcutIs_ = false;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/base/Localization.h"
+#include "platform/base/NoDestructor.h"
 
 #include "interface/MessageAlert.h"
 
@@ -10,20 +11,20 @@ namespace {
 
 std::map<ScreenDestinations::Screen, ScreenDestinations::Maker>& makers()
 {
-    static std::map<ScreenDestinations::Screen, ScreenDestinations::Maker> table;
-    return table;
+    static base::NoDestructor<std::map<ScreenDestinations::Screen, ScreenDestinations::Maker>> table;
+    return *table;
 }
 
 ScreenDestinations::TransferOpener& transferOpener()
 {
-    static ScreenDestinations::TransferOpener opener;
-    return opener;
+    static base::NoDestructor<ScreenDestinations::TransferOpener> opener;
+    return *opener;
 }
 
 std::map<ScreenDestinations::Popup, ScreenDestinations::PopupOpener>& popupOpeners()
 {
-    static std::map<ScreenDestinations::Popup, ScreenDestinations::PopupOpener> table;
-    return table;
+    static base::NoDestructor<std::map<ScreenDestinations::Popup, ScreenDestinations::PopupOpener>> table;
+    return *table;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 
 #include "interface/AppThemeFactory.h"
 #include "interface/HexColor.h"
@@ -29,8 +30,9 @@ const std::vector<std::string>& ThemeConstants::darkThemeNames()
 
 const std::vector<std::string>& ThemeConstants::lightThemeNames()
 {
-    static const std::vector<std::string> kNames = { "Tallibo Light", "Purple Light", "Purplest" };
-    return kNames;
+    static const base::NoDestructor<std::vector<std::string>> kNames(
+        std::vector<std::string> { "Tallibo Light", "Purple Light", "Purplest" });
+    return *kNames;
 }
 
 void ThemeConstants::getColorsFromDict(const nlohmann::json& table, const std::string& name)

@@ -1,11 +1,12 @@
 #include "recurring/AppTimer.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Timer.h"
 
 AppTimer& AppTimer::sharedInstance()
 {
-    static AppTimer* instance = new AppTimer(); // lives for the process, like its timer
+    static base::NoDestructor<AppTimer> instance;
     return *instance;
 }
 

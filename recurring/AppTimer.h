@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/base/NoDestructor.h"
+
 namespace base {
 class Timer;
 }
@@ -32,6 +34,7 @@ public:
     void resetForTesting();
 
 private:
+    friend class base::NoDestructor<AppTimer>; // made once, by sharedInstance()
     AppTimer() = default;
 
     // Guarded by mutex_.

@@ -48,6 +48,13 @@ bool ReportPeriod::canStepForward(ReportPeriodKind kind, base::Date date)
     return calendar.startOfDay(nextPeriodStart(kind, date)) <= calendar.startOfDay(base::Clock::now());
 }
 
+base::Date ReportPeriod::capAtToday(base::Date date)
+{
+    auto calendar = base::Calendar::current();
+    const auto today = calendar.startOfDay(base::Clock::now());
+    return calendar.startOfDay(date) > today ? today : date;
+}
+
 bool ReportPeriod::isToday(base::Date date)
 {
     auto calendar = base::Calendar::current();

@@ -15,5 +15,8 @@ public:
     // 00:00 of the first day of the period after the one holding `date`.
     static base::Date nextPeriodStart(ReportPeriodKind kind, base::Date date);
     static bool canStepForward(ReportPeriodKind kind, base::Date date);
+    // 00:00 today when `date` falls on a day after today, else `date` itself: a report never
+    // shows a period that begins after today.
+    static base::Date capAtToday(base::Date date);
     static bool isToday(base::Date date);
 };

@@ -3,6 +3,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/services/NewsletterClient.h"
 #include "platform/services/ServiceSettings.h"
 
@@ -24,7 +25,7 @@ bool isSubscribedAnswer(const std::string& data)
 
 MailChimpController& MailChimpController::instance()
 {
-    static auto* controller = new MailChimpController;
+    static base::NoDestructor<MailChimpController> controller;
     return *controller;
 }
 

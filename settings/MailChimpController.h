@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Status.h"
 
 #include "settings/MailChimpData.h"
@@ -44,6 +45,7 @@ public:
     const nlohmann::json& emailSubsDict() const { return emailSubsDict_; }
 
 private:
+    friend class base::NoDestructor<MailChimpController>; // made once, by instance()
     MailChimpController();
 
     nlohmann::json emailSubsDict_;

@@ -1,8 +1,10 @@
 #include "settings/MailChimpData.h"
 
+#include "platform/base/NoDestructor.h"
+
 MailChimpData& MailChimpData::instance()
 {
-    static auto* shared = new MailChimpData;
+    static base::NoDestructor<MailChimpData> shared;
     return *shared;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Value.h"
@@ -27,7 +28,7 @@ std::atomic<bool> fastHashing { false };
 // One reader or writer of the file at a time in this process.
 std::mutex& fileMutex()
 {
-    static auto* mutex = new std::mutex; // lives as long as the process
+    static base::NoDestructor<std::mutex> mutex;
     return *mutex;
 }
 
@@ -76,7 +77,7 @@ PasscodeStore::LockState stateOf(const Stored& stored)
 // Logs a problem with the file once, not on every read that meets it again. fileMutex() held.
 void logProblemOnce(const std::string& problem)
 {
-    static auto* last = new std::string;
+    static base::NoDestructor<std::string> last;
     if (*last == problem)
         return;
     *last = problem;
@@ -290,7 +291,7 @@ bool damagedSettingsNotLookedAt()
         return false;
     auto aside = defaults.setAsideFile();
     const auto damaged = aside.empty() ? defaults.file() : aside;
-    static auto* lookedAt = new std::filesystem::path; // lives as long as the process
+    static base::NoDestructor<std::filesystem::path> lookedAt;
     if (*lookedAt == damaged)
         return false;
     *lookedAt = damaged;

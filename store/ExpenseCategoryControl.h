@@ -1,81 +1,16 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/base/Date.h"
-#include "platform/base/Status.h"
-#include "platform/data/Context.h"
-
-#include "store/CategoryData.h"
+#include "store/CategoryControl.h"
 #include "store/PurseAppModel.h"
-#include "store/TopReportRecord.h"
 
-// Data access for the "ExpenseCategory" rows: expense categories by name, with their group, icon and
-// stamps. Lists them grouped for the pickers, finds, tests, adds, updates and removes one by
-// name (exact, letter case counts), merges a grouped list into the table, and totals the
-// account's expenses per category for the top-category lists. Works on the app context
-// (StoreContext). The soft-delete flag is carried but filters nothing. Made per use; holds
-// nothing; any thread.
-class ExpenseCategoryControl {
+// Data access for the "ExpenseCategory" rows; the operations both category tables have, and their
+// rules, are CategoryControl's. Made per use; holds nothing; any thread.
+class ExpenseCategoryControl : public CategoryControl<TransactionSide::Expense> {
 public:
-    // Every row of the context sorted by name; empty when the fetch fails.
-    std::vector<std::shared_ptr<ExpenseCategory>> getExpenseCategoryFromContext(
-        const std::shared_ptr<data::Context>& context) const;
-    // Every category grouped by group name (groups and names ascending); nothing when the
-    // table is empty or the fetch fails.
-    std::optional<std::vector<ExpenseCategoryData>> getAll() const;
-    // The first row with exactly that name, or nothing.
-    std::shared_ptr<ExpenseCategory> get(std::string_view name) const;
-    bool isCategoryAlreadyExists(std::string_view name, const std::shared_ptr<data::Context>& context) const;
-
-    // Inserts a row in the group with a new UUID and fresh stamps (the record's own are not
-    // used) and saves. A record without icon index is stored, and left, with 0. No test for an
-    // existing name: callers test first.
-    [[nodiscard]] base::Status add(ExpenseSubCategoryData& record, const std::string& group) const;
-    // Overwrites the row named like the record (group, icon, flag; a record without UUID or
-    // stamps keeps the row's) and saves. Answers the row as read back, or nothing when no row
-    // has that name or the save failed.
-    std::optional<ExpenseSubCategoryData> update(ExpenseSubCategoryData record, const std::string& group) const;
-    // Renames a category in place (group, identity and creation stamp kept), gives it the icon,
-    // moves its use counter to the new name and, when asked, renames the category text of the
-    // transactions and repeating templates that use the old name; one save. A name another
-    // category of this kind has (exactly, letter case counting) is refused.
-    RenameOutcome renameCategory(const std::string& oldName, const std::string& newName, std::int64_t iconIdx,
-        RenameTransactions transactions) const;
-    // Deletes the category and its use counter and saves at once.
-    [[nodiscard]] base::Status deleteCategory(const std::string& name) const;
-    // How many transactions name the category (opening balances not counted).
-    std::int64_t transactionCountForCategory(const std::string& name) const;
-    // Deletes the row of the record's name, if any. Does not save.
-    void remove(const ExpenseSubCategoryData& record) const;
-    // Merges the groups into the table: names already there are updated, the others added.
-    // One save, all or nothing.
-    [[nodiscard]] base::Status updateCategoryWithArray(const std::vector<ExpenseCategoryData>& groups) const;
-
-    // Totals of the account's expenses per category name, largest first, one record per name,
-    // categories totalling 0 left out. Period by flag: 0 the date's day, 1 its week, 2 its month,
-    // 3 its financial year, each ending at now when still running; any other flag the
-    // date's day up to the date itself. The shorter forms take the financial year of now or of
-    // the date.
-    std::vector<TopReportRecord> getTopExpenseCategoryForAccount(const std::shared_ptr<AccountRecord>& account) const;
-    std::vector<TopReportRecord> getTopExpenseCategoryForAccount(
-        const std::shared_ptr<AccountRecord>& account, base::Date date) const;
-    std::vector<TopReportRecord> getTopExpenseCategoryForAccount(
-        const std::shared_ptr<AccountRecord>& account, base::Date date, int dayWeekMonthYearFlag) const;
-
-    [[nodiscard]] base::Status saveContext(const std::shared_ptr<data::Context>& context) const;
-    // Inserts one row per default name with a new UUID only, then saves the context.
-    void createDefaultsForContext(const std::shared_ptr<data::Context>& context) const;
-    // Deletes the given row from its context. Does not save.
-    void deleteExpenseCategory(const std::shared_ptr<ExpenseCategory>& row) const;
-    // Inserts a row with exactly these four values into the context. Does not save.
-    std::shared_ptr<ExpenseCategory> addExpenseCategoryWithName(const std::string& name,
-        const std::string& unixTimeStamp, const std::string& modifiedTime, const std::string& uuid,
-        const std::shared_ptr<data::Context>& context) const;
     // The distinct category names of the account's expenses dated before now.
     std::vector<std::string> getDistinctExpenseCategoryFromAccount(const std::shared_ptr<AccountRecord>& account) const;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/NoDestructor.h"
+
 namespace {
 
 // Every currency but the US Dollar, which always leads the table. Name, symbol, code, locale id.
@@ -122,8 +124,8 @@ const CurrencyRecord kUSDollar { "US Dollar", "$", "USD", "en_US" };
 
 VXCurrencyList& VXCurrencyList::sharedManager()
 {
-    static VXCurrencyList list;
-    return list;
+    static base::NoDestructor<VXCurrencyList> list;
+    return *list;
 }
 
 VXCurrencyList::VXCurrencyList()

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
+
 // One currency of the table. The field names are the record's keys.
 struct CurrencyRecord {
     std::string CurrencyName; // English name
@@ -31,6 +33,7 @@ public:
     VXCurrencyList& operator=(const VXCurrencyList&) = delete;
 
 private:
+    friend class base::NoDestructor<VXCurrencyList>; // made once, by sharedManager()
     VXCurrencyList();
 
     std::vector<CurrencyRecord> records_;

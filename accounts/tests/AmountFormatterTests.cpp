@@ -31,6 +31,28 @@ TEST(AmountFormatter, UsesTheCurrencysLocaleExceptForTheTenDeviceLocales)
     EXPECT_NE(format("QQQ", "1").find("QQQ"), std::string::npos);
 }
 
+// The riel is written with its code everywhere but in the entry forms, which show its sign; the
+// choice touches no other currency.
+TEST(AmountFormatter, TheRielShowsItsCodeOrItsSign)
+{
+    const struct {
+        const char* code;
+        RielSymbol riel;
+        const char* text;
+    } cases[] = {
+        { "KHR", RielSymbol::Code, "1.234,50\u00A0KHR" },
+        { "KHR", RielSymbol::Sign, "1.234,50\u17DB" },
+        { "USD", RielSymbol::Code, "$1,234.50" },
+        { "USD", RielSymbol::Sign, "$1,234.50" },
+    };
+    const auto amount = base::Decimal::fromString("1234.5").value();
+    for (const auto& c : cases) {
+        const char* asked = c.riel == RielSymbol::Code ? " with the code" : " with the sign";
+        EXPECT_EQ(AmountFormatter().getNumberFormatter(c.code, c.riel)->stringFromNumber(amount), c.text)
+            << c.code << asked;
+    }
+}
+
 // With a formatter the amount is that formatter's text; with none at hand, the plain decimal,
 // whatever the device's locale, never a currency guessed for it.
 TEST(AmountFormatter, AmountTextUsesTheFormatterElseThePlainDecimal)

@@ -12,6 +12,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/Window.h"
@@ -130,8 +131,8 @@ void showAlert(const std::string& message, bool worked)
 
 RestoreBackupProcess& RestoreBackupProcess::instance()
 {
-    static RestoreBackupProcess shared;
-    return shared;
+    static base::NoDestructor<RestoreBackupProcess> shared;
+    return *shared;
 }
 
 bool RestoreBackupProcess::isBackupFileName(std::string_view name)

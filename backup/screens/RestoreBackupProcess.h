@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Date.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Status.h"
 
 #include "backup/RestoreBackedUpData.h"
@@ -78,6 +79,7 @@ public:
     std::shared_ptr<RestoreProgressView> progressView() const { return progressView_; }
 
 private:
+    friend class base::NoDestructor<RestoreBackupProcess>; // made once, by instance()
     RestoreBackupProcess() = default;
 
     enum class Source { CopyFirst, OwnFile };

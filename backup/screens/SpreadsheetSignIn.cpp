@@ -1,5 +1,7 @@
 #include "backup/screens/SpreadsheetSignIn.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include "backup/screens/LoginController.h"
 
 namespace {
@@ -28,8 +30,8 @@ public:
 
 std::shared_ptr<SpreadsheetSignIn>& installed()
 {
-    static std::shared_ptr<SpreadsheetSignIn> signIn;
-    return signIn;
+    static base::NoDestructor<std::shared_ptr<SpreadsheetSignIn>> signIn;
+    return *signIn;
 }
 
 } // namespace

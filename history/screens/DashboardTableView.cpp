@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Localization.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -33,8 +34,8 @@ constexpr double kPanelInset = 10;
 
 std::shared_ptr<DashboardTopListOpener>& topListOpener()
 {
-    static std::shared_ptr<DashboardTopListOpener> opener;
-    return opener;
+    static base::NoDestructor<std::shared_ptr<DashboardTopListOpener>> opener;
+    return *opener;
 }
 
 std::shared_ptr<ui::Button> arrowButton(const char* image, const char* identifier, const char* label)

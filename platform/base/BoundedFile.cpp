@@ -7,19 +7,21 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
+
 namespace base {
 
 namespace {
 
     std::mutex& seamMutex()
     {
-        static auto* mutex = new std::mutex; // lives as long as the process
+        static base::NoDestructor<std::mutex> mutex;
         return *mutex;
     }
 
     BoundedFile::OpenFailure& openFailure() // seamMutex() held
     {
-        static auto* failure = new BoundedFile::OpenFailure;
+        static base::NoDestructor<BoundedFile::OpenFailure> failure;
         return *failure;
     }
 

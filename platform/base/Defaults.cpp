@@ -14,6 +14,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SetAside.h"
 
@@ -25,8 +26,8 @@ namespace {
     // program exits.
     Defaults& sharedFor(const std::filesystem::path& file)
     {
-        static auto* mutex = new std::mutex;
-        static auto* objects = new std::map<std::filesystem::path, std::unique_ptr<Defaults>>;
+        static base::NoDestructor<std::mutex> mutex;
+        static base::NoDestructor<std::map<std::filesystem::path, std::unique_ptr<Defaults>>> objects;
         std::lock_guard lock(*mutex);
         auto& object = (*objects)[file];
         if (!object)

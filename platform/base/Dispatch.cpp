@@ -4,11 +4,13 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/base/NoDestructor.h"
+
 namespace base {
 
 MainQueue& Dispatch::main()
 {
-    static auto* queue = new MainQueue;
+    static base::NoDestructor<MainQueue> queue;
     return *queue;
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Value.h"
 
@@ -46,7 +47,7 @@ namespace {
 std::string L(std::string_view english)
 {
     // Never destroyed: texts may be needed while the program exits.
-    static auto* mutex = new std::mutex;
+    static base::NoDestructor<std::mutex> mutex;
     static Table* table = nullptr; // guarded by mutex
 
     auto folder = Paths::resources();

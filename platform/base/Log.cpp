@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
 
 namespace base {
@@ -21,7 +22,7 @@ namespace {
     // Never destroyed, so that code running during exit (destructors of other statics) can still log.
     std::mutex& logMutex()
     {
-        static auto* mutex = new std::mutex;
+        static base::NoDestructor<std::mutex> mutex;
         return *mutex;
     }
 

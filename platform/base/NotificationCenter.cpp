@@ -4,6 +4,8 @@
 #include <cassert>
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
+
 namespace base {
 
 namespace {
@@ -88,7 +90,7 @@ bool NotificationCenter::Observation::isActive() const
 
 NotificationCenter& NotificationCenter::defaultCenter()
 {
-    static auto* center = new NotificationCenter;
+    static base::NoDestructor<NotificationCenter> center;
     return *center;
 }
 

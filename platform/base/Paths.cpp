@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/base/NoDestructor.h"
+
 namespace base {
 
 namespace {
@@ -119,7 +121,7 @@ std::filesystem::path Paths::resources()
         return resources;
     // Found once: the program does not move while it runs. Never destroyed, as texts (which come
     // from the resources) may be needed while the program exits.
-    static const auto* beside = new std::filesystem::path(resourcesBeside(program()));
+    static const base::NoDestructor<std::filesystem::path> beside(resourcesBeside(program()));
     return *beside;
 }
 

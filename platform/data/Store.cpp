@@ -21,6 +21,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/BoundedFile.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SetAside.h"
 #include "platform/data/detail/Connection.h"
 #include "platform/data/detail/WriteAheadLog.h"
@@ -285,8 +286,8 @@ namespace {
     };
     OpenStorePaths& openStorePaths()
     {
-        static OpenStorePaths open;
-        return open;
+        static base::NoDestructor<OpenStorePaths> open;
+        return *open;
     }
     std::string openStoreKey(const std::filesystem::path& path)
     {

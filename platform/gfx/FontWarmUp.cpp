@@ -5,6 +5,7 @@
 
 #include <pango/pangocairo.h>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/gfx/detail/TextLayout.h"
 
 namespace gfx {
@@ -20,8 +21,8 @@ namespace {
 
     std::unique_ptr<Loading>& current()
     {
-        static std::unique_ptr<Loading> loading;
-        return loading;
+        static base::NoDestructor<std::unique_ptr<Loading>> loading;
+        return *loading;
     }
 
     void load(PangoFontMap* fontMap, const std::vector<FontDescription>& fonts)

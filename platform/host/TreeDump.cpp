@@ -11,8 +11,6 @@ namespace host {
 
 namespace {
 
-    constexpr double kHiddenBelowAlpha = 0.01;
-
     std::string number(double value)
     {
         char text[32];
@@ -31,7 +29,7 @@ namespace {
             out += " #" + view.accessibilityIdentifier();
         if (auto label = view.accessibilityLabel(); !label.empty())
             out += " \"" + label + "\"";
-        if (view.isHidden() || view.alpha() < kHiddenBelowAlpha)
+        if (view.isHidden() || view.alpha() < ui::kInvisibleAlpha)
             out += " hidden";
         out += '\n';
         for (const auto& subview : view.subviews())

@@ -13,8 +13,6 @@ namespace host {
 
 namespace {
 
-    constexpr double kInvisibleAlpha = 0.01; // below this a view neither shows nor takes touches
-
     using Predicate = std::function<bool(const ui::View&)>;
 
     // The first match in `view`'s subtree, front-most first; a shown match ends the search, a hidden
@@ -69,7 +67,7 @@ bool ViewFinder::isShown(const ui::View& view)
     if (!window)
         return false;
     for (const ui::View* step = &view; step; step = step->superview()) {
-        if (step->isHidden() || step->alpha() < kInvisibleAlpha)
+        if (step->isHidden() || step->alpha() < ui::kInvisibleAlpha)
             return false;
     }
     ui::Rect inWindow = view.convertRect(view.bounds(), nullptr);

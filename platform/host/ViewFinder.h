@@ -24,7 +24,7 @@ public:
     static std::shared_ptr<ui::View> byIdentifier(std::string_view identifier);
     static std::shared_ptr<ui::View> byTag(int tag);
 
-    // True when the view and all its ancestors are shown (not hidden, alpha at least 0.01), its
+    // True when the view and all its ancestors are shown (not hidden, alpha at least ui::kInvisibleAlpha), its
     // window is on the screen and some of it lies within the window.
     static bool isShown(const ui::View& view);
 

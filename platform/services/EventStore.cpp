@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/services/IcsEventStore.h"
 
 namespace services {
@@ -19,8 +20,8 @@ namespace {
 
     SharedStore& sharedStore()
     {
-        static SharedStore store;
-        return store;
+        static base::NoDestructor<SharedStore> store;
+        return *store;
     }
 
 } // namespace

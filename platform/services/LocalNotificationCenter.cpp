@@ -8,6 +8,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Timer.h"
 #include "platform/services/detail/Files.h"
@@ -64,8 +65,8 @@ namespace {
 
 LocalNotificationCenter& LocalNotificationCenter::current()
 {
-    static LocalNotificationCenter center;
-    return center;
+    static base::NoDestructor<LocalNotificationCenter> center;
+    return *center;
 }
 
 std::filesystem::path LocalNotificationCenter::storeFile()

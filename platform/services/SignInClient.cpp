@@ -10,6 +10,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/ServiceSettings.h"
@@ -36,7 +37,7 @@ namespace {
 
     SignInThreadHook& signInThreadHook()
     {
-        static auto* hook = new SignInThreadHook;
+        static base::NoDestructor<SignInThreadHook> hook;
         return *hook;
     }
 
@@ -182,8 +183,8 @@ namespace {
 
 SignInClient& SignInClient::shared()
 {
-    static SignInClient client;
-    return client;
+    static base::NoDestructor<SignInClient> client;
+    return *client;
 }
 
 std::filesystem::path SignInClient::tokenFile()

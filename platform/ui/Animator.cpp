@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -81,7 +82,7 @@ namespace {
     // program exits.
     State& state()
     {
-        static State* instance = new State;
+        static base::NoDestructor<State> instance;
         return *instance;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Appearance.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -22,7 +23,7 @@ namespace {
 
     Defaults& defaults()
     {
-        static Defaults* kept = new Defaults; // never destroyed: controls may be made during exit
+        static base::NoDestructor<Defaults> kept; // controls may be made during exit
         return *kept;
     }
 

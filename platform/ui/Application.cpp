@@ -1,12 +1,13 @@
 #include "platform/ui/Application.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 
 namespace ui {
 
 Application& Application::sharedApplication()
 {
-    static Application* application = new Application; // lives as long as the process
+    static base::NoDestructor<Application> application;
     return *application;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Status.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/ShortcutItem.h"
@@ -65,6 +66,7 @@ public:
     void reset();
 
 private:
+    friend class base::NoDestructor<Application>; // made once, by sharedApplication()
     Application() = default;
     void becomeActive();
     void resignActive();

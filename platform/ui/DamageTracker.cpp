@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -57,7 +58,7 @@ namespace {
     // program exits.
     TrackerState& tracker()
     {
-        static TrackerState* state = new TrackerState;
+        static base::NoDestructor<TrackerState> state;
         return *state;
     }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/RunLoop.h"
 
 namespace ui {
@@ -16,7 +17,7 @@ namespace {
     // The links added to the run loop and not yet invalidated; the loop keeps them alive.
     std::vector<std::shared_ptr<DisplayLink>>& running()
     {
-        static auto* links = new std::vector<std::shared_ptr<DisplayLink>>;
+        static base::NoDestructor<std::vector<std::shared_ptr<DisplayLink>>> links;
         return *links;
     }
 

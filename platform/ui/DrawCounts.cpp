@@ -1,11 +1,13 @@
 #include "platform/ui/DrawCounts.h"
 
+#include "platform/base/NoDestructor.h"
+
 namespace ui {
 
 DrawCounts& DrawCounts::current()
 {
-    static DrawCounts counts;
-    return counts;
+    static base::NoDestructor<DrawCounts> counts;
+    return *counts;
 }
 
 } // namespace ui

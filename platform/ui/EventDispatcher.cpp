@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -31,7 +32,7 @@ namespace {
     // Never destroyed, like the animator's state: windows may outlive static destruction order.
     DispatchState& dispatchState()
     {
-        static DispatchState* instance = new DispatchState;
+        static base::NoDestructor<DispatchState> instance;
         return *instance;
     }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -65,8 +66,8 @@ namespace {
 
     std::unordered_map<std::string, std::shared_ptr<Image>>& cache()
     {
-        static std::unordered_map<std::string, std::shared_ptr<Image>> images;
-        return images;
+        static base::NoDestructor<std::unordered_map<std::string, std::shared_ptr<Image>>> images;
+        return *images;
     }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -247,7 +248,7 @@ namespace {
     // class fits the view decides.
     const std::vector<Property>& properties()
     {
-        static const auto* table = new std::vector<Property> {
+        static const base::NoDestructor<std::vector<Property>> table(std::vector<Property> {
         // Every view.
         on<View>("backgroundColor", asColor, [](View& v, Color c) { v.setBackgroundColor(c); }),
         on<View>("tintColor", asColor, [](View& v, Color c) { v.setTintColor(c); }),
@@ -397,7 +398,7 @@ namespace {
             [](TableViewCell& v, TableViewCellSelectionStyle s) { v.setSelectionStyle(s); }),
         on<TableViewCell>("accessoryType", asAccessoryType,
             [](TableViewCell& v, TableViewCellAccessoryType t) { v.setAccessoryType(t); }),
-    };
+    });
         return *table;
     }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Value.h"
 #include "platform/ui/TableViewCell.h"
@@ -23,7 +24,7 @@ namespace {
 
     std::map<std::string, InterfaceFile::OwnerFactory, std::less<>>& owners()
     {
-        static auto* table = new std::map<std::string, InterfaceFile::OwnerFactory, std::less<>>;
+        static base::NoDestructor<std::map<std::string, InterfaceFile::OwnerFactory, std::less<>>> table;
         return *table;
     }
 

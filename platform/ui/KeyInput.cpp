@@ -12,11 +12,6 @@ namespace ui {
 
 namespace {
 
-    bool isShownForKeys(const View& view)
-    {
-        return !view.isHidden() && view.alpha() >= 0.01 && view.isUserInteractionEnabled();
-    }
-
     bool isSteppingKey(const KeyEvent& event)
     {
         if (event.control || event.alt)
@@ -47,7 +42,7 @@ namespace {
     // front-most first (later subviews lie over earlier ones).
     View* frontScreenView(View& view)
     {
-        if (!isShownForKeys(view))
+        if (!view.isShownForInput())
             return nullptr;
         const auto& subviews = view.subviews();
         for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
@@ -86,7 +81,7 @@ namespace {
     // The control of `role` in `view`'s tree, front-most first, pressed.
     bool pressRole(View& view, KeyRole role)
     {
-        if (!isShownForKeys(view))
+        if (!view.isShownForInput())
             return false;
         const auto& subviews = view.subviews();
         for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {

@@ -4,6 +4,7 @@
 
 #include "platform/base/Dispatch.h"
 #include "platform/base/MainQueue.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Keypad.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -26,7 +27,7 @@ namespace {
 
     KeyboardState& keyboardState()
     {
-        static auto* keyboard = new KeyboardState(); // outlives static destruction of views
+        static base::NoDestructor<KeyboardState> keyboard; // outlives static destruction of views
         return *keyboard;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/Screen.h"
@@ -22,20 +23,15 @@ namespace {
 
     std::optional<Color>& themeRingColor()
     {
-        static auto* color = new std::optional<Color>; // never destroyed, like the other registries
+        static base::NoDestructor<std::optional<Color>> color;
         return *color;
-    }
-
-    bool isShownInChain(const View& view)
-    {
-        return !view.isHidden() && view.alpha() >= 0.01 && view.isUserInteractionEnabled();
     }
 
     // The front-most key scope in `view`'s tree: later subviews lie over earlier ones, and a
     // view's subviews over the view.
     View* frontScope(View& view)
     {
-        if (!isShownInChain(view))
+        if (!view.isShownForInput())
             return nullptr;
         const auto& subviews = view.subviews();
         for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
@@ -134,7 +130,7 @@ bool KeyboardFocus::isStop(const View& view) const
 
 void KeyboardFocus::collect(View& view, std::vector<std::pair<Rect, std::vector<View*>>>& units) const
 {
-    if (!isShownInChain(view))
+    if (!view.isShownForInput())
         return;
     if (isStop(view) && isUncovered(window_, view))
         units.push_back({ view.convertRect(view.bounds(), nullptr), { &view } });
@@ -304,7 +300,7 @@ Rect KeyboardFocus::ringRect(View& view) const
         auto it = std::find_if(siblings.begin(), siblings.end(), [at](const auto& each) { return each.get() == at; });
         for (++it; it < siblings.end(); ++it) {
             const View& over = **it;
-            if (over.isHidden() || over.alpha() < 0.01)
+            if (over.isHidden() || over.alpha() < kInvisibleAlpha)
                 continue;
             frame = cutClearOf(frame, over.convertRect(over.bounds(), nullptr));
         }

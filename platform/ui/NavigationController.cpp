@@ -34,7 +34,7 @@ namespace {
     // (KeyboardWayBack).
     ViewController* frontmostWayBack(View& view)
     {
-        if (view.isHidden() || view.alpha() < 0.01 || !view.isUserInteractionEnabled())
+        if (!view.isShownForInput())
             return nullptr;
         const auto& subviews = view.subviews();
         for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {

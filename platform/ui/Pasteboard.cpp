@@ -1,11 +1,13 @@
 #include "platform/ui/Pasteboard.h"
 
+#include "platform/base/NoDestructor.h"
+
 namespace ui {
 
 Pasteboard& Pasteboard::general()
 {
-    static Pasteboard pasteboard;
-    return pasteboard;
+    static base::NoDestructor<Pasteboard> pasteboard;
+    return *pasteboard;
 }
 
 std::optional<std::string> Pasteboard::string() const

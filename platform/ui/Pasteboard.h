@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/NoDestructor.h"
+
 namespace ui {
 
 // The general pasteboard that copy, cut and paste of text go through. It keeps the text itself;
@@ -34,6 +36,7 @@ public:
     void setReadFailed(std::function<void()> tell) { readFailed_ = std::move(tell); }
 
 private:
+    friend class base::NoDestructor<Pasteboard>; // made once, by general()
     Pasteboard() = default;
 
     std::optional<std::string> text_;

@@ -20,7 +20,7 @@ class Window;
 // rounded corners, its own draw(), its border, and then its subviews in order, each through its
 // transform, with alpha applied to the view and its subviews as one group, clipped to the bounds
 // when clipsToBounds (and to the mask path when set). Uses the presentation values, so running
-// animations show. Views with alpha below 0.01 or hidden are skipped. Main thread only.
+// animations show. Views with alpha below kInvisibleAlpha or hidden are skipped. Main thread only.
 class Renderer {
 public:
     // Draws `view` and its subtree with the view's bounds at the context's origin (its own

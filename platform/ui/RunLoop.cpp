@@ -4,6 +4,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/EventDispatcher.h"
@@ -15,8 +16,8 @@ namespace ui {
 
 RunLoop& RunLoop::main()
 {
-    static RunLoop loop;
-    return loop;
+    static base::NoDestructor<RunLoop> loop;
+    return *loop;
 }
 
 std::vector<std::shared_ptr<Window>> RunLoop::runOnce()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/Date.h"
+#include "platform/base/NoDestructor.h"
 
 namespace ui {
 
@@ -42,6 +43,7 @@ public:
     bool hasDirtyWindows() const;
 
 private:
+    friend class base::NoDestructor<RunLoop>; // made once, by main()
     RunLoop() = default;
     std::optional<base::Date> deadline(bool includeEndless) const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/Window.h"
 
@@ -28,8 +29,8 @@ namespace {
 
 Screen& Screen::main()
 {
-    static Screen screen;
-    return screen;
+    static base::NoDestructor<Screen> screen;
+    return *screen;
 }
 
 Screen::Screen()

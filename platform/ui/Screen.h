@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Geometry.h"
 
 namespace ui {
@@ -73,6 +74,7 @@ public:
     void reset();
 
 private:
+    friend class base::NoDestructor<Screen>; // made once, by main()
     Screen();
     void sortWindows();
 

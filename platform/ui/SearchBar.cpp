@@ -70,7 +70,7 @@ namespace {
     // Every list in `view`'s shown tree.
     void collectLists(View& view, std::vector<View*>& lists)
     {
-        if (view.isHidden() || view.alpha() < 0.01)
+        if (view.isHidden() || view.alpha() < kInvisibleAlpha)
             return;
         if (view.entryCount() >= 0) {
             lists.push_back(&view);

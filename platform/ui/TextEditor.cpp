@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Pasteboard.h"
 
 namespace ui {
@@ -14,8 +15,8 @@ namespace {
 
     TextEditor::Limit& editorLimit()
     {
-        static TextEditor::Limit limit;
-        return limit;
+        static base::NoDestructor<TextEditor::Limit> limit;
+        return *limit;
     }
 
 } // namespace

@@ -15,7 +15,6 @@ namespace ui {
 
 namespace {
 
-    constexpr double kMinimumHitAlpha = 0.01;
     constexpr Color kSystemBlue = Color::fromRGBA8(0, 122, 255);
 
     // Spreads `change` over the flexible parts of one axis in proportion to their sizes (equally
@@ -493,7 +492,7 @@ bool View::isShownOnScreen() const
 {
     const View* root = this;
     for (; root; root = root->superview_) {
-        if (root->hidden_ || root->alpha_ < 0.01)
+        if (root->hidden_ || root->alpha_ < kInvisibleAlpha)
             return false;
         if (!root->superview_)
             break;
@@ -592,8 +591,7 @@ Rect View::convertRectFromView(const Rect& rect, const View* fromView) const
 
 View* View::hitTest(Point point)
 {
-    if (hidden_ || !userInteractionEnabled_ || alpha_ < kMinimumHitAlpha || !acceptsTouches()
-        || animationBlocksInteraction_)
+    if (!isShownForInput() || !acceptsTouches() || animationBlocksInteraction_)
         return nullptr;
     if (!pointInside(point))
         return nullptr;

@@ -23,6 +23,10 @@ namespace detail {
     struct KeptLayer;
 }
 
+// Below this alpha a view counts as invisible: it is not drawn, takes no touches or keys, and
+// neither do its subviews.
+inline constexpr double kInvisibleAlpha = 0.01;
+
 // How a view follows its superview's size changes (combine with |). Flexible parts take up the
 // change in proportion to their size; without any flexible part the view keeps its distance to
 // the top left corner.
@@ -122,10 +126,13 @@ public:
     Layer& layer() { return layer_; }
     const Layer& layer() const { return layer_; }
 
-    // Interaction. Hidden views, views with alpha below 0.01 and views with interaction off get
-    // no touches, and neither do their subviews.
+    // Interaction. Hidden views, views with alpha below kInvisibleAlpha and views with interaction
+    // off get no touches or keys, and neither do their subviews.
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled);
+    // Whether this view itself may take touches and keys: shown, not invisible, interaction on.
+    // Its ancestors are not asked.
+    bool isShownForInput() const { return !hidden_ && alpha_ >= kInvisibleAlpha && userInteractionEnabled_; }
 
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }

@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/base/Dispatch.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -9,7 +10,7 @@ namespace {
 
     WebView::Opener& opener()
     {
-        static auto* shared = new WebView::Opener();
+        static base::NoDestructor<WebView::Opener> shared;
         return *shared;
     }
 

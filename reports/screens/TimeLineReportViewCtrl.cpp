@@ -175,10 +175,7 @@ void TimeLineReportViewCtrl::updateView()
 void TimeLineReportViewCtrl::showPeriod(int kind, base::Date& date)
 {
     VXDateTimeUtils utils;
-    auto calendar = base::Calendar::current();
-    const auto today = calendar.startOfDay(base::Clock::now());
-    if (calendar.startOfDay(date) > today)
-        date = today;
+    date = ReportPeriod::capAtToday(date);
     const auto capped = ValidateWithCurrentDate::Yes;
     PeriodBounds bounds;
     ReportPeriodKind period = ReportPeriodKind::Week;
@@ -197,7 +194,7 @@ void TimeLineReportViewCtrl::showPeriod(int kind, base::Date& date)
     }
     selectedDurationString_ = bounds.datestring;
     calculateReportsForAccount(bounds.startDate, bounds.endDate);
-    enableDisableUpDownSegmentForDate(ReportPeriod::nextPeriodStart(period, date));
+    enableDisableUpDownSegmentForDate(period, date);
 }
 
 void TimeLineReportViewCtrl::showReportForWeek(base::Date date)
@@ -218,13 +215,12 @@ void TimeLineReportViewCtrl::showReportForYear(base::Date date)
     showPeriod(2, selectedYearDate_);
 }
 
-void TimeLineReportViewCtrl::enableDisableUpDownSegmentForDate(base::Date nextPeriodStart)
+void TimeLineReportViewCtrl::enableDisableUpDownSegmentForDate(ReportPeriodKind period, base::Date date)
 {
     if (!prevNextSegment_)
         return;
-    auto calendar = base::Calendar::current();
     prevNextSegment_->setHidden(false);
-    prevNextSegment_->setEnabled(calendar.startOfDay(nextPeriodStart) <= calendar.startOfDay(base::Clock::now()), 0);
+    prevNextSegment_->setEnabled(ReportPeriod::canStepForward(period, date), 0);
     prevNextSegment_->setEnabled(true, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "interface/ScreenRefresher.h"
+#include "reports/ReportPeriod.h"
 #include "reports/screens/DateRangeViewDelegate.h"
 #include "reports/screens/ReportViewFactory.h"
 #include "store/PurseAppModel.h"
@@ -57,7 +58,7 @@ public:
         const base::Decimal& income, const base::Decimal& expense, const base::Decimal& previousBalance);
     void drawPieChart();
     static std::vector<ui::Color> getSliceColors();
-    void enableDisableUpDownSegmentForDate(base::Date nextPeriodStart);
+    void enableDisableUpDownSegmentForDate(ReportPeriodKind period, base::Date date);
 
     void selectedStartDate(base::Date startDate, base::Date endDate) override;
     void cancelDateRangeView() override;

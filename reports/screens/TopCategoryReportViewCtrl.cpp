@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Localization.h"
 #include "platform/base/NumberFormatter.h"
@@ -207,12 +206,8 @@ void TopCategoryReportViewCtrl::timeLineSegmentAction(int segment)
 {
     if (segment < 0 || segment > 3)
         return;
-    auto calendar = base::Calendar::current();
-    const auto today = calendar.startOfDay(base::Clock::now());
     auto& date = dateOfKind(segment);
-    const auto day = calendar.startOfDay(date);
-    if (segment == 0 ? day >= today : day > today)
-        date = today;
+    date = ReportPeriod::capAtToday(date);
     currentSelectedTimeLine_ = segment;
     if (segmentControl_)
         segmentControl_->setSelectedSegmentIndex(segment);

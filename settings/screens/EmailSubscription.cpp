@@ -6,6 +6,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Window.h"
 
 #include "interface/Constants.h"
@@ -17,7 +18,7 @@ namespace {
 
 std::function<void()>& popupPresenter()
 {
-    static auto* presenter = new std::function<void()>;
+    static base::NoDestructor<std::function<void()>> presenter;
     return *presenter;
 }
 

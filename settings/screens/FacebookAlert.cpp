@@ -1,6 +1,7 @@
 #include "settings/screens/FacebookAlert.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Screen.h"
 
 #include "settings/ReminderAlertSettings.h"
@@ -9,7 +10,7 @@
 
 std::shared_ptr<FacebookAlert> FacebookAlert::sharedInstance()
 {
-    static auto* shared = new std::shared_ptr<FacebookAlert>(std::make_shared<FacebookAlert>());
+    static base::NoDestructor<std::shared_ptr<FacebookAlert>> shared(std::make_shared<FacebookAlert>());
     return *shared;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 
 #include "store/detail/Fetch.h"
 #include "store/detail/TransactionRows.h"
@@ -48,8 +49,8 @@ namespace {
 
     Remembered& remembered()
     {
-        static Remembered shared;
-        return shared;
+        static base::NoDestructor<Remembered> shared;
+        return *shared;
     }
 
     std::optional<Boundary> rememberedFor(const data::Context& context)

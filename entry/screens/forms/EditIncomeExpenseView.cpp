@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
+#include "accounts/AmountFormatter.h"
 #include "entry/screens/forms/EntryFormRows.h"
 #include "entry/screens/forms/EntryTableView.h"
 
@@ -133,7 +134,7 @@ void EditIncomeExpenseView::didAccountSelected(const std::shared_ptr<AccountReco
     if (account != selectedAccount_)
         enableSaveBtn();
     selectedAccount_ = account;
-    numFormatter_ = entryform::numberFormatterFor(account);
+    numFormatter_ = AmountFormatter().getNumberFormatter(account, RielSymbol::Sign);
     for (EditTransactionTableView* form : { static_cast<EditTransactionTableView*>(expenseTableView_.get()),
              static_cast<EditTransactionTableView*>(incomeTableView_.get()) }) {
         form->setNumFormatter_(numFormatter_);

@@ -14,7 +14,6 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
-#include "accounts/AmountFormatter.h"
 #include "entry/TransactionDraft.h"
 #include "interface/AppThemeConfig.h"
 #include "interface/Constants.h"
@@ -168,14 +167,6 @@ std::string categoryMissingMessage()
 base::NumberFormatter formFormatter(const base::NumberFormatter* formatter)
 {
     return formatter ? *formatter : base::NumberFormatter(base::NumberStyle::Currency);
-}
-
-std::shared_ptr<base::NumberFormatter> numberFormatterFor(const std::shared_ptr<AccountRecord>& account)
-{
-    auto formatter = AmountFormatter().getNumberFormatter(account);
-    if (account->text("currencyCode") == "KHR")
-        formatter->setCurrencySymbol(std::nullopt);
-    return formatter;
 }
 
 void showMessage(const std::string& message)

@@ -72,10 +72,6 @@ std::string categoryMissingMessage();
 // while the form has none, a currency formatter of the device's locale (the amount popup's own).
 base::NumberFormatter formFormatter(const base::NumberFormatter* formatter);
 
-// The formatter of amounts in the account's currency, as the forms show them: the riel with its
-// locale's own symbol. Requires: `account` is not empty.
-std::shared_ptr<base::NumberFormatter> numberFormatterFor(const std::shared_ptr<AccountRecord>& account);
-
 // Shows a one-button alert with an empty title.
 void showMessage(const std::string& message);
 // Shows a one-button alert titled `what` (what failed) that gives the store's reason.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/TableView.h"
 
+#include "accounts/AmountFormatter.h"
 #include "entry/screens/forms/EntryFormRows.h"
 #include "interface/AppFrame.h"
 #include "interface/AppSettingManager.h"
@@ -46,7 +47,7 @@ void IncomeExpenseForms::selectAccount(const std::shared_ptr<AccountRecord>& acc
     if (!account)
         return;
     selectedAccount_ = account;
-    numFormatter_ = entryform::numberFormatterFor(account);
+    numFormatter_ = AmountFormatter().getNumberFormatter(account, RielSymbol::Sign);
     for (auto* form : both()) {
         form->setNumFormatter_(numFormatter_);
         form->tableView_()->reloadData();

@@ -1,5 +1,6 @@
 #include "entry/screens/popups/EntryPickers.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/NavigationController.h"
 
 #include "entry/screens/category/SelectAllCategoriesView.h"
@@ -32,8 +33,8 @@ private:
 
 std::shared_ptr<EntryPickerOpener>& installed()
 {
-    static std::shared_ptr<EntryPickerOpener> opener;
-    return opener;
+    static base::NoDestructor<std::shared_ptr<EntryPickerOpener>> opener;
+    return *opener;
 }
 
 } // namespace
@@ -92,9 +93,9 @@ void EntryPickerOpener::pushCategoryList(
 
 EntryPickerOpener& EntryPickers::instance()
 {
-    static EntryPickerOpener nothing;
+    static base::NoDestructor<EntryPickerOpener> nothing;
     auto& opener = installed();
-    return opener ? *opener : nothing;
+    return opener ? *opener : *nothing;
 }
 
 void EntryPickers::setInstance(std::shared_ptr<EntryPickerOpener> opener)

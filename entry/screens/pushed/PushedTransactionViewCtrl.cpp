@@ -347,7 +347,7 @@ void PushedTransactionViewCtrl::accountDidSelected(const std::shared_ptr<Account
     if (!account)
         return;
     selectedAccount_value_ = account;
-    numFormatter_ = entryform::numberFormatterFor(account);
+    numFormatter_ = AmountFormatter().getNumberFormatter(account, RielSymbol::Sign);
     popBack();
 }
 

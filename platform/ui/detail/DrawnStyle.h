@@ -7,9 +7,6 @@
 
 namespace ui::detail {
 
-// Below this opacity a view and its subviews are not drawn at all.
-inline constexpr double kInvisibleAlpha = 0.01;
-
 // How a view is drawn this frame: its presentation (model values with running animations applied)
 // and the values of its layer's running key-path animations. ui::Renderer draws with it and
 // ui::DamageTracker works out from it where the drawing lands, so both read it here.
