@@ -17,8 +17,8 @@ namespace {
 
     std::map<std::string, detail::InterfaceClassFactory, std::less<>>& classes()
     {
-        static auto* table
-            = new std::map<std::string, detail::InterfaceClassFactory, std::less<>>(detail::builtInInterfaceClasses());
+        static base::NoDestructor<std::map<std::string, detail::InterfaceClassFactory, std::less<>>> table(
+            detail::builtInInterfaceClasses());
         return *table;
     }
 
