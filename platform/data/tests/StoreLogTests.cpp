@@ -589,7 +589,7 @@ TEST_F(StoreLog, ALogThatCannotBeJudgedOrLeavesNoStoreIsRefusedWithTheFilesLeft)
         if (!c.record.empty())
             writeWhole(withSuffix(path(), "-wal-salts"), c.record);
         base::Status error;
-        EXPECT_FALSE(data::Store::open(path(), model, error));
+        EXPECT_FALSE(data::Store::open(path(), model, error)) << "the files were opened as a store";
         EXPECT_NE(error.message().find(c.reason), std::string::npos) << error.message();
         EXPECT_NE(error.message().find("left as they are"), std::string::npos) << error.message();
         EXPECT_TRUE(wholeFile(withSuffix(path(), "-wal")) == c.log) << "the log is kept as it was";
