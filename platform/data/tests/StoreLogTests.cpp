@@ -390,12 +390,13 @@ TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
         bool keepMarker; // the marker of the clean close stays, but the file was written since
         const char* rows; // what the store holds after the open
         bool setAside;
+        bool asLastClosed = false; // the store says its file is as it last closed it
     };
     const Case cases[] = {
         { "another copy's log, beside the store touched since its clean close",
-            { killed.store, copysLog, lastSessionsRecord }, true, "A 100", true },
+            { killed.store, copysLog, lastSessionsRecord }, true, "A 100", true, true },
         { "another copy's log, beside the store killed", { killed.store, copysLog, killed.record }, false, "A 100",
-            true },
+            true, false },
         { "the store's own log, killed", killed, false, "A 100, C 10", false },
         { "the store's own log, killed before a restart of it was recorded", restarted, false, "A 100, C 10, D 5",
             false },
@@ -416,6 +417,8 @@ TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
         if (c.setAside) {
             EXPECT_NE(store->setAsideLog()->reason.find("salts"), std::string::npos) << store->setAsideLog()->reason;
             EXPECT_TRUE(wholeFile(aside.front()) == c.files.log) << "the log is kept as it was";
+            EXPECT_EQ(store->setAsideLog()->asLastClosed, c.asLastClosed)
+                << "a killed store's own log went with the other one: the file is not as last saved";
         }
     }
 }
