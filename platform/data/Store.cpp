@@ -428,7 +428,7 @@ namespace {
             else if (reading.verdict == detail::LogReading::Verdict::Unknown) {
                 files.error = base::Status::error("cannot open store " + path.string() + ": its log " + log.string()
                     + " holds changes that cannot be checked against the store ("
-                    + (std::filesystem::exists(path, code) ? "the file holds no database header"
+                    + (std::filesystem::exists(path, code) ? "the file holds no database header that can be read"
                                                            : "there is no store file")
                     + "); both are left as they are");
                 return files;
