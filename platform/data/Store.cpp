@@ -556,9 +556,30 @@ void Store::recordFoldedLog()
         writeRecord(saltsText(*recordedLog_) + " folded ");
 }
 
+namespace {
+
+    // The store file's header as SQLite's connection reads it from the file (not from the log),
+    // through the connection's own descriptor: a descriptor of our own, closed again, would drop
+    // the locks SQLite holds on the file.
+    std::optional<detail::StoreFileHeader> fileHeaderThrough(Connection& connection)
+    {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+            || !file->pMethods)
+            return std::nullopt;
+        sqlite3_int64 size = 0;
+        unsigned char header[100] = {};
+        if (file->pMethods->xFileSize(file, &size) != SQLITE_OK
+            || file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
+            return std::nullopt;
+        return detail::storeFileHeaderOf(header, sizeof header, size);
+    }
+
+} // namespace
+
 void Store::writeRecord(const std::string& log)
 {
-    auto header = detail::readStoreFileHeader(path_);
+    auto header = writer_ && !writer_->isClosed() ? fileHeaderThrough(*writer_) : detail::readStoreFileHeader(path_);
     // The file state ties the record to the file it was written against; a record without it
     // would be a verdict beside any file.
     const std::string text = header ? log + header->state + "\n" : std::string();

@@ -81,7 +81,13 @@ struct StoreFileHeader {
 };
 
 // The header of the store file at `store`; nothing when there is no file, or it holds no whole
-// database header. Reads the header only. Any thread.
+// database header. Reads the header only. Any thread, but never while this process has the file
+// open through SQLite: closing any descriptor of a file drops every lock the process holds on it,
+// SQLite's too (storeFileHeaderOf() reads through SQLite's own descriptor then).
 [[nodiscard]] std::optional<StoreFileHeader> readStoreFileHeader(const std::filesystem::path& store);
+// The same of a header read otherwise: the file's first 100 bytes (`size` of them read) and its
+// size in bytes.
+[[nodiscard]] std::optional<StoreFileHeader> storeFileHeaderOf(
+    const unsigned char* header, std::size_t size, std::int64_t fileSize);
 
 } // namespace data::detail

@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -602,6 +605,41 @@ TEST_F(StoreLog, ALogThatCannotBeJudgedOrLeavesNoStoreIsRefusedWithTheFilesLeft)
             EXPECT_FALSE(std::filesystem::exists(path())) << "a store file was made";
         EXPECT_TRUE(setAsideBeside(path()).empty());
     }
+}
+
+// Whether another process sees a lock on the store's lock bytes, as SQLite's connections of this
+// process hold them for as long as they are open.
+bool lockedForOtherProcesses(const std::filesystem::path& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct flock lock { };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000;
+        lock.l_len = 512 + 2;
+        const bool locked = fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::_exit(locked ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Used to go wrong: the record of the log read the store file's header through a descriptor of
+// its own after each commit; closing it dropped every lock SQLite held on the file, so another
+// program took the store as nobody's and the totals the app had just saved read as never written.
+// The record reads the header through SQLite's own descriptor while the store is open.
+TEST_F(StoreLog, RecordingTheLogKeepsTheLocksSQLiteHoldsOnTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 1));
+    ASSERT_TRUE(lockedForOtherProcesses(path())) << "an open store's file shows no lock";
+    ASSERT_NO_FATAL_FAILURE(addRows("Work", "B", 1));
+    EXPECT_TRUE(lockedForOtherProcesses(path())) << "a commit dropped the locks SQLite holds on the store file";
+    ASSERT_TRUE(store->checkpoint().isOk());
+    EXPECT_TRUE(lockedForOtherProcesses(path())) << "a checkpoint dropped the locks SQLite holds on the store file";
+    EXPECT_FALSE(wholeFile(withSuffix(path(), "-wal-salts")).empty());
 }
 
 // What a log's frames and headers tell of whether it follows from the store, each rule on a case
