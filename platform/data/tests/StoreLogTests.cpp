@@ -634,7 +634,8 @@ bool lockedForOtherProcesses(const std::filesystem::path& path)
 TEST_F(StoreLog, RecordingTheLogKeepsTheLocksSQLiteHoldsOnTheFile)
 {
     ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 1));
-    ASSERT_TRUE(lockedForOtherProcesses(path())) << "an open store's file shows no lock";
+    ASSERT_TRUE(lockedForOtherProcesses(path()))
+        << "the open store's file shows no lock: opening it dropped the locks SQLite holds on it";
     ASSERT_NO_FATAL_FAILURE(addRows("Work", "B", 1));
     EXPECT_TRUE(lockedForOtherProcesses(path())) << "a commit dropped the locks SQLite holds on the store file";
     ASSERT_TRUE(store->checkpoint().isOk());
