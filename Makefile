@@ -11,7 +11,7 @@ CMAKE_GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 WERROR         ?= OFF
 export TALLIBO_WERROR := $(WERROR)
 
-.PHONY: run test test-tsan test-release-windows test-install deps configure build build-all build-test bench bench-app bench-interaction fuzz install uninstall install-desktop clean
+.PHONY: run test test-tsan test-release-windows test-install deps configure build build-all build-test bench bench-app bench-interaction bench-outside-writer fuzz install uninstall install-desktop clean
 
 deps:
 	@scripts/install-deps
@@ -84,6 +84,15 @@ BENCH_INTERACTION_ROWS ?= 1000
 bench-interaction: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallibo app-interaction-probe app-bench-seed
 	@bench/app/bench-interaction.sh $(BUILD_DIR) $(BENCH_INTERACTION_ROWS) $(BENCH_INTERACTION_BASE)
+
+# Ctrl+N and Ctrl+S answered while another program commits without pause, beside the same
+# without it, timed from outside on a private X server on a store of BENCH_WRITER_ROWS expenses,
+# BENCH_WRITER_RUNS runs each.
+BENCH_WRITER_ROWS ?= 200000
+BENCH_WRITER_RUNS ?= 7
+bench-outside-writer: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallibo
+	@bench/app/bench-outside-writer.sh $(BUILD_DIR) $(BENCH_WRITER_ROWS) $(BENCH_WRITER_RUNS)
 
 # A short fuzz run of the readers of outside and typed text (JSON, predicate formats, the
 # calculator keypad's expressions), with clang and libFuzzer under the sanitizers; not part of

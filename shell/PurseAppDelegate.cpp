@@ -338,20 +338,26 @@ void PurseAppDelegate::tellOfResetSettings()
 }
 
 // The store replays no log that is not its own (another copy's, or an older one): it sets it
-// aside unread and opens its file as it is. The user hears of it once, with the place of the file.
+// aside unread and opens its file as it is. The user hears of it once, with the place of the file,
+// and whether the data shown is as it was last saved.
 void PurseAppDelegate::tellOfSetAsideLog()
 {
     auto store = stack_.persistentStoreCoordinator();
     if (!store || !store->setAsideLog())
         return;
     const auto& aside = *store->setAsideLog();
-    base::log("A log of changes beside the data file was not its own (" + aside.reason
-        + "); it was set aside unread as " + aside.file.string());
+    base::log("A log of changes beside the data file was not its own (" + aside.reason + "); "
+        + (aside.asLastClosed ? "the data file is as it was last closed" : "the data file is shown as it is")
+        + "; the log was set aside unread as " + aside.file.string());
+    // Only a file known to be as this app last closed it holds the data as it was last saved.
+    const std::string data = aside.asLastClosed
+        ? base::L("Your data is as it was last saved here.")
+        : base::L("Your data is shown as the data file holds it without those changes.");
     MessageAlert::show(base::L("Changes Set Aside"),
         base::L("A file of changes found beside your data does not belong to it (it may come from another copy of "
-                "your data), so it was set aside without being used. Your data is as it was last saved here. The "
-                "file is now:")
-            + "\n" + aside.file.string() + olderFilesRemovedNote(aside.removed));
+                "your data), so it was set aside without being used.")
+            + " " + data + " " + base::L("The file is now:") + "\n" + aside.file.string()
+            + olderFilesRemovedNote(aside.removed));
 }
 
 std::string PurseAppDelegate::olderFilesRemovedNote(const std::vector<std::filesystem::path>& removed)

@@ -155,6 +155,7 @@ namespace {
         bool needsCheck = true; // not closed cleanly by us: check every page
         bool logHasData = false; // a non-empty "-wal" beside the main file
         std::optional<Store::SetAsideLog> setAsideLog; // a log that was not the store's, moved away
+        bool replaysLog = false; // SQLite replays committed changes of the log beside the file
         base::Status error; // the files cannot be opened as they are
     };
 
@@ -228,7 +229,7 @@ namespace {
         return path.string() + "-closed";
     }
 
-    // The salts of the log this store last wrote: "<file>-wal-salts", one line of two numbers.
+    // The record of the log this store last wrote: "<file>-wal-salts", one line (LogRecord).
     std::filesystem::path saltsRecord(const std::filesystem::path& path)
     {
         return path.string() + "-wal-salts";
@@ -240,22 +241,54 @@ namespace {
         return std::to_string(salts.first) + " " + std::to_string(salts.second);
     }
 
-    // What the record beside the store holds; nothing when there is none or it is not one of ours.
-    std::optional<detail::LogSalts> recordedSalts(const std::filesystem::path& path)
+    // What the record holds: the salts of the store's last log, whether that log was folded into
+    // the file whole (a checkpoint emptied it, or a clean close removed it), and the state of the
+    // store file it goes with (detail::StoreFileHeader). It is a verdict on a log only beside the
+    // file it was written against: a record left beside another file (a store copied in, a file
+    // changed since by a checkpoint) says nothing.
+    struct LogRecord {
+        detail::LogSalts salts;
+        bool folded = false;
+        std::string fileState;
+
+        // Whether a log with `log`'s salts can be the store's last log: the recorded one while it
+        // is live, and the one that restarts it (whose salts nobody could read before it was
+        // written). A log folded in is never the store's log again.
+        bool admits(const detail::LogSalts& log) const
+        {
+            return folded ? log.first == salts.first + 1 : salts.admits(log);
+        }
+        // "305419896 2596069104 live 5f0c…-40960\n"
+        std::string text() const { return saltsText(salts) + (folded ? " folded " : " live ") + fileState + "\n"; }
+    };
+
+    // What the record beside the store holds; nothing when there is none or it is not one of ours
+    // (a record of an earlier version names no file state: it is no verdict either).
+    std::optional<LogRecord> readLogRecord(const std::filesystem::path& path)
     {
         auto file = base::BoundedFile::read(saltsRecord(path), kLargestMarker);
         if (file.outcome != base::BoundedFile::Outcome::Read)
             return std::nullopt;
         const std::string& text = file.contents;
-        detail::LogSalts salts;
+        LogRecord record;
         const char* end = text.data() + text.size();
-        auto first = std::from_chars(text.data(), end, salts.first);
+        auto first = std::from_chars(text.data(), end, record.salts.first);
         if (first.ec != std::errc() || first.ptr == end || *first.ptr != ' ')
             return std::nullopt;
-        auto second = std::from_chars(first.ptr + 1, end, salts.second);
-        if (second.ec != std::errc() || saltsText(salts) + "\n" != text)
+        auto second = std::from_chars(first.ptr + 1, end, record.salts.second);
+        if (second.ec != std::errc())
             return std::nullopt;
-        return salts;
+        const std::string rest(second.ptr, end);
+        using Word = std::pair<std::string_view, bool>;
+        for (const auto& [word, folded] : { Word { " live ", false }, Word { " folded ", true } }) {
+            if (rest.starts_with(word)) {
+                record.folded = folded;
+                record.fileState = rest.substr(word.size(), rest.size() - word.size() - 1);
+            }
+        }
+        if (record.fileState.empty() || record.text() != text)
+            return std::nullopt;
+        return record;
     }
 
     // What a marker records of the main file: any change to it, by us or by anything else, gives
@@ -328,10 +361,16 @@ namespace {
 
     // Sets the log beside the store aside as "<file>-wal.set-aside-<time>" (base::SetAside; SQLite
     // never looks there) and removes the shared memory, which only indexes the log. Not ok, with
-    // both left as they were, when the log cannot be moved.
-    base::Status setLogAside(const std::filesystem::path& path, const std::string& reason, FileState& files)
+    // both left as they were, when the log cannot be moved, or when the file holds no store of its
+    // own yet: opened without the log it would be made a new empty store over data that is there.
+    base::Status setLogAside(const std::filesystem::path& path, const std::string& reason,
+        const std::optional<detail::StoreFileHeader>& header, bool asLastClosed, FileState& files)
     {
         const std::filesystem::path log = path.string() + "-wal";
+        if (!header || header->schemaVersion == 0)
+            return base::Status::error("cannot open store " + path.string() + ": its log " + log.string()
+                + " is not this store's (" + reason
+                + "), and the file holds no store without it; both are left as they are");
         base::Status error;
         auto moved = base::SetAside::move(log, base::SetAside::kNotOurs, error);
         if (!moved)
@@ -340,18 +379,25 @@ namespace {
                 + "; both are left as they are");
         std::error_code code;
         std::filesystem::remove(path.string() + "-shm", code);
-        files.setAsideLog = Store::SetAsideLog { moved->file, reason, moved->removed };
+        files.setAsideLog = Store::SetAsideLog { moved->file, reason, moved->removed, asLastClosed };
         files.logHasData = false;
         return {};
     }
 
     // Reads and removes the marker of a clean close: was the file closed cleanly and left alone?
-    // Then looks at a log left beside it, which SQLite would replay into the store: a clean close
-    // leaves none, so beside a valid marker a log with committed frames is not this store's; a log
-    // whose salts are not those this store last recorded is not the log it wrote (unless replaying
-    // it changes nothing, as the first commit of a session that ended before its salts were
-    // recorded); and a log is trusted only as far as it can follow from the store (see
-    // detail::readLogBeside). A log that is not the store's is set aside unread.
+    // Then looks at a log left beside it, which SQLite would replay into the store:
+    // - a clean close leaves none, so beside a valid marker a log with committed frames is not this
+    //   store's;
+    // - the record of the store's last log (LogRecord), when it was written against the file as it
+    //   is now, admits only that log (or the one that restarts it), and none once it was folded
+    //   in; other logs are not the store's, unless replaying them changes nothing (the first
+    //   commit of a session that ended before its salts were recorded). A record written against
+    //   another file, or none, says nothing;
+    // - and a log is trusted only as far as it can follow from the store (detail::readLogBeside):
+    //   the pair is judged by itself.
+    // A log that is not the store's is set aside unread. A log with changes that cannot be judged
+    // (there is no store file, or it has no database header) is left with the file as they are,
+    // and the open fails: SQLite would drop such a log, or start a new store in place of the file.
     FileState examineFiles(const std::filesystem::path& path)
     {
         FileState files;
@@ -363,24 +409,40 @@ namespace {
         auto file = base::BoundedFile::read(marker, kLargestMarker);
         const std::string recorded = file.outcome == base::BoundedFile::Outcome::Read ? file.contents : "";
         const bool closedCleanly = !recorded.empty() && recorded == fileIdentity(path);
+        std::error_code code;
         if (files.logHasData && !isStoreInUse(path)) {
             const auto reading = detail::readLogBeside(path, log);
+            const auto header = detail::readStoreFileHeader(path);
+            auto record = readLogRecord(path);
+            if (record && (!header || record->fileState != header->state))
+                record.reset(); // written against another file: no verdict
             std::string foreign;
-            const auto recorded = recordedSalts(path);
             if (reading.commits > 0 && closedCleanly)
                 foreign = "the store was closed cleanly, and a clean close leaves no log";
-            else if (reading.commits > 0 && recorded && reading.salts && !recorded->admits(*reading.salts)
+            else if (reading.commits > 0 && record && reading.salts && !record->admits(*reading.salts)
                 && !reading.changesNothing)
                 foreign = "it is not the log this store last wrote (its salts are " + saltsText(*reading.salts)
-                    + ", those of the store's log " + saltsText(*recorded) + ")";
+                    + ", those of the store's log " + saltsText(record->salts)
+                    + (record->folded ? ", which went into the store whole)" : ")");
             else if (reading.verdict == detail::LogReading::Verdict::Foreign)
                 foreign = reading.reason;
+            else if (reading.verdict == detail::LogReading::Verdict::Unknown) {
+                files.error = base::Status::error("cannot open store " + path.string() + ": its log " + log.string()
+                    + " holds changes that cannot be checked against the store ("
+                    + (std::filesystem::exists(path, code) ? "the file holds no database header that can be read"
+                                                           : "there is no store file")
+                    + "); both are left as they are");
+                return files;
+            }
+            // The file is as this store last closed it when the marker says so, or the record of a
+            // log folded in whole was written against it.
+            const bool asLastClosed = closedCleanly || (record && record->folded);
             // A log that stays where it is keeps the marker too, so that the next open judges it
             // the same way.
-            if (!foreign.empty() && !(files.error = setLogAside(path, foreign, files)))
+            if (!foreign.empty() && !(files.error = setLogAside(path, foreign, header, asLastClosed, files)))
                 return files;
+            files.replaysLog = foreign.empty() && reading.commits > 0;
         }
-        std::error_code code;
         std::filesystem::remove(marker, code); // from here on, a crash is an unclean shutdown
         files.needsCheck = !closedCleanly || files.logHasData;
         return files;
@@ -416,6 +478,7 @@ base::Status Store::checkpoint()
         return status.withPrefix("cannot checkpoint store " + path_.string() + ": ");
     if (busy != "0")
         return base::Status::error("cannot checkpoint store " + path_.string() + ": a reader is busy");
+    recordLog(); // the log went into the file whole
     return {};
 }
 
@@ -443,6 +506,8 @@ base::Status Store::close()
         if (auto found = open.paths.find(openStoreKey(path_)); found != open.paths.end())
             open.paths.erase(found);
     }
+    if (sizeOf(path_.string() + "-wal") == 0)
+        recordFoldedLog();
     if (vouch && !std::filesystem::exists(path_.string() + "-wal")) {
         if (auto marked = base::AtomicFile::write(closedMarker(path_), fileIdentity(path_)); !marked && status)
             status = marked;
@@ -477,21 +542,78 @@ void Store::recordLog()
     if (!writer_ || writer_->isClosed())
         return;
     auto salts = detail::readLogSalts(path_.string() + "-wal");
-    if (!salts)
+    if (!salts) {
+        // An empty log: a checkpoint copied all of it into the file.
+        recordFoldedLog();
         return;
-    const std::string text = saltsText(*salts) + "\n";
-    if (text == recordedSalts_)
+    }
+    recordedLog_ = *salts;
+    writeRecord(saltsText(*salts) + " live ");
+}
+
+void Store::recordFoldedLog()
+{
+    if (recordedLog_)
+        writeRecord(saltsText(*recordedLog_) + " folded ");
+}
+
+namespace {
+
+    // The store file's header as SQLite's connection reads it from the file (not from the log),
+    // through the connection's own descriptor: a descriptor of our own, closed again, would drop
+    // the locks SQLite holds on the file.
+    std::optional<detail::StoreFileHeader> fileHeaderThrough(Connection& connection)
+    {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+            || !file->pMethods)
+            return std::nullopt;
+        sqlite3_int64 size = 0;
+        unsigned char header[100] = {};
+        if (file->pMethods->xFileSize(file, &size) != SQLITE_OK
+            || file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
+            return std::nullopt;
+        return detail::storeFileHeaderOf(header, sizeof header, size);
+    }
+
+} // namespace
+
+void Store::writeRecord(const std::string& log)
+{
+    auto header = writer_ && !writer_->isClosed() ? fileHeaderThrough(*writer_) : detail::readStoreFileHeader(path_);
+    // The file state ties the record to the file it was written against; a record without it
+    // would be a verdict beside any file.
+    const std::string text = header ? log + header->state + "\n" : std::string();
+    if (!text.empty() && text == recordedText_)
         return;
-    if (auto status = base::AtomicFile::write(saltsRecord(path_), text); !status) {
+    base::Status status = text.empty() ? base::Status::error("the store file has no header")
+                                       : base::AtomicFile::write(saltsRecord(path_), text);
+    if (!status) {
         // A record left as it was would call this log another's at the next open; none leaves the
         // judgement to what the log holds.
         std::error_code code;
         std::filesystem::remove(saltsRecord(path_), code);
-        recordedSalts_.clear();
+        recordedText_.clear();
         base::log("The salts of store " + path_.string() + "'s log could not be recorded: " + status.message());
         return;
     }
-    recordedSalts_ = text;
+    recordedText_ = text;
+}
+
+void Store::restartLog()
+{
+    // Folds the replayed log into the file and empties it, so that this session's changes go to a
+    // log of new salts: the old log, wherever a copy of it is, is never this store's log again.
+    auto salts = detail::readLogSalts(path_.string() + "-wal");
+    std::string busy;
+    if (auto status = queryOne(*writer_, "PRAGMA wal_checkpoint(TRUNCATE)", busy); !status || busy != "0") {
+        base::log("Store " + path_.string() + " could not fold the log it replayed into its file: "
+            + (status ? std::string("a reader is busy") : status.message()));
+        return;
+    }
+    if (salts)
+        recordedLog_ = salts;
+    recordFoldedLog();
 }
 
 void Store::startLog(int version)
@@ -546,6 +668,8 @@ std::shared_ptr<Store> Store::open(
         return nullptr;
     store->checkedOnOpen_ = files.needsCheck;
     store->setAsideLog_ = files.setAsideLog;
+    if (files.replaysLog)
+        store->restartLog();
     store->startLog(model->version());
     store->seenDataVersion_ = store->dataVersion();
     store->isOpen_ = true;

@@ -10,6 +10,7 @@
 
 #include "platform/base/Status.h"
 #include "platform/data/Model.h"
+#include "platform/data/detail/WriteAheadLog.h"
 
 namespace data {
 
@@ -34,18 +35,25 @@ enum class Overwrite { No, Yes };
 // own:
 // - a clean close (see below) leaves no log, so a log with committed changes beside a file that
 //   was closed cleanly is another copy's;
-// - the store records the salts of its log ("<file>-wal-salts") as it writes: it starts each
-//   session's log with a commit that changes nothing and records its salts, and records them
-//   again after each commit that restarted the log. A log whose salts are neither the recorded
-//   ones nor those of the log that restarts it is not the log this store wrote, unless replaying
-//   it changes nothing (a session killed before its first salts were recorded). Without a record
-//   (a store of an earlier version) nothing is concluded from the salts;
+// - the store records the salts of its log ("<file>-wal-salts") as it writes, with the state of
+//   the file they go with (its header and size, which a touch or a copy leaves as they were): it
+//   starts each session's log with a commit that changes nothing and records its salts, records
+//   them again after each commit that restarted the log or changed the file, and records the log
+//   as folded in when a checkpoint or a clean close copied all of it into the file. Beside the file
+//   it was written against, the record admits only the recorded log, or the one that restarts
+//   it; none once it was folded in; any other log is not the log this store wrote, unless
+//   replaying it changes nothing (a session killed before its first salts were recorded). A record
+//   written against another file (a store copied in beside it), or none, concludes nothing;
+// - a session that replays a log folds it into the file at once, so that its own changes go to a
+//   log of new salts;
 // - and the log must follow from the file as it is (detail/WriteAheadLog.h says what that can
-//   and cannot tell).
+//   and cannot tell): a pair with no verdict from the marker or the record is judged by that alone.
 // A log that is not the store's is set aside unread to "<file>-wal.set-aside-<time>"
 // (base::SetAside, which keeps only the newest few), the file is opened as it was, and
-// setAsideLog() says so; when it cannot be moved, open() fails and leaves both files. A log in
-// use by an open connection (of this process or another) is left alone.
+// setAsideLog() says so; when it cannot be moved, or the file holds no store without it, open()
+// fails and leaves both files. So does a log with changes beside no store file, or beside a file
+// with no database header: nothing can be judged, and SQLite would drop the log or make a new
+// store in the file. A log in use by an open connection (of this process or another) is left alone.
 //
 // The whole file is checked for damage (PRAGMA quick_check) when it was not closed cleanly by
 // this class: close() (or the destructor) leaves a marker "<file>-closed" with the file's
@@ -80,6 +88,10 @@ public:
         std::filesystem::path file; // where the log is now
         std::string reason; // why it is not this store's, in words for the log
         std::vector<std::filesystem::path> removed; // older logs set aside that went (base::SetAside)
+        // The file is as this store last closed it (the marker of a clean close, or the record
+        // of a log folded into it whole, says so), so the data is as it was last saved; otherwise
+        // it is whatever the file alone holds.
+        bool asLastClosed = false;
     };
     const std::optional<SetAsideLog>& setAsideLog() const { return setAsideLog_; }
 
@@ -127,9 +139,9 @@ public:
     // A store that found such changes is not marked closed cleanly by close(). For the context,
     // under its lock.
     bool takeChangesElsewhere();
-    // Records the salts of the log as it is now (see above), when they changed since the last
-    // record: after each commit of the context, and when it found commits made elsewhere. A record
-    // that cannot be written is removed and logged. For the context, under its lock.
+    // Records the salts of the log as it is now, with the file's state (see above), when either
+    // changed since the last record: after each commit of the context, and when it found commits made elsewhere. A
+    // record that cannot be written is removed and logged. For the context, under its lock.
     void recordLog();
 
     // For the context (see detail/Connection.h). attachContext() answers false when the store
@@ -153,7 +165,8 @@ private:
     bool isOpen_ = false; // opened fully, and not closed yet
 
     // Under the context's lock, as the connections are.
-    std::string recordedSalts_; // the text of "<file>-wal-salts" as this store last wrote it
+    std::string recordedText_; // the text of "<file>-wal-salts" as this store last wrote it
+    std::optional<detail::LogSalts> recordedLog_; // the salts of the log last recorded
     std::int64_t seenDataVersion_ = 0; // the writer's PRAGMA data_version when last looked at
     bool changedElsewhere_ = false; // another connection committed while this store was open
 
@@ -161,6 +174,14 @@ private:
     std::int64_t dataVersion();
     // Writes the log's first commit, when there is no log yet, and records its salts.
     void startLog(int version);
+    // Checkpoints a log replayed at the open whole and empties it, so that the next commit starts
+    // a log of new salts.
+    void restartLog();
+    // Records the last recorded log as folded into the file: no log is the store's but the one
+    // that restarts it.
+    void recordFoldedLog();
+    // Writes the record: `log` ("<first> <second> live ") and the file's state.
+    void writeRecord(const std::string& log);
 };
 
 } // namespace data

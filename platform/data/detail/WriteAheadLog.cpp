@@ -302,6 +302,36 @@ std::optional<LogSalts> readLogSalts(const std::filesystem::path& log)
     return saltsOf(header);
 }
 
+std::optional<StoreFileHeader> storeFileHeaderOf(const unsigned char* header, std::size_t size, std::int64_t fileSize)
+{
+    if (size < kStoreHeaderSize || std::memcmp(header, kStoreMagic, sizeof kStoreMagic) != 0)
+        return std::nullopt;
+    // FNV-1a over the whole header: its change counter, page count, free pages and schema
+    // numbers; then the file's size.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (std::size_t i = 0; i < kStoreHeaderSize; ++i)
+        hash = (hash ^ header[i]) * 0x100000001b3u;
+    char text[16] = {};
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (int i = 0; i < 16; ++i)
+        text[i] = kDigits[(hash >> (60 - 4 * i)) & 0xF];
+    StoreFileHeader result;
+    result.state = std::string(text, 16) + "-" + std::to_string(fileSize);
+    result.schemaVersion = headerStateOf(header).schemaVersion;
+    return result;
+}
+
+std::optional<StoreFileHeader> readStoreFileHeader(const std::filesystem::path& store)
+{
+    auto file = base::BoundedFile::open(store);
+    if (file.outcome() != base::BoundedFile::Outcome::Read)
+        return std::nullopt;
+    std::array<unsigned char, kStoreHeaderSize> header {};
+    if (!readAt(file.descriptor(), header.data(), header.size(), 0))
+        return std::nullopt;
+    return storeFileHeaderOf(header.data(), header.size(), file.stamp().size);
+}
+
 void PrintTo(LogReading::Verdict verdict, std::ostream* out)
 {
     switch (verdict) {

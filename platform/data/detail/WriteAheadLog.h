@@ -71,4 +71,23 @@ void PrintTo(LogReading::Verdict verdict, std::ostream* out);
 
 [[nodiscard]] LogReading readLogBeside(const std::filesystem::path& store, const std::filesystem::path& log);
 
+// What the store file's header says of it, as it is now on disk.
+struct StoreFileHeader {
+    // Changes with every change that reaches the main file's header page (a checkpoint that copies
+    // it back) and with the file's size; a touch, a copy or a move leaves it as it was. Written by
+    // checkpoints only in WAL mode, so it names the state a log was written against.
+    std::string state;
+    std::uint32_t schemaVersion = 0; // PRAGMA user_version: 0 for a file that holds no store yet
+};
+
+// The header of the store file at `store`; nothing when there is no file, or it holds no whole
+// database header. Reads the header only. Any thread, but never while this process has the file
+// open through SQLite: closing any descriptor of a file drops every lock the process holds on it,
+// SQLite's too (storeFileHeaderOf() reads through SQLite's own descriptor then).
+[[nodiscard]] std::optional<StoreFileHeader> readStoreFileHeader(const std::filesystem::path& store);
+// The same of a header read otherwise: the file's first 100 bytes (`size` of them read) and its
+// size in bytes.
+[[nodiscard]] std::optional<StoreFileHeader> storeFileHeaderOf(
+    const unsigned char* header, std::size_t size, std::int64_t fileSize);
+
 } // namespace data::detail

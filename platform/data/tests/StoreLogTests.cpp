@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -390,12 +393,13 @@ TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
         bool keepMarker; // the marker of the clean close stays, but the file was written since
         const char* rows; // what the store holds after the open
         bool setAside;
+        bool asLastClosed = false; // the store says its file is as it last closed it
     };
     const Case cases[] = {
         { "another copy's log, beside the store touched since its clean close",
-            { killed.store, copysLog, lastSessionsRecord }, true, "A 100", true },
+            { killed.store, copysLog, lastSessionsRecord }, true, "A 100", true, true },
         { "another copy's log, beside the store killed", { killed.store, copysLog, killed.record }, false, "A 100",
-            true },
+            true, false },
         { "the store's own log, killed", killed, false, "A 100, C 10", false },
         { "the store's own log, killed before a restart of it was recorded", restarted, false, "A 100, C 10, D 5",
             false },
@@ -416,8 +420,227 @@ TEST_F(StoreLog, ALogWhoseSaltsAreNotTheLastRecordedIsSetAside)
         if (c.setAside) {
             EXPECT_NE(store->setAsideLog()->reason.find("salts"), std::string::npos) << store->setAsideLog()->reason;
             EXPECT_TRUE(wholeFile(aside.front()) == c.files.log) << "the log is kept as it was";
+            EXPECT_EQ(store->setAsideLog()->asLastClosed, c.asLastClosed)
+                << "a killed store's own log went with the other one: the file is not as last saved";
         }
     }
+}
+
+// Used to go wrong: a session that replayed its crashed log went on writing in that log, so the
+// record still named it after the clean close; a copy of that old log put back beside the store,
+// once the marker no longer held (the file touched, the marker gone, the home copied), was
+// replayed over the newer rows without a word. A session that replays a log folds it into the
+// file and starts a log of new salts, and the record of a log folded in at a clean close admits
+// no copy of it: such a log is set aside and told, whatever happened to the marker.
+TEST_F(StoreLog, TheStoresOwnOlderLogIsNeverReplayedOverNewerRows)
+{
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 11));
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(addRows("Work", "B", 33));
+    const auto crashed = filesNow();
+    // The next session replays the crashed log, then books rows of its own, a copy of its log
+    // taken half-way (by a backup or sync tool), and it closes cleanly.
+    ASSERT_NO_FATAL_FAILURE(putInPlace(crashed));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_EQ(rows(), "A 11, B 33");
+    ASSERT_FALSE(store->setAsideLog());
+    const auto afterReplay = wholeFile(withSuffix(path(), "-wal"));
+    EXPECT_NE(firstSaltOfLog(afterReplay), firstSaltOfLog(crashed.log))
+        << "the session after the replay writes on in the log it replayed";
+    ASSERT_NO_FATAL_FAILURE(addRows("Bank", "C", 20));
+    const auto lastSessionsLog = wholeFile(withSuffix(path(), "-wal"));
+    ASSERT_NO_FATAL_FAILURE(addRows("Cash", "C", 24));
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    const auto closed = filesNow();
+    const auto marker = wholeFile(withSuffix(path(), "-closed"));
+
+    // What leaves the marker invalid while the store is as it was closed.
+    auto touch = [&] {
+        std::filesystem::last_write_time(path(), std::filesystem::last_write_time(path()) + std::chrono::seconds(5));
+    };
+    auto removeMarker = [&] { std::filesystem::remove(withSuffix(path(), "-closed")); };
+    // A copy of every file to a new place that keeps their times: new inodes.
+    auto copyHome = [&] {
+        for (const auto& entry : std::vector(std::filesystem::directory_iterator(path().parent_path()), {})) {
+            if (!entry.is_regular_file())
+                continue;
+            const auto time = std::filesystem::last_write_time(entry.path());
+            const auto content = wholeFile(entry.path());
+            std::filesystem::remove(entry.path());
+            writeWhole(entry.path(), content);
+            std::filesystem::last_write_time(entry.path(), time);
+        }
+    };
+    struct Case {
+        const char* name;
+        const std::string& log;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "the log replayed after the crash, the store touched", crashed.log, touch },
+        { "the log replayed after the crash, the marker removed", crashed.log, removeMarker },
+        { "the log replayed after the crash, the home copied", crashed.log, copyHome },
+        { "the last session's log copied while open, the store touched", lastSessionsLog, touch },
+        { "the last session's log copied while open, the marker removed", lastSessionsLog, removeMarker },
+        { "the last session's log copied while open, the home copied", lastSessionsLog, copyHome },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(putInPlace(closed));
+        writeWhole(withSuffix(path(), "-closed"), marker);
+        writeWhole(withSuffix(path(), "-wal"), c.log);
+        c.change();
+        ASSERT_NO_FATAL_FAILURE(open());
+        EXPECT_EQ(rows(), "A 11, B 33, C 44");
+        ASSERT_TRUE(store->setAsideLog());
+        EXPECT_NE(store->setAsideLog()->reason.find("salts"), std::string::npos) << store->setAsideLog()->reason;
+        EXPECT_TRUE(store->setAsideLog()->asLastClosed) << "the store is as it was closed";
+        auto aside = setAsideBeside(path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(wholeFile(aside.front()) == c.log) << "the log is kept as it was";
+    }
+}
+
+// Used to go wrong: a store copied in with its own log (from another home, whose session was
+// killed, so all its rows were in the log) over a store that had closed cleanly was opened empty:
+// the record left beside it called the log foreign, the log was set aside, and a new empty store
+// was made in the file. A record speaks only of the file it was written against: the pair is
+// judged by itself and opens with its rows.
+TEST_F(StoreLog, AStoreCopiedInWithItsOwnLogOpensWithItsRows)
+{
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 10));
+    // Home B: a store of its own, its rows written and the app killed.
+    const auto other = base::testing::testHome() / "other" / "Test.sqlite";
+    std::filesystem::create_directories(other.parent_path());
+    Files killedB;
+    {
+        base::Status error;
+        auto storeB = data::Store::open(other, model, error);
+        ASSERT_TRUE(storeB) << error.message();
+        auto contextB = data::Context::make(storeB);
+        auto account = contextB->insertNewObject("Account");
+        for (int i = 0; i < 20; ++i) {
+            auto expense = contextB->insertNewObject("Expense");
+            expense->setValue("category", "B");
+            expense->setValue("date", day(i));
+            expense->setValue("account", account);
+        }
+        ASSERT_TRUE(contextB->save().isOk());
+        killedB = { wholeFile(other), wholeFile(withSuffix(other, "-wal")), "" };
+    }
+    // Home A closed cleanly: its marker and its record stay when B's pair is copied over it.
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    ASSERT_TRUE(std::filesystem::exists(withSuffix(path(), "-wal-salts")));
+    writeWhole(path(), killedB.store);
+    writeWhole(withSuffix(path(), "-wal"), killedB.log);
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(rows(), "B 20");
+    EXPECT_FALSE(store->setAsideLog());
+    EXPECT_TRUE(setAsideBeside(path()).empty());
+    ASSERT_NO_FATAL_FAILURE(closeCleanly());
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(rows(), "B 20") << "after the close";
+}
+
+// A log with changes that cannot be judged, or that is not the store's beside a file that holds
+// no store without it, is never dropped and never gets a new empty store made in its place: the
+// open fails, says why, and leaves every file as it was. (SQLite would delete a log that has no
+// store file beside it, and make a new store in the file.)
+TEST_F(StoreLog, ALogThatCannotBeJudgedOrLeavesNoStoreIsRefusedWithTheFilesLeft)
+{
+    // A new store killed after its first rows: the file holds only SQLite's header, the rows and
+    // the tables are in the log, and the record names that log and file.
+    const auto fresh = base::testing::testHome() / "fresh" / "Test.sqlite";
+    std::filesystem::create_directories(fresh.parent_path());
+    Files killedFresh;
+    {
+        base::Status error;
+        auto freshStore = data::Store::open(fresh, model, error);
+        ASSERT_TRUE(freshStore) << error.message();
+        auto freshContext = data::Context::make(freshStore);
+        auto account = freshContext->insertNewObject("Account");
+        account->setValue("name", "Fresh");
+        ASSERT_TRUE(freshContext->save().isOk());
+        killedFresh
+            = { wholeFile(fresh), wholeFile(withSuffix(fresh, "-wal")), wholeFile(withSuffix(fresh, "-wal-salts")) };
+    }
+    ASSERT_FALSE(killedFresh.record.empty());
+    const auto [copysLog, memory] = otherCopysLog(5);
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 10));
+    const auto killed = filesNow();
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> store; // nothing: no store file
+        const std::string& log;
+        std::string record;
+        const char* reason; // a piece of the error
+    };
+    const Case cases[] = {
+        { "the store's log without its store file", std::nullopt, killed.log, killed.record, "there is no store file" },
+        { "a log beside a file that is not a database", std::string(8192, 'x'), killed.log, "", "no database header" },
+        { "another copy's log beside a new store's file, which holds only a header", killedFresh.store, copysLog,
+            killedFresh.record, "holds no store without it" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.reset();
+        store.reset();
+        for (const char* suffix : { "", "-wal", "-shm", "-closed", "-wal-salts" })
+            std::filesystem::remove(withSuffix(path(), suffix));
+        if (c.store)
+            writeWhole(path(), *c.store);
+        writeWhole(withSuffix(path(), "-wal"), c.log);
+        if (!c.record.empty())
+            writeWhole(withSuffix(path(), "-wal-salts"), c.record);
+        base::Status error;
+        EXPECT_FALSE(data::Store::open(path(), model, error)) << "the files were opened as a store";
+        EXPECT_NE(error.message().find(c.reason), std::string::npos) << error.message();
+        EXPECT_NE(error.message().find("left as they are"), std::string::npos) << error.message();
+        EXPECT_TRUE(wholeFile(withSuffix(path(), "-wal")) == c.log) << "the log is kept as it was";
+        if (c.store)
+            EXPECT_TRUE(wholeFile(path()) == *c.store) << "the store file is kept as it was";
+        else
+            EXPECT_FALSE(std::filesystem::exists(path())) << "a store file was made";
+        EXPECT_TRUE(setAsideBeside(path()).empty());
+    }
+}
+
+// Whether another process sees a lock on the store's lock bytes, as SQLite's connections of this
+// process hold them for as long as they are open.
+bool lockedForOtherProcesses(const std::filesystem::path& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct flock lock { };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000;
+        lock.l_len = 512 + 2;
+        const bool locked = fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::_exit(locked ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Used to go wrong: the record of the log read the store file's header through a descriptor of
+// its own after each commit; closing it dropped every lock SQLite held on the file, so another
+// program took the store as nobody's and the totals the app had just saved read as never written.
+// The record reads the header through SQLite's own descriptor while the store is open.
+TEST_F(StoreLog, RecordingTheLogKeepsTheLocksSQLiteHoldsOnTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(addRows("Home", "A", 1));
+    ASSERT_TRUE(lockedForOtherProcesses(path()))
+        << "the open store's file shows no lock: opening it dropped the locks SQLite holds on it";
+    ASSERT_NO_FATAL_FAILURE(addRows("Work", "B", 1));
+    EXPECT_TRUE(lockedForOtherProcesses(path())) << "a commit dropped the locks SQLite holds on the store file";
+    ASSERT_TRUE(store->checkpoint().isOk());
+    EXPECT_TRUE(lockedForOtherProcesses(path())) << "a checkpoint dropped the locks SQLite holds on the store file";
+    EXPECT_FALSE(wholeFile(withSuffix(path(), "-wal-salts")).empty());
 }
 
 // What a log's frames and headers tell of whether it follows from the store, each rule on a case
