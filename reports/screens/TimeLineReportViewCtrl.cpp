@@ -116,6 +116,7 @@ void TimeLineReportViewCtrl::viewDidLoad()
     prevNextSegment_->setFrame({ { 226, 40 }, { 60, 30 } });
     prevNextSegment_->setTintColor(current->fg_color_set_.theme_font_color_);
     prevNextSegment_->setAccessibilityIdentifier("timeline.step");
+    prevNextSegment_->setAccessibilityLabel(base::L("Next or previous period"));
     prevNextSegment_->addAction(
         [weak](ui::Control& sender) {
             if (auto screen = weak.lock())
