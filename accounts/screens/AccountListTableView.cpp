@@ -33,17 +33,6 @@ void AccountListTableView::addTable(const std::string& accessibilityId, double e
     setBackgroundColor(ui::Color::clear());
 }
 
-void AccountListTableView::setBottomInset(double inset)
-{
-    if (!table_)
-        return;
-    auto insets = table_->contentInset();
-    if (insets.bottom == inset)
-        return;
-    insets.bottom = inset;
-    table_->setContentInset(insets);
-}
-
 void AccountListTableView::layoutSubviews()
 {
     if (table_)

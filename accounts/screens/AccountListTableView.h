@@ -22,9 +22,6 @@ public:
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
 
     const std::shared_ptr<ui::TableView>& tableView_() const { return table_; }
-    // The room below the last row: the screen gives the height its add button covers, so the
-    // last card can always be scrolled clear of it.
-    void setBottomInset(double inset);
 
 protected:
     // Adds table_, findable by `accessibilityId`, rows estimated at `estimatedRowHeight`; this

@@ -174,12 +174,12 @@ void AccountSummaryViewController::layoutContent()
     addAccountButtonView_->setFrame({ { (bounds.size.width - kAddButtonSize.width) / 2,
                                           bounds.size.height - bottom - kAddButtonBottom - kAddButtonSize.height },
         kAddButtonSize });
-    // The lists scroll their last card clear of the button: room for all it covers, and a gap
-    // (they keep clear of the tab bar by themselves).
+    // The button's strip (with a gap above it) is a bar over the lists, as the tab bar is: they
+    // scroll their last card clear of it, and a card's button the keys reach comes out from
+    // under it.
     const double covered = bottom + kAddButtonBottom + kAddButtonSize.height + kAddButtonBottom;
-    const double bars = view()->insetsCoveredByBars().bottom;
-    summary_->setBottomInset(covered - bars);
-    reorder_->setBottomInset(covered - bars);
+    summary_->setBarInsets({ 0, 0, covered, 0 });
+    reorder_->setBarInsets({ 0, 0, covered, 0 });
 }
 
 void AccountSummaryViewController::setNavRightBarImage()

@@ -112,6 +112,7 @@ void AccountTransferView::build()
     tableView_value_->layer().setShadowRadius(3);
     tableView_value_->layer().setShadowOpacity(0.1);
     tableView_value_->setAccessibilityIdentifier("AccountTransferView.table");
+    tableView_value_->setAccessibilityLabel(base::L("Account Transfer"));
     tableView_value_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tableView_value_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     popupView_->addSubview(tableView_value_);

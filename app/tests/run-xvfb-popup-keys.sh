@@ -68,18 +68,17 @@ type_for() {
     wait_for_more "$2" "$before" "${message:-typing $1 never led to: $2}"
 }
 settle() { sleep 1; }
-# Presses Tab (or the key $2) until the focus reaches the stop named exactly $1 (empty for a list
-# with no name), at most 40 times.
+# Presses Tab (or the key $2) until the focus reaches the stop named exactly $1, at most 40 times.
 tab_to() {
     local before last
     for _ in $(seq 40); do
         before=$(count 'Focus: ')
         press "${2:-Tab}"
-        wait_for_more 'Focus: ' "$before" "Tab moved the focus nowhere (looking for ${1:-a list with no name})"
+        wait_for_more 'Focus: ' "$before" "Tab moved the focus nowhere (looking for $1)"
         last=$(grep -E 'Focus: ' "$log" | tail -n 1)
         [ "${last##*Focus: }" = "$1" ] && return 0
     done
-    fail "Tab never reached ${1:-a list with no name}"
+    fail "Tab never reached $1"
 }
 # The date (YYYY-MM-DD) that the transfer sheet's latest trace shows in its Date row.
 sheet_date() {
@@ -99,7 +98,7 @@ settle
 message="typing opened no amount popup" type_for "7" 'Amount popup opened'
 message="Enter never set the amount 7" press_for 'Amount row shows: \$7\.00' Return
 settle
-tab_to "HeaderView.account"
+tab_to "Account, Home"
 message="Space on the account opened no popup" press_for 'Account popup opened' space
 settle
 press Down
@@ -143,15 +142,15 @@ settle
 tab_to "Settings"
 message="Space on the Settings tab never showed it" press_for 'Tab shown: Settings' space
 settle
-tab_to ""
+tab_to "Settings"
 press Down Down Down Return
 # Utilities is pushed (it logs nothing): its list is looked for once the slide has ended.
 app_settle
-tab_to ""
+tab_to "Utilities"
 message="Enter on Account Transfer never opened the transfer sheet" press_for 'Transfer sheet shows: ' Down Return
 settle
 opened=$(sheet_date)
-tab_to "AccountTransferView.table"
+tab_to "Account Transfer"
 message="Space on From opened no popup" press_for 'Transfer row opened: From' Down space
 settle
 press Down
@@ -193,7 +192,7 @@ settle
 tab_to "Transactions"
 message="Enter on the second row opened no editor" press_for 'Edit popup shown: Edit Expense' Down Down Return
 settle
-tab_to "EditExpenseTableView"
+tab_to "Edit Expense"
 message="Space on the Amount row opened no popup" press_for 'Amount popup opened' Down space
 settle
 app_type "9.25" 120

@@ -9,6 +9,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/detail/LayoutView.h"
@@ -29,6 +30,8 @@ namespace {
     constexpr double kFieldGap = 8; // above each text field
     constexpr double kTitleFontSize = 17;
     constexpr double kMessageFontSize = 13;
+    constexpr double kLineStep = 20; // how far Up and Down scroll a message taller than its room
+    constexpr double kLeastMessageRoom = 44; // a message never shrinks below about three lines
     const Color kAlertBackdropColor = Color::black().withAlpha(0.4);
     const Color kCardColor = Color::withWhite(0.97);
     const Color kSeparatorColor = Color::black().withAlpha(0.2);
@@ -66,6 +69,105 @@ namespace {
         std::string text_;
         gfx::TextStyle style_;
     };
+
+    // The message's room in the card. A message taller than the window allows scrolls here, so
+    // that the title above and the buttons below stay in sight; then it is a stop of the keys,
+    // which the arrows, Page Up, Page Down, Home and End scroll while a button has the focus too.
+    class MessageScroller : public ScrollView {
+    public:
+        explicit MessageScroller(std::shared_ptr<TextBlock> message)
+            : message_(std::move(message))
+        {
+            setShowsHorizontalScrollIndicator(false);
+            setBounces(false);
+            addSubview(message_);
+        }
+        bool isScrollable() const { return contentSize().height > bounds().height() + 0.5; }
+        bool acceptsFocus() const override { return isScrollable(); }
+        bool takesArrowsUnfocused() const override { return isScrollable(); }
+        std::string accessibilityLabel() const override { return message_->accessibilityLabel(); }
+        bool handleOwnKey(const KeyEvent& event) override
+        {
+            if (!isScrollable() || !event.hasNoModifiers())
+                return false;
+            if (event.key != Key::Up && event.key != Key::Down)
+                return scrollByKey(event.key);
+            double step = event.key == Key::Down ? kLineStep : -kLineStep;
+            double y = std::clamp(contentOffset().y + step, minimumContentOffset().y, maximumContentOffset().y);
+            setContentOffset({ contentOffset().x, y });
+            return true;
+        }
+
+    private:
+        std::shared_ptr<TextBlock> message_;
+    };
+
+    struct CardParts {
+        std::shared_ptr<View> card;
+        std::shared_ptr<TextBlock> title;
+        std::shared_ptr<MessageScroller> messageRoom;
+        std::shared_ptr<TextBlock> message;
+        std::vector<std::shared_ptr<TextField>> fields;
+        std::vector<std::shared_ptr<detail::TitleButton>> buttons;
+        bool sideBySide = false;
+        bool sheet = false;
+    };
+
+    // Sets the frames of the card's parts from the top down, the message in a room of
+    // `messageRoom`; answers the card's height.
+    double placeParts(const CardParts& parts, double width, double messageRoom)
+    {
+        double textWidth = width - 2 * kPadding;
+        double y = kPadding;
+        double titleHeight = parts.title->sizeThatFits({ textWidth, 1e6 }).height;
+        parts.title->setFrame(Rect(kPadding, y, textWidth, titleHeight));
+        if (titleHeight > 0)
+            y += titleHeight + kTitleGap;
+        double messageHeight = parts.message->sizeThatFits({ textWidth, 1e6 }).height;
+        parts.message->setFrame(Rect(0, 0, textWidth, messageHeight));
+        parts.messageRoom->setContentSize({ textWidth, messageHeight });
+        parts.messageRoom->setFrame(Rect(kPadding, y, textWidth, messageRoom));
+        parts.messageRoom->keepContentOffsetWithinLimits();
+        if (messageHeight > 0)
+            y += messageRoom + kTitleGap;
+        for (auto& field : parts.fields) {
+            y += kFieldGap;
+            field->setFrame(Rect(kPadding, y, textWidth, kFieldHeight));
+            y += kFieldHeight;
+        }
+        y += kPadding - kTitleGap;
+        if (parts.sideBySide) {
+            parts.buttons[0]->setFrame(Rect(0, y, width / 2, kButtonHeight));
+            parts.buttons[1]->setFrame(Rect(width / 2, y, width / 2, kButtonHeight));
+            return y + kButtonHeight;
+        }
+        for (auto& button : parts.buttons) {
+            button->setFrame(Rect(0, y, width, kButtonHeight));
+            y += kButtonHeight;
+        }
+        return y;
+    }
+
+    // Lays the card out in the backdrop `view`, centred (an alert) or at the foot (an action
+    // sheet). A card taller than the window's room (inside its safe area and margins) gives its
+    // message less room, where the message scrolls; the title and the buttons stay whole.
+    void layOutCard(const CardParts& parts, View& view)
+    {
+        Rect bounds = view.bounds();
+        double width = parts.sheet ? bounds.width() - 2 * kSheetMargin : kAlertWidth;
+        double messageHeight = parts.message->sizeThatFits({ width - 2 * kPadding, 1e6 }).height;
+        double height = placeParts(parts, width, messageHeight);
+        EdgeInsets safe = view.safeAreaInsets();
+        double room = bounds.height() - safe.top - safe.bottom - 2 * kSheetMargin;
+        if (height > room && messageHeight > 0) {
+            double messageRoom = std::max(std::min(messageHeight, kLeastMessageRoom), messageHeight - (height - room));
+            height = placeParts(parts, width, messageRoom);
+        }
+        double x = (bounds.width() - width) / 2;
+        double top = parts.sheet ? bounds.height() - safe.bottom - kSheetMargin - height
+                                 : std::max((bounds.height() - height) / 2, safe.top + kSheetMargin);
+        parts.card->setFrame(Rect(x, top, width, height));
+    }
 
 } // namespace
 
@@ -175,8 +277,9 @@ void AlertController::loadView()
         titleBlock->setTextColor(*appearance.textColor);
         messageBlock->setTextColor(*appearance.textColor);
     }
+    auto messageRoom = std::make_shared<MessageScroller>(messageBlock);
     card->addSubview(titleBlock);
-    card->addSubview(messageBlock);
+    card->addSubview(messageRoom);
     for (auto& field : textFields_)
         card->addSubview(field);
 
@@ -206,41 +309,9 @@ void AlertController::loadView()
         buttons.push_back(button);
     }
 
-    bool sideBySide = buttonsSideBySide();
-    bool sheet = style_ == AlertControllerStyle::ActionSheet;
-    backdrop->setLayoutHandler(
-        [card, titleBlock, messageBlock, fields = textFields_, buttons, sideBySide, sheet](View& view) {
-            Rect bounds = view.bounds();
-            double width = sheet ? bounds.width() - 2 * kSheetMargin : kAlertWidth;
-            double textWidth = width - 2 * kPadding;
-            double y = kPadding;
-            for (auto* block : { titleBlock.get(), messageBlock.get() }) {
-                double height = block->sizeThatFits({ textWidth, 1e6 }).height;
-                block->setFrame(Rect(kPadding, y, textWidth, height));
-                if (height > 0)
-                    y += height + kTitleGap;
-            }
-            for (auto& field : fields) {
-                y += kFieldGap;
-                field->setFrame(Rect(kPadding, y, textWidth, kFieldHeight));
-                y += kFieldHeight;
-            }
-            y += kPadding - kTitleGap;
-            if (sideBySide) {
-                buttons[0]->setFrame(Rect(0, y, width / 2, kButtonHeight));
-                buttons[1]->setFrame(Rect(width / 2, y, width / 2, kButtonHeight));
-                y += kButtonHeight;
-            } else {
-                for (auto& button : buttons) {
-                    button->setFrame(Rect(0, y, width, kButtonHeight));
-                    y += kButtonHeight;
-                }
-            }
-            double x = (bounds.width() - width) / 2;
-            double top
-                = sheet ? bounds.height() - view.safeAreaInsets().bottom - kSheetMargin - y : (bounds.height() - y) / 2;
-            card->setFrame(Rect(x, top, width, y));
-        });
+    CardParts parts { card, titleBlock, messageRoom, messageBlock, textFields_, std::move(buttons), buttonsSideBySide(),
+        style_ == AlertControllerStyle::ActionSheet };
+    backdrop->setLayoutHandler([parts = std::move(parts)](View& view) { layOutCard(parts, view); });
     setView(backdrop);
 }
 

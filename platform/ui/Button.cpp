@@ -374,10 +374,36 @@ Size Button::sizeThatFits(Size) const
         content.height + contentEdgeInsets_.top + contentEdgeInsets_.bottom };
 }
 
+namespace {
+
+    // The names of what `view` shows inside it, in the order of its subviews: a subview with a
+    // name gives that, one without gives the names inside it.
+    void addNamesInside(const View& view, std::string& names)
+    {
+        for (const auto& subview : view.subviews()) {
+            if (subview->isHidden() || subview->alpha() < 0.01)
+                continue;
+            auto name = subview->accessibilityLabel();
+            if (name.empty()) {
+                addNamesInside(*subview, names);
+                continue;
+            }
+            names += (names.empty() ? "" : ", ") + name;
+        }
+    }
+
+} // namespace
+
 std::string Button::accessibilityLabel() const
 {
     std::string own = View::accessibilityLabel();
-    return own.empty() ? currentTitle() : own;
+    if (!own.empty())
+        return own;
+    if (auto title = currentTitle(); !title.empty())
+        return title;
+    std::string inside;
+    addNamesInside(*this, inside);
+    return inside;
 }
 
 void Button::draw(gfx::Context& context, const Rect&)

@@ -77,6 +77,8 @@ public:
     Rect contentRect() const;
 
     Size sizeThatFits(Size size) const override;
+    // Its own label, else its title, else what the views inside it say (a row drawn with labels
+    // of its own): what a reader of the screen names it by.
     std::string accessibilityLabel() const override;
     void draw(gfx::Context& context, const Rect& dirty) override;
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/detail/ScreenTitle.h"
 
 namespace ui {
 
@@ -416,6 +417,12 @@ void CollectionView::chooseItem(const IndexPath& item)
             delegate->didDeselectItemAtIndexPath(*this, old);
     }
     delegate->didSelectItemAtIndexPath(*this, item);
+}
+
+std::string CollectionView::accessibilityLabel() const
+{
+    std::string own = View::accessibilityLabel();
+    return own.empty() ? detail::screenTitle(*this) : own;
 }
 
 } // namespace ui

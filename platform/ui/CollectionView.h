@@ -80,6 +80,8 @@ public:
     CollectionView(const Rect& frame, CollectionViewFlowLayout layout = {});
 
     CollectionViewFlowLayout& collectionViewLayout() { return layout_; }
+    // Its own label, else the title of the screen it is on: a list is named like its screen.
+    std::string accessibilityLabel() const override;
     // Takes the new values on the next layout pass.
     void setCollectionViewLayout(CollectionViewFlowLayout layout);
 

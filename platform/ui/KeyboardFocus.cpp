@@ -7,6 +7,7 @@
 #include "platform/ui/Chrome.h"
 #include "platform/ui/DamageTracker.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -41,7 +42,23 @@ namespace {
         return view.isKeyScope() ? &view : nullptr;
     }
 
-    // Whether a click at the centre of `view` would reach it: nothing in front covers it.
+    // The nearest scroll view around `view` in whose strip of bars (a tab bar, a floating button
+    // the screen declares as one) the centre of `view` lies: one that scrolls it clear. Else nothing.
+    ScrollView* scrollsClearOfBars(View& view)
+    {
+        for (View* above = view.superview(); above; above = above->superview()) {
+            auto* scroll = dynamic_cast<ScrollView*>(above);
+            if (!scroll)
+                continue;
+            Rect frame = view.convertRect(view.bounds(), scroll);
+            Point centre { frame.midX(), frame.midY() };
+            return scroll->bounds().contains(centre) && !scroll->unobscuredBounds().contains(centre) ? scroll : nullptr;
+        }
+        return nullptr;
+    }
+
+    // Whether a click at the centre of `view` would reach it: nothing in front covers it, or what
+    // covers it is a bar over a list that scrolls it clear when it gets the focus.
     bool isUncovered(Window& window, View& view)
     {
         Rect frame = view.convertRect(view.bounds(), nullptr).intersection(window.bounds());
@@ -49,7 +66,7 @@ namespace {
             return false;
         Point centre { frame.midX(), frame.midY() };
         View* hit = window.hitTest(centre);
-        return hit && (hit == &view || hit->isDescendantOfView(&view));
+        return (hit && (hit == &view || hit->isDescendantOfView(&view))) || scrollsClearOfBars(view);
     }
 
     // Whether `a` and `b` lie on one line: the middle of each lies within the other's height, so
@@ -214,6 +231,9 @@ bool KeyboardFocus::focus(View& view, Cause cause)
     entryFor(scope()).focused = keep;
     ringShown_ = cause == Cause::Keyboard;
     if (cause == Cause::Keyboard) {
+        // A stop under a bar comes out from under it, as the list can scroll.
+        if (auto* scroll = scrollsClearOfBars(*stop))
+            scroll->scrollRectToVisible(stop->convertRect(stop->bounds(), scroll), false);
         auto name = stop->accessibilityLabel();
         base::trace("Focus: " + (name.empty() ? stop->accessibilityIdentifier() : name));
     }

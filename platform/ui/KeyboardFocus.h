@@ -23,7 +23,8 @@ class Window;
 //
 // The key scope is the front-most key scope shown in the window (a popup, sheet or alert: see
 // View::setKeyScope), else the whole window. The focus chain is every stop of the scope
-// (View::acceptsFocus) that is shown, enabled and not covered at its centre, in reading order: top
+// (View::acceptsFocus) that is shown, enabled and not covered at its centre (but for a bar over a
+// list that scrolls: the keys scroll such a stop out from under it), in reading order: top
 // to bottom, and left to right along a line; the stops of a focus group (View::setFocusGroup, a
 // column such as a split view's side menu) stay together, placed by the group's frame. Tab and Shift+Tab move along it,
 // wrapping round, so the focus never leaves a popup while it shows; a click moves the focus to what was clicked. A text

@@ -380,20 +380,39 @@ void SegmentedControl::didMoveToWindow()
 
 bool SegmentedControl::handleOwnKey(const KeyEvent& event)
 {
-    bool sideways = event.key == Key::Left || event.key == Key::Right;
-    if (!sideways || !event.hasNoModifiers() || numberOfSegments() == 0 || !isEnabled())
+    bool sideways = (event.key == Key::Left || event.key == Key::Right) && event.hasNoModifiers();
+    bool activates = event.isSpace() || (event.key == Key::Return && event.hasNoModifiers());
+    if ((!sideways && !activates) || numberOfSegments() == 0 || !isEnabled())
         return Control::handleOwnKey(event);
-    int step = event.key == Key::Right ? 1 : -1;
-    int index = selectedSegmentIndex() + step;
-    // Skips disabled segments; stays at the ends.
-    while (index >= 0 && index < numberOfSegments() && !isEnabledForSegmentAtIndex(index))
-        index += step;
-    if (index < 0 || index >= numberOfSegments() || index == selectedSegmentIndex())
+    int index = sideways ? neighbourBySide(event.key == Key::Right ? 1 : -1) : nextRoundTheEnd();
+    if (index == kNoSegment || (index == selectedSegmentIndex() && !momentary_))
         return true;
     auto keep = shared_from_this();
     setSelectedSegmentIndex(index);
     sendActionsForControlEvents(ControlEvents::ValueChanged);
     return true;
+}
+
+int SegmentedControl::neighbourBySide(int step) const
+{
+    int index = selectedSegmentIndex() + step;
+    while (index >= 0 && index < numberOfSegments() && !isEnabledForSegmentAtIndex(index))
+        index += step;
+    if (index < 0 || index >= numberOfSegments())
+        return kNoSegment;
+    return index;
+}
+
+int SegmentedControl::nextRoundTheEnd() const
+{
+    // With none selected (kNoSegment, -1) the first segment comes first.
+    int count = numberOfSegments();
+    for (int tried = 1; tried <= count; ++tried) {
+        int index = (selectedSegmentIndex() + tried) % count;
+        if (isEnabledForSegmentAtIndex(index))
+            return index;
+    }
+    return kNoSegment;
 }
 
 } // namespace ui

@@ -67,7 +67,8 @@ public:
 
     Size sizeThatFits(Size size) const override;
     std::string accessibilityLabel() const override;
-    // Left and Right select the neighbouring enabled segment as a tap does; the ends stay.
+    // Left and Right select the neighbouring enabled segment as a tap does; the ends stay. Space
+    // and Enter select the next enabled segment, from the last back to the first.
     bool handleOwnKey(const KeyEvent& event) override;
     void draw(gfx::Context& context, const Rect& dirty) override;
 
@@ -91,6 +92,11 @@ private:
         double width = 0;
     };
     bool shownSelected(int index) const;
+    // The nearest enabled segment `step` (1 or -1) away from the selected one, or kNoSegment.
+    int neighbourBySide(int step) const;
+    // The enabled segment after the selected one, going round past the last; the first with none
+    // selected; kNoSegment when none is enabled.
+    int nextRoundTheEnd() const;
     void drawSegment(gfx::Context& context, int index) const;
 
     SegmentedControlAppearance takenAppearance_; // the defaults the control was made with

@@ -84,12 +84,6 @@ Rect Switch::thumbRect() const
     return Rect(x, track.y() + kThumbInset, side, side);
 }
 
-std::string Switch::accessibilityLabel() const
-{
-    std::string own = View::accessibilityLabel();
-    return own.empty() ? (on_ ? "1" : "0") : own;
-}
-
 Rect Switch::drawingArea() const
 {
     double reach = kThumbShadow.reach();

@@ -34,11 +34,10 @@ public:
         (void)size;
         return kSize;
     }
-    std::string accessibilityLabel() const override;
-    // Space and Enter toggle it as a tap does.
     void draw(gfx::Context& context, const Rect& dirty) override;
 
 protected:
+    // Space and Enter toggle it as a tap does.
     bool activateByKey() override;
     // The thumb's shadow reaches past the bounds.
     Rect drawingArea() const override;

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/detail/FollowAppearance.h"
+#include "platform/ui/detail/ScreenTitle.h"
 #include "platform/ui/detail/TableViewInteraction.h"
 
 namespace ui {
@@ -955,6 +956,12 @@ void TableView::didMoveToWindow()
 {
     if (settledGeneration_ != Appearance::generation() && window())
         setNeedsLayout();
+}
+
+std::string TableView::accessibilityLabel() const
+{
+    std::string own = View::accessibilityLabel();
+    return own.empty() ? detail::screenTitle(*this) : own;
 }
 
 } // namespace ui

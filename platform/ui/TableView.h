@@ -101,6 +101,8 @@ public:
     ~TableView() override;
 
     TableViewStyle style() const { return style_; }
+    // Its own label, else the title of the screen it is on: a list is named like its screen.
+    std::string accessibilityLabel() const override;
 
     void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
     void setDelegate(std::weak_ptr<TableViewDelegate> delegate);

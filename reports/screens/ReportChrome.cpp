@@ -71,6 +71,7 @@ std::shared_ptr<ui::Button> ReportChrome::makeDotsButton(ui::Size size, std::fun
 {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect { { 0, 0 }, size });
     button->setAccessibilityIdentifier("report.account");
+    button->setAccessibilityLabel(base::L("Select Account"));
     button->setImage(templateImage("more_dots"));
     button->setTintColor(accent());
     onTap(*button, std::move(tapped));
@@ -78,12 +79,13 @@ std::shared_ptr<ui::Button> ReportChrome::makeDotsButton(ui::Size size, std::fun
 }
 
 std::shared_ptr<ui::Button> ReportChrome::makeArrowButton(
-    const std::string& name, const ui::Rect& frame, std::function<void()> tapped)
+    const std::string& name, const std::string& label, const ui::Rect& frame, std::function<void()> tapped)
 {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
     button->setImage(templateImage(name));
     button->setTintColor(accent());
     button->setAccessibilityIdentifier("report." + name);
+    button->setAccessibilityLabel(label);
     onTap(*button, std::move(tapped));
     return button;
 }
@@ -105,10 +107,10 @@ ReportChrome::PeriodCaption ReportChrome::addPeriodCaption(ui::View& view, doubl
     caption.date->setTextAlignment(gfx::TextAlignment::Center);
     view.addSubview(caption.date);
     const auto dateFrame = caption.date->frame();
-    caption.previous = makeArrowButton(
-        "prev_arrow", { { dateFrame.minX() - kArrowWidth, top }, { kArrowWidth, kDateHeight } }, std::move(previous));
-    caption.next
-        = makeArrowButton("next_arrow", { { dateFrame.maxX(), top }, { kArrowWidth, kDateHeight } }, std::move(next));
+    caption.previous = makeArrowButton("prev_arrow", base::L("Previous period"),
+        { { dateFrame.minX() - kArrowWidth, top }, { kArrowWidth, kDateHeight } }, std::move(previous));
+    caption.next = makeArrowButton("next_arrow", base::L("Next period"),
+        { { dateFrame.maxX(), top }, { kArrowWidth, kDateHeight } }, std::move(next));
     view.addSubview(caption.previous);
     view.addSubview(caption.next);
     caption.heading = std::make_shared<ui::Label>(ui::Rect { { 0, dateFrame.maxY() }, { width, kHeadingHeight } });

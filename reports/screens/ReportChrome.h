@@ -32,11 +32,12 @@ public:
 
     // A NavBarTitleLabel with `text` that calls `tapped` when touched.
     static std::shared_ptr<NavBarTitleLabel> makeTitleLabel(const std::string& text, std::function<void()> tapped);
-    // The "more_dots" button of the given size (the dots centred, in the theme's accent colour).
+    // The "more_dots" button of the given size (the dots centred, in the theme's accent colour),
+    // named Select Account: it opens the choice of accounts.
     static std::shared_ptr<ui::Button> makeDotsButton(ui::Size size, std::function<void()> tapped);
-    // A period arrow: the template image `name` in the theme's accent colour.
+    // A period arrow: the template image `name` in the theme's accent colour, named `label`.
     static std::shared_ptr<ui::Button> makeArrowButton(
-        const std::string& name, const ui::Rect& frame, std::function<void()> tapped);
+        const std::string& name, const std::string& label, const ui::Rect& frame, std::function<void()> tapped);
     // Adds a PeriodCaption to `view`, centred in `width` under the navigation bar (lower in a
     // split view): the date in the accent colour at `dateFontSize`, found by `dateIdentifier`,
     // the arrows calling `previous` and `next`, the heading in the text colour. The texts are the

@@ -92,7 +92,8 @@ void ReportViewCtrl::viewDidLoad()
     tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view()->addSubview(tableView_);
 
-    // 4. The dots button on the right; the left slot is held by an empty button.
+    // 4. The dots button on the right; the left slot is held by an empty button, which is nothing
+    //    to press and so no stop of the keys.
     auto dots = ReportChrome::makeDotsButton({ 80, 44 }, [weak] {
         if (auto screen = weak.lock())
             screen->accountSelectionViewButtonTapped();
@@ -105,6 +106,7 @@ void ReportViewCtrl::viewDidLoad()
                 screen->emptyButtonTapped();
         },
         ui::ControlEvents::TouchUpInside);
+    empty->setUserInteractionEnabled(false);
     navigationItem().setLeftBarButtonItem(empty);
 }
 

@@ -36,6 +36,7 @@ constexpr double kChartTop = 220;
 constexpr double kChartAreaHeight = 235;
 constexpr double kWarningTop = 310;
 constexpr int kCustom = -1;
+constexpr int kCustomSegment = 3; // the period control's Custom
 const char* const kTimelineCellIdentifier = "kCell";
 
 using reports::detail::theme;
@@ -116,6 +117,7 @@ void TimeLineReportViewCtrl::viewDidLoad()
     prevNextSegment_->setFrame({ { 226, 40 }, { 60, 30 } });
     prevNextSegment_->setTintColor(current->fg_color_set_.theme_font_color_);
     prevNextSegment_->setAccessibilityIdentifier("timeline.step");
+    prevNextSegment_->setAccessibilityLabel(base::L("Next or previous period"));
     prevNextSegment_->addAction(
         [weak](ui::Control& sender) {
             if (auto screen = weak.lock())
@@ -257,7 +259,7 @@ void TimeLineReportViewCtrl::timeLineSegmentAction(int segment)
         updateView();
         return;
     }
-    if (segment != 3)
+    if (segment != kCustomSegment)
         return;
     if (periodControl_)
         periodControl_->setSelectedSegmentIndex(ui::SegmentedControl::kNoSegment);
@@ -368,6 +370,9 @@ void TimeLineReportViewCtrl::selectedStartDate(base::Date startDate, base::Date 
     startDate_ = startDate;
     endDate_ = endDate;
     currentSelectedTimeLine_ = kCustom;
+    // The range shown is Custom's: its segment is the one drawn as chosen.
+    if (periodControl_)
+        periodControl_->setSelectedSegmentIndex(kCustomSegment);
     if (presentedViewController())
         dismissViewController(true);
     viewWillAppear(true);

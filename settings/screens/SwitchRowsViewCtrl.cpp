@@ -143,6 +143,7 @@ std::shared_ptr<ui::TableViewCell> SwitchRowsViewCtrl::cellForRowAtIndexPath(
     auto toggle = std::make_shared<ui::Switch>();
     toggle->setOn(row.isOn());
     toggle->setAccessibilityIdentifier(row.title);
+    toggle->setAccessibilityLabel(row.title);
     auto changed = row.changed;
     toggle->addAction(
         [changed](ui::Control& sender) {

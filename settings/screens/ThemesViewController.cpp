@@ -84,6 +84,7 @@ void ThemesViewController::viewDidLoad()
         ui::ButtonType::Custom, ui::Rect { { kMargin, kStripTop }, { stripWidth, kStripHeight } });
     themesButton_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
     themesButton_->setAccessibilityIdentifier("ThemeSelectionStrip");
+    themesButton_->setAccessibilityLabel(base::L("Selected Theme"));
     std::weak_ptr<ThemesViewController> weak = std::static_pointer_cast<ThemesViewController>(sharedController());
     themesButton_->addAction(
         [weak](ui::Control&) {

@@ -1,6 +1,9 @@
 // The Tab stops of the app's main screens, on the phone and the tablet: their order and their
 // names.
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
+#include "shell/LeftViewController.h"
 #include "shell/VlxSplitViewController.h"
 #include "shell/tests/ShellLaunchFixture.h"
 
@@ -113,6 +117,111 @@ TEST_F(FocusOrderTest, HistorysListRingEndsAboveTheTabBar)
     const auto ring = focus.ringRect(*list);
     ASSERT_GT(ring.height(), 0);
     EXPECT_LT(ring.maxY() + 1, barTop) << "the ring ends at " << ring.maxY() << ", the tab bar starts at " << barTop;
+}
+
+// What is wrong with `name` as what a reader of the screen says for a stop: nothing (""), no
+// name, a number, or an internal id such as "report.prev_arrow".
+std::string faultOfName(const std::string& name)
+{
+    if (name.empty())
+        return "no name";
+    if (std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::isalpha(c); }))
+        return "a number";
+    static const std::regex id(R"([A-Za-z0-9][._][A-Za-z])");
+    if (std::regex_search(name, id))
+        return "an id";
+    return "";
+}
+
+// Tab through every stop of the main screens and of the screens they lead to, on the phone and
+// the tablet: each focused stop has a name a person would say. The Expense/Income switch of the
+// new transaction said "0" or "1", the Settings and Utilities lists nothing, and the account row
+// of the form, the report arrows, the Reports account button, the Backup button and the
+// Timeline's figures only an id.
+TEST_F(FocusOrderTest, EveryStopSaysANameAPersonWouldSay)
+{
+    struct Screen {
+        const char* name;
+        int place; // the tab on the phone, the side menu's row on the tablet; -1: a new expense
+        std::vector<const char*> taps; // what is tapped in turn (an id when it has a dot)
+    };
+    const std::vector<Screen> phone = {
+        { "Home", 0, {} },
+        { "Accounts", 0, { "dashboard.accounts" } },
+        { "History", 1, {} },
+        { "Reports", 3, {} },
+        { "category report", 3, { "reports.row.0" } },
+        { "top expenses", 3, { "reports.row.1" } },
+        { "top income", 3, { "reports.row.2" } },
+        { "Timeline", 3, { "reports.row.3" } },
+        { "Settings", 4, {} },
+        { "Account Settings", 4, { "Account Settings" } },
+        { "General Settings", 4, { "General Settings" } },
+        { "Utilities", 4, { "Utilities" } },
+        { "Backup / Restore", 4, { "Utilities", "Backup / Restore" } },
+        { "Recurring Transactions", 4, { "Utilities", "Recurring Transactions" } },
+        { "Security", 4, { "Security" } },
+        { "App Themes", 4, { "App Themes" } },
+        { "Categories", 4, { "Categories" } },
+        { "export popup", 3, { "reports.row.4" } },
+        { "new expense", -1, {} },
+    };
+    enum MenuRow { Accounts = 0, History, Themes, Reports, Security, Utilities, Settings, Recent };
+    const std::vector<Screen> tablet = {
+        { "Home", Accounts, {} },
+        { "Accounts", Accounts, { "dashboard.accounts" } },
+        { "History", History, {} },
+        { "App Themes", Themes, {} },
+        { "Reports", Reports, {} },
+        { "category report", Reports, { "reports.row.0" } },
+        { "Timeline", Reports, { "reports.row.3" } },
+        { "Security", Security, {} },
+        { "Utilities", Utilities, {} },
+        { "Backup / Restore", Utilities, { "Backup / Restore" } },
+        { "Settings", Settings, {} },
+        { "General Settings", Settings, { "General Settings" } },
+        { "Recent", Recent, {} },
+        { "export popup", Reports, { "reports.row.4" } },
+        { "new expense", -1, {} },
+    };
+    std::string faults;
+    for (const char* device : { "iPhone 6", "iPad" }) {
+        const bool isTablet = std::string(device) == "iPad";
+        for (const auto& screen : isTablet ? tablet : phone) {
+            // Each screen on a fresh start, so that no popup or form of the one before is left.
+            start(device);
+            if (screen.place < 0) {
+                root().openExpense();
+            } else if (isTablet) {
+                root().splitViewCtrl()->leftView()->selectMenuRow(screen.place);
+            } else if (screen.place == 1) {
+                showHistory();
+            } else {
+                root().tabBarController()->setSelectedIndex(std::size_t(screen.place));
+            }
+            driver->advance(1);
+            for (const std::string tapped : screen.taps) {
+                auto status = tapped.find('.') == std::string::npos ? driver->tap(tapped) : driver->tapId(tapped);
+                ASSERT_TRUE(status.isOk()) << device << ", " << screen.name << ": " << status.message();
+                driver->advance(1);
+            }
+            const auto stops = window().keyboardFocus().chain().size();
+            EXPECT_GT(stops, 0u) << device << ", " << screen.name;
+            for (std::size_t i = 0; i < stops; ++i) {
+                driver->pressKey(ui::Key::Tab);
+                auto* focused = window().keyboardFocus().focusedView();
+                if (!focused) {
+                    faults += std::string(device) + ", " + screen.name + ": Tab focused nothing\n";
+                    continue;
+                }
+                auto name = focused->accessibilityLabel();
+                if (auto fault = faultOfName(name); !fault.empty())
+                    faults += std::string(device) + ", " + screen.name + ": " + focused->accessibilityIdentifier()
+                        + " says \"" + name + "\", " + fault + "\n";
+            }
+        }
+    }
+    EXPECT_EQ(faults, "");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/ui/KeyCommands.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -356,6 +357,51 @@ TEST_F(KeyTableTest, EveryKeyOfTheReadmeActs)
         launch("iPhone 6");
         waitForBackgroundWork();
     }
+}
+
+// The key list was taller than the phone's window: its title lay above the top edge and its Ok
+// below the bottom. Now the whole card is in the window and the list scrolls between them, by
+// the keys as well.
+TEST_F(KeyTableTest, TheKeyListFitsThePhoneAndScrollsBetweenItsTitleAndOk)
+{
+    ui::KeyEvent f1;
+    f1.key = ui::Key::Character;
+    f1.character = ui::kF1Character;
+    host::InputRouter::deliver(f1);
+    settle();
+    ASSERT_TRUE(showsKeyList());
+    auto* window = ui::Screen::main().keyWindow();
+    ASSERT_TRUE(window);
+    const auto inWindow
+        = [window](const ui::View& view) { return const_cast<ui::View&>(view).convertRect(view.bounds(), window); };
+    const auto bounds = window->bounds();
+    for (const char* part : { "Keys", "Ok" }) {
+        auto view = driver->find(part);
+        ASSERT_TRUE(view) << part;
+        const auto frame = inWindow(*view);
+        EXPECT_TRUE(frame.minY() >= bounds.minY() && frame.maxY() <= bounds.maxY())
+            << part << " lies from y " << frame.minY() << " to " << frame.maxY() << ", the window from "
+            << bounds.minY() << " to " << bounds.maxY();
+    }
+
+    // The list is a stop before Ok; the arrows and End scroll it while Ok has the focus.
+    auto chain = window->keyboardFocus().chain();
+    ASSERT_EQ(chain.size(), 2u) << "the list and Ok";
+    auto* list = dynamic_cast<ui::ScrollView*>(chain.front());
+    ASSERT_TRUE(list) << "the list does not scroll";
+    EXPECT_TRUE(list->accessibilityLabel().starts_with("Tab / Shift+Tab")) << list->accessibilityLabel();
+    ASSERT_GT(list->contentSize().height, list->bounds().height());
+    const auto listFrame = inWindow(*list);
+    EXPECT_GE(listFrame.minY(), inWindow(*driver->find("Keys")).maxY());
+    EXPECT_LE(listFrame.maxY(), inWindow(*driver->find("Ok")).minY());
+    key(ui::Key::Down);
+    EXPECT_GT(list->contentOffset().y, 0) << "Down did not scroll the list";
+    key(ui::Key::End);
+    EXPECT_EQ(list->contentOffset().y, list->maximumContentOffset().y) << "End did not scroll to the last line";
+    key(ui::Key::Home);
+    EXPECT_EQ(list->contentOffset().y, 0) << "Home did not scroll back to the first line";
+    key(ui::Key::Return);
+    EXPECT_FALSE(showsKeyList()) << "Enter did not press Ok";
 }
 
 // The key list F1 shows and the README's table were written apart and drifted: both now come from

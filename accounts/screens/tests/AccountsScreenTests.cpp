@@ -1,7 +1,11 @@
+#include <set>
+
 #include "platform/data/FetchRequest.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -405,6 +409,64 @@ TEST_F(AccountsScreen, TheLastCardScrollsClearOfTheAddButton)
     const auto add = button->convertRect(button->bounds(), nullptr);
     EXPECT_LE(card.maxY(), add.minY()) << "the last card ends at " << card.maxY() << ", the button starts at "
                                        << add.minY();
+}
+
+// With three cards and the list at its top, the floating Add Account button lay over the third
+// card's buttons and the keys skipped what it covered. The button's strip is a bar over the list
+// now: every button of every card is a Tab stop, from the moment its card is added, and each
+// one Tab reaches is scrolled out from under the Add button and the tab bar.
+TEST_F(AccountsScreen, TabReachesEveryCardsButtonsClearOfTheAddButton)
+{
+    screen = std::make_shared<AccountSummaryViewController>();
+    screen->setRootViewCtrl_(frame);
+    nav = std::make_shared<ui::NavigationController>();
+    nav->setViewControllers({ screen }, false);
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({ nav });
+    show(tabs);
+    auto& focus = window->keyboardFocus();
+    auto& table = *screen->accountSummaryTableView_()->tableView_();
+    auto inWindow
+        = [](const ui::View& view) { return const_cast<ui::View&>(view).convertRect(view.bounds(), nullptr); };
+    const auto add = inWindow(*driver.findId("accounts.add"));
+    const double barTop = inWindow(tabs->tabBar()).minY();
+
+    // "Rename 1" for the second card's Rename: the card buttons Tab visits in one round.
+    auto cardButtonsByTab = [&](std::string& clearFaults) {
+        std::set<std::string> seen;
+        const auto stops = focus.chain().size() + 4; // the chain grows as the list scrolls
+        for (std::size_t i = 0; i < stops; ++i) {
+            driver.pressKey(ui::Key::Tab);
+            auto* button = dynamic_cast<ui::Button*>(focus.focusedView());
+            if (!button || button->tag() < AccountSwipeTableViewCell::kRenameTagBase)
+                continue;
+            const auto name = button->accessibilityLabel() + " " + std::to_string(button->tag() % 1000);
+            seen.insert(name);
+            const auto shown = inWindow(*button);
+            if (shown.intersects(add) || shown.maxY() > barTop)
+                clearFaults += name + " lies from y " + std::to_string(shown.minY()) + " to "
+                    + std::to_string(shown.maxY()) + "; ";
+        }
+        std::string text;
+        for (const auto& name : seen)
+            text += (text.empty() ? "" : ", ") + name;
+        return text;
+    };
+
+    addAccount("Bank", { "5" });
+    std::string faults;
+    EXPECT_EQ(
+        cardButtonsByTab(faults), "Currency 0, Currency 1, Delete 0, Delete 1, Rename 0, Rename 1, Reset 0, Reset 1")
+        << "the new card's buttons are stops at once";
+    addAccount("Cash", { "7" });
+    table.setContentOffset(table.minimumContentOffset());
+    driver.pumpUntilIdle();
+    faults.clear();
+    EXPECT_EQ(cardButtonsByTab(faults),
+        "Currency 0, Currency 1, Currency 2, Delete 0, Delete 1, Delete 2, Rename 0, Rename 1, Rename 2, Reset 0, "
+        "Reset 1, Reset 2");
+    EXPECT_EQ(faults, "") << "covered by the Add button (from y " << add.minY() << ") or the tab bar (from y " << barTop
+                          << ")";
 }
 
 // Moving the default flag used to end the process when its save failed.

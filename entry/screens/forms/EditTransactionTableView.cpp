@@ -27,6 +27,9 @@ void EditTransactionTableView::setup(
 {
     row_ = row;
     EntryTableView::setup(rootViewCtrl);
+    // The list lies in a popup, not on a screen with a title: it is named as the popup is.
+    if (tableView_())
+        tableView_()->setAccessibilityLabel(base::L(isExpense() ? "Edit Expense" : "Edit Income"));
     if (!row_)
         return;
     selectedAccount_value_ = row_->object("account");

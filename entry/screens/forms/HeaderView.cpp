@@ -91,6 +91,7 @@ void HeaderView::showSpendingType(bool isIncome)
 {
     spendingTypeSwitch_->setOn(isIncome);
     spendingTypeLabel_->setText(base::L(isIncome ? "Income" : "Expense"));
+    spendingTypeSwitch_->setAccessibilityLabel(spendingTypeLabel_->text());
     // The type's own red or green, as dark (or light) as it must be to read on the row.
     const auto row = AppThemeConfig::instance().getTheme()->bg_color_set_.text_bg_color_;
     spendingTypeLabel_->setTextColor(readableTextColor(row, hex(isIncome ? kIncomeColor : kExpenseColor)));

@@ -434,6 +434,54 @@ TEST(KeyboardFocus, TextInputsTakeTheKeyboardAndOtherControlsTakeItFromThem)
     EXPECT_EQ(joined(*log), "Done");
 }
 
+// Space and Enter did nothing on a focused segmented control; only Left and Right moved it. Now
+// each selects the next enabled segment, going round from the last to the first, as a tap does.
+TEST(KeyboardFocus, SpaceAndEnterMoveAFocusedSegmentedControlToItsNextSegment)
+{
+    struct SegmentCase {
+        const char* name;
+        int selected; // before the key
+        int disabled; // a segment that is not enabled, or -1
+        bool space; // Space, else Enter
+        int expected;
+    };
+    const SegmentCase cases[] {
+        { "Space from Expense", 0, -1, true, 1 },
+        { "Enter from Income goes round to Expense", 2, -1, false, 0 },
+        { "Enter passes over a disabled Transfer", 0, 1, false, 2 },
+        { "Space from the last goes round past a disabled first", 2, 0, true, 1 },
+        { "Space with none selected", ui::SegmentedControl::kNoSegment, -1, true, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Screen::main().reset();
+        host::Driver driver;
+        auto log = std::make_shared<std::vector<std::string>>();
+        auto shown = showForm(driver, log);
+        auto* kind = dynamic_cast<ui::SegmentedControl*>(shown.window->keyboardFocus().chain()[3]);
+        ASSERT_TRUE(kind);
+        kind->setTitle("Expense", 0);
+        kind->setTitle("Transfer", 1);
+        kind->insertSegmentWithTitle("Income", 2);
+        if (c.disabled >= 0)
+            kind->setEnabled(false, c.disabled);
+        kind->setSelectedSegmentIndex(c.selected);
+        std::vector<std::string> sent;
+        kind->addAction(
+            [&](ui::Control&) { sent.push_back(kind->titleForSegmentAtIndex(kind->selectedSegmentIndex())); },
+            ui::ControlEvents::ValueChanged);
+        ASSERT_TRUE(focus().focus(*kind));
+
+        if (c.space)
+            EXPECT_TRUE(driver.typeText(" ")) << "nothing took Space";
+        else
+            driver.pressKey(ui::Key::Return);
+        EXPECT_EQ(kind->selectedSegmentIndex(), c.expected);
+        EXPECT_EQ(joined(sent), kind->titleForSegmentAtIndex(c.expected)) << "one ValueChanged, as a tap sends";
+        EXPECT_EQ(joined(*log), "") << "the key went past the control to the screen";
+    }
+}
+
 TEST(KeyboardFocus, ListsTakeArrowsTypingGoesToTheSearchAndOneResultIsPickedByEnter)
 {
     host::Driver driver;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/data/FetchRequest.h"
+#include "platform/data/Predicate.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Window.h"
 
@@ -13,6 +18,7 @@
 #include "reports/screens/DateRangeViewDelegate.h"
 #include "reports/screens/PieChartView.h"
 #include "reports/screens/TimeLineReportViewCtrl.h"
+#include "reports/screens/detail/ReportScreenParts.h"
 
 namespace {
 
@@ -209,6 +215,78 @@ TEST_F(TimelineReport, TheRangeSheetAnswersOncePerOpeningAndASwipeIsACancel)
         EXPECT_FALSE(screen->presentedViewController()) << c.how;
         EXPECT_EQ(recorder->heard, c.heard) << c.how;
     }
+}
+
+// A custom range could not be set by keys: Up, Down and Enter did nothing on the focused Start
+// Date, the wheel was no Tab stop, the date took typed text that Done ignored, and after the
+// range no segment was drawn as chosen. Now the range is set by keys alone and its totals are
+// the store's.
+TEST_F(TimelineReport, ACustomRangeIsSetByKeysAndShowsTheStoresTotals)
+{
+    expense("5", at(2026, 1, 4, 23), "Food"); // the day before the range
+    expense("7", at(2026, 1, 5, 0), "Food");
+    expense("11", at(2026, 1, 10, 9), "Rent");
+    expense("13", at(2026, 1, 12, 23, 30), "Food"); // the last day counts in full
+    expense("17", at(2026, 1, 13, 0), "Food"); // the day after
+    income("20", at(2026, 1, 8, 9), "Salary");
+    income("40", at(2026, 1, 14, 9), "Salary");
+    open();
+    auto& focus = window->keyboardFocus();
+    for (int i = 0; i < 20 && focus.focusedView() != screen->periodControl().get(); ++i)
+        driver.pressKey(ui::Key::Tab);
+    ASSERT_EQ(focus.focusedView(), screen->periodControl().get()) << "Tab never reached the period control";
+    for (int i = 0; i < 3; ++i) // Week, Month, Year, Custom
+        driver.pressKey(ui::Key::Right);
+    driver.advance(1);
+    auto* range = rangeScreen();
+    ASSERT_TRUE(range) << "Custom opened no Date Range";
+    auto& sheetFocus = ui::Screen::main().keyWindow()->keyboardFocus();
+    auto sheetFocused = [&sheetFocus] {
+        return sheetFocus.focusedView() ? sheetFocus.focusedView()->accessibilityLabel() : std::string("(none)");
+    };
+    EXPECT_EQ(sheetFocused(), "Start Date, Jan 15, 2026");
+
+    (void)driver.typeText("2026-12-01"); // nothing takes it
+    EXPECT_EQ(sheetFocused(), "Start Date, Jan 15, 2026") << "the date took typed text";
+    // Page Up and Page Down step a month, Up and Down a day.
+    driver.pressKey(ui::Key::PageUp);
+    EXPECT_EQ(sheetFocused(), "Start Date, Dec 15, 2025");
+    driver.pressKey(ui::Key::PageDown);
+    for (int i = 0; i < 10; ++i)
+        driver.pressKey(ui::Key::Up);
+    EXPECT_EQ(sheetFocused(), "Start Date, Jan 5, 2026");
+    driver.pressKey(ui::Key::Tab);
+    for (auto step : { ui::Key::Up, ui::Key::Up, ui::Key::Down, ui::Key::Up, ui::Key::Up })
+        driver.pressKey(step);
+    EXPECT_EQ(sheetFocused(), "End Date, Jan 12, 2026");
+    // The wheel shown is a stop too, after the rows; it steps the end date.
+    driver.pressKey(ui::Key::Tab);
+    auto* wheel = dynamic_cast<ui::DatePicker*>(sheetFocus.focusedView());
+    ASSERT_TRUE(wheel) << "Tab from End Date went to " << sheetFocused();
+    driver.pressKey(ui::Key::Down);
+    driver.pressKey(ui::Key::Up);
+
+    driver.pressKey(ui::Key::Return);
+    driver.advance(1);
+    EXPECT_FALSE(screen->presentedViewController()) << "Enter was not Done";
+    EXPECT_EQ(screen->selectedDurationString(), "05-Jan-2026 to 12-Jan-2026");
+    EXPECT_EQ(screen->periodControl()->selectedSegmentIndex(), 3) << "Custom is not drawn as chosen";
+
+    // The totals, from the store, of 5 January 00:00 up to 13 January 00:00.
+    auto total = [this](const char* entity) {
+        data::FetchRequest request { entity };
+        request.setPredicate(
+            data::Predicate::format("date >= %@ AND date < %@", { at(2026, 1, 5, 0), at(2026, 1, 13, 0) }));
+        base::Status error;
+        base::Decimal sum;
+        for (const auto& row : context->executeFetchEx(request, error))
+            sum = sum + row->decimal("amount");
+        EXPECT_TRUE(error.isOk()) << error.message();
+        return reports::detail::amountText(frame, sum);
+    };
+    EXPECT_EQ(screen->valueText(1), total("Expense"));
+    EXPECT_EQ(screen->valueText(2), total("Income"));
+    EXPECT_EQ(total("Expense"), "$31.00") << "the fixture";
 }
 
 TEST_F(TimelineReport, ARangeEndingBeforeItStartsIsRefused)
