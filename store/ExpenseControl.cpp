@@ -86,6 +86,6 @@ base::Status ExpenseControl::saveExpense(const std::shared_ptr<Expense>& row) co
 base::Status ExpenseControl::updateChangesToDB(const std::shared_ptr<Expense>& row) const
 {
     if (!row)
-        return base::Status::error("No row to save");
+        return base::Status::other("No row to save");
     return store::detail::saveOrRollBack(row->context());
 }

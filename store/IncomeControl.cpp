@@ -85,6 +85,6 @@ base::Status IncomeControl::saveIncome(const std::shared_ptr<Income>& row) const
 base::Status IncomeControl::updateChangesToDB(const std::shared_ptr<Income>& row) const
 {
     if (!row)
-        return base::Status::error("No row to save");
+        return base::Status::other("No row to save");
     return store::detail::saveOrRollBack(row->context());
 }

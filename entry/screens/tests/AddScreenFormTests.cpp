@@ -14,6 +14,7 @@
 #include "entry/screens/tests/EntryFormFixture.h"
 #include "history/FilterOptions.h"
 #include "interface/AppSettingManager.h"
+#include "interface/FailureText.h"
 #include "store/AccountManager.h"
 #include "store/ExpenseCategoryControl.h"
 
@@ -348,8 +349,8 @@ TEST_F(AddScreenTest, ADateFarFromTodayIsAskedAboutBeforeSaving)
     }
 }
 
-// A save the store refuses is told to the user, with the store's reason (once only "could not be
-// saved"); the screen stays open with the typed values and the delegate hears nothing.
+// A save the store refuses is told to the user in words of its own, never in the log's text; the
+// screen stays open with the typed values and the delegate hears nothing.
 TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
 {
     open();
@@ -359,7 +360,7 @@ TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
     ASSERT_TRUE(driver.tapId("IncExpTransactionDone").isOk());
     ASSERT_TRUE(driver.pumpUntilIdle());
     EXPECT_TRUE(driver.find(base::L("The transaction could not be saved. Please try again.")));
-    EXPECT_TRUE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the reason is shown";
+    EXPECT_FALSE(driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the log's text is shown";
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(completion->calls, 0);
     EXPECT_EQ(screen->amount_(), base::Decimal(40));
@@ -378,9 +379,7 @@ TEST_F(AddScreenTest, AFailedSaveIsShownAndTheScreenKeepsWhatWasTyped)
 // does; the user hears that the reminder is not, and why. A reminder made says nothing.
 TEST_F(AddScreenTest, AReminderTheCalendarRefusesIsSaidSoAndTheExpenseIsSaved)
 {
-    const std::string refused = base::L("The transaction was saved, but its reminder could not be added to the "
-                                        "calendar:")
-        + " The calendar could not be saved (told to fail)";
+    const std::string refused = FailureText::of(FailureText::Operation::AddReminder, base::Status::Kind::Other);
     struct Case {
         const char* name;
         bool calendarFails;
@@ -401,6 +400,7 @@ TEST_F(AddScreenTest, AReminderTheCalendarRefusesIsSaidSoAndTheExpenseIsSaved)
         EXPECT_EQ(saved->text("notification") == "None", c.calendarFails);
         EXPECT_EQ(static_cast<bool>(driver.find("Reminder Not Added")), c.calendarFails);
         EXPECT_EQ(static_cast<bool>(driver.find(refused)), c.calendarFails) << driver.dumpTree();
+        EXPECT_EQ(driver.dumpTree().find("told to fail"), std::string::npos) << "the log's text is shown";
         if (c.calendarFails) {
             ASSERT_TRUE(driver.tap(base::L("Ok")).isOk());
             ASSERT_TRUE(driver.pumpUntilIdle());

@@ -101,7 +101,8 @@ TEST_F(CategoryPopups, NewCategoryTellsOfAFailedSaveAndStoresNothing)
     host->driver.pressKey(ui::Key::Return);
     host->driver.advance(1);
     EXPECT_TRUE(host->driver.find("The category could not be saved. Please try again."));
-    EXPECT_TRUE(host->driver.find("cannot save: Poison.mustBeSet is required but not set")) << "the reason is shown";
+    EXPECT_FALSE(host->driver.find("cannot save: Poison.mustBeSet is required but not set"))
+        << "the log's text is shown";
     ASSERT_TRUE(host->driver.tap("Ok").isOk());
     host->driver.advance(1);
     EXPECT_TRUE(entrytest::PopupHost::isShown(popup));
