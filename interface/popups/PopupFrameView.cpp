@@ -11,6 +11,7 @@
 #include "platform/ui/Responder.h"
 
 #include "interface/AppThemeConfig.h"
+#include "interface/ConfirmAlert.h"
 #include "interface/PopupLayout.h"
 #include "interface/TextContrast.h"
 #include "interface/popups/BottomControl.h"
@@ -53,7 +54,7 @@ PopupFrameView::PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBar
     closeButton_->setTitle("\u00d7");
     closeButton_->titleLabel().setFont(ui::Font::named("Avenir-Book", 28));
     closeButton_->setAccessibilityIdentifier("PopupTitleClose");
-    closeButton_->addAction([this](ui::Control&) { cancelTapped(); }, ui::ControlEvents::TouchUpInside);
+    closeButton_->addAction([this](ui::Control&) { closeTapped(); }, ui::ControlEvents::TouchUpInside);
     navView_->addSubview(closeButton_);
 
     bottomCtrlView_ = std::make_shared<ui::View>();
@@ -62,7 +63,7 @@ PopupFrameView::PopupFrameView(const ui::Rect& frame, BottomBarOnClose bottomBar
     doneView_->addAction([this](ui::Control&) { doneTapped(); }, ui::ControlEvents::TouchUpInside);
     bottomCtrlView_->addSubview(doneView_);
     closeView_ = bottomcontrol::make(base::L("Close"), "PopupClose");
-    closeView_->addAction([this](ui::Control&) { cancelTapped(); }, ui::ControlEvents::TouchUpInside);
+    closeView_->addAction([this](ui::Control&) { closeTapped(); }, ui::ControlEvents::TouchUpInside);
     bottomCtrlView_->addSubview(closeView_);
     declareKeyRoles();
     disableSaveBtn();
@@ -123,6 +124,24 @@ void PopupFrameView::declareKeyRoles()
     doneView_->setKeyRole(ui::KeyRole::Default);
     closeView_->setKeyRole(ui::KeyRole::Default);
     closeButton_->setKeyRole(ui::KeyRole::Cancel);
+}
+
+void PopupFrameView::closeTapped()
+{
+    if (!canAnswer() || !holdsTypedText()) {
+        cancelTapped();
+        return;
+    }
+    std::weak_ptr<ui::View> weak = sharedView();
+    ConfirmAlert::show({ .title = base::L("Discard what you typed?"),
+        .goAhead = base::L("Discard"),
+        .confirmed =
+            [weak] {
+                if (auto popup = std::static_pointer_cast<PopupFrameView>(weak.lock()))
+                    popup->cancelTapped();
+            },
+        .tone = ConfirmAlert::Tone::Destructive,
+        .backOut = base::L("Keep Editing") });
 }
 
 void PopupFrameView::applyTileShadow(ui::View& view)

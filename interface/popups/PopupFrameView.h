@@ -23,6 +23,10 @@ struct KeyEvent;
 // The physical keyboard works the popup as the mouse does: it is a modal key scope (the keys stay
 // in it while it shows), Enter presses the control the bottom bar shows, Escape closes.
 //
+// Closing never throws typed text away without a word: while the popup holds text the user typed
+// and has not given (holdsTypedText()), the close controls and Escape first ask "Discard what you
+// typed?"; Discard closes, Keep Editing leaves the popup and its text as they are.
+//
 // A popup with an interface file of its own (resources/interfaces/<class>.json) takes its views
 // from it: the last top-level view is bgView_, holding the panel (outlet popupView_, with navView_,
 // navLabel_ and closeButton_ in its title bar, and the popup's own content below it) and the
@@ -53,6 +57,10 @@ public:
     // Whether the popup may still give its answer (Done, Close, a pick): it has given none and is
     // not closing.
     bool canAnswer() const { return !answered_ && !closing_; }
+    // The close controls and Escape: cancelTapped(), after asking first while the popup holds
+    // typed text. A subclass whose interface file wires a close control to an action of its own
+    // registers that action to this.
+    void closeTapped();
 
 protected:
     enum class BottomBarOnClose { Fades, Stays };
@@ -86,6 +94,9 @@ protected:
     // The done control and the close controls (bottom bar and title bar).
     virtual void doneTapped() = 0;
     virtual void cancelTapped() = 0;
+    // Whether closing now would throw away text the user typed here and has not given; false by
+    // default.
+    virtual bool holdsTypedText() const { return false; }
 
     // The height the content below the title bar wants for a panel of this width.
     virtual double contentHeight(double width) const = 0;

@@ -47,7 +47,7 @@ CommentsView::CommentsView(const ui::Rect& frame, const ui::Rect& cellRect)
 {
     registerOutlet("textView_", textView_value_);
     registerAction("saveBtnTapped", [this](ui::Control&) { saveBtnTapped(); });
-    registerAction("cancelBtnTapped", [this](ui::Control&) { cancelBtnTapped(); });
+    registerAction("cancelBtnTapped", [this](ui::Control&) { closeTapped(); });
     loadInterface("CommentsView");
     ensureOutlet(textView_value_);
     navLabel_->setText(base::L("Comments"));
@@ -159,6 +159,11 @@ void CommentsView::saveBtnTapped()
                 delegate->didCommentsEntered(text);
         }
     });
+}
+
+bool CommentsView::holdsTypedText() const
+{
+    return textView_value_->text() != comments_.value_or(std::string());
 }
 
 void CommentsView::cancelBtnTapped()

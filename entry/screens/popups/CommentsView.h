@@ -49,6 +49,8 @@ public:
 protected:
     void doneTapped() override { saveBtnTapped(); }
     void cancelTapped() override { cancelBtnTapped(); }
+    // A note that differs from the one given (from none: one that is not empty).
+    bool holdsTypedText() const override;
     double contentHeight(double width) const override;
     void layoutContent(const ui::Rect& content) override;
     ui::Rect panelFrame() const override;
