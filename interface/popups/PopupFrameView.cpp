@@ -1,6 +1,7 @@
 #include "interface/popups/PopupFrameView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/Localization.h"
 #include "platform/base/Log.h"
@@ -260,7 +261,7 @@ void PopupFrameView::closeInAnimation()
         return;
     closing_ = true;
     resignFirstResponder();
-    auto self = std::static_pointer_cast<ui::View>(shared_from_this());
+    auto self = std::static_pointer_cast<PopupFrameView>(shared_from_this());
     bool fades = bottomBarOnClose_ == BottomBarOnClose::Fades;
     ui::Animator::animateWithDurationUsingSpring(
         kSpringSeconds, 0, kSpringDamping, kSpringVelocity, ui::AnimationOptions::CurveLinear,
@@ -272,5 +273,9 @@ void PopupFrameView::closeInAnimation()
             popupView_->setTransform(popupView_->transform().scaled(kClosedScale, kClosedScale));
             popupView_->setAlpha(0);
         },
-        [self](bool) { self->removeFromSuperview(); });
+        [self](bool) {
+            self->removeFromSuperview();
+            if (auto then = std::exchange(self->whenGone_, nullptr))
+                then();
+        });
 }

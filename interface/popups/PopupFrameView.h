@@ -85,6 +85,9 @@ protected:
     // Gives the answer: marks it, runs `tell` with the popup kept alive (whoever is told may let
     // go of it), then closes. Requires: canAnswer().
     void answerAndClose(const std::function<void()>& tell = {});
+    // Runs `then` once, after the popup has closed and left its window (a key handed on to what
+    // lay behind it, say).
+    void runWhenGone(std::function<void()> then) { whenGone_ = std::move(then); }
 
     // The frame's share of setColors: panel, title, bottom bar and its controls in the current theme.
     void setFrameColors();
@@ -127,6 +130,7 @@ private:
     void declareKeyRoles();
 
     const BottomBarOnClose bottomBarOnClose_;
+    std::function<void()> whenGone_; // see runWhenGone()
     bool closing_ = false;
     bool answered_ = false;
 };

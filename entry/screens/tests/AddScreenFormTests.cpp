@@ -10,6 +10,7 @@
 
 #include "entry/screens/forms/EntryFormRows.h"
 #include "entry/screens/forms/IncExpTransactionViewController.h"
+#include "entry/screens/popups/CommentsView.h"
 #include "entry/screens/popups/VXDateSelectionView.h"
 #include "entry/screens/tests/EntryFormFixture.h"
 #include "history/FilterOptions.h"
@@ -84,6 +85,54 @@ protected:
 
     // The ways out without saving, on either layout: Escape, and Close or Cancel (whichever the
     // screen shows). The screen asks first when something was typed, and Keep Editing keeps it all.
+    // Ctrl+Enter and Ctrl+S in the note save the transaction with the note, whether the note's
+    // keyboard is up or was put away by its bar's Done.
+    void checkSavingFromTheNote()
+    {
+        struct Case {
+            const char* name;
+            bool control; // with Enter; else Ctrl+S
+            bool keyboardPutAway;
+        };
+        const Case cases[] = {
+            { "Ctrl+Enter while typing", true, false },
+            { "Ctrl+S while typing", false, false },
+            { "Ctrl+Enter after the keyboard went", true, true },
+        };
+        std::size_t saved = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string note = std::string("lunch: ") + c.name;
+            open();
+            screen->visibleForm().didAmountEntered(base::Decimal(40));
+            tapRow(Row::Comments);
+            std::shared_ptr<CommentsView> popup;
+            for (const auto& view : window->subviews()) {
+                if (auto comments = std::dynamic_pointer_cast<CommentsView>(view))
+                    popup = comments;
+            }
+            ASSERT_TRUE(popup) << "the note popup did not open";
+            ASSERT_TRUE(driver.typeText(note).isOk());
+            if (c.keyboardPutAway)
+                popup->doneToolbarTapped();
+            if (c.control)
+                driver.pressKey(ui::Key::Return, false, true);
+            else
+                driver.pressShortcut(U's');
+            ASSERT_TRUE(driver.pumpUntilIdle());
+
+            EXPECT_FALSE(popup->window()) << "the note popup stays";
+            EXPECT_FALSE(isOpen()) << "the screen did not save";
+            EXPECT_EQ(completion->calls, 1);
+            auto expenses = rows("Expense");
+            ASSERT_EQ(expenses.size(), ++saved);
+            EXPECT_EQ(expenses.back()->decimal("amount"), base::Decimal(40));
+            EXPECT_EQ(expenses.back()->text("comments"), note);
+            if (isOpen())
+                screen->dismissViewController(false);
+        }
+    }
+
     void checkLeavingWithoutSaving()
     {
         const char* const question = "Discard this transaction?";
@@ -172,6 +221,18 @@ TEST_F(AddScreenTest, LeavesWithoutSavingByEscapeCloseOrCancelAskingWhenSomethin
 TEST_F(AddScreenOnTabletTest, LeavesWithoutSavingByEscapeCloseOrCancelAskingWhenSomethingWasTyped)
 {
     checkLeavingWithoutSaving();
+}
+
+// Used to go wrong: Ctrl+Enter in the note only closed the note, though the key list says it saves
+// also while typing a note; the transaction stayed unsaved.
+TEST_F(AddScreenTest, CtrlEnterAndCtrlSInTheNoteSaveTheTransactionWithIt)
+{
+    checkSavingFromTheNote();
+}
+
+TEST_F(AddScreenOnTabletTest, CtrlEnterAndCtrlSInTheNoteSaveTheTransactionWithIt)
+{
+    checkSavingFromTheNote();
 }
 
 TEST_F(AddScreenTest, OpensOnTheLastUsedSpendingTypeWithTheDefaults)
