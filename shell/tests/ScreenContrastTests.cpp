@@ -18,6 +18,7 @@
 #include "platform/ui/SectionIndexBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 #include "accounts/screens/AccountEditView.h"
@@ -265,7 +266,25 @@ TEST_P(ScreenContrastThemeTest, EveryTextReads)
                 driver->advance(1);
                 EXPECT_TRUE(driver->typeText("lunch").isOk());
                 const auto& windows = ui::Screen::main().windows();
-                return windows.empty() ? nullptr : windows.back();
+                if (windows.empty())
+                    return nullptr;
+                // The comment is measured as typed in the alert's field.
+                ui::TextField* field = nullptr;
+                std::function<void(ui::View&)> findIn = [&](ui::View& view) {
+                    if (auto* found = dynamic_cast<ui::TextField*>(&view); found && !field)
+                        field = found;
+                    for (const auto& subview : view.subviews())
+                        findIn(*subview);
+                };
+                findIn(*windows.back());
+                EXPECT_TRUE(field && field->text() == "lunch") << "the comment was not typed in the alert";
+                // The field is the theme's: it stayed white on dark themes.
+                if (field) {
+                    EXPECT_EQ(relativeLuminance(field->backgroundColor()) < 0.2,
+                        AppThemeConfig::instance().isDarkThemeSelected())
+                        << "the comment field";
+                }
+                return windows.back();
             } },
         { "alert",
             [this]() -> std::shared_ptr<ui::View> {
